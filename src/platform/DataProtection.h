@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Per-user data protection: authenticated encryption (XChaCha20-Poly1305)
+// with a random 256-bit key kept in the per-user application data folder,
+// outside the data root. The key is created once, atomically, by the first
+// protect; an unprotect never creates or replaces it.
+class DataProtection
+{
+public:
+    // Encrypts plain into an opaque blob. Creates the key on first use.
+    static bool protect(const QByteArray &plain, QByteArray *blob, QString *error = nullptr);
+    // Decrypts a blob made by protect() with this user's key. A damaged,
+    // truncated or foreign blob fails; it never yields garbage.
+    static bool unprotect(const QByteArray &blob, QByteArray *plain, QString *error = nullptr);
+    // Where the key lives: <per-user app data>/keys/data-protection.key.
+    static QString keyFilePath();
+};

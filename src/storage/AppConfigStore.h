@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+// config.json in the per-user configuration folder: seeded from the
+// installed default, read afresh on every call, changed only through a
+// locked read-modify-write, always written atomically with owner-only
+// permissions. One process-wide mutex guards the file.
+
+QString appConfigFilePath();          // <per-user config>/config.json
+QString installedDefaultConfigPath(); // <application folder>/assets/json/config.json
+
+// Start-up: creates the folder, seeds or reads the file, moves plain
+// secrets into the credential store, and rewrites the file.
+bool loadAppConfig(QString *error = nullptr);
+
+QJsonObject readAppConfig(QString *error = nullptr);
+
+// The mutator runs with the lock held and must not call this file's
+// functions. A missing file is not recreated.
+bool updateAppConfig(const std::function<void(QJsonObject &)> &mutator, QString *error = nullptr);
+
+QJsonObject readJsonObjectFile(const QString &path, QString *error = nullptr);
+bool writeJsonObjectFile(const QString &path, const QJsonObject &object, QString *error = nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QString>
+
+// Protected data files under the data root: every file is committed
+// atomically as an encrypted envelope {"_format":"dpapi-v1","payload":...},
+// with time-stamped backups of the previous bytes. One process-wide mutex
+// serialises every load, save and the start-up preparation.
+
+// HALCYRENTIX_DATA_ROOT (cleaned) when set, else <per-user app data>/data.
+QString dataRootPath();
+
+// The stored document; a null document when the file is missing (error
+// untouched) or on failure (error set).
+QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
+
+// Replaces the file with the protected form of document. With backupFirst the
+// current bytes are copied to backups/ first (newest 10 kept); a file that
+// is not valid JSON, or an envelope this user cannot unlock, is never
+// overwritten.
+bool saveProtectedJson(const QString &name, const QJsonDocument &document,
+                       QString *error = nullptr, bool backupFirst = true);
+
+// Creates the data root and backups folder and migrates missing legacy files.
+bool prepareProtectedStorage(QString *error = nullptr);
+
+// Deletes cache files older than max(days, 1) days, then the oldest beyond
+// maxBytes (0: no size limit), in <per-user cache>/<subfolder>.
+void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes);
+
+// <data root>/<name>, or an empty text when name is not a bare file name.
+QString dataFilePath(const QString &name);
