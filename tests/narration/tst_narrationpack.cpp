@@ -1,0 +1,290 @@
+// The narration pack check over real files: each row is a manifest over a
+// fixed set of clips written into a temporary pack folder.
+
+#include "TestSupport.h"
+#include "narration/NarrationPackManifest.h"
+#include "narration/OfflineNarrationGuide.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const char *const languages[] = {"en", "tl", "cb"};
+const char *const cueKeys[] = {"app_ready", "scan_complete", "system_heart"};
+
+// Deterministic clip bytes, different for every path.
+QByteArray clipBytes(const QString &path, int size)
+{
+    QByteArray bytes;
+    const QByteArray seed = "RIFF" + path.toUtf8() + '|';
+    while (bytes.size() < size)
+        bytes += seed;
+    bytes.truncate(size);
+    return bytes;
+}
+
+QString sha(const QString &path, int size = 2048)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(clipBytes(path, size), QCryptographicHash::Sha256).toHex());
+}
+
+QJsonObject entry(const QString &path, const QString &digest)
+{
+    return QJsonObject{{"path", path}, {"sha256", digest}};
+}
+
+QString clipPath(const QString &cue, const QString &language)
+{
+    return language + QLatin1Char('/') + cue + QStringLiteral(".wav");
+}
+
+QJsonObject goodFiles(const QString &cue)
+{
+    QJsonObject files;
+    for (const char *language : languages)
+        files.insert(language, entry(clipPath(cue, language), sha(clipPath(cue, language))));
+    return files;
+}
+
+QJsonObject goodCues()
+{
+    QJsonObject cues;
+    for (const char *cue : cueKeys)
+        cues.insert(cue, QJsonObject{{"text", QJsonObject{{"en", "Ready."}}},
+                                     {"files", goodFiles(cue)},
+                                     {"minimum_repeat_ms", 4000}});
+    return cues;
+}
+
+QJsonObject withFile(const QString &cue, const QString &language, const QJsonValue &value)
+{
+    QJsonObject cues = goodCues();
+    QJsonObject cueObject = cues.value(cue).toObject();
+    QJsonObject files = cueObject.value("files").toObject();
+    if (value.isUndefined())
+        files.remove(language);
+    else
+        files.insert(language, value);
+    cueObject.insert("files", files);
+    cues.insert(cue, cueObject);
+    return cues;
+}
+
+QByteArray manifest(const QJsonValue &cues, const QJsonValue &schema = "halcyrentix.offline-narration-pack.v1",
+                    const QJsonValue &version = "2026.12")
+{
+    QJsonObject root{{"version", version}};
+    if (!schema.isUndefined())
+        root.insert("schema", schema);
+    if (!cues.isUndefined())
+        root.insert("cues", cues);
+    return QJsonDocument(root).toJson();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The clips every row can refer to.
+bool writeClips(const QString &pack)
+{
+    bool ok = true;
+    for (const char *cue : cueKeys)
+        for (const char *language : languages)
+            ok &= writeFile(pack + '/' + clipPath(cue, language), clipBytes(clipPath(cue, language), 2048));
+    ok &= writeFile(pack + "/x.wav", clipBytes("x.wav", 2048));
+    ok &= writeFile(pack + "/short.wav", clipBytes("short.wav", 1023));
+    ok &= writeFile(pack + "/exact.wav", clipBytes("exact.wav", 1024));
+    ok &= QDir().mkpath(pack + "/sub/folder.wav");
+    // A well-formed clip outside the pack: reachable only through "..".
+    ok &= writeFile(pack + "/../outside.wav", clipBytes("../outside.wav", 2048));
+    return ok;
+}
+
+QString cueError(const QString &cue, const QString &language, const QString &message)
+{
+    return QStringLiteral("Cue %1 (%2): %3").arg(cue, language, message);
+}
+
+const QString unsafe = QStringLiteral("Audio path is unsafe or missing.");
+const QString incomplete = QStringLiteral("Audio file is missing or incomplete.");
+const QString checksumMissing = QStringLiteral("Audio checksum is missing.");
+const QString mismatch = QStringLiteral("Audio checksum validation failed.");
+const QString noCues = QStringLiteral("Offline narration pack contains no cues.");
+
+} // namespace
+
+class TestNarrationPack : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void packCheck_data();
+    void packCheck();
+    void missingManifest();
+    void cueFileOutParameters();
+};
+
+void TestNarrationPack::packCheck_data()
+{
+    QTest::addColumn<QByteArray>("manifestBytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("cueCount");
+    QTest::addColumn<int>("fileCount");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("error"); // a text ending in ": " is a prefix
+
+    const QString v = QStringLiteral("2026.12");
+    QTest::newRow("complete pack") << manifest(goodCues()) << true << 3 << 9 << v << QString();
+    QTest::newRow("version not a string reads empty")
+        << manifest(goodCues(), "halcyrentix.offline-narration-pack.v1", 7) << true << 3 << 9 << QString() << QString();
+
+    QTest::newRow("schema differs in case")
+        << manifest(goodCues(), "Halcyrentix.Offline-Narration-Pack.v1") << false << 0 << 0 << QString()
+        << QStringLiteral("Offline narration schema is not supported.");
+    QTest::newRow("schema missing")
+        << manifest(goodCues(), QJsonValue::Undefined) << false << 0 << 0 << QString()
+        << QStringLiteral("Offline narration schema is not supported.");
+    QTest::newRow("not json") << QByteArray("{\"schema\": ") << false << 0 << 0 << QString()
+                              << QStringLiteral("Offline narration manifest is invalid: ");
+    QTest::newRow("top level array") << QByteArray("[1, 2]") << false << 0 << 0 << QString()
+                                     << QStringLiteral("Offline narration manifest is invalid: ");
+
+    QTest::newRow("cues empty") << manifest(QJsonObject()) << false << 0 << 0 << v << noCues;
+    QTest::newRow("cues missing") << manifest(QJsonValue::Undefined) << false << 0 << 0 << v << noCues;
+    QTest::newRow("cues array") << manifest(QJsonArray{goodCues()}) << false << 0 << 0 << v << noCues;
+
+    QTest::newRow("cebuano missing")
+        << manifest(withFile("app_ready", "cb", QJsonValue::Undefined)) << false << 1 << 2 << v
+        << cueError("app_ready", "cb", unsafe);
+    QTest::newRow("files not an object")
+        << manifest(QJsonObject{{"app_ready", QJsonObject{{"files", "en/app_ready.wav"}}}}) << false << 1 << 0
+        << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("second cue fails in filipino")
+        << manifest(withFile("scan_complete", "tl", entry("tl/none.wav", sha("tl/none.wav")))) << false << 2
+        << 4 << v << cueError("scan_complete", "tl", incomplete);
+
+    QTest::newRow("parent step")
+        << manifest(withFile("app_ready", "en", entry("../outside.wav", sha("../outside.wav")))) << false << 1
+        << 0 << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("parent step after cleaning")
+        << manifest(withFile("app_ready", "en", entry("./sub/../../outside.wav", sha("../outside.wav"))))
+        << false << 1 << 0 << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("parent alone")
+        << manifest(withFile("app_ready", "en", entry("..", sha("x.wav")))) << false << 1 << 0 << v
+        << cueError("app_ready", "en", unsafe);
+    QTest::newRow("absolute path")
+        << manifest(withFile("app_ready", "en", entry("@PACK@/x.wav", sha("x.wav")))) << false << 1 << 0 << v
+        << cueError("app_ready", "en", unsafe);
+    QTest::newRow("empty path")
+        << manifest(withFile("app_ready", "en", entry("", sha("x.wav")))) << false << 1 << 0 << v
+        << cueError("app_ready", "en", unsafe);
+    QTest::newRow("down and up again is safe")
+        << manifest(withFile("app_ready", "en", entry("sub/../x.wav", sha("x.wav")))) << true << 3 << 9 << v
+        << QString();
+    QTest::newRow("doubled separators and dots")
+        << manifest(withFile("system_heart", "cb", entry(".//cb//./system_heart.wav", sha("cb/system_heart.wav"))))
+        << true << 3 << 9 << v << QString();
+
+    QTest::newRow("upper-case digest")
+        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("tl/app_ready.wav").toUpper())))
+        << true << 3 << 9 << v << QString();
+    QTest::newRow("63-character digest")
+        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("tl/app_ready.wav").left(63))))
+        << false << 1 << 1 << v << cueError("app_ready", "tl", checksumMissing);
+    QTest::newRow("digest missing")
+        << manifest(withFile("app_ready", "tl", QJsonObject{{"path", "tl/app_ready.wav"}})) << false << 1 << 1
+        << v << cueError("app_ready", "tl", checksumMissing);
+    QTest::newRow("digest of another clip")
+        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("en/app_ready.wav")))) << false
+        << 1 << 1 << v << cueError("app_ready", "tl", mismatch);
+
+    QTest::newRow("1023-byte clip")
+        << manifest(withFile("app_ready", "en", entry("short.wav", sha("short.wav", 1023)))) << false << 1 << 0
+        << v << cueError("app_ready", "en", incomplete);
+    QTest::newRow("1024-byte clip")
+        << manifest(withFile("app_ready", "en", entry("exact.wav", sha("exact.wav", 1024)))) << true << 3 << 9
+        << v << QString();
+    QTest::newRow("folder in place of a clip")
+        << manifest(withFile("app_ready", "en", entry("sub/folder.wav", sha("x.wav")))) << false << 1 << 0 << v
+        << cueError("app_ready", "en", incomplete);
+}
+
+void TestNarrationPack::packCheck()
+{
+    QFETCH(QByteArray, manifestBytes);
+    QFETCH(bool, valid);
+    QFETCH(int, cueCount);
+    QFETCH(int, fileCount);
+    QFETCH(QString, version);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pack = dir.filePath("guidance");
+    QVERIFY(writeClips(pack));
+    manifestBytes.replace("@PACK@", QFile::encodeName(pack));
+    QVERIFY(writeFile(pack + "/manifest.json", manifestBytes));
+
+    // A trailing separator and dot segments in the folder are cleaned away.
+    const NarrationPackManifest result = verifyNarrationPack(pack + "/./");
+    QCOMPARE(result.valid, valid);
+    QCOMPARE(result.cueCount, cueCount);
+    QCOMPARE(result.fileCount, fileCount);
+    QCOMPARE(result.version, version);
+    if (error.endsWith(QLatin1String(": "))) {
+        QVERIFY2(result.error.startsWith(error) && result.error.size() > error.size(), qPrintable(result.error));
+    } else {
+        QCOMPARE(result.error, error);
+    }
+}
+
+void TestNarrationPack::missingManifest()
+{
+    QTemporaryDir dir;
+    const NarrationPackManifest result = verifyNarrationPack(dir.path());
+    QVERIFY(!result.valid);
+    QCOMPARE(result.error, QStringLiteral("Offline narration manifest is missing."));
+    QCOMPARE(result.cueCount, 0);
+    QCOMPARE(result.version, QString());
+
+    // A folder named manifest.json cannot be read as the manifest.
+    QVERIFY(QDir(dir.path()).mkdir("manifest.json"));
+    QCOMPARE(verifyNarrationPack(dir.path()).error, QStringLiteral("Offline narration manifest is missing."));
+}
+
+void TestNarrationPack::cueFileOutParameters()
+{
+    QTemporaryDir dir;
+    const QString pack = dir.filePath("guidance");
+    QVERIFY(writeClips(pack));
+
+    QString path = QStringLiteral("untouched");
+    QString error = QStringLiteral("untouched");
+    QVERIFY(OfflineNarrationGuide::verifyCueFile(pack, entry("sub/../en/app_ready.wav", sha("en/app_ready.wav")),
+                                                 &path, &error));
+    QCOMPARE(path, QDir(pack).absoluteFilePath("en/app_ready.wav"));
+    QCOMPARE(error, QStringLiteral("untouched"));
+
+    path = QStringLiteral("untouched");
+    QVERIFY(!OfflineNarrationGuide::verifyCueFile(pack, entry("en/app_ready.wav", sha("x.wav")), &path, &error));
+    QCOMPARE(path, QStringLiteral("untouched"));
+    QCOMPARE(error, mismatch);
+
+    // Both out-parameters are optional.
+    QVERIFY(OfflineNarrationGuide::verifyCueFile(pack, entry("x.wav", sha("x.wav"))));
+    QVERIFY(!OfflineNarrationGuide::verifyCueFile(pack, QJsonObject()));
+}
+
+VORNEXA_TEST_MAIN_CORE(TestNarrationPack)
+#include "tst_narrationpack.moc"
