@@ -1,0 +1,332 @@
+#include "device/VornConnection.h"
+
+#include "device/core/DeviceConstants.h"
+#include "device/core/DeviceEndpoint.h"
+
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+
+using namespace DeviceConstants;
+
+VornConnection::VornConnection(QObject *parent, const QString &applicationFolder)
+    : QObject(parent),
+      m_hid(this, applicationFolder),
+      m_serialPort(this),
+      m_tcpSocket(this),
+      m_udpSocket(this),
+      m_bluetoothSocket(QBluetoothServiceInfo::RfcommProtocol, this),
+      m_framer(kMaxUnframedBytes)
+{
+    connect(&m_hid, &VornHidDevice::connectionChanged, this, [this](bool connected, const QString &message) {
+        if (transportIs(kTransportHid))
+            setStatus(connected, message);
+    });
+    connect(&m_hid, &VornHidDevice::packetReceived, this, &VornConnection::packetReceived);
+
+    connect(&m_serialPort, &QSerialPort::readyRead, this, [this] { consumeBytes(m_serialPort.readAll()); });
+    connect(&m_serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::NoError || !transportIs(kTransportSerial))
+            return;
+        setStatus(false, m_serialPort.errorString());
+        if (m_serialPort.isOpen())
+            m_serialPort.close();
+    });
+
+    connect(&m_tcpSocket, &QTcpSocket::connected, this, [this] {
+        setStatus(true, QString::fromUtf8(kConnTcpOpen));
+    });
+    connect(&m_tcpSocket, &QTcpSocket::disconnected, this, [this] {
+        if (transportIs(kTransportTcp))
+            setStatus(false, QString::fromUtf8(kConnTcpLost));
+    });
+    connect(&m_tcpSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (transportIs(kTransportTcp))
+            setStatus(false, m_tcpSocket.errorString());
+    });
+    connect(&m_tcpSocket, &QTcpSocket::readyRead, this, [this] { consumeBytes(m_tcpSocket.readAll()); });
+
+    connect(&m_udpSocket, &QUdpSocket::readyRead, this, &VornConnection::readDatagrams);
+
+    connect(&m_bluetoothSocket, &QBluetoothSocket::connected, this, [this] {
+        setStatus(true, QString::fromUtf8(kConnRfcommOpen));
+    });
+    connect(&m_bluetoothSocket, &QBluetoothSocket::disconnected, this, [this] {
+        if (transportIs(kTransportRfcomm))
+            setStatus(false, QString::fromUtf8(kConnRfcommLost));
+    });
+    connect(&m_bluetoothSocket, QOverload<QBluetoothSocket::SocketError>::of(&QBluetoothSocket::error), this,
+            [this](QBluetoothSocket::SocketError) {
+                if (transportIs(kTransportRfcomm))
+                    setStatus(false, m_bluetoothSocket.errorString());
+            });
+    connect(&m_bluetoothSocket, &QBluetoothSocket::readyRead, this,
+            [this] { consumeBytes(m_bluetoothSocket.readAll()); });
+}
+
+VornConnection::~VornConnection()
+{
+    // Nothing is reported while the members are torn down, and no member
+    // reaches back into this object while it is destroyed.
+    blockSignals(true);
+    m_hid.disconnect(this);
+    m_serialPort.disconnect(this);
+    m_tcpSocket.disconnect(this);
+    m_udpSocket.disconnect(this);
+    m_bluetoothSocket.disconnect(this);
+    if (m_bleService)
+        m_bleService->disconnect(this);
+    if (m_bleController)
+        m_bleController->disconnect(this);
+    close();
+}
+
+bool VornConnection::transportIs(const char *name) const
+{
+    return m_transportName == QLatin1String(name);
+}
+
+void VornConnection::setStatus(bool connected, const QString &message)
+{
+    if (connected == m_connected && message == m_statusMessage)
+        return;
+    m_connected = connected;
+    m_statusMessage = message;
+    Q_EMIT connectionChanged(connected, message);
+}
+
+bool VornConnection::openFromSettings(const QString &endpointText)
+{
+    if (endpointText == m_endpoint && m_connected)
+        return true;
+
+    close();
+    const quint64 generation = m_linkGeneration;
+    m_endpoint = endpointText;
+    m_framer.configure(0, QByteArray());
+
+    DeviceEndpoint endpoint;
+    QString error;
+    if (!parseDeviceEndpoint(endpointText, &endpoint, &error)) {
+        setStatus(false, error);
+        return false;
+    }
+    m_framer.configure(endpoint.frameLength, endpoint.delimiter);
+    m_transportName = ::transportName(endpoint.transport);
+
+    switch (endpoint.transport) {
+    case DeviceEndpoint::Transport::Hid:
+        return m_hid.startWithHardwareId(endpoint.hardwareId);
+
+    case DeviceEndpoint::Transport::Serial: {
+        m_serialPort.setPortName(endpoint.portName);
+        m_serialPort.setBaudRate(endpoint.baudRate, QSerialPort::AllDirections);
+        m_serialPort.setParity(endpoint.parity == QLatin1String("even")  ? QSerialPort::EvenParity
+                               : endpoint.parity == QLatin1String("odd") ? QSerialPort::OddParity
+                                                                         : QSerialPort::NoParity);
+        m_serialPort.setDataBits(endpoint.dataBits == QLatin1String("7") ? QSerialPort::Data7
+                                                                         : QSerialPort::Data8);
+        m_serialPort.setStopBits(endpoint.stopBits == QLatin1String("2") ? QSerialPort::TwoStop
+                                                                         : QSerialPort::OneStop);
+        m_serialPort.setFlowControl(endpoint.flowControl == QLatin1String("hardware")
+                                        ? QSerialPort::HardwareControl
+                                        : QSerialPort::NoFlowControl);
+        if (!m_serialPort.open(QIODevice::ReadOnly)) {
+            // Usually the error handler has reported it already.
+            if (m_linkGeneration == generation)
+                setStatus(false, m_serialPort.errorString());
+            return false;
+        }
+        setStatus(true, QString::fromUtf8(kConnSerialOpen));
+        return true;
+    }
+
+    case DeviceEndpoint::Transport::Tcp:
+        setStatus(false, QString::fromUtf8(kConnTcpConnecting));
+        if (m_linkGeneration != generation)
+            return false;
+        m_tcpSocket.connectToHost(endpoint.host, quint16(endpoint.port), QIODevice::ReadWrite,
+                                  QAbstractSocket::AnyIPProtocol);
+        return true;
+
+    case DeviceEndpoint::Transport::Udp:
+        if (!m_udpSocket.bind(QHostAddress(endpoint.host), quint16(endpoint.port),
+                              QAbstractSocket::DontShareAddress)) {
+            setStatus(false, m_udpSocket.errorString());
+            return false;
+        }
+        setStatus(false, QString::fromUtf8(kConnUdpOpen));
+        return true;
+
+    case DeviceEndpoint::Transport::Rfcomm:
+        setStatus(false, QString::fromUtf8(kConnRfcommConnecting));
+        if (m_linkGeneration != generation)
+            return false;
+        m_bluetoothSocket.connectToService(QBluetoothAddress(endpoint.bluetoothAddress),
+                                           QBluetoothUuid(QBluetoothUuid::SerialPort), QIODevice::ReadWrite);
+        return true;
+
+    case DeviceEndpoint::Transport::Ble:
+        openBle(endpoint.bluetoothAddress,
+                BleEndpoint{QBluetoothUuid(endpoint.serviceUuid), QBluetoothUuid(endpoint.characteristicUuid)});
+        return true;
+    }
+    return false;
+}
+
+void VornConnection::close()
+{
+    ++m_linkGeneration;
+    m_transportName.clear();
+    m_endpoint.clear();
+    m_hid.stop();
+    if (m_serialPort.isOpen())
+        m_serialPort.close();
+    m_tcpSocket.abort();
+    m_udpSocket.close();
+    m_bluetoothSocket.abort();
+    if (m_bleService) {
+        QLowEnergyService *service = m_bleService.data();
+        m_bleService.clear();
+        service->disconnect(this);
+        service->deleteLater();
+    }
+    if (m_bleController) {
+        QLowEnergyController *controller = m_bleController.data();
+        m_bleController.clear();
+        controller->disconnect(this);
+        controller->disconnectFromDevice();
+        controller->deleteLater();
+    }
+    m_framer.clear();
+    setStatus(false, QString::fromUtf8(kConnClosed));
+}
+
+void VornConnection::consumeBytes(const QByteArray &bytes)
+{
+    QVector<QByteArray> packets;
+    const PacketFramer::Outcome outcome = m_framer.feed(bytes, &packets);
+
+    const quint64 generation = m_linkGeneration;
+    QPointer<VornConnection> self(this);
+    for (const QByteArray &packet : qAsConst(packets)) {
+        Q_EMIT packetReceived(packet);
+        // A receiver may have closed or reopened the link from its slot.
+        if (!self || m_linkGeneration != generation)
+            return;
+    }
+    if (outcome == PacketFramer::Outcome::Overflow)
+        setStatus(m_connected, QString::fromUtf8(kConnOverflow));
+    else if (outcome == PacketFramer::Outcome::Unframed)
+        setStatus(m_connected, QString::fromUtf8(kConnUnframed));
+}
+
+void VornConnection::readDatagrams()
+{
+    const quint64 generation = m_linkGeneration;
+    QPointer<VornConnection> self(this);
+    while (m_udpSocket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_udpSocket.receiveDatagram(m_udpSocket.pendingDatagramSize());
+        const QByteArray data = datagram.data();
+        if (data.isEmpty())
+            continue;
+        setStatus(true, QString::fromUtf8(kConnUdpData));
+        if (!self || m_linkGeneration != generation)
+            return;
+        Q_EMIT packetReceived(data);
+        if (!self || m_linkGeneration != generation)
+            return;
+    }
+}
+
+void VornConnection::openBle(const QString &address, const BleEndpoint &endpoint)
+{
+    m_bleEndpoint = endpoint;
+    const QBluetoothDeviceInfo info(QBluetoothAddress(address), QStringLiteral("VORN"), 0);
+    QBluetoothDeviceInfo device(info);
+    device.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+    QLowEnergyController *controller = QLowEnergyController::createCentral(device, this);
+    m_bleController = controller;
+
+    connect(controller, &QLowEnergyController::connected, this, [this, controller] {
+        if (m_bleController == controller)
+            controller->discoverServices();
+    });
+    connect(controller, &QLowEnergyController::disconnected, this, [this, controller] {
+        if (m_bleController == controller)
+            setStatus(false, QString::fromUtf8(kConnBleLost));
+    });
+    connect(controller, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error), this,
+            [this, controller](QLowEnergyController::Error) {
+                if (m_bleController == controller)
+                    setStatus(false, controller->errorString());
+            });
+    connect(controller, &QLowEnergyController::discoveryFinished, this, [this, controller] {
+        if (m_bleController == controller)
+            openBleService(m_bleEndpoint);
+    });
+
+    const quint64 generation = m_linkGeneration;
+    setStatus(false, QString::fromUtf8(kConnBleConnecting));
+    if (m_linkGeneration != generation || m_bleController != controller)
+        return;
+    controller->connectToDevice();
+}
+
+void VornConnection::openBleService(const BleEndpoint &endpoint)
+{
+    if (!m_bleController)
+        return;
+    QLowEnergyService *service = m_bleController->createServiceObject(endpoint.service, this);
+    m_bleService = service;
+    if (!service) {
+        setStatus(false, QString::fromUtf8(kConnBleNoService));
+        return;
+    }
+    connect(service, &QLowEnergyService::characteristicChanged, this,
+            [this, service](const QLowEnergyCharacteristic &characteristic, const QByteArray &value) {
+                if (m_bleService != service || characteristic.uuid() != m_bleEndpoint.characteristic)
+                    return;
+                const quint64 generation = m_linkGeneration;
+                QPointer<VornConnection> self(this);
+                setStatus(true, QString::fromUtf8(kConnBleNotification));
+                if (!self || m_linkGeneration != generation)
+                    return;
+                Q_EMIT packetReceived(value);
+            });
+    connect(service, &QLowEnergyService::stateChanged, this, [this, service](QLowEnergyService::ServiceState state) {
+        if (m_bleService == service)
+            subscribeNotifications(state);
+    });
+    service->discoverDetails();
+}
+
+QByteArray VornConnection::subscriptionValue(QLowEnergyCharacteristic::PropertyTypes properties)
+{
+    if (properties & QLowEnergyCharacteristic::Notify)
+        return QByteArray::fromHex("0100");
+    if (properties & QLowEnergyCharacteristic::Indicate)
+        return QByteArray::fromHex("0200");
+    return QByteArray();
+}
+
+void VornConnection::subscribeNotifications(QLowEnergyService::ServiceState state)
+{
+    if (state != QLowEnergyService::ServiceDiscovered || !m_bleService)
+        return;
+    const QLowEnergyCharacteristic characteristic = m_bleService->characteristic(m_bleEndpoint.characteristic);
+    const QLowEnergyDescriptor descriptor =
+        characteristic.descriptor(QBluetoothUuid(QBluetoothUuid::ClientCharacteristicConfiguration));
+    if (!characteristic.isValid() || !descriptor.isValid()) {
+        setStatus(false, QString::fromUtf8(kConnBleNoCharacteristic));
+        return;
+    }
+    const QByteArray value = subscriptionValue(characteristic.properties());
+    if (value.isEmpty()) {
+        setStatus(false, QString::fromUtf8(kConnBleNoNotify));
+        return;
+    }
+    m_bleService->writeDescriptor(descriptor, value);
+    setStatus(false, QString::fromUtf8(kConnBleSubscribed));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "device/VornHidDevice.h"
+#include "device/core/PacketFramer.h"
+
+#include <QBluetoothSocket>
+#include <QBluetoothUuid>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+#include <QObject>
+#include <QPointer>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+// The one link to the sensor device. Opens a USB HID, serial, TCP, UDP,
+// Bluetooth serial or Bluetooth LE endpoint, cuts the byte stream into packets
+// and reports only two things: the link state with a status line, and each
+// packet. A change is reported only when the flag or the text changes.
+class VornConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The application folder is passed to the HID monitor (where a hidapi
+    // library beside the program is looked for first).
+    explicit VornConnection(QObject *parent = nullptr, const QString &applicationFolder = QString());
+    ~VornConnection() override;
+
+    bool openFromSettings(const QString &endpoint);
+    void close();
+
+    bool isConnected() const { return m_connected; }
+    QString statusMessage() const { return m_statusMessage; }
+    QString transportName() const { return m_transportName; }
+    QString endpoint() const { return m_endpoint; }
+
+    // The Client Characteristic Configuration value written to subscribe:
+    // notifications win over indications; empty when neither is offered.
+    static QByteArray subscriptionValue(QLowEnergyCharacteristic::PropertyTypes properties);
+
+Q_SIGNALS:
+    void connectionChanged(bool connected, const QString &message);
+    void packetReceived(const QByteArray &packet);
+
+private:
+    struct BleEndpoint
+    {
+        QBluetoothUuid service;
+        QBluetoothUuid characteristic;
+    };
+
+    void setStatus(bool connected, const QString &message);
+    void consumeBytes(const QByteArray &bytes);
+    void readDatagrams();
+    void openBle(const QString &address, const BleEndpoint &endpoint);
+    void openBleService(const BleEndpoint &endpoint);
+    void subscribeNotifications(QLowEnergyService::ServiceState state);
+    bool transportIs(const char *name) const;
+
+    VornHidDevice m_hid;
+    QSerialPort m_serialPort;
+    QTcpSocket m_tcpSocket;
+    QUdpSocket m_udpSocket;
+    QBluetoothSocket m_bluetoothSocket;
+    QPointer<QLowEnergyController> m_bleController;
+    QPointer<QLowEnergyService> m_bleService;
+    BleEndpoint m_bleEndpoint;
+    bool m_connected = false;
+    QString m_statusMessage;
+    QString m_transportName;
+    QString m_endpoint;
+    PacketFramer m_framer;
+    // Bumped by every close, so a packet loop notices that a receiver closed
+    // or reopened the link from its slot.
+    quint64 m_linkGeneration = 0;
+};

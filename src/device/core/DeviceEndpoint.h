@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One parsed device endpoint: a bare hardware id (USB HID) or a transport URL
+// such as "serial://device?port=ttyUSB0&baud=9600&frame=64",
+// "tcp://host:port?delimiter=0A", "udp://127.0.0.1:5000",
+// "rfcomm://device?address=AA:BB:CC:DD:EE:FF" or
+// "ble://device?address=..&service=UUID&characteristic=UUID".
+struct DeviceEndpoint
+{
+    enum class Transport { Hid, Serial, Tcp, Udp, Rfcomm, Ble };
+
+    Transport transport = Transport::Hid;
+    QString hardwareId;    // HID: the whole text
+    int frameLength = 0;   // 0: cut by the delimiter
+    QByteArray delimiter;  // empty: none
+
+    // Serial: raw query values, compared exactly as written.
+    QString portName;
+    qint32 baudRate = 0;
+    QString parity;
+    QString dataBits;
+    QString stopBits;
+    QString flowControl;
+
+    // TCP peer or local UDP address.
+    QString host;
+    int port = -1;
+
+    // Bluetooth.
+    QString bluetoothAddress;
+    QString serviceUuid;
+    QString characteristicUuid;
+};
+
+// Parses an endpoint text. On failure returns false and gives the status line
+// to report (for example "Enter a TCP host and port.").
+bool parseDeviceEndpoint(const QString &text, DeviceEndpoint *endpoint, QString *error = nullptr);
+
+// The transport name reported for an endpoint ("HID", "Serial", "TCP", ...).
+QString transportName(DeviceEndpoint::Transport transport);
+
+// Checks used by the parser, exposed for the transports.
+bool isIpAddressLiteral(const QString &text);
+bool isValidBluetoothAddress(const QString &text);
+bool decodeHexDelimiter(const QString &text, QByteArray *bytes);

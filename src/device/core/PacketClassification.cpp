@@ -1,0 +1,34 @@
+#include "device/core/PacketClassification.h"
+
+#include "device/HexSignature.h"
+#include "device/core/DeviceConstants.h"
+
+namespace {
+
+// True when the packet's upper-case hex form equals the compact signature.
+bool packetMatches(const QByteArray &packet, const QString &signature)
+{
+    if (signature.isEmpty() || signature.size() != packet.size() * 2)
+        return false;
+    static const char digits[] = "0123456789ABCDEF";
+    const QChar *sig = signature.constData();
+    for (int i = 0; i < packet.size(); ++i) {
+        const uchar b = static_cast<uchar>(packet.at(i));
+        if (sig[i * 2].unicode() != ushort(digits[b >> 4])
+            || sig[i * 2 + 1].unicode() != ushort(digits[b & 0x0F]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString classifyStatusPacket(const QByteArray &packet, const QString &onSignature,
+                             const QString &offSignature)
+{
+    if (packetMatches(packet, normalizeHexId(onSignature)))
+        return QString::fromLatin1(DeviceConstants::kStateOn);
+    if (packetMatches(packet, normalizeHexId(offSignature)))
+        return QString::fromLatin1(DeviceConstants::kStateOff);
+    return QString::fromLatin1(DeviceConstants::kStateUnknown);
+}
