@@ -1,0 +1,81 @@
+#include "knowledge/BmiSection.h"
+
+#include "knowledge/KnowledgeConstants.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <cmath>
+
+namespace {
+
+QJsonArray bmiSources()
+{
+    return QJsonArray{QLatin1String(KnowledgeConstants::kBmiSourceWho),
+                      QLatin1String(KnowledgeConstants::kBmiSourceCdc)};
+}
+
+// One decimal without a trailing zero: 22.5 stays 22.5, 30.0 is written 30.
+QString shortDecimal(double value)
+{
+    QString text = QString::number(value, 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text;
+}
+
+} // namespace
+
+double roundBmiToTenth(double bmi)
+{
+    return std::floor(bmi * 10.0 + 0.5) / 10.0;
+}
+
+QString bmiClassification(double bmi)
+{
+    if (bmi < 18.5)
+        return QStringLiteral("Underweight range");
+    if (bmi < 25.0)
+        return QStringLiteral("WHO reference range");
+    if (bmi < 30.0)
+        return QStringLiteral("Overweight range");
+    return QStringLiteral("Obesity range");
+}
+
+QString bmiAsiaPacificContext(double bmi)
+{
+    if (bmi < 18.5)
+        return QStringLiteral("Below adult reference");
+    if (bmi < 23.0)
+        return QStringLiteral("Within Asia-Pacific reference grouping");
+    if (bmi < 25.0)
+        return QStringLiteral("Asia-Pacific increased-risk grouping");
+    return QStringLiteral("Asia-Pacific high-BMI grouping");
+}
+
+QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
+{
+    using namespace KnowledgeConstants;
+    QJsonObject section;
+    if (!bmiAvailable) {
+        section.insert(QStringLiteral("available"), false);
+        section.insert(QStringLiteral("value"), QJsonValue::Null);
+        section.insert(QStringLiteral("classification"), QLatin1String(kBmiUnavailableClassification));
+        section.insert(QStringLiteral("display"), QLatin1String(kBmiUnavailableDisplay));
+        section.insert(QStringLiteral("scope"), QLatin1String(kBmiUnavailableScope));
+        section.insert(QStringLiteral("source_ids"), bmiSources());
+        return section;
+    }
+    const double rounded = roundBmiToTenth(bmi);
+    const QString classification = bmiClassification(bmi);
+    section.insert(QStringLiteral("available"), true);
+    section.insert(QStringLiteral("value"), rounded);
+    section.insert(QStringLiteral("unit"), QString::fromUtf8(kBmiUnit));
+    section.insert(QStringLiteral("classification"), classification);
+    section.insert(QStringLiteral("asia_pacific_context"), bmiAsiaPacificContext(bmi));
+    section.insert(QStringLiteral("display"),
+                   QString::fromUtf8(kBmiDisplay).arg(shortDecimal(rounded), classification));
+    section.insert(QStringLiteral("scope"), QLatin1String(kBmiScope));
+    section.insert(QStringLiteral("source_ids"), bmiSources());
+    return section;
+}
