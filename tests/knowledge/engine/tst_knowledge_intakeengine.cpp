@@ -1,0 +1,442 @@
+// The rule-engine entry on real knowledge-base files: the document checked
+// against references, topic selection and ordering, BMI, sources, evidence
+// and every failure path.
+//
+// The reference documents live in golden/, one per intake in intakes/. Set
+// VORNEXA_REGENERATE_GOLDEN=1 to rewrite them from the current engine, then
+// read the changes before committing them.
+
+#include "TestSupport.h"
+
+#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/KnowledgeBase.h"
+#include "knowledge/KnowledgeBaseSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kEngineDir = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine");
+
+QJsonObject readObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject adult(double height = 170, double weight = 65, double age = 40)
+{
+    return QJsonObject{{QStringLiteral("name"), QStringLiteral("Test Client")},
+                       {QStringLiteral("age"), age},
+                       {QStringLiteral("gender"), QStringLiteral("Female")},
+                       {QStringLiteral("height"), height},
+                       {QStringLiteral("weight"), weight}};
+}
+
+QStringList codes(const QJsonObject &document)
+{
+    QStringList result;
+    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
+        result << topic.toObject().value(QStringLiteral("code")).toString();
+    return result;
+}
+
+QStringList sourceIds(const QJsonObject &document)
+{
+    QStringList result;
+    for (const QJsonValue &source : document.value(QStringLiteral("sources")).toArray())
+        result << source.toObject().value(QStringLiteral("id")).toString();
+    return result;
+}
+
+// What the references keep of a result: everything but the time stamp and the
+// machine-specific file path.
+QJsonObject comparable(const IntakeEngineResult &result)
+{
+    QJsonObject document = result.document;
+    document.remove(QStringLiteral("generated_at"));
+    return QJsonObject{{QStringLiteral("ok"), result.ok},
+                       {QStringLiteral("message"), result.message},
+                       {QStringLiteral("document"), document}};
+}
+
+int rowCount(const QString &file, const QString &table)
+{
+    KnowledgeBase kb;
+    if (!kb.open(file))
+        return -1;
+    QSqlQuery query(kb.database());
+    const int count = query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next()
+                          ? query.value(0).toInt()
+                          : -1;
+    query.finish();
+    query = QSqlQuery();
+    return count;
+}
+
+bool execOn(const QString &file, const QString &sql)
+{
+    KnowledgeBase kb;
+    if (!kb.open(file))
+        return false;
+    QSqlQuery query(kb.database());
+    const bool ok = query.exec(sql);
+    query = QSqlQuery();
+    return ok;
+}
+
+} // namespace
+
+class IntakeEngineTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void matchesReference_data();
+    void matchesReference();
+    void documentHeader();
+    void refusesIntakeWithoutName_data();
+    void refusesIntakeWithoutName();
+    void knowledgeFolderCannotBeCreated();
+    void notSqliteFile();
+    void brokenRulesTable();
+    void reseedingKeepsOneCopyOfEachRow();
+    void bmiFromTheOneFormula_data();
+    void bmiFromTheOneFormula();
+    void higherLevelWinsWithinTopic();
+    void backgroundTopicOrder();
+    void noMatchesStillCitesFixedSources();
+    void evidenceStaysWithItsRule();
+    void readingsAreIgnored();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString dataRoot() const { return m_dir->filePath(QStringLiteral("root")); }
+    QString defaultFile() const
+    {
+        return dataRoot() + QStringLiteral("/knowledge/philippines-wellness.sqlite");
+    }
+};
+
+void IntakeEngineTest::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(dataRoot()));
+}
+
+void IntakeEngineTest::cleanup()
+{
+    qunsetenv("HALCYRENTIX_DATA_ROOT");
+    delete m_dir;
+    m_dir = nullptr;
+    QVERIFY2(QSqlDatabase::connectionNames().isEmpty(),
+             qPrintable(QSqlDatabase::connectionNames().join(QLatin1Char(','))));
+}
+
+void IntakeEngineTest::matchesReference_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList intakes = QDir(kEngineDir + QStringLiteral("/intakes"))
+                                    .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QVERIFY(intakes.size() >= 6);
+    for (const QString &file : intakes)
+        QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
+}
+
+void IntakeEngineTest::matchesReference()
+{
+    QFETCH(QString, name);
+    const QJsonObject intake = readObject(kEngineDir + QStringLiteral("/intakes/") + name + QStringLiteral(".json"));
+    QVERIFY(!intake.isEmpty());
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(result.databasePath, defaultFile());
+    const QJsonObject actual = comparable(result);
+
+    const QString referencePath = kEngineDir + QStringLiteral("/golden/") + name + QStringLiteral(".json");
+    if (qEnvironmentVariableIntValue("VORNEXA_REGENERATE_GOLDEN") == 1) {
+        QFile out(referencePath);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(actual).toJson(QJsonDocument::Indented));
+        QSKIP("Reference rewritten; read it before committing.");
+    }
+    const QJsonObject expected = readObject(referencePath);
+    QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("missing reference %1").arg(referencePath)));
+    if (actual != expected) {
+        const QString actualPath = QStringLiteral(VORNEXA_TEST_BIN_DIR "/") + name + QStringLiteral(".actual.json");
+        QFile out(actualPath);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(QJsonDocument(actual).toJson(QJsonDocument::Indented));
+        const QJsonObject actualDoc = actual.value(QStringLiteral("document")).toObject();
+        const QJsonObject expectedDoc = expected.value(QStringLiteral("document")).toObject();
+        QStringList differing;
+        for (const QString &key : actualDoc.keys() + expectedDoc.keys())
+            if (actualDoc.value(key) != expectedDoc.value(key) && !differing.contains(key))
+                differing << key;
+        QFAIL(qPrintable(QStringLiteral("document differs from %1 in: %2 (actual written to %3)")
+                             .arg(referencePath, differing.join(QStringLiteral(", ")), actualPath)));
+    }
+}
+
+void IntakeEngineTest::documentHeader()
+{
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult());
+    QVERIFY(result.ok);
+    const QJsonObject &doc = result.document;
+    QCOMPARE(doc.value(QStringLiteral("schema")).toString(), QStringLiteral("halcyrentix-intake-wellness-v10"));
+    QCOMPARE(doc.value(QStringLiteral("knowledge_base_schema_version")).toInt(), 9);
+    QCOMPARE(doc.value(QStringLiteral("body_system_rule_count")).toInt(), 41);
+    QCOMPARE(doc.value(QStringLiteral("body_system_guidance_count")).toInt(), 16);
+    QCOMPARE(doc.value(QStringLiteral("intake_field_rule_count")).toInt(), 36);
+    QCOMPARE(doc.value(QStringLiteral("wellness_connection_rule_count")).toInt(), 6);
+    const QDateTime generated =
+        QDateTime::fromString(doc.value(QStringLiteral("generated_at")).toString(), Qt::ISODate);
+    QVERIFY(doc.value(QStringLiteral("generated_at")).toString().endsWith(QLatin1Char('Z')));
+    QVERIFY(qAbs(generated.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QCOMPARE(doc.value(QStringLiteral("input_completeness")).toInt(), 14);
+    // Sections of later builders are not invented here.
+    for (const char *key : {"body_systems", "wellness_connections", "consultation_brief", "prevention_review",
+                            "wellness_program_90_days", "consultation_action_matrix"})
+        QVERIFY2(!doc.contains(QLatin1String(key)), key);
+    // The knowledge base is private to its owner after a successful build.
+    QCOMPARE(QFile::permissions(defaultFile()) & 0x0777 & ~(QFile::ReadUser | QFile::WriteUser),
+             QFileDevice::Permissions());
+    QCOMPARE(QFile::permissions(defaultFile()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+             QFileDevice::Permissions());
+    QCOMPARE(result.message, QStringLiteral("Offline intake wellness summary created from 1 applicable topic(s)."));
+}
+
+void IntakeEngineTest::refusesIntakeWithoutName_data()
+{
+    QTest::addColumn<QJsonObject>("intake");
+    QTest::newRow("empty") << QJsonObject();
+    QJsonObject blank = adult();
+    blank.insert(QStringLiteral("name"), QStringLiteral(" \t "));
+    QTest::newRow("blank name") << blank;
+    QJsonObject number = adult();
+    number.insert(QStringLiteral("name"), 42);
+    QTest::newRow("name not text") << number;
+}
+
+void IntakeEngineTest::refusesIntakeWithoutName()
+{
+    QFETCH(QJsonObject, intake);
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("A client intake record is required."));
+    QVERIFY(result.databasePath.isEmpty());
+    QVERIFY(result.document.isEmpty());
+    QVERIFY(!QFileInfo::exists(dataRoot())); // no folder, no file
+}
+
+void IntakeEngineTest::knowledgeFolderCannotBeCreated()
+{
+    // The data root lies under a regular file: creating it fails with ENOTDIR
+    // whoever runs the test.
+    QFile blocker(m_dir->filePath(QStringLiteral("plain-file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(blocker.fileName() + QStringLiteral("/root")));
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult());
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("The local wellness knowledge folder could not be created."));
+    QCOMPARE(result.databasePath, blocker.fileName() + QStringLiteral("/root/knowledge/philippines-wellness.sqlite"));
+    QVERIFY(result.document.isEmpty());
+}
+
+void IntakeEngineTest::notSqliteFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("notes.sqlite"));
+    const QByteArray bytes = QByteArray("Client notes, not a database.\n").repeated(100);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult(), path);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.startsWith(QStringLiteral("The offline wellness knowledge base could not be opened: ")),
+             qPrintable(result.message));
+    QVERIFY2(result.message.contains(QStringLiteral("not a database")), qPrintable(result.message));
+    QCOMPARE(result.databasePath, path);
+    QVERIFY(result.document.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
+void IntakeEngineTest::brokenRulesTable()
+{
+    const QString path = m_dir->filePath(QStringLiteral("broken.sqlite"));
+    QVERIFY(execOn(path, QStringLiteral("CREATE TABLE rules(id TEXT PRIMARY KEY)")));
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult(), path);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.startsWith(QStringLiteral("The offline wellness knowledge base could not be opened: ")),
+             qPrintable(result.message));
+    QVERIFY(result.document.isEmpty());
+}
+
+void IntakeEngineTest::reseedingKeepsOneCopyOfEachRow()
+{
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(buildIntakeWellnessReport(adult()).ok);
+    QCOMPARE(rowCount(defaultFile(), QStringLiteral("rules")), 23);
+    QCOMPARE(rowCount(defaultFile(), QStringLiteral("sources")), 19);
+    QCOMPARE(rowCount(defaultFile(), QStringLiteral("body_system_rules")), 41);
+    QCOMPARE(rowCount(defaultFile(), QStringLiteral("metadata")), 1);
+}
+
+void IntakeEngineTest::bmiFromTheOneFormula_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<double>("age");
+    QTest::addColumn<QJsonValue>("bmi");
+    QTest::addColumn<QString>("classification");
+    QTest::addColumn<QString>("bmiRule");
+    QTest::newRow("160 cm 64 kg is 25") << 160.0 << 64.0 << 30.0 << QJsonValue(25.0) << "Overweight range"
+                                        << "BMI-HIGH";
+    QTest::newRow("170 cm 65 kg") << 170.0 << 65.0 << 40.0 << QJsonValue(22.5) << "WHO reference range"
+                                  << "BMI-MAINTAIN";
+    QTest::newRow("165 cm 50 kg") << 165.0 << 50.0 << 20.0 << QJsonValue(18.4) << "Underweight range" << "BMI-LOW";
+    QTest::newRow("158 cm 60 kg") << 158.0 << 60.0 << 60.0 << QJsonValue(24.0) << "WHO reference range"
+                                  << "BMI-REVIEW";
+    QTest::newRow("age 19") << 158.0 << 75.0 << 19.0 << QJsonValue() << "Not calculated" << "";
+    QTest::newRow("exactly 5") << 200.0 << 20.0 << 40.0 << QJsonValue() << "Not calculated" << "";
+    QTest::newRow("exactly 100") << 100.0 << 100.0 << 40.0 << QJsonValue() << "Not calculated" << "";
+}
+
+void IntakeEngineTest::bmiFromTheOneFormula()
+{
+    QFETCH(double, height);
+    QFETCH(double, weight);
+    QFETCH(double, age);
+    QFETCH(QJsonValue, bmi);
+    QFETCH(QString, classification);
+    QFETCH(QString, bmiRule);
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult(height, weight, age));
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject &doc = result.document;
+    QCOMPARE(doc.value(QStringLiteral("bmi_available")).toBool(), !bmi.isNull());
+    if (bmi.isNull())
+        QVERIFY(doc.value(QStringLiteral("bmi")).isNull());
+    else
+        QCOMPARE(doc.value(QStringLiteral("bmi")).toDouble(), bmi.toDouble());
+    QCOMPARE(doc.value(QStringLiteral("bmi_profile")).toObject().value(QStringLiteral("classification")).toString(),
+             classification);
+    const QStringList topicCodes = codes(doc);
+    QCOMPARE(topicCodes.filter(QStringLiteral("BMI-")), bmiRule.isEmpty() ? QStringList() : QStringList{bmiRule});
+    // The BMI sources are cited only with a BMI (no other matched rule cites them).
+    QCOMPARE(sourceIds(doc).contains(QStringLiteral("WHO-BMI-2025")), !bmi.isNull());
+    QCOMPARE(sourceIds(doc).contains(QStringLiteral("CDC-BMI-2025")), !bmi.isNull());
+}
+
+void IntakeEngineTest::higherLevelWinsWithinTopic()
+{
+    // Two operator rules share topics with seeded ones: a "priority" one placed
+    // late in display order, and an "attention" one placed before the seeded
+    // "attention" rule.
+    QVERIFY(buildIntakeWellnessReport(adult()).ok);
+    QVERIFY(execOn(defaultFile(),
+                   QStringLiteral("INSERT INTO rules VALUES('LOCAL-SLEEP','Sleep routine','priority','sleep','equals',"
+                                  "'poor',0,0,'Local sleep','s','a|b','','DOH-HEALTHY-HABITS',99,1)")));
+    QVERIFY(execOn(defaultFile(),
+                   QStringLiteral("INSERT INTO rules VALUES('LOCAL-STRESS','Stress routine','attention','stress',"
+                                  "'equals','high',0,0,'Local stress','s','a','','LOCAL-SOURCE',1,1)")));
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("sleep"), QStringLiteral("Poor"));
+    intake.insert(QStringLiteral("stress"), QStringLiteral("High"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY(result.ok);
+    const QStringList topicCodes = codes(result.document);
+    QVERIFY2(topicCodes.contains(QStringLiteral("LOCAL-SLEEP")), qPrintable(topicCodes.join(',')));
+    QVERIFY(!topicCodes.contains(QStringLiteral("SLEEP")));
+    QVERIFY(topicCodes.contains(QStringLiteral("LOCAL-STRESS")));
+    QVERIFY(!topicCodes.contains(QStringLiteral("STRESS")));
+    QCOMPARE(topicCodes.first(), QStringLiteral("LOCAL-SLEEP")); // priority first
+    // A cited id without a sources row is left out without error.
+    QVERIFY(!sourceIds(result.document).contains(QStringLiteral("LOCAL-SOURCE")));
+}
+
+void IntakeEngineTest::backgroundTopicOrder()
+{
+    QJsonObject intake = adult(160, 64, 30);
+    intake.insert(QStringLiteral("conditions"), QJsonArray{QStringLiteral(" Asthma "), QStringLiteral(""),
+                                                           QStringLiteral("Gout")});
+    intake.insert(QStringLiteral("sleep"), QStringLiteral("poor"));
+    intake.insert(QStringLiteral("wellness_goals"), QStringLiteral("Better sleep"));
+    intake.insert(QStringLiteral("work_pattern"), QStringLiteral("Night shift"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY(result.ok);
+    QCOMPARE(codes(result.document),
+             (QStringList{QStringLiteral("BMI-HIGH"), QStringLiteral("SLEEP"), QStringLiteral("SELF-REPORTED-BACKGROUND"),
+                          QStringLiteral("WORK-SCHEDULE"), QStringLiteral("GOAL-SLEEP")}));
+    const QJsonObject background = result.document.value(QStringLiteral("priorities")).toArray().at(2).toObject();
+    QCOMPARE(background.value(QStringLiteral("summary")).toString(),
+             QStringLiteral("Client reported: Asthma, Gout. These entries are history supplied by the client, not "
+                            "findings produced by the software."));
+    QVERIFY(!background.contains(QStringLiteral("match_trace")));
+
+    // Blank entries only: no background topic.
+    intake.insert(QStringLiteral("conditions"), QJsonArray{QStringLiteral("  "), QStringLiteral("")});
+    QVERIFY(!codes(buildIntakeWellnessReport(intake).document).contains(QStringLiteral("SELF-REPORTED-BACKGROUND")));
+}
+
+void IntakeEngineTest::noMatchesStillCitesFixedSources()
+{
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult(170, 65, 19));
+    QVERIFY(result.ok);
+    QVERIFY(codes(result.document).isEmpty());
+    QCOMPARE(result.message, QStringLiteral("Offline intake wellness summary created from 0 applicable topic(s)."));
+    const QStringList ids = sourceIds(result.document);
+    QCOMPARE(ids.size(), 16);
+    QStringList sorted = ids;
+    sorted.sort();
+    QCOMPARE(ids, sorted);
+    QCOMPARE(result.document.value(QStringLiteral("population_statistics")).toArray().size(), 2);
+}
+
+void IntakeEngineTest::evidenceStaysWithItsRule()
+{
+    // WORK-SCHEDULE (display order 34) finds "night" negated in the work
+    // pattern; GOAL-SLEEP (35) finds nothing in the goals. The negated term
+    // belongs to the work pattern only.
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("work_pattern"), QStringLiteral("No night shifts"));
+    intake.insert(QStringLiteral("wellness_goals"), QStringLiteral("More energy"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY(result.ok);
+    const QJsonObject language = result.document.value(QStringLiteral("analysis_quality"))
+                                     .toObject()
+                                     .value(QStringLiteral("language_interpretation"))
+                                     .toObject();
+    const QJsonArray negated = language.value(QStringLiteral("suppressed_negated_signals")).toArray();
+    QCOMPARE(negated.size(), 1);
+    QCOMPARE(negated.at(0).toObject().value(QStringLiteral("field")).toString(), QStringLiteral("work_pattern"));
+    QCOMPARE(negated.at(0).toObject().value(QStringLiteral("term")).toString(), QStringLiteral("night"));
+    QCOMPARE(language.value(QStringLiteral("suppressed_negated_signal_count")).toInt(), 1);
+    QCOMPARE(language.value(QStringLiteral("accepted_text_signal_count")).toInt(), 1); // energy
+}
+
+void IntakeEngineTest::readingsAreIgnored()
+{
+    const QJsonArray readings{QJsonObject{{QStringLiteral("name"), QStringLiteral("x")},
+                                          {QStringLiteral("value"), 3}}};
+    const IntakeEngineResult withReadings = buildIntakeWellnessReport(adult(), readings, QString());
+    const IntakeEngineResult without = buildIntakeWellnessReport(adult());
+    QVERIFY(withReadings.ok);
+    QCOMPARE(comparable(withReadings), comparable(without));
+}
+
+VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)
+#include "tst_knowledge_intakeengine.moc"
