@@ -1,0 +1,556 @@
+#include "workspace/ClinicTheme.h"
+
+#include "storage/Branding.h"
+#include "workspace/WorkspaceConstants.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+
+#include <mutex>
+
+// Qt resources of a static library must be registered by hand, from outside
+// any namespace.
+static void initClinicThemeResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(clinic_theme); });
+}
+
+namespace {
+
+namespace C = WorkspaceConstants;
+
+// Dark reference colour -> light palette colour, applied in this order.
+constexpr const char *LightPaletteReplacements[][2] = {
+    {"#D8E7EC", "#304438"}, {"#0B151B", "#F4F8F3"}, {"#B9CDD4", "#4F6757"}, {"#F1F7F9", "#1D3928"},
+    {"#8FA7B1", "#6E8173"}, {"#55C5CF", "#3D8151"}, {"#DCE9ED", "#294735"}, {"#75D6B7", "#2F7550"},
+    {"#12352E", "#E5F3E8"}, {"#286454", "#B9D9C1"}, {"#F2C977", "#8A641F"}, {"#382C18", "#FFF4DB"},
+    {"#6E5629", "#E9D39B"}, {"#75C9E2", "#3B6F55"}, {"#14303B", "#E8F2E8"}, {"#285A6B", "#C5DCC7"},
+    {"#F19AA7", "#A13F4D"}, {"#3A1E26", "#FCEAEC"}, {"#713442", "#E9BEC4"}, {"#101E26", "#FFFFFF"},
+    {"#29434F", "#D1E0D2"}, {"#101F27", "#FBFDF9"}, {"#31505C", "#C6DAC8"}, {"#15343D", "#E4F1E4"},
+    {"#2B5B66", "#BDD6C1"}, {"#718C97", "#728476"}, {"#E6F0F3", "#233A2B"}, {"#C7D9DE", "#486052"},
+    {"#142A32", "#F0F6EF"}, {"#284650", "#D3E3D4"}, {"#1B2A31", "#E3EAE3"}, {"#283C45", "#D1DAD1"},
+    {"#687D86", "#93A096"}, {"#152832", "#FFFFFF"}, {"#C6D8DE", "#385040"}, {"#3B5965", "#BDD0BF"},
+    {"#1D3540", "#EEF5EC"}, {"#557581", "#9FBAA3"}, {"#12343D", "#E5F2E4"}, {"#7ED5DD", "#2F7246"},
+    {"#28606B", "#B8D5BB"}, {"#19434D", "#D8EAD7"}, {"#3F8190", "#8EB598"}, {"#247A63", "#4A875A"},
+    {"#1D6854", "#3E744D"}, {"#A9C0C8", "#496151"}, {"#172A33", "#EDF4EB"}, {"#E0ECEF", "#293D31"},
+    {"#0D1B22", "#FFFFFF"}, {"#36515D", "#B8CAB9"}, {"#17414A", "#D9EBD9"}, {"#F1F8FA", "#1D3526"},
+    {"#52727E", "#89A58E"}, {"#121F25", "#EEF2ED"}, {"#12232B", "#FFFFFF"}, {"#193C43", "#DDEDDD"},
+    {"#CDE0E5", "#334D3B"}, {"#0E1C23", "#FFFFFF"}, {"#203843", "#E2EAE2"}, {"#17313A", "#EEF6ED"},
+    {"#BED1D7", "#3E5746"}, {"#1A424A", "#DDEEDD"}, {"#829AA5", "#6B806F"}, {"#69D0D8", "#347849"},
+    {"#55717D", "#91AA96"}, {"#A6DDE2", "#D6EAD7"}, {"#29404A", "#DDE7DD"}, {"#18313B", "#294A35"},
+};
+
+// Local backgrounds that give way to the theme (lower-case).
+constexpr const char *NearWhiteMarkers[] = {
+    "#fff",    "#fefefe", "#fdfdfd", "#f9f9f9", "#f5fff7",          "#f7fdf8",
+    "#f0f9f4", "#f1f8e9", "#e8f5e9", "background:white", "background: white",
+};
+
+bool containsAny(const QString &text, std::initializer_list<const char *> needles)
+{
+    for (const char *needle : needles) {
+        if (text.contains(QLatin1String(needle)))
+            return true;
+    }
+    return false;
+}
+
+QString preparedCaption(const QString &text)
+{
+    QString prepared = text;
+    prepared.remove(QLatin1Char('&'));
+    const int tab = prepared.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        prepared.truncate(tab);
+    return prepared.trimmed().toLower();
+}
+
+bool clearStyleSheet(QWidget *widget)
+{
+    if (widget->styleSheet().isEmpty())
+        return false;
+    widget->setStyleSheet(QString());
+    return true;
+}
+
+void capLayout(QLayout *layout, bool window)
+{
+    const int cap = window ? C::WindowMarginCap : C::ChildMarginCap;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    layout->getContentsMargins(&left, &top, &right, &bottom);
+    const int l = qMin(left, cap), t = qMin(top, cap), r = qMin(right, cap), b = qMin(bottom, cap);
+    if (l != left || t != top || r != right || b != bottom)
+        layout->setContentsMargins(l, t, r, b);
+
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        // A form gets its own spacing pair; the common cap below would only
+        // be undone here on every polish.
+        if (form->horizontalSpacing() != C::FormHorizontalSpacing)
+            form->setHorizontalSpacing(C::FormHorizontalSpacing);
+        if (form->verticalSpacing() != C::FormVerticalSpacing)
+            form->setVerticalSpacing(C::FormVerticalSpacing);
+        const Qt::Alignment labels = Qt::AlignRight | Qt::AlignVCenter;
+        if (form->labelAlignment() != labels)
+            form->setLabelAlignment(labels);
+        const Qt::Alignment formAlignment = Qt::AlignLeft | Qt::AlignTop;
+        if (form->formAlignment() != formAlignment)
+            form->setFormAlignment(formAlignment);
+        if (form->fieldGrowthPolicy() != QFormLayout::AllNonFixedFieldsGrow)
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        return;
+    }
+    const int spacing = layout->spacing();
+    if (spacing < 0 || spacing > C::LayoutSpacingCap)
+        layout->setSpacing(C::LayoutSpacingCap);
+}
+
+void repolish(QWidget *widget)
+{
+    QStyle *style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    widget->update();
+}
+
+void polishPushButton(QPushButton *button)
+{
+    const QString trimmed = button->text().trimmed();
+    if (trimmed != button->text())
+        button->setText(trimmed);
+    clearStyleSheet(button);
+    if (!button->testAttribute(Qt::WA_SetCursor) || button->cursor().shape() != Qt::PointingHandCursor)
+        button->setCursor(Qt::PointingHandCursor);
+
+    // The variant first: re-reading the sheet's rules for it resets the
+    // minimum size, which is set after it.
+    const QString current = button->property(C::PropertyVariant).toString();
+    if (current.isEmpty()) {
+        button->setProperty(C::PropertyVariant, buttonVariantForText(trimmed));
+        repolish(button);
+    }
+
+    int minimumHeight = C::ButtonMinimumHeight;
+    if (button->property(C::PropertyCompactAction).toBool())
+        minimumHeight = C::CompactButtonMinimumHeight;
+    else if (button->property(C::PropertyWorkflow).toBool())
+        minimumHeight = C::WorkflowButtonMinimumHeight;
+    if (button->minimumHeight() != minimumHeight)
+        button->setMinimumHeight(minimumHeight);
+    const QSize iconSize(C::ButtonIconSize, C::ButtonIconSize);
+    if (button->iconSize() != iconSize)
+        button->setIconSize(iconSize);
+
+    if (button->icon().isNull()) {
+        const QIcon icon = actionIconForText(trimmed);
+        if (!icon.isNull())
+            button->setIcon(icon);
+    }
+}
+
+} // namespace
+
+// ---- ClinicTheme ------------------------------------------------------------
+
+ClinicTheme::ClinicTheme(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool ClinicTheme::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::Show:
+    case QEvent::ActionAdded:
+        polishWidget(watched);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void ClinicTheme::polishWidget(QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return;
+
+    if (widget->property(C::PropertyPreserveLocalTheme).toBool()
+        || widget->window()->property(C::PropertyPreserveLocalTheme).toBool()) {
+        applyActionIcons(widget);
+        return;
+    }
+
+    applyActionIcons(widget);
+    const bool window = widget->isWindow();
+    if (window)
+        clearStyleSheet(widget);
+
+    const QString local = widget->styleSheet().toLower();
+    if (local.contains(QLatin1String("background"))) {
+        for (const char *marker : NearWhiteMarkers) {
+            if (local.contains(QLatin1String(marker))) {
+                widget->setStyleSheet(QString());
+                break;
+            }
+        }
+    }
+
+    if (QLayout *layout = widget->layout())
+        capLayout(layout, window);
+
+    if (auto *dialog = qobject_cast<QDialog *>(widget)) {
+        if (QScreen *screen = QGuiApplication::primaryScreen(); screen && !dialog->isFullScreen())
+            fitDialogToAvailableSize(dialog, screen->availableSize());
+    }
+
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (!label->text().isEmpty())
+            clearStyleSheet(label);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        polishPushButton(button);
+    } else if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget)
+               || qobject_cast<QAbstractSpinBox *>(widget)) {
+        clearStyleSheet(widget);
+        if (widget->minimumHeight() != C::InputMinimumHeight)
+            widget->setMinimumHeight(C::InputMinimumHeight);
+    } else if (qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+               || qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QGroupBox *>(widget)
+               || qobject_cast<QDialog *>(widget)) {
+        clearStyleSheet(widget);
+    }
+}
+
+// ---- Installation -------------------------------------------------------------
+
+QPalette clinicPalette(const QPalette &base)
+{
+    QPalette palette = base;
+    const auto set = [&palette](QPalette::ColorRole role, const char *color) {
+        palette.setColor(QPalette::All, role, QColor(QLatin1String(color)));
+    };
+    set(QPalette::Window, C::PaletteWindow);
+    set(QPalette::WindowText, C::PaletteWindowText);
+    set(QPalette::Base, C::PaletteBase);
+    set(QPalette::AlternateBase, C::PaletteAlternateBase);
+    set(QPalette::ToolTipBase, C::PaletteToolTipBase);
+    set(QPalette::ToolTipText, C::PaletteToolTipText);
+    set(QPalette::Text, C::PaletteText);
+    set(QPalette::Button, C::PaletteButton);
+    set(QPalette::ButtonText, C::PaletteButtonText);
+    set(QPalette::BrightText, C::PaletteBrightText);
+    set(QPalette::Highlight, C::PaletteHighlight);
+    set(QPalette::HighlightedText, C::PaletteHighlightedText);
+    set(QPalette::Link, C::PaletteLink);
+    set(QPalette::LinkVisited, C::PaletteLinkVisited);
+    set(QPalette::PlaceholderText, C::PalettePlaceholderText);
+    const QColor disabled(QLatin1String(C::PaletteDisabledText));
+    palette.setColor(QPalette::Disabled, QPalette::Text, disabled);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+    return palette;
+}
+
+QString chooseClinicFontFamily(const QStringList &installed, const QString &fallback)
+{
+    for (const char *family : C::ThemeFontFamilies) {
+        const QString name = QLatin1String(family);
+        if (installed.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return fallback;
+}
+
+void installClinicTheme(QApplication *app)
+{
+    if (!app)
+        return;
+    initClinicThemeResources();
+    QApplication::setStyle(QLatin1String(C::ThemeStyleName));
+    QApplication::setPalette(clinicPalette(QApplication::palette()));
+
+    const QString family =
+        chooseClinicFontFamily(QFontDatabase().families(), QApplication::font().family());
+    QFont font(family, C::ThemeFontPointSize, C::ThemeFontWeight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(true);
+    QApplication::setFont(font);
+
+    app->setStyleSheet(buildClinicStyleSheet());
+    auto *theme = new ClinicTheme(app);
+    app->installEventFilter(theme);
+}
+
+void applyClinicTheme(QApplication *app)
+{
+    if (!app)
+        return;
+    const Branding branding = loadBranding();
+    QFont font = QApplication::font();
+    font.setPointSize(branding.fontSize);
+    QApplication::setFont(font);
+
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::All, QPalette::Highlight, QColor(QLatin1String(C::PaletteHighlight)));
+    palette.setColor(QPalette::All, QPalette::HighlightedText,
+                     QColor(QLatin1String(C::PaletteHighlightedText)));
+    QApplication::setPalette(palette);
+
+    app->setStyleSheet(buildClinicStyleSheet());
+}
+
+// ---- Icons ----------------------------------------------------------------------
+
+ActionIconKind actionIconKindForText(const QString &text)
+{
+    const QString t = preparedCaption(text);
+    if (t.isEmpty())
+        return ActionIconKind::None;
+    using K = ActionIconKind;
+    if (containsAny(t, {"cancel"}))
+        return K::DialogCancel;
+    if (containsAny(t, {"close", "exit"}))
+        return K::DialogClose;
+    if (containsAny(t, {"delete", "remove"}))
+        return K::Trash;
+    if (containsAny(t, {"reset", "clear", "uncheck"}))
+        return K::DialogReset;
+    if (containsAny(t, {"refresh", "retry", "reload"}))
+        return K::BrowserReload;
+    if (containsAny(t, {"download"}))
+        return K::ArrowDown;
+    if (containsAny(t, {"load "}) || t.startsWith(QLatin1String("load")))
+        return K::BrowserReload;
+    if (containsAny(t, {"upload", "import", "open", "browse", "select logo", "patient code"}))
+        return K::DialogOpen;
+    if (containsAny(t, {"save", "export", "print", "report", "issue"}))
+        return K::DialogSave;
+    if (containsAny(t, {"new"}) || t == QLatin1String("add") || t.startsWith(QLatin1String("add ")))
+        return K::NewFolder;
+    if (containsAny(t, {"edit"}))
+        return K::DetailedView;
+    if (containsAny(t, {"settings", "setup", "configuration"}))
+        return K::DetailedView;
+    if (containsAny(t, {"branding", "white-label"}))
+        return K::DetailedView;
+    if (containsAny(t, {"camera"}))
+        return K::Computer;
+    if (containsAny(t, {"video", "clips", "play", "start"}))
+        return K::MediaPlay;
+    if (containsAny(t, {"stop", "end session"}))
+        return K::MediaStop;
+    if (containsAny(t, {"zoom", "show full"}))
+        return K::TitleBarMaximize;
+    if (containsAny(t, {"hide"}))
+        return K::TitleBarMinimize;
+    if (containsAny(t, {"send", "ask"}))
+        return K::ArrowForward;
+    if (containsAny(t, {"voice", "audio"}))
+        return K::MediaVolume;
+    if (containsAny(t, {"copy"}))
+        return K::File;
+    if (containsAny(t, {"back", "previous"}))
+        return K::ArrowBack;
+    if (containsAny(t, {"next", "continue"}))
+        return K::ArrowForward;
+    if (containsAny(t, {"test", "connect", "confirm", "check all", "apply", "key"}))
+        return K::DialogApply;
+    if (containsAny(t, {"ai", "analysis", "anomal", "explain", "assistant"}))
+        return K::MessageInformation;
+    if (containsAny(t, {"detox", "therapy", "wellness"}))
+        return K::MessageInformation;
+    if (containsAny(t, {"client", "product", "database"}))
+        return K::Directory;
+    if (t.startsWith(QLatin1String("no ")) || containsAny(t, {"not found"}))
+        return K::MessageWarning;
+    return K::None;
+}
+
+QIcon iconForActionKind(ActionIconKind kind)
+{
+    QStyle::StandardPixmap pixmap;
+    switch (kind) {
+    case ActionIconKind::None: return QIcon();
+    case ActionIconKind::DialogCancel: pixmap = QStyle::SP_DialogCancelButton; break;
+    case ActionIconKind::DialogClose: pixmap = QStyle::SP_DialogCloseButton; break;
+    case ActionIconKind::Trash: pixmap = QStyle::SP_TrashIcon; break;
+    case ActionIconKind::DialogReset: pixmap = QStyle::SP_DialogResetButton; break;
+    case ActionIconKind::BrowserReload: pixmap = QStyle::SP_BrowserReload; break;
+    case ActionIconKind::ArrowDown: pixmap = QStyle::SP_ArrowDown; break;
+    case ActionIconKind::DialogOpen: pixmap = QStyle::SP_DialogOpenButton; break;
+    case ActionIconKind::DialogSave: pixmap = QStyle::SP_DialogSaveButton; break;
+    case ActionIconKind::NewFolder: pixmap = QStyle::SP_FileDialogNewFolder; break;
+    case ActionIconKind::DetailedView: pixmap = QStyle::SP_FileDialogDetailedView; break;
+    case ActionIconKind::Computer: pixmap = QStyle::SP_ComputerIcon; break;
+    case ActionIconKind::MediaPlay: pixmap = QStyle::SP_MediaPlay; break;
+    case ActionIconKind::MediaStop: pixmap = QStyle::SP_MediaStop; break;
+    case ActionIconKind::TitleBarMaximize: pixmap = QStyle::SP_TitleBarMaxButton; break;
+    case ActionIconKind::TitleBarMinimize: pixmap = QStyle::SP_TitleBarMinButton; break;
+    case ActionIconKind::ArrowForward: pixmap = QStyle::SP_ArrowForward; break;
+    case ActionIconKind::MediaVolume: pixmap = QStyle::SP_MediaVolume; break;
+    case ActionIconKind::File: pixmap = QStyle::SP_FileIcon; break;
+    case ActionIconKind::ArrowBack: pixmap = QStyle::SP_ArrowBack; break;
+    case ActionIconKind::DialogApply: pixmap = QStyle::SP_DialogApplyButton; break;
+    case ActionIconKind::MessageInformation: pixmap = QStyle::SP_MessageBoxInformation; break;
+    case ActionIconKind::Directory: pixmap = QStyle::SP_DirIcon; break;
+    case ActionIconKind::MessageWarning: pixmap = QStyle::SP_MessageBoxWarning; break;
+    default: return QIcon();
+    }
+    QStyle *style = QApplication::style();
+    return style ? style->standardIcon(pixmap) : QIcon();
+}
+
+QIcon actionIconForText(const QString &text)
+{
+    return iconForActionKind(actionIconKindForText(text));
+}
+
+void applyActionIcons(QWidget *widget)
+{
+    if (!widget)
+        return;
+    const QList<QAction *> actions = widget->actions();
+    for (QAction *action : actions) {
+        if (action->isSeparator() || !action->icon().isNull())
+            continue;
+        const QIcon icon = actionIconForText(action->text());
+        if (!icon.isNull())
+            action->setIcon(icon);
+    }
+    for (QAction *action : actions) {
+        if (!action->icon().isNull() && !action->isIconVisibleInMenu())
+            action->setIconVisibleInMenu(true);
+    }
+}
+
+// ---- Buttons and dialogs ---------------------------------------------------------
+
+QString buttonVariantForText(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (containsAny(t, {"delete", "remove", "exit", "stop", "end session"}))
+        return QStringLiteral("danger");
+    if (containsAny(t, {"cancel", "close", "clear", "hide", "reset", "uncheck", "edit", "settings",
+                        "replay"}))
+        return QStringLiteral("secondary");
+    return QStringLiteral("primary");
+}
+
+QSize clinicDialogFitSize(const QSize &availableScreenSize)
+{
+    return QSize(qMax(availableScreenSize.width() - C::DialogScreenWidthAllowance, C::DialogFloorWidth),
+                 qMax(availableScreenSize.height() - C::DialogScreenHeightAllowance,
+                      C::DialogFloorHeight));
+}
+
+void fitDialogToAvailableSize(QDialog *dialog, const QSize &availableScreenSize)
+{
+    if (!dialog)
+        return;
+    const QSize fit = clinicDialogFitSize(availableScreenSize);
+    const QSize minimum = dialog->minimumSize();
+    const QSize lowered(qMin(minimum.width(), fit.width()), qMin(minimum.height(), fit.height()));
+    if (lowered != minimum)
+        dialog->setMinimumSize(lowered);
+    const QSize size = dialog->size();
+    if (size.width() > fit.width() || size.height() > fit.height())
+        dialog->resize(qMin(size.width(), fit.width()), qMin(size.height(), fit.height()));
+}
+
+// ---- Style sheet ---------------------------------------------------------------------
+
+QString clinicStyleSheetBlocks()
+{
+    initClinicThemeResources();
+    QString sheet;
+    for (const char *path : C::StyleSheetBlocks) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            sheet += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    }
+    return sheet;
+}
+
+QString convertToLightPalette(const QString &sheet)
+{
+    QString converted = sheet;
+    for (const auto &pair : LightPaletteReplacements)
+        converted.replace(QLatin1String(pair[0]), QLatin1String(pair[1]), Qt::CaseSensitive);
+    return converted;
+}
+
+QColor clampLightness(const QColor &color, int low, int raised, int high, int lowered)
+{
+    const QColor hsl = color.toHsl();
+    const int lightness = hsl.lightness();
+    int target = lightness;
+    if (lightness < low)
+        target = raised;
+    else if (lightness > high)
+        target = lowered;
+    QColor result = color;
+    if (target != lightness)
+        result = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), target);
+    result.setAlpha(255);
+    return result.toRgb();
+}
+
+QColor clinicBrandColor(const QString &primaryColor)
+{
+    QColor brand(primaryColor);
+    if (!brand.isValid() || brand.name().compare(QLatin1String(C::LegacyBrandColor), Qt::CaseInsensitive) == 0)
+        brand = QColor(QLatin1String(C::DefaultBrandColor));
+    return clampLightness(brand, C::BrandLightnessLow, C::BrandLightnessRaised, C::BrandLightnessHigh,
+                          C::BrandLightnessLowered);
+}
+
+QColor clinicAccentColor(const QString &accentColor)
+{
+    QColor accent(accentColor);
+    if (!accent.isValid()
+        || accent.name().compare(QLatin1String(C::LegacyAccentColor), Qt::CaseInsensitive) == 0)
+        accent = QColor(QLatin1String(C::DefaultAccentColor));
+    return clampLightness(accent, C::AccentLightnessLow, C::AccentLightnessRaised,
+                          C::AccentLightnessHigh, C::AccentLightnessLowered);
+}
+
+QString applyBrandingTokens(const QString &sheet, const QColor &brand, const QColor &accent)
+{
+    const auto hex = [](const QColor &color) { return color.name().toUpper(); };
+    QString result = sheet;
+    result.replace(QLatin1String(C::TokenBrand), hex(brand));
+    result.replace(QLatin1String(C::TokenBrandHover), hex(brand.darker(C::BrandHoverDarker)));
+    result.replace(QLatin1String(C::TokenBrandPressed), hex(brand.darker(C::BrandPressedDarker)));
+    result.replace(QLatin1String(C::TokenAccent), hex(accent));
+    result.replace(QLatin1String(C::TokenAccentFocus), hex(accent.lighter(C::AccentFocusLighter)));
+    return result;
+}
+
+QString buildClinicStyleSheet()
+{
+    const QString light = convertToLightPalette(clinicStyleSheetBlocks());
+    const Branding branding = loadBranding();
+    return applyBrandingTokens(light, clinicBrandColor(branding.primaryColor),
+                               clinicAccentColor(branding.accentColor));
+}
