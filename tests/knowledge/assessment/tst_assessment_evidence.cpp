@@ -9,11 +9,16 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 class TestAssessmentEvidence : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void firstLoadFromManyThreads();
     void packLoads();
     void everyPanelPresentAndResolvable();
     void packIsCachedCopy();
@@ -28,6 +33,7 @@ private Q_SLOTS:
     void panelStatus();
     void fieldValuesAndLabels_data();
     void fieldValuesAndLabels();
+    void packEntriesAsWritten();
 };
 
 namespace {
@@ -65,6 +71,26 @@ QList<int> range(int from, int to)
 }
 
 } // namespace
+
+void TestAssessmentEvidence::firstLoadFromManyThreads()
+{
+    // The first use of the pack in this process happens on many threads at once.
+    std::atomic<bool> go{false};
+    std::atomic<int> complete{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            if (loadReportReferencePack().value("panels").toArray().size() == 47)
+                ++complete;
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(complete.load(), 8);
+}
 
 void TestAssessmentEvidence::packLoads()
 {
@@ -331,6 +357,38 @@ void TestAssessmentEvidence::fieldValuesAndLabels()
     QCOMPARE(panel.value("missing").toArray(), QJsonArray::fromStringList(missing));
     QCOMPARE(panel.value("recorded_count").toInt(), context.size());
     QCOMPARE(panel.value("field_count").toInt(), context.size() + missing.size());
+}
+
+void TestAssessmentEvidence::packEntriesAsWritten()
+{
+    // A pack other than the shipped one: a statistic listed twice is shown
+    // twice, a metric name the assessment lacks adds nothing, and missing
+    // panel keys read as empty or 0.
+    const QJsonObject pack = intakeFromJson(R"({
+        "statistics": [{"id": "s", "min_age": 10, "max_age": 20}, {"id": "s", "min_age": 30, "max_age": 40}],
+        "panels": [{"number": 1, "fields": ["x"], "statistics": ["s", "unknown"], "metrics": ["bmi", "pulse"],
+                    "max_age": 120},
+                   {"number": 2}]
+    })");
+    const QJsonObject assessment{{"bmi", QJsonObject{{"name", "Adult BMI"}, {"numeric_value", 22.5}}}};
+    const QJsonArray panels = buildAssessmentPanels(pack, QJsonObject{{"x", 1}}, 35, "male", assessment);
+    QCOMPARE(panels.size(), 2);
+
+    const QJsonObject first = panels.at(0).toObject();
+    QCOMPARE(first.value("status").toString(), QStringLiteral("Numbers available"));
+    QCOMPARE(first.value("patient_metrics").toArray(), QJsonArray{assessment.value("bmi")});
+    const QJsonArray population = first.value("population_context").toArray();
+    QCOMPARE(population.size(), 2);
+    QCOMPARE(population.at(0).toObject().value("age_group_includes_patient").toBool(), false);
+    QCOMPARE(population.at(1).toObject().value("age_group_includes_patient").toBool(), true);
+    QCOMPARE(first.value("context").toArray(), (QJsonArray{QJsonObject{{"label", "x"}, {"value", "1"}}}));
+
+    // No age range at all: 0 to 0, so a client of 35 is outside it.
+    const QJsonObject second = panels.at(1).toObject();
+    QCOMPARE(second.value("applicable").toBool(), false);
+    QCOMPARE(second.value("field_count").toInt(), 0);
+    QCOMPARE(second.value("fields").toArray(), QJsonArray());
+    QCOMPARE(second.value("status").toString(), QStringLiteral("Outside scope"));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestAssessmentEvidence)
