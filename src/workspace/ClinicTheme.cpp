@@ -123,6 +123,23 @@ void capLayout(QLayout *layout, bool window)
         layout->setSpacing(C::LayoutSpacingCap);
 }
 
+// A sheet colour on an input also becomes its placeholder colour, so a hint
+// would read like typed text; give the hint the palette's quieter colour back.
+void quietPlaceholder(QWidget *input)
+{
+    const QColor placeholder(QLatin1String(C::PalettePlaceholderText));
+    QPalette palette = input->palette();
+    bool changed = false;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (palette.color(group, QPalette::PlaceholderText) != placeholder) {
+            palette.setColor(group, QPalette::PlaceholderText, placeholder);
+            changed = true;
+        }
+    }
+    if (changed)
+        input->setPalette(palette);
+}
+
 void repolish(QWidget *widget)
 {
     QStyle *style = widget->style();
@@ -234,8 +251,12 @@ void ClinicTheme::polishWidget(QObject *object)
         clearStyleSheet(widget);
         if (widget->minimumHeight() != C::InputMinimumHeight)
             widget->setMinimumHeight(C::InputMinimumHeight);
-    } else if (qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
-               || qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QGroupBox *>(widget)
+        if (qobject_cast<QLineEdit *>(widget))
+            quietPlaceholder(widget);
+    } else if (qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)) {
+        clearStyleSheet(widget);
+        quietPlaceholder(widget);
+    } else if (qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QGroupBox *>(widget)
                || qobject_cast<QDialog *>(widget)) {
         clearStyleSheet(widget);
     }

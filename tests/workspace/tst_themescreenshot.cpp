@@ -16,6 +16,23 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+namespace {
+
+// Whether a colour occurs anywhere inside a widget's area of the shot.
+bool showsColour(const QImage &shot, QWidget *window, QWidget *widget, const QString &colour, qreal ratio)
+{
+    const QRect area(widget->mapTo(window, QPoint(0, 0)) * ratio, widget->size() * ratio);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (shot.pixelColor(x, y).name().compare(colour, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // A sample window with the theme applied, grabbed from the real X display.
 class TestThemeScreenshot : public QObject
 {
@@ -61,7 +78,9 @@ void TestThemeScreenshot::windowAndPrimaryButtonColours()
     name->setPlaceholderText(QStringLiteral("Client name"));
     auto *combo = new QComboBox;
     combo->addItems({QStringLiteral("Female"), QStringLiteral("Male")});
+    auto *typed = new QLineEdit(QStringLiteral("Ada Lovelace"));
     cardLayout->addWidget(name);
+    cardLayout->addWidget(typed);
     cardLayout->addWidget(combo);
     auto *statusRow = new FlowLayout(nullptr, 0, 6, 6);
     for (const char *role : {"statusSuccess", "statusWarning", "statusInfo", "statusError"}) {
@@ -121,6 +140,12 @@ void TestThemeScreenshot::windowAndPrimaryButtonColours()
     QCOMPARE(primary->property("variant").toString(), QStringLiteral("primary"));
     const QPoint inside = primary->mapTo(&window, QPoint(4, primary->height() / 2));
     QCOMPARE(shot.pixelColor(inside * ratio).name().toUpper(), QStringLiteral("#3D8050"));
+
+    // Typed text is dark; a placeholder hint is quieter, not like typed text.
+    QVERIFY(showsColour(shot, &window, typed, QStringLiteral("#293D31"), ratio));
+    QVERIFY(!showsColour(shot, &window, typed, QStringLiteral("#829187"), ratio));
+    QVERIFY(showsColour(shot, &window, name, QStringLiteral("#829187"), ratio));
+    QVERIFY(!showsColour(shot, &window, name, QStringLiteral("#293D31"), ratio));
 
     // A danger button is red, a secondary one white.
     QPushButton *cancel = nullptr;
