@@ -328,9 +328,11 @@ void applyClinicTheme(QApplication *app)
     if (!app)
         return;
     const Branding branding = loadBranding();
-    QFont font = QApplication::font();
-    font.setPointSize(branding.fontSize);
-    QApplication::setFont(font);
+    if (branding.fontSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(branding.fontSize);
+        QApplication::setFont(font);
+    }
 
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::All, QPalette::Highlight, QColor(QLatin1String(C::PaletteHighlight)));
