@@ -1,0 +1,460 @@
+#include "TestSupport.h"
+
+#include "device/DeviceSetupDialog.h"
+#include "device/VornConnection.h"
+#include "storage/AppConfigStore.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUdpSocket>
+
+namespace {
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+QString udpEndpoint(quint16 port) { return QStringLiteral("udp://127.0.0.1:%1").arg(port); }
+
+// Writes config.json with the given wellness device and loads the settings.
+void storeDevice(const QString &name, const QString &endpoint, const QString &on, const QString &off)
+{
+    QDir().mkpath(QFileInfo(appConfigFilePath()).absolutePath());
+    const QJsonObject vorn{{"device_name", name},       {"model", "Model X"},   {"connection_mode", "usb_live"},
+                           {"usb_device_id", endpoint}, {"import_folder", ""}, {"on_packet_hex", on},
+                           {"off_packet_hex", off}};
+    QString error;
+    QVERIFY2(writeJsonObjectFile(appConfigFilePath(), QJsonObject{{"wellness_device", QJsonObject{{"mode", "vorn"}, {"vorn", vorn}}}},
+                                 &error),
+             qPrintable(error));
+    loadWorkstationSettings();
+    QCOMPARE(workstationSettings().configuredDeviceEndpoint, endpoint);
+}
+
+QByteArray configBytes()
+{
+    QFile file(appConfigFilePath());
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QJsonObject storedVorn()
+{
+    return QJsonDocument::fromJson(configBytes()).object().value("wellness_device").toObject().value("vorn").toObject();
+}
+
+struct Owner
+{
+    bool demo = false;
+    QStringList messages; // "title|text"
+    QList<QMessageBox::Icon> icons;
+    QList<bool> demoApplied;
+    int saved = 0;
+    int resets = 0;
+    int workspaceApplied = 0;
+    int demoStatusShown = 0;
+    QStringList cues;
+    bool scanning = false;
+
+    DeviceSetupHooks hooks()
+    {
+        DeviceSetupHooks h;
+        h.scanInProgress = [this] { return scanning; };
+        h.playGuidanceCue = [this](const QString &cue) { cues << cue; };
+        h.demoMode = [this] { return demo; };
+        h.applyDemoMode = [this](bool enabled) {
+            demo = enabled;
+            demoApplied << enabled;
+        };
+        h.setupSaved = [this] {
+            demo = false;
+            ++saved;
+        };
+        h.resetProgrammedState = [this] { ++resets; };
+        h.applyWorkspaceMode = [this] { ++workspaceApplied; };
+        h.showDemoModeStatus = [this] { ++demoStatusShown; };
+        h.showMessage = [this](QMessageBox::Icon icon, const QString &title, const QString &text) {
+            icons << icon;
+            messages << title + QLatin1Char('|') + text;
+        };
+        h.serialPortNames = [] { return QStringList{"ttyS9"}; };
+        return h;
+    }
+};
+
+template<typename T>
+T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("missing child %s", name);
+    return found;
+}
+
+} // namespace
+
+class DeviceSetupDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void validation_data();
+    void validation();
+    void failedSaveChangesNothing();
+    void liveCaptureIntoOnOffFields();
+    void cancelRestoresStoredEndpoint_data();
+    void cancelRestoresStoredEndpoint();
+    void savedBoxOnlyAfterASave();
+    void demoModeClosesLinkAndWritesNothing();
+    void storedTransportAndEndpointPreselected();
+    void choosingAnotherEndpointLeavesLinkAlone();
+    void refusedDuringScan();
+};
+
+void DeviceSetupDialogTest::validation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("storedOn");
+    QTest::addColumn<QString>("storedOff");
+    const QString endpoint = QStringLiteral("USB\\VID_5608&PID_0808");
+    QTest::newRow("name required") << "   " << endpoint << "01" << "02"
+                                   << "Device name required|Enter a clear workstation name for the VORN device."
+                                   << "" << "";
+    QTest::newRow("endpoint required")
+        << "Room 2" << "" << "01" << "02"
+        << "Device endpoint required|Connect the VORN sensor, wait for its driver to load, then select Connect / "
+           "refresh and choose the device."
+        << "" << "";
+    QTest::newRow("only ON") << "Room 2" << endpoint << "A1" << ""
+                             << "Complete ON / OFF mapping|Capture both ON and OFF packets, or clear both fields to "
+                                "leave programmable state disabled."
+                             << "" << "";
+    QTest::newRow("odd digits") << "Room 2" << endpoint << "A1 0" << "B2"
+                                << "Invalid packet|Packet signatures must contain complete hexadecimal byte pairs."
+                                << "" << "";
+    QTest::newRow("same signatures") << "Room 2" << endpoint << "a1" << "A1"
+                                     << "Packets must be different|The ON and OFF packets cannot use the same "
+                                        "signature. Change the device state and capture again."
+                                     << "" << "";
+    QTest::newRow("separators and lower case") << " Room 2 " << endpoint << "a1 01:00-ff" << "A1 00 00 FF" << ""
+                                               << "A10100FF" << "A10000FF";
+    QTest::newRow("both empty") << "Room 2" << "tcp://10.0.0.5:7000?frame=16" << "" << "" << "" << "" << "";
+}
+
+void DeviceSetupDialogTest::validation()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, on);
+    QFETCH(QString, off);
+    QFETCH(QString, message);
+    QFETCH(QString, storedOn);
+    QFETCH(QString, storedOff);
+
+    storeDevice("Stored name", "USB\\VID_1111&PID_2222", "0101", "0202");
+    const QByteArray before = configBytes();
+    Owner owner;
+    VornConnection connection;
+    DeviceSetupDialog dialog(&connection, owner.hooks());
+    child<QLineEdit>(&dialog, "deviceNameEdit")->setText(name);
+    child<QComboBox>(&dialog, "endpointCombo")->setEditText(endpoint);
+    child<QLineEdit>(&dialog, "onPacketEdit")->setText(on);
+    child<QLineEdit>(&dialog, "offPacketEdit")->setText(off);
+    child<QPushButton>(&dialog, "saveButton")->click();
+
+    if (!message.isEmpty()) {
+        QCOMPARE(owner.messages, QStringList{message});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // Nothing changed: neither the settings in memory nor the file.
+        QCOMPARE(workstationSettings().configuredDeviceName, QStringLiteral("Stored name"));
+        QCOMPARE(workstationSettings().configuredDeviceEndpoint, QStringLiteral("USB\\VID_1111&PID_2222"));
+        QCOMPARE(workstationSettings().configuredOnPacketHex, QStringLiteral("0101"));
+        QCOMPARE(configBytes(), before);
+        QCOMPARE(owner.resets, 0);
+        return;
+    }
+    QVERIFY(owner.messages.isEmpty());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(owner.saved, 1);
+    QCOMPARE(owner.resets, 1);
+    const QJsonObject vorn = storedVorn();
+    QCOMPARE(vorn.value("device_name").toString(), name.trimmed());
+    QCOMPARE(vorn.value("usb_device_id").toString(), endpoint);
+    QCOMPARE(vorn.value("on_packet_hex").toString(), storedOn);
+    QCOMPARE(vorn.value("off_packet_hex").toString(), storedOff);
+    QCOMPARE(vorn.value("connection_mode").toString(), QStringLiteral("usb_live"));
+    QCOMPARE(workstationSettings().configuredOnPacketHex, storedOn);
+    QCOMPARE(workstationSettings().configuredDeviceEndpoint, endpoint);
+}
+
+void DeviceSetupDialogTest::failedSaveChangesNothing()
+{
+    storeDevice("Stored name", "USB\\VID_1111&PID_2222", "", "");
+    Owner owner;
+    VornConnection connection;
+    DeviceSetupDialog dialog(&connection, owner.hooks());
+    child<QLineEdit>(&dialog, "deviceNameEdit")->setText("New name");
+    // The file turns unreadable before the save.
+    {
+        QFile file(appConfigFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{ not json");
+    }
+    child<QPushButton>(&dialog, "saveButton")->click();
+    QCOMPARE(owner.messages.size(), 1);
+    QVERIFY(owner.messages.first().startsWith("Setup not saved|"));
+    QVERIFY(owner.messages.first().size() > QStringLiteral("Setup not saved|").size());
+    QCOMPARE(owner.icons.first(), QMessageBox::Warning);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(workstationSettings().configuredDeviceName, QStringLiteral("Stored name"));
+    QCOMPARE(owner.saved, 0);
+    QCOMPARE(owner.resets, 0);
+}
+
+void DeviceSetupDialogTest::liveCaptureIntoOnOffFields()
+{
+    storeDevice("Room", "", "", "");
+    const quint16 port = freeUdpPort();
+    Owner owner;
+    VornConnection connection;
+    DeviceSetupDialog dialog(&connection, owner.hooks());
+    dialog.show();
+    auto *transport = child<QComboBox>(&dialog, "transportCombo");
+    transport->setCurrentIndex(transport->findData("udp"));
+    child<QComboBox>(&dialog, "endpointCombo")->setEditText(udpEndpoint(port));
+    child<QPushButton>(&dialog, "connectButton")->click();
+    auto *banner = child<QLabel>(&dialog, "connectionBanner");
+    auto *caption = child<QLabel>(&dialog, "bannerCaption");
+    auto *live = child<QLineEdit>(&dialog, "livePacketEdit");
+    auto *state = child<QLabel>(&dialog, "liveStateLabel");
+    auto *useOn = child<QPushButton>(&dialog, "useAsOnButton");
+    auto *useOff = child<QPushButton>(&dialog, "useAsOffButton");
+    auto *onEdit = child<QLineEdit>(&dialog, "onPacketEdit");
+    auto *offEdit = child<QLineEdit>(&dialog, "offPacketEdit");
+    QCOMPARE(banner->text(), QString::fromUtf8("\u25CF  DISCONNECTED"));
+    QCOMPARE(caption->text(), QStringLiteral("UDP listener open. Waiting for a device datagram."));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 WAITING"));
+    QVERIFY(!useOn->isEnabled());
+
+    QUdpSocket device;
+    const QByteArray onPacket = QByteArray::fromHex("a10100ff");
+    const QByteArray offPacket = QByteArray::fromHex("a10000ff");
+    device.writeDatagram(onPacket, QHostAddress::LocalHost, port);
+    QTRY_COMPARE(live->text(), QStringLiteral("A1 01 00 FF"));
+    QCOMPARE(banner->text(), QString::fromUtf8("\u25CF  CONNECTED \u00B7 TRANSPORT OPEN"));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 DETECTING"));
+    QVERIFY(useOn->isEnabled() && useOff->isEnabled());
+
+    useOn->click();
+    QCOMPARE(onEdit->text(), QStringLiteral("A1 01 00 FF"));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 ON"));
+
+    device.writeDatagram(offPacket, QHostAddress::LocalHost, port);
+    QTRY_COMPARE(live->text(), QStringLiteral("A1 00 00 FF"));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 ON")); // unknown while OFF is not set
+    useOff->click();
+    QCOMPARE(offEdit->text(), QStringLiteral("A1 00 00 FF"));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 OFF")); // re-evaluated from unknown
+
+    // Back to ON needs two ON packets in a row.
+    device.writeDatagram(onPacket, QHostAddress::LocalHost, port);
+    QTRY_COMPARE(live->text(), QStringLiteral("A1 01 00 FF"));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 OFF"));
+    device.writeDatagram(onPacket, QHostAddress::LocalHost, port);
+    QTRY_COMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 ON"));
+
+    // Editing a field restarts detection from unknown: the current (ON)
+    // packet is now unmatched.
+    onEdit->setText("A1 01 00 FE");
+    QCOMPARE(dialog.liveState(), QStringLiteral("unknown"));
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 DETECTING"));
+
+    // Losing the link clears the live packet and disables capture.
+    connection.close();
+    QCOMPARE(banner->text(), QString::fromUtf8("\u25CF  DISCONNECTED"));
+    QCOMPARE(caption->text(), QStringLiteral("Device disconnected."));
+    QVERIFY(live->text().isEmpty());
+    QVERIFY(!useOn->isEnabled() && !useOff->isEnabled());
+    QCOMPARE(state->text(), QString::fromUtf8("LIVE STATE \u00B7 WAITING"));
+}
+
+void DeviceSetupDialogTest::cancelRestoresStoredEndpoint_data()
+{
+    QTest::addColumn<bool>("hasStored");
+    QTest::newRow("stored endpoint reopened") << true;
+    QTest::newRow("no stored endpoint: trial link closed") << false;
+}
+
+void DeviceSetupDialogTest::cancelRestoresStoredEndpoint()
+{
+    QFETCH(bool, hasStored);
+    const quint16 storedPort = freeUdpPort();
+    quint16 trialPort = freeUdpPort();
+    while (trialPort == storedPort)
+        trialPort = freeUdpPort();
+    storeDevice("Room", hasStored ? udpEndpoint(storedPort) : QString(), "", "");
+    Owner owner;
+    VornConnection connection;
+    if (hasStored)
+        QVERIFY(connection.openFromSettings(udpEndpoint(storedPort)));
+    {
+        DeviceSetupDialog dialog(&connection, owner.hooks());
+        auto *transport = child<QComboBox>(&dialog, "transportCombo");
+        transport->setCurrentIndex(transport->findData("udp"));
+        child<QComboBox>(&dialog, "endpointCombo")->setEditText(udpEndpoint(trialPort));
+        child<QPushButton>(&dialog, "connectButton")->click();
+        QCOMPARE(connection.endpoint(), udpEndpoint(trialPort));
+        dialog.reject();
+        dialog.finishAfterClose();
+    }
+    if (hasStored) {
+        QCOMPARE(connection.endpoint(), udpEndpoint(storedPort));
+        QCOMPARE(connection.transportName(), QStringLiteral("UDP"));
+    } else {
+        QVERIFY(connection.transportName().isEmpty());
+        QCOMPARE(connection.statusMessage(), QStringLiteral("Device disconnected."));
+    }
+    QCOMPARE(owner.workspaceApplied, 0);
+    QVERIFY(owner.messages.isEmpty());
+}
+
+void DeviceSetupDialogTest::savedBoxOnlyAfterASave()
+{
+    const quint16 port = freeUdpPort();
+    storeDevice("Room", "", "", "");
+    {
+        Owner owner;
+        VornConnection connection;
+        DeviceSetupDialog dialog(&connection, owner.hooks());
+        auto *transport = child<QComboBox>(&dialog, "transportCombo");
+        transport->setCurrentIndex(transport->findData("udp"));
+        child<QComboBox>(&dialog, "endpointCombo")->setEditText(udpEndpoint(port));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        dialog.finishAfterClose();
+        QCOMPARE(owner.workspaceApplied, 1);
+        QCOMPARE(connection.endpoint(), udpEndpoint(port)); // the stored endpoint is opened
+        QCOMPARE(owner.messages.size(), 1);
+        QVERIFY(owner.messages.first().startsWith("VORN setup saved|The device connection and programmable"));
+    }
+    {
+        // Leaving demo mode accepts without saving: no "saved" box.
+        const QByteArray before = configBytes();
+        Owner owner;
+        owner.demo = true;
+        VornConnection connection;
+        DeviceSetupDialog dialog(&connection, owner.hooks());
+        auto *demo = child<QCheckBox>(&dialog, "vornEnableDemoMode");
+        QVERIFY(demo->isChecked());
+        demo->setChecked(false);
+        QCOMPARE(child<QPushButton>(&dialog, "saveButton")->text(), QStringLiteral("Apply demo mode"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(owner.demoApplied, QList<bool>{false});
+        dialog.finishAfterClose();
+        QVERIFY(owner.messages.isEmpty());
+        QCOMPARE(configBytes(), before);
+    }
+}
+
+void DeviceSetupDialogTest::demoModeClosesLinkAndWritesNothing()
+{
+    const quint16 port = freeUdpPort();
+    storeDevice("Room", udpEndpoint(port), "", "");
+    const QByteArray before = configBytes();
+    Owner owner;
+    VornConnection connection;
+    QVERIFY(connection.openFromSettings(udpEndpoint(port)));
+    DeviceSetupDialog dialog(&connection, owner.hooks());
+    auto *save = child<QPushButton>(&dialog, "saveButton");
+    QCOMPARE(save->text(), QStringLiteral("Save device setup"));
+    child<QCheckBox>(&dialog, "vornEnableDemoMode")->setChecked(true);
+    QCOMPARE(save->text(), QStringLiteral("Apply demo mode"));
+    save->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(owner.demoApplied, QList<bool>{true});
+    QVERIFY(connection.transportName().isEmpty());
+    dialog.finishAfterClose();
+    QCOMPARE(owner.demoStatusShown, 1);
+    QVERIFY(connection.transportName().isEmpty()); // not reopened in demo mode
+    QVERIFY(owner.messages.isEmpty());
+    QCOMPARE(configBytes(), before);
+}
+
+void DeviceSetupDialogTest::storedTransportAndEndpointPreselected()
+{
+    const QString stored = QStringLiteral("serial://device?port=ttyACM7&baud=115200&frame=8");
+    storeDevice("Room", stored, "", "");
+    Owner owner;
+    DeviceSetupDialog dialog(nullptr, owner.hooks());
+    auto *transport = child<QComboBox>(&dialog, "transportCombo");
+    auto *endpoint = child<QComboBox>(&dialog, "endpointCombo");
+    QCOMPARE(transport->currentData().toString(), QStringLiteral("serial"));
+    QCOMPARE(endpoint->count(), 2);
+    QCOMPARE(endpoint->itemData(0).toString(),
+             QStringLiteral("serial://device?port=ttyS9&baud=9600&data=8&parity=none&stop=1&frame=64"));
+    QCOMPARE(endpoint->currentIndex(), 1);
+    QCOMPARE(dialog.currentComboValue(), stored);
+
+    // Without a connection, Connect reports the missing service.
+    child<QPushButton>(&dialog, "connectButton")->click();
+    QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(), QStringLiteral("The VORN USB service is unavailable."));
+
+    storeDevice("Room", "USB\\VID_5608&PID_0808", "", "");
+    DeviceSetupDialog hidDialog(nullptr, owner.hooks());
+    QCOMPARE(child<QComboBox>(&hidDialog, "transportCombo")->currentData().toString(), QStringLiteral("hid"));
+    QCOMPARE(hidDialog.currentComboValue(), QStringLiteral("USB\\VID_5608&PID_0808"));
+}
+
+void DeviceSetupDialogTest::choosingAnotherEndpointLeavesLinkAlone()
+{
+    const quint16 port = freeUdpPort();
+    storeDevice("Room", "serial://device?port=ttyACM7&baud=9600&frame=8", "", "");
+    Owner owner;
+    VornConnection connection;
+    QVERIFY(connection.openFromSettings(udpEndpoint(port)));
+    DeviceSetupDialog dialog(&connection, owner.hooks());
+    child<QComboBox>(&dialog, "endpointCombo")->setCurrentIndex(0);
+    QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(),
+             QStringLiteral("Choose Connect / refresh to open the selected endpoint."));
+    QCOMPARE(child<QLabel>(&dialog, "connectionBanner")->text(), QString::fromUtf8("\u25CF  DISCONNECTED"));
+    QCOMPARE(connection.endpoint(), udpEndpoint(port));
+
+    // Connect with nothing chosen says so.
+    child<QComboBox>(&dialog, "endpointCombo")->setEditText(QString());
+    auto *transport = child<QComboBox>(&dialog, "transportCombo");
+    transport->setCurrentIndex(transport->findData("tcp"));
+    child<QPushButton>(&dialog, "connectButton")->click();
+    QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(),
+             QStringLiteral("Select a device or enter a connection endpoint."));
+}
+
+void DeviceSetupDialogTest::refusedDuringScan()
+{
+    Owner owner;
+    owner.scanning = true;
+    DeviceSetupDialog::showWellnessDeviceDialog(nullptr, owner.hooks(), nullptr);
+    QCOMPARE(owner.messages,
+             QStringList{"Scan in progress|Stop or finish the current scan before changing device settings."});
+    QVERIFY(owner.cues.isEmpty());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(DeviceSetupDialogTest)
+#include "tst_devicesetupdialog.moc"
