@@ -1,0 +1,235 @@
+#include "platform/DataProtection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Blob layout: one version byte, the nonce, then ciphertext with its tag.
+constexpr unsigned char kBlobVersion = 1;
+constexpr size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr size_t kHeaderBytes = 1 + kNonceBytes;
+
+// Bound as associated data together with the version byte, so a blob made
+// for any other purpose does not open here.
+constexpr char kDescription[] = "Halcyrentix protected client data";
+
+struct Key
+{
+    unsigned char bytes[kKeyBytes];
+    Key() { std::memset(bytes, 0, sizeof bytes); }
+    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+    Key(const Key &) = delete;
+    Key &operator=(const Key &) = delete;
+};
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool writeAll(int fd, const unsigned char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// 0: key read; 1: no key file; -1: key file present but unusable.
+int readKey(const QByteArray &path, Key *key, QString *error)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return 1;
+        setError(error, QStringLiteral("Cannot open the data protection key: %1").arg(systemError(errno)));
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(kKeyBytes)) {
+        ::close(fd);
+        setError(error, QStringLiteral("The data protection key is damaged."));
+        return -1;
+    }
+    size_t got = 0;
+    while (got < kKeyBytes) {
+        const ssize_t n = ::read(fd, key->bytes + got, kKeyBytes - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got != kKeyBytes) {
+        setError(error, QStringLiteral("The data protection key is damaged."));
+        return -1;
+    }
+    return 0;
+}
+
+// Creates the key once. A fresh key goes to a private temporary file that is
+// then hard-linked to the final name; link() never replaces an existing file,
+// so of two racing processes one key wins and both read that one back.
+bool createKey(const QString &keyPath, QString *error)
+{
+    const QString folder = QFileInfo(keyPath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        setError(error, QStringLiteral("Cannot create the key folder %1").arg(folder));
+        return false;
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+    Key fresh;
+    randombytes_buf(fresh.bytes, kKeyBytes);
+
+    QByteArray tempPath = QFile::encodeName(keyPath) + ".XXXXXX";
+    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
+    if (fd < 0) {
+        setError(error, QStringLiteral("Cannot create the data protection key: %1").arg(systemError(errno)));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    const bool written = writeAll(fd, fresh.bytes, kKeyBytes) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(tempPath.constData());
+        setError(error, QStringLiteral("Cannot write the data protection key: %1").arg(systemError(writeErrno)));
+        return false;
+    }
+    const int linked = ::link(tempPath.constData(), QFile::encodeName(keyPath).constData());
+    const int linkErrno = errno;
+    ::unlink(tempPath.constData());
+    if (linked != 0 && linkErrno != EEXIST) {
+        setError(error, QStringLiteral("Cannot store the data protection key: %1").arg(systemError(linkErrno)));
+        return false;
+    }
+    return true;
+}
+
+QByteArray associatedData()
+{
+    QByteArray ad;
+    ad.append(char(kBlobVersion));
+    ad.append(kDescription);
+    return ad;
+}
+
+} // namespace
+
+QString DataProtection::keyFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/keys/data-protection.key");
+}
+
+bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString *error)
+{
+    if (!blob || !sodiumReady()) {
+        setError(error, QStringLiteral("The encryption library is not available."));
+        return false;
+    }
+    const QString keyPath = keyFilePath();
+    const QByteArray encodedKeyPath = QFile::encodeName(keyPath);
+    Key key;
+    int state = readKey(encodedKeyPath, &key, error);
+    if (state == 1) {
+        if (!createKey(keyPath, error))
+            return false;
+        state = readKey(encodedKeyPath, &key, error);
+    }
+    if (state != 0) {
+        if (state == 1)
+            setError(error, QStringLiteral("The data protection key could not be created."));
+        return false;
+    }
+
+    const QByteArray ad = associatedData();
+    QByteArray out;
+    out.resize(int(kHeaderBytes + size_t(plain.size()) + kTagBytes));
+    auto *bytes = reinterpret_cast<unsigned char *>(out.data());
+    bytes[0] = kBlobVersion;
+    randombytes_buf(bytes + 1, kNonceBytes);
+    unsigned long long cipherLength = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_encrypt(
+            bytes + kHeaderBytes, &cipherLength,
+            reinterpret_cast<const unsigned char *>(plain.constData()), size_t(plain.size()),
+            reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
+            bytes + 1, key.bytes) != 0) {
+        setError(error, QStringLiteral("Encryption failed."));
+        return false;
+    }
+    out.resize(int(kHeaderBytes + cipherLength));
+    *blob = std::move(out);
+    return true;
+}
+
+bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QString *error)
+{
+    if (!plain || !sodiumReady()) {
+        setError(error, QStringLiteral("The encryption library is not available."));
+        return false;
+    }
+    if (size_t(blob.size()) < kHeaderBytes + kTagBytes
+        || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
+        setError(error, QStringLiteral("The protected data is not in a known form."));
+        return false;
+    }
+    Key key;
+    const int state = readKey(QFile::encodeName(keyFilePath()), &key, error);
+    if (state != 0) {
+        if (state == 1)
+            setError(error, QStringLiteral("No data protection key exists for this user."));
+        return false;
+    }
+    const QByteArray ad = associatedData();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(blob.constData());
+    const size_t cipherLength = size_t(blob.size()) - kHeaderBytes;
+    QByteArray out;
+    out.resize(int(cipherLength - kTagBytes));
+    unsigned long long plainLength = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char *>(out.data()), &plainLength, nullptr,
+            bytes + kHeaderBytes, cipherLength,
+            reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()),
+            bytes + 1, key.bytes) != 0) {
+        setError(error, QStringLiteral("The protected data is damaged or was protected with another key."));
+        return false;
+    }
+    out.resize(int(plainLength));
+    *plain = std::move(out);
+    return true;
+}
