@@ -93,6 +93,8 @@ private Q_SLOTS:
     }
     void withoutSecretServiceFailsFast()
     {
+        if (!qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
+            QSKIP("not inside a child");
         QFETCH(QString, command);
         QTemporaryDir keyringHome;
         const QStringList environment{

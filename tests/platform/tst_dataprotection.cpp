@@ -182,6 +182,8 @@ private Q_SLOTS:
     // Several processes protecting at once all end up with the one key.
     void racingProcessesShareOneKey()
     {
+        if (!qgetenv("VORNEXA_CHILD_DATA_HOME").isEmpty())
+            QSKIP("not inside a child");
         const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
         QList<QProcess *> children;
         for (int i = 0; i < 6; ++i) {
