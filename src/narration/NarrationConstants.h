@@ -41,3 +41,65 @@ inline const QString unreadableFileError = QStringLiteral("Audio file cannot be 
 inline const QString checksumMismatchError = QStringLiteral("Audio checksum validation failed.");
 
 } // namespace narration
+
+// Playback, settings and cue keys of the voice guide.
+namespace narration {
+
+inline const QString unknownCueError = QStringLiteral("Unknown offline narration cue: %1");
+
+// Per-user settings keys (application's default settings store).
+inline const QString enabledSetting = QStringLiteral("narration/enabled");
+inline const QString languageSetting = QStringLiteral("narration/language");
+inline const QString volumeSetting = QStringLiteral("narration/volume");
+inline const QString playbackRateSetting = QStringLiteral("narration/playback_rate");
+inline const QString automaticGuidanceSetting = QStringLiteral("narration/automatic_guidance");
+
+constexpr int defaultVolume = 92;
+constexpr int minimumVolume = 0;
+constexpr int maximumVolume = 100;
+constexpr double defaultPlaybackRate = 1.0;
+constexpr double minimumPlaybackRate = 0.8;
+constexpr double maximumPlaybackRate = 1.2;
+
+// Cue keys the guide's owners play.
+inline const QString appReadyCue = QStringLiteral("app_ready");
+inline const QString voiceSettingsGuideCue = QStringLiteral("voice_settings_guide");
+
+// The spoken result.
+inline const QString resultsOverviewIntroCue = QStringLiteral("results_overview_intro");
+inline const QString resultsAllSystemsIntroCue = QStringLiteral("results_all_systems_intro");
+inline const QString resultsNoFocusCue = QStringLiteral("results_no_focus");
+inline const QString resultsLifestyleCue = QStringLiteral("results_lifestyle");
+inline const QString resultsClosingCue = QStringLiteral("results_closing");
+inline const QString systemCuePrefix = QStringLiteral("system_");
+inline const QString statusPriorityCue = QStringLiteral("status_priority");
+inline const QString statusSupportCue = QStringLiteral("status_support");
+inline const QString statusMonitorCue = QStringLiteral("status_monitor");
+inline const QString statusBaselineCue = QStringLiteral("status_baseline");
+
+// Keys of the scan result record read by the spoken result.
+inline const QString wellnessConsultationKey = QStringLiteral("wellness_consultation");
+inline const QString bodySystemsKey = QStringLiteral("body_systems");
+inline const QString bodySystemIdKey = QStringLiteral("id");
+inline const QString bodySystemStatusKey = QStringLiteral("status");
+inline const QString discussionPriorityStatus = QStringLiteral("discussion_priority");
+inline const QString wellnessSupportStatus = QStringLiteral("wellness_support");
+inline const QString contextAvailableStatus = QStringLiteral("context_available");
+
+// Voice dock texts.
+inline const QString dockAudioErrorText = QStringLiteral("Audio error");
+inline const QString dockUnavailableText = QStringLiteral("Unavailable");
+inline const QString dockGuideOffText = QStringLiteral("Guide off");
+inline const QString dockPausedText = QStringLiteral("Paused");
+inline const QString dockPlayingText = QStringLiteral("Playing");
+inline const QString dockReadyText = QStringLiteral("Ready");
+inline const QString dockStateToolTip = QStringLiteral("Offline audio guide playback status");
+inline const QString dockPositionFormat = QStringLiteral("Clip %1/%2 · %3:%4 / %5:%6");
+inline const QString dockIdlePosition = QStringLiteral("0:00 / 0:00");
+inline const QString dockIdleCaption = QStringLiteral(
+    "These offline guide clips explain report topics. The operator discusses the client's exact values and plan.");
+inline const QString dockResumeText = QStringLiteral("Resume");
+inline const QString dockPauseText = QStringLiteral("Pause");
+constexpr int dockProgressMaximum = 1000;
+
+} // namespace narration
