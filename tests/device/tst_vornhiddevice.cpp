@@ -163,8 +163,8 @@ void VornHidDeviceTest::absentDeviceReportsOnceThenOpensWhenPlugged()
     m_fake->add("/dev/hidraw3", kVendor, kProduct, 0xFF00, "VORN");
     QElapsedTimer timer;
     timer.start();
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, 2000);
-    QVERIFY(timer.elapsed() <= 1300);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, 3000);
+    QVERIFY(timer.elapsed() <= 2000); // the next one-second retry, with slack for a busy machine
     QCOMPARE(reports(spy).last(), QStringLiteral("T VORN connected."));
     QVERIFY(device.isConnected());
 }

@@ -65,7 +65,7 @@ void VornProbeTest::probe()
     QCOMPARE(result.exitCode, exitCode);
     const QStringList output = QString::fromUtf8(result.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(output, lines);
-    QVERIFY(timer.elapsed() >= 4900); // it watches for five seconds
+    QVERIFY(timer.elapsed() >= 4700); // about five seconds (a coarse timer may fire 5% early)
 }
 
 VORNEXA_TEST_MAIN_CORE(VornProbeTest)
