@@ -17,6 +17,11 @@ QString installedDefaultConfigPath(); // <application folder>/assets/json/config
 // secrets into the credential store, and rewrites the file.
 bool loadAppConfig(QString *error = nullptr);
 
+// The start-up preparation for an explicit file and installed default;
+// loadAppConfig() runs it with the two paths above.
+bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaultPath,
+                       QString *error = nullptr);
+
 QJsonObject readAppConfig(QString *error = nullptr);
 
 // The mutator runs with the lock held and must not call this file's

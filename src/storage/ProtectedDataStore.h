@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QString>
+#include <QStringList>
 
 // Protected data files under the data root: every file is committed
 // atomically as an encrypted envelope {"_format":"dpapi-v1","payload":...},
@@ -24,6 +25,14 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document,
 
 // Creates the data root and backups folder and migrates missing legacy files.
 bool prepareProtectedStorage(QString *error = nullptr);
+
+// The folders searched for files of older installations, in order:
+// HALCYRENTIX_LEGACY_DATA_ROOT (when set), <application folder>/assets/json,
+// <current folder>/assets/json.
+QStringList legacyDataFolders();
+
+// prepareProtectedStorage with the given source folders.
+bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *error = nullptr);
 
 // Deletes cache files older than max(days, 1) days, then the oldest beyond
 // maxBytes (0: no size limit), in <per-user cache>/<subfolder>.

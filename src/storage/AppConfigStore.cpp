@@ -1,0 +1,155 @@
+#include "storage/AppConfigStore.h"
+
+#include "platform/CredentialStore.h"
+#include "storage/PrivateFiles.h"
+#include "storage/SecretStore.h"
+#include "storage/StorageConstants.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+namespace {
+
+using namespace storage;
+
+QMutex &appConfigMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString credentialTarget(const QString &key)
+{
+    return QLatin1String(kCredentialTargetPrefix) + key;
+}
+
+// Moves one plain secret out of the object. The plain value leaves the file
+// only once the credential store holds a value for it, so a value is never
+// lost when the store is unavailable (even while the environment variable
+// would supply the secret for now).
+void movePlainSecret(QJsonObject &object, const QString &configKey, const QString &secretKey)
+{
+    const QString value = object.value(configKey).toString();
+    if (value.isEmpty())
+        return;
+    const QString target = credentialTarget(secretKey);
+    if (CredentialStore::read(target).isEmpty()) {
+        if (!CredentialStore::write(target, QLatin1String(kCredentialUser), value))
+            return;
+        if (CredentialStore::read(target).isEmpty())
+            return;
+    }
+    object.remove(configKey);
+}
+
+QJsonObject readObjectUnlocked(const QString &path, QString *error)
+{
+    return readJsonObjectFile(path, error);
+}
+
+} // namespace
+
+QString appConfigFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1String(kConfigFileName);
+}
+
+QString installedDefaultConfigPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String(kInstalledConfigPath);
+}
+
+QJsonObject readJsonObjectFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QString::fromLatin1(kMsgCannotOpen).arg(path));
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        setError(error, QString::fromLatin1(kMsgInvalidSettings).arg(parseError.errorString()));
+        return {};
+    }
+    if (!document.isObject()) {
+        setError(error, QString::fromLatin1(kMsgInvalidSettings).arg(QStringLiteral("not a JSON object")));
+        return {};
+    }
+    return document.object();
+}
+
+bool writeJsonObjectFile(const QString &path, const QJsonObject &object, QString *error)
+{
+    QString fileError;
+    switch (commitPrivateFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &fileError)) {
+    case PrivateCommitResult::Committed:
+        return true;
+    case PrivateCommitResult::OpenFailed:
+        setError(error, QString::fromLatin1(kMsgCannotWrite).arg(path));
+        return false;
+    case PrivateCommitResult::WriteFailed:
+        break;
+    }
+    setError(error, QString::fromLatin1(kMsgCannotCommitSettings));
+    return false;
+}
+
+bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaultPath, QString *error)
+{
+    QMutexLocker lock(&appConfigMutex());
+    if (!makePrivateFolder(QFileInfo(configPath).absolutePath())) {
+        setError(error, QString::fromLatin1(kMsgCannotCreateSettingsFolder));
+        return false;
+    }
+    QString readError;
+    QJsonObject object = QFileInfo::exists(configPath) ? readObjectUnlocked(configPath, &readError)
+                                                       : readObjectUnlocked(installedDefaultPath, &readError);
+    if (object.isEmpty() && !readError.isEmpty()) {
+        setError(error, readError);
+        return false;
+    }
+    for (const PlainSecret &secret : kPlainSecrets)
+        movePlainSecret(object, QString::fromLatin1(secret.configKey), QString::fromLatin1(secret.secretKey));
+    return writeJsonObjectFile(configPath, object, error);
+}
+
+bool loadAppConfig(QString *error)
+{
+    return loadAppConfigFrom(appConfigFilePath(), installedDefaultConfigPath(), error);
+}
+
+QJsonObject readAppConfig(QString *error)
+{
+    QMutexLocker lock(&appConfigMutex());
+    return readObjectUnlocked(appConfigFilePath(), error);
+}
+
+bool updateAppConfig(const std::function<void(QJsonObject &)> &mutator, QString *error)
+{
+    QMutexLocker lock(&appConfigMutex());
+    const QString path = appConfigFilePath();
+    QString readError;
+    QJsonObject object = readObjectUnlocked(path, &readError);
+    if (object.isEmpty() && !readError.isEmpty()) {
+        setError(error, readError);
+        return false;
+    }
+    Q_ASSERT(mutator);
+    if (mutator)
+        mutator(object);
+    return writeJsonObjectFile(path, object, error);
+}

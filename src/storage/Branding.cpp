@@ -1,0 +1,123 @@
+#include "storage/Branding.h"
+
+#include "storage/AppConfigStore.h"
+#include "storage/JsonValues.h"
+#include "storage/StorageConstants.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+using namespace storage;
+
+QString textOr(const QJsonObject &object, const char *key, const QString &fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : fallback;
+}
+
+void replaceExact(QString &text, const char *oldText, const char *newText)
+{
+    if (text == QLatin1String(oldText))
+        text = QString::fromLatin1(newText);
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+} // namespace
+
+Branding defaultBranding()
+{
+    Branding b;
+    b.clinicName = QString::fromLatin1(kDefaultClinicName);
+    b.productName = QString::fromLatin1(kDefaultProductName);
+    b.tagline = QString::fromLatin1(kDefaultTagline);
+    b.footerText = QString::fromLatin1(kDefaultFooterText);
+    b.primaryColor = QString::fromLatin1(kDefaultPrimaryColor);
+    b.accentColor = QString::fromLatin1(kDefaultAccentColor);
+    b.fontSize = kDefaultFontSize;
+    return b;
+}
+
+QString normalizedColorName(const QString &color, const QString &fallback)
+{
+    if (color.isEmpty() || !QColor::isValidColor(color))
+        return fallback;
+    return QColor(color).name(QColor::HexRgb).toUpper();
+}
+
+QString resolveLogoPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).isAbsolute() && fileExists(path))
+        return path;
+    const QString candidate = QCoreApplication::applicationDirPath() + QLatin1String(kLogoFolder) + path;
+    return fileExists(candidate) ? candidate : QString();
+}
+
+Branding loadBranding()
+{
+    const Branding defaults = defaultBranding();
+    if (QCoreApplication::applicationName() == QLatin1String(kApplicationName))
+        return defaults;
+
+    Branding b = defaults;
+    const QJsonObject config = readAppConfig();
+    const QJsonObject branding = config.value(QLatin1String(kKeyBranding)).toObject();
+
+    b.clinicName = textOr(branding, kKeyClinicName, textOr(config, kKeyClinicName, defaults.clinicName)).trimmed();
+    b.footerText = textOr(branding, kKeyFooterText, textOr(config, kKeyFooterText, defaults.footerText)).trimmed();
+    b.productName = textOr(branding, kKeyProductName, defaults.productName).trimmed();
+    b.tagline = textOr(branding, kKeyTagline, defaults.tagline).trimmed();
+    b.address = textOr(branding, kKeyAddress, QString()).trimmed();
+    b.phone = textOr(branding, kKeyPhone, QString()).trimmed();
+    b.email = textOr(branding, kKeyEmail, QString()).trimmed();
+    b.website = textOr(branding, kKeyWebsite, QString()).trimmed();
+    b.primaryColor = normalizedColorName(textOr(branding, kKeyPrimaryColor, QString()), defaults.primaryColor);
+    b.accentColor = normalizedColorName(textOr(branding, kKeyAccentColor, QString()), defaults.accentColor);
+
+    int fontSize = kDefaultFontSize;
+    if (!integralValue(branding.value(QLatin1String(kKeyFontSize)), &fontSize)
+        && !integralValue(config.value(QLatin1String(kKeyFontSize)), &fontSize))
+        fontSize = kDefaultFontSize;
+    b.fontSize = std::clamp(fontSize, kMinFontSize, kMaxFontSize);
+
+    b.logoPath = textOr(branding, kKeyLogoPath, QString());
+
+    replaceExact(b.clinicName, kOldClinicName1, kDefaultClinicName);
+    replaceExact(b.clinicName, kOldClinicName2, kDefaultClinicName);
+    replaceExact(b.productName, kOldProductName, kDefaultProductName);
+    replaceExact(b.tagline, kOldTagline, kDefaultTagline);
+    replaceExact(b.footerText, kOldFooterText, kDefaultFooterText);
+
+    if (!fileExists(b.logoPath))
+        b.logoPath = resolveLogoPath(textOr(config, kKeyLogoPath, QString()));
+
+    if (b.clinicName.isEmpty())
+        b.clinicName = defaults.clinicName;
+    if (b.productName.isEmpty())
+        b.productName = defaults.productName;
+    return b;
+}
+
+QString &clinicName()
+{
+    static QString name;
+    return name;
+}
+
+void applyBrandingGlobals()
+{
+    const Branding branding = loadBranding();
+    clinicName() = branding.clinicName;
+    workstationSettings().fontPointSize = branding.fontSize;
+}

@@ -1,0 +1,22 @@
+#include "storage/JsonValues.h"
+
+#include <cmath>
+#include <limits>
+
+bool integralValue(const QJsonValue &value, int *out)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number
+        || number < double(std::numeric_limits<int>::min()) || number > double(std::numeric_limits<int>::max()))
+        return false;
+    *out = int(number);
+    return true;
+}
+
+int integralOr(const QJsonValue &value, int fallback)
+{
+    int number = 0;
+    return integralValue(value, &number) ? number : fallback;
+}

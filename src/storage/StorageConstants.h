@@ -1,0 +1,137 @@
+#pragma once
+
+// File names, keys, texts and limits of the storage area.
+
+namespace storage {
+
+// Data root and protected store.
+inline constexpr char kDataRootVariable[] = "HALCYRENTIX_DATA_ROOT";
+inline constexpr char kLegacyDataRootVariable[] = "HALCYRENTIX_LEGACY_DATA_ROOT";
+inline constexpr char kDataFolderName[] = "/data";
+inline constexpr char kBackupsFolderName[] = "/backups";
+inline constexpr char kLegacyAssetFolder[] = "/assets/json";
+inline constexpr char kBackupStampFormat[] = "yyyyMMdd-HHmmss-zzz";
+inline constexpr int kBackupsKept = 10;
+inline constexpr int kBackupNameAttempts = 20;
+
+inline constexpr char kEnvelopeFormatKey[] = "_format";
+inline constexpr char kEnvelopePayloadKey[] = "payload";
+inline constexpr char kEnvelopeFormat[] = "dpapi-v1";
+// The exact compact bytes around the payload; the key order is fixed.
+inline constexpr char kEnvelopePrefix[] = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
+inline constexpr char kEnvelopeSuffix[] = "\"}";
+
+inline constexpr const char *kLegacyDataFiles[] = {
+    "clients.json", "report_logs.json", "last_patient_info.json",
+    "last_patient_markers.json", "dosage_cache.json",
+};
+
+inline constexpr char kMsgUnsafeName[] = "Unsafe data file name.";
+inline constexpr char kMsgInvalidWrite[] = "Invalid protected data write request.";
+inline constexpr char kMsgCannotRead[] = "Could not read protected data: %1";
+inline constexpr char kMsgDamaged[] = "Protected data is damaged: %1";
+inline constexpr char kMsgCannotUnlock[] = "The system could not unlock the protected client data.";
+inline constexpr char kMsgDecryptedDamaged[] = "Decrypted client data is damaged: %1";
+inline constexpr char kMsgCannotProtect[] = "The system could not protect the client data.";
+inline constexpr char kMsgCannotCreateFolder[] = "Could not create protected data directory: %1";
+inline constexpr char kMsgCannotOpenData[] = "Could not open protected data file: %1";
+inline constexpr char kMsgCannotCommit[] = "Could not safely commit protected data: %1";
+inline constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data before backup.";
+inline constexpr char kMsgInvalidExisting[] = "The existing data is invalid JSON; it was not overwritten.";
+
+// Configuration file.
+inline constexpr char kConfigFileName[] = "/config.json";
+inline constexpr char kInstalledConfigPath[] = "/assets/json/config.json";
+inline constexpr char kMsgCannotCreateSettingsFolder[] = "Cannot create the application settings directory.";
+inline constexpr char kMsgCannotOpen[] = "Cannot open %1";
+inline constexpr char kMsgInvalidSettings[] = "Invalid settings JSON: %1";
+inline constexpr char kMsgCannotWrite[] = "Cannot write %1";
+inline constexpr char kMsgCannotCommitSettings[] = "Could not commit settings safely.";
+
+// Secrets.
+inline constexpr char kSecretEnvironmentPattern[] = "HALCYRENTIX_%1";
+inline constexpr char kCredentialTargetPrefix[] = "Halcyrentix/";
+inline constexpr char kCredentialUser[] = "Halcyrentix";
+struct PlainSecret
+{
+    const char *configKey;
+    const char *secretKey;
+};
+inline constexpr PlainSecret kPlainSecrets[] = {
+    {"api_key", "openai_api_key"},
+    {"ftp_user", "ftp_user"},
+    {"ftp_pass", "ftp_password"},
+};
+inline constexpr char kOpenAiSecretKey[] = "openai_api_key";
+
+// AI services.
+inline constexpr char kKeyAiServices[] = "ai_services";
+inline constexpr char kKeyOpenAiModel[] = "openai_model";
+inline constexpr char kKeyElevenLabsModel[] = "elevenlabs_model";
+inline constexpr char kKeyElevenLabsFemaleVoice[] = "elevenlabs_female_voice_id";
+inline constexpr char kKeyElevenLabsMaleVoice[] = "elevenlabs_male_voice_id";
+inline constexpr char kKeyAudioFormat[] = "audio_format";
+inline constexpr char kKeyMaxOutputTokens[] = "max_output_tokens";
+inline constexpr char kKeyMaxSpeechCharacters[] = "max_speech_characters";
+inline constexpr char kKeyCacheSpeech[] = "cache_speech";
+inline constexpr char kReasoningEffort[] = "low";
+
+// Workstation settings.
+inline constexpr char kKeyFontSize[] = "font_size";
+inline constexpr char kKeyLastCameraIndex[] = "last_camera_index";
+inline constexpr char kKeyLastCameraResolution[] = "last_camera_resolution";
+inline constexpr char kKeyWidth[] = "width";
+inline constexpr char kKeyHeight[] = "height";
+inline constexpr char kKeyWellnessDevice[] = "wellness_device";
+inline constexpr char kKeyMode[] = "mode";
+inline constexpr char kKeyVorn[] = "vorn";
+inline constexpr char kKeyDeviceName[] = "device_name";
+inline constexpr char kKeyModel[] = "model";
+inline constexpr char kKeyConnectionMode[] = "connection_mode";
+inline constexpr char kKeyUsbDeviceId[] = "usb_device_id";
+inline constexpr char kKeyImportFolder[] = "import_folder";
+inline constexpr char kKeyOnPacketHex[] = "on_packet_hex";
+inline constexpr char kKeyOffPacketHex[] = "off_packet_hex";
+inline constexpr char kKeyDefaultPrinter[] = "default_printer";
+inline constexpr char kKeyEnhancement[] = "enhancement";
+inline constexpr char kKeyContrast[] = "contrast";
+inline constexpr char kKeySharpness[] = "sharpness";
+inline constexpr char kKeyBrightness[] = "brightness";
+inline constexpr char kKeyEnabled[] = "enabled";
+inline constexpr char kDeviceModeVorn[] = "vorn";
+inline constexpr char kDefaultConnectionMode[] = "usb_live";
+inline constexpr char kMsgOpenAiKeyMissing[] = "OpenAI API key is not configured.";
+
+// Branding.
+inline constexpr char kApplicationName[] = "Halcyrentix";
+inline constexpr char kKeyBranding[] = "branding";
+inline constexpr char kKeyClinicName[] = "clinic_name";
+inline constexpr char kKeyProductName[] = "product_name";
+inline constexpr char kKeyTagline[] = "tagline";
+inline constexpr char kKeyFooterText[] = "footer_text";
+inline constexpr char kKeyAddress[] = "address";
+inline constexpr char kKeyPhone[] = "phone";
+inline constexpr char kKeyEmail[] = "email";
+inline constexpr char kKeyWebsite[] = "website";
+inline constexpr char kKeyPrimaryColor[] = "primary_color";
+inline constexpr char kKeyAccentColor[] = "accent_color";
+inline constexpr char kKeyLogoPath[] = "logo_path";
+inline constexpr char kLogoFolder[] = "/assets/images/";
+
+inline constexpr char kDefaultClinicName[] = "VORNEXA Wellness Center";
+inline constexpr char kDefaultProductName[] = "Wellness Consultation Workspace";
+inline constexpr char kDefaultTagline[] = "Clear observations. Better wellness conversations.";
+inline constexpr char kDefaultFooterText[] = "Educational wellness information only. Not diagnosis or treatment.";
+inline constexpr char kDefaultPrimaryColor[] = "#3D8050";
+inline constexpr char kDefaultAccentColor[] = "#6FA86E";
+inline constexpr int kDefaultFontSize = 10;
+inline constexpr int kMinFontSize = 9;
+inline constexpr int kMaxFontSize = 14;
+
+inline constexpr char kOldClinicName1[] = "Halcyrentix Clinic";
+inline constexpr char kOldClinicName2[] = "Halcyrentix Wellness Center";
+inline constexpr char kOldProductName[] = "Clinical Workspace";
+inline constexpr char kOldTagline[] = "Clear insights. Better patient conversations.";
+inline constexpr char kOldFooterText[] = "AI-assisted wellness information. Clinical review is recommended.";
+
+} // namespace storage

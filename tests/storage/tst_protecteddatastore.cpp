@@ -1,0 +1,512 @@
+#include "TestSupport.h"
+
+#include "platform/DataProtection.h"
+#include "storage/ProtectedDataStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kEnvelopeStart = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
+const QString kUnlockError = QStringLiteral("The system could not unlock the protected client data.");
+const QString kInvalidExisting = QStringLiteral("The existing data is invalid JSON; it was not overwritten.");
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QJsonDocument sampleDocument(const QString &name)
+{
+    QJsonObject client;
+    client.insert(QStringLiteral("name"), name);
+    client.insert(QStringLiteral("age"), 41);
+    client.insert(QStringLiteral("concerns"), QJsonArray{QStringLiteral("sleep"), QStringLiteral("stress")});
+    return QJsonDocument(QJsonArray{client});
+}
+
+// An envelope whose blob opens but holds no JSON.
+QByteArray envelopeAround(const QByteArray &plain)
+{
+    QByteArray blob;
+    if (!DataProtection::protect(plain, &blob))
+        return {};
+    return kEnvelopeStart + blob.toBase64() + "\"}";
+}
+
+// An envelope made with a key that is not this user's.
+QByteArray foreignEnvelope()
+{
+    const QString keyPath = DataProtection::keyFilePath();
+    const QByteArray ownKey = readBytes(keyPath);
+    QFile::remove(keyPath);
+    const QByteArray envelope = envelopeAround("[{\"name\":\"someone\"}]");
+    QFile::remove(keyPath);
+    if (!ownKey.isEmpty())
+        writeBytes(keyPath, ownKey);
+    return envelope;
+}
+
+QStringList backupsOf(const QString &root, const QString &base)
+{
+    return QDir(root + QStringLiteral("/backups")).entryList({base + QStringLiteral(".*.json")}, QDir::Files, QDir::Name);
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class TestProtectedDataStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_root;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_root = m_dir->path() + QStringLiteral("/root/data");
+        qputenv("HALCYRENTIX_DATA_ROOT", m_root.toUtf8());
+        qunsetenv("HALCYRENTIX_LEGACY_DATA_ROOT");
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+        qunsetenv("HALCYRENTIX_DATA_ROOT");
+    }
+
+    void dataRootFollowsEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cleaned") << QByteArray("/srv//vornexa/./x/../data/") << QStringLiteral("/srv/vornexa/data");
+        QTest::newRow("utf-8") << QByteArray("/srv/cl\xc3\xadnica") << QStringLiteral("/srv/cl\u00ednica");
+        QTest::newRow("relative stays relative") << QByteArray("store/data") << QStringLiteral("store/data");
+        QTest::newRow("empty means default")
+            << QByteArray() << vornexa::test::homePath() + QStringLiteral("/.local/share/Halcyrentix/Halcyrentix/data");
+    }
+    void dataRootFollowsEnvironment()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        qputenv("HALCYRENTIX_DATA_ROOT", value);
+        QCOMPARE(dataRootPath(), expected);
+    }
+
+    void roundTripWritesEnvelope_data()
+    {
+        QTest::addColumn<QJsonDocument>("document");
+        QTest::newRow("array of clients") << sampleDocument(QStringLiteral("Ana Cruz"));
+        QTest::newRow("object with unicode")
+            << QJsonDocument(QJsonObject{{QStringLiteral("note"), QStringLiteral("Ma\u00f1ana \u2014 \u6f22\u5b57 \"q\"")}});
+        QTest::newRow("empty object") << QJsonDocument(QJsonObject{});
+    }
+    void roundTripWritesEnvelope()
+    {
+        QFETCH(QJsonDocument, document);
+        QString error = QStringLiteral("untouched");
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), document, &error));
+        QCOMPARE(error, QStringLiteral("untouched"));
+
+        const QByteArray stored = readBytes(m_root + QStringLiteral("/clients.json"));
+        QVERIFY(stored.startsWith(kEnvelopeStart));
+        QVERIFY(stored.endsWith("\"}"));
+        const QJsonObject envelope = QJsonDocument::fromJson(stored).object();
+        QCOMPARE(envelope.keys(), (QStringList{QStringLiteral("_format"), QStringLiteral("payload")}));
+        const QByteArray payload = envelope.value(QStringLiteral("payload")).toString().toLatin1();
+        QCOMPARE(QByteArray::fromBase64(payload).toBase64(), payload); // standard, padded, no breaks
+        QVERIFY(!stored.contains("Ana"));
+
+        QCOMPARE(loadProtectedJson(QStringLiteral("clients.json"), &error), document);
+        QCOMPARE(error, QStringLiteral("untouched"));
+    }
+
+    void missingFileIsNullWithoutError()
+    {
+        QString error = QStringLiteral("untouched");
+        QVERIFY(loadProtectedJson(QStringLiteral("report_logs.json"), &error).isNull());
+        QCOMPARE(error, QStringLiteral("untouched"));
+    }
+
+    void plainJsonIsAcceptedAndReplaced()
+    {
+        const QByteArray plain = "[ {\"name\": \"Ben\"}, 2 ]";
+        QVERIFY(writeBytes(m_root + QStringLiteral("/report_logs.json"), plain));
+        QString error;
+        const QJsonDocument loaded = loadProtectedJson(QStringLiteral("report_logs.json"), &error);
+        QVERIFY(loaded.isArray());
+        QCOMPARE(loaded.array().size(), 2);
+        QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), loaded, &error));
+        QVERIFY(readBytes(m_root + QStringLiteral("/report_logs.json")).startsWith(kEnvelopeStart));
+        QCOMPARE(readBytes(m_root + QStringLiteral("/backups/") + backupsOf(m_root, QStringLiteral("report_logs")).value(0)), plain);
+        QCOMPARE(loadProtectedJson(QStringLiteral("report_logs.json")), loaded);
+    }
+
+    void unsafeNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << QStringLiteral("../clients.json");
+        QTest::newRow("sub folder") << QStringLiteral("sub/clients.json");
+        QTest::newRow("backslash folder") << QStringLiteral("sub\\clients.json");
+        QTest::newRow("backslash parent") << QStringLiteral("..\\clients.json");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/clients.json");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("empty") << QString();
+    }
+    void unsafeNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        QVERIFY(dataFilePath(name).isEmpty());
+        QString error;
+        QVERIFY(loadProtectedJson(name, &error).isNull());
+        QCOMPARE(error, QStringLiteral("Unsafe data file name."));
+        error.clear();
+        QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("x")), &error));
+        QCOMPARE(error, QStringLiteral("Invalid protected data write request."));
+        QVERIFY(!QFileInfo::exists(m_root)); // nothing written anywhere near the root
+        QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void nullDocumentIsRefused()
+    {
+        QString error;
+        QVERIFY(!saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(), &error));
+        QCOMPARE(error, QStringLiteral("Invalid protected data write request."));
+    }
+
+    // Stored content that cannot be read back is never replaced by a save.
+    void unreadableFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("loadError");
+        QTest::addColumn<QString>("saveError");
+        QTest::newRow("not json") << QByteArray("{\"name\": \"Ana\"") << QStringLiteral("Protected data is damaged: ")
+                                  << kInvalidExisting;
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("Protected data is damaged: ") << kInvalidExisting;
+        QTest::newRow("payload not base64") << QByteArray("{\"_format\":\"dpapi-v1\",\"payload\":\"@@@@\"}")
+                                            << kUnlockError << kUnlockError;
+        QTest::newRow("payload missing") << QByteArray("{\"_format\":\"dpapi-v1\"}") << kUnlockError << kUnlockError;
+        QTest::newRow("envelope of another key") << foreignEnvelope() << kUnlockError << kUnlockError;
+        QTest::newRow("envelope of another key, spaced")
+            << QByteArray(foreignEnvelope()).replace("\":\"", "\" : \"") << kUnlockError << kUnlockError;
+    }
+    void unreadableFileIsKept()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, loadError);
+        QFETCH(QString, saveError);
+        const QString path = m_root + QStringLiteral("/clients.json");
+        QVERIFY(writeBytes(path, stored));
+
+        QString error;
+        QVERIFY(loadProtectedJson(QStringLiteral("clients.json"), &error).isNull());
+        QVERIFY2(error.startsWith(loadError), qPrintable(error));
+        if (loadError.endsWith(QLatin1Char(' ')))
+            QVERIFY(error.size() > loadError.size()); // the parser's reason follows
+
+        error.clear();
+        QVERIFY(!saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("new")), &error));
+        QCOMPARE(error, saveError);
+        QCOMPARE(readBytes(path), stored);
+        QVERIFY(backupsOf(m_root, QStringLiteral("clients")).isEmpty());
+    }
+
+    void tamperedEnvelopeFailsToLoad()
+    {
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("Ana"))));
+        const QString path = m_root + QStringLiteral("/clients.json");
+        QByteArray stored = readBytes(path);
+        const int middle = kEnvelopeStart.size() + 60;
+        stored[middle] = stored.at(middle) == 'A' ? 'B' : 'A';
+        QVERIFY(writeBytes(path, stored));
+        QString error;
+        QVERIFY(loadProtectedJson(QStringLiteral("clients.json"), &error).isNull());
+        QCOMPARE(error, kUnlockError);
+    }
+
+    void decryptedTextThatIsNotJson()
+    {
+        const QString path = m_root + QStringLiteral("/clients.json");
+        const QByteArray stored = envelopeAround("not json at all");
+        QVERIFY(writeBytes(path, stored));
+        QString error;
+        QVERIFY(loadProtectedJson(QStringLiteral("clients.json"), &error).isNull());
+        QVERIFY2(error.startsWith(QStringLiteral("Decrypted client data is damaged: ")), qPrintable(error));
+        // It opens with this user's key, so a save may replace it; the
+        // backup keeps the stored bytes.
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("fresh")), &error));
+        const QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(readBytes(m_root + QStringLiteral("/backups/") + backups.first()), stored);
+    }
+
+    // Saves in quick succession: every backup is a distinct stored version,
+    // the newest ten stay, each is the exact bytes that were replaced.
+    void backupsKeepTheNewestTen()
+    {
+        const QString path = m_root + QStringLiteral("/vorn_scan_results.json");
+        QList<QByteArray> storedVersions;
+        for (int i = 0; i < 12; ++i) {
+            QString error;
+            QVERIFY2(saveProtectedJson(QStringLiteral("vorn_scan_results.json"),
+                                       sampleDocument(QStringLiteral("client %1").arg(i)), &error),
+                     qPrintable(error));
+            storedVersions << readBytes(path);
+            if (i == 10)
+                QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")).size(), 10);
+        }
+        const QStringList backups = backupsOf(m_root, QStringLiteral("vorn_scan_results"));
+        QCOMPARE(backups.size(), 10);
+        const QRegularExpression pattern(QStringLiteral("^vorn_scan_results\\.\\d{8}-\\d{6}-\\d{3}\\.json$"));
+        QSet<QByteArray> backupContents;
+        for (const QString &name : backups) {
+            QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
+            const QByteArray bytes = readBytes(m_root + QStringLiteral("/backups/") + name);
+            QVERIFY(bytes.startsWith(kEnvelopeStart));
+            backupContents.insert(bytes);
+        }
+        // Versions 2..11 (1-based) were replaced by the last ten saves.
+        QSet<QByteArray> expected;
+        for (int i = 1; i <= 10; ++i)
+            expected.insert(storedVersions.at(i));
+        QCOMPARE(backupContents, expected);
+        // Sorted by name, the newest backup holds what the last save replaced.
+        QCOMPARE(readBytes(m_root + QStringLiteral("/backups/") + backups.last()), storedVersions.at(10));
+        // Backups of another file are not counted against this one.
+        QVERIFY(saveProtectedJson(QStringLiteral("vorn_scan.json"), sampleDocument(QStringLiteral("a"))));
+        QVERIFY(saveProtectedJson(QStringLiteral("vorn_scan.json"), sampleDocument(QStringLiteral("b"))));
+        QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")).size(), 10);
+    }
+
+    void filesAndFoldersAreOwnerOnly()
+    {
+        const mode_t previous = ::umask(0);
+        const bool saved = saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a")))
+            && saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("b")));
+        ::umask(previous);
+        QVERIFY(saved);
+        QCOMPARE(modeOf(m_dir->path() + QStringLiteral("/root")), 0700); // missing parents too
+        QCOMPARE(modeOf(m_root), 0700);
+        QCOMPARE(modeOf(m_root + QStringLiteral("/backups")), 0700);
+        QCOMPARE(modeOf(m_root + QStringLiteral("/clients.json")), 0600);
+        const QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(modeOf(m_root + QStringLiteral("/backups/") + backups.first()), 0600);
+        // No temporary files are left beside the data.
+        QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clients.json")});
+    }
+
+    void commitFailureKeepsPreviousFile()
+    {
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a"))));
+        // A regular file where the backups folder belongs: the backup fails.
+        QVERIFY(QDir(m_root + QStringLiteral("/backups")).removeRecursively());
+        QVERIFY(writeBytes(m_root + QStringLiteral("/backups"), "file"));
+        const QByteArray before = readBytes(m_root + QStringLiteral("/clients.json"));
+        QString error;
+        QVERIFY(!saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("b")), &error));
+        QCOMPARE(error, QStringLiteral("Could not create protected data directory: %1").arg(m_root + QStringLiteral("/backups")));
+        QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), before);
+    }
+
+    void legacyFoldersInOrder()
+    {
+        QTemporaryDir cwd;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        qputenv("HALCYRENTIX_LEGACY_DATA_ROOT", "/old//install/./data/");
+        const QStringList folders = legacyDataFolders();
+        qunsetenv("HALCYRENTIX_LEGACY_DATA_ROOT");
+        const QStringList withoutLegacy = legacyDataFolders();
+        QDir::setCurrent(previous);
+        const QString app = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/json");
+        const QString current = QDir(cwd.path()).canonicalPath() + QStringLiteral("/assets/json");
+        QCOMPARE(folders, (QStringList{QStringLiteral("/old/install/data"), app, current}));
+        QCOMPARE(withoutLegacy, (QStringList{app, current}));
+    }
+
+    void migrationTakesFirstValidSource()
+    {
+        const QString first = m_dir->path() + QStringLiteral("/legacy");
+        const QString second = m_dir->path() + QStringLiteral("/app/assets/json");
+        const QString third = m_dir->path() + QStringLiteral("/cwd/assets/json");
+        // clients: invalid in the first folder, valid in the second and third.
+        QVERIFY(writeBytes(first + QStringLiteral("/clients.json"), "{broken"));
+        QVERIFY(writeBytes(second + QStringLiteral("/clients.json"), "[{\"name\":\"second\"}]"));
+        QVERIFY(writeBytes(third + QStringLiteral("/clients.json"), "[{\"name\":\"third\"}]"));
+        // report_logs: only in the third folder.
+        QVERIFY(writeBytes(third + QStringLiteral("/report_logs.json"), "[{\"code\":\"R1\"}]"));
+        // last_patient_info: already in the data root; the legacy one is ignored.
+        QVERIFY(writeBytes(first + QStringLiteral("/last_patient_info.json"), "{\"name\":\"legacy\"}"));
+        QVERIFY(writeBytes(m_root + QStringLiteral("/last_patient_info.json"), "{\"name\":\"current\"}"));
+        // last_patient_markers: an envelope of this user, copied byte for byte.
+        const QByteArray envelope = envelopeAround("{\"markers\":[1,2]}");
+        QVERIFY(writeBytes(first + QStringLiteral("/last_patient_markers.json"), envelope));
+        // dosage_cache: a foreign envelope first (skipped), plain JSON next.
+        QVERIFY(writeBytes(first + QStringLiteral("/dosage_cache.json"), foreignEnvelope()));
+        QVERIFY(writeBytes(second + QStringLiteral("/dosage_cache.json"), "{\"dose\":1}"));
+        // A file that is not one of the legacy names is not migrated.
+        QVERIFY(writeBytes(first + QStringLiteral("/vorn_sessions.json"), "[]"));
+
+        QString error;
+        QVERIFY2(prepareProtectedStorageFrom({first, second, third}, &error), qPrintable(error));
+        QVERIFY(QFileInfo(m_root + QStringLiteral("/backups")).isDir());
+
+        QCOMPARE(loadProtectedJson(QStringLiteral("clients.json")).toJson(QJsonDocument::Compact),
+                 QByteArray("[{\"name\":\"second\"}]"));
+        QVERIFY(readBytes(m_root + QStringLiteral("/clients.json")).startsWith(kEnvelopeStart));
+        QCOMPARE(loadProtectedJson(QStringLiteral("report_logs.json")).toJson(QJsonDocument::Compact),
+                 QByteArray("[{\"code\":\"R1\"}]"));
+        QCOMPARE(readBytes(m_root + QStringLiteral("/last_patient_info.json")), QByteArray("{\"name\":\"current\"}"));
+        QCOMPARE(readBytes(m_root + QStringLiteral("/last_patient_markers.json")), envelope);
+        QCOMPARE(loadProtectedJson(QStringLiteral("dosage_cache.json")).toJson(QJsonDocument::Compact),
+                 QByteArray("{\"dose\":1}"));
+        QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/vorn_sessions.json")));
+        QCOMPARE(modeOf(m_root + QStringLiteral("/clients.json")), 0600);
+        // Sources are only read.
+        QCOMPARE(readBytes(second + QStringLiteral("/clients.json")), QByteArray("[{\"name\":\"second\"}]"));
+    }
+
+    void migrationReadsEnvironmentAndCurrentFolder()
+    {
+        const QString legacy = m_dir->path() + QStringLiteral("/legacy");
+        const QString cwd = m_dir->path() + QStringLiteral("/cwd");
+        QVERIFY(writeBytes(legacy + QStringLiteral("/clients.json"), "[{\"name\":\"legacy\"}]"));
+        QVERIFY(writeBytes(cwd + QStringLiteral("/assets/json/report_logs.json"), "[{\"code\":\"C\"}]"));
+        qputenv("HALCYRENTIX_LEGACY_DATA_ROOT", legacy.toUtf8());
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd));
+        QString error;
+        const bool prepared = prepareProtectedStorage(&error);
+        QDir::setCurrent(previous);
+        qunsetenv("HALCYRENTIX_LEGACY_DATA_ROOT");
+        QVERIFY2(prepared, qPrintable(error));
+        QCOMPARE(loadProtectedJson(QStringLiteral("clients.json")).toJson(QJsonDocument::Compact),
+                 QByteArray("[{\"name\":\"legacy\"}]"));
+        QCOMPARE(loadProtectedJson(QStringLiteral("report_logs.json")).toJson(QJsonDocument::Compact),
+                 QByteArray("[{\"code\":\"C\"}]"));
+    }
+
+    void prepareFailsWhenRootCannotBeCreated()
+    {
+        QVERIFY(writeBytes(m_dir->path() + QStringLiteral("/root"), "a file, not a folder"));
+        QString error;
+        QVERIFY(!prepareProtectedStorageFrom({}, &error));
+        QCOMPARE(error, QStringLiteral("Could not create protected data directory: %1").arg(m_root));
+    }
+
+    void cachePruning_data()
+    {
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QList<int>>("sizesKiB");    // newest first
+        QTest::addColumn<QList<int>>("ageHours");
+        QTest::addColumn<QList<bool>>("kept");
+        const qint64 kib = 1024;
+        QTest::newRow("size budget 100 of 60, 50, 30")
+            << QStringLiteral("speech") << 7 << 100 * kib << QList<int>{60, 50, 30} << QList<int>{1, 2, 3}
+            << QList<bool>{true, false, true};
+        QTest::newRow("age: seven days")
+            << QStringLiteral("speech") << 7 << 0LL << QList<int>{1, 1, 1} << QList<int>{24, 6 * 24 + 20, 7 * 24 + 2}
+            << QList<bool>{true, true, false};
+        QTest::newRow("days 0 means one day")
+            << QStringLiteral("vision") << 0 << 0LL << QList<int>{1, 1} << QList<int>{23, 25}
+            << QList<bool>{true, false};
+        QTest::newRow("age and size together")
+            << QStringLiteral("vision") << 1 << 5 * kib << QList<int>{2, 4, 3, 1} << QList<int>{1, 2, 3, 30}
+            << QList<bool>{true, false, true, false};
+        QTest::newRow("folder part is dropped")
+            << QStringLiteral("other/speech") << 7 << 10 * kib << QList<int>{8, 8} << QList<int>{1, 2}
+            << QList<bool>{true, false};
+    }
+    void cachePruning()
+    {
+        QFETCH(QString, subfolder);
+        QFETCH(int, days);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QList<int>, sizesKiB);
+        QFETCH(QList<int>, ageHours);
+        QFETCH(QList<bool>, kept);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString folder = cache + QLatin1Char('/') + subfolder.section(QLatin1Char('/'), -1);
+        QDir(folder).removeRecursively();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QStringList paths;
+        for (int i = 0; i < sizesKiB.size(); ++i) {
+            const QString path = folder + QStringLiteral("/clip%1.mp3").arg(i);
+            QVERIFY(writeBytes(path, QByteArray(sizesKiB.at(i) * 1024, 'a')));
+            setModified(path, now.addSecs(-qint64(ageHours.at(i)) * 3600));
+            paths << path;
+        }
+        // Hidden files and folders are never touched.
+        QVERIFY(writeBytes(folder + QStringLiteral("/.keep"), QByteArray(200 * 1024, 'h')));
+        setModified(folder + QStringLiteral("/.keep"), now.addDays(-30));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/nested")));
+
+        pruneCacheFiles(subfolder, days, maxBytes);
+        for (int i = 0; i < paths.size(); ++i)
+            QVERIFY2(QFileInfo::exists(paths.at(i)) == kept.at(i), qPrintable(paths.at(i)));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/.keep")));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/nested")).isDir());
+    }
+
+    void cachePruningStaysInsideTheCache_data()
+    {
+        QTest::addColumn<QString>("subfolder");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("trailing separator") << QStringLiteral("speech/");
+        QTest::newRow("missing folder") << QStringLiteral("nothing-here");
+    }
+    void cachePruningStaysInsideTheCache()
+    {
+        QFETCH(QString, subfolder);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString old = cache + QStringLiteral("/old.bin");
+        const QString parentOld = QFileInfo(cache).absolutePath() + QStringLiteral("/old.bin");
+        for (const QString &path : {old, parentOld}) {
+            QVERIFY(writeBytes(path, "x"));
+            setModified(path, QDateTime::currentDateTimeUtc().addDays(-100));
+        }
+        pruneCacheFiles(subfolder, 1, 0);
+        QVERIFY(QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(parentOld));
+    }
+};
+
+VORNEXA_TEST_MAIN_CORE(TestProtectedDataStore)
+#include "tst_protecteddatastore.moc"
