@@ -1,0 +1,433 @@
+#include "TestSupport.h"
+
+#include "platform/CredentialStore.h"
+#include "storage/AiServicesConfig.h"
+#include "storage/AppConfigStore.h"
+#include "storage/SecretStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool writeObject(const QString &path, const QJsonObject &object)
+{
+    return writeBytes(path, QJsonDocument(object).toJson());
+}
+
+QJsonObject readObject(const QString &path)
+{
+    return QJsonDocument::fromJson(readBytes(path)).object();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool keyringSession()
+{
+    return !qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty();
+}
+
+void clearCredential(const QString &key)
+{
+    vornexa::test::runProcess(QStringLiteral("secret-tool"),
+                              {QStringLiteral("clear"), QStringLiteral("target"), QStringLiteral("Halcyrentix/") + key},
+                              {}, 10000);
+}
+
+const QStringList kSecretKeys{QStringLiteral("openai_api_key"), QStringLiteral("ftp_user"), QStringLiteral("ftp_password")};
+
+} // namespace
+
+class TestAppConfigStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+
+    QString configPath() const { return m_dir->path() + QStringLiteral("/config/Halcyrentix/config.json"); }
+    QString defaultPath() const { return m_dir->path() + QStringLiteral("/app/assets/json/config.json"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        for (const QString &key : kSecretKeys)
+            qunsetenv(secretEnvironmentName(key).toLatin1().constData());
+        QFile::remove(appConfigFilePath());
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void paths()
+    {
+        QCOMPARE(appConfigFilePath(),
+                 vornexa::test::homePath() + QStringLiteral("/.config/Halcyrentix/Halcyrentix/config.json"));
+        QCOMPARE(installedDefaultConfigPath(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/assets/json/config.json"));
+    }
+
+    void firstStartSeedsFromInstalledDefault()
+    {
+        const QJsonObject seed{{QStringLiteral("font_size"), 11},
+                               {QStringLiteral("default_printer"), QStringLiteral("Front desk")},
+                               {QStringLiteral("api_key"), QString()}};
+        QVERIFY(writeObject(defaultPath(), seed));
+        const QByteArray defaultBytes = readBytes(defaultPath());
+        const mode_t previous = ::umask(0);
+        QString error;
+        const bool loaded = loadAppConfigFrom(configPath(), defaultPath(), &error);
+        ::umask(previous);
+        QVERIFY2(loaded, qPrintable(error));
+        QCOMPARE(readObject(configPath()), seed); // an empty api_key stays
+        QVERIFY(readBytes(configPath()).contains("\n    \"")); // indented
+        QCOMPARE(modeOf(configPath()), 0600);
+        QCOMPARE(modeOf(QFileInfo(configPath()).absolutePath()), 0700);
+        QCOMPARE(readBytes(defaultPath()), defaultBytes);
+        QCOMPARE(QDir(QFileInfo(configPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("config.json")});
+    }
+
+    void existingFileWinsOverDefault()
+    {
+        QVERIFY(writeObject(defaultPath(), {{QStringLiteral("font_size"), 11}}));
+        QVERIFY(writeObject(configPath(), {{QStringLiteral("font_size"), 13}}));
+        QVERIFY(loadAppConfigFrom(configPath(), defaultPath()));
+        QCOMPARE(readObject(configPath()).value(QStringLiteral("font_size")).toInt(), 13);
+    }
+
+    void startFailures_data()
+    {
+        QTest::addColumn<QByteArray>("configBytes"); // null: no file
+        QTest::addColumn<QByteArray>("defaultBytes");
+        QTest::addColumn<QString>("expected");       // %1: the installed default's path
+        QTest::newRow("neither file") << QByteArray() << QByteArray() << QStringLiteral("Cannot open %1");
+        QTest::newRow("array file") << QByteArray("[1, 2]") << QByteArray() << QStringLiteral("Invalid settings JSON: ");
+        QTest::newRow("broken file") << QByteArray("{\"a\":") << QByteArray("{}")
+                                     << QStringLiteral("Invalid settings JSON: ");
+        QTest::newRow("broken default") << QByteArray() << QByteArray("{\"a\" 1}")
+                                        << QStringLiteral("Invalid settings JSON: ");
+    }
+    void startFailures()
+    {
+        QFETCH(QByteArray, configBytes);
+        QFETCH(QByteArray, defaultBytes);
+        QFETCH(QString, expected);
+        if (!configBytes.isNull())
+            QVERIFY(writeBytes(configPath(), configBytes));
+        if (!defaultBytes.isNull())
+            QVERIFY(writeBytes(defaultPath(), defaultBytes));
+        QString error;
+        QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &error));
+        if (expected.contains(QLatin1String("%1")))
+            QCOMPARE(error, expected.arg(defaultPath()));
+        else
+            QVERIFY2(error.startsWith(expected) && error.size() > expected.size(), qPrintable(error));
+        QCOMPARE(readBytes(configPath()), configBytes.isNull() ? QByteArray() : configBytes);
+    }
+
+    void settingsFolderCannotBeCreated()
+    {
+        QVERIFY(writeBytes(m_dir->path() + QStringLiteral("/config"), "a file"));
+        QVERIFY(writeObject(defaultPath(), {}));
+        QString error;
+        QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &error));
+        QCOMPARE(error, QStringLiteral("Cannot create the application settings directory."));
+    }
+
+    void emptyObjectIsAccepted()
+    {
+        QVERIFY(writeBytes(defaultPath(), "{}"));
+        QString error;
+        QVERIFY2(loadAppConfigFrom(configPath(), defaultPath(), &error), qPrintable(error));
+        QCOMPARE(readObject(configPath()), QJsonObject());
+    }
+
+    void readAndUpdateTheUserFile()
+    {
+        const QJsonObject original{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Lotus")}}},
+                                   {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("m")}}},
+                                   {QStringLiteral("default_printer"), QStringLiteral("Old")},
+                                   {QStringLiteral("list"), QJsonArray{1, 2, 3}}};
+        QVERIFY(writeObject(appConfigFilePath(), original));
+        QString error;
+        QCOMPARE(readAppConfig(&error), original);
+        QVERIFY(error.isEmpty());
+        int calls = 0;
+        QVERIFY(updateAppConfig([&calls](QJsonObject &config) {
+            ++calls;
+            config.insert(QStringLiteral("default_printer"), QStringLiteral("New"));
+        }, &error));
+        QCOMPARE(calls, 1);
+        QJsonObject expected = original;
+        expected.insert(QStringLiteral("default_printer"), QStringLiteral("New"));
+        QCOMPARE(readObject(appConfigFilePath()), expected);
+        QCOMPARE(modeOf(appConfigFilePath()), 0600);
+    }
+
+    void updateRefusesUnreadableFile_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // null: no file
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file") << QByteArray() << QStringLiteral("Cannot open ");
+        QTest::newRow("array") << QByteArray("[]") << QStringLiteral("Invalid settings JSON: ");
+        QTest::newRow("not json") << QByteArray("{oops") << QStringLiteral("Invalid settings JSON: ");
+    }
+    void updateRefusesUnreadableFile()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, expected);
+        if (!stored.isNull())
+            QVERIFY(writeBytes(appConfigFilePath(), stored));
+        bool called = false;
+        QString error;
+        QVERIFY(!updateAppConfig([&called](QJsonObject &) { called = true; }, &error));
+        QVERIFY2(error.startsWith(expected), qPrintable(error));
+        QVERIFY(!called);
+        QCOMPARE(QFileInfo::exists(appConfigFilePath()), !stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(readBytes(appConfigFilePath()), stored);
+        QString readError;
+        QVERIFY(readAppConfig(&readError).isEmpty());
+        QVERIFY(readError.startsWith(expected));
+    }
+
+    void writeFailures()
+    {
+        const QString underFile = m_dir->path() + QStringLiteral("/plain/config.json");
+        QVERIFY(writeBytes(m_dir->path() + QStringLiteral("/plain"), "file"));
+        QString error;
+        QVERIFY(!writeJsonObjectFile(underFile, {{QStringLiteral("a"), 1}}, &error));
+        QCOMPARE(error, QStringLiteral("Cannot write %1").arg(underFile));
+        error.clear();
+        QVERIFY(readJsonObjectFile(underFile, &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("Cannot open %1").arg(underFile));
+    }
+
+    void secretEnvironmentNames_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("openai") << QStringLiteral("openai_api_key") << QStringLiteral("HALCYRENTIX_OPENAI_API_KEY");
+        QTest::newRow("punctuation") << QStringLiteral("ftp-user.x") << QStringLiteral("HALCYRENTIX_FTP_USER_X");
+        QTest::newRow("non ascii") << QStringLiteral("cl\u00e9") << QStringLiteral("HALCYRENTIX_CL_");
+        QTest::newRow("digits and space") << QStringLiteral("key 2") << QStringLiteral("HALCYRENTIX_KEY_2");
+    }
+    void secretEnvironmentNames()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QCOMPARE(secretEnvironmentName(key), expected);
+    }
+
+    void environmentWinsWhenReading()
+    {
+        if (!keyringSession())
+            QSKIP("needs the test session's keyring (scripts/test.sh)");
+        clearCredential(QStringLiteral("ftp_user"));
+        QVERIFY(writeProtectedSecret(QStringLiteral("ftp_user"), QStringLiteral("from-store")));
+        QCOMPARE(readProtectedSecret(QStringLiteral("ftp_user")), QStringLiteral("from-store"));
+        qputenv("HALCYRENTIX_FTP_USER", "from-env \xc3\xa9");
+        QCOMPARE(readProtectedSecret(QStringLiteral("ftp_user")), QStringLiteral("from-env \u00e9"));
+        qputenv("HALCYRENTIX_FTP_USER", "");
+        QCOMPARE(readProtectedSecret(QStringLiteral("ftp_user")), QStringLiteral("from-store"));
+        qunsetenv("HALCYRENTIX_FTP_USER");
+    }
+
+    void plainSecretsMoveToCredentialStore_data()
+    {
+        QTest::addColumn<QJsonObject>("file");
+        QTest::addColumn<QString>("storedBefore");   // openai_api_key in the store, empty: none
+        QTest::addColumn<QByteArray>("environment"); // HALCYRENTIX_OPENAI_API_KEY
+        QTest::addColumn<QStringList>("keysAfter");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<QString>("readAfter");
+        QTest::newRow("moved into an empty store")
+            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}, {QStringLiteral("font_size"), 10}}
+            << QString() << QByteArray() << QStringList{QStringLiteral("font_size")}
+            << QStringLiteral("sk-file") << QStringLiteral("sk-file");
+        QTest::newRow("stored secret wins, plain value dropped")
+            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}}
+            << QStringLiteral("sk-stored") << QByteArray() << QStringList{}
+            << QStringLiteral("sk-stored") << QStringLiteral("sk-stored");
+        QTest::newRow("environment set: stored too, environment read")
+            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}}
+            << QString() << QByteArray("sk-env") << QStringList{}
+            << QStringLiteral("sk-file") << QStringLiteral("sk-env");
+        QTest::newRow("empty value stays")
+            << QJsonObject{{QStringLiteral("api_key"), QString()}}
+            << QString() << QByteArray() << QStringList{QStringLiteral("api_key")} << QString() << QString();
+        QTest::newRow("non-string value stays")
+            << QJsonObject{{QStringLiteral("api_key"), 12345}}
+            << QString() << QByteArray() << QStringList{QStringLiteral("api_key")} << QString() << QString();
+        QTest::newRow("openai_api_key key is not a secret")
+            << QJsonObject{{QStringLiteral("openai_api_key"), QStringLiteral("sk-file")}}
+            << QString() << QByteArray() << QStringList{QStringLiteral("openai_api_key")} << QString() << QString();
+    }
+    void plainSecretsMoveToCredentialStore()
+    {
+        if (!keyringSession())
+            QSKIP("needs the test session's keyring (scripts/test.sh)");
+        QFETCH(QJsonObject, file);
+        QFETCH(QString, storedBefore);
+        QFETCH(QByteArray, environment);
+        QFETCH(QStringList, keysAfter);
+        QFETCH(QString, storedAfter);
+        QFETCH(QString, readAfter);
+        clearCredential(QStringLiteral("openai_api_key"));
+        if (!storedBefore.isEmpty())
+            QVERIFY(writeProtectedSecret(QStringLiteral("openai_api_key"), storedBefore));
+        if (!environment.isEmpty())
+            qputenv("HALCYRENTIX_OPENAI_API_KEY", environment);
+        QVERIFY(writeObject(configPath(), file));
+        QString error;
+        QVERIFY2(loadAppConfigFrom(configPath(), defaultPath(), &error), qPrintable(error));
+        const QJsonObject after = readObject(configPath());
+        QCOMPARE(after.keys(), keysAfter);
+        QCOMPARE(CredentialStore::read(QStringLiteral("Halcyrentix/openai_api_key")), storedAfter);
+        QCOMPARE(readProtectedSecret(QStringLiteral("openai_api_key")), readAfter);
+        qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
+    }
+
+    void ftpSecretsMoveUnderTheirOwnKeys()
+    {
+        if (!keyringSession())
+            QSKIP("needs the test session's keyring (scripts/test.sh)");
+        clearCredential(QStringLiteral("ftp_user"));
+        clearCredential(QStringLiteral("ftp_password"));
+        QVERIFY(writeObject(configPath(), {{QStringLiteral("ftp_user"), QStringLiteral("clinic")},
+                                           {QStringLiteral("ftp_pass"), QStringLiteral("p\u00e4ss")}}));
+        QVERIFY(loadAppConfigFrom(configPath(), defaultPath()));
+        QCOMPARE(readObject(configPath()), QJsonObject());
+        QCOMPARE(readProtectedSecret(QStringLiteral("ftp_user")), QStringLiteral("clinic"));
+        QCOMPARE(readProtectedSecret(QStringLiteral("ftp_password")), QStringLiteral("p\u00e4ss"));
+    }
+
+    // Without a Secret Service the plain values stay where they are.
+    void secretsStayWithoutSecretService()
+    {
+        if (!qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
+            QSKIP("not inside a child");
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = vornexa::test::runProcess(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("childWithoutService")},
+            {QStringLiteral("VORNEXA_CHILD_NO_SERVICE=1"),
+             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus")},
+            30000);
+        QVERIFY2(result.exitCode == 0, result.standardOutput.constData());
+        QVERIFY(result.standardOutput.contains("PASS   : TestAppConfigStore::childWithoutService"));
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    }
+    void childWithoutService()
+    {
+        if (qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
+            QSKIP("runs only as a child of secretsStayWithoutSecretService");
+        const QJsonObject file{{QStringLiteral("api_key"), QStringLiteral("sk-file")},
+                               {QStringLiteral("ftp_user"), QStringLiteral("u")},
+                               {QStringLiteral("ftp_pass"), QStringLiteral("p")}};
+        QVERIFY(writeObject(configPath(), file));
+        QString error;
+        QVERIFY2(loadAppConfigFrom(configPath(), defaultPath(), &error), qPrintable(error));
+        QCOMPARE(readObject(configPath()), file);
+        QVERIFY(readProtectedSecret(QStringLiteral("openai_api_key")).isEmpty());
+        QVERIFY(!writeProtectedSecret(QStringLiteral("openai_api_key"), QStringLiteral("x")));
+        // The environment still supplies the secret.
+        qputenv("HALCYRENTIX_OPENAI_API_KEY", "sk-env");
+        QCOMPARE(readProtectedSecret(QStringLiteral("openai_api_key")), QStringLiteral("sk-env"));
+        // ... yet the plain value is kept until the store holds it.
+        QVERIFY(loadAppConfigFrom(configPath(), defaultPath(), &error));
+        QCOMPARE(readObject(configPath()), file);
+        qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
+    }
+
+    void aiServicesTypeRule_data()
+    {
+        QTest::addColumn<QJsonValue>("services");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("maxOutputTokens");
+        QTest::addColumn<int>("maxSpeechCharacters");
+        QTest::addColumn<bool>("cacheSpeech");
+        QTest::addColumn<QString>("femaleVoice");
+        QTest::newRow("missing") << QJsonValue() << QStringLiteral("gpt-5-mini") << 1400 << 5000 << true << QString();
+        QTest::newRow("not an object") << QJsonValue(QStringLiteral("x")) << QStringLiteral("gpt-5-mini") << 1400 << 5000
+                                       << true << QString();
+        QTest::newRow("all right types")
+            << QJsonValue(QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("gpt-x")},
+                                      {QStringLiteral("max_output_tokens"), 2000},
+                                      {QStringLiteral("max_speech_characters"), 0},
+                                      {QStringLiteral("cache_speech"), false},
+                                      {QStringLiteral("elevenlabs_female_voice_id"), QStringLiteral("v1")}})
+            << QStringLiteral("gpt-x") << 2000 << 0 << false << QStringLiteral("v1");
+        QTest::newRow("wrong types keep defaults")
+            << QJsonValue(QJsonObject{{QStringLiteral("openai_model"), 5},
+                                      {QStringLiteral("max_output_tokens"), QStringLiteral("2000")},
+                                      {QStringLiteral("max_speech_characters"), 12.5},
+                                      {QStringLiteral("cache_speech"), QStringLiteral("false")},
+                                      {QStringLiteral("elevenlabs_female_voice_id"), QJsonValue::Null}})
+            << QStringLiteral("gpt-5-mini") << 1400 << 5000 << true << QString();
+        QTest::newRow("integral double and empty text")
+            << QJsonValue(QJsonObject{{QStringLiteral("openai_model"), QString()},
+                                      {QStringLiteral("max_output_tokens"), 3000.0},
+                                      {QStringLiteral("max_speech_characters"), 1e12}})
+            << QString() << 3000 << 5000 << true << QString();
+    }
+    void aiServicesTypeRule()
+    {
+        QFETCH(QJsonValue, services);
+        QFETCH(QString, model);
+        QFETCH(int, maxOutputTokens);
+        QFETCH(int, maxSpeechCharacters);
+        QFETCH(bool, cacheSpeech);
+        QFETCH(QString, femaleVoice);
+        QJsonObject config{{QStringLiteral("font_size"), 10}};
+        if (!services.isUndefined())
+            config.insert(QStringLiteral("ai_services"), services);
+        QVERIFY(writeObject(appConfigFilePath(), config));
+        const AiServicesConfig ai = readAiServicesConfig();
+        QCOMPARE(ai.openaiModel, model);
+        QCOMPARE(ai.maxOutputTokens, maxOutputTokens);
+        QCOMPARE(ai.maxSpeechCharacters, maxSpeechCharacters);
+        QCOMPARE(ai.cacheSpeech, cacheSpeech);
+        QCOMPARE(ai.elevenlabsFemaleVoiceId, femaleVoice);
+        QCOMPARE(ai.elevenlabsModel, QStringLiteral("eleven_flash_v2_5"));
+        QCOMPARE(ai.audioFormat, QStringLiteral("mp3_44100_128"));
+        QCOMPARE(reasoningEffortForModel(ai.openaiModel), QStringLiteral("low"));
+    }
+
+    void aiServicesWithoutFile()
+    {
+        const AiServicesConfig ai = readAiServicesConfig();
+        QCOMPARE(ai.openaiModel, QStringLiteral("gpt-5-mini"));
+        QCOMPARE(ai.maxOutputTokens, 1400);
+    }
+};
+
+VORNEXA_TEST_MAIN_CORE(TestAppConfigStore)
+#include "tst_appconfigstore.moc"
