@@ -1,0 +1,103 @@
+#include "report/CompletedUsbScan.h"
+
+#include "report/ReportConstants.h"
+
+#include <QJsonValue>
+#include <QString>
+
+#include <cmath>
+
+using namespace ReportConstants;
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// value() on a const object never inserts the key.
+QJsonValue member(const QJsonObject &object, const char *name)
+{
+    return object.value(key(name));
+}
+
+QJsonObject objectMember(const QJsonObject &object, const char *name)
+{
+    return member(object, name).toObject();
+}
+
+// The member as trimmed text: strings unchanged, numbers in decimal form,
+// booleans as "true" or "false", anything else empty.
+QString memberText(const QJsonObject &object, const char *name)
+{
+    const QJsonValue value = member(object, name);
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().trimmed();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+// Non-numeric and missing members read 0.
+double memberNumber(const QJsonObject &object, const char *name)
+{
+    return member(object, name).toDouble(0.0);
+}
+
+} // namespace
+
+bool isCompletedUsbScanResult(const QJsonObject &record)
+{
+    const QJsonObject acquisition = objectMember(record, kKeyAcquisition);
+    const QJsonObject device = objectMember(record, kKeyDevice);
+
+    if (acquisition.contains(key(kKeyElapsedMs))) {
+        const double elapsed = memberNumber(acquisition, kKeyElapsedMs);
+        if (!std::isfinite(elapsed) || elapsed < kMinElapsedMs)
+            return false;
+    }
+
+    if (acquisition.contains(key(kKeyMaxPacketGapMs))) {
+        const QJsonValue gap = member(acquisition, kKeyMaxPacketGapMs);
+        if (!gap.isDouble())
+            return false;
+        const double value = gap.toDouble();
+        if (!std::isfinite(value) || value < 0.0 || value > kMaxPacketGapMs)
+            return false;
+    }
+
+    const QJsonValue demo = member(record, kKeyDemo);
+    if (demo.isBool() && demo.toBool())
+        return false;
+
+    if (memberText(record, kKeySchema) != QLatin1String(kScanResultSchema))
+        return false;
+
+    const QString source = memberText(record, kKeySourceType);
+    if (source == QLatin1String(kSourceDemo) || source == QLatin1String(kSourceIntakeOnly))
+        return false;
+
+    if (memberText(acquisition, kKeyMode) == QLatin1String(kModeDemo))
+        return false;
+    if (memberText(acquisition, kKeyStatus) != QLatin1String(kStatusComplete))
+        return false;
+    if (!(memberNumber(acquisition, kKeyDurationSeconds) >= kMinDurationSeconds))
+        return false;
+    if (!(memberNumber(acquisition, kKeyPacketCount) > 0.0))
+        return false;
+
+    if (memberText(device, kKeyProgrammedState) != QLatin1String(kStateOn))
+        return false;
+    if (memberText(device, kKeyHardwareId).isEmpty())
+        return false;
+
+    if (memberText(record, kKeySessionId).isEmpty())
+        return false;
+    return !memberText(objectMember(record, kKeyClient), kKeyName).isEmpty();
+}

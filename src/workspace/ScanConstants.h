@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Timings, limits, file names, record keys and every fixed text of the
+// 60-second scan session and its stored result record.
+namespace ScanConstants {
+
+// ---- Timing and limits -------------------------------------------------
+inline constexpr int kScanSeconds = 60;
+inline constexpr int kTickIntervalMs = 1000;
+inline constexpr int kStartDelayMs = 7000;
+inline constexpr int kResultGateMs = 850;
+inline constexpr qint64 kMaxPacketGapMs = 5000;
+inline constexpr qint64 kTickSoundIntervalMs = 700;
+inline constexpr qint64 kLinkLogIntervalMs = 5000;
+inline constexpr int kHistoryLimit = 500;
+
+// Intake bounds (inclusive).
+inline constexpr int kMinAge = 1;
+inline constexpr int kMaxAge = 120;
+inline constexpr double kMinHeightCm = 30.0;
+inline constexpr double kMaxHeightCm = 250.0;
+inline constexpr double kMinWeightKg = 1.0;
+inline constexpr double kMaxWeightKg = 500.0;
+
+// Remaining seconds at which a status line is logged; 30 also plays the
+// halfway cue.
+inline constexpr int kStatusLineSeconds[] = {45, 30, 15, 5};
+inline constexpr int kHalfwaySeconds = 30;
+
+// ---- Files -------------------------------------------------------------
+inline constexpr char kIntakeFile[] = "last_patient_info.json";
+inline constexpr char kHistoryFile[] = "vorn_scan_results.json";
+
+// ---- Intake keys -------------------------------------------------------
+inline constexpr char kIntakeName[] = "name";
+inline constexpr char kIntakeAge[] = "age";
+inline constexpr char kIntakeHeight[] = "height";
+inline constexpr char kIntakeWeight[] = "weight";
+
+// ---- Scan-result record ------------------------------------------------
+inline constexpr char kRecordSchema[] = "halcyrentix.vorn.scan-result.v1";
+inline constexpr char kSourceUsbLive[] = "usb_live";
+inline constexpr char kParameterSchemaStatus[] = "awaiting_device_mapping";
+inline constexpr char kAcquisitionComplete[] = "complete";
+inline constexpr char kQualityScope[] = "Transport continuity only; not medical signal accuracy";
+inline constexpr char kIsoUtcFormat[] = "yyyy-MM-ddTHH:mm:ssZ";
+
+inline constexpr char kKeySchema[] = "schema";
+inline constexpr char kKeySessionId[] = "session_id";
+inline constexpr char kKeyCreatedAt[] = "created_at";
+inline constexpr char kKeyClient[] = "client";
+inline constexpr char kKeyDevice[] = "device";
+inline constexpr char kKeyAcquisition[] = "acquisition";
+inline constexpr char kKeySourceType[] = "source_type";
+inline constexpr char kKeyReadings[] = "readings";
+inline constexpr char kKeyWellnessConsultation[] = "wellness_consultation";
+inline constexpr char kKeyParameterSchemaStatus[] = "parameter_schema_status";
+inline constexpr char kKeyIntakeAssessment[] = "intake_assessment_47";
+inline constexpr char kKeyDemo[] = "demo";
+
+inline constexpr char kKeyDeviceName[] = "name";
+inline constexpr char kKeyDeviceModel[] = "model";
+inline constexpr char kKeyHardwareId[] = "hardware_id";
+inline constexpr char kKeyProgrammedState[] = "programmed_state";
+
+inline constexpr char kKeyStatus[] = "status";
+inline constexpr char kKeyMode[] = "mode";
+inline constexpr char kKeyDurationSeconds[] = "duration_seconds";
+inline constexpr char kKeyPacketCount[] = "packet_count";
+inline constexpr char kKeyElapsedMs[] = "elapsed_ms";
+inline constexpr char kKeyMaxPacketGapMs[] = "max_packet_gap_ms";
+inline constexpr char kKeyQualityScope[] = "quality_scope";
+inline constexpr char kKeyStartedAt[] = "started_at";
+inline constexpr char kKeyCompletedAt[] = "completed_at";
+
+inline constexpr char kDemoMode[] = "demo";
+
+// ---- Activity log tags -------------------------------------------------
+inline constexpr char kTagSession[] = "SESSION";
+inline constexpr char kTagScan[] = "SCAN";
+inline constexpr char kTagDemo[] = "DEMO";
+inline constexpr char kTagComplete[] = "COMPLETE";
+inline constexpr char kTagStore[] = "STORE";
+inline constexpr char kTagStop[] = "STOP";
+inline constexpr char kTagLink[] = "LINK";
+
+// ---- Guidance cues -----------------------------------------------------
+inline constexpr char kCuePreparing[] = "scan_preparing";
+inline constexpr char kCueStarted[] = "scan_started";
+inline constexpr char kCueHalfway[] = "scan_halfway";
+inline constexpr char kCueComplete[] = "scan_complete";
+inline constexpr char kCueInterrupted[] = "scan_interrupted";
+inline constexpr char kCueDeviceConnected[] = "device_connected";
+inline constexpr char kCueDeviceDisconnected[] = "device_disconnected";
+
+// ---- Texts (UTF-8) -----------------------------------------------------
+inline constexpr char kIntakeRequiredTitle[] = "Patient intake required";
+inline constexpr char kIntakeRequiredText[] =
+    "Save the active patient's name, age, height and weight before starting the USB scan.";
+
+inline constexpr char kLogDemoRequested[] = "DEMO requested; simulated timer, no hardware acquisition";
+inline constexpr char kLogScanRequested[] = "Scan requested; validating client, USB link and ON state";
+inline constexpr char kLogDemoStarted[] = "DEMO started; no USB measurement";
+inline constexpr char kLogScanStarted[] = "60-second acquisition started; connection safeguards active";
+inline constexpr char kLogDemoElapsed[] = "%1 seconds elapsed \u00b7 DEMO simulation";
+inline constexpr char kLogLiveElapsed[] = "%1 seconds elapsed \u00b7 USB link connected \u00b7 device state ON";
+inline constexpr char kLogDemoComplete[] = "Simulation complete; no hardware data or clinical result created";
+inline constexpr char kLogLiveComplete[] = "Timed scan completed; connection remained valid for 60 seconds";
+inline constexpr char kLogStored[] = "VORN consultation result saved to protected offline history";
+inline constexpr char kLogStoreFailed[] = "Scan result could not be added to offline history: %1";
+inline constexpr char kLogEngineFailed[] = "Consultation document incomplete: %1";
+inline constexpr char kLogLinkActivity[] = "Live USB packet activity received and verified";
+
+inline constexpr char kStopNotReady[] = "Scan stopped because the VORN must remain connected and ON.";
+inline constexpr char kStopNoPackets[] =
+    "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";
+inline constexpr char kStopContinuityLost[] =
+    "Scan interrupted: USB packet continuity was lost. Check the device and retry.";
+inline constexpr char kStopDisconnected[] = "Scan stopped because the VORN device disconnected.";
+inline constexpr char kStopStateOff[] = "Scan stopped because the programmed VORN state changed from ON.";
+inline constexpr char kStopClientReset[] = "Scan stopped because the client session was reset.";
+
+inline constexpr char kProgressInitializing[] = "0%  \u00b7  Initializing scanner\u2026";
+inline constexpr char kProgressStarted[] = "0%  \u00b7  01:00 remaining";
+inline constexpr char kProgressRunning[] = "%1%  \u00b7  %2:%3 remaining";
+inline constexpr char kProgressDemoComplete[] = "100% \u00b7 DEMO complete";
+inline constexpr char kProgressLiveComplete[] = "100%  \u00b7  Scan complete \u00b7 01:00";
+inline constexpr char kProgressStopped[] = "0%  \u00b7  Scan stopped";
+inline constexpr char kProgressReady[] = "0%  \u00b7  Ready for a 01:00 scan";
+
+inline constexpr char kCountdownReady[] = "READY";
+inline constexpr char kCountdownFull[] = "01:00";
+inline constexpr char kCountdownRunning[] = "%1:%2";
+inline constexpr char kCountdownDemoComplete[] = "DEMO COMPLETE";
+inline constexpr char kCountdownLiveComplete[] = "COMPLETE";
+
+inline constexpr char kButtonInitializing[] = "Initializing Scanner\u2026";
+inline constexpr char kButtonRunning[] = "Scan in Progress\u2026";
+inline constexpr char kButtonDemoAgain[] = "Run Demo Again";
+inline constexpr char kButtonAnother[] = "Start Another Scan";
+inline constexpr char kButtonStart[] = "Start 60-sec Scan";
+
+inline constexpr char kBannerDemo[] =
+    "DEMO COMPLETE \u00b7 Timer and animation tested. No measurements were acquired and no "
+    "clinical history was saved.";
+inline constexpr char kBannerLive[] =
+    "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>The "
+    "full-screen VORN result is ready for review.";
+
+inline constexpr char kDeviceStatusOn[] = "VORN connected \u00b7 programmed state ON (stable)";
+inline constexpr char kDeviceStatusOff[] = "VORN connected \u00b7 programmed state OFF (stable)";
+
+} // namespace ScanConstants

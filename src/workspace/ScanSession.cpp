@@ -1,0 +1,566 @@
+#include "workspace/ScanSession.h"
+
+#include "device/core/DeviceConstants.h"
+#include "device/core/PacketClassification.h"
+#include "knowledge/IntakeAssessment.h"
+#include "knowledge/IntakeWellnessEngine.h"
+#include "storage/ProtectedDataStore.h"
+#include "workspace/ScanConstants.h"
+#include "workspace/ScanResultRecord.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUuid>
+
+#include <cmath>
+
+using namespace ScanConstants;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcIntakeWellness, "vornexa.intakewellness")
+
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+QString utf8(const char *value)
+{
+    return QString::fromUtf8(value);
+}
+
+// A stored member as text: strings unchanged, numbers in decimal form,
+// booleans as "true"/"false", anything else empty.
+QString memberText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+bool realWithin(const QJsonValue &value, double low, double high)
+{
+    bool ok = false;
+    const double number = memberText(value).toDouble(&ok);
+    return ok && std::isfinite(number) && number >= low && number <= high;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ScanSession::ScanSession(QObject *parent)
+    : QObject(parent)
+    , m_clock(systemClock())
+    , m_tracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs)
+    , m_programmedState(text(DeviceConstants::kStateUnknown))
+{
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setInterval(kTickIntervalMs);
+    connect(m_tickTimer, &QTimer::timeout, this, &ScanSession::onScanTick);
+
+    m_startDelayTimer = new QTimer(this);
+    m_startDelayTimer->setSingleShot(true);
+    m_startDelayTimer->setInterval(kStartDelayMs);
+    connect(m_startDelayTimer, &QTimer::timeout, this, &ScanSession::startAcquisition);
+
+    m_resultGateTimer = new QTimer(this);
+    m_resultGateTimer->setSingleShot(true);
+    m_resultGateTimer->setInterval(kResultGateMs);
+    connect(m_resultGateTimer, &QTimer::timeout, this, &ScanSession::onResultGate);
+}
+
+ScanSession::~ScanSession() = default;
+
+ScanSession::Clock ScanSession::systemClock()
+{
+    Clock clock;
+    clock.monotonicMs = [] {
+        static QElapsedTimer timer;
+        if (!timer.isValid())
+            timer.start();
+        return timer.elapsed();
+    };
+    clock.now = [] { return QDateTime::currentDateTime(); };
+    return clock;
+}
+
+void ScanSession::setClock(const Clock &clock)
+{
+    const Clock fallback = systemClock();
+    m_clock.monotonicMs = clock.monotonicMs ? clock.monotonicMs : fallback.monotonicMs;
+    m_clock.now = clock.now ? clock.now : fallback.now;
+}
+
+void ScanSession::setSignatures(const QString &onPacketHex, const QString &offPacketHex)
+{
+    m_onPacketHex = onPacketHex;
+    m_offPacketHex = offPacketHex;
+}
+
+void ScanSession::setDeviceIdentity(const QString &name, const QString &model, const QString &endpoint)
+{
+    m_deviceName = name;
+    m_deviceModel = model;
+    m_deviceEndpoint = endpoint;
+}
+
+void ScanSession::resetProgrammedState()
+{
+    m_tracker.reset();
+    m_programmedState = text(DeviceConstants::kStateUnknown);
+}
+
+void ScanSession::clearCompletedResult()
+{
+    m_scanCompleted = false;
+    m_currentResult = QJsonObject();
+    m_lastStopReason.clear();
+    Q_EMIT currentResultChanged(m_currentResult);
+}
+
+qint64 ScanSession::monotonicMs() const
+{
+    return m_clock.monotonicMs();
+}
+
+QDateTime ScanSession::now() const
+{
+    return m_clock.now();
+}
+
+qint64 ScanSession::wallMs() const
+{
+    return now().toMSecsSinceEpoch();
+}
+
+bool ScanSession::linkConnected() const
+{
+    return m_linkProbe && m_linkProbe();
+}
+
+bool ScanSession::narrationIdle() const
+{
+    return !m_narrationIdle || m_narrationIdle();
+}
+
+qint64 ScanSession::sessionClockMs() const
+{
+    return m_sessionClockValid ? monotonicMs() - m_sessionClockStart : -1;
+}
+
+bool ScanSession::startDelayRunning() const
+{
+    return m_startDelayTimer->isActive();
+}
+
+bool ScanSession::tickRunning() const
+{
+    return m_tickTimer->isActive();
+}
+
+bool ScanSession::resultGateRunning() const
+{
+    return m_resultGateTimer->isActive();
+}
+
+bool ScanSession::isReadyToScan() const
+{
+    if (m_activeClientName.trimmed().isEmpty())
+        return false;
+    if (m_demoMode)
+        return true;
+    return m_deviceConnected && linkConnected() && !m_onPacketHex.isEmpty() && !m_offPacketHex.isEmpty()
+           && m_programmedState == QLatin1String(DeviceConstants::kStateOn);
+}
+
+bool ScanSession::intakeAcceptable(const QJsonObject &intake, const QString &activeClientName)
+{
+    const QString name = memberText(intake.value(text(kIntakeName)));
+    if (name.compare(activeClientName, Qt::CaseInsensitive) != 0)
+        return false;
+
+    bool ageOk = false;
+    const int age = memberText(intake.value(text(kIntakeAge))).toInt(&ageOk, 10);
+    if (!ageOk || age < kMinAge || age > kMaxAge)
+        return false;
+
+    return realWithin(intake.value(text(kIntakeHeight)), kMinHeightCm, kMaxHeightCm)
+           && realWithin(intake.value(text(kIntakeWeight)), kMinWeightKg, kMaxWeightKg);
+}
+
+void ScanSession::play(Sound sound)
+{
+    if (m_scanSoundEnabled)
+        Q_EMIT soundPlayRequested(sound);
+}
+
+void ScanSession::requestScan()
+{
+    if (m_scanPending || m_scanActive || !isReadyToScan()) {
+        Q_EMIT clientContextRefreshRequested();
+        return;
+    }
+
+    if (!m_demoMode) {
+        QString error;
+        const QJsonDocument stored = loadProtectedJson(text(kIntakeFile), &error);
+        if (!error.isEmpty() || !stored.isObject() || !intakeAcceptable(stored.object(), m_activeClientName)) {
+            Q_EMIT informationRequested(text(kIntakeRequiredTitle), utf8(kIntakeRequiredText));
+            return;
+        }
+        m_clientSnapshot = stored.object();
+    }
+
+    Q_EMIT activityLogged(text(kTagSession), m_demoMode ? text(kLogDemoRequested) : text(kLogScanRequested));
+
+    m_scanPending = true;
+    m_scanCompleted = false;
+    m_remainingSeconds = kScanSeconds;
+    m_packetCount = 0;
+    m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    m_sessionStartedAt = QDateTime();
+    m_sessionCompletedAt = QDateTime();
+    m_currentResult = QJsonObject();
+    m_lastStopReason.clear();
+    Q_EMIT currentResultChanged(m_currentResult);
+    Q_EMIT resultBannerChanged(QString(), false);
+
+    Q_EMIT scanProgressChanged(0, false);
+    Q_EMIT progressTextChanged(utf8(kProgressInitializing));
+    Q_EMIT countdownTextChanged(text(kCountdownReady));
+    Q_EMIT scannerPanelProgressChanged(0.0);
+    Q_EMIT startButtonTextChanged(utf8(kButtonInitializing));
+
+    Q_EMIT allSoundsStopRequested();
+    play(Sound::Ready);
+    Q_EMIT guidanceCueRequested(text(kCuePreparing));
+
+    m_startDelayTimer->start();
+    Q_EMIT clientContextRefreshRequested();
+}
+
+void ScanSession::startAcquisition()
+{
+    if (!m_scanPending)
+        return;
+    if (!isReadyToScan()) {
+        stopScan(utf8(kStopNotReady));
+        return;
+    }
+
+    m_startDelayTimer->stop();
+    m_scanPending = false;
+    m_scanActive = true;
+    m_sessionStartedAt = now();
+    m_sessionClockStart = monotonicMs();
+    m_sessionClockValid = true;
+    m_lastPacketMs = 0;
+    m_maxPacketGapMs = 0;
+    m_lastLinkLogMs = 0;
+    m_lastTickSoundMs = 0;
+
+    Q_EMIT activityLogged(text(kTagScan), m_demoMode ? text(kLogDemoStarted) : text(kLogScanStarted));
+
+    Q_EMIT progressTextChanged(utf8(kProgressStarted));
+    Q_EMIT countdownTextChanged(text(kCountdownFull));
+    Q_EMIT startButtonTextChanged(utf8(kButtonRunning));
+
+    m_tickTimer->start();
+    play(Sound::Active);
+    Q_EMIT guidanceCueRequested(text(kCueStarted));
+    Q_EMIT clientContextRefreshRequested();
+}
+
+void ScanSession::postTickProgress()
+{
+    const int remaining = qMax(0, m_remainingSeconds);
+    const int elapsed = kScanSeconds - remaining;
+    const int percent = qRound(elapsed * 100.0 / kScanSeconds);
+    const QString minutes = twoDigits(remaining / 60);
+    const QString seconds = twoDigits(remaining % 60);
+
+    Q_EMIT scanProgressChanged(elapsed, true);
+    Q_EMIT progressTextChanged(utf8(kProgressRunning).arg(percent).arg(minutes, seconds));
+    Q_EMIT countdownTextChanged(text(kCountdownRunning).arg(minutes, seconds));
+    Q_EMIT scannerPanelProgressChanged(double(elapsed) / kScanSeconds);
+}
+
+void ScanSession::onScanTick()
+{
+    if (!m_scanActive)
+        return;
+    if (!isReadyToScan()) {
+        stopScan(utf8(kStopNotReady));
+        return;
+    }
+
+    if (m_demoMode) {
+        --m_remainingSeconds;
+    } else {
+        const qint64 reading = sessionClockMs();
+        if (!m_sessionClockValid || reading - m_lastPacketMs > kMaxPacketGapMs) {
+            stopScan(utf8(kStopNoPackets));
+            return;
+        }
+        m_remainingSeconds = int(qMax<qint64>(0, kScanSeconds - reading / 1000));
+    }
+
+    postTickProgress();
+
+    for (const int mark : kStatusLineSeconds) {
+        if (m_remainingSeconds == mark) {
+            const QString elapsed = QString::number(kScanSeconds - mark);
+            Q_EMIT activityLogged(text(kTagScan),
+                                  (m_demoMode ? utf8(kLogDemoElapsed) : utf8(kLogLiveElapsed)).arg(elapsed));
+        }
+    }
+    if (m_remainingSeconds == kHalfwaySeconds)
+        Q_EMIT guidanceCueRequested(text(kCueHalfway));
+
+    if (m_remainingSeconds > 0)
+        return;
+
+    if (!m_demoMode) {
+        const qint64 reading = m_sessionClockValid ? sessionClockMs() : 0;
+        const qint64 finalGap = qMax(m_maxPacketGapMs, reading - m_lastPacketMs);
+        if (finalGap > kMaxPacketGapMs) {
+            stopScan(utf8(kStopContinuityLost));
+            return;
+        }
+        m_maxPacketGapMs = finalGap;
+    }
+    complete();
+}
+
+void ScanSession::complete()
+{
+    m_tickTimer->stop();
+    m_scanActive = false;
+    m_scanCompleted = true;
+    m_sessionCompletedAt = now();
+
+    if (m_demoMode) {
+        m_currentResult = QJsonObject{
+            {text(kKeyDemo), true},
+            {text(kKeyReadings), QJsonArray()},
+            {text(kKeyAcquisition), QJsonObject{{text(kKeyMode), text(kDemoMode)},
+                                                {text(kKeyDurationSeconds), kScanSeconds},
+                                                {text(kKeyPacketCount), 0}}}};
+        Q_EMIT currentResultChanged(m_currentResult);
+        Q_EMIT allSoundsStopRequested();
+        Q_EMIT scanProgressChanged(kScanSeconds, false);
+        Q_EMIT progressTextChanged(utf8(kProgressDemoComplete));
+        Q_EMIT countdownTextChanged(text(kCountdownDemoComplete));
+        Q_EMIT startButtonTextChanged(text(kButtonDemoAgain));
+        Q_EMIT resultBannerChanged(utf8(kBannerDemo), true);
+        Q_EMIT activityLogged(text(kTagDemo), text(kLogDemoComplete));
+        Q_EMIT clientContextRefreshRequested();
+        return;
+    }
+
+    const qint64 elapsedMs = sessionClockMs();
+
+    Q_EMIT activityLogged(text(kTagComplete), text(kLogLiveComplete));
+    Q_EMIT soundStopRequested(Sound::Active);
+    play(Sound::Complete);
+    Q_EMIT guidanceCueRequested(text(kCueComplete));
+
+    Q_EMIT startButtonTextChanged(text(kButtonAnother));
+    Q_EMIT scanProgressChanged(kScanSeconds, false);
+    Q_EMIT progressTextChanged(utf8(kProgressLiveComplete));
+    Q_EMIT countdownTextChanged(text(kCountdownLiveComplete));
+    Q_EMIT scannerPanelProgressChanged(1.0);
+    Q_EMIT resultBannerChanged(utf8(kBannerLive).arg(m_activeClientName.toHtmlEscaped()), true);
+
+    // The record is kept whatever the engine reports; an incomplete document
+    // is said out loud instead of passing silently.
+    const IntakeEngineResult engine = buildIntakeWellnessReport(m_clientSnapshot, QJsonArray(), QString());
+    if (!engine.ok) {
+        Q_EMIT activityLogged(text(kTagComplete), text(kLogEngineFailed).arg(engine.message));
+        qCWarning(lcIntakeWellness).noquote() << "[Intake wellness] Consultation document incomplete:"
+                                              << engine.message;
+    }
+
+    ScanResultRecord record;
+    record.sessionId = m_sessionId;
+    record.startedAt = m_sessionStartedAt;
+    record.completedAt = m_sessionCompletedAt;
+    record.client = m_clientSnapshot;
+    record.deviceName = m_deviceName;
+    record.deviceModel = m_deviceModel;
+    record.hardwareId = m_deviceEndpoint;
+    record.packetCount = m_packetCount;
+    record.elapsedMs = elapsedMs;
+    record.maxPacketGapMs = m_maxPacketGapMs;
+    record.consultation = engine.document;
+    record.assessment = buildIntakeAssessment(m_clientSnapshot);
+    m_currentResult = record.toJson();
+    Q_EMIT currentResultChanged(m_currentResult);
+
+    QString error;
+    if (ScanResultRecord::prependToHistory(m_currentResult, &error)) {
+        Q_EMIT activityLogged(text(kTagStore), text(kLogStored));
+    } else {
+        Q_EMIT activityLogged(text(kTagStore), text(kLogStoreFailed).arg(error));
+        Q_EMIT historySaveFailed(error);
+    }
+
+    Q_EMIT clientContextRefreshRequested();
+    m_resultGateTimer->start();
+}
+
+void ScanSession::onResultGate()
+{
+    if (m_scanCompleted)
+        Q_EMIT openResultRequested();
+}
+
+void ScanSession::stopScan(const QString &reason)
+{
+    if (!m_scanPending && !m_scanActive)
+        return;
+
+    Q_EMIT activityLogged(text(kTagStop), reason);
+    m_tickTimer->stop();
+    m_startDelayTimer->stop();
+    m_scanPending = false;
+    m_scanActive = false;
+    m_scanCompleted = false;
+    Q_EMIT allSoundsStopRequested();
+    Q_EMIT guidanceCueRequested(text(kCueInterrupted));
+
+    m_remainingSeconds = kScanSeconds;
+    m_packetCount = 0;
+    m_sessionStartedAt = QDateTime();
+    m_sessionCompletedAt = QDateTime();
+    m_sessionClockValid = false;
+    m_lastStopReason = reason;
+
+    Q_EMIT scanProgressChanged(0, false);
+    Q_EMIT progressTextChanged(utf8(kProgressStopped));
+    Q_EMIT countdownTextChanged(text(kCountdownFull));
+    Q_EMIT scannerPanelProgressChanged(0.0);
+    Q_EMIT startButtonTextChanged(text(kButtonStart));
+    Q_EMIT resultBannerChanged(QString(), false);
+    Q_EMIT clientContextRefreshRequested();
+}
+
+void ScanSession::resetScanForNewSession()
+{
+    m_activeClientName.clear();
+    if (m_scanPending || m_scanActive)
+        stopScan(utf8(kStopClientReset));
+
+    m_resultGateTimer->stop();
+    m_scanCompleted = false;
+    m_packetCount = 0;
+    m_sessionId.clear();
+    m_sessionStartedAt = QDateTime();
+    m_sessionCompletedAt = QDateTime();
+    m_currentResult = QJsonObject();
+    m_clientSnapshot = QJsonObject();
+    m_sessionClockValid = false;
+    m_remainingSeconds = kScanSeconds;
+    m_lastStopReason.clear();
+    Q_EMIT currentResultChanged(m_currentResult);
+
+    Q_EMIT scanProgressChanged(0, false);
+    Q_EMIT progressTextChanged(utf8(kProgressReady));
+    Q_EMIT countdownTextChanged(text(kCountdownFull));
+    Q_EMIT scannerPanelProgressChanged(0.0);
+    Q_EMIT resultBannerChanged(QString(), false);
+    Q_EMIT startButtonTextChanged(text(kButtonStart));
+    Q_EMIT workflowStatusRefreshRequested();
+}
+
+void ScanSession::onDeviceDisconnectedDuringScan(bool connected, const QString &message)
+{
+    if (m_demoMode) {
+        m_deviceConnected = connected;
+        return;
+    }
+
+    const bool wasScanning = m_scanPending || m_scanActive;
+    const bool flagChanged = m_deviceConnected != connected;
+    const QString previousState = m_programmedState;
+    m_deviceConnected = connected;
+
+    if (!connected) {
+        resetProgrammedState();
+        stopScan(utf8(kStopDisconnected));
+    }
+
+    // Some transports report "connected" again with every datagram; cues and
+    // refreshes follow real changes of the link only.
+    const bool transition = connected != m_lastReportedConnected;
+    if (transition && connected)
+        Q_EMIT guidanceCueRequested(text(kCueDeviceConnected));
+    else if (transition && !wasScanning)
+        Q_EMIT guidanceCueRequested(text(kCueDeviceDisconnected));
+    m_lastReportedConnected = connected;
+
+    Q_EMIT deviceStatusTextChanged(message);
+    if (transition || flagChanged || previousState != m_programmedState) {
+        Q_EMIT workflowStatusRefreshRequested();
+        Q_EMIT clientContextRefreshRequested();
+    }
+}
+
+void ScanSession::onDevicePacketState(const QByteArray &packet)
+{
+    if (m_demoMode || !m_deviceConnected)
+        return;
+
+    Q_EMIT packetAccepted(m_scanActive);
+
+    if (m_scanActive) {
+        ++m_packetCount;
+        const qint64 reading = m_sessionClockValid ? sessionClockMs() : 0;
+        m_maxPacketGapMs = qMax(m_maxPacketGapMs, reading - m_lastPacketMs);
+        m_lastPacketMs = reading;
+
+        if (m_scanSoundEnabled && m_packetSoundAvailable) {
+            const qint64 nowMs = wallMs();
+            if (nowMs - m_lastTickSoundMs >= kTickSoundIntervalMs && narrationIdle()) {
+                Q_EMIT soundPlayRequested(Sound::Packet);
+                m_lastTickSoundMs = nowMs;
+            }
+        }
+
+        const qint64 nowMs = wallMs();
+        if (nowMs - m_lastLinkLogMs >= kLinkLogIntervalMs) {
+            Q_EMIT activityLogged(text(kTagLink), text(kLogLinkActivity));
+            m_lastLinkLogMs = nowMs;
+        }
+    }
+
+    const QString classification = classifyStatusPacket(packet, m_onPacketHex, m_offPacketHex);
+    if (!m_tracker.observe(classification, wallMs()))
+        return;
+
+    m_programmedState = m_tracker.stableState();
+    const bool off = m_programmedState == QLatin1String(DeviceConstants::kStateOff);
+    if ((m_scanPending || m_scanActive) && off)
+        stopScan(utf8(kStopStateOff));
+
+    if (m_programmedState == QLatin1String(DeviceConstants::kStateOn))
+        Q_EMIT deviceStatusTextChanged(utf8(kDeviceStatusOn));
+    else if (off)
+        Q_EMIT deviceStatusTextChanged(utf8(kDeviceStatusOff));
+    Q_EMIT clientContextRefreshRequested();
+}

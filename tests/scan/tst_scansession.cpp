@@ -1,0 +1,671 @@
+// The 60-second scan session on a fake clock, with the real protected store,
+// the real rule engine and knowledge base, and the real completed-scan test.
+
+#include "TestSupport.h"
+
+#include "report/CompletedUsbScan.h"
+#include "storage/ProtectedDataStore.h"
+#include "workspace/ScanConstants.h"
+#include "workspace/ScanResultRecord.h"
+#include "workspace/ScanSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+const QString kClient = QStringLiteral("JANE DOE");
+const QString kOnHex = QStringLiteral("AA 01");
+const QString kOffHex = QStringLiteral("AA 00");
+const QByteArray kOnPacket = QByteArray::fromHex("AA01");
+const QByteArray kOffPacket = QByteArray::fromHex("AA00");
+const QString kHardwareId = QStringLiteral("USB\\VID_5608&PID_0808");
+const QString kHistory = QString::fromLatin1(ScanConstants::kHistoryFile);
+const QString kIntake = QString::fromLatin1(ScanConstants::kIntakeFile);
+
+QJsonObject validIntake()
+{
+    return QJsonObject{{QStringLiteral("name"), kClient},
+                       {QStringLiteral("age"), QStringLiteral("40")},
+                       {QStringLiteral("height"), QStringLiteral("165")},
+                       {QStringLiteral("weight"), QStringLiteral("60")},
+                       {QStringLiteral("gender"), QStringLiteral("Female")},
+                       {QStringLiteral("sleep"), QStringLiteral("Poor")},
+                       {QStringLiteral("stress"), QStringLiteral("High")},
+                       {QStringLiteral("concerns"), QStringLiteral("Tired in the afternoon")},
+                       {QStringLiteral("complaints"), QStringLiteral("Tired in the afternoon")},
+                       {QStringLiteral("wellness_goals"), QStringLiteral("More energy")},
+                       {QStringLiteral("conditions"), QJsonArray()}};
+}
+
+QJsonArray storedHistory()
+{
+    return loadProtectedJson(kHistory).array();
+}
+
+// A session on a fake clock with every request it makes recorded. Times are
+// relative to acquisition start: the request happens at -7000.
+struct Harness
+{
+    qint64 monotonic = 500000;
+    qint64 relative = -ScanConstants::kStartDelayMs;
+    const QDateTime wallBase = QDateTime(QDate(2026, 3, 1), QTime(8, 14, 23), Qt::UTC);
+    bool linkUp = true;
+    bool narrationIdle = true;
+
+    ScanSession session;
+    QStringList log;        // "TAG|message"
+    QStringList cues;
+    QStringList information;
+    QList<ScanSession::Sound> played;
+    int workflowRefreshes = 0;
+    int contextRefreshes = 0;
+    int opens = 0;
+    QStringList storeErrors;
+    qint64 stoppedAt = LLONG_MIN;
+
+    explicit Harness(bool demo = false)
+    {
+        session.setClock({[this] { return monotonic; }, [this] { return now(); }});
+        session.setDemoMode(demo);
+        session.setActiveClientName(kClient);
+        session.setSignatures(kOnHex, kOffHex);
+        session.setDeviceIdentity(QStringLiteral("VORN Sensor"), QStringLiteral("VX-1"), kHardwareId);
+        session.setLinkProbe([this] { return linkUp; });
+        session.setNarrationIdleProbe([this] { return narrationIdle; });
+
+        QObject::connect(&session, &ScanSession::activityLogged, [this](const QString &tag, const QString &text) {
+            log << tag + QLatin1Char('|') + text;
+            if (tag == QLatin1String("STOP"))
+                stoppedAt = relative;
+        });
+        QObject::connect(&session, &ScanSession::guidanceCueRequested, [this](const QString &cue) { cues << cue; });
+        QObject::connect(&session, &ScanSession::informationRequested,
+                         [this](const QString &title, const QString &) { information << title; });
+        QObject::connect(&session, &ScanSession::soundPlayRequested,
+                         [this](ScanSession::Sound sound) { played << sound; });
+        QObject::connect(&session, &ScanSession::workflowStatusRefreshRequested, [this] { ++workflowRefreshes; });
+        QObject::connect(&session, &ScanSession::clientContextRefreshRequested, [this] { ++contextRefreshes; });
+        QObject::connect(&session, &ScanSession::openResultRequested, [this] { ++opens; });
+        QObject::connect(&session, &ScanSession::historySaveFailed,
+                         [this](const QString &error) { storeErrors << error; });
+    }
+
+    QDateTime now() const { return wallBase.addMSecs(relative + ScanConstants::kStartDelayMs); }
+
+    void advanceTo(qint64 time)
+    {
+        monotonic += time - relative;
+        relative = time;
+    }
+
+    // Device link up and the programmed state ON.
+    void connectDevice()
+    {
+        session.onDeviceDisconnectedDuringScan(true, QStringLiteral("VORN connected."));
+        session.onDevicePacketState(kOnPacket);
+    }
+
+    QStringList linesTagged(const QString &tag) const
+    {
+        QStringList lines;
+        for (const QString &line : log)
+            if (line.startsWith(tag + QLatin1Char('|')))
+                lines << line.mid(tag.size() + 1);
+        return lines;
+    }
+};
+
+// "1000-20000/1000,19999": single times and stepped ranges, in ms.
+QVector<qint64> parsePackets(const QString &plan)
+{
+    QVector<qint64> times;
+    for (const QString &part : plan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList range = part.split(QLatin1Char('/'));
+        const QStringList bounds = range.first().split(QLatin1Char('-'));
+        const qint64 from = bounds.first().toLongLong();
+        const qint64 to = bounds.size() > 1 ? bounds.at(1).toLongLong() : from;
+        const qint64 step = range.size() > 1 ? range.at(1).toLongLong() : 1;
+        for (qint64 t = from; t <= to; t += step)
+            times << t;
+    }
+    return times;
+}
+
+struct TimelineItem
+{
+    qint64 time;
+    int order; // same time: start, ticks, events, packets
+    QString action;
+};
+
+// Runs the request's start delay and the acquisition against a timeline of
+// ON packets and events ("lost@30000", "off@30500", "linkdown@-1000"),
+// firing the start delay at 0 and the tick every 1000 ms while the session's
+// timers would.
+void runTimeline(Harness &h, const QString &packetPlan, const QString &eventPlan)
+{
+    QVector<TimelineItem> items;
+    items.push_back({0, 0, QStringLiteral("start")});
+    for (qint64 t = 1000; t <= 60000; t += 1000)
+        items.push_back({t, 1, QStringLiteral("tick")});
+    for (const QString &event : eventPlan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = event.split(QLatin1Char('@'));
+        items.push_back({parts.at(1).toLongLong(), 2, parts.at(0)});
+    }
+    for (qint64 t : parsePackets(packetPlan))
+        items.push_back({t, 3, QStringLiteral("on")});
+    std::stable_sort(items.begin(), items.end(), [](const TimelineItem &a, const TimelineItem &b) {
+        return a.time != b.time ? a.time < b.time : a.order < b.order;
+    });
+
+    for (const TimelineItem &item : items) {
+        h.advanceTo(item.time);
+        if (item.action == QLatin1String("start")) {
+            if (h.session.startDelayRunning())
+                h.session.startAcquisition();
+        } else if (item.action == QLatin1String("tick")) {
+            if (h.session.tickRunning())
+                h.session.onScanTick();
+        } else if (item.action == QLatin1String("on")) {
+            h.session.onDevicePacketState(kOnPacket);
+        } else if (item.action == QLatin1String("off")) {
+            h.session.onDevicePacketState(kOffPacket);
+        } else if (item.action == QLatin1String("lost")) {
+            h.session.onDeviceDisconnectedDuringScan(false, QStringLiteral("Device disconnected."));
+        } else if (item.action == QLatin1String("linkdown")) {
+            h.linkUp = false;
+        }
+        if (item.time > 0 && !h.session.scanPending() && !h.session.scanActive())
+            break;
+    }
+}
+
+// One full live scan with a packet every second; returns the record.
+QJsonObject completeLiveScan(Harness &h)
+{
+    h.connectDevice();
+    h.session.requestScan();
+    runTimeline(h, QStringLiteral("1000-60000/1000"), QString());
+    return h.session.currentResult();
+}
+
+} // namespace
+
+class ScanSessionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void session_data();
+    void session();
+
+    void completionStoresOneCompletedRecord();
+    void historyKeepsNewest500();
+    void engineFailureStillStoresTheRecord();
+    void failedHistorySaveIsReported();
+    void resultGateOpensOnlyWhileCompleted();
+    void connectionCuesFollowTransitionsOnly();
+    void packetThrottles_data();
+    void packetThrottles();
+
+private:
+    QTemporaryDir m_dataRoot;
+};
+
+void ScanSessionTest::initTestCase()
+{
+    QVERIFY(m_dataRoot.isValid());
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(m_dataRoot.path()));
+    QVERIFY(prepareProtectedStorage());
+}
+
+void ScanSessionTest::init()
+{
+    // The knowledge base stays; the scan history and the intake start fresh.
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(m_dataRoot.path()));
+    QFile::remove(dataFilePath(kHistory));
+    QVERIFY(saveProtectedJson(kIntake, QJsonDocument(validIntake()), nullptr, false));
+}
+
+void ScanSessionTest::session_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("intakeKey");   // "" keeps the valid intake, "-" removes it
+    QTest::addColumn<QString>("intakeValue");
+    QTest::addColumn<QString>("packets");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("outcome");     // refused, pending, completed, stopped
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<qint64>("stoppedAt");    // relative to acquisition start
+    QTest::addColumn<int>("stored");
+
+    using namespace ScanConstants;
+    const QString noPackets = QString::fromUtf8(kStopNoPackets);
+    const QString continuity = QString::fromUtf8(kStopContinuityLost);
+    const QString disconnected = QString::fromUtf8(kStopDisconnected);
+    const QString stateOff = QString::fromUtf8(kStopStateOff);
+    const QString notReady = QString::fromUtf8(kStopNotReady);
+    const QString every = QStringLiteral("1000-60000/1000");
+    const qint64 none = LLONG_MIN;
+
+    // Packet gaps, measured by the tick and at completion.
+    QTest::newRow("packet every second completes")
+        << false << "" << "" << every << "" << "completed" << "" << none << 1;
+    QTest::newRow("gap of exactly 5000 ms at a tick passes")
+        << false << "" << "" << "1000-20000/1000,25000-60000/1000" << "" << "completed" << "" << none << 1;
+    QTest::newRow("gap of 5001 ms at a tick stops")
+        << false << "" << "" << "1000-19000/1000,19999,25500-60000/1000" << "" << "stopped" << noPackets
+        << qint64(25000) << 0;
+    QTest::newRow("5500 ms between ticks fails continuity at completion")
+        << false << "" << "" << "1000-20000/1000,25500-60000/1000" << "" << "stopped" << continuity
+        << qint64(60000) << 0;
+    QTest::newRow("first packet 5500 ms after start fails continuity")
+        << false << "" << "" << "5500-60000/1000" << "" << "stopped" << continuity << qint64(60000) << 0;
+    QTest::newRow("no packet at all stops after 5000 ms")
+        << false << "" << "" << "" << "" << "stopped" << noPackets << qint64(6000) << 0;
+    QTest::newRow("one packet every 5 seconds suffices")
+        << false << "" << "" << "5000-60000/5000" << "" << "completed" << "" << none << 1;
+
+    // The device leaves the scan.
+    QTest::newRow("device lost while acquiring")
+        << false << "" << "" << every << "lost@30500" << "stopped" << disconnected << qint64(30500) << 0;
+    QTest::newRow("device lost while pending")
+        << false << "" << "" << every << "lost@-3000" << "stopped" << disconnected << qint64(-3000) << 0;
+    QTest::newRow("second OFF while acquiring stops")
+        << false << "" << "" << every << "off@30100,off@30200" << "stopped" << stateOff << qint64(30200) << 0;
+    QTest::newRow("second OFF while pending stops")
+        << false << "" << "" << every << "off@-3000,off@-2900" << "stopped" << stateOff << qint64(-2900) << 0;
+    QTest::newRow("a single OFF does not stop")
+        << false << "" << "" << every << "off@30100" << "completed" << "" << none << 1;
+    QTest::newRow("link down when the delay ends")
+        << false << "" << "" << every << "linkdown@-1000" << "stopped" << notReady << qint64(0) << 0;
+    QTest::newRow("link down at a tick")
+        << false << "" << "" << every << "linkdown@30100" << "stopped" << notReady << qint64(31000) << 0;
+
+    // The stored intake.
+    QTest::newRow("name differing only in case is accepted")
+        << false << "name" << "jane doe" << "" << "" << "pending" << "" << none << 0;
+    QTest::newRow("name with a leading blank is refused")
+        << false << "name" << " JANE DOE" << "" << "" << "refused" << "" << none << 0;
+    QTest::newRow("another client is refused")
+        << false << "name" << "JOHN DOE" << "" << "" << "refused" << "" << none << 0;
+    QTest::newRow("no stored intake is refused")
+        << false << "-" << "" << "" << "" << "refused" << "" << none << 0;
+    const struct { const char *key; const char *value; bool ok; } bounds[] = {
+        {"age", "0", false},      {"age", "1", true},         {"age", "120", true},
+        {"age", "121", false},    {"age", "40.5", false},     {"age", "", false},
+        {"height", "29.9", false}, {"height", "30", true},    {"height", "250", true},
+        {"height", "250.1", false}, {"height", "nan", false}, {"weight", "0.5", false},
+        {"weight", "1", true},    {"weight", "500", true},    {"weight", "500.1", false},
+        {"weight", "inf", false},
+    };
+    for (const auto &bound : bounds) {
+        QTest::addRow("%s %s", bound.key, bound.value)
+            << false << bound.key << bound.value << "" << "" << (bound.ok ? "pending" : "refused") << ""
+            << none << 0;
+    }
+
+    // Demo: no device, no intake, nothing stored.
+    QTest::newRow("demo completes and stores nothing")
+        << true << "-" << "" << "" << "" << "completed" << "" << none << 0;
+    QTest::newRow("demo ignores a device loss")
+        << true << "-" << "" << "" << "lost@30500" << "completed" << "" << none << 0;
+}
+
+void ScanSessionTest::session()
+{
+    QFETCH(bool, demo);
+    QFETCH(QString, intakeKey);
+    QFETCH(QString, intakeValue);
+    QFETCH(QString, packets);
+    QFETCH(QString, events);
+    QFETCH(QString, outcome);
+    QFETCH(QString, reason);
+    QFETCH(qint64, stoppedAt);
+    QFETCH(int, stored);
+
+    if (intakeKey == QLatin1String("-")) {
+        QVERIFY(QFile::remove(dataFilePath(kIntake)));
+    } else if (!intakeKey.isEmpty()) {
+        QJsonObject intake = validIntake();
+        intake.insert(intakeKey, intakeValue);
+        QVERIFY(saveProtectedJson(kIntake, QJsonDocument(intake), nullptr, false));
+    }
+
+    Harness h(demo);
+    if (!demo)
+        h.connectDevice();
+    QVERIFY(h.session.isReadyToScan());
+    h.session.requestScan();
+
+    if (outcome == QLatin1String("refused")) {
+        QCOMPARE(h.information, QStringList{QString::fromLatin1(ScanConstants::kIntakeRequiredTitle)});
+        QVERIFY(!h.session.scanPending());
+        QVERIFY(!h.session.startDelayRunning());
+        QVERIFY(h.log.isEmpty());
+        return;
+    }
+    QVERIFY(h.information.isEmpty());
+    QVERIFY(h.session.scanPending());
+    QVERIFY(h.session.startDelayRunning());
+    QCOMPARE(h.session.sessionId(), h.session.sessionId().toUpper());
+    QVERIFY(!h.session.sessionId().contains(QLatin1Char('{')));
+    if (outcome == QLatin1String("pending")) {
+        // A second request while pending changes nothing.
+        const QString id = h.session.sessionId();
+        h.session.requestScan();
+        QCOMPARE(h.session.sessionId(), id);
+        return;
+    }
+
+    runTimeline(h, packets, events);
+
+    QCOMPARE(storedHistory().size(), stored);
+    QVERIFY(!h.session.scanPending());
+    QVERIFY(!h.session.scanActive());
+    QVERIFY(!h.session.tickRunning());
+    QVERIFY(!h.session.startDelayRunning());
+
+    if (outcome == QLatin1String("stopped")) {
+        QVERIFY(!h.session.scanCompleted());
+        QCOMPARE(h.session.lastStopReason(), reason);
+        QCOMPARE(h.linesTagged(QStringLiteral("STOP")), QStringList{reason});
+        QCOMPARE(h.stoppedAt, stoppedAt);
+        QCOMPARE(h.session.remainingSeconds(), 60);
+        QCOMPARE(h.session.packetCount(), 0);
+        QVERIFY(h.cues.contains(QStringLiteral("scan_interrupted")));
+        QVERIFY(h.session.currentResult().isEmpty());
+        QVERIFY(!h.session.resultGateRunning());
+        return;
+    }
+
+    QCOMPARE(outcome, QStringLiteral("completed"));
+    QVERIFY(h.session.scanCompleted());
+    QVERIFY(h.session.lastStopReason().isEmpty());
+    QVERIFY(h.linesTagged(QStringLiteral("STOP")).isEmpty());
+    QCOMPARE(h.cues.count(QStringLiteral("scan_halfway")), 1);
+    const QStringList elapsedLines = h.linesTagged(QStringLiteral("SCAN")).filter(QStringLiteral("seconds elapsed"));
+    QCOMPARE(elapsedLines.size(), 4);
+    QVERIFY(elapsedLines.first().startsWith(QStringLiteral("15 seconds elapsed")));
+    QVERIFY(elapsedLines.last().startsWith(QStringLiteral("55 seconds elapsed")));
+
+    const QJsonObject result = h.session.currentResult();
+    if (demo) {
+        QCOMPARE(result.value(QStringLiteral("demo")), QJsonValue(true));
+        QVERIFY(!isCompletedUsbScanResult(result));
+        QVERIFY(!h.session.resultGateRunning());
+        QVERIFY(!h.cues.contains(QStringLiteral("scan_complete")));
+        QVERIFY(!h.played.contains(ScanSession::Sound::Complete));
+        QVERIFY(!QFile::exists(dataFilePath(kHistory)));
+    } else {
+        QVERIFY(isCompletedUsbScanResult(result));
+        QCOMPARE(storedHistory().first().toObject(), result);
+        QVERIFY(h.session.resultGateRunning());
+        QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
+                 QStringList{QString::fromLatin1(ScanConstants::kLogStored)});
+    }
+}
+
+void ScanSessionTest::completionStoresOneCompletedRecord()
+{
+    Harness h;
+    const QJsonObject record = completeLiveScan(h);
+    QVERIFY(h.session.scanCompleted());
+
+    // Read back through the store: exactly one record, the current result.
+    QString error;
+    const QJsonDocument stored = loadProtectedJson(kHistory, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(stored.isArray());
+    QCOMPARE(stored.array().size(), 1);
+    const QJsonObject read = stored.array().first().toObject();
+    QCOMPARE(read, record);
+    QVERIFY(isCompletedUsbScanResult(read));
+
+    // On disk it is an envelope, not the client's plain data.
+    QFile raw(dataFilePath(kHistory));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVERIFY(bytes.startsWith("{\"_format\":\"dpapi-v1\",\"payload\":\""));
+    QVERIFY(!bytes.contains("JANE"));
+
+    QCOMPARE(read.value(QStringLiteral("schema")).toString(), QStringLiteral("halcyrentix.vorn.scan-result.v1"));
+    QCOMPARE(read.value(QStringLiteral("session_id")).toString(), h.session.sessionId());
+    QCOMPARE(read.value(QStringLiteral("source_type")).toString(), QStringLiteral("usb_live"));
+    QCOMPARE(read.value(QStringLiteral("readings")).toArray().size(), 0);
+    QCOMPARE(read.value(QStringLiteral("parameter_schema_status")).toString(),
+             QStringLiteral("awaiting_device_mapping"));
+    QCOMPARE(read.value(QStringLiteral("client")).toObject(), validIntake());
+    QCOMPARE(read.value(QStringLiteral("wellness_consultation")).toObject().value(QStringLiteral("schema")).toString(),
+             QStringLiteral("halcyrentix-intake-wellness-v10"));
+    QCOMPARE(read.value(QStringLiteral("intake_assessment_47")).toObject().value(QStringLiteral("model_version")).toString(),
+             QStringLiteral("intake-47-v4"));
+
+    const QJsonObject device = read.value(QStringLiteral("device")).toObject();
+    QCOMPARE(device.value(QStringLiteral("name")).toString(), QStringLiteral("VORN Sensor"));
+    QCOMPARE(device.value(QStringLiteral("model")).toString(), QStringLiteral("VX-1"));
+    QCOMPARE(device.value(QStringLiteral("hardware_id")).toString(), kHardwareId);
+    QCOMPARE(device.value(QStringLiteral("programmed_state")).toString(), QStringLiteral("on"));
+
+    const QJsonObject acquisition = read.value(QStringLiteral("acquisition")).toObject();
+    QCOMPARE(acquisition.value(QStringLiteral("status")).toString(), QStringLiteral("complete"));
+    QCOMPARE(acquisition.value(QStringLiteral("duration_seconds")).toInt(), 60);
+    // Packets at 1 s .. 59 s; the one at 60 s arrives after the completing tick.
+    QCOMPARE(acquisition.value(QStringLiteral("packet_count")).toInt(), 59);
+    QCOMPARE(acquisition.value(QStringLiteral("elapsed_ms")).toInt(), 60000);
+    QCOMPARE(acquisition.value(QStringLiteral("max_packet_gap_ms")).toInt(), 1000);
+    QCOMPARE(acquisition.value(QStringLiteral("quality_scope")).toString(),
+             QStringLiteral("Transport continuity only; not medical signal accuracy"));
+    // The request was at 08:14:23 UTC; acquisition 7 s later, completion a minute after.
+    QCOMPARE(acquisition.value(QStringLiteral("started_at")).toString(), QStringLiteral("2026-03-01T08:14:30Z"));
+    QCOMPARE(acquisition.value(QStringLiteral("completed_at")).toString(), QStringLiteral("2026-03-01T08:15:30Z"));
+    QCOMPARE(read.value(QStringLiteral("created_at")).toString(), QStringLiteral("2026-03-01T08:15:30Z"));
+
+    // The same record with a gap over 5000 ms or without packets fails the test.
+    QJsonObject gap = read;
+    QJsonObject gapAcquisition = acquisition;
+    gapAcquisition.insert(QStringLiteral("max_packet_gap_ms"), 5001);
+    gap.insert(QStringLiteral("acquisition"), gapAcquisition);
+    QVERIFY(!isCompletedUsbScanResult(gap));
+    QJsonObject silent = read;
+    QJsonObject silentAcquisition = acquisition;
+    silentAcquisition.insert(QStringLiteral("packet_count"), 0);
+    silent.insert(QStringLiteral("acquisition"), silentAcquisition);
+    QVERIFY(!isCompletedUsbScanResult(silent));
+
+    // The live texts of the completion.
+    QVERIFY(h.cues.contains(QStringLiteral("scan_complete")));
+    QVERIFY(h.played.contains(ScanSession::Sound::Complete));
+    QCOMPARE(h.linesTagged(QStringLiteral("COMPLETE")),
+             QStringList{QString::fromLatin1(ScanConstants::kLogLiveComplete)});
+}
+
+void ScanSessionTest::historyKeepsNewest500()
+{
+    QJsonArray history;
+    for (int i = 0; i < 500; ++i)
+        history.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("OLD-%1").arg(i)}});
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+
+    Harness h;
+    completeLiveScan(h);
+    QVERIFY(h.session.scanCompleted());
+
+    const QJsonArray stored = storedHistory();
+    QCOMPARE(stored.size(), 500);
+    QCOMPARE(stored.first().toObject().value(QStringLiteral("session_id")).toString(), h.session.sessionId());
+    QCOMPARE(stored.at(1).toObject().value(QStringLiteral("session_id")).toString(), QStringLiteral("OLD-0"));
+    QCOMPARE(stored.last().toObject().value(QStringLiteral("session_id")).toString(), QStringLiteral("OLD-498"));
+
+    // The previous file was backed up before it was replaced.
+    QVERIFY(!QDir(m_dataRoot.path() + QStringLiteral("/backups"))
+                 .entryList({QStringLiteral("vorn_scan_results*")}, QDir::Files)
+                 .isEmpty());
+}
+
+void ScanSessionTest::engineFailureStillStoresTheRecord()
+{
+    // A data root whose knowledge base is not an SQLite file.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(root.path()));
+    QVERIFY(prepareProtectedStorage());
+    QVERIFY(saveProtectedJson(kIntake, QJsonDocument(validIntake()), nullptr, false));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("knowledge")));
+    QFile broken(root.path() + QStringLiteral("/knowledge/philippines-wellness.sqlite"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Intake wellness\\] ")));
+    Harness h;
+    const QJsonObject record = completeLiveScan(h);
+
+    QVERIFY(h.session.scanCompleted());
+    QCOMPARE(storedHistory().size(), 1);
+    QCOMPARE(storedHistory().first().toObject(), record);
+    QVERIFY(isCompletedUsbScanResult(record));
+    const QStringList complete = h.linesTagged(QStringLiteral("COMPLETE"));
+    QCOMPARE(complete.size(), 2);
+    QVERIFY(complete.last().startsWith(QStringLiteral("Consultation document incomplete: ")));
+    QVERIFY(complete.last().size() > QStringLiteral("Consultation document incomplete: ").size());
+    QVERIFY(h.storeErrors.isEmpty());
+}
+
+void ScanSessionTest::failedHistorySaveIsReported()
+{
+    // A history file that is not JSON is never overwritten, so the save fails.
+    QFile damaged(dataFilePath(kHistory));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a history");
+    damaged.close();
+
+    Harness h;
+    const QJsonObject record = completeLiveScan(h);
+
+    QVERIFY(h.session.scanCompleted());
+    QVERIFY(isCompletedUsbScanResult(record));
+    QVERIFY(h.session.resultGateRunning());
+    QCOMPARE(h.storeErrors.size(), 1);
+    QVERIFY(!h.storeErrors.first().isEmpty());
+    QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
+             QStringList{QString::fromLatin1(ScanConstants::kLogStoreFailed).arg(h.storeErrors.first())});
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    QCOMPARE(damaged.readAll(), QByteArray("not a history"));
+}
+
+void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
+{
+    // The session's own 850 ms timer.
+    Harness h;
+    completeLiveScan(h);
+    QVERIFY(h.session.resultGateRunning());
+    QSignalSpy opened(&h.session, &ScanSession::openResultRequested);
+    QVERIFY(opened.wait(3000));
+    QCOMPARE(opened.count(), 1);
+
+    // A reset inside the 850 ms: nothing opens.
+    Harness second;
+    completeLiveScan(second);
+    second.session.resetScanForNewSession();
+    QVERIFY(!second.session.scanCompleted());
+    QVERIFY(second.session.currentResult().isEmpty());
+    QTest::qWait(1200);
+    QCOMPARE(second.opens, 0);
+    second.session.onResultGate();
+    QCOMPARE(second.opens, 0);
+}
+
+void ScanSessionTest::connectionCuesFollowTransitionsOnly()
+{
+    Harness h;
+    // A datagram transport reports "connected" with every packet.
+    for (int i = 0; i < 5; ++i) {
+        h.advanceTo(h.relative + 200);
+        h.session.onDeviceDisconnectedDuringScan(true, QStringLiteral("UDP device data received."));
+        h.session.onDevicePacketState(kOnPacket);
+    }
+    QCOMPARE(h.cues, QStringList{QStringLiteral("device_connected")});
+    QCOMPARE(h.workflowRefreshes, 1);
+    QCOMPARE(h.session.programmedState(), QStringLiteral("on"));
+    // One refresh for the link, one for the first stable state; none per packet.
+    QCOMPARE(h.contextRefreshes, 2);
+
+    // A loss while idle stops nothing and is announced once.
+    h.session.onDeviceDisconnectedDuringScan(false, QStringLiteral("Device disconnected."));
+    h.session.onDeviceDisconnectedDuringScan(false, QStringLiteral("Device disconnected."));
+    QCOMPARE(h.cues, (QStringList{QStringLiteral("device_connected"), QStringLiteral("device_disconnected")}));
+    QVERIFY(h.linesTagged(QStringLiteral("STOP")).isEmpty());
+    QCOMPARE(h.session.programmedState(), QStringLiteral("unknown"));
+    QCOMPARE(h.workflowRefreshes, 2);
+
+    // Packets after the loss are ignored, the tracker included.
+    QSignalSpy accepted(&h.session, &ScanSession::packetAccepted);
+    h.session.onDevicePacketState(kOnPacket);
+    h.session.onDevicePacketState(kOnPacket);
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(h.session.programmedState(), QStringLiteral("unknown"));
+
+    // A loss during a scan stops it without the idle announcement.
+    h.connectDevice();
+    h.session.requestScan();
+    QVERIFY(h.session.scanPending());
+    h.cues.clear();
+    h.session.onDeviceDisconnectedDuringScan(false, QStringLiteral("Device disconnected."));
+    QCOMPARE(h.cues, QStringList{QStringLiteral("scan_interrupted")});
+}
+
+void ScanSessionTest::packetThrottles_data()
+{
+    QTest::addColumn<QString>("packets"); // ms after acquisition start
+    QTest::addColumn<QString>("busyUntil"); // narration busy before this time
+    QTest::addColumn<int>("sounds");
+    QTest::addColumn<int>("linkLines");
+
+    QTest::newRow("699 ms apart: one tick") << "100,799" << "" << 1 << 1;
+    QTest::newRow("700 ms apart: two ticks") << "100,800" << "" << 2 << 1;
+    QTest::newRow("narration skips without moving the throttle") << "100,300" << "200" << 1 << 1;
+    QTest::newRow("link line once per 5000 ms") << "100-10100/100" << "" << 15 << 3;
+}
+
+void ScanSessionTest::packetThrottles()
+{
+    QFETCH(QString, packets);
+    QFETCH(QString, busyUntil);
+    QFETCH(int, sounds);
+    QFETCH(int, linkLines);
+
+    Harness h;
+    h.connectDevice();
+    h.session.requestScan();
+    h.advanceTo(0);
+    h.session.startAcquisition();
+    QVERIFY(h.session.scanActive());
+    h.played.clear();
+
+    const qint64 busy = busyUntil.isEmpty() ? LLONG_MIN : busyUntil.toLongLong();
+    for (qint64 t : parsePackets(packets)) {
+        h.advanceTo(t);
+        h.narrationIdle = t >= busy;
+        h.session.onDevicePacketState(kOnPacket);
+    }
+    QCOMPARE(h.played.count(ScanSession::Sound::Packet), sounds);
+    QCOMPARE(h.linesTagged(QStringLiteral("LINK")).size(), linkLines);
+    QCOMPARE(h.session.packetCount(), parsePackets(packets).size());
+}
+
+VORNEXA_TEST_MAIN_CORE(ScanSessionTest)
+#include "tst_scansession.moc"
