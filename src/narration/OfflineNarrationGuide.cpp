@@ -215,6 +215,7 @@ bool OfflineNarrationGuide::playNextQueued()
 
 void OfflineNarrationGuide::startClip(const QString &key, const QString &clipPath)
 {
+    m_awaitingFailureReason = false;
     m_currentCue = key;
     m_lastCue = key;
     m_player->setSource(clipPath);
@@ -229,6 +230,7 @@ void OfflineNarrationGuide::stop()
         return;
     m_cueQueue.clear();
     m_clipActive = false;
+    m_awaitingFailureReason = false;
     m_player->stop();
     const QString previous = m_currentCue;
     m_currentCue.clear();
@@ -286,6 +288,8 @@ void OfflineNarrationGuide::onMediaStatus(int status)
         const QString reason = m_player->errorString();
         if (!reason.isEmpty())
             m_lastError = reason;
+        // GStreamer reports invalid media first and its reason just after.
+        m_awaitingFailureReason = reason.isEmpty();
         qCWarning(lcNarrator).noquote() << "[Narrator] Clip is not playable media:" << m_currentCue << reason;
         endCue(m_currentCue);
         break;
@@ -297,8 +301,14 @@ void OfflineNarrationGuide::onMediaStatus(int status)
 
 void OfflineNarrationGuide::onError(const QString &text)
 {
-    if (!m_clipActive)
+    if (!m_clipActive) {
+        // A second report of a failure that already ended the cue: keep its
+        // reason, change nothing else.
+        if (m_awaitingFailureReason)
+            m_lastError = text;
+        m_awaitingFailureReason = false;
         return;
+    }
     m_lastError = text;
     qCWarning(lcNarrator).noquote() << "[Narrator] Playback error:" << m_currentCue << text;
     endCue(m_currentCue);

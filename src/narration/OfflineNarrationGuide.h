@@ -112,4 +112,7 @@ private:
     // media, invalid media, error) or a stop; later reports for the same
     // clip are ignored.
     bool m_clipActive = false;
+    // The last clip ended as invalid media without a reason yet; the
+    // player's error report that follows supplies it.
+    bool m_awaitingFailureReason = false;
 };

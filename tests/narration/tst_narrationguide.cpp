@@ -442,7 +442,9 @@ void TestNarrationGuide::playerFailureEndsTheCueOnce_data()
     QTest::newRow("error") << QStringList{"error"} << "Could not decode";
     QTest::newRow("invalid media") << QStringList{"invalid"} << "";
     QTest::newRow("error then invalid media") << QStringList{"error", "invalid"} << "Could not decode";
-    QTest::newRow("invalid media then error") << QStringList{"invalid", "error"} << "";
+    // The reason that follows invalid media is kept; nothing else changes.
+    QTest::newRow("invalid media then error") << QStringList{"invalid", "error"} << "Could not decode";
+    QTest::newRow("invalid media, end, error") << QStringList{"invalid", "end", "error"} << "Could not decode";
     QTest::newRow("error then end") << QStringList{"error", "end"} << "Could not decode";
     QTest::newRow("error twice") << QStringList{"error", "error"} << "Could not decode";
 }
