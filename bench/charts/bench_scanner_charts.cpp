@@ -1,0 +1,182 @@
+// Paint time of the scanner panel and the live activity strip, each against a
+// bare widget of the same size that paints one filled rectangle and a
+// 72-point polyline, measured in the same run.
+//
+//   bench_scanner_charts [--frames N] [--snapshots FOLDER]
+//
+// With --snapshots it also writes the panel (welcome, scanning at 0, 50 and
+// 100 %) and the strip with traffic as PNG pictures into FOLDER.
+
+#include "charts/VornActivityChart.h"
+#include "charts/VornFrequencyBars.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class BareWidget : public QWidget
+{
+public:
+    explicit BareWidget(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillRect(rect(), QColor(QStringLiteral("#071A12")));
+        QPolygonF line;
+        for (int i = 0; i < 72; ++i)
+            line << QPointF(width() * i / 71.0, height() * (0.5 + 0.35 * std::sin(i * 0.3 + m_step * 0.05)));
+        ++m_step;
+        painter.setPen(QPen(QColor(QStringLiteral("#9dffb8")), 2.0));
+        painter.drawPolyline(line);
+    }
+
+private:
+    int m_step = 0;
+};
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+}
+
+// Median milliseconds of one render into image, after a few warm-up frames.
+double measure(QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
+{
+    for (int i = 0; i < 5; ++i) {
+        step();
+        widget.render(&image);
+    }
+    QVector<double> times;
+    times.reserve(frames);
+    QElapsedTimer timer;
+    for (int i = 0; i < frames; ++i) {
+        step();
+        timer.start();
+        widget.render(&image);
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int frames = 300;
+    QString snapshots;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
+            frames = std::max(10, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--snapshots") && i + 1 < args.size())
+            snapshots = args.at(++i);
+    }
+
+    const QString pictures = QStringLiteral(VORNEXA_BIN_DIR "/assets/images/scan-anatomy/");
+    const QSize screen(1920, 1080);
+    QImage image(screen, QImage::Format_ARGB32_Premultiplied);
+    QTextStream out(stdout);
+
+    VornFrequencyBars panel(pictures);
+    panel.resize(screen);
+    panel.setAnatomyProfile(QStringLiteral("female"));
+    BareWidget bare;
+    bare.resize(screen);
+
+    const double bareFull = measure(bare, image, frames, [] {});
+    const double welcome = measure(panel, image, frames, [] {});
+    panel.setScanning(true);
+    panel.setProgress(0.5);
+    int tick = 0;
+    const double scanning = measure(panel, image, frames, [&] {
+        if (++tick % 3 == 0)
+            panel.triggerPulse();
+        panel.tickFrequencyBars();
+    });
+
+    VornActivityChart chart;
+    chart.setSamplingEnabled(false);
+    chart.resize(1920, 96);
+    chart.setLinked(true);
+    chart.setScanning(true);
+    chart.setProgress(0.5);
+    BareWidget bareStrip;
+    bareStrip.resize(chart.size());
+    QImage strip(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    int window = 0;
+    const double bareStripTime = measure(bareStrip, strip, frames, [] {});
+    const double chartTime = measure(chart, strip, frames, [&] {
+        for (int i = 0; i < (window * 7) % 25; ++i)
+            chart.notePacket();
+        ++window;
+        chart.sampleActivity();
+    });
+
+    out << QStringLiteral("frames per case: %1\n").arg(frames);
+    out << QStringLiteral("bare widget 1920x1080:        %1 ms\n").arg(bareFull, 0, 'f', 3);
+    out << QStringLiteral("scanner panel, welcome:       %1 ms  (%2 x bare)\n")
+               .arg(welcome, 0, 'f', 3).arg(welcome / bareFull, 0, 'f', 2);
+    out << QStringLiteral("scanner panel, scanning:      %1 ms  (%2 x bare)\n")
+               .arg(scanning, 0, 'f', 3).arg(scanning / bareFull, 0, 'f', 2);
+    out << QStringLiteral("bare widget 1920x96:          %1 ms\n").arg(bareStripTime, 0, 'f', 3);
+    out << QStringLiteral("activity strip 1920x96:       %1 ms  (%2 x bare)\n")
+               .arg(chartTime, 0, 'f', 3).arg(chartTime / bareStripTime, 0, 'f', 2);
+    out.flush();
+
+    if (!snapshots.isEmpty()) {
+        QDir().mkpath(snapshots);
+        const auto save = [&](QWidget &widget, const QString &name) {
+            if (!widget.grab().save(QDir(snapshots).filePath(name)))
+                out << QStringLiteral("cannot write %1\n").arg(name);
+        };
+        VornFrequencyBars shown(pictures);
+        shown.resize(1600, 1000);
+        save(shown, QStringLiteral("panel-welcome.png"));
+        shown.setAnatomyProfile(QStringLiteral("male"));
+        shown.setScanning(true);
+        for (const double progress : {0.0, 0.5, 1.0}) {
+            for (int i = 0; i < 45; ++i) {
+                if (i % 4 == 0)
+                    shown.triggerPulse();
+                shown.tickFrequencyBars();
+            }
+            shown.setProgress(progress);
+            save(shown, QStringLiteral("panel-scanning-%1.png").arg(int(progress * 100)));
+        }
+        VornActivityChart traffic;
+        traffic.setSamplingEnabled(false);
+        traffic.resize(1200, 90);
+        traffic.setLinked(true);
+        for (int i = 0; i < 90; ++i) {
+            for (int k = 0; k < int(12 + 11 * std::sin(i * 0.21)); ++k)
+                traffic.notePacket();
+            traffic.sampleActivity();
+        }
+        traffic.notePacket();
+        traffic.setProgress(0.62);
+        save(traffic, QStringLiteral("activity-traffic.png"));
+        out << QStringLiteral("pictures written to %1\n").arg(snapshots);
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The moving radial backdrop of the scanner panel's live scene.
+//
+// paintScanBackdrop draws the whole backdrop. The panel itself caches the
+// parts that never move (the glow and spokes under the scene, the vignette
+// over it) and draws only the moving streaks and rings each frame; the three
+// layer functions below, drawn in this order, give the same picture.
+
+#include <QPointF>
+#include <QtGlobal>
+#include <QRectF>
+
+class QPainter;
+
+namespace vornexa::charts {
+
+// Draws the backdrop on rect, centred on centre, at time seconds (scan time).
+// Draws nothing when rect is narrower or lower than 2 px or time is not finite.
+void paintScanBackdrop(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds);
+
+// The still glow and spokes.
+void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF &centre);
+// The travelling streaks and the expanding rings at the given time.
+void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds);
+// The still vignette that darkens the edges over everything below it.
+void paintScanBackdropVignette(QPainter &painter, const QRectF &rect, const QPointF &centre);
+
+// True when a backdrop can be drawn on rect at that time.
+bool canPaintScanBackdrop(const QRectF &rect, double seconds = 0.0);
+
+// The hash that places streak j (0-based); 24 bits.
+quint32 scanStreakHash(quint32 j);
+
+} // namespace vornexa::charts

@@ -1,0 +1,836 @@
+#include "charts/VornFrequencyBars.h"
+
+#include "charts/ChartConstants.h"
+#include "charts/ScanBackdrop.h"
+
+#include <QConicalGradient>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace vornexa::charts;
+
+namespace {
+
+struct CatalogueRow {
+    const char *name;
+    const char *file;
+};
+
+// Shown for every profile, in this order.
+const CatalogueRow kBaseRows[] = {
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Cardiovascular system"), "heart.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Respiratory system"), "lungs.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Brain and cognition"), "brain.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Liver support"), "liver.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Kidney system"), "kidneys.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Digestive system"), "digestive-system.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Circulatory activity"), "bloodstream.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Pancreatic system"), "pancreas.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Thyroid system"), "thyroid.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Skin structure"), "skin-structure.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Cellular energy"), "cellular-energy.png"},
+};
+
+const CatalogueRow kMaleRows[] = {
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Immune and lymphatic system"), "immune-system.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Skeletal structure"), "skeleton.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Muscular system"), "muscular-system.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Nervous system"), "nervous-system.png"},
+};
+
+const CatalogueRow kFemaleRows[] = {
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Female skeletal structure"), "gender/female-skeleton-v2.png"},
+    {QT_TRANSLATE_NOOP("VornFrequencyBars", "Female nervous system"), "gender/female-nervous-system-v2.png"},
+};
+
+int randomBelow(int n)
+{
+    return n > 0 ? int(QRandomGenerator::global()->bounded(n)) : 0;
+}
+
+qint64 steadyMilliseconds()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+double basePointSize(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+}
+
+QFont sizedFont(const QFont &base, double pointSize, bool demiBold)
+{
+    QFont font(base);
+    font.setPointSizeF(pointSize);
+    if (demiBold)
+        font.setWeight(63);
+    return font;
+}
+
+// The activity band's caption font.
+QFont bandFontFor(const QFont &base)
+{
+    QFont font = sizedFont(base, std::max(basePointSize(base) - 1.5, 7.0), true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return font;
+}
+
+// The live scene's header and footer font, derived from the band's.
+QFont headerFontFor(const QFont &base)
+{
+    const QFont band = bandFontFor(base);
+    QFont font = sizedFont(band, std::max(band.pointSizeF() - 0.5, 8.0), true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    return font;
+}
+
+QPen plainPen(const QColor &colour, double width = 1.0)
+{
+    return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+} // namespace
+
+// The panel's geometry for its current size.
+struct VornFrequencyBars::Layout {
+    QRectF outer;
+    QRectF inner;
+    QRectF stage;
+    QPointF centre;
+    double unit = 28.0;
+    double figureSide = 90.0;
+    QRectF figure;
+    QRectF band;
+    QRectF card;
+};
+
+VornFrequencyBars::VornFrequencyBars(QWidget *parent)
+    : QWidget(parent)
+{
+    initialise(QCoreApplication::applicationDirPath() + QLatin1String(kScanAnatomyFolder));
+}
+
+VornFrequencyBars::VornFrequencyBars(const QString &imageFolder, QWidget *parent)
+    : QWidget(parent)
+{
+    QString folder = imageFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    initialise(folder);
+}
+
+VornFrequencyBars::~VornFrequencyBars()
+{
+    m_timer.stop();
+}
+
+void VornFrequencyBars::initialise(const QString &imageFolder)
+{
+    m_levels = QVector<double>(kPanelLevelCount, kPanelRestLevel);
+    m_targets = m_levels;
+    m_clock = steadyMilliseconds;
+    m_anatomyProfile = QLatin1String(kProfileNeutral);
+    m_imageFolder = imageFolder;
+    m_dwellLength = kPanelInitialDwellTicks;
+
+    m_timer.setInterval(kPanelFrameIntervalMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &VornFrequencyBars::tickFrequencyBars);
+
+    setMinimumHeight(kPanelMinimumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Every pixel is painted, so nothing below needs to be drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+
+    m_welcomeImage.load(m_imageFolder + QLatin1String(kWelcomeImageFile));
+    loadBodySystemCatalogue(QLatin1String(kProfileNeutral));
+}
+
+QString VornFrequencyBars::profileForGender(const QString &gender)
+{
+    const QString text = gender.trimmed().toLower();
+    if (text.startsWith(QLatin1Char('f')))
+        return QLatin1String(kProfileFemale);
+    if (text.startsWith(QLatin1Char('m')))
+        return QLatin1String(kProfileMale);
+    return QLatin1String(kProfileNeutral);
+}
+
+void VornFrequencyBars::setAnatomyProfile(const QString &gender)
+{
+    const QString profile = profileForGender(gender);
+    if (profile == m_anatomyProfile)
+        return;
+    loadBodySystemCatalogue(profile);
+    // Only the live scene shows the profile and its pictures.
+    if (m_scanning)
+        update(movingRect());
+}
+
+void VornFrequencyBars::loadBodySystemCatalogue(const QString &profile)
+{
+    m_catalogue.clear();
+    m_scaledIcons.clear();
+    m_iconCacheSize = QSize();
+    m_anatomyProfile = profile;
+
+    const auto addRows = [this](const CatalogueRow *rows, int count) {
+        for (int i = 0; i < count; ++i) {
+            QPixmap icon;
+            if (!icon.load(m_imageFolder + QLatin1String(rows[i].file)) || icon.isNull())
+                continue;
+            m_catalogue.append({QCoreApplication::translate("VornFrequencyBars", rows[i].name), icon});
+        }
+    };
+    addRows(kBaseRows, int(std::size(kBaseRows)));
+    if (profile == QLatin1String(kProfileMale))
+        addRows(kMaleRows, int(std::size(kMaleRows)));
+    else if (profile == QLatin1String(kProfileFemale))
+        addRows(kFemaleRows, int(std::size(kFemaleRows)));
+
+    m_currentSystem = m_catalogue.isEmpty() ? -1 : 0;
+    m_nextSystem = m_currentSystem;
+    m_transitioning = false;
+    m_transition = 0.0;
+    m_dwellTicks = 0;
+}
+
+void VornFrequencyBars::setScanning(bool scanning)
+{
+    if (scanning == m_scanning)
+        return;
+    m_scanning = scanning;
+    if (scanning) {
+        m_scanStartMs = m_clock();
+        if (!m_catalogue.isEmpty())
+            m_currentSystem = randomBelow(m_catalogue.size());
+        m_nextSystem = m_currentSystem;
+        m_transitioning = false;
+        m_transition = 0.0;
+        m_dwellTicks = 0;
+        m_dwellLength = kPanelDwellBaseTicks + randomBelow(kPanelDwellSpreadTicks);
+        m_timer.start();
+    } else {
+        m_timer.stop();
+        m_levels.fill(kPanelRestLevel);
+        m_targets.fill(kPanelRestLevel);
+    }
+    update();
+}
+
+void VornFrequencyBars::setProgress(double progress)
+{
+    const double clamped = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
+    if (clamped == m_progress)
+        return;
+    m_progress = clamped;
+    // The welcome card does not show the progress.
+    if (m_scanning) {
+        update(progressRect());
+        update(layout().band.toAlignedRect().adjusted(-4, -4, 4, 4));
+    }
+}
+
+void VornFrequencyBars::triggerPulse()
+{
+    if (m_scanning)
+        m_pulse = 1.0;
+}
+
+void VornFrequencyBars::setTimeSource(std::function<qint64()> monotonicMs)
+{
+    m_clock = monotonicMs ? std::move(monotonicMs) : std::function<qint64()>(steadyMilliseconds);
+    if (m_scanStartMs >= 0)
+        m_scanStartMs = m_clock();
+}
+
+double VornFrequencyBars::scanSeconds() const
+{
+    if (m_scanStartMs < 0)
+        return 0.0;
+    return double(m_clock() - m_scanStartMs) / 1000.0;
+}
+
+QString VornFrequencyBars::systemName(int index) const
+{
+    return index >= 0 && index < m_catalogue.size() ? m_catalogue.at(index).name : QString();
+}
+
+QStringList VornFrequencyBars::systemNames() const
+{
+    QStringList names;
+    for (const BodySystemVisual &visual : m_catalogue)
+        names << visual.name;
+    return names;
+}
+
+int VornFrequencyBars::shownSystem() const
+{
+    if (m_catalogue.isEmpty())
+        return -1;
+    const int shown = (m_transitioning && m_transition >= 0.5) ? m_nextSystem : m_currentSystem;
+    return shown >= 0 && shown < m_catalogue.size() ? shown : -1;
+}
+
+QString VornFrequencyBars::headerProfileText() const
+{
+    QString profile = QStringLiteral("NEUTRAL VISUALS");
+    if (m_anatomyProfile == QLatin1String(kProfileFemale))
+        profile = QStringLiteral("FEMALE PROFILE");
+    else if (m_anatomyProfile == QLatin1String(kProfileMale))
+        profile = QStringLiteral("MALE PROFILE");
+    return QStringLiteral("ACTIVE SCAN \u00B7 %1").arg(profile);
+}
+
+QString VornFrequencyBars::headerSystemText() const
+{
+    const int shown = shownSystem();
+    return shown >= 0 ? m_catalogue.at(shown).name.toUpper() : QString();
+}
+
+QString VornFrequencyBars::sessionText() const
+{
+    return QStringLiteral("SESSION %1%").arg(std::lround(100.0 * m_progress));
+}
+
+void VornFrequencyBars::tickFrequencyBars()
+{
+    m_phase += kPanelPhaseStep;
+    m_pulse *= kPanelPulseDecay;
+
+    const int count = m_catalogue.size();
+    if (count > 1) {
+        if (m_transitioning) {
+            m_transition += kPanelTransitionStep;
+            if (m_transition >= 1.0) {
+                m_currentSystem = m_nextSystem;
+                m_transition = 0.0;
+                m_transitioning = false;
+                m_dwellTicks = 0;
+                m_dwellLength = kPanelDwellBaseTicks + randomBelow(kPanelDwellSpreadTicks);
+            }
+        } else if (++m_dwellTicks >= m_dwellLength) {
+            do {
+                m_nextSystem = randomBelow(count);
+            } while (m_nextSystem == m_currentSystem);
+            m_transitioning = true;
+            m_transition = 0.0;
+        }
+    }
+
+    ++m_tickCount;
+    if (m_tickCount % kPanelTargetEveryTicks == 0) {
+        for (int i = 0; i < m_targets.size(); ++i) {
+            const int k = randomBelow(1000);
+            const double a = std::sin(0.15 * i + 3.6 * m_phase);
+            const double b = std::sin(2.2 * m_phase + 0.34 * i);
+            double v = ((a * 0.5 + 0.5) * 0.29 + (b * 0.5 + 0.5) * 0.48 + (k / 1000.0) * 0.23)
+                       * (0.72 + 0.28 * m_pulse);
+            v = std::clamp(v, 0.0, 1.0);
+            m_targets[i] = 0.08 + 0.92 * v;
+        }
+    }
+    for (int i = 0; i < m_levels.size(); ++i)
+        m_levels[i] += (m_targets.at(i) - m_levels.at(i)) * kPanelLevelEase;
+
+    update(movingRect());
+}
+
+VornFrequencyBars::Layout VornFrequencyBars::layout() const
+{
+    Layout g;
+    g.outer = QRectF(rect()).adjusted(1, 1, -1, -1);
+    g.inner = g.outer.adjusted(8, 8, -8, -8);
+    g.stage = g.inner.adjusted(16, 31, -16, -44);
+    g.centre = QPointF(g.stage.center().x(), g.stage.top() + 0.46 * g.stage.height());
+    g.unit = std::max(0.2 * std::min(g.stage.width(), g.stage.height()), 28.0);
+    g.figureSide = std::max(std::min(0.64 * g.stage.width(), 0.9 * g.stage.height()), 90.0);
+    g.figure = QRectF(g.centre.x() - g.figureSide / 2.0, g.centre.y() - g.figureSide / 2.0 - 0.04 * g.unit,
+                      g.figureSide, g.figureSide);
+    const double bandHeight = std::min(62.0, 0.25 * g.stage.height());
+    g.band = QRectF(g.stage.left(), g.stage.bottom() - bandHeight, g.stage.width(), bandHeight);
+    g.card = g.inner.adjusted(2, 2, -2, -2);
+    return g;
+}
+
+QRect VornFrequencyBars::movingRect() const
+{
+    // The backdrop moves everywhere inside the inner frame; the frame's
+    // outline and the outer card stay as they are.
+    return layout().inner.toAlignedRect().adjusted(1, 1, -1, -1);
+}
+
+QRect VornFrequencyBars::progressRect() const
+{
+    const Layout g = layout();
+    const double core = 0.83 * g.unit * (1.0 + 0.08 * m_pulse);
+    const double radius = std::max(0.54 * g.figureSide, 1.18 * core) + 4.0;
+    return QRectF(g.centre.x() - radius, g.centre.y() - radius, 2 * radius, 2 * radius).toAlignedRect();
+}
+
+void VornFrequencyBars::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    invalidateLayers();
+}
+
+void VornFrequencyBars::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal)
+        invalidateLayers();
+}
+
+void VornFrequencyBars::invalidateLayers()
+{
+    m_welcomeLayer = QPixmap();
+    m_sceneBaseLayer = QPixmap();
+    m_sceneOverlayLayer = QPixmap();
+}
+
+QPixmap VornFrequencyBars::makeLayer(bool opaque) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap layer(size() * ratio);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(opaque ? QColor(QStringLiteral("#071A12")) : QColor(Qt::transparent));
+    return layer;
+}
+
+void VornFrequencyBars::ensureLayers(const Layout &geometry)
+{
+    if (m_scanning) {
+        if (m_sceneBaseLayer.isNull()) {
+            m_sceneBaseLayer = makeLayer(true);
+            QPainter painter(&m_sceneBaseLayer);
+            painter.setFont(font());
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintSceneBase(painter, geometry);
+        }
+        if (m_sceneOverlayLayer.isNull()) {
+            m_sceneOverlayLayer = makeLayer(false);
+            QPainter painter(&m_sceneOverlayLayer);
+            painter.setFont(font());
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintSceneOverlay(painter, geometry);
+        }
+    } else if (m_welcomeLayer.isNull()) {
+        m_welcomeLayer = makeLayer(true);
+        QPainter painter(&m_welcomeLayer);
+        painter.setFont(font());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        paintWelcome(painter, geometry);
+    }
+}
+
+void VornFrequencyBars::paintEvent(QPaintEvent *event)
+{
+    if (width() < 1 || height() < 1)
+        return;
+    const Layout geometry = layout();
+    ensureLayers(geometry);
+
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    if (!m_scanning) {
+        painter.drawPixmap(dirty, m_welcomeLayer, QRectF(QPointF(dirty.topLeft()) * m_welcomeLayer.devicePixelRatio(),
+                                                         QSizeF(dirty.size()) * m_welcomeLayer.devicePixelRatio()).toAlignedRect());
+        return;
+    }
+    const qreal ratio = m_sceneBaseLayer.devicePixelRatio();
+    const QRect source = QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toAlignedRect();
+    painter.drawPixmap(dirty, m_sceneBaseLayer, source);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds());
+    painter.drawPixmap(dirty, m_sceneOverlayLayer, source);
+    paintLiveScene(painter, geometry);
+}
+
+// Fill, outer card, inner frame and the still part of the backdrop.
+void VornFrequencyBars::paintSceneBase(QPainter &painter, const Layout &g) const
+{
+    painter.fillRect(QRectF(rect()), QColor(QStringLiteral("#071A12")));
+
+    QLinearGradient cardFill(g.outer.topLeft(), g.outer.bottomRight());
+    cardFill.setColorAt(0.0, QColor(QStringLiteral("#03130f")));
+    cardFill.setColorAt(0.48, QColor(QStringLiteral("#08271d")));
+    cardFill.setColorAt(1.0, QColor(QStringLiteral("#0b3424")));
+    painter.setPen(plainPen(QColor(QStringLiteral("#347557"))));
+    painter.setBrush(cardFill);
+    painter.drawRoundedRect(g.outer, 18, 18);
+
+    painter.setPen(plainPen(m_scanning ? QColor(116, 230, 156, 42) : QColor(116, 230, 156, 22)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(g.inner, 14, 14);
+
+    if (m_scanning)
+        paintScanBackdropBase(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
+}
+
+// The still marks drawn over the moving backdrop: vignette, corner brackets,
+// edge ticks and the footer (nothing else ever reaches the footer's strip).
+void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g) const
+{
+    paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
+
+    const QRectF &s = g.stage;
+    const double bracket = std::clamp(0.045 * s.width(), 13.0, 25.0);
+    painter.setPen(plainPen(QColor(123, 241, 162, 115), 1.4));
+    painter.drawLine(QLineF(s.left(), s.top(), s.left() + bracket, s.top()));
+    painter.drawLine(QLineF(s.left(), s.top(), s.left(), s.top() + bracket));
+    painter.drawLine(QLineF(s.right(), s.top(), s.right() - bracket, s.top()));
+    painter.drawLine(QLineF(s.right(), s.top(), s.right(), s.top() + bracket));
+    painter.drawLine(QLineF(s.left(), s.bottom(), s.left() + bracket, s.bottom()));
+    painter.drawLine(QLineF(s.left(), s.bottom(), s.left(), s.bottom() - bracket));
+    painter.drawLine(QLineF(s.right(), s.bottom(), s.right() - bracket, s.bottom()));
+    painter.drawLine(QLineF(s.right(), s.bottom(), s.right(), s.bottom() - bracket));
+
+    painter.setPen(plainPen(QColor(116, 222, 150, 70)));
+    for (int i = 1; i <= 9; ++i) {
+        const double y = s.top() + s.height() * i / 10.0;
+        const double tick = i == 5 ? 10.0 : (i % 2 == 1 ? 4.0 : 7.0);
+        painter.drawLine(QLineF(s.left(), y, s.left() + tick, y));
+        painter.drawLine(QLineF(s.right(), y, s.right() - tick, y));
+    }
+
+    painter.setFont(headerFontFor(font()));
+    painter.setPen(QColor(QStringLiteral("#9cf7b6")));
+    painter.drawText(g.inner.adjusted(14, 0, -14, -9), Qt::AlignHCenter | Qt::AlignBottom,
+                     QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"));
+}
+
+void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
+{
+    paintSceneBase(painter, g);
+
+    const QRectF card = g.card;
+    const QRectF inset = card.adjusted(1, 1, -1, -1);
+    painter.setPen(plainPen(QColor(113, 218, 148, 125)));
+    painter.setBrush(QColor(QStringLiteral("#0A2B1C")));
+    painter.drawRoundedRect(card, 18, 18);
+
+    const QSize cardSize = card.size().toSize();
+    if (!m_welcomeImage.isNull() && !cardSize.isEmpty()) {
+        if (m_welcomeCacheSize != cardSize || m_scaledWelcomeImage.isNull()) {
+            m_scaledWelcomeImage = m_welcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding,
+                                                         Qt::SmoothTransformation);
+            m_welcomeCacheSize = cardSize;
+        }
+        const QSize image = m_scaledWelcomeImage.size();
+        const QRect crop(std::max(0, (image.width() - cardSize.width()) / 2),
+                         std::max(0, (image.height() - cardSize.height()) / 2),
+                         std::min(cardSize.width(), image.width()), std::min(cardSize.height(), image.height()));
+        painter.save();
+        QPainterPath clip;
+        clip.addRoundedRect(inset, 17, 17);
+        painter.setClipPath(clip);
+        painter.setOpacity(0.94);
+        painter.drawPixmap(card, m_scaledWelcomeImage, QRectF(crop));
+        painter.restore();
+    }
+
+    QLinearGradient shade(card.topLeft(), card.bottomLeft());
+    shade.setColorAt(0.0, QColor(3, 18, 11, 112));
+    shade.setColorAt(0.18, QColor(3, 18, 11, 18));
+    shade.setColorAt(0.48, QColor(3, 18, 11, 24));
+    shade.setColorAt(0.7, QColor(3, 18, 11, 176));
+    shade.setColorAt(1.0, QColor(3, 18, 11, 242));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawRoundedRect(inset, 17, 17);
+
+    const double w = width();
+    const QFont base = font();
+
+    QFont caption = sizedFont(painter.font(), std::max(std::min(w / 88.0, 9.5), 7.5), true);
+    caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    painter.setFont(caption);
+    const QRectF captionBox = card.adjusted(22, 16, -22, 0);
+    painter.setPen(QColor(QStringLiteral("#D8FFE3")));
+    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("WELLNESS CONSULTATION WORKSPACE"));
+    painter.setPen(QColor(QStringLiteral("#9EEAB4")));
+    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, QStringLiteral("\u25CF  OFFLINE READY"));
+
+    QFont title = sizedFont(base, std::max(std::min(w / 34.0, 21.0), 14.0), true);
+    title.setLetterSpacing(QFont::PercentageSpacing, 98);
+    painter.setFont(title);
+    painter.setPen(QColor(QStringLiteral("#ecfff1")));
+    const double titleTop = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
+    const QRectF titleBox(card.left() + 24, titleTop, card.width() - 48, 34);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Welcome to your wellness consultation"));
+
+    const QFont description = sizedFont(base, std::max(std::min(w / 65.0, 12.0), 9.5), false);
+    if (card.height() >= kWelcomeDescriptionMinCardHeight) {
+        painter.setFont(description);
+        painter.setPen(QColor(QStringLiteral("#ccebd4")));
+        const QRectF box(card.left() + 34, titleBox.bottom() + 7, card.width() - 68,
+                         std::max(card.bottom() - titleBox.bottom() - 30, 44.0));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QStringLiteral("A guided workspace for client intake, live device activity, wellness "
+                                        "education, and clear consultation reporting."));
+    }
+
+    QFont tagline = sizedFont(description, std::max(description.pointSizeF() - 1.5, 7.5), true);
+    tagline.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    painter.setFont(tagline);
+    painter.setPen(QColor(QStringLiteral("#8fd6a5")));
+    painter.drawText(card.adjusted(24, 0, -24, -12), Qt::AlignRight | Qt::AlignBottom,
+                     QStringLiteral("WELLNESS EDUCATION \u2022 VISUAL GUIDANCE \u2022 OFFLINE READY"));
+}
+
+void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
+{
+    const QRectF &s = g.stage;
+    const QPointF c = g.centre;
+    const double u = g.unit;
+
+    // Radar sweep.
+    QConicalGradient sweep(c, -105.0 * m_phase);
+    const QColor sweepColour(89, 255, 143);
+    const auto withAlpha = [](QColor colour, int alpha) {
+        colour.setAlpha(alpha);
+        return colour;
+    };
+    sweep.setColorAt(0.0, withAlpha(sweepColour, 0));
+    sweep.setColorAt(0.07, withAlpha(sweepColour, 88));
+    sweep.setColorAt(0.18, withAlpha(sweepColour, 12));
+    sweep.setColorAt(0.34, withAlpha(sweepColour, 0));
+    sweep.setColorAt(1.0, withAlpha(sweepColour, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sweep);
+    painter.drawEllipse(c, 2.05 * u, 2.05 * u);
+
+    // Travelling scan line.
+    const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
+    QLinearGradient glowBand(QPointF(0, lineY - 13), QPointF(0, lineY + 13));
+    glowBand.setColorAt(0.0, QColor(76, 255, 136, 0));
+    glowBand.setColorAt(0.5, QColor(76, 255, 136, 34));
+    glowBand.setColorAt(1.0, QColor(76, 255, 136, 0));
+    painter.fillRect(QRectF(s.left(), lineY - 13, s.width(), 26), glowBand);
+    QLinearGradient lineBrush(QPointF(s.left(), 0), QPointF(s.right(), 0));
+    lineBrush.setColorAt(0.0, QColor(82, 255, 139, 0));
+    lineBrush.setColorAt(0.5, QColor(119, 255, 164, 180));
+    lineBrush.setColorAt(1.0, QColor(82, 255, 139, 0));
+    painter.setPen(QPen(QBrush(lineBrush), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
+
+    // Orbit rings.
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i) {
+        painter.save();
+        painter.translate(c);
+        const double direction = i % 2 == 0 ? 1.0 : -1.0;
+        painter.rotate(direction * m_phase * (9 * i + 34) + 57 * i);
+        painter.scale(1.0, 0.43 + 0.08 * i);
+        QPen ring(QColor(78 + 20 * i, 242, 132 + 11 * i, 150 - 25 * i), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine,
+                  Qt::SquareCap, Qt::BevelJoin);
+        ring.setDashPattern({double(i + 5), 3.5});
+        painter.setPen(ring);
+        const double radius = (1.18 + 0.38 * i) * u;
+        painter.drawEllipse(QPointF(0, 0), radius, radius);
+        painter.restore();
+    }
+
+    // Core glow, pulse ring and orb.
+    const double core = 0.83 * u * (1.0 + 0.08 * m_pulse);
+    QRadialGradient glow(c, 1.75 * core);
+    glow.setColorAt(0.0, QColor(42, 245, 111, 74));
+    glow.setColorAt(0.55, QColor(27, 183, 89, 27));
+    glow.setColorAt(1.0, QColor(14, 92, 54, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+
+    if (m_pulse > 0.02) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(plainPen(QColor(151, 255, 184, int(std::lround(155.0 * m_pulse))), 1.5 + 1.4 * m_pulse));
+        const double radius = (1.08 + 0.78 * (1.0 - m_pulse)) * core;
+        painter.drawEllipse(c, radius, radius);
+    }
+
+    QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
+    orb.setColorAt(0.0, QColor(QStringLiteral("#d8ffe3")));
+    orb.setColorAt(0.18, QColor(QStringLiteral("#58f58a")));
+    orb.setColorAt(0.58, QColor(QStringLiteral("#12a85a")));
+    orb.setColorAt(1.0, QColor(QStringLiteral("#052718")));
+    painter.setPen(plainPen(QColor(QStringLiteral("#87ffab")), 1.5));
+    painter.setBrush(orb);
+    painter.drawEllipse(c, core, core);
+
+    // Figure: shadow, breathing aura and the body-system illustration.
+    const double side = g.figureSide;
+    const QPointF figureCentre = g.figure.center();
+    painter.save();
+    painter.translate(figureCentre.x(), g.figure.bottom() - 0.03 * side);
+    painter.scale(1.0, 0.22);
+    QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
+    shadow.setColorAt(0.0, QColor(59, 240, 117, 58));
+    shadow.setColorAt(0.55, QColor(26, 142, 77, 24));
+    shadow.setColorAt(1.0, QColor(6, 37, 22, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
+    painter.restore();
+
+    const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
+    const QPointF lifted(figureCentre.x(), figureCentre.y() - 2.5 * breath);
+    QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
+    aura.setColorAt(0.0, QColor(100, 255, 155, int(std::lround(18 + 28 * breath))));
+    aura.setColorAt(0.6, QColor(39, 202, 100, int(std::lround(8 + 14 * breath))));
+    aura.setColorAt(1.0, QColor(18, 102, 57, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(aura);
+    painter.drawEllipse(lifted, 0.58 * side, 0.58 * side);
+
+    ensureIconCache(g.figure.size().toSize());
+    if (!m_catalogue.isEmpty()) {
+        const double t = std::clamp(m_transition, 0.0, 1.0);
+        const double e = t * t * (3.0 - 2.0 * t);
+        drawSystemIcon(painter, m_currentSystem, m_transitioning ? 1.0 - e : 1.0, figureCentre, breath);
+        if (m_transitioning)
+            drawSystemIcon(painter, m_nextSystem, e, figureCentre, breath);
+    }
+
+    // Progress ring, clockwise from 12 o'clock.
+    const double ringRadius = std::max(0.54 * side, 1.18 * core);
+    const QRectF ringBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+    painter.drawEllipse(ringBox);
+    const int spanAngle = int(-m_progress * 360.0 * 16.0);
+    if (spanAngle != 0) {
+        painter.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter.drawArc(ringBox, 90 * 16, spanAngle);
+    }
+
+    paintActivityBand(painter, g);
+    paintHeader(painter, g);
+}
+
+void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) const
+{
+    const QRectF &band = g.band;
+    const QFont caption = bandFontFor(font());
+    painter.setFont(caption);
+    const QRectF captionBox = band.adjusted(4, 2, -4, 0);
+    painter.setPen(QColor(132, 221, 158, 150));
+    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("LIVE LINK ACTIVITY"));
+    painter.setPen(QColor(QStringLiteral("#B8FFCA")));
+    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, sessionText());
+
+    painter.setPen(plainPen(QColor(111, 214, 143, 28)));
+    for (int i = 1; i <= 3; ++i) {
+        const double y = band.top() + band.height() * i / 4.0;
+        painter.drawLine(QLineF(band.left(), y, band.right(), y));
+    }
+
+    const int n = m_levels.size();
+    if (n < 2)
+        return;
+    QPainterPath curve;
+    QPointF previous;
+    for (int i = 0; i < n; ++i) {
+        const double x = band.left() + band.width() * i / (n - 1);
+        const double y = std::clamp(band.center().y() - band.height() * (m_levels.at(i) - 0.46) * 0.88,
+                                    band.top() + 2.0, std::max(band.top() + 2.0, band.bottom() - 2.0));
+        const QPointF point(x, y);
+        if (i == 0) {
+            curve.moveTo(point);
+        } else {
+            const double mx = (previous.x() + x) / 2.0;
+            curve.cubicTo(QPointF(mx, previous.y()), QPointF(mx, y), point);
+        }
+        previous = point;
+    }
+
+    QPainterPath area = curve;
+    area.lineTo(band.bottomRight());
+    area.lineTo(band.bottomLeft());
+    area.closeSubpath();
+    QLinearGradient areaFill(band.topLeft(), band.bottomLeft());
+    areaFill.setColorAt(0.0, QColor(77, 242, 124, 62));
+    areaFill.setColorAt(1.0, QColor(16, 117, 62, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(areaFill);
+    painter.drawPath(area);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(79, 244, 126, 48), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(curve);
+    painter.setPen(QPen(QColor(QStringLiteral("#9dffb8")), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(curve);
+
+    painter.setPen(plainPen(QColor(QStringLiteral("#d9ffe3"))));
+    painter.setBrush(QColor(QStringLiteral("#56f28a")));
+    painter.drawEllipse(previous, 3.5, 3.5);
+}
+
+void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g) const
+{
+    const QFont header = headerFontFor(font());
+    painter.setFont(header);
+    const QFontMetrics metrics(header);
+    const QRectF box = g.inner.adjusted(14, 8, -14, 0);
+    const QRectF left(box.left(), box.top(), 0.52 * box.width(), box.height());
+    const QRectF right(box.left() + 0.54 * box.width(), box.top(), 0.46 * box.width(), box.height());
+
+    painter.setPen(QColor(QStringLiteral("#baffcd")));
+    painter.drawText(left, Qt::AlignLeft | Qt::AlignTop,
+                     metrics.elidedText(headerProfileText(), Qt::ElideRight, int(std::lround(left.width()))));
+    const QString system = headerSystemText();
+    if (!system.isEmpty()) {
+        painter.setPen(QColor(QStringLiteral("#dcffe6")));
+        painter.drawText(right, Qt::AlignRight | Qt::AlignTop,
+                         metrics.elidedText(system, Qt::ElideLeft, int(std::lround(right.width()))));
+    }
+}
+
+void VornFrequencyBars::ensureIconCache(const QSize &size)
+{
+    if (size == m_iconCacheSize && m_scaledIcons.size() == m_catalogue.size())
+        return;
+    m_scaledIcons.clear();
+    m_scaledIcons.reserve(m_catalogue.size());
+    for (const BodySystemVisual &visual : m_catalogue)
+        m_scaledIcons.append(size.isEmpty() ? QPixmap()
+                                            : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_iconCacheSize = size;
+}
+
+void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre,
+                                       double breath) const
+{
+    if (index < 0 || index >= m_scaledIcons.size() || weight <= 0.0)
+        return;
+    const QPixmap &icon = m_scaledIcons.at(index);
+    if (icon.isNull())
+        return;
+    // Breathe about the lifted centre: the picture rises and grows a little.
+    const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
+    const double scale = 0.985 + 0.035 * breath;
+    painter.save();
+    painter.translate(lifted);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setOpacity((0.94 + 0.06 * breath) * weight);
+    const QSizeF iconSize = QSizeF(icon.size()) / icon.devicePixelRatio();
+    painter.drawPixmap(QPointF(centre.x() - iconSize.width() / 2.0, centre.y() - iconSize.height() / 2.0), icon);
+    painter.restore();
+}

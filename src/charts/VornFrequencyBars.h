@@ -1,0 +1,144 @@
+#pragma once
+
+// The large centre panel of the scanner workspace. While no scan runs it
+// shows a welcome card; while a scan runs it shows an animated scanner scene
+// with a rotating body-system illustration, a progress ring and a live link
+// activity curve. Everything that moves is decoration driven by the panel's
+// own clock; the only device-driven input is the per-packet pulse.
+
+#include "charts/BodySystemVisual.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+class VornFrequencyBars : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Loads its pictures from the application folder's scan-anatomy images.
+    explicit VornFrequencyBars(QWidget *parent = nullptr);
+    // Loads its pictures from imageFolder (ending with a slash or not).
+    explicit VornFrequencyBars(const QString &imageFolder, QWidget *parent = nullptr);
+    ~VornFrequencyBars() override;
+
+    // Selects the anatomy profile from a client's gender text: "female" for
+    // a text starting with f, "male" for one starting with m, else "neutral".
+    void setAnatomyProfile(const QString &gender);
+    QString anatomyProfile() const { return m_anatomyProfile; }
+    static QString profileForGender(const QString &gender);
+
+    void setScanning(bool scanning);
+    bool isScanning() const { return m_scanning; }
+
+    // Stores the scan progress clamped to 0..1.
+    void setProgress(double progress);
+    double progress() const { return m_progress; }
+
+    // One device packet arrived; only has an effect while scanning.
+    void triggerPulse();
+    double pulse() const { return m_pulse; }
+
+    // Rebuilds the body-system catalogue for a profile from the pictures found.
+    void loadBodySystemCatalogue(const QString &profile);
+
+    // Monotonic time source in milliseconds for the backdrop clock; the
+    // default is a steady clock of the process.
+    void setTimeSource(std::function<qint64()> monotonicMs);
+
+    // State, for the main window and for checks.
+    QString imageFolder() const { return m_imageFolder; }
+    bool hasWelcomeImage() const { return !m_welcomeImage.isNull(); }
+    bool isAnimating() const { return m_timer.isActive(); }
+    int catalogueSize() const { return m_catalogue.size(); }
+    QString systemName(int index) const;
+    QStringList systemNames() const;
+    int currentSystem() const { return m_currentSystem; }
+    int nextSystem() const { return m_nextSystem; }
+    // The system whose name the header shows, -1 for none.
+    int shownSystem() const;
+    bool isTransitioning() const { return m_transitioning; }
+    double transition() const { return m_transition; }
+    int dwellTicks() const { return m_dwellTicks; }
+    int dwellLength() const { return m_dwellLength; }
+    double phase() const { return m_phase; }
+    int tickCount() const { return m_tickCount; }
+    const QVector<double> &levels() const { return m_levels; }
+    const QVector<double> &targets() const { return m_targets; }
+    int scaledIconCount() const { return m_scaledIcons.size(); }
+    // Seconds since the scan clock was restarted, 0 while it never ran.
+    double scanSeconds() const;
+    // The texts the header shows while scanning.
+    QString headerProfileText() const;
+    QString headerSystemText() const;
+    QString sessionText() const;
+
+public Q_SLOTS:
+    // One animation step (the 33 ms timer runs it while scanning).
+    void tickFrequencyBars();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Layout;
+    Layout layout() const;
+
+    void initialise(const QString &imageFolder);
+    void invalidateLayers();
+    void ensureLayers(const Layout &geometry);
+    void paintWelcome(QPainter &painter, const Layout &geometry);
+    void paintSceneBase(QPainter &painter, const Layout &geometry) const;
+    void paintSceneOverlay(QPainter &painter, const Layout &geometry) const;
+    void paintLiveScene(QPainter &painter, const Layout &geometry);
+    void paintActivityBand(QPainter &painter, const Layout &geometry) const;
+    void paintHeader(QPainter &painter, const Layout &geometry) const;
+    void ensureIconCache(const QSize &size);
+    void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
+    QRect movingRect() const;
+    QRect progressRect() const;
+    QPixmap makeLayer(bool opaque) const;
+
+    QTimer m_timer;
+    QVector<double> m_levels;
+    QVector<double> m_targets;
+    std::function<qint64()> m_clock;
+    qint64 m_scanStartMs = -1;
+    QVector<BodySystemVisual> m_catalogue;
+    QVector<QPixmap> m_scaledIcons;
+    QPixmap m_welcomeImage;
+    QPixmap m_scaledWelcomeImage;
+    QString m_imageFolder;
+    QString m_anatomyProfile;
+    QSize m_iconCacheSize;
+    QSize m_welcomeCacheSize;
+    double m_phase = 0.0;
+    double m_pulse = 0.0;
+    double m_progress = 0.0;
+    double m_transition = 0.0;
+    int m_tickCount = 0;
+    int m_currentSystem = -1;
+    int m_nextSystem = -1;
+    int m_dwellTicks = 0;
+    int m_dwellLength = 75;
+    bool m_transitioning = false;
+    bool m_scanning = false;
+
+    // Still layers, rebuilt on resize and font change: the whole welcome
+    // card, and the scene's background and overlay.
+    QPixmap m_welcomeLayer;
+    QPixmap m_sceneBaseLayer;
+    QPixmap m_sceneOverlayLayer;
+};

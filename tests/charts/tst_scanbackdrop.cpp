@@ -1,0 +1,161 @@
+#include "TestSupport.h"
+
+#include "charts/ScanBackdrop.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+using namespace vornexa::charts;
+
+namespace {
+
+QImage blank()
+{
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(QStringLiteral("#08271d")));
+    return image;
+}
+
+QImage drawn(const QRectF &rect, double seconds)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    paintScanBackdrop(painter, rect, rect.center(), seconds);
+    return image;
+}
+
+// The largest difference of any channel between two images.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            worst = std::max({worst, std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                              std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
+class TestScanBackdrop : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void drawsNothingOnTooSmallRectOrOddTime_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("draws");
+        QTest::newRow("normal") << QRectF(10, 10, 300, 200) << 1.5 << true;
+        QTest::newRow("two px wide") << QRectF(10, 10, 2, 200) << 0.0 << true;
+        QTest::newRow("narrower than 2 px") << QRectF(10, 10, 1.9, 200) << 0.0 << false;
+        QTest::newRow("lower than 2 px") << QRectF(10, 10, 300, 1) << 0.0 << false;
+        QTest::newRow("empty") << QRectF() << 0.0 << false;
+        QTest::newRow("infinite time") << QRectF(10, 10, 300, 200) << std::numeric_limits<double>::infinity()
+                                       << false;
+        QTest::newRow("not a number") << QRectF(10, 10, 300, 200) << std::nan("") << false;
+        QTest::newRow("negative time counts as zero") << QRectF(10, 10, 300, 200) << -4.0 << true;
+    }
+
+    void drawsNothingOnTooSmallRectOrOddTime()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(double, seconds);
+        QFETCH(bool, draws);
+        QCOMPARE(drawn(rect, seconds) != blank(), draws);
+        if (seconds < 0)
+            QCOMPARE(drawn(rect, seconds), drawn(rect, 0.0));
+    }
+
+    void staysInsideItsRoundedRect()
+    {
+        const QRectF rect(50, 40, 300, 200);
+        const QImage image = drawn(rect, 2.0);
+        const QRgb ground = blank().pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!rect.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5)))
+                    QCOMPARE(image.pixel(x, y), ground);
+        // The rounded corners stay clear as well.
+        QCOMPARE(image.pixel(50, 40), ground);
+        QCOMPARE(image.pixel(349, 239), ground);
+    }
+
+    void movesWithTime()
+    {
+        const QRectF rect(0, 0, 400, 300);
+        QVERIFY(drawn(rect, 0.0) != drawn(rect, 0.5));
+        // Rings repeat every 10/3 s, streaks have their own speeds.
+        QVERIFY(drawn(rect, 1.0) != drawn(rect, 1.0 + 10.0 / 3.0));
+    }
+
+    void layersMakeTheSamePicture_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("start") << 0.0;
+        QTest::newRow("a few seconds") << 3.7;
+        QTest::newRow("end of a scan") << 60.0;
+    }
+
+    // The panel caches the still layers and draws only the motion per frame.
+    void layersMakeTheSamePicture()
+    {
+        QFETCH(double, seconds);
+        const QRectF rect(12, 9, 370, 280);
+        const QPointF centre(190, 140);
+
+        QImage whole = blank();
+        {
+            QPainter painter(&whole);
+            paintScanBackdrop(painter, rect, centre, seconds);
+        }
+
+        QImage base = blank();
+        {
+            QPainter painter(&base);
+            paintScanBackdropBase(painter, rect, centre);
+        }
+        QImage overlay(base.size(), QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(Qt::transparent);
+        {
+            QPainter painter(&overlay);
+            paintScanBackdropVignette(painter, rect, centre);
+        }
+        QImage layered = base;
+        {
+            QPainter painter(&layered);
+            paintScanBackdropMotion(painter, rect, centre, seconds);
+            painter.drawImage(0, 0, overlay);
+        }
+        QVERIFY2(largestDifference(whole, layered) <= 2,
+                 qPrintable(QString::number(largestDifference(whole, layered))));
+    }
+
+    void streakHash_data()
+    {
+        QTest::addColumn<uint>("j");
+        QTest::addColumn<uint>("hash");
+        QTest::newRow("0") << 0u << 12511804u;
+        QTest::newRow("1") << 1u << 8309896u;
+        QTest::newRow("95") << 95u << 12972237u;
+    }
+
+    void streakHash()
+    {
+        QFETCH(uint, j);
+        QFETCH(uint, hash);
+        QCOMPARE(scanStreakHash(j), quint32(hash));
+    }
+};
+
+VORNEXA_TEST_MAIN_GUI(TestScanBackdrop)
+#include "tst_scanbackdrop.moc"
