@@ -101,8 +101,11 @@ bool VornConnection::openFromSettings(const QString &endpointText)
     if (endpointText == m_endpoint && m_connected)
         return true;
 
+    const quint64 generation = m_linkGeneration + 1;
     close();
-    const quint64 generation = m_linkGeneration;
+    // A receiver of the close report opened another endpoint: that one stands.
+    if (m_linkGeneration != generation)
+        return false;
     m_endpoint = endpointText;
     m_framer.configure(0, QByteArray());
 

@@ -54,7 +54,11 @@ bool VornHidDevice::start(quint16 vendorId, quint16 productId)
     if (m_monitoring && vendorId == m_vendorId && productId == m_productId)
         return m_device ? true : openDevice();
 
+    const quint64 request = ++m_startRequests;
     stop();
+    // A receiver of the stop report started the monitor anew: that start stands.
+    if (request != m_startRequests)
+        return m_device != nullptr;
     m_lastOpenedPath.clear();
     if (vendorId == 0 || productId == 0) {
         setConnectionState(false, QString::fromUtf8(kHidZeroId));

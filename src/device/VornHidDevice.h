@@ -78,4 +78,5 @@ private:
     // Bumped whenever the handle is closed or replaced, so a read loop can
     // tell that a receiver restarted the monitor from its slot.
     quint64 m_handleGeneration = 0;
+    quint64 m_startRequests = 0;
 };

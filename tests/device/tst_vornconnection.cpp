@@ -123,6 +123,7 @@ private Q_SLOTS:
     void receiverMayCloseOrReopen_data();
     void receiverMayCloseOrReopen();
     void receiverMayCloseFromConnectionChanged();
+    void receiverMayOpenElsewhereWhileOpening();
     void destructionIsSilent();
 
 private:
@@ -494,6 +495,29 @@ void VornConnectionTest::receiverMayCloseFromConnectionChanged()
     QTest::qWait(100);
     QCOMPARE(packets.count(), 0); // the link closed before the packet went out
     QVERIFY(connection.transportName().isEmpty());
+}
+
+void VornConnectionTest::receiverMayOpenElsewhereWhileOpening()
+{
+    // The close report that starts every open is answered by opening a UDP
+    // endpoint; the TCP open that was under way must not start on top of it.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 udpPort = freeUdpPort();
+    VornConnection connection;
+    bool answered = false;
+    connect(&connection, &VornConnection::connectionChanged, this, [&](bool, const QString &message) {
+        if (!answered && message == QLatin1String("Device disconnected.")) {
+            answered = true;
+            connection.openFromSettings(QStringLiteral("udp://127.0.0.1:%1").arg(udpPort));
+        }
+    });
+    QVERIFY(!connection.openFromSettings(QStringLiteral("tcp://127.0.0.1:%1?frame=4").arg(server.serverPort())));
+    QCOMPARE(connection.transportName(), QStringLiteral("UDP"));
+    QCOMPARE(connection.statusMessage(), QStringLiteral("UDP listener open. Waiting for a device datagram."));
+    QTest::qWait(200);
+    QVERIFY(!server.hasPendingConnections());
+    QCOMPARE(connection.statusMessage(), QStringLiteral("UDP listener open. Waiting for a device datagram."));
 }
 
 void VornConnectionTest::destructionIsSilent()

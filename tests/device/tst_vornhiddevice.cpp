@@ -42,9 +42,11 @@ private Q_SLOTS:
     void invalidIds_data();
     void invalidIds();
     void libraryMissingASymbolIsSkipped();
+    void libraryWhoseInitFailsIsSkipped();
     void slotMayStopOrRestart_data();
     void slotMayStopOrRestart();
     void slotMayStopFromConnectionChanged();
+    void slotMayStartOtherIdsFromStopReport();
     void slotMayDeleteLater();
     void destructionClosesQuietly();
 
@@ -255,6 +257,22 @@ void VornHidDeviceTest::libraryMissingASymbolIsSkipped()
     QCOMPARE(control.exitCalls(), 0);
 }
 
+void VornHidDeviceTest::libraryWhoseInitFailsIsSkipped()
+{
+    m_fake->add("/dev/hidraw0", kVendor, kProduct, 0xFF00, "VORN");
+    m_fake->failInit(1);
+    {
+        VornHidDevice device(nullptr, QStringLiteral(FAKE_HID_DIR));
+        device.start(kVendor, kProduct);
+        QCOMPARE(m_fake->initCalls(), 1);
+        QVERIFY(device.libraryFileName() != kFakeLibrary);
+        QCOMPARE(m_fake->opens("/dev/hidraw0"), 0);
+    }
+    // A library that never started is not told to exit.
+    QCOMPARE(m_fake->exitCalls(), 0);
+    m_fake->failInit(0);
+}
+
 void VornHidDeviceTest::slotMayStopOrRestart_data()
 {
     QTest::addColumn<bool>("restart");
@@ -303,6 +321,29 @@ void VornHidDeviceTest::slotMayStopFromConnectionChanged()
     QCOMPARE(m_fake->openHandles(), 0);
     QTest::qWait(1200); // and nothing retries
     QCOMPARE(m_fake->opens("/dev/hidraw0"), 1);
+}
+
+void VornHidDeviceTest::slotMayStartOtherIdsFromStopReport()
+{
+    m_fake->add("/dev/hidraw0", kVendor, kProduct, 0xFF00, "VORN");
+    m_fake->add("/dev/hidraw9", 0x1234, 0x5678, 0xFF00, "Other");
+    VornHidDevice device(nullptr, QStringLiteral(FAKE_HID_DIR));
+    bool answered = false;
+    connect(&device, &VornHidDevice::connectionChanged, this, [&](bool, const QString &message) {
+        if (!answered && message == QLatin1String("VORN monitoring stopped.")) {
+            answered = true;
+            device.start(0x1234, 0x5678);
+        }
+    });
+    // The start inside the slot wins; the outer one does not open its device
+    // on top of it.
+    QVERIFY(device.start(kVendor, kProduct));
+    QCOMPARE(device.lastOpenedPath(), QByteArray("/dev/hidraw9"));
+    QCOMPARE(m_fake->openHandles(), 1);
+    QCOMPARE(m_fake->opens("/dev/hidraw0"), 0);
+    m_fake->feed("/dev/hidraw9", QByteArray("x"));
+    QSignalSpy packets(&device, &VornHidDevice::packetReceived);
+    QTRY_COMPARE(packets.count(), 1);
 }
 
 void VornHidDeviceTest::slotMayDeleteLater()
