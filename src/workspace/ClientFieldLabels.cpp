@@ -1,0 +1,20 @@
+#include "workspace/ClientFieldLabels.h"
+
+#include "workspace/IntakeConstants.h"
+
+#include <QLabel>
+#include <QVariant>
+
+QLabel *makeDialogStepLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setProperty(IntakeConstants::PropertyDialogStep, true);
+    return label;
+}
+
+QLabel *makePatientFieldLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setProperty(IntakeConstants::PropertyPatientFieldLabel, true);
+    return label;
+}

@@ -1,0 +1,607 @@
+#include "workspace/ClientRecordDialog.h"
+
+#include "storage/ClientIntakeConstants.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/ClientFieldLabels.h"
+#include "workspace/IntakeConstants.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace C = IntakeConstants;
+namespace K = intake;
+
+namespace {
+
+QString fixed(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+void repolish(QWidget *widget)
+{
+    QStyle *style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    widget->update();
+}
+
+QLabel *roleLabel(const QString &text, const char *role)
+{
+    auto *label = new QLabel(text);
+    label->setProperty(C::PropertyRole, QString::fromLatin1(role));
+    return label;
+}
+
+QFormLayout *makeForm(QWidget *page, int left, int top, int right, int bottom)
+{
+    auto *form = new QFormLayout(page);
+    form->setContentsMargins(left, top, right, bottom);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(7);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return form;
+}
+
+// Decimal input with one decimal, read the same on every workstation: the
+// record stores the text and its readers convert it with a dot.
+QDoubleValidator *decimalValidator(double bottom, double top, QObject *parent)
+{
+    auto *validator = new QDoubleValidator(bottom, top, 1, parent);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(locale);
+    return validator;
+}
+
+QIntValidator *wholeValidator(int bottom, int top, QObject *parent)
+{
+    auto *validator = new QIntValidator(bottom, top, parent);
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(locale);
+    return validator;
+}
+
+// A scroll area without a frame whose content follows its width.
+QWidget *scrollPage(QWidget *content, int margins)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(margins, margins, margins, margins);
+    layout->setSpacing(4);
+    auto *scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    return page;
+}
+
+} // namespace
+
+void selectOrAddComboValue(QComboBox *box, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (!box || wanted.isEmpty())
+        return;
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    }
+    box->addItem(text);
+    box->setCurrentIndex(box->count() - 1);
+}
+
+// ---- Construction -------------------------------------------------------------------------
+
+ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, ClientFormHooks hooks,
+                                       QWidget *parent)
+    : QDialog(parent)
+    , dialogMode(mode)
+    , activeClient(active)
+    , hooks(std::move(hooks))
+{
+    const bool edit = mode == Mode::Edit;
+    setObjectName(QString::fromLatin1(C::DialogObjectName));
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(edit ? tr("Edit client record") : tr("New wellness consultation"));
+    setMinimumSize(C::DialogMinimumWidth, C::DialogMinimumHeight);
+    setSizeGripEnabled(true);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 11, 14, 11);
+    outer->setSpacing(6);
+
+    // Header.
+    auto *header = new QHBoxLayout();
+    auto *titles = new QVBoxLayout();
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(2);
+    titles->addWidget(roleLabel(edit ? tr("CLIENT RECORD UPDATE") : tr("CLIENT WELLNESS INTAKE"), "eyebrow"));
+    titles->addWidget(roleLabel(edit ? tr("Edit client details") : tr("Start a wellness consultation"), "title"));
+    QLabel *subtitle = roleLabel(
+        edit ? tr("Review the saved information and update only what has changed.")
+             : tr("Enter essential client details first. Optional wellness context can be added in the tabs."),
+        "subtitle");
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    header->addWidget(roleLabel(edit ? tr("EDITING ACTIVE RECORD") : tr("NEW RECORD"),
+                                edit ? "statusInfo" : "statusSuccess"),
+                      0, Qt::AlignTop);
+    outer->addLayout(header);
+
+    errorLabelWidget = roleLabel(QString(), "statusError");
+    errorLabelWidget->setWordWrap(true);
+    errorLabelWidget->hide();
+    outer->addWidget(errorLabelWidget);
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setDocumentMode(true);
+    QWidget *pages[] = {buildClientTab(),      buildMeasuresTab(), buildLifestyleTab(), buildScreeningTab(),
+                        buildPersonalizeTab(), buildConcernsTab(), buildBackgroundTab()};
+    for (int i = 0; i < int(std::size(pages)); ++i)
+        tabWidget->addTab(pages[i], fixed(C::TabTitles[i]));
+    outer->addWidget(tabWidget, 1);
+
+    // Footer.
+    auto *footer = new QHBoxLayout();
+    footer->addWidget(roleLabel(tr("* Required to begin a client wellness session"), "subtitle"));
+    footer->addStretch(1);
+    cancelButtonWidget = new QPushButton(tr("Cancel"), this);
+    cancelButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("secondary"));
+    cancelButtonWidget->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelButtonWidget->setAutoDefault(false);
+    confirmButtonWidget = new QPushButton(edit ? tr("Save changes") : tr("Start session"), this);
+    confirmButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("success"));
+    confirmButtonWidget->setIcon(loadScaledIcon(fixed(C::ConfirmIconPath), C::ConfirmIconSize));
+    confirmButtonWidget->setMinimumWidth(C::ConfirmMinimumWidth);
+    confirmButtonWidget->setDefault(true);
+    footer->addWidget(cancelButtonWidget);
+    footer->addWidget(confirmButtonWidget);
+    outer->addLayout(footer);
+
+    // Connections.
+    connect(confirmButtonWidget, &QPushButton::clicked, this, &ClientRecordDialog::saveClientIntake);
+    connect(cancelButtonWidget, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit *field : qAsConst(required)) {
+        connect(field, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+            if (text.trimmed().isEmpty())
+                return;
+            field->setProperty(C::PropertyInvalid, false);
+            repolish(field);
+            errorLabelWidget->hide();
+        });
+    }
+    QComboBox *weightPoints = screening.value(key(K::kKeyScreenWeightPoints));
+    for (const char *measure : {K::kKeyHeight, K::kKeyWeight}) {
+        connect(lineEdits.value(key(measure)), &QLineEdit::textChanged, weightPoints,
+                [weightPoints] { weightPoints->setCurrentIndex(0); });
+    }
+
+    if (edit)
+        refill();
+}
+
+QLineEdit *ClientRecordDialog::addLineEdit(const char *fieldKey, const QString &placeholder)
+{
+    auto *edit = new QLineEdit;
+    edit->setPlaceholderText(placeholder);
+    lineEdits.insert(key(fieldKey), edit);
+    return edit;
+}
+
+QComboBox *ClientRecordDialog::addChoice(const char *fieldKey, const char *const *items, int count)
+{
+    auto *box = new QComboBox;
+    for (int i = 0; i < count; ++i)
+        box->addItem(fixed(items[i]));
+    box->setCurrentIndex(0);
+    choices.insert(key(fieldKey), box);
+    return box;
+}
+
+#define CHOICE(fieldKey, items) addChoice(fieldKey, items, int(std::size(items)))
+
+QWidget *ClientRecordDialog::buildClientTab()
+{
+    auto *page = new QWidget;
+    QFormLayout *form = makeForm(page, 12, 11, 12, 11);
+
+    QLineEdit *name = addLineEdit(K::kKeyName, tr("Client's complete name"));
+    QLineEdit *age = addLineEdit(K::kKeyAge, tr("1–120"));
+    age->setValidator(wholeValidator(1, 120, age));
+    QLineEdit *height = addLineEdit(K::kKeyHeight, tr("Height in centimetres"));
+    height->setValidator(decimalValidator(30, 250, height));
+    QLineEdit *weight = addLineEdit(K::kKeyWeight, tr("Weight in kilograms"));
+    weight->setValidator(decimalValidator(1, 500, weight));
+    required = {name, age, height, weight};
+    for (QLineEdit *field : qAsConst(required))
+        field->setProperty(C::PropertyInvalid, false);
+
+    form->addRow(tr("Full name *"), name);
+    form->addRow(tr("Age *"), age);
+    form->addRow(tr("Height (cm) *"), height);
+    form->addRow(tr("Weight (kg) *"), weight);
+
+    auto *sexRow = new QWidget;
+    auto *sexLayout = new QHBoxLayout(sexRow);
+    sexLayout->setContentsMargins(0, 0, 0, 0);
+    sexLayout->setSpacing(12);
+    maleButton = new QRadioButton(fixed(C::SexMale), sexRow);
+    femaleButton = new QRadioButton(fixed(C::SexFemale), sexRow);
+    for (QRadioButton *choice : {maleButton, femaleButton}) {
+        choice->setProperty(C::PropertyDialogChoice, true);
+        sexLayout->addWidget(choice);
+    }
+    sexLayout->addStretch(1);
+    maleButton->setChecked(true);
+    form->addRow(fixed(C::LabelSex), sexRow);
+    return page;
+}
+
+QWidget *ClientRecordDialog::buildMeasuresTab()
+{
+    auto *page = new QWidget;
+    QFormLayout *form = makeForm(page, 12, 11, 12, 11);
+    form->addRow(fixed(C::LabelBloodPressure), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
+    QLineEdit *sugar = addLineEdit(K::kKeyBloodSugar, tr("Optional"));
+    sugar->setValidator(decimalValidator(0, 1000, sugar));
+    form->addRow(fixed(C::LabelBloodSugar), sugar);
+    form->addRow(fixed(C::LabelPulse), CHOICE(K::kKeyPulse, C::PulseItems));
+    form->addRow(fixed(C::LabelTemperature), CHOICE(K::kKeyTemperature, C::TemperatureItems));
+    QLineEdit *oxygen = addLineEdit(K::kKeyOxygen, tr("Example: 98"));
+    oxygen->setValidator(decimalValidator(0, 100, oxygen));
+    form->addRow(fixed(C::LabelOxygen), oxygen);
+    QLineEdit *waist = addLineEdit(K::kKeyWaist, tr("Optional measured waist in centimetres"));
+    waist->setValidator(decimalValidator(30, 250, waist));
+    form->addRow(tr("Waist circumference (cm)"), waist);
+    return page;
+}
+
+QWidget *ClientRecordDialog::buildLifestyleTab()
+{
+    auto *page = new QWidget;
+    QFormLayout *form = makeForm(page, 12, 11, 12, 11);
+    form->addRow(fixed(C::LabelDiet), CHOICE(K::kKeyDiet, C::DietItems));
+    form->addRow(fixed(C::LabelSleep), CHOICE(K::kKeySleep, C::SleepItems));
+    form->addRow(fixed(C::LabelStress), CHOICE(K::kKeyStress, C::StressItems));
+    form->addRow(fixed(C::LabelActivity), CHOICE(K::kKeyActivity, C::ActivityItems));
+    form->addRow(fixed(C::LabelSmoking), CHOICE(K::kKeySmoking, C::SmokingItems));
+    form->addRow(fixed(C::LabelAlcohol), CHOICE(K::kKeyAlcohol, C::AlcoholItems));
+    QLineEdit *minutes =
+        addLineEdit(K::kKeyActivityMinutes, tr("Moderate-intensity minutes/week; blank if unknown"));
+    minutes->setValidator(wholeValidator(0, 10080, minutes));
+    form->addRow(tr("Weekly moderate activity (min)"), minutes);
+    return page;
+}
+
+QWidget *ClientRecordDialog::buildScreeningTab()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+
+    const auto question = [this, form](const char *screeningKey, const QString &label) {
+        auto *box = new QComboBox;
+        box->addItem(tr("Not answered"), QString());
+        box->addItem(tr("Yes"), fixed(C::ScreeningYes));
+        box->addItem(tr("No"), fixed(C::ScreeningNo));
+        screening.insert(key(screeningKey), box);
+        form->addRow(label, box);
+    };
+    question(K::kKeyScreenKnownDiabetes, tr("Already diagnosed with diabetes?"));
+    question(K::kKeyScreenFamilyDiabetes, tr("Parent or sibling with diabetes?"));
+    question(K::kKeyScreenHypertension, tr("Ever diagnosed with high blood pressure?"));
+    question(K::kKeyScreenActive, tr("Physically active? (CDC screening question)"));
+    question(K::kKeyScreenGestational, tr("Ever diagnosed with gestational diabetes?"));
+
+    auto *points = new QComboBox;
+    points->addItem(tr("Not selected"), QString());
+    for (int n = 0; n <= C::WeightPointsMax; ++n)
+        points->addItem(QString::number(n) + tr(" points"), QString::number(n));
+    screening.insert(key(K::kKeyScreenWeightPoints), points);
+    form->addRow(tr("CDC weight chart category"), points);
+
+    weightChartButtonWidget = new QPushButton(tr("View offline CDC weight chart"));
+    weightChartButtonWidget->setAutoDefault(false);
+    connect(weightChartButtonWidget, &QPushButton::clicked, this, &ClientRecordDialog::showWeightChart);
+    form->addRow(weightChartButtonWidget);
+    return page;
+}
+
+QWidget *ClientRecordDialog::buildPersonalizeTab()
+{
+    auto *content = new QWidget;
+    QFormLayout *form = makeForm(content, 12, 9, 12, 9);
+    form->addRow(tr("Usual hydration"), CHOICE(K::kKeyHydration, C::HydrationItems));
+    form->addRow(tr("Usual meal schedule"), CHOICE(K::kKeyMeals, C::MealsItems));
+    QLineEdit *sleepHours = addLineEdit(K::kKeySleepHours, tr("Average hours per night"));
+    sleepHours->setValidator(decimalValidator(0, 24, sleepHours));
+    form->addRow(tr("Usual sleep hours"), sleepHours);
+    form->addRow(tr("Caffeine use"), CHOICE(K::kKeyCaffeine, C::CaffeineItems));
+    form->addRow(tr("Work schedule"), CHOICE(K::kKeyWorkPattern, C::WorkItems));
+    form->addRow(tr("Concern duration"), CHOICE(K::kKeyConcernDuration, C::ConcernDurationItems));
+    form->addRow(tr("Readiness for change"), CHOICE(K::kKeyReadiness, C::ReadinessItems));
+    form->addRow(tr("Preferred starting focus"), CHOICE(K::kKeyPreferredFocus, C::FocusItems));
+    form->addRow(tr("Food preferences / limits"),
+                 addLineEdit(K::kKeyFoodPreferences, tr("Foods preferred, avoided, unavailable, or restricted")));
+    form->addRow(tr("Movement comfort / limits"),
+                 addLineEdit(K::kKeyMovementContext,
+                             tr("Comfortable activities, mobility limits, or 'None reported'")));
+    form->addRow(tr("Daily barriers"),
+                 addLineEdit(K::kKeyDailyBarriers,
+                             tr("Time, schedule, budget, access, motivation, or 'None reported'")));
+    form->addRow(tr("Follow-up preference"), CHOICE(K::kKeyFollowup, C::FollowupItems));
+    form->addRow(tr("Current medicines"), addLineEdit(K::kKeyMedications, tr("Names or 'None reported'")));
+    form->addRow(tr("Current supplements"), addLineEdit(K::kKeySupplements, tr("Names or 'None reported'")));
+    form->addRow(tr("Allergies / sensitivities"),
+                 addLineEdit(K::kKeyAllergies, tr("Ingredients, foods, sensitivities, or 'None reported'")));
+    form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, C::PregnancyItems));
+    notesEdit = new QPlainTextEdit;
+    notesEdit->setPlaceholderText(
+        tr("Schedule, preferences, barriers, or other context that can personalize the plan."));
+    notesEdit->setMaximumHeight(72);
+    form->addRow(tr("Other useful context"), notesEdit);
+    return scrollPage(content, 4);
+}
+
+QWidget *ClientRecordDialog::buildConcernsTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 11, 12, 11);
+    layout->setSpacing(6);
+    layout->addWidget(roleLabel(fixed(C::LabelGoal), "sectionTitle"));
+    goalEdit = new QPlainTextEdit;
+    goalEdit->setPlaceholderText(
+        tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
+    goalEdit->setMinimumHeight(75);
+    layout->addWidget(goalEdit);
+    layout->addWidget(roleLabel(fixed(C::LabelConcerns), "sectionTitle"));
+    concernsEdit = new QPlainTextEdit;
+    concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
+                                        "context. Urgent concerns require licensed care."));
+    concernsEdit->setMinimumHeight(105);
+    layout->addWidget(concernsEdit);
+    return page;
+}
+
+QWidget *ClientRecordDialog::buildBackgroundTab()
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(3);
+    for (const C::ConditionGroup &group : C::ConditionGroups) {
+        layout->addWidget(makeDialogStepLabel(fixed(group.heading)));
+        for (int i = 0; i < group.count; ++i) {
+            auto *box = new QCheckBox(fixed(group.labels[i]));
+            box->setProperty(C::PropertyPatientCondition, true);
+            layout->addWidget(box);
+            conditions.append(box);
+        }
+    }
+    layout->addStretch(1);
+    return scrollPage(content, 8);
+}
+
+#undef CHOICE
+
+// ---- Edit-mode refill --------------------------------------------------------------------
+
+void ClientRecordDialog::refill()
+{
+    // Only the active client's own stored answers are brought back; a record
+    // left by another client is not shown under this one.
+    const QJsonObject record =
+        loadClientIntakeRecordFor(activeClient ? activeClient->name : QString());
+    const auto text = [&record](const char *name) { return record.value(key(name)).toString(); };
+
+    lineEdits.value(key(K::kKeyWaist))->setText(text(K::kKeyWaist));
+    lineEdits.value(key(K::kKeyActivityMinutes))->setText(text(K::kKeyActivityMinutes));
+
+    if (activeClient) {
+        const QString values[] = {activeClient->name, activeClient->age, activeClient->height,
+                                  activeClient->weight};
+        for (int i = 0; i < required.size(); ++i) {
+            if (!values[i].isEmpty())
+                required.at(i)->setText(values[i]);
+        }
+        const bool female = activeClient->sex.toLower() == QLatin1String("female");
+        (female ? femaleButton : maleButton)->setChecked(true);
+    }
+    if (!activeClientConcern().isEmpty())
+        concernsEdit->setPlainText(activeClientConcern());
+    if (!activeClientGoal().isEmpty())
+        goalEdit->setPlainText(activeClientGoal());
+
+    // After the height and weight, whose change resets the weight category.
+    for (const char *screeningKey : K::kScreeningKeys) {
+        QComboBox *box = screening.value(key(screeningKey));
+        const QString stored = text(screeningKey);
+        int index = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->itemData(i).toString() == stored) {
+                index = i;
+                break;
+            }
+        }
+        box->setCurrentIndex(index);
+    }
+
+    for (const char *choiceKey : {K::kKeyHydration, K::kKeyMeals, K::kKeyCaffeine, K::kKeyWorkPattern,
+                                  K::kKeyPregnancy, K::kKeyConcernDuration, K::kKeyReadiness,
+                                  K::kKeyPreferredFocus, K::kKeyFollowup})
+        selectOrAddComboValue(choices.value(key(choiceKey)), text(choiceKey));
+    for (const char *lineKey : {K::kKeySleepHours, K::kKeyMedications, K::kKeySupplements, K::kKeyAllergies,
+                                K::kKeyFoodPreferences, K::kKeyMovementContext, K::kKeyDailyBarriers})
+        lineEdits.value(key(lineKey))->setText(text(lineKey));
+    notesEdit->setPlainText(text(K::kKeyNotes));
+
+    const QString summary = activeClientIntakeSummary();
+    if (!summary.isEmpty()) {
+        const QStringList lines = summary.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            for (const K::SummaryLine &label : K::kSummaryRefillLabels) {
+                if (!line.contains(QLatin1String(label.label)))
+                    continue;
+                const QString value = line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
+                if (QLineEdit *edit = lineEdits.value(key(label.key)))
+                    edit->setText(value);
+                else
+                    selectOrAddComboValue(choices.value(key(label.key)), value);
+            }
+        }
+    }
+    for (QCheckBox *box : qAsConst(conditions))
+        box->setChecked(!summary.isEmpty() && summary.contains(box->text(), Qt::CaseInsensitive));
+}
+
+// ---- Answers and save ----------------------------------------------------------------------
+
+ClientIntakeAnswers ClientRecordDialog::answers() const
+{
+    ClientIntakeAnswers result;
+    for (auto it = lineEdits.cbegin(); it != lineEdits.cend(); ++it)
+        result.values.insert(it.key(), it.value()->text());
+    for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+        result.values.insert(it.key(), it.value()->currentText());
+    for (auto it = screening.cbegin(); it != screening.cend(); ++it)
+        result.values.insert(it.key(), it.value()->currentData().toString());
+    result.setValue(K::kKeyNotes, notesEdit->toPlainText());
+    result.male = maleButton->isChecked();
+    for (QCheckBox *box : conditions) {
+        if (box->isChecked())
+            result.conditions.append(box->text());
+    }
+    result.concerns = concernsEdit->toPlainText();
+    result.goal = goalEdit->toPlainText();
+    return result;
+}
+
+void ClientRecordDialog::saveClientIntake()
+{
+    const ClientIntakeAnswers current = answers();
+
+    QLineEdit *firstMissing = nullptr;
+    for (QLineEdit *field : qAsConst(required)) {
+        const bool empty = field->text().trimmed().isEmpty();
+        field->setProperty(C::PropertyInvalid, empty);
+        repolish(field);
+        if (empty && !firstMissing)
+            firstMissing = field;
+    }
+    if (firstMissing) {
+        errorLabelWidget->setText(tr(K::kMsgRequiredMissing));
+        errorLabelWidget->show();
+        tabWidget->setCurrentIndex(C::ClientTabIndex);
+        firstMissing->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    // The record is written before anything changes: when it cannot be
+    // stored, the operator is told and the dialog keeps every answer, with
+    // the previous client still active.
+    QString error;
+    if (!saveClientIntakeRecord(buildClientIntakeRecord(current), &error)) {
+        QMessageBox::warning(this, tr(K::kMsgSaveFailedTitle), tr(K::kMsgSaveFailed).arg(error));
+        return;
+    }
+
+    if (dialogMode == Mode::NewRecord) {
+        clearActiveClient(activeClient);
+        if (hooks.resetScanForNewSession)
+            hooks.resetScanForNewSession();
+    }
+    applyActiveClient(current, activeClient);
+    accept();
+
+    if (hooks.showClientSummary)
+        hooks.showClientSummary();
+    if (hooks.updateWorkflowStatus)
+        hooks.updateWorkflowStatus();
+    if (hooks.playGuidanceCue)
+        hooks.playGuidanceCue(QString::fromLatin1(C::CueClientReady));
+}
+
+// ---- Weight chart ----------------------------------------------------------------------------
+
+QString ClientRecordDialog::weightChartText()
+{
+    QStringList lines;
+    lines << tr("Select points using height and weight in pounds. Below the 1-point range = 0.");
+    lines << tr("Height | 1 point | 2 points | 3 points");
+    for (const C::WeightChartRow &row : C::WeightChartRows) {
+        lines << QStringLiteral("%1: %2 | %3 | %4")
+                     .arg(fixed(row.height), fixed(row.onePoint), fixed(row.twoPoints), fixed(row.threePoints));
+    }
+    lines << tr("1 inch = 2.54 cm; 1 pound = 0.45359237 kg. If the chart does not fit, leave unanswered.");
+    lines << tr("Source: CDC/ADA Prediabetes Risk Test, CS300699-A. Points are not a percentage or glucose "
+                "estimate.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ClientRecordDialog::showWeightChart()
+{
+    QMessageBox::information(this, tr("CDC screening weight chart"), weightChartText());
+}
+
+// ---- Opening ------------------------------------------------------------------------------------
+
+QSize ClientRecordDialog::openingSize(const QSize &available)
+{
+    const int width = qMin(available.width() - C::DialogScreenAllowance, C::DialogPreferredWidth);
+    const int height = qMin(available.height() - C::DialogScreenAllowance, C::DialogPreferredHeight);
+    return QSize(qMax(width, C::DialogMinimumWidth), qMax(height, C::DialogMinimumHeight));
+}
+
+void ClientRecordDialog::showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active,
+                                              const ClientFormHooks &hooks)
+{
+    if (hooks.scanInProgress && hooks.scanInProgress()) {
+        QMessageBox::information(window, tr("Scan in progress"),
+                                 tr("Finish or stop the current scan before editing patient intake."));
+        return;
+    }
+    if (hooks.playGuidanceCue)
+        hooks.playGuidanceCue(QString::fromLatin1(C::CueIntakeGuide));
+
+    ClientRecordDialog dialog(editMode ? Mode::Edit : Mode::NewRecord, active, hooks, window);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(openingSize(area.size()));
+        dialog.move(area.left() + (area.width() - dialog.width()) / 2,
+                    area.top() + (area.height() - dialog.height()) / 2);
+    }
+    dialog.exec();
+}

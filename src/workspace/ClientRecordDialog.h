@@ -1,0 +1,119 @@
+#pragma once
+
+#include "storage/ClientIntakeRecord.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// What the client record dialog asks of the main window. Every hook is
+// optional; an empty one is skipped.
+struct ClientFormHooks
+{
+    std::function<bool()> scanInProgress;              // a scan is starting or running
+    std::function<void(const QString &)> playGuidanceCue;
+    std::function<void()> resetScanForNewSession;      // new-record mode, before the client changes
+    std::function<void()> showClientSummary;           // after a save, in this order ...
+    std::function<void()> updateWorkflowStatus;        // ... then the workflow ...
+};                                                     // ... then the "client_ready" cue
+
+// The modal dialog in which the operator creates a new client or edits the
+// active one (object name patientFormDialog), with its seven tabs. Its
+// confirm button runs saveClientIntake().
+class ClientRecordDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { NewRecord, Edit };
+
+    // Builds the dialog; in edit mode refills it from the active client, the
+    // stored record of that client and the intake summary. active is the main
+    // window's active client, which a save replaces.
+    ClientRecordDialog(Mode mode, ActiveClient *active, ClientFormHooks hooks = {},
+                       QWidget *parent = nullptr);
+
+    // The main window's entry: refuses while a scan is starting or running,
+    // plays "intake_guide", builds, sizes and centres the dialog on the
+    // primary screen and runs it modally.
+    static void showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active,
+                                     const ClientFormHooks &hooks);
+
+    // The size the dialog opens at on a screen with this available size.
+    static QSize openingSize(const QSize &availableScreenSize);
+    // The offline weight chart message, line by line.
+    static QString weightChartText();
+
+    Mode mode() const { return dialogMode; }
+    // The dialog's answers as they stand.
+    ClientIntakeAnswers answers() const;
+
+    // Controls, for the window's tests and this dialog's own.
+    QList<QLineEdit *> requiredFields() const { return required; }
+    QList<QCheckBox *> conditionBoxes() const { return conditions; }
+    QComboBox *screeningChoice(const QString &key) const { return screening.value(key); }
+    QLineEdit *lineField(const QString &key) const { return lineEdits.value(key); }
+    QComboBox *choiceField(const QString &key) const { return choices.value(key); }
+    QRadioButton *maleChoice() const { return maleButton; }
+    QRadioButton *femaleChoice() const { return femaleButton; }
+    QPlainTextEdit *concernsField() const { return concernsEdit; }
+    QPlainTextEdit *goalField() const { return goalEdit; }
+    QPlainTextEdit *notesField() const { return notesEdit; }
+    QLabel *errorLabel() const { return errorLabelWidget; }
+    QTabWidget *tabs() const { return tabWidget; }
+    QPushButton *confirmButton() const { return confirmButtonWidget; }
+    QPushButton *cancelButton() const { return cancelButtonWidget; }
+    QPushButton *weightChartButton() const { return weightChartButtonWidget; }
+
+public Q_SLOTS:
+    // Checks the four required fields, saves the record and makes the client
+    // active; a failed save is shown and keeps the dialog open unchanged.
+    void saveClientIntake();
+    void showWeightChart();
+
+private:
+    QWidget *buildClientTab();
+    QWidget *buildMeasuresTab();
+    QWidget *buildLifestyleTab();
+    QWidget *buildScreeningTab();
+    QWidget *buildPersonalizeTab();
+    QWidget *buildConcernsTab();
+    QWidget *buildBackgroundTab();
+    QLineEdit *addLineEdit(const char *key, const QString &placeholder);
+    QComboBox *addChoice(const char *key, const char *const *items, int count);
+    void refill();
+
+    Mode dialogMode;
+    ActiveClient *activeClient;
+    ClientFormHooks hooks;
+
+    QList<QLineEdit *> required;
+    QList<QCheckBox *> conditions;
+    QHash<QString, QComboBox *> screening;
+    QHash<QString, QLineEdit *> lineEdits;
+    QHash<QString, QComboBox *> choices;
+    QRadioButton *maleButton = nullptr;
+    QRadioButton *femaleButton = nullptr;
+    QPlainTextEdit *concernsEdit = nullptr;
+    QPlainTextEdit *goalEdit = nullptr;
+    QPlainTextEdit *notesEdit = nullptr;
+    QLabel *errorLabelWidget = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QPushButton *confirmButtonWidget = nullptr;
+    QPushButton *cancelButtonWidget = nullptr;
+    QPushButton *weightChartButtonWidget = nullptr;
+};
+
+// Selects the first item whose shown text equals text (trimmed, ignoring
+// case); when none does, appends text as it is and selects it. A blank text
+// or a missing box changes nothing.
+void selectOrAddComboValue(QComboBox *box, const QString &text);

@@ -1,0 +1,172 @@
+#include "workspace/DisclaimerDialog.h"
+
+#include "workspace/ClinicTheme.h"
+#include "workspace/IntakeConstants.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSizePolicy>
+#include <QVBoxLayout>
+
+namespace C = IntakeConstants;
+
+namespace {
+
+QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty(C::PropertyRole, QString::fromLatin1(role));
+    return label;
+}
+
+QPushButton *rowButton(const QString &text, ActionIconKind icon, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setMinimumHeight(C::ChecklistButtonHeight);
+    button->setIcon(iconForActionKind(icon));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+DisclaimerDialog::DisclaimerDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Client Wellness Consent Checklist"));
+    setModal(true);
+    resize(C::ChecklistWidth, C::ChecklistHeight);
+    // Without the theme the checklist still reads as a light sheet; the theme
+    // clears these when it polishes the dialog.
+    setStyleSheet(QStringLiteral("QDialog { background: #FBFCFB; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(10);
+
+    layout->addWidget(roleLabel(tr("CLIENT CONSENT & WELLNESS SCOPE"), "eyebrow", this));
+    layout->addWidget(roleLabel(tr("Session consent checklist"), "title", this));
+    QLabel *subtitle = roleLabel(
+        tr("Review every item with the client before beginning the wellness consultation."), "subtitle", this);
+    subtitle->setWordWrap(true);
+    layout->addWidget(subtitle);
+    auto *hint = new QLabel(tr("All items must be confirmed to continue."), this);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #4F6478; font-weight: bold;"));
+    layout->addWidget(hint);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *items = new QVBoxLayout(content);
+    items->setSpacing(8);
+    for (const QString &text : itemTexts()) {
+        auto *row = new QWidget(content);
+        row->setProperty(C::PropertyCard, true);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(9, 7, 9, 7);
+        rowLayout->setSpacing(8);
+        auto *box = new QCheckBox(row);
+        auto *label = new QLabel(text, row);
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        rowLayout->addWidget(box, 0);
+        rowLayout->addWidget(label, 1);
+        items->addWidget(row);
+        boxes.append(box);
+        connect(box, &QCheckBox::stateChanged, this, &DisclaimerDialog::checkAllBoxes);
+    }
+    items->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    checkAllButtonWidget = rowButton(tr("Check All"), ActionIconKind::DialogApply, this);
+    checkAllButtonWidget->setStyleSheet(QStringLiteral("background: #2E7D4F; color: white;"));
+    uncheckAllButtonWidget = rowButton(tr("Uncheck All"), ActionIconKind::DialogReset, this);
+    uncheckAllButtonWidget->setStyleSheet(QStringLiteral("background: #B23B48; color: white;"));
+    confirmButtonWidget = rowButton(tr("Confirm and Continue"), ActionIconKind::ArrowForward, this);
+    confirmButtonWidget->setAutoDefault(true);
+    confirmButtonWidget->setDefault(true);
+    confirmButtonWidget->setEnabled(false);
+    cancelButtonWidget = rowButton(tr("Cancel"), ActionIconKind::DialogCancel, this);
+    buttons->addWidget(checkAllButtonWidget);
+    buttons->addWidget(uncheckAllButtonWidget);
+    buttons->addStretch(1);
+    buttons->addWidget(confirmButtonWidget);
+    buttons->addWidget(cancelButtonWidget);
+    layout->addLayout(buttons);
+
+    connect(checkAllButtonWidget, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(uncheckAllButtonWidget, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    connect(confirmButtonWidget, &QPushButton::clicked, this, [this] {
+        // The button is only enabled with every box ticked; check again so
+        // nothing but a complete checklist can confirm.
+        for (QCheckBox *box : qAsConst(boxes)) {
+            if (!box->isChecked())
+                return;
+        }
+        confirmed = true;
+        accept();
+    });
+    connect(cancelButtonWidget, &QPushButton::clicked, this, [this] {
+        confirmed = false;
+        reject();
+    });
+}
+
+QStringList DisclaimerDialog::itemTexts()
+{
+    return {
+        tr("The client understands that this is an <b>educational naturopathic wellness consultation "
+           "only</b>."),
+        tr("The VORN report workflow runs <b>locally and offline</b>; its imported source and generated "
+           "PDF are not uploaded by that workflow."),
+        tr("VORN values are <b>device-supplied wellness information</b>; they do not establish a health "
+           "condition, body-function status, cause, or risk."),
+        tr("If the optional conversational AI is used, the minimum necessary consultation context may be "
+           "sent to the configured provider; the client's name is omitted and the client consents to "
+           "this processing."),
+        tr("AI responses provide <b>general wellness information</b>, not a medical diagnosis, "
+           "prescription, or treatment plan."),
+        tr("This session does not provide a <b>diagnosis, prescription, emergency service, or treatment "
+           "plan</b>."),
+        tr("The client will not change medicines or delay professional care based on this session."),
+        tr("The client has given <b>informed consent</b> to proceed and understands these limits."),
+        tr("Personal and wellness-session data will be handled with <b>transparency, limited purpose, "
+           "data minimization, retention controls, and appropriate access controls</b>."),
+        tr("I have reviewed and confirmed the client\u2019s identifying details before proceeding."),
+    };
+}
+
+void DisclaimerDialog::checkAllBoxes()
+{
+    bool all = !boxes.isEmpty();
+    for (QCheckBox *box : qAsConst(boxes))
+        all = all && box->isChecked();
+    confirmButtonWidget->setEnabled(all);
+}
+
+void DisclaimerDialog::setAllChecked(bool checked)
+{
+    for (QCheckBox *box : qAsConst(boxes))
+        box->setChecked(checked);
+    checkAllBoxes();
+}
+
+void DisclaimerDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        confirmed = false;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,688 @@
+// The client record dialog with real widgets: required fields, what a save
+// stores in the protected file, a failed save, the edit-mode refill, the
+// weight chart, sizing, and the client field labels.
+
+#include "TestSupport.h"
+
+#include "storage/ClientIntakeRecord.h"
+#include "storage/ProtectedDataStore.h"
+#include "workspace/ClientFieldLabels.h"
+#include "workspace/ClientRecordDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kFile = QStringLiteral("last_patient_info.json");
+
+// Waits for the next modal window of type T, hands it to act, and stops.
+template <typename T>
+void onNextModal(std::function<void(T *)> act)
+{
+    auto *timer = new QTimer;
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, deadline] {
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        } else if (deadline->elapsed() > 10000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+struct BoxSeen
+{
+    QString title;
+    QString text;
+    bool seen = false;
+};
+
+void closeNextMessageBox(BoxSeen *seen)
+{
+    onNextModal<QMessageBox>([seen](QMessageBox *box) {
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->seen = true;
+        box->accept();
+    });
+}
+
+void typeRequired(ClientRecordDialog &dialog, const QString &name = QStringLiteral("  maria dela cruz "))
+{
+    const QList<QLineEdit *> fields = dialog.requiredFields();
+    fields.at(0)->setText(name);
+    fields.at(1)->setText(QStringLiteral("42"));
+    fields.at(2)->setText(QStringLiteral("158.5"));
+    fields.at(3)->setText(QStringLiteral("61"));
+}
+
+void choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+}
+
+QCheckBox *conditionBox(ClientRecordDialog &dialog, const QString &label)
+{
+    for (QCheckBox *box : dialog.conditionBoxes()) {
+        if (box->text() == label)
+            return box;
+    }
+    return nullptr;
+}
+
+QJsonObject storedRecord()
+{
+    QString error;
+    const QJsonDocument document = loadProtectedJson(kFile, &error);
+    return document.object();
+}
+
+} // namespace
+
+class ClientRecordDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(scratch.isValid());
+        QDir(scratch.path()).removeRecursively();
+        QDir().mkpath(scratch.path());
+        qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(scratch.path() + QStringLiteral("/root")));
+        active = ActiveClient();
+        activeClientConcern().clear();
+        activeClientGoal().clear();
+        activeClientIntakeSummary().clear();
+        calls.clear();
+    }
+
+    void textsByMode_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QStringList>("headerTexts");
+        QTest::newRow("new") << false << "New wellness consultation" << "Start session"
+                             << QStringList{"CLIENT WELLNESS INTAKE", "Start a wellness consultation",
+                                            "NEW RECORD"};
+        QTest::newRow("edit") << true << "Edit client record" << "Save changes"
+                              << QStringList{"CLIENT RECORD UPDATE", "Edit client details",
+                                             "EDITING ACTIVE RECORD"};
+    }
+
+    void textsByMode()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, title);
+        QFETCH(QString, confirm);
+        QFETCH(QStringList, headerTexts);
+        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord,
+                                  &active);
+        QCOMPARE(dialog.objectName(), QStringLiteral("patientFormDialog"));
+        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(dialog.confirmButton()->text(), confirm);
+        QVERIFY(dialog.confirmButton()->isDefault());
+        QCOMPARE(dialog.confirmButton()->property("variant").toString(), QStringLiteral("success"));
+        QStringList labels;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            labels << label->text();
+        for (const QString &text : headerTexts)
+            QVERIFY2(labels.contains(text), qPrintable(text));
+
+        QStringList tabs;
+        for (int i = 0; i < dialog.tabs()->count(); ++i)
+            tabs << dialog.tabs()->tabText(i);
+        QCOMPARE(tabs, (QStringList{"Client", "Recorded measures", "Lifestyle", "Screening", "Personalize",
+                                    "Concerns", "Reported background"}));
+        QCOMPARE(dialog.conditionBoxes().size(), 20);
+        QCOMPARE(dialog.conditionBoxes().first()->text(), QStringLiteral("High Blood Pressure (Hypertension)"));
+        QCOMPARE(dialog.conditionBoxes().last()->text(), QStringLiteral("Liver Stress / Elevated Enzymes"));
+        QVERIFY(dialog.maleChoice()->isChecked());
+        QVERIFY(dialog.errorLabel()->isHidden());
+    }
+
+    void requiredFieldsBlockTheSave_data()
+    {
+        QTest::addColumn<QList<int>>("blank"); // indexes into name, age, height, weight
+        QTest::addColumn<int>("shownTab");
+        QTest::newRow("all four blank") << QList<int>{0, 1, 2, 3} << 0;
+        QTest::newRow("only weight blank, concerns tab shown") << QList<int>{3} << 5;
+        QTest::newRow("age and height as blanks, background tab shown") << QList<int>{1, 2} << 6;
+    }
+
+    void requiredFieldsBlockTheSave()
+    {
+        QFETCH(QList<int>, blank);
+        QFETCH(int, shownTab);
+        active.name = QStringLiteral("PREVIOUS CLIENT");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        typeRequired(dialog);
+        for (int index : blank)
+            dialog.requiredFields().at(index)->setText(QStringLiteral("   "));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.tabs()->setCurrentIndex(shownTab);
+
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.errorLabel()->isHidden());
+        QCOMPARE(dialog.errorLabel()->text(),
+                 QStringLiteral("Complete the four required client fields before continuing."));
+        QCOMPARE(dialog.errorLabel()->property("role").toString(), QStringLiteral("statusError"));
+        QCOMPARE(dialog.tabs()->currentIndex(), 0);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(dialog.requiredFields().at(i)->property("invalid").toBool(), blank.contains(i));
+        QCOMPARE(QApplication::focusWidget(), dialog.requiredFields().at(blank.first()));
+        QVERIFY(!QFile::exists(dataFilePath(kFile)));
+        QCOMPARE(active.name, QStringLiteral("PREVIOUS CLIENT"));
+        QVERIFY(calls.isEmpty());
+
+        // Typing into a marked field clears its mark and hides the message;
+        // a blank keeps it.
+        QLineEdit *first = dialog.requiredFields().at(blank.first());
+        first->setText(QStringLiteral(" "));
+        QVERIFY(first->property("invalid").toBool());
+        QVERIFY(!dialog.errorLabel()->isHidden());
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("7"));
+        QVERIFY(!first->property("invalid").toBool());
+        QVERIFY(dialog.errorLabel()->isHidden());
+    }
+
+    void saveStoresTheAnswersAndMakesTheClientActive()
+    {
+        active.name = QStringLiteral("PREVIOUS CLIENT");
+        activeClientConcern() = QStringLiteral("old concern");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        typeRequired(dialog);
+        dialog.femaleChoice()->setChecked(true);
+        choose(dialog.choiceField("pulse"), "Fast");
+        choose(dialog.choiceField("smoking"), "No");
+        choose(dialog.choiceField("hydration"), QStringLiteral("4–6 glasses"));
+        choose(dialog.choiceField("followup_preference"), "Review in 2 weeks");
+        dialog.lineField("waist_cm")->setText("80.5");
+        dialog.lineField("medications")->setText("  None reported ");
+        dialog.screeningChoice("screen_known_diabetes")->setCurrentIndex(2); // "No"
+        dialog.screeningChoice("screen_family_diabetes")->setCurrentIndex(1); // "Yes"
+        dialog.screeningChoice("screen_weight_points")->setCurrentIndex(3);   // "2 points"
+        dialog.notesField()->setPlainText(" Night shift \n");
+        dialog.concernsField()->setPlainText("  Tired in the afternoon.\n");
+        dialog.goalField()->setPlainText(" More energy ");
+        conditionBox(dialog, "Anemia or Low Iron")->setChecked(true);
+        conditionBox(dialog, "High Blood Pressure (Hypertension)")->setChecked(true);
+        dialog.show();
+
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        const QJsonObject record = storedRecord();
+        QCOMPARE(record.size(), 45);
+        QCOMPARE(record.value("name").toString(), QStringLiteral("MARIA DELA CRUZ"));
+        QCOMPARE(record.value("gender").toString(), QStringLiteral("Female"));
+        QCOMPARE(record.value("pulse").toString(), QStringLiteral("Fast"));
+        QCOMPARE(record.value("temperature").toString(), QString());
+        QCOMPARE(record.value("hydration").toString(), QStringLiteral("4–6 glasses"));
+        QCOMPARE(record.value("followup_preference").toString(), QStringLiteral("Review in 2 weeks"));
+        QCOMPARE(record.value("waist_cm").toString(), QStringLiteral("80.5"));
+        QCOMPARE(record.value("medications").toString(), QStringLiteral("None reported"));
+        QCOMPARE(record.value("screen_known_diabetes").toString(), QStringLiteral("No"));
+        QCOMPARE(record.value("screen_family_diabetes").toString(), QStringLiteral("Yes"));
+        QCOMPARE(record.value("screen_active").toString(), QString());
+        QCOMPARE(record.value("screen_weight_points").toString(), QStringLiteral("2"));
+        QCOMPARE(record.value("consultation_notes").toString(), QStringLiteral("Night shift"));
+        QCOMPARE(record.value("concerns").toString(), QStringLiteral("Tired in the afternoon."));
+        QCOMPARE(record.value("complaints"), record.value("concerns"));
+        QCOMPARE(record.value("wellness_goals").toString(), QStringLiteral("More energy"));
+        QCOMPARE(record.value("conditions").toArray(),
+                 QJsonArray({"High Blood Pressure (Hypertension)", "Anemia or Low Iron"}));
+
+        QCOMPARE(active.name, QStringLiteral("MARIA DELA CRUZ"));
+        QCOMPARE(active.sex, QStringLiteral("Female"));
+        QCOMPARE(active.height, QStringLiteral("158.5"));
+        QCOMPARE(activeClientConcern(), QStringLiteral("Tired in the afternoon."));
+        QCOMPARE(activeClientIntakeSummary(),
+                 QStringLiteral("Pulse Rate: Fast\nSmoking: No\n\n\nReported Known Conditions:\n"
+                                "High Blood Pressure (Hypertension), Anemia or Low Iron"));
+        // New record: the scan session is reset first, with the previous
+        // client already cleared; then the window refreshes and the cue plays.
+        QCOMPARE(calls, (QStringList{"reset:", "summary:MARIA DELA CRUZ", "workflow", "cue:client_ready"}));
+    }
+
+    void editSaveDoesNotReset()
+    {
+        active.name = QStringLiteral("MARIA DELA CRUZ");
+        active.age = QStringLiteral("42");
+        active.height = QStringLiteral("158");
+        active.weight = QStringLiteral("60");
+        active.sex = QStringLiteral("Male");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::Edit, &active, recordingHooks());
+        dialog.requiredFields().at(3)->setText(QStringLiteral("59.5"));
+        dialog.show();
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(calls, (QStringList{"summary:MARIA DELA CRUZ", "workflow", "cue:client_ready"}));
+        QCOMPARE(active.weight, QStringLiteral("59.5"));
+        QCOMPARE(storedRecord().value("weight").toString(), QStringLiteral("59.5"));
+    }
+
+    void partlyTypedMeasureIsSavedAsTyped()
+    {
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active);
+        typeRequired(dialog);
+        QLineEdit *height = dialog.requiredFields().at(2);
+        height->clear();
+        QTest::keyClicks(height, QStringLiteral("5"));
+        QCOMPARE(height->text(), QStringLiteral("5"));
+        QTest::keyClicks(height, QStringLiteral("x,")); // not a number: refused while typing
+        QCOMPARE(height->text(), QStringLiteral("5"));
+        dialog.saveClientIntake();
+        QCOMPARE(storedRecord().value("height").toString(), QStringLiteral("5"));
+    }
+
+    void failedSaveKeepsTheDialogOpen()
+    {
+        const QString blocker = scratch.path() + QStringLiteral("/blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(blocker + QStringLiteral("/root")));
+
+        active.name = QStringLiteral("PREVIOUS CLIENT");
+        activeClientConcern() = QStringLiteral("previous concern");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        typeRequired(dialog);
+        choose(dialog.choiceField("diet"), "Keto");
+        dialog.concernsField()->setPlainText(QStringLiteral("Headaches"));
+        dialog.show();
+
+        BoxSeen box;
+        closeNextMessageBox(&box);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Client session\\] ")));
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+
+        QVERIFY(box.seen);
+        QCOMPARE(box.title, QStringLiteral("Storage Error"));
+        QVERIFY2(box.text.contains(QStringLiteral("could not be saved")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Could not create protected data directory")),
+                 qPrintable(box.text));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.requiredFields().at(0)->text(), QStringLiteral("  maria dela cruz "));
+        QCOMPARE(dialog.choiceField("diet")->currentText(), QStringLiteral("Keto"));
+        QCOMPARE(dialog.concernsField()->toPlainText(), QStringLiteral("Headaches"));
+        QCOMPARE(active.name, QStringLiteral("PREVIOUS CLIENT"));
+        QCOMPARE(activeClientConcern(), QStringLiteral("previous concern"));
+        QVERIFY(calls.isEmpty());
+
+        // Once the store can write again, the same dialog saves.
+        qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(scratch.path() + QStringLiteral("/root")));
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(storedRecord().value("diet").toString(), QStringLiteral("Keto"));
+    }
+
+    void cancelChangesNothing()
+    {
+        active.name = QStringLiteral("PREVIOUS CLIENT");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        typeRequired(dialog);
+        dialog.show();
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!QFile::exists(dataFilePath(kFile)));
+        QCOMPARE(active.name, QStringLiteral("PREVIOUS CLIENT"));
+        QVERIFY(calls.isEmpty());
+    }
+
+    void editRefill_data()
+    {
+        QTest::addColumn<QString>("activeName");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("fromRecord");
+        const QString summary = QStringLiteral("Blood Pressure: 130/85\nPulse Rate: Fast\nTemperature: Mild\n"
+                                               "Smoking: No\n\n\nReported Known Conditions:\nAnemia or Low Iron");
+        QTest::newRow("same client") << QStringLiteral("MARIA DELA CRUZ") << summary << true;
+        QTest::newRow("same client, other case") << QStringLiteral("Maria Dela Cruz") << summary << true;
+        QTest::newRow("another client") << QStringLiteral("JOSE RIZAL") << summary << false;
+        QTest::newRow("same client, empty summary") << QStringLiteral("MARIA DELA CRUZ") << QString() << true;
+    }
+
+    void editRefill()
+    {
+        QFETCH(QString, activeName);
+        QFETCH(QString, summary);
+        QFETCH(bool, fromRecord);
+
+        QJsonObject stored;
+        stored.insert("name", "MARIA DELA CRUZ");
+        stored.insert("waist_cm", "82");
+        stored.insert("activity_minutes_week", "150");
+        stored.insert("screen_weight_points", "2");
+        stored.insert("screen_hypertension", "Yes");
+        stored.insert("hydration", QStringLiteral("7–8 GLASSES"));
+        stored.insert("meals", "Two big meals");
+        stored.insert("sleep_hours", "6.5");
+        stored.insert("allergies", "Shellfish");
+        stored.insert("consultation_notes", "Line one\nLine two");
+        QVERIFY(saveProtectedJson(kFile, QJsonDocument(stored)));
+
+        active.name = activeName;
+        active.age = QStringLiteral("42");
+        active.height = QStringLiteral("158");
+        active.weight = QStringLiteral("60");
+        active.sex = QStringLiteral(" female");
+        activeClientConcern() = QStringLiteral("Low energy");
+        activeClientIntakeSummary() = summary;
+        // A trimmed-differently sex text is not "female": Male stays checked.
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::Edit, &active);
+
+        QCOMPARE(dialog.requiredFields().at(0)->text(), activeName);
+        QCOMPARE(dialog.requiredFields().at(3)->text(), QStringLiteral("60"));
+        QVERIFY(dialog.maleChoice()->isChecked());
+        QCOMPARE(dialog.concernsField()->toPlainText(), QStringLiteral("Low energy"));
+        QCOMPARE(dialog.goalField()->toPlainText(), QString());
+
+        QComboBox *points = dialog.screeningChoice("screen_weight_points");
+        QComboBox *hydration = dialog.choiceField("hydration");
+        QComboBox *meals = dialog.choiceField("meals");
+        if (fromRecord) {
+            QCOMPARE(dialog.lineField("waist_cm")->text(), QStringLiteral("82"));
+            QCOMPARE(dialog.lineField("activity_minutes_week")->text(), QStringLiteral("150"));
+            QCOMPARE(points->currentData().toString(), QStringLiteral("2"));
+            QCOMPARE(dialog.screeningChoice("screen_hypertension")->currentData().toString(),
+                     QStringLiteral("Yes"));
+            QCOMPARE(hydration->currentText(), QStringLiteral("7–8 glasses"));
+            QCOMPARE(hydration->count(), 6);
+            QCOMPARE(meals->currentText(), QStringLiteral("Two big meals"));
+            QCOMPARE(meals->count(), 7);
+            QCOMPARE(dialog.lineField("sleep_hours")->text(), QStringLiteral("6.5"));
+            QCOMPARE(dialog.lineField("allergies")->text(), QStringLiteral("Shellfish"));
+            QCOMPARE(dialog.notesField()->toPlainText(), QStringLiteral("Line one\nLine two"));
+        } else {
+            QCOMPARE(dialog.lineField("waist_cm")->text(), QString());
+            QCOMPARE(points->currentIndex(), 0);
+            QCOMPARE(dialog.screeningChoice("screen_hypertension")->currentIndex(), 0);
+            QCOMPARE(hydration->currentIndex(), 0);
+            QCOMPARE(meals->count(), 6);
+            QCOMPARE(dialog.lineField("allergies")->text(), QString());
+            QCOMPARE(dialog.notesField()->toPlainText(), QString());
+        }
+
+        if (summary.isEmpty()) {
+            QCOMPARE(dialog.lineField("blood_pressure")->text(), QString());
+            QCOMPARE(dialog.choiceField("pulse")->currentIndex(), 0);
+            for (QCheckBox *box : dialog.conditionBoxes())
+                QVERIFY(!box->isChecked());
+        } else {
+            QCOMPARE(dialog.lineField("blood_pressure")->text(), QStringLiteral("130/85"));
+            QCOMPARE(dialog.choiceField("pulse")->currentText(), QStringLiteral("Fast"));
+            QCOMPARE(dialog.choiceField("temperature")->currentText(), QStringLiteral("Mild"));
+            QCOMPARE(dialog.choiceField("smoking")->currentText(), QStringLiteral("No"));
+            QCOMPARE(dialog.choiceField("diet")->currentIndex(), 0);
+            for (QCheckBox *box : dialog.conditionBoxes())
+                QCOMPARE(box->isChecked(), box->text() == QLatin1String("Anemia or Low Iron"));
+        }
+
+        // Saving unchanged keeps an appended value as it was.
+        dialog.saveClientIntake();
+        if (fromRecord)
+            QCOMPARE(storedRecord().value("meals").toString(), QStringLiteral("Two big meals"));
+    }
+
+    void femaleRefill()
+    {
+        active.name = QStringLiteral("ANA");
+        active.sex = QStringLiteral("FEMALE");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::Edit, &active);
+        QVERIFY(dialog.femaleChoice()->isChecked());
+    }
+
+    void measuresResetTheWeightCategory_data()
+    {
+        QTest::addColumn<int>("field"); // 2 height, 3 weight
+        QTest::newRow("height") << 2;
+        QTest::newRow("weight") << 3;
+    }
+
+    void measuresResetTheWeightCategory()
+    {
+        QFETCH(int, field);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active);
+        typeRequired(dialog);
+        QComboBox *points = dialog.screeningChoice("screen_weight_points");
+        QStringList items;
+        for (int i = 0; i < points->count(); ++i)
+            items << points->itemText(i) + QLatin1Char('=') + points->itemData(i).toString();
+        QCOMPARE(items, (QStringList{"Not selected=", "0 points=0", "1 points=1", "2 points=2", "3 points=3"}));
+        points->setCurrentIndex(4);
+        QTest::keyClick(dialog.requiredFields().at(field), Qt::Key_Backspace);
+        QCOMPARE(points->currentIndex(), 0);
+        QCOMPARE(points->currentText(), QStringLiteral("Not selected"));
+        points->setCurrentIndex(2);
+        dialog.lineField("waist_cm")->setText("90");
+        QCOMPARE(points->currentIndex(), 2);
+    }
+
+    void weightChartRows_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("intro") << 0
+                               << "Select points using height and weight in pounds. Below the 1-point range = 0.";
+        QTest::newRow("header") << 1 << "Height | 1 point | 2 points | 3 points";
+        QTest::newRow("4'10") << 2 << QStringLiteral("4'10: 119–142 | 143–190 | 191+");
+        QTest::newRow("4'11") << 3 << QStringLiteral("4'11: 124–147 | 148–197 | 198+");
+        QTest::newRow("5'0") << 4 << QStringLiteral("5'0: 128–152 | 153–203 | 204+");
+        QTest::newRow("5'6") << 10 << QStringLiteral("5'6: 155–185 | 186–246 | 247+");
+        QTest::newRow("5'11") << 15 << QStringLiteral("5'11: 179–214 | 215–285 | 286+");
+        QTest::newRow("6'0") << 16 << QStringLiteral("6'0: 184–220 | 221–293 | 294+");
+        QTest::newRow("6'3") << 19 << QStringLiteral("6'3: 200–239 | 240–318 | 319+");
+        QTest::newRow("6'4") << 20 << QStringLiteral("6'4: 205–245 | 246–327 | 328+");
+        QTest::newRow("units") << 21
+                               << "1 inch = 2.54 cm; 1 pound = 0.45359237 kg. If the chart does not fit, leave "
+                                  "unanswered.";
+        QTest::newRow("source") << 22
+                                << "Source: CDC/ADA Prediabetes Risk Test, CS300699-A. Points are not a "
+                                   "percentage or glucose estimate.";
+    }
+
+    void weightChartRows()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        const QStringList lines = ClientRecordDialog::weightChartText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 23);
+        QCOMPARE(lines.at(line), text);
+    }
+
+    void weightChartRowsAreOrdered()
+    {
+        // Every row one inch taller than the last, each range starting one
+        // pound above the previous range's end.
+        const QStringList lines = ClientRecordDialog::weightChartText().split(QLatin1Char('\n'));
+        QRegularExpression row(QStringLiteral("^(\\d)'(\\d+): (\\d+)–(\\d+) \\| (\\d+)–(\\d+) \\| (\\d+)\\+$"));
+        int previousInches = 4 * 12 + 9;
+        int previousLow = 0;
+        for (int i = 2; i <= 20; ++i) {
+            const QRegularExpressionMatch m = row.match(lines.at(i));
+            QVERIFY2(m.hasMatch(), qPrintable(lines.at(i)));
+            const int inches = m.captured(1).toInt() * 12 + m.captured(2).toInt();
+            QCOMPARE(inches, previousInches + 1);
+            previousInches = inches;
+            QCOMPARE(m.captured(5).toInt(), m.captured(4).toInt() + 1);
+            QCOMPARE(m.captured(7).toInt(), m.captured(6).toInt() + 1);
+            QVERIFY(m.captured(3).toInt() > previousLow);
+            previousLow = m.captured(3).toInt();
+        }
+    }
+
+    void weightChartButtonShowsTheChart()
+    {
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active);
+        dialog.show();
+        BoxSeen box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(dialog.weightChartButton(), Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.title, QStringLiteral("CDC screening weight chart"));
+        QCOMPARE(box.text, ClientRecordDialog::weightChartText());
+    }
+
+    void selectOrAdd_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("count");
+        QTest::newRow("blank changes nothing") << QStringLiteral("   ") << QStringLiteral("Keto") << 8;
+        QTest::newRow("other case selects the item") << QStringLiteral("fast food") << QStringLiteral("Fast Food") << 8;
+        QTest::newRow("blanks around select the item") << QStringLiteral(" Balanced ") << QStringLiteral("Balanced") << 8;
+        QTest::newRow("unknown is appended") << QStringLiteral("Paleo") << QStringLiteral("Paleo") << 9;
+    }
+
+    void selectOrAdd()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, current);
+        QFETCH(int, count);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active);
+        QComboBox *diet = dialog.choiceField("diet");
+        choose(diet, "Keto");
+        selectOrAddComboValue(diet, text);
+        QCOMPARE(diet->currentText(), current);
+        QCOMPARE(diet->count(), count);
+        selectOrAddComboValue(nullptr, QStringLiteral("Keto"));
+    }
+
+    void openingSize_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x728") << QSize(1366, 728) << QSize(860, 540);
+        QTest::newRow("1920x1040") << QSize(1920, 1040) << QSize(860, 540);
+        QTest::newRow("800x600") << QSize(800, 600) << QSize(736, 536);
+        QTest::newRow("760x500 keeps the minimum") << QSize(760, 500) << QSize(720, 480);
+    }
+
+    void openingSize()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, size);
+        QCOMPARE(ClientRecordDialog::openingSize(available), size);
+    }
+
+    void showRefusedWhileScanning()
+    {
+        ClientFormHooks hooks = recordingHooks();
+        hooks.scanInProgress = [] { return true; };
+        BoxSeen box;
+        closeNextMessageBox(&box);
+        QWidget window;
+        ClientRecordDialog::showClientFormDialog(&window, false, &active, hooks);
+        QVERIFY(box.seen);
+        QCOMPARE(box.title, QStringLiteral("Scan in progress"));
+        QCOMPARE(box.text, QStringLiteral("Finish or stop the current scan before editing patient intake."));
+        QVERIFY(calls.isEmpty());
+    }
+
+    void showPlaysTheCueAndCentresTheDialog()
+    {
+        ClientFormHooks hooks = recordingHooks();
+        hooks.scanInProgress = [] { return false; };
+        QRect geometry;
+        QString title;
+        onNextModal<ClientRecordDialog>([&](ClientRecordDialog *dialog) {
+            geometry = QRect(dialog->pos(), dialog->size());
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        QWidget window;
+        ClientRecordDialog::showClientFormDialog(&window, true, &active, hooks);
+        QCOMPARE(calls, QStringList{"cue:intake_guide"});
+        QCOMPARE(title, QStringLiteral("Edit client record"));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size = ClientRecordDialog::openingSize(area.size());
+        QCOMPARE(geometry.size(), size);
+        QCOMPARE(geometry.topLeft(), QPoint(area.left() + (area.width() - size.width()) / 2,
+                                            area.top() + (area.height() - size.height()) / 2));
+    }
+
+    void fieldLabelsFollowTheStyleSheet_data()
+    {
+        QTest::addColumn<bool>("patientField");
+        QTest::newRow("patientFieldLabel") << true;
+        QTest::newRow("dialogStep") << false;
+    }
+
+    void fieldLabelsFollowTheStyleSheet()
+    {
+        QFETCH(bool, patientField);
+        const char *property = patientField ? "patientFieldLabel" : "dialogStep";
+        std::unique_ptr<QLabel> label(patientField ? makePatientFieldLabel(QStringLiteral("AGE"))
+                                                   : makeDialogStepLabel(QStringLiteral("Metabolic")));
+        QVERIFY(label->parent() == nullptr);
+        QVERIFY(label->property(property).toBool());
+        QVERIFY(label->styleSheet().isEmpty());
+
+        const auto colourWith = [&](const char *colour) {
+            qApp->setStyleSheet(QStringLiteral("QLabel[%1=\"true\"] { color: %2; }")
+                                    .arg(QLatin1String(property), QLatin1String(colour)));
+            label->ensurePolished();
+            return label->palette().color(label->foregroundRole());
+        };
+        QCOMPARE(colourWith("#123456"), QColor("#123456"));
+        QCOMPARE(colourWith("#A13F4D"), QColor("#A13F4D"));
+        qApp->setStyleSheet(QString());
+    }
+
+private:
+    ClientFormHooks recordingHooks()
+    {
+        ClientFormHooks hooks;
+        hooks.playGuidanceCue = [this](const QString &cue) { calls << QStringLiteral("cue:") + cue; };
+        hooks.resetScanForNewSession = [this] { calls << QStringLiteral("reset:") + active.name; };
+        hooks.showClientSummary = [this] { calls << QStringLiteral("summary:") + active.name; };
+        hooks.updateWorkflowStatus = [this] { calls << QStringLiteral("workflow"); };
+        return hooks;
+    }
+
+    QTemporaryDir scratch;
+    ActiveClient active;
+    QStringList calls;
+};
+
+VORNEXA_TEST_MAIN_WIDGETS(ClientRecordDialogTest)
+#include "tst_clientrecorddialog.moc"
