@@ -49,6 +49,15 @@ QFrame *sectionFrame(QWidget *parent)
     return frame;
 }
 
+// A stored compact signature shown in the spaced form of formatHexBytes; an
+// odd-length text is shown as it is rather than re-read as different bytes.
+QString spacedSignature(const QString &compact)
+{
+    if (compact.size() % 2 != 0)
+        return compact;
+    return formatHexBytes(QByteArray::fromHex(compact.toLatin1()));
+}
+
 QPushButton *variantButton(const QString &caption, const char *variant, QWidget *parent)
 {
     QPushButton *button = new QPushButton(caption, parent);
@@ -224,7 +233,7 @@ void DeviceSetupDialog::buildLayout()
     grid->addWidget(new QLabel(tr("Live packet"), packets), 4, 0);
     grid->addWidget(m_livePacketEdit, 4, 1, 1, 2);
 
-    m_onEdit = new QLineEdit(formatHexBytes(QByteArray::fromHex(settings.configuredOnPacketHex.toLatin1())), packets);
+    m_onEdit = new QLineEdit(spacedSignature(settings.configuredOnPacketHex), packets);
     m_onEdit->setObjectName(QStringLiteral("onPacketEdit"));
     m_onEdit->setFont(fixed);
     m_onEdit->setPlaceholderText(tr("Capture or enter the ON packet"));
@@ -235,7 +244,7 @@ void DeviceSetupDialog::buildLayout()
     grid->addWidget(m_onEdit, 5, 1);
     grid->addWidget(m_useOnButton, 5, 2);
 
-    m_offEdit = new QLineEdit(formatHexBytes(QByteArray::fromHex(settings.configuredOffPacketHex.toLatin1())), packets);
+    m_offEdit = new QLineEdit(spacedSignature(settings.configuredOffPacketHex), packets);
     m_offEdit->setObjectName(QStringLiteral("offPacketEdit"));
     m_offEdit->setFont(fixed);
     m_offEdit->setPlaceholderText(tr("Capture or enter the OFF packet"));

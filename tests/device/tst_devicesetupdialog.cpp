@@ -401,9 +401,12 @@ void DeviceSetupDialogTest::demoModeClosesLinkAndWritesNothing()
 void DeviceSetupDialogTest::storedTransportAndEndpointPreselected()
 {
     const QString stored = QStringLiteral("serial://device?port=ttyACM7&baud=115200&frame=8");
-    storeDevice("Room", stored, "", "");
+    storeDevice("Room", stored, "a10100ff", "ABC");
     Owner owner;
     DeviceSetupDialog dialog(nullptr, owner.hooks());
+    // Stored signatures show spaced; a damaged odd one shows as it is.
+    QCOMPARE(child<QLineEdit>(&dialog, "onPacketEdit")->text(), QStringLiteral("A1 01 00 FF"));
+    QCOMPARE(child<QLineEdit>(&dialog, "offPacketEdit")->text(), QStringLiteral("ABC"));
     auto *transport = child<QComboBox>(&dialog, "transportCombo");
     auto *endpoint = child<QComboBox>(&dialog, "endpointCombo");
     QCOMPARE(transport->currentData().toString(), QStringLiteral("serial"));
