@@ -184,6 +184,8 @@ void runTimeline(Harness &h, const QString &packetPlan, const QString &eventPlan
             h.session.onDeviceDisconnectedDuringScan(false, QStringLiteral("Device disconnected."));
         } else if (item.action == QLatin1String("linkdown")) {
             h.linkUp = false;
+        } else if (item.action == QLatin1String("reset")) {
+            h.session.resetScanForNewSession();
         }
         if (item.time > 0 && !h.session.scanPending() && !h.session.scanActive())
             break;
@@ -258,6 +260,7 @@ void ScanSessionTest::session_data()
     const QString disconnected = QString::fromUtf8(kStopDisconnected);
     const QString stateOff = QString::fromUtf8(kStopStateOff);
     const QString notReady = QString::fromUtf8(kStopNotReady);
+    const QString clientReset = QString::fromUtf8(kStopClientReset);
     const QString every = QStringLiteral("1000-60000/1000");
     const qint64 none = LLONG_MIN;
 
@@ -290,6 +293,10 @@ void ScanSessionTest::session_data()
         << false << "" << "" << every << "off@-3000,off@-2900" << "stopped" << stateOff << qint64(-2900) << 0;
     QTest::newRow("a single OFF does not stop")
         << false << "" << "" << every << "off@30100" << "completed" << "" << none << 1;
+    QTest::newRow("client reset while pending")
+        << false << "" << "" << every << "reset@-3000" << "stopped" << clientReset << qint64(-3000) << 0;
+    QTest::newRow("client reset while acquiring")
+        << false << "" << "" << every << "reset@30500" << "stopped" << clientReset << qint64(30500) << 0;
     QTest::newRow("link down when the delay ends")
         << false << "" << "" << every << "linkdown@-1000" << "stopped" << notReady << qint64(0) << 0;
     QTest::newRow("link down at a tick")
@@ -381,7 +388,8 @@ void ScanSessionTest::session()
 
     if (outcome == QLatin1String("stopped")) {
         QVERIFY(!h.session.scanCompleted());
-        QCOMPARE(h.session.lastStopReason(), reason);
+        // The reset clears the reason it stopped with; the log keeps it.
+        QCOMPARE(h.session.lastStopReason(), events.startsWith(QLatin1String("reset")) ? QString() : reason);
         QCOMPARE(h.linesTagged(QStringLiteral("STOP")), QStringList{reason});
         QCOMPARE(h.stoppedAt, stoppedAt);
         QCOMPARE(h.session.remainingSeconds(), 60);
