@@ -94,8 +94,8 @@ void VornHidDeviceTest::ranking()
 
     // Another product of the same vendor is never considered.
     m_fake->add("/0-other", kVendor, 0x0909, 0xFF00, "Other");
-    for (const QString &spec : interfaces) {
-        const QStringList f = spec.split(QLatin1Char(':'));
+    for (const QString &entry : interfaces) {
+        const QStringList f = entry.split(QLatin1Char(':'));
         const QByteArray path = f.at(0).toUtf8();
         m_fake->add(path.constData(), kVendor, kProduct, ushort(f.at(1).toUInt(nullptr, 16)),
                     f.size() > 3 ? f.at(3).toUtf8().constData() : "");
