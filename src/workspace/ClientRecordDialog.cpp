@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -104,6 +105,38 @@ QWidget *scrollPage(QWidget *content, int margins)
     return page;
 }
 
+// The style sheet draws the selected tab's caption in a heavier weight than
+// the one its size is measured in, which cuts the caption off at both ends;
+// every tab is given room for the heavier caption.
+class IntakeTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        QFont heavy = font();
+        heavy.setWeight(QFont::ExtraBold);
+        const QString text = tabText(index);
+        const int extra = QFontMetrics(heavy).horizontalAdvance(text) - fontMetrics().horizontalAdvance(text);
+        if (extra > 0)
+            size.rwidth() += extra;
+        return size;
+    }
+};
+
+class IntakeTabWidget : public QTabWidget
+{
+public:
+    explicit IntakeTabWidget(QWidget *parent)
+        : QTabWidget(parent)
+    {
+        setTabBar(new IntakeTabBar(this));
+    }
+};
+
 } // namespace
 
 void selectOrAddComboValue(QComboBox *box, const QString &text)
@@ -166,7 +199,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, ClientFo
     errorLabelWidget->hide();
     outer->addWidget(errorLabelWidget);
 
-    tabWidget = new QTabWidget(this);
+    tabWidget = new IntakeTabWidget(this);
     tabWidget->setDocumentMode(true);
     QWidget *pages[] = {buildClientTab(),      buildMeasuresTab(), buildLifestyleTab(), buildScreeningTab(),
                         buildPersonalizeTab(), buildConcernsTab(), buildBackgroundTab()};
@@ -334,6 +367,8 @@ QWidget *ClientRecordDialog::buildScreeningTab()
 
     weightChartButtonWidget = new QPushButton(tr("View offline CDC weight chart"));
     weightChartButtonWidget->setAutoDefault(false);
+    // A reference, not a step forward: it stays quieter than the confirm button.
+    weightChartButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("secondary"));
     connect(weightChartButtonWidget, &QPushButton::clicked, this, &ClientRecordDialog::showWeightChart);
     form->addRow(weightChartButtonWidget);
     return page;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,6 +85,13 @@ int main(int argc, char **argv)
             ok &= save(&dialog, folder + name + suffix + QStringLiteral(".png"));
         }
         dialog.reject();
+    }
+
+    {
+        QMessageBox chart(QMessageBox::Information, QStringLiteral("CDC screening weight chart"),
+                          ClientRecordDialog::weightChartText(), QMessageBox::Ok);
+        chart.show();
+        ok &= save(&chart, folder + QStringLiteral("/weight-chart") + suffix + QStringLiteral(".png"));
     }
     return ok ? 0 : 1;
 }
