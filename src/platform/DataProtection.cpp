@@ -233,3 +233,66 @@ bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QStrin
     *plain = std::move(out);
     return true;
 }
+
+bool DataProtection::verify(const QByteArray &blob, QString *error)
+{
+    if (!sodiumReady()) {
+        setError(error, QStringLiteral("The encryption library is not available."));
+        return false;
+    }
+    if (size_t(blob.size()) < kHeaderBytes + kTagBytes
+        || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
+        setError(error, QStringLiteral("The protected data is not in a known form."));
+        return false;
+    }
+    Key key;
+    const int state = readKey(QFile::encodeName(keyFilePath()), &key, error);
+    if (state != 0) {
+        if (state == 1)
+            setError(error, QStringLiteral("No data protection key exists for this user."));
+        return false;
+    }
+    // The tag of XChaCha20-Poly1305 (IETF construction): a subkey from
+    // HChaCha20 over the first 16 nonce bytes, the Poly1305 key from the
+    // first ChaCha20 block under the last 8 nonce bytes, and the MAC over
+    // ad, padding, ciphertext, padding and both lengths.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(blob.constData());
+    const unsigned char *nonce = bytes + 1;
+    const unsigned char *cipher = bytes + kHeaderBytes;
+    const size_t cipherLength = size_t(blob.size()) - kHeaderBytes - kTagBytes;
+    const unsigned char *tag = cipher + cipherLength;
+
+    unsigned char subkey[crypto_core_hchacha20_OUTPUTBYTES];
+    crypto_core_hchacha20(subkey, nonce, key.bytes, nullptr);
+    unsigned char shortNonce[crypto_stream_chacha20_ietf_NONCEBYTES] = {0};
+    std::memcpy(shortNonce + 4, nonce + crypto_core_hchacha20_INPUTBYTES, 8);
+    unsigned char macKey[crypto_onetimeauth_poly1305_KEYBYTES];
+    crypto_stream_chacha20_ietf(macKey, sizeof macKey, shortNonce, subkey);
+    sodium_memzero(subkey, sizeof subkey);
+
+    const QByteArray ad = associatedData();
+    static const unsigned char zeros[16] = {0};
+    crypto_onetimeauth_poly1305_state state16;
+    crypto_onetimeauth_poly1305_init(&state16, macKey);
+    sodium_memzero(macKey, sizeof macKey);
+    crypto_onetimeauth_poly1305_update(&state16, reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()));
+    crypto_onetimeauth_poly1305_update(&state16, zeros, (0x10 - size_t(ad.size())) & 0xf);
+    crypto_onetimeauth_poly1305_update(&state16, cipher, cipherLength);
+    crypto_onetimeauth_poly1305_update(&state16, zeros, (0x10 - cipherLength) & 0xf);
+    unsigned char lengths[16];
+    const uint64_t adLength = uint64_t(ad.size());
+    const uint64_t ctLength = uint64_t(cipherLength);
+    for (int i = 0; i < 8; ++i) {
+        lengths[i] = static_cast<unsigned char>(adLength >> (8 * i));
+        lengths[8 + i] = static_cast<unsigned char>(ctLength >> (8 * i));
+    }
+    crypto_onetimeauth_poly1305_update(&state16, lengths, sizeof lengths);
+    unsigned char computed[crypto_onetimeauth_poly1305_BYTES];
+    crypto_onetimeauth_poly1305_final(&state16, computed);
+    sodium_memzero(&state16, sizeof state16);
+    if (crypto_verify_16(computed, tag) != 0) {
+        setError(error, QStringLiteral("The protected data is damaged or was protected with another key."));
+        return false;
+    }
+    return true;
+}

@@ -15,6 +15,9 @@ public:
     // Decrypts a blob made by protect() with this user's key. A damaged,
     // truncated or foreign blob fails; it never yields garbage.
     static bool unprotect(const QByteArray &blob, QByteArray *plain, QString *error = nullptr);
+    // True when blob was made by protect() with this user's key and is
+    // intact; checks the authentication tag without decrypting.
+    static bool verify(const QByteArray &blob, QString *error = nullptr);
     // Where the key lives: <per-user app data>/keys/data-protection.key.
     static QString keyFilePath();
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +253,18 @@ QString freshBackupPath(const QString &folder, const QString &base)
     return candidate;
 }
 
+bool linkBackup(const QString &path, const QString &backupPath)
+{
+    const QByteArray target = QFile::encodeName(backupPath);
+    if (::link(QFile::encodeName(path).constData(), target.constData()) != 0)
+        return false;
+    if (::chmod(target.constData(), 0600) != 0) {
+        ::unlink(target.constData());
+        return false;
+    }
+    return true;
+}
+
 bool backupProtectedFile(const QString &path, QString *error)
 {
     QFile file(path);
@@ -272,11 +285,10 @@ bool backupProtectedFile(const QString &path, QString *error)
         }
         // An envelope that does not open here (another user's key, a damaged
         // blob) is kept as it is: replacing it would give up data that may
-        // still be recovered with the right key.
-        if (parsed.form == StoredForm::Envelope) {
-            QByteArray plain;
-            if (!unlockBlob(parsed, &plain, error))
-                return false;
+        // still be recovered with the right key. Checking the tag is enough.
+        if (parsed.form == StoredForm::Envelope && (!parsed.blobDecoded || !DataProtection::verify(parsed.blob))) {
+            setError(error, QString::fromLatin1(kMsgCannotUnlock));
+            return false;
         }
     }
 
@@ -284,7 +296,12 @@ bool backupProtectedFile(const QString &path, QString *error)
     if (!ensureDataDirectory(folder, error))
         return false;
     const QString base = QFileInfo(path).completeBaseName();
-    if (!commitProtectedBytes(freshBackupPath(folder, base), bytes, error))
+    const QString backupPath = freshBackupPath(folder, base);
+    // The data file is only ever replaced by renaming a new file over it,
+    // never changed in place, so a second name for the stored file is an
+    // exact and lasting copy of its bytes. Where links are not possible the
+    // bytes are written out.
+    if (!linkBackup(path, backupPath) && !commitProtectedBytes(backupPath, bytes, error))
         return false;
     pruneBackups(folder, base, kBackupsKept);
     return true;

@@ -67,6 +67,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(DataProtection::protect(plain, &blob, &error), qPrintable(error));
         QVERIFY(blob.size() > plain.size());
+        QVERIFY2(DataProtection::verify(blob, &error), qPrintable(error));
         if (plain.size() > 16)
             QVERIFY(!blob.contains(plain.left(16)));
         QByteArray back;
@@ -114,6 +115,9 @@ private Q_SLOTS:
         blob[index] = char(blob.at(index) ^ 0x01);
         QByteArray plain("untouched");
         QString error;
+        QVERIFY(!DataProtection::verify(blob, &error));
+        QVERIFY(!error.isEmpty());
+        error.clear();
         QVERIFY(!DataProtection::unprotect(blob, &plain, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(plain, QByteArray("untouched"));
@@ -134,6 +138,7 @@ private Q_SLOTS:
         QByteArray blob;
         QVERIFY(DataProtection::protect(QByteArray(64, 'y'), &blob));
         blob.truncate(keep < 0 ? blob.size() + keep : keep);
+        QVERIFY(!DataProtection::verify(blob));
         QByteArray plain;
         QVERIFY(!DataProtection::unprotect(blob, &plain));
         QVERIFY(plain.isEmpty());
@@ -148,6 +153,8 @@ private Q_SLOTS:
         QByteArray other;
         QVERIFY(DataProtection::protect("other", &other));
         QVERIFY(readKey() != firstKey);
+        QVERIFY(!DataProtection::verify(blob));
+        QVERIFY(DataProtection::verify(other));
         QByteArray plain;
         QVERIFY(!DataProtection::unprotect(blob, &plain));
         QVERIFY(plain.isEmpty());
@@ -162,6 +169,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!DataProtection::unprotect(blob, &plain, &error));
         QVERIFY(!error.isEmpty());
+        QVERIFY(!DataProtection::verify(blob));
         QVERIFY(!QFileInfo::exists(DataProtection::keyFilePath()));
     }
 

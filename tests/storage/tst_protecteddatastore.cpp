@@ -164,13 +164,19 @@ private Q_SLOTS:
     {
         const QByteArray plain = "[ {\"name\": \"Ben\"}, 2 ]";
         QVERIFY(writeBytes(m_root + QStringLiteral("/report_logs.json"), plain));
+        QVERIFY(QFile::setPermissions(m_root + QStringLiteral("/report_logs.json"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther));
         QString error;
         const QJsonDocument loaded = loadProtectedJson(QStringLiteral("report_logs.json"), &error);
         QVERIFY(loaded.isArray());
         QCOMPARE(loaded.array().size(), 2);
         QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), loaded, &error));
         QVERIFY(readBytes(m_root + QStringLiteral("/report_logs.json")).startsWith(kEnvelopeStart));
-        QCOMPARE(readBytes(m_root + QStringLiteral("/backups/") + backupsOf(m_root, QStringLiteral("report_logs")).value(0)), plain);
+        const QString backup = m_root + QStringLiteral("/backups/") + backupsOf(m_root, QStringLiteral("report_logs")).value(0);
+        QCOMPARE(readBytes(backup), plain);
+        QCOMPARE(modeOf(backup), 0600); // a hand-made file's wider mode is not kept
+        QCOMPARE(modeOf(m_root + QStringLiteral("/report_logs.json")), 0600);
         QCOMPARE(loadProtectedJson(QStringLiteral("report_logs.json")), loaded);
     }
 
