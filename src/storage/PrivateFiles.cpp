@@ -19,25 +19,21 @@ bool makePrivateFolder(const QString &path)
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QStringList parts = absolute.split(QLatin1Char('/'));
     QString current;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i == 0) {
-            current = parts.at(0); // empty: the root
-            continue;
-        }
+    for (int i = 1; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty())
             continue;
         current += QLatin1Char('/') + parts.at(i);
         const QByteArray native = QFile::encodeName(current);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(native.constData(), 0700) == 0) {
+            // Exactly owner-only, whatever the umask; folders that were
+            // already there keep the mode their owner gave them.
+            ::chmod(native.constData(), 0700);
+        } else if (errno != EEXIST) {
             return false;
+        }
     }
-    const QByteArray native = QFile::encodeName(absolute);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if ((st.st_mode & 07777) != 0700)
-        ::chmod(native.constData(), 0700);
-    return true;
+    return ::stat(QFile::encodeName(absolute).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString)

@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// Owner-only folders and files. Folders are created mode 0700 (each missing
-// parent too); files are committed through a save file whose temporary file
-// is made owner-only before a single byte is written, so neither the
-// temporary nor the committed file is ever readable by anyone else.
+// Owner-only folders and files. Folders are created mode 0700; files are
+// committed through a save file whose temporary file is made owner-only
+// before a single byte is written, so neither the temporary nor the
+// committed file is ever readable by anyone else.
 
-// Creates path with every missing parent (0700) and sets 0700 on path.
+// Creates path with every missing parent, each new folder mode 0700;
+// folders that exist already are left as they are.
 bool makePrivateFolder(const QString &path);
 
 enum class PrivateCommitResult { Committed, OpenFailed, WriteFailed };

@@ -335,6 +335,16 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clients.json")});
     }
 
+    void existingRootKeepsItsMode()
+    {
+        QVERIFY(QDir().mkpath(m_root));
+        QVERIFY(QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        QVERIFY(prepareProtectedStorageFrom({}));
+        QCOMPARE(modeOf(m_root), 0750);
+        QCOMPARE(modeOf(m_root + QStringLiteral("/backups")), 0700);
+    }
+
     void commitFailureKeepsPreviousFile()
     {
         QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a"))));
