@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSizePolicy>
@@ -76,6 +77,8 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        label->installEventFilter(this);
+        statementBoxes.insert(label, box);
         rowLayout->addWidget(box, 0);
         rowLayout->addWidget(label, 1);
         items->addWidget(row);
@@ -159,6 +162,20 @@ void DisclaimerDialog::setAllChecked(bool checked)
     for (QCheckBox *box : qAsConst(boxes))
         box->setChecked(checked);
     checkAllBoxes();
+}
+
+bool DisclaimerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QCheckBox *box = statementBoxes.value(watched);
+        auto *label = qobject_cast<QWidget *>(watched);
+        if (box && label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->pos())) {
+            box->toggle();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DisclaimerDialog::keyPressEvent(QKeyEvent *event)

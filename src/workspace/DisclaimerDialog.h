@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class QCheckBox;
@@ -33,11 +34,14 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A click on a statement ticks or clears its box, as a click on the box does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setAllChecked(bool checked);
 
     QList<QCheckBox *> boxes;
+    QHash<QObject *, QCheckBox *> statementBoxes;
     QPushButton *confirmButtonWidget = nullptr;
     QPushButton *checkAllButtonWidget = nullptr;
     QPushButton *uncheckAllButtonWidget = nullptr;

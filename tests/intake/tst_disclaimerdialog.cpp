@@ -91,6 +91,26 @@ private Q_SLOTS:
         QCOMPARE(dialog.isConfirmed(), enabled);
     }
 
+    void clickOnAStatementTicksItsBox()
+    {
+        DisclaimerDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCheckBox *box = dialog.checkBoxes().at(3);
+        QLabel *statement = nullptr;
+        for (QLabel *label : box->parentWidget()->findChildren<QLabel *>())
+            statement = label;
+        QVERIFY(statement);
+        QTest::mouseClick(statement, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(statement, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(statement, Qt::RightButton);
+        QVERIFY(!box->isChecked());
+        for (int i = 0; i < dialog.checkBoxes().size(); ++i)
+            QCOMPARE(dialog.checkBoxes().at(i)->isChecked(), false);
+    }
+
     void confirmButtonAccepts()
     {
         DisclaimerDialog dialog;
