@@ -32,12 +32,17 @@ double span(const QRectF &rect)
 class BackdropScope
 {
 public:
-    BackdropScope(QPainter &painter, const QRectF &rect) : m_painter(painter)
+    BackdropScope(QPainter &painter, const QRectF &rect, BackdropClip kind = BackdropClip::Rounded)
+        : m_painter(painter)
     {
         m_painter.save();
-        QPainterPath clip;
-        clip.addRoundedRect(rect, 12.0, 12.0);
-        m_painter.setClipPath(clip, Qt::IntersectClip);
+        if (kind == BackdropClip::Rounded) {
+            QPainterPath clip;
+            clip.addRoundedRect(rect, 12.0, 12.0);
+            m_painter.setClipPath(clip, Qt::IntersectClip);
+        } else {
+            m_painter.setClipRect(rect, Qt::IntersectClip);
+        }
         m_painter.setRenderHint(QPainter::Antialiasing, true);
     }
     ~BackdropScope() { m_painter.restore(); }
@@ -45,6 +50,21 @@ public:
 private:
     QPainter &m_painter;
 };
+
+// True when the ellipse about centre with radii rx, ry (less half a pen)
+// holds every corner of rect, so its outline cannot cross rect.
+bool ellipseSurrounds(const QPointF &centre, double rx, double ry, const QRectF &rect)
+{
+    if (rx <= 0 || ry <= 0)
+        return false;
+    for (const QPointF &corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+        const double dx = (corner.x() - centre.x()) / rx;
+        const double dy = (corner.y() - centre.y()) / ry;
+        if (dx * dx + dy * dy >= 1.0)
+            return false;
+    }
+    return true;
+}
 
 QPointF offset(const QPointF &centre, double angle, double radius)
 {
@@ -91,11 +111,12 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
     }
 }
 
-void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds)
+void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
+                             BackdropClip clip)
 {
     if (!canPaintScanBackdrop(rect, seconds))
         return;
-    BackdropScope scope(painter, rect);
+    BackdropScope scope(painter, rect, clip);
     const double d = span(rect);
     const double t = std::max(seconds, 0.0);
 
@@ -108,13 +129,22 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
         const double fade = std::min(1.0, 7.0 * (1.0 - depth)) * std::min(1.0, 3.0 * depth);
         const QPointF from = offset(centre, angle, inner);
         const QPointF to = offset(centre, angle, outer);
+        const int glowAlpha = int(std::lround(20.0 * fade));
+        const int lineAlpha = int(std::lround(170.0 * fade));
+        const double glowWidth = 3.0 + 3.0 * depth;
+        // Streaks that are invisible or wholly outside cost nothing.
+        const QRectF reach = QRectF(from, to).normalized().adjusted(-glowWidth, -glowWidth, glowWidth, glowWidth);
+        if ((glowAlpha == 0 && lineAlpha == 0) || !reach.intersects(rect))
+            continue;
 
-        painter.setPen(QPen(QColor(55, 223, 158, int(std::lround(20.0 * fade))), 3.0 + 3.0 * depth,
-                            Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-        painter.drawLine(QLineF(from, to));
+        if (glowAlpha > 0) {
+            painter.setPen(QPen(QColor(55, 223, 158, glowAlpha), glowWidth, Qt::SolidLine, Qt::RoundCap,
+                                Qt::BevelJoin));
+            painter.drawLine(QLineF(from, to));
+        }
         QLinearGradient along(from, to);
         along.setColorAt(0.0, QColor(72, 211, 155, 0));
-        along.setColorAt(1.0, QColor(143, 245, 199, int(std::lround(170.0 * fade))));
+        along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
         painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter.drawLine(QLineF(from, to));
     }
@@ -122,9 +152,13 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
     painter.setBrush(Qt::NoBrush);
     for (int j = 0; j < kRingCount; ++j) {
         const double c = std::fmod(double(j) / kRingCount + 0.3 * t, 1.0);
-        painter.setPen(QPen(QColor(82, 204, 163, int(std::lround(100.0 * c * (1.0 - c)))), 1.0 + 0.6 * c,
-                            Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        const int alpha = int(std::lround(100.0 * c * (1.0 - c)));
+        const double width = 1.0 + 0.6 * c;
         const double rx = ((1.0 / (1.0 - kDepthCurve * c) - 1.0) / kDepthNorm + 0.05) * d;
+        // A ring that has grown past every corner is no longer seen.
+        if (alpha == 0 || ellipseSurrounds(centre, rx - width, kSquash * rx - width, rect))
+            continue;
+        painter.setPen(QPen(QColor(82, 204, 163, alpha), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawEllipse(centre, rx, kSquash * rx);
     }
 }

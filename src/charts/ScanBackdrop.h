@@ -6,6 +6,8 @@
 // parts that never move (the glow and spokes under the scene, the vignette
 // over it) and draws only the moving streaks and rings each frame; the three
 // layer functions below, drawn in this order, give the same picture.
+//
+// Every function draws on the rounded rectangle (radius 12) of rect.
 
 #include <QPointF>
 #include <QtGlobal>
@@ -21,8 +23,14 @@ void paintScanBackdrop(QPainter &painter, const QRectF &rect, const QPointF &cen
 
 // The still glow and spokes.
 void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF &centre);
+// How the moving part is limited to the backdrop: to its rounded rectangle,
+// or (cheaper, for a caller that covers the four corners itself) to the
+// plain rectangle.
+enum class BackdropClip { Rounded, Rectangle };
+
 // The travelling streaks and the expanding rings at the given time.
-void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds);
+void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
+                             BackdropClip clip = BackdropClip::Rounded);
 // The still vignette that darkens the edges over everything below it.
 void paintScanBackdropVignette(QPainter &painter, const QRectF &rect, const QPointF &centre);
 

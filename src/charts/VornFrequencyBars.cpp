@@ -100,6 +100,26 @@ QFont headerFontFor(const QFont &base)
     return font;
 }
 
+// The smallest rectangle holding every pixel of the picture that is not
+// fully transparent; empty for an empty picture.
+QRect visibleBounds(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 QPen plainPen(const QColor &colour, double width = 1.0)
 {
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -402,6 +422,7 @@ void VornFrequencyBars::invalidateLayers()
     m_welcomeLayer = QPixmap();
     m_sceneBaseLayer = QPixmap();
     m_sceneOverlayLayer = QPixmap();
+    m_sweepLayer = QPixmap();
 }
 
 QPixmap VornFrequencyBars::makeLayer(bool opaque) const
@@ -429,6 +450,45 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setFont(font());
             painter.setRenderHint(QPainter::Antialiasing, true);
             paintSceneOverlay(painter, geometry);
+            // The moving backdrop is clipped to its plain rectangle; the
+            // overlay puts the untouched background back in the four
+            // corners outside its rounded rectangle.
+            const QRectF backdrop = geometry.inner.adjusted(2, 2, -2, -2);
+            QPainterPath corners;
+            corners.addRect(backdrop);
+            QPainterPath rounded;
+            rounded.addRoundedRect(backdrop, 12, 12);
+            painter.setClipPath(corners.subtracted(rounded));
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawPixmap(QPointF(0, 0), m_sceneBaseLayer);
+        }
+        if (m_sweepLayer.isNull()) {
+            const double radius = 2.05 * geometry.unit;
+            const qreal ratio = devicePixelRatioF();
+            const int side = int(std::ceil(2.0 * radius * ratio)) + 2;
+            m_sweepLayer = QPixmap(side, side);
+            m_sweepLayer.setDevicePixelRatio(ratio);
+            m_sweepLayer.fill(Qt::transparent);
+            QPainter painter(&m_sweepLayer);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const QPointF middle(side / ratio / 2.0, side / ratio / 2.0);
+            QConicalGradient sweep(middle, 0.0);
+            const QColor colour(89, 255, 143);
+            const auto withAlpha = [&colour](int alpha) {
+                QColor c = colour;
+                c.setAlpha(alpha);
+                return c;
+            };
+            sweep.setColorAt(0.0, withAlpha(0));
+            sweep.setColorAt(0.07, withAlpha(88));
+            sweep.setColorAt(0.18, withAlpha(12));
+            sweep.setColorAt(0.34, withAlpha(0));
+            sweep.setColorAt(1.0, withAlpha(0));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(sweep);
+            painter.drawEllipse(middle, radius, radius);
+            painter.end();
+            m_sweepBounds = visibleBounds(m_sweepLayer);
         }
     } else if (m_welcomeLayer.isNull()) {
         m_welcomeLayer = makeLayer(true);
@@ -457,7 +517,8 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     const QRect source = QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toAlignedRect();
     painter.drawPixmap(dirty, m_sceneBaseLayer, source);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds());
+    paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
+                            BackdropClip::Rectangle);
     painter.drawPixmap(dirty, m_sceneOverlayLayer, source);
     paintLiveScene(painter, geometry);
 }
@@ -600,21 +661,7 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const QPointF c = g.centre;
     const double u = g.unit;
 
-    // Radar sweep.
-    QConicalGradient sweep(c, -105.0 * m_phase);
-    const QColor sweepColour(89, 255, 143);
-    const auto withAlpha = [](QColor colour, int alpha) {
-        colour.setAlpha(alpha);
-        return colour;
-    };
-    sweep.setColorAt(0.0, withAlpha(sweepColour, 0));
-    sweep.setColorAt(0.07, withAlpha(sweepColour, 88));
-    sweep.setColorAt(0.18, withAlpha(sweepColour, 12));
-    sweep.setColorAt(0.34, withAlpha(sweepColour, 0));
-    sweep.setColorAt(1.0, withAlpha(sweepColour, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(sweep);
-    painter.drawEllipse(c, 2.05 * u, 2.05 * u);
+    paintRadarSweep(painter, g);
 
     // Travelling scan line.
     const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
@@ -806,10 +853,16 @@ void VornFrequencyBars::ensureIconCache(const QSize &size)
     if (size == m_iconCacheSize && m_scaledIcons.size() == m_catalogue.size())
         return;
     m_scaledIcons.clear();
+    m_iconBounds.clear();
     m_scaledIcons.reserve(m_catalogue.size());
-    for (const BodySystemVisual &visual : m_catalogue)
-        m_scaledIcons.append(size.isEmpty() ? QPixmap()
-                                            : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_iconBounds.reserve(m_catalogue.size());
+    for (const BodySystemVisual &visual : m_catalogue) {
+        const QPixmap scaled = size.isEmpty()
+                                   ? QPixmap()
+                                   : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_scaledIcons.append(scaled);
+        m_iconBounds.append(scaled.isNull() ? QRect() : visibleBounds(scaled));
+    }
     m_iconCacheSize = size;
 }
 
@@ -819,7 +872,8 @@ void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weig
     if (index < 0 || index >= m_scaledIcons.size() || weight <= 0.0)
         return;
     const QPixmap &icon = m_scaledIcons.at(index);
-    if (icon.isNull())
+    const QRect visible = m_iconBounds.value(index);
+    if (icon.isNull() || visible.isEmpty())
         return;
     // Breathe about the lifted centre: the picture rises and grows a little.
     const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
@@ -830,7 +884,32 @@ void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weig
     painter.translate(-centre);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setOpacity((0.94 + 0.06 * breath) * weight);
-    const QSizeF iconSize = QSizeF(icon.size()) / icon.devicePixelRatio();
-    painter.drawPixmap(QPointF(centre.x() - iconSize.width() / 2.0, centre.y() - iconSize.height() / 2.0), icon);
+    // Transparent margins are left out of the (resampled) drawing.
+    const qreal ratio = icon.devicePixelRatio();
+    const QSizeF iconSize = QSizeF(icon.size()) / ratio;
+    const QPointF topLeft(centre.x() - iconSize.width() / 2.0, centre.y() - iconSize.height() / 2.0);
+    painter.drawPixmap(QRectF(topLeft + QPointF(visible.topLeft()) / ratio, QSizeF(visible.size()) / ratio), icon,
+                       QRectF(visible));
+    painter.restore();
+}
+
+// The sweep is a conical gradient at angle -105 x phase degrees. A conical
+// gradient costs an arc tangent per pixel, so the panel renders it once at
+// angle 0 and turns that picture: the gradient's angle runs counter-clockwise,
+// the painter's rotation clockwise.
+void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
+{
+    if (m_sweepLayer.isNull() || m_sweepBounds.isEmpty())
+        return;
+    // Only the visible wedge is turned and drawn, not the empty rest.
+    const qreal ratio = m_sweepLayer.devicePixelRatio();
+    const double half = m_sweepLayer.width() / ratio / 2.0;
+    painter.save();
+    painter.translate(g.centre);
+    painter.rotate(105.0 * m_phase);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawPixmap(QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half),
+                              QSizeF(m_sweepBounds.size()) / ratio),
+                       m_sweepLayer, QRectF(m_sweepBounds));
     painter.restore();
 }

@@ -102,6 +102,7 @@ private:
     void paintWelcome(QPainter &painter, const Layout &geometry);
     void paintSceneBase(QPainter &painter, const Layout &geometry) const;
     void paintSceneOverlay(QPainter &painter, const Layout &geometry) const;
+    void paintRadarSweep(QPainter &painter, const Layout &geometry);
     void paintLiveScene(QPainter &painter, const Layout &geometry);
     void paintActivityBand(QPainter &painter, const Layout &geometry) const;
     void paintHeader(QPainter &painter, const Layout &geometry) const;
@@ -141,4 +142,10 @@ private:
     QPixmap m_welcomeLayer;
     QPixmap m_sceneBaseLayer;
     QPixmap m_sceneOverlayLayer;
+    // The radar sweep at angle 0, turned into place each frame, and the
+    // part of it that is not transparent.
+    QPixmap m_sweepLayer;
+    QRect m_sweepBounds;
+    // The visible part of each scaled icon (device pixels).
+    QVector<QRect> m_iconBounds;
 };

@@ -140,6 +140,38 @@ private Q_SLOTS:
                  qPrintable(QString::number(largestDifference(whole, layered))));
     }
 
+    // A caller that covers the corners itself may clip to the plain rectangle:
+    // the pictures differ only in the four rounded corners.
+    void rectangleClipDiffersOnlyInCorners()
+    {
+        const QRectF rect(30, 20, 340, 260);
+        QImage rounded = blank();
+        QImage plain = blank();
+        {
+            QPainter painter(&rounded);
+            paintScanBackdropMotion(painter, rect, rect.center(), 2.4, BackdropClip::Rounded);
+        }
+        {
+            QPainter painter(&plain);
+            paintScanBackdropMotion(painter, rect, rect.center(), 2.4, BackdropClip::Rectangle);
+        }
+        QVERIFY(plain != blank());
+        const QRgb ground = blank().pixel(0, 0);
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const QPointF p(x + 0.5, y + 0.5);
+                if (!rect.contains(p)) {
+                    QCOMPARE(plain.pixel(x, y), ground);
+                    continue;
+                }
+                const bool nearCorner = (p.x() < rect.left() + 12 || p.x() > rect.right() - 12)
+                                        && (p.y() < rect.top() + 12 || p.y() > rect.bottom() - 12);
+                if (!nearCorner)
+                    QCOMPARE(plain.pixel(x, y), rounded.pixel(x, y));
+            }
+        }
+    }
+
     void streakHash_data()
     {
         QTest::addColumn<uint>("j");
