@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+
+// Identity, command-line words, start-up texts and timings of the program
+// entry, and the names and texts of the installation self-check.
+namespace app {
+
+// Application identity: these names fix the per-user folders and settings.
+inline const QString displayName = QStringLiteral("VORNEXA");
+inline const QString windowIconResource = QStringLiteral(":/branding/vornexa.png");
+inline const QString organizationName = QStringLiteral("Halcyrentix");
+inline const QString organizationDomain = QStringLiteral("halcyrentix.example");
+inline const QString applicationName = QStringLiteral("Halcyrentix");
+inline const QString applicationVersion = QStringLiteral("10.0.0");
+
+// Command-line words (exact, case-sensitive).
+inline const QString selfCheckOption = QStringLiteral("--self-check");
+inline const QString outputOption = QStringLiteral("--output");
+inline const QString usbDevicesOption = QStringLiteral("--usb-devices");
+inline const QString vornDevicesOption = QStringLiteral("--vorn-devices");
+inline const QString vornProbeOption = QStringLiteral("--vorn-probe");
+
+inline const char qpaPlatformVariable[] = "QT_QPA_PLATFORM";
+inline const char headlessPlatform[] = "offscreen";
+
+// Exit codes.
+constexpr int exitOk = 0;
+constexpr int exitFailure = 1;
+constexpr int exitSelfCheckOutputFailed = 2;
+constexpr int exitNoUsbDevices = 2;
+constexpr int exitAlreadyRunning = 2;
+
+// Single-instance lock in the data root.
+inline const QString lockFileName = QStringLiteral("Halcyrentix.lock");
+constexpr int lockStaleMs = 30000;
+constexpr int lockAttemptMs = 250;
+
+// Cache pruning at start-up.
+inline const QString speechCacheFolder = QStringLiteral("speech");
+constexpr int speechCacheDays = 7;
+constexpr qint64 speechCacheBytes = 104857600; // 100 MiB
+inline const QString visionCacheFolder = QStringLiteral("vision");
+constexpr int visionCacheDays = 1;
+constexpr qint64 visionCacheBytes = 5242880; // 5 MiB
+
+// Start-up failures.
+inline const QString startupErrorTitle = QStringLiteral("Startup Error");
+inline const QString startupErrorText = QStringLiteral("VORNEXA could not access its application folder.");
+inline const QString storageErrorTitle = QStringLiteral("Storage Error");
+inline const QString storageErrorText = QStringLiteral("Cannot create the application data folder.");
+inline const QString alreadyRunningTitle = QStringLiteral("VORNEXA Is Already Running");
+inline const QString alreadyRunningText = QStringLiteral(
+    "Open the existing VORNEXA window. If it has just closed, wait a moment and try again.");
+inline const QString settingsErrorTitle = QStringLiteral("Settings Error");
+inline const QString settingsErrorText = QStringLiteral("VORNEXA could not initialize its application settings.");
+inline const QString protectedDataErrorTitle = QStringLiteral("Protected Data Error");
+inline const QString protectedDataErrorText =
+    QStringLiteral("VORNEXA could not initialize protected client storage.");
+
+// The start window shown until the scan workspace joins this build.
+inline const QString startWindowTitle = QStringLiteral("VORNEXA");
+inline const QString startWindowNotice =
+    QStringLiteral("The scan workspace is not part of this build yet.");
+
+// Installation self-check report.
+inline const QString runtimeCheckSchema = QStringLiteral("halcyrentix-runtime-check-v1");
+inline const QString runtimeCheckScope = QStringLiteral(
+    "Installation check only. Audio playback, printer and USB hardware require an operator test.");
+
+inline const QString schemaKey = QStringLiteral("schema");
+inline const QString versionKey = QStringLiteral("version");
+inline const QString platformKey = QStringLiteral("platform");
+inline const QString architectureKey = QStringLiteral("architecture");
+inline const QString qtVersionKey = QStringLiteral("qt_version");
+inline const QString passedKey = QStringLiteral("passed");
+inline const QString checksKey = QStringLiteral("checks");
+inline const QString scopeKey = QStringLiteral("scope");
+inline const QString nameKey = QStringLiteral("name");
+inline const QString detailKey = QStringLiteral("detail");
+
+// Installed files, relative to the application folder.
+inline const QString logoImagePath = QStringLiteral("assets/images/logo.png");
+inline const QString defaultConfigPath = QStringLiteral("assets/json/config.json");
+inline const QString welcomeImagePath = QStringLiteral("assets/images/scan-anatomy/wellness-welcome-v1.png");
+inline const QString scanSoundPath = QStringLiteral("assets/audio/scanner/scan-active-v3.wav");
+inline const QString anatomyImagePattern =
+    QStringLiteral("assets/images/scan-anatomy/consultation/%1-anatomy-v1.png");
+
+inline const QString iconCheckName = QStringLiteral("application_icon");
+inline const QString iconCheckDetail = QStringLiteral("Embedded VORNEXA application icon");
+inline const QString decoderCheckName = QStringLiteral("image_decoder");
+inline const QString decoderCheckDetail = QStringLiteral("Bundled logo and PNG image decoder");
+inline const QString configCheckName = QStringLiteral("default_configuration");
+inline const QString configCheckDetail = QStringLiteral("Bundled default configuration is valid JSON");
+inline const QString requiredFileDetail = QStringLiteral("Required installation file is readable");
+inline const QString anatomyCheckPrefix = QStringLiteral("offline_anatomy_");
+inline const QString anatomyCheckDetail =
+    QStringLiteral("Bundled educational anatomy artwork is readable and decodes offline");
+inline const QString voicePackCheckName = QStringLiteral("offline_voice_pack");
+inline const QString voicePackCheckDetail = QStringLiteral("%1 audio files verified");
+inline const QString sqliteCheckName = QStringLiteral("sqlite_storage");
+inline const QString sqliteCheckDetail =
+    QStringLiteral("SQLite driver, temporary write, transaction and readback");
+inline const QString usbLibraryCheckName = QStringLiteral("usb_library");
+inline const QString usbLibraryCheckDetail =
+    QStringLiteral("HIDAPI runtime available; a connected sensor is not required");
+
+// Anatomy artwork must be at least this large; it is decoded at a small size.
+constexpr int anatomyMinimumWidth = 512;
+constexpr int anatomyMinimumHeight = 768;
+constexpr int anatomyDecodeWidth = 64;
+constexpr int anatomyDecodeHeight = 96;
+
+inline const QString sqliteDriver = QStringLiteral("QSQLITE");
+inline const QString sqliteConnectionPrefix = QStringLiteral("runtime-check-");
+inline const QString sqliteFileName = QStringLiteral("runtime.sqlite");
+
+inline const char hidEnumerateSymbol[] = "hid_enumerate";
+inline const char hidReadTimeoutSymbol[] = "hid_read_timeout";
+
+} // namespace app

@@ -1,0 +1,165 @@
+#include "app/RuntimeCheck.h"
+
+#include "app/AppConstants.h"
+#include "narration/NarrationConstants.h"
+#include "narration/NarrationPackManifest.h"
+#include "platform/HidLibraryCandidates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLibrary>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+bool iconDecodes()
+{
+    return !QImage(app::windowIconResource).isNull();
+}
+
+bool imageDecodes(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoDetectImageFormat(true);
+    return !reader.read().isNull();
+}
+
+bool configurationIsJsonObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    return error.error == QJsonParseError::NoError && document.isObject();
+}
+
+bool fileIsReadableAndNotEmpty(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() > 0;
+}
+
+bool runSqliteProbe(QSqlDatabase &database, const QString &file)
+{
+    database.setDatabaseName(file);
+    if (!database.open())
+        return false;
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("CREATE TABLE probe(value INTEGER)")))
+        return false;
+    if (!database.transaction())
+        return false;
+    if (!query.exec(QStringLiteral("INSERT INTO probe VALUES(1)")))
+        return false;
+    if (!database.commit())
+        return false;
+    if (!query.exec(QStringLiteral("SELECT value FROM probe")) || !query.next())
+        return false;
+    const QVariant value = query.value(0);
+    return value.type() == QVariant::LongLong || value.type() == QVariant::Int
+               ? value.toLongLong() == 1
+               : false;
+}
+
+} // namespace
+
+void addRuntimeCheck(QJsonObject &report, const QString &name, bool passed, const QString &detail)
+{
+    QJsonArray checks = report.value(app::checksKey).toArray();
+    checks.append(QJsonObject{{app::nameKey, name}, {app::passedKey, passed}, {app::detailKey, detail}});
+    report.insert(app::checksKey, checks);
+    report.insert(app::passedKey, report.value(app::passedKey).toBool(true) && passed);
+}
+
+bool checkAnatomyArtwork(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize stored = reader.size(); // read from the header, not decoded
+    if (stored.width() < app::anatomyMinimumWidth || stored.height() < app::anatomyMinimumHeight)
+        return false;
+    reader.setScaledSize(QSize(app::anatomyDecodeWidth, app::anatomyDecodeHeight));
+    return !reader.read().isNull();
+}
+
+bool checkSqliteStorage()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QString connection =
+        app::sqliteConnectionPrefix + QUuid::createUuid().toString(QUuid::WithBraces);
+    bool passed = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(app::sqliteDriver, connection);
+        if (database.isValid())
+            passed = runSqliteProbe(database, folder.filePath(app::sqliteFileName));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return passed;
+}
+
+bool checkHidLibrary(const QStringList &candidates)
+{
+    for (const QString &candidate : candidates) {
+        QLibrary library(candidate);
+        if (!library.load())
+            continue;
+        const bool resolved = library.resolve(app::hidEnumerateSymbol) != nullptr
+                              && library.resolve(app::hidReadTimeoutSymbol) != nullptr;
+        library.unload();
+        if (resolved)
+            return true;
+    }
+    return false;
+}
+
+QJsonObject runRuntimeCheck(const QString &baseFolder)
+{
+    const QDir base(baseFolder);
+    QJsonObject report;
+    report.insert(app::passedKey, true);
+    report.insert(app::checksKey, QJsonArray());
+
+    addRuntimeCheck(report, app::iconCheckName, iconDecodes(), app::iconCheckDetail);
+    addRuntimeCheck(report, app::decoderCheckName, imageDecodes(base.filePath(app::logoImagePath)),
+                    app::decoderCheckDetail);
+    addRuntimeCheck(report, app::configCheckName,
+                    configurationIsJsonObject(base.filePath(app::defaultConfigPath)),
+                    app::configCheckDetail);
+    for (const QString &required : {app::welcomeImagePath, app::scanSoundPath})
+        addRuntimeCheck(report, required, fileIsReadableAndNotEmpty(base.filePath(required)),
+                        app::requiredFileDetail);
+    for (const QString &figure : {QStringLiteral("male"), QStringLiteral("female")})
+        addRuntimeCheck(report, app::anatomyCheckPrefix + figure,
+                        checkAnatomyArtwork(base.filePath(app::anatomyImagePattern.arg(figure))),
+                        app::anatomyCheckDetail);
+
+    const NarrationPackManifest pack = verifyNarrationPack(base.filePath(narration::packFolder));
+    addRuntimeCheck(report, app::voicePackCheckName, pack.valid,
+                    pack.valid ? app::voicePackCheckDetail.arg(pack.fileCount) : pack.error);
+
+    addRuntimeCheck(report, app::sqliteCheckName, checkSqliteStorage(), app::sqliteCheckDetail);
+    addRuntimeCheck(report, app::usbLibraryCheckName,
+                    checkHidLibrary(hidLibraryCandidates(base.absolutePath())),
+                    app::usbLibraryCheckDetail);
+
+    report.insert(app::schemaKey, app::runtimeCheckSchema);
+    report.insert(app::versionKey, app::applicationVersion);
+    report.insert(app::platformKey, QSysInfo::prettyProductName());
+    report.insert(app::architectureKey, QSysInfo::currentCpuArchitecture());
+    report.insert(app::qtVersionKey, QString::fromLatin1(qVersion()));
+    report.insert(app::scopeKey, app::runtimeCheckScope);
+    return report;
+}

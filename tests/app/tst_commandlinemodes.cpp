@@ -1,0 +1,371 @@
+// The command-line modes as real processes: the self-check against a
+// generated installation and single breakages of it, the report file, the
+// USB listing and the probe. None of them may need a display or create the
+// lock, the configuration or the data folder.
+
+#include "InstallationFixture.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+using Breakage = std::function<bool(const InstallationFixture &)>;
+
+const QStringList checkNames = {
+    "application_icon",
+    "image_decoder",
+    "default_configuration",
+    "assets/images/scan-anatomy/wellness-welcome-v1.png",
+    "assets/audio/scanner/scan-active-v3.wav",
+    "offline_anatomy_male",
+    "offline_anatomy_female",
+    "offline_voice_pack",
+    "sqlite_storage",
+    "usb_library",
+};
+
+const QStringList fixedDetails = {
+    "Embedded VORNEXA application icon",
+    "Bundled logo and PNG image decoder",
+    "Bundled default configuration is valid JSON",
+    "Required installation file is readable",
+    "Required installation file is readable",
+    "Bundled educational anatomy artwork is readable and decodes offline",
+    "Bundled educational anatomy artwork is readable and decodes offline",
+    QString(), // the voice pack's detail depends on the pack
+    "SQLite driver, temporary write, transaction and readback",
+    "HIDAPI runtime available; a connected sensor is not required",
+};
+
+struct ModeRun
+{
+    vornexa::test::ProcessResult process;
+    bool touchedWorkstationFiles = true;
+};
+
+// Runs the program without a display, with a home and data root of its
+// own, and reports whether it created any workstation folder or lock.
+ModeRun runMode(const QString &program, const QStringList &arguments, const QString &workingDirectory = {},
+                int timeoutMs = 60000, const QString &shellPrefix = {})
+{
+    QTemporaryDir home;
+    const QString dataRoot = home.filePath("data-root");
+    const QStringList environment = {
+        "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+        "HOME=" + home.path(),
+        "XDG_CONFIG_HOME=" + home.filePath(".config"),
+        "XDG_DATA_HOME=" + home.filePath(".local/share"),
+        "XDG_CACHE_HOME=" + home.filePath(".cache"),
+        "HALCYRENTIX_DATA_ROOT=" + dataRoot,
+    };
+    ModeRun run;
+    if (shellPrefix.isEmpty()) {
+        run.process = vornexa::test::runProcess(program, arguments, environment, timeoutMs, workingDirectory);
+    } else {
+        QString command = shellPrefix + " exec \"$0\"";
+        for (int i = 0; i < arguments.size(); ++i)
+            command += QStringLiteral(" \"$%1\"").arg(i + 1);
+        run.process = vornexa::test::runProcess("/bin/sh", QStringList{"-c", command, program} + arguments,
+                                                environment, timeoutMs, workingDirectory);
+    }
+    run.touchedWorkstationFiles = QFileInfo::exists(dataRoot)
+                                  || QFileInfo::exists(home.filePath(".config/Halcyrentix"))
+                                  || QFileInfo::exists(home.filePath(".local/share/Halcyrentix"));
+    return run;
+}
+
+QJsonObject parseReport(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("report is not JSON: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
+QStringList failedChecks(const QJsonObject &report)
+{
+    QStringList failed;
+    for (const QJsonValue &item : report.value("checks").toArray()) {
+        if (!item.toObject().value("passed").toBool())
+            failed << item.toObject().value("name").toString();
+    }
+    return failed;
+}
+
+QString detailOf(const QJsonObject &report, const QString &name)
+{
+    for (const QJsonValue &item : report.value("checks").toArray()) {
+        if (item.toObject().value("name").toString() == name)
+            return item.toObject().value("detail").toString();
+    }
+    return {};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Breakage)
+
+class TestCommandLineModes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void completeInstallationPasses();
+    void selfCheckBreakages_data();
+    void selfCheckBreakages();
+    void reportFile_data();
+    void reportFile();
+    void usbListingWithoutDevices_data();
+    void usbListingWithoutDevices();
+    void probeWithoutSensor();
+};
+
+void TestCommandLineModes::completeInstallationPasses()
+{
+    InstallationFixture installation;
+    QVERIFY(installation.isValid());
+
+    // The mode word is found after other arguments and wins over the listing.
+    const ModeRun run = runMode(installation.program(), {"--unknown", "--usb-devices", "--self-check"});
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, 0);
+    QVERIFY(!run.touchedWorkstationFiles);
+
+    const QJsonObject report = parseReport(run.process.standardOutput);
+    QCOMPARE(report.value("schema").toString(), QStringLiteral("halcyrentix-runtime-check-v1"));
+    QCOMPARE(report.value("version").toString(), QStringLiteral("10.0.0"));
+    QCOMPARE(report.value("platform").toString(), QSysInfo::prettyProductName());
+    QCOMPARE(report.value("architecture").toString(), QSysInfo::currentCpuArchitecture());
+    QCOMPARE(report.value("qt_version").toString(), QString::fromLatin1(qVersion()));
+    QCOMPARE(report.value("scope").toString(),
+             QStringLiteral("Installation check only. Audio playback, printer and USB hardware require an operator test."));
+    QCOMPARE(report.value("passed").toBool(), true);
+    QCOMPARE(report.keys().size(), 8);
+
+    const QJsonArray checks = report.value("checks").toArray();
+    QCOMPARE(checks.size(), checkNames.size());
+    for (int i = 0; i < checks.size(); ++i) {
+        const QJsonObject item = checks.at(i).toObject();
+        QCOMPARE(item.value("name").toString(), checkNames.at(i));
+        QVERIFY2(item.value("passed").toBool(), qPrintable(checkNames.at(i)));
+        if (!fixedDetails.at(i).isEmpty())
+            QCOMPARE(item.value("detail").toString(), fixedDetails.at(i));
+    }
+    QCOMPARE(detailOf(report, "offline_voice_pack"), QStringLiteral("6 audio files verified"));
+
+    // Indented JSON, nothing else, on standard output.
+    QVERIFY(run.process.standardOutput.startsWith("{\n    \""));
+    QVERIFY(run.process.standardOutput.endsWith("}\n"));
+}
+
+void TestCommandLineModes::selfCheckBreakages_data()
+{
+    QTest::addColumn<Breakage>("breakage");
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QString>("detail"); // of the first failing check, when set
+
+    const QString welcome = "assets/images/scan-anatomy/wellness-welcome-v1.png";
+    const QString sound = "assets/audio/scanner/scan-active-v3.wav";
+    const QString male = "assets/images/scan-anatomy/consultation/male-anatomy-v1.png";
+    const QString female = "assets/images/scan-anatomy/consultation/female-anatomy-v1.png";
+
+    QTest::newRow("empty scan sound")
+        << Breakage([=](const InstallationFixture &i) { return i.writeFile(sound, {}); })
+        << QStringList{sound} << fixedDetails.at(4);
+    QTest::newRow("welcome picture missing")
+        << Breakage([=](const InstallationFixture &i) { return i.remove(welcome); }) << QStringList{welcome}
+        << fixedDetails.at(3);
+    QTest::newRow("welcome picture is a folder")
+        << Breakage([=](const InstallationFixture &i) { return i.remove(welcome) && QDir().mkpath(i.filePath(welcome)); })
+        << QStringList{welcome} << QString();
+    QTest::newRow("male anatomy 500x1000")
+        << Breakage([=](const InstallationFixture &i) { return i.writeImage(male, 500, 1000); })
+        << QStringList{"offline_anatomy_male"} << fixedDetails.at(5);
+    QTest::newRow("female anatomy 512x767")
+        << Breakage([=](const InstallationFixture &i) { return i.writeImage(female, 512, 767); })
+        << QStringList{"offline_anatomy_female"} << QString();
+    QTest::newRow("female anatomy 512x768 passes")
+        << Breakage([=](const InstallationFixture &i) { return i.writeImage(female, 512, 768); })
+        << QStringList{} << QString();
+    QTest::newRow("male anatomy header without picture data")
+        << Breakage([=](const InstallationFixture &i) {
+               QFile file(i.filePath(male));
+               return file.open(QIODevice::ReadWrite) && file.resize(64);
+           })
+        << QStringList{"offline_anatomy_male"} << QString();
+    QTest::newRow("logo is not a picture")
+        << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/images/logo.png", "not a picture"); })
+        << QStringList{"image_decoder"} << fixedDetails.at(1);
+    QTest::newRow("logo in another format still decodes")
+        << Breakage([](const InstallationFixture &i) { return i.writeImage("assets/images/logo.png", 64, 64, "JPG"); })
+        << QStringList{} << QString();
+    QTest::newRow("configuration not JSON")
+        << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "{\"device_mode\": "); })
+        << QStringList{"default_configuration"} << fixedDetails.at(2);
+    QTest::newRow("configuration is an array")
+        << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "[]"); })
+        << QStringList{"default_configuration"} << QString();
+    QTest::newRow("narration manifest missing")
+        << Breakage([](const InstallationFixture &i) { return i.remove("assets/audio/guidance/manifest.json"); })
+        << QStringList{"offline_voice_pack"} << QStringLiteral("Offline narration manifest is missing.");
+    QTest::newRow("narration clip changed")
+        << Breakage([](const InstallationFixture &i) {
+               return i.writeFile("assets/audio/guidance/tl/scan_complete.wav", makeWav(1800, 99));
+           })
+        << QStringList{"offline_voice_pack"}
+        << QStringLiteral("Cue scan_complete (tl): Audio checksum validation failed.");
+    QTest::newRow("nothing installed but the program")
+        << Breakage([](const InstallationFixture &i) { return QDir(i.filePath("assets")).removeRecursively(); })
+        << QStringList{"image_decoder", "default_configuration", checkNames.at(3), checkNames.at(4),
+                       "offline_anatomy_male", "offline_anatomy_female", "offline_voice_pack"}
+        << fixedDetails.at(1);
+}
+
+void TestCommandLineModes::selfCheckBreakages()
+{
+    QFETCH(Breakage, breakage);
+    QFETCH(QStringList, failing);
+    QFETCH(QString, detail);
+
+    InstallationFixture installation;
+    QVERIFY(installation.isValid());
+    QVERIFY(breakage(installation));
+
+    const ModeRun run = runMode(installation.program(), {"--self-check"});
+    QVERIFY(run.process.finished);
+    QVERIFY(!run.touchedWorkstationFiles);
+    const QJsonObject report = parseReport(run.process.standardOutput);
+    // Every check runs, whatever the others gave.
+    QCOMPARE(report.value("checks").toArray().size(), 10);
+    QCOMPARE(failedChecks(report), failing);
+    QCOMPARE(report.value("passed").toBool(), failing.isEmpty());
+    QCOMPARE(run.process.exitCode, failing.isEmpty() ? 0 : 1);
+    if (!detail.isEmpty())
+        QCOMPARE(detailOf(report, failing.first()), detail);
+}
+
+void TestCommandLineModes::reportFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expectedFile"); // relative to the installation; empty: none
+    QTest::addColumn<bool>("breakInstallation");
+    QTest::addColumn<QString>("shellPrefix");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("output without a name") << QStringList{"--self-check", "--output"} << QString() << false
+                                           << QString() << 2;
+    QTest::newRow("relative name lands in the application folder")
+        << QStringList{"--self-check", "--output", "reports/check.json"} << "reports/check.json" << false
+        << QString() << 0;
+    QTest::newRow("output given before the mode word")
+        << QStringList{"--output", "check.json", "--self-check"} << "check.json" << false << QString() << 0;
+    QTest::newRow("first output counts")
+        << QStringList{"--self-check", "--output", "first.json", "--output", "second.json"} << "first.json"
+        << false << QString() << 0;
+    QTest::newRow("failed report is still written")
+        << QStringList{"--self-check", "--output", "check.json"} << "check.json" << true << QString() << 1;
+    QTest::newRow("folder under a regular file")
+        << QStringList{"--self-check", "--output", "vornexa/check.json"} << QString() << false << QString() << 2;
+    QTest::newRow("name of a folder") << QStringList{"--self-check", "--output", "assets"} << QString() << false
+                                      << QString() << 2;
+    // The report does not fit under a 1 KiB file size limit: the last
+    // buffered bytes fail while flushing, which must not count as written.
+    QTest::newRow("file size limit") << QStringList{"--self-check", "--output", "check.json"} << QString() << false
+                                     << QStringLiteral("trap '' XFSZ; ulimit -f 1;") << 2;
+}
+
+void TestCommandLineModes::reportFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expectedFile);
+    QFETCH(bool, breakInstallation);
+    QFETCH(QString, shellPrefix);
+    QFETCH(int, exitCode);
+
+    InstallationFixture installation;
+    QVERIFY(installation.isValid());
+    QVERIFY(QDir().mkpath(installation.filePath("reports")));
+    if (breakInstallation)
+        QVERIFY(installation.writeFile("assets/audio/scanner/scan-active-v3.wav", {}));
+    // An earlier report under the same name is replaced as a whole.
+    QVERIFY(installation.writeFile("check.json", QByteArray(8192, 'x')));
+
+    QTemporaryDir elsewhere; // the directory the program is started from
+    const QStringList before = QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const ModeRun run = runMode(installation.program(), arguments, elsewhere.path(), 60000, shellPrefix);
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, exitCode);
+    QVERIFY(!run.touchedWorkstationFiles);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+
+    if (exitCode == 2) {
+        QCOMPARE(run.process.standardOutput, QByteArray());
+        if (!shellPrefix.isEmpty())
+            QCOMPARE(readFile(installation.filePath("check.json")), QByteArray(8192, 'x'));
+        return;
+    }
+    const QByteArray written = readFile(installation.filePath(expectedFile));
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(run.process.standardOutput, written);
+    QCOMPARE(parseReport(written).value("passed").toBool(), exitCode == 0);
+    QVERIFY(!QFileInfo::exists(installation.filePath("second.json")));
+}
+
+void TestCommandLineModes::usbListingWithoutDevices_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("usb devices") << "--usb-devices";
+    QTest::newRow("vorn devices") << "--vorn-devices";
+}
+
+void TestCommandLineModes::usbListingWithoutDevices()
+{
+    QFETCH(QString, option);
+    if (!QDir(QStringLiteral("/sys/bus/usb/devices")).isEmpty())
+        QSKIP("This machine has USB devices; the empty listing cannot be shown here.");
+
+    const ModeRun run = runMode(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {option});
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, 2);
+    QCOMPARE(run.process.standardOutput, QByteArray());
+    QVERIFY(!run.touchedWorkstationFiles);
+}
+
+void TestCommandLineModes::probeWithoutSensor()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ModeRun run = runMode(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--vorn-probe"}, {}, 30000);
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, 3);
+    // The 5-second watch may end up to 5 % early (a coarse timer).
+    QVERIFY(timer.elapsed() >= 4500);
+    QVERIFY(!run.touchedWorkstationFiles);
+
+    const QList<QByteArray> lines = run.process.standardOutput.trimmed().split('\n');
+    QCOMPARE(lines.last(), QByteArray("STATUS DISCONNECTED"));
+    for (const QByteArray &line : lines) {
+        QVERIFY2(line.startsWith("CONNECTED ") || line.startsWith("DISCONNECTED ") || line.startsWith("STATUS "),
+                 line.constData());
+    }
+}
+
+VORNEXA_TEST_MAIN_GUI(TestCommandLineModes)
+#include "tst_commandlinemodes.moc"

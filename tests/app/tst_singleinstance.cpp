@@ -1,0 +1,184 @@
+// Single-instance start of the workstation as real processes on an X
+// display: a second start is refused with the "already running" box and
+// touches no file; a lock left by a crashed instance is taken over.
+
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+const QString program = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
+
+struct FileState
+{
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const FileState &other) const
+    {
+        return bytes == other.bytes && modified == other.modified;
+    }
+};
+
+class Workstation
+{
+public:
+    explicit Workstation(const QTemporaryDir &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        env.insert("HALCYRENTIX_DATA_ROOT", home.filePath("data-root"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+    }
+    ~Workstation()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool waitForStarted()
+    {
+        if (!process.waitForStarted(10000))
+            return false;
+        startedPid = QString::number(process.processId());
+        return true;
+    }
+    // The process id, kept after the process has ended.
+    QString pid() const { return startedPid; }
+
+    QProcess process;
+
+private:
+    QString startedPid;
+};
+
+// Waits for a visible window of that process whose title matches the
+// pattern (both conditions: xdotool matches any one by default); returns its
+// id or an empty text.
+QString waitForWindow(const QString &pid, const QString &titlePattern)
+{
+    const auto result = vornexa::test::runProcess(
+        "xdotool", {"search", "--all", "--sync", "--onlyvisible", "--pid", pid, "--name", titlePattern}, {}, 20000);
+    return QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+QMap<QString, FileState> snapshot(const QStringList &folders)
+{
+    QMap<QString, FileState> files;
+    for (const QString &folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            files.insert(path, FileState{file.readAll(), QFileInfo(path).lastModified()});
+        }
+    }
+    return files;
+}
+
+QByteArray lockOwner(const QString &lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readLine().trimmed();
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void secondStartIsRefusedWithoutTouchingFiles();
+    void lockOfACrashedInstanceIsTakenOver();
+};
+
+void TestSingleInstance::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("Needs an X display (scripts/test.sh provides one).");
+    if (vornexa::test::runProcess("xdotool", {"version"}).exitCode != 0)
+        QSKIP("Needs xdotool.");
+}
+
+void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
+{
+    QTemporaryDir home;
+    const QString dataRoot = home.filePath("data-root");
+    const QString lockPath = dataRoot + "/Halcyrentix.lock";
+
+    Workstation first(home);
+    QVERIFY(first.waitForStarted());
+    QVERIFY2(!waitForWindow(first.pid(), "^VORNEXA$").isEmpty(), "the first instance shows no window");
+    QCOMPARE(lockOwner(lockPath), first.pid().toLatin1());
+    QVERIFY(QFileInfo::exists(home.filePath(".config/Halcyrentix/Halcyrentix/config.json")));
+
+    const QStringList watched = {dataRoot, home.filePath(".config"), home.filePath(".local/share")};
+    const QMap<QString, FileState> before = snapshot(watched);
+    QVERIFY(before.contains(lockPath));
+    // Let a second pass of the clock show up in modification times.
+    QTest::qWait(1100);
+
+    Workstation second(home);
+    QVERIFY(second.waitForStarted());
+    const QString box = waitForWindow(second.pid(), "VORNEXA Is Already Running");
+    QVERIFY2(!box.isEmpty(), "the second instance shows no box");
+    QCOMPARE(vornexa::test::runProcess("xdotool", {"windowfocus", "--sync", box}, {}, 10000).exitCode, 0);
+    QCOMPARE(vornexa::test::runProcess("xdotool", {"key", "Return"}, {}, 10000).exitCode, 0);
+    QVERIFY(second.process.waitForFinished(10000));
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 2);
+
+    const QMap<QString, FileState> after = snapshot(watched);
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+
+    QCOMPARE(first.process.state(), QProcess::Running);
+    first.process.terminate(); // SIGTERM
+    QVERIFY(first.process.waitForFinished(10000));
+}
+
+void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
+{
+    QTemporaryDir home;
+    const QString lockPath = home.filePath("data-root/Halcyrentix.lock");
+
+    {
+        Workstation crashed(home);
+        QVERIFY(crashed.waitForStarted());
+        QVERIFY(!waitForWindow(crashed.pid(), "^VORNEXA$").isEmpty());
+        crashed.process.kill(); // SIGKILL: the lock file stays behind
+        QVERIFY(crashed.process.waitForFinished(10000));
+        QCOMPARE(lockOwner(lockPath), crashed.pid().toLatin1());
+    }
+
+    Workstation next(home);
+    QVERIFY(next.waitForStarted());
+    QVERIFY2(!waitForWindow(next.pid(), "^VORNEXA$").isEmpty(), "the stale lock was not taken over");
+    QCOMPARE(lockOwner(lockPath), next.pid().toLatin1());
+    next.process.terminate();
+    QVERIFY(next.process.waitForFinished(10000));
+}
+
+VORNEXA_TEST_MAIN_CORE(TestSingleInstance)
+#include "tst_singleinstance.moc"
