@@ -133,7 +133,11 @@ public:
     explicit IntakeTabWidget(QWidget *parent)
         : QTabWidget(parent)
     {
-        setTabBar(new IntakeTabBar(this));
+        auto *bar = new IntakeTabBar(this);
+        // On a narrow screen the seven tabs do not fit side by side; arrows
+        // keep the last ones reachable instead of cutting them off.
+        bar->setUsesScrollButtons(true);
+        setTabBar(bar);
     }
 };
 
