@@ -335,6 +335,30 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clients.json")});
     }
 
+    void protectionFailureIsReported()
+    {
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a"))));
+        const QByteArray before = readBytes(m_root + QStringLiteral("/clients.json"));
+        // No key can be created: a regular file where its folder belongs.
+        const QString keyFolder = QFileInfo(DataProtection::keyFilePath()).absolutePath();
+        const QByteArray key = readBytes(DataProtection::keyFilePath());
+        QVERIFY(QDir(keyFolder).removeRecursively());
+        QVERIFY(writeBytes(keyFolder, "not a folder"));
+        QString error;
+        const bool saved = saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("b")), &error);
+        QString loadError;
+        const QJsonDocument loaded = loadProtectedJson(QStringLiteral("clients.json"), &loadError);
+        QFile::remove(keyFolder);
+        QVERIFY(writeBytes(DataProtection::keyFilePath(), key));
+        QVERIFY(!saved);
+        QCOMPARE(error, QStringLiteral("The system could not protect the client data."));
+        QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/report_logs.json")));
+        QVERIFY(loaded.isNull());
+        QCOMPARE(loadError, kUnlockError);
+        QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), before);
+        QCOMPARE(loadProtectedJson(QStringLiteral("clients.json")), sampleDocument(QStringLiteral("a")));
+    }
+
     void existingRootKeepsItsMode()
     {
         QVERIFY(QDir().mkpath(m_root));
