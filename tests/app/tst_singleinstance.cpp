@@ -3,6 +3,7 @@
 // touches no file; a lock left by a crashed instance is taken over.
 
 #include "TestSupport.h"
+#include "WorkstationProcess.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QString program = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
-
 struct FileState
 {
     QByteArray bytes;
@@ -27,55 +26,6 @@ struct FileState
         return bytes == other.bytes && modified == other.modified;
     }
 };
-
-class Workstation
-{
-public:
-    explicit Workstation(const QTemporaryDir &home)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        env.insert("HALCYRENTIX_DATA_ROOT", home.filePath("data-root"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {});
-    }
-    ~Workstation()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    bool waitForStarted()
-    {
-        if (!process.waitForStarted(10000))
-            return false;
-        startedPid = QString::number(process.processId());
-        return true;
-    }
-    // The process id, kept after the process has ended.
-    QString pid() const { return startedPid; }
-
-    QProcess process;
-
-private:
-    QString startedPid;
-};
-
-// Waits for a visible window of that process whose title matches the
-// pattern (both conditions: xdotool matches any one by default); returns its
-// id or an empty text.
-QString waitForWindow(const QString &pid, const QString &titlePattern)
-{
-    const auto result = vornexa::test::runProcess(
-        "xdotool", {"search", "--all", "--sync", "--onlyvisible", "--pid", pid, "--name", titlePattern}, {}, 20000);
-    return QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);
-}
 
 QMap<QString, FileState> snapshot(const QStringList &folders)
 {
@@ -126,9 +76,9 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
     const QString dataRoot = home.filePath("data-root");
     const QString lockPath = dataRoot + "/Halcyrentix.lock";
 
-    Workstation first(home);
+    WorkstationProcess first(home);
     QVERIFY(first.waitForStarted());
-    QVERIFY2(!waitForWindow(first.pid(), "^VORNEXA$").isEmpty(), "the first instance shows no window");
+    QVERIFY2(!first.waitForWindow("^VORNEXA$").isEmpty(), "the first instance shows no window");
     QCOMPARE(lockOwner(lockPath), first.pid().toLatin1());
     QVERIFY(QFileInfo::exists(home.filePath(".config/Halcyrentix/Halcyrentix/config.json")));
 
@@ -138,13 +88,11 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
     // Let a second pass of the clock show up in modification times.
     QTest::qWait(1100);
 
-    Workstation second(home);
+    WorkstationProcess second(home);
     QVERIFY(second.waitForStarted());
-    const QString box = waitForWindow(second.pid(), "VORNEXA Is Already Running");
+    const QString box = second.waitForWindow("VORNEXA Is Already Running");
     QVERIFY2(!box.isEmpty(), "the second instance shows no box");
-    QCOMPARE(vornexa::test::runProcess("xdotool", {"windowfocus", "--sync", box}, {}, 10000).exitCode, 0);
-    QCOMPARE(vornexa::test::runProcess("xdotool", {"key", "Return"}, {}, 10000).exitCode, 0);
-    QVERIFY(second.process.waitForFinished(10000));
+    QVERIFY(second.acceptBoxAndWait(box));
     QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.process.exitCode(), 2);
 
@@ -164,17 +112,17 @@ void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
     const QString lockPath = home.filePath("data-root/Halcyrentix.lock");
 
     {
-        Workstation crashed(home);
+        WorkstationProcess crashed(home);
         QVERIFY(crashed.waitForStarted());
-        QVERIFY(!waitForWindow(crashed.pid(), "^VORNEXA$").isEmpty());
+        QVERIFY(!crashed.waitForWindow("^VORNEXA$").isEmpty());
         crashed.process.kill(); // SIGKILL: the lock file stays behind
         QVERIFY(crashed.process.waitForFinished(10000));
         QCOMPARE(lockOwner(lockPath), crashed.pid().toLatin1());
     }
 
-    Workstation next(home);
+    WorkstationProcess next(home);
     QVERIFY(next.waitForStarted());
-    QVERIFY2(!waitForWindow(next.pid(), "^VORNEXA$").isEmpty(), "the stale lock was not taken over");
+    QVERIFY2(!next.waitForWindow("^VORNEXA$").isEmpty(), "the stale lock was not taken over");
     QCOMPARE(lockOwner(lockPath), next.pid().toLatin1());
     next.process.terminate();
     QVERIFY(next.process.waitForFinished(10000));

@@ -1,0 +1,64 @@
+#include "WorkstationProcess.h"
+
+#include "TestSupport.h"
+
+#include <QProcessEnvironment>
+
+WorkstationProcess::WorkstationProcess(const QTemporaryDir &home, const QStringList &environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+    env.insert("HALCYRENTIX_DATA_ROOT", home.filePath("data-root"));
+    for (const QString &entry : environment) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {});
+}
+
+WorkstationProcess::~WorkstationProcess()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+bool WorkstationProcess::waitForStarted()
+{
+    if (!process.waitForStarted(10000))
+        return false;
+    startedPid = QString::number(process.processId());
+    return true;
+}
+
+QString WorkstationProcess::waitForWindow(const QString &titlePattern) const
+{
+    // xdotool matches any one condition unless told --all.
+    const auto result = vornexa::test::runProcess(
+        "xdotool", {"search", "--all", "--sync", "--onlyvisible", "--pid", startedPid, "--name", titlePattern},
+        {}, 20000);
+    return QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+bool WorkstationProcess::acceptBoxAndWait(const QString &window)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        vornexa::test::runProcess("xdotool", {"windowfocus", "--sync", window}, {}, 5000);
+        vornexa::test::runProcess("xdotool", {"key", "Return"}, {}, 5000);
+        if (process.waitForFinished(500))
+            return true;
+    }
+    return process.state() == QProcess::NotRunning;
+}

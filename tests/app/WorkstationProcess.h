@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The built workstation started as a process on the current X display, with
+// HOME, the XDG folders and the data root inside the given home.
+// Environment entries "NAME=value" override, a bare "NAME" removes. The
+// process is killed when the object goes away.
+class WorkstationProcess
+{
+public:
+    explicit WorkstationProcess(const QTemporaryDir &home, const QStringList &environment = {});
+    ~WorkstationProcess();
+
+    bool waitForStarted();
+    // The process id, kept after the process has ended.
+    QString pid() const { return startedPid; }
+
+    // Waits up to 20 s for a visible window of this process whose title
+    // matches the pattern; returns its id or an empty text.
+    QString waitForWindow(const QString &titlePattern) const;
+    // Accepts a message box: focuses it and presses Return until the process
+    // ends (another test on the same display may take the focus in between).
+    // Returns whether the process ended.
+    bool acceptBoxAndWait(const QString &window);
+
+    QProcess process;
+
+private:
+    QString startedPid;
+};
