@@ -1,0 +1,2084 @@
+#include "workspace/CameraViewer.h"
+
+#include "charts/SquareScannerFrame.h"
+#include "charts/VornActivityChart.h"
+#include "charts/VornFrequencyBars.h"
+#include "device/VornConnection.h"
+#include "device/core/PacketClassification.h"
+#include "storage/Branding.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/ClientRecordDialog.h"
+#include "workspace/DisclaimerDialog.h"
+#include "workspace/FlowLayout.h"
+#include "workspace/MainWindowConstants.h"
+#include "workspace/SystemMonitorWidget.h"
+#include "workspace/WorkflowStepper.h"
+
+#include <QAbstractAnimation>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace C = MainWindowConstants;
+
+Q_LOGGING_CATEGORY(lcWindowDevice, "vornexa.window.device")
+Q_LOGGING_CATEGORY(lcWindowCamera, "vornexa.window.camera")
+
+namespace {
+
+QString applicationFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    return label;
+}
+
+QPixmap scaledPicture(const QString &path, const QSize &box)
+{
+    QPixmap picture(path);
+    if (picture.isNull() || box.width() <= 0 || box.height() <= 0)
+        return {};
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QIcon iconOr(const QString &path, int size, QStyle::StandardPixmap fallback, QStyle *style)
+{
+    const QIcon icon = loadScaledIcon(path, size);
+    if (!icon.isNull())
+        return icon;
+    return style->standardIcon(fallback);
+}
+
+struct FindingEntry
+{
+    const char *name;
+    const char *file;
+    const char *description;
+};
+
+constexpr FindingEntry Findings[] = {
+    {"Rouleaux Formation", "rouleaux_formation.png",
+     "Red blood cells appear stacked together like a roll of coins or a chain."},
+    {"Microcytes", "microcytes.png", "Very small, round red blood cells with a compact appearance."},
+    {"Macrocytes", "macrocytes.png", "Unusually large, round or slightly oval red blood cells."},
+    {"Echinocytes (Spicules)", "echinocytes.png",
+     "Red cells with evenly spaced, short, sharp projections all around the edge."},
+    {"Target Cells (Codocytes)", "target_cells.png",
+     "Red cells with a dark central spot, surrounded by a clear ring, forming a bullseye shape."},
+    {"White Blood Cell Clumping", "wbc_clumping.png",
+     "White blood cells appear in tight clusters, grouped together like a bunch."},
+    {"Fibrin Strands", "fibrin_strands.png", "Long, thin, thread-like or web-like strands crossing the plasma."},
+    {"Cholesterol Crystals", "cholesterol_crystals.png",
+     "Flat, sharp-edged rectangular or plate-like structures with reflective surfaces."},
+    {"Platelet Aggregation", "platelet_aggregation.png",
+     "Small dots clumped tightly together, forming dense grainy masses."},
+    {"Ovalocytes", "ovalocytes.png", "Red cells stretched into elongated or oval shapes, instead of round."},
+    {"Crenated Cells", "crenated_cells.png", "Red blood cells with scalloped, jagged, or wrinkled outer edges."},
+    {"Target Platelets", "target_platelets.png",
+     "Small circular structures with a central dark dot, like a mini target."},
+    {"Ghost Cells", "ghost_cells.png",
+     "Faint, hollow outlines of red cells—lacking internal color or structure."},
+    {"Crystals", "crystals.png", "Sharp, star-shaped or angular forms with distinct geometric edges."},
+    {"Symplasts", "symplasts.png", "Thick, irregularly shaped blobs with grainy texture and uneven borders."},
+    {"Protoplasts", "protoplasts.png", "Solid, round, dark clumps that lack a clear membrane or edge."},
+};
+
+// Labels hidden below a width of the scanner page (object name, shown when W > limit).
+struct WidthRule
+{
+    const char *objectName;
+    int limit;
+};
+
+constexpr WidthRule ScannerRules[] = {
+    {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469},
+    {"vornWorkspaceEyebrow", 429},     {"vornTimerCaption", 429},
+    {"vornGenderProfileCard", 619},    {"vornSoundButton", 539},
+    {"vornNarrationLanguageCombo", 719}, {"vornNarrationStatusLabel", 649},
+};
+constexpr int LandmarkLimit = 469;
+
+constexpr WidthRule ColumnRules[] = {
+    {"workspaceBrandTagline", 449},   {"workspaceBrandAddress", 489},
+    {"workspaceBrandContact", 579},   {"workspaceSubtitle", 619},
+    {"sessionBadge", 459},            {"networkBadge", 619},
+    {"catalogBadge", 619},            {"workspaceDateTimeCaption", 519},
+    {"primaryActionsHint", 539},      {"patientSummarySubtitle", 599},
+};
+
+} // namespace
+
+// ============================================================================
+// Pure helpers
+// ============================================================================
+
+QString CameraViewer::elideText(const QString &text, int maxLength)
+{
+    const QString collapsed = text.simplified();
+    if (collapsed.isEmpty())
+        return QString();
+    if (maxLength < 1 || collapsed.size() <= maxLength)
+        return collapsed;
+    return collapsed.left(std::max(maxLength - 1, 1)).trimmed() + QStringLiteral("…");
+}
+
+QString CameraViewer::valueOrNotAvailable(const QString &text, int maxLength)
+{
+    const QString cut = maxLength > 0 ? elideText(text, maxLength) : text.trimmed();
+    return cut.isEmpty() ? QString::fromLatin1(C::NotAvailable) : cut;
+}
+
+QString CameraViewer::activityLogLine(const QTime &time, const QString &tag, const QString &message)
+{
+    const QString cutTag = tag.trimmed().toUpper().left(C::ActivityTagWidth);
+    return QStringLiteral("[%1]  %2  %3")
+        .arg(time.toString(QLatin1String(C::ActivityTimeFormat)),
+             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), message.trimmed());
+}
+
+QString CameraViewer::clientInitials(const QString &name)
+{
+    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("—");
+    QString initials = words.first().left(1).toUpper();
+    if (words.size() >= 2)
+        initials += words.last().left(1).toUpper();
+    return initials;
+}
+
+int CameraViewer::progressPercent(int secondsElapsed)
+{
+    const int seconds = std::clamp(secondsElapsed, 0, C::ScanDurationSeconds);
+    // Rounded half up in integers: (s * 100 + 30) / 60.
+    return (seconds * 100 + C::ScanDurationSeconds / 2) / C::ScanDurationSeconds;
+}
+
+QList<int> CameraViewer::splitterSizesFor(int availableScreenWidth)
+{
+    const int width = availableScreenWidth < 0
+                          ? C::SplitterFallbackWidth
+                          : std::max(availableScreenWidth - C::SplitterScreenAllowance, C::SplitterMinimumWidth);
+    return {int(std::lround(C::SplitterLeftShare * width)), int(std::lround(C::SplitterRightShare * width))};
+}
+
+int CameraViewer::clientSizeClassFor(int leftColumnWidth)
+{
+    if (leftColumnWidth < C::ClientSizeMediumFrom)
+        return 0;
+    if (leftColumnWidth < C::ClientSizeWideFrom)
+        return 1;
+    return 2;
+}
+
+QString CameraViewer::headerClockText(const QDateTime &now, int stripWidth)
+{
+    return QLocale::c().toString(now, QString::fromUtf8(stripWidth >= C::HeaderClockWideWidth
+                                                            ? C::HeaderClockWideFormat
+                                                            : C::HeaderClockShortFormat));
+}
+
+void CameraViewer::setButtonText(QAbstractButton *button, const QString &text)
+{
+    // A button's text sets its mnemonic as the shortcut; keep the key it has.
+    if (!button)
+        return;
+    const QKeySequence shortcut = button->shortcut();
+    button->setText(text);
+    button->setShortcut(shortcut);
+}
+
+void CameraViewer::repolish(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+void CameraViewer::setDynamicProperty(QWidget *widget, const char *name, const QVariant &value)
+{
+    if (!widget)
+        return;
+    widget->setProperty(name, value);
+    repolish(widget);
+}
+
+// ============================================================================
+// Construction
+// ============================================================================
+
+CameraViewer::CameraViewer(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QLatin1String(C::WindowObjectName));
+    const Branding branding = loadBranding();
+    setWindowTitle(QString::fromUtf8(C::WindowTitleFormat)
+                       .arg(clinicName(), branding.productName, QLatin1String(C::ApplicationVersion)));
+    resize(C::InitialWidth, C::InitialHeight);
+
+    m_networkManager = new QNetworkAccessManager(this);
+    fillFindingsCatalogue();
+    m_deviceConnection = new VornConnection(this, applicationFolder());
+
+    // The session owns the 1000 ms scan tick and the 7000 ms start delay.
+    m_session = new ScanSession(this);
+    m_scanSoundEnabled = QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool();
+    m_session->setScanSoundEnabled(m_scanSoundEnabled);
+    m_session->setLinkProbe([this] { return m_deviceConnection && m_deviceConnection->isConnected(); });
+    syncSessionInputs();
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(8);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("mainWorkspaceSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(C::SplitterHandleWidth);
+    m_splitter->addWidget(buildLeftColumn());
+    m_scannerFrame = new SquareScannerFrame(buildCameraCard(), this);
+    m_splitter->addWidget(m_scannerFrame);
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 3);
+    root->addWidget(m_splitter, 1);
+
+    buildClientWellnessClipsBox();
+    placeDeviceActionButton();
+    updateScannerSoundButton();
+    connectSignals();
+    connectScanSession();
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    m_splitter->setSizes(splitterSizesFor(screen ? screen->availableGeometry().width() : -1));
+
+    m_cameraCard->installEventFilter(this);
+    m_leftColumn->installEventFilter(this);
+    startTimersAndCues();
+    refreshClientContext();
+    showMaximized();
+
+    // The device is opened only after the window is on screen.
+    QTimer::singleShot(C::WorkspaceModeDelayMs, this, [this] { applyWorkspaceMode(); });
+}
+
+CameraViewer::~CameraViewer()
+{
+    if (m_captureThread.isRunning()) {
+        m_captureThread.quit();
+        m_captureThread.wait(C::CameraStopWaitMs);
+    }
+}
+
+void CameraViewer::fillFindingsCatalogue()
+{
+    const QString folder = applicationFolder() + QLatin1String(C::AnomalyFolder);
+    for (const FindingEntry &entry : Findings) {
+        const QString name = QString::fromUtf8(entry.name);
+        m_findingNames.append(name);
+        m_findingImagePaths.insert(name, folder + QLatin1String(entry.file));
+        m_findingDescriptions.insert(name, QString::fromUtf8(entry.description));
+    }
+}
+
+QWidget *CameraViewer::buildLeftColumn()
+{
+    m_leftColumn = new QWidget(this);
+    m_leftColumn->setObjectName(QStringLiteral("leftWorkspaceColumn"));
+    m_leftColumn->setMinimumWidth(C::LeftColumnMinimumWidth);
+    m_leftColumn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *column = new QVBoxLayout(m_leftColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    column->addWidget(buildBrandTopBar(), 0);
+    column->addWidget(buildDateTimeStrip(), 0);
+
+    m_stepper = new WorkflowStepper(this);
+    m_stepper->setToolTip(
+        QStringLiteral("Select a workflow step to open its action. Use Left/Right and Enter from the keyboard."));
+    m_stepper->setStepActivatedHandler([this](int step) { onWorkflowStepActivated(step); });
+    column->addWidget(m_stepper, 0);
+
+    column->addWidget(buildFooter(), 0);
+    column->addWidget(buildPrimaryActionsCard(), 0);
+
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->setSpacing(6);
+    summaryRow->addWidget(buildClientSummaryCard(), 1);
+    column->addLayout(summaryRow, 0);
+
+    column->addWidget(buildActivityConsole(), 1);
+    column->addWidget(buildLiveTelemetry(), 0);
+    return m_leftColumn;
+}
+
+QFrame *CameraViewer::buildBrandTopBar()
+{
+    const Branding branding = loadBranding();
+    auto *bar = new QFrame(m_leftColumn);
+    bar->setObjectName(QStringLiteral("workspaceBrandIdentity"));
+    bar->setProperty(C::PropRole, QStringLiteral("topbar"));
+    auto *box = new QVBoxLayout(bar);
+    box->setContentsMargins(13, 11, 13, 10);
+    box->setSpacing(7);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(13);
+
+    m_brandLogo = makeLabel(QString(), QStringLiteral("workspaceBrandLogo"), bar);
+    m_brandLogo->setAlignment(Qt::AlignCenter);
+    m_brandLogo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QString logoPath = branding.logoPath;
+    if (logoPath.isEmpty() || !QFileInfo::exists(logoPath))
+        logoPath = applicationFolder() + QLatin1String(C::LogoFallbackPath);
+    m_brandLogo->setProperty(C::PropSourcePath, logoPath);
+    updateBrandLogo(QSize(C::BrandLogoWidth, C::BrandLogoHeight));
+    row->addWidget(m_brandLogo, 0, Qt::AlignVCenter);
+
+    auto *text = new QVBoxLayout;
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(2);
+    text->addWidget(makeLabel(branding.productName.toUpper(), QStringLiteral("workspaceBrandProduct"), bar));
+    const QString clinic = clinicName().trimmed();
+    auto *title = makeLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
+                            QStringLiteral("workspaceBrandTitle"), bar);
+    title->setProperty(C::PropRole, QStringLiteral("title"));
+    title->setWordWrap(true);
+    text->addWidget(title);
+    auto *tagline = makeLabel(branding.tagline, QStringLiteral("workspaceBrandTagline"), bar);
+    tagline->setWordWrap(true);
+    text->addWidget(tagline);
+    text->addStretch(1);
+    auto *address = makeLabel(branding.address, QStringLiteral("workspaceBrandAddress"), bar);
+    address->setWordWrap(true);
+    address->setToolTip(QStringLiteral("Company address"));
+    text->addWidget(address);
+    QStringList contact;
+    if (!branding.phone.isEmpty())
+        contact << QStringLiteral("Phone: %1").arg(branding.phone);
+    if (!branding.email.isEmpty())
+        contact << QStringLiteral("Email: %1").arg(branding.email);
+    if (!branding.website.isEmpty())
+        contact << QStringLiteral("Web: %1").arg(branding.website);
+    auto *contactLabel = makeLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), bar);
+    contactLabel->setWordWrap(true);
+    contactLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    contactLabel->setToolTip(QStringLiteral("Company phone, email, and website"));
+    text->addWidget(contactLabel);
+    row->addLayout(text, 1);
+    box->addLayout(row);
+
+    auto *buttons = new FlowLayout(nullptr, 0, 4, 4);
+    m_menuButton = new QPushButton(QStringLiteral("Menu"), bar);
+    m_menuButton->setObjectName(QStringLiteral("workspaceMenuButton"));
+    m_menuButton->setIcon(iconOr(QLatin1String(C::IconSettings), 24, QStyle::SP_FileDialogDetailedView, style()));
+    m_menuButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
+    m_menuButton->setMinimumSize(96, 36);
+    m_menuButton->setMaximumWidth(118);
+    m_menuButton->setShortcut(QKeySequence(QStringLiteral("Alt+M")));
+    m_menuButton->setToolTip(QStringLiteral("Open application tools and settings (Alt+M)"));
+    buttons->addWidget(m_menuButton);
+
+    m_exitButton = new QPushButton(QStringLiteral("Exit"), bar);
+    m_exitButton->setObjectName(QStringLiteral("vornExitButton"));
+    m_exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_exitButton->setProperty(C::PropVariant, QStringLiteral("danger"));
+    m_exitButton->setMinimumSize(82, 36);
+    m_exitButton->setMaximumWidth(96);
+    m_exitButton->setToolTip(QStringLiteral("Close the wellness workspace"));
+    buttons->addWidget(m_exitButton);
+    box->addLayout(buttons);
+    return bar;
+}
+
+QFrame *CameraViewer::buildDateTimeStrip()
+{
+    m_dateTimeStrip = new QFrame(m_leftColumn);
+    m_dateTimeStrip->setObjectName(QStringLiteral("workspaceDateTimeStrip"));
+    auto *row = new QHBoxLayout(m_dateTimeStrip);
+    row->setContentsMargins(11, 6, 11, 6);
+    row->setSpacing(8);
+    row->addWidget(makeLabel(QStringLiteral("LOCAL DATE & TIME"), QStringLiteral("workspaceDateTimeCaption"),
+                             m_dateTimeStrip));
+    row->addStretch(1);
+    m_dateTimeValue = makeLabel(QString(), QStringLiteral("workspaceDateTimeValue"), m_dateTimeStrip);
+    m_dateTimeValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_dateTimeValue);
+    return m_dateTimeStrip;
+}
+
+QWidget *CameraViewer::buildFooter()
+{
+    auto *footer = new QWidget(m_leftColumn);
+    footer->setObjectName(QStringLiteral("workspaceFooter"));
+    footer->setMaximumHeight(34);
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(7);
+    auto *icon = makeLabel(QString(), QStringLiteral("workspaceFooterIcon"), footer);
+    icon->setFixedSize(17, 17);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(15, 15));
+    row->addWidget(icon);
+    auto *brand = makeLabel(loadBranding().footerText, QStringLiteral("workspaceFooterBrand"), footer);
+    brand->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    brand->setWordWrap(true);
+    row->addWidget(brand, 1);
+    return footer;
+}
+
+QFrame *CameraViewer::buildPrimaryActionsCard()
+{
+    auto *card = new QFrame(m_leftColumn);
+    card->setObjectName(QStringLiteral("primaryActionsCard"));
+    card->setProperty(C::PropRole, QStringLiteral("actionbar"));
+    auto *box = new QVBoxLayout(card);
+    box->setContentsMargins(7, 5, 7, 6);
+    box->setSpacing(3);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(1, 0, 1, 0);
+    header->setSpacing(8);
+    auto *title = makeLabel(QStringLiteral("SESSION ACTIONS"), QStringLiteral("primaryActionsTitle"), card);
+    title->setProperty(C::PropRole, QStringLiteral("eyebrow"));
+    title->setContentsMargins(1, 0, 0, 0);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_primaryActionsHint =
+        makeLabel(QStringLiteral("CLIENT  •  DEVICE  •  SESSION"), QStringLiteral("primaryActionsHint"), card);
+    header->addWidget(m_primaryActionsHint);
+    box->addLayout(header);
+
+    auto *row = new FlowLayout(nullptr, 0, 5, 5);
+    auto prepare = [card](QPushButton *button, const QString &variant) {
+        button->setMinimumHeight(44);
+        button->setProperty(C::PropWorkflow, true);
+        button->setProperty(C::PropVariant, variant);
+        Q_UNUSED(card);
+    };
+
+    m_newClientButton = new QPushButton(QStringLiteral("New Client"), card);
+    m_newClientButton->setIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24));
+    prepare(m_newClientButton, QStringLiteral("primary"));
+    m_newClientButton->setMinimumWidth(112);
+    m_newClientButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_newClientButton->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_newClientButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    m_newClientButton->setToolTip(QStringLiteral("Create a client record and begin a wellness consultation"));
+    row->addWidget(m_newClientButton);
+
+    m_prepareDeviceButton = new QPushButton(QStringLiteral("Prepare Device"), card);
+    m_prepareDeviceButton->setObjectName(QStringLiteral("startVornSessionButton"));
+    m_prepareDeviceButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_prepareDeviceButton->setIconSize(QSize(20, 20));
+    prepare(m_prepareDeviceButton, QStringLiteral("success"));
+    m_prepareDeviceButton->setMinimumWidth(112);
+    m_prepareDeviceButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_prepareDeviceButton->setToolTip(
+        QStringLiteral("Validate the client and VORN device, then begin a protected session"));
+    row->addWidget(m_prepareDeviceButton);
+
+    m_deviceActionButton = new QPushButton(card);
+    m_deviceActionButton->setObjectName(QStringLiteral("deviceReviewButton"));
+    m_deviceActionButton->setIcon(loadScaledIcon(QLatin1String(C::IconEyeScan), 20));
+    m_deviceActionButton->setIconSize(QSize(20, 20));
+    prepare(m_deviceActionButton, QStringLiteral("tonal"));
+    m_deviceActionButton->setStyleSheet(QLatin1String(C::DeviceButtonSheet));
+    m_deviceActionButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+    row->addWidget(m_deviceActionButton);
+
+    m_editClientButton = new QPushButton(QStringLiteral("Edit Client"), card);
+    m_editClientButton->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
+    prepare(m_editClientButton, QStringLiteral("ghost"));
+    m_editClientButton->setMinimumWidth(112);
+    m_editClientButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_editClientButton->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_editClientButton->setEnabled(false);
+    m_editClientButton->setToolTip(QStringLiteral("Review or update the active client's details"));
+    row->addWidget(m_editClientButton);
+
+    box->addLayout(row);
+    return card;
+}
+
+void CameraViewer::placeDeviceActionButton()
+{
+    const WorkstationSettings &settings = workstationSettings();
+    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
+    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
+    if (!vorn) {
+        setButtonText(m_deviceActionButton, QStringLiteral("AI Image Review"));
+        m_deviceActionButton->setToolTip(
+            QStringLiteral("Review the current microscope field with AI; operator approval is required"));
+    } else if (usbLive) {
+        setButtonText(m_deviceActionButton, QStringLiteral("Check VORN Device"));
+        m_deviceActionButton->setToolTip(QStringLiteral("Verify that the configured VORN USB sensor is connected"));
+    } else {
+        setButtonText(m_deviceActionButton, QStringLiteral("Import VORN Report"));
+        m_deviceActionButton->setToolTip(
+            QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review"));
+    }
+
+    // The row holds New Client, Prepare Device, the device action and Edit
+    // Client in this order; for the live USB sensor the device action leaves
+    // the row and stays a hidden child of the window.
+    if (vorn && usbLive) {
+        if (QLayout *row = m_editClientButton->parentWidget()->layout()) {
+            Q_UNUSED(row);
+        }
+        if (QWidget *card = m_deviceActionButton->parentWidget()) {
+            const QList<FlowLayout *> flows = card->findChildren<FlowLayout *>();
+            for (FlowLayout *flow : flows)
+                flow->removeWidget(m_deviceActionButton);
+        }
+        m_deviceActionButton->setParent(this);
+        m_deviceActionButton->hide();
+    }
+}
+
+QFrame *CameraViewer::buildClientSummaryCard()
+{
+    m_clientSummaryCard = new QFrame(m_leftColumn);
+    m_clientSummaryCard->setObjectName(QStringLiteral("patientSummaryCard"));
+    m_clientSummaryCard->setProperty(C::PropCard, true);
+    m_clientSummaryCard->setAccessibleName(QStringLiteral("Active client summary"));
+    m_clientSummaryCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *box = new QVBoxLayout(m_clientSummaryCard);
+    box->setContentsMargins(8, 6, 8, 7);
+    box->setSpacing(4);
+
+    const bool hasClient = !m_activeClient.name.trimmed().isEmpty();
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(6);
+    m_clientAvatar = makeLabel(QStringLiteral("—"), QStringLiteral("patientRecordAvatar"), m_clientSummaryCard);
+    m_clientAvatar->setAlignment(Qt::AlignCenter);
+    m_clientAvatar->setFixedSize(34, 34);
+    m_clientAvatar->setAccessibleName(QStringLiteral("Client initials"));
+    header->addWidget(m_clientAvatar);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto *title = makeLabel(QStringLiteral("Client profile"), QStringLiteral("patientSummaryTitle"), m_clientSummaryCard);
+    title->setProperty(C::PropRole, QStringLiteral("sectionTitle"));
+    titles->addWidget(title);
+    m_clientSubtitle = makeLabel(hasClient ? QStringLiteral("Consultation profile ready")
+                                           : QStringLiteral("Select a client to begin"),
+                                 QStringLiteral("patientSummarySubtitle"), m_clientSummaryCard);
+    m_clientSubtitle->setProperty(C::PropRole, QStringLiteral("subtitle"));
+    titles->addWidget(m_clientSubtitle);
+    header->addLayout(titles);
+    header->addStretch(1);
+
+    m_clientStatusBadge = makeLabel(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"),
+                                    QStringLiteral("patientRecordStatus"), m_clientSummaryCard);
+    m_clientStatusBadge->setProperty(C::PropRole,
+                                     hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
+    header->addWidget(m_clientStatusBadge, 0, Qt::AlignVCenter);
+
+    m_quickEditButton = new QPushButton(QStringLiteral("Edit"), m_clientSummaryCard);
+    m_quickEditButton->setObjectName(QStringLiteral("patientQuickEditButton"));
+    m_quickEditButton->setProperty(C::PropVariant, QStringLiteral("ghost"));
+    m_quickEditButton->setProperty(C::PropCompactAction, true);
+    m_quickEditButton->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
+    m_quickEditButton->setEnabled(hasClient);
+    m_quickEditButton->setToolTip(QStringLiteral("Edit the active client's details"));
+    header->addWidget(m_quickEditButton, 0, Qt::AlignVCenter);
+    box->addLayout(header);
+
+    auto *divider = new QFrame(m_clientSummaryCard);
+    divider->setObjectName(QStringLiteral("patientSummaryDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    box->addWidget(divider);
+
+    m_nameValue = makeLabel(QString(), QStringLiteral("patientPrimaryName"), m_clientSummaryCard);
+    m_nameValue->setMaximumHeight(28);
+    m_ageValue = makeLabel(QString(), QString(), m_clientSummaryCard);
+    m_ageValue->setProperty(C::PropDemographic, true);
+    m_sexValue = makeLabel(QString(), QString(), m_clientSummaryCard);
+    m_sexValue->setProperty(C::PropDemographic, true);
+    m_concernValue = makeLabel(QString(), QString(), m_clientSummaryCard);
+    m_concernValue->setMaximumHeight(40);
+    m_goalValue = makeLabel(QString(), QString(), m_clientSummaryCard);
+    m_goalValue->setMaximumHeight(40);
+
+    m_clientGrid = new QGridLayout;
+    m_clientGrid->setContentsMargins(0, 0, 0, 0);
+    m_clientGrid->setHorizontalSpacing(6);
+    m_clientGrid->setVerticalSpacing(1);
+    box->addLayout(m_clientGrid);
+
+    // The values start as the active client (empty at construction); the
+    // grid starts in its wide arrangement.
+    m_nameValue->setText(valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
+    m_ageValue->setText(valueOrNotAvailable(m_activeClient.age));
+    m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
+    m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
+    m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
+    rebuildClientSummaryGrid(2);
+    m_clientSizeClass = 2;
+    return m_clientSummaryCard;
+}
+
+QFrame *CameraViewer::buildActivityConsole()
+{
+    auto *console = new QFrame(m_leftColumn);
+    console->setObjectName(QStringLiteral("vornActivityConsole"));
+    console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    console->setMinimumHeight(88);
+    auto *box = new QVBoxLayout(console);
+    box->setContentsMargins(10, 7, 10, 7);
+    box->setSpacing(4);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(1, 0, 1, 0);
+    header->setSpacing(8);
+    header->addWidget(makeLabel(QStringLiteral("SYSTEM ACTIVITY"), QStringLiteral("vornActivityTitle"), console));
+    header->addStretch(1);
+    m_consoleStateLabel = makeLabel(QStringLiteral("STARTING"), QStringLiteral("vornActivityStateLabel"), console);
+    m_consoleStateLabel->setProperty(C::PropConsoleState, QStringLiteral("attention"));
+    header->addWidget(m_consoleStateLabel);
+    box->addLayout(header);
+
+    m_activityLog = new QPlainTextEdit(console);
+    m_activityLog->setObjectName(QStringLiteral("vornActivityLog"));
+    m_activityLog->setReadOnly(true);
+    m_activityLog->setFocusPolicy(Qt::NoFocus);
+    m_activityLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_activityLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_activityLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_activityLog->setMaximumBlockCount(C::ActivityLogMaximumLines);
+    m_activityLog->setToolTip(
+        QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
+    box->addWidget(m_activityLog, 1);
+
+    auto *scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
+                            QStringLiteral("vornActivityScope"), console);
+    scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->addWidget(scope);
+    return console;
+}
+
+QFrame *CameraViewer::buildLiveTelemetry()
+{
+    m_liveTelemetry = new QFrame(m_leftColumn);
+    m_liveTelemetry->setObjectName(QStringLiteral("vornLiveTelemetry"));
+    m_liveTelemetry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_liveTelemetry->setMinimumHeight(82);
+    m_liveTelemetry->setMaximumHeight(98);
+    auto *box = new QVBoxLayout(m_liveTelemetry);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    m_activityChart = new VornActivityChart(m_liveTelemetry);
+    m_activityChart->setToolTip(
+        QStringLiteral("Rolling activity from actual VORN USB packets and timed scan progress. This is operational "
+                       "telemetry, not a health measurement."));
+    box->addWidget(m_activityChart);
+    return m_liveTelemetry;
+}
+
+void CameraViewer::buildClientWellnessClipsBox()
+{
+    m_clipsBox = new QGroupBox(QStringLiteral("  Client Wellness Clips  "), this);
+    m_clipsBox->setObjectName(QStringLiteral("clientWellnessClipsBox"));
+    m_clipsBox->setFixedHeight(96);
+    auto *box = new QVBoxLayout(m_clipsBox);
+    box->setContentsMargins(6, 6, 6, 6);
+    box->setSpacing(6);
+    m_clipsScroll = new QScrollArea(m_clipsBox);
+    m_clipsScroll->setWidgetResizable(true);
+    m_clipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_clipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_clipsScroll->setFrameShape(QFrame::NoFrame);
+    m_clipsContent = new QWidget(m_clipsScroll);
+    m_clipsRow = new QHBoxLayout(m_clipsContent);
+    m_clipsRow->setContentsMargins(2, 2, 2, 2);
+    m_clipsRow->setSpacing(8);
+    m_clipsScroll->setWidget(m_clipsContent);
+    box->addWidget(m_clipsScroll);
+    // Placed in no layout: it stays hidden until the related-video list has
+    // somewhere to show it, so it never covers the workspace.
+    m_clipsBox->hide();
+}
+
+QWidget *CameraViewer::buildCameraCard()
+{
+    m_cameraCard = new QWidget(this);
+    m_cameraCard->setObjectName(QStringLiteral("cameraCard"));
+    m_cameraCard->setProperty(C::PropCard, true);
+    m_cameraCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_stack = new QStackedLayout(m_cameraCard);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_cameraViewLabel = new QLabel(m_cameraCard);
+    m_cameraViewLabel->setObjectName(QStringLiteral("cameraViewLabel"));
+    m_cameraViewLabel->setAlignment(Qt::AlignCenter);
+    m_cameraViewLabel->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_cameraViewLabel->setStyleSheet(QLatin1String(C::CameraLabelSheet));
+    m_cameraViewLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_cameraViewLabel->setMinimumSize(320, 240);
+    m_cameraViewLabel->setScaledContents(false);
+    m_cameraViewLabel->installEventFilter(this);
+    m_stack->addWidget(m_cameraViewLabel);
+    m_stack->addWidget(buildScannerWorkspace(m_cameraCard));
+
+    auto *overlay = new SystemMonitorWidget(m_cameraCard);
+    overlay->setMinimumSize(240, 100);
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_systemMonitorOverlay = overlay;
+    placeSystemMonitorOverlay();
+    overlay->raise();
+    overlay->show();
+
+    return m_cameraCard;
+}
+
+QWidget *CameraViewer::buildScannerWorkspace(QWidget *parent)
+{
+    m_scannerWorkspace = new QWidget(parent);
+    m_scannerWorkspace->setObjectName(QStringLiteral("vornMainWorkspace"));
+    auto *box = new QVBoxLayout(m_scannerWorkspace);
+    box->setContentsMargins(18, 16, 18, 16);
+    box->setSpacing(9);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(16);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    auto *eyebrow = makeLabel(QStringLiteral("LIVE DEVICE SESSION"), QStringLiteral("vornWorkspaceEyebrow"),
+                              m_scannerWorkspace);
+    eyebrow->setProperty(C::PropRole, QStringLiteral("eyebrow"));
+    titles->addWidget(eyebrow);
+    auto *title = makeLabel(QStringLiteral("60-second VORN wellness scan"), QStringLiteral("vornWorkspaceTitle"),
+                            m_scannerWorkspace);
+    title->setProperty(C::PropRole, QStringLiteral("title"));
+    title->setWordWrap(true);
+    titles->addWidget(title);
+    auto *help = makeLabel(
+        QStringLiteral("Live USB verification, stable ON-state monitoring, and a protected 60-second session."),
+        QStringLiteral("vornWorkspaceHelp"), m_scannerWorkspace);
+    help->setProperty(C::PropRole, QStringLiteral("subtitle"));
+    help->setWordWrap(true);
+    titles->addWidget(help);
+    m_clientContextLabel = makeLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
+                                     QStringLiteral("vornClientContextLabel"), m_scannerWorkspace);
+    m_clientContextLabel->setWordWrap(true);
+    titles->addWidget(m_clientContextLabel);
+    header->addLayout(titles, 1);
+
+    auto *cards = new QHBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(8);
+    cards->addWidget(buildNarrationCard(), 0, Qt::AlignTop);
+    cards->addWidget(buildTimerCard(), 0, Qt::AlignTop);
+    header->addLayout(cards, 0);
+    box->addLayout(header, 0);
+
+    m_scannerChart = new VornFrequencyBars(m_scannerWorkspace);
+    box->addWidget(m_scannerChart, 1);
+
+    box->addWidget(buildControlDeck(), 0);
+    return m_scannerWorkspace;
+}
+
+QFrame *CameraViewer::buildNarrationCard()
+{
+    auto *card = new QFrame(m_scannerWorkspace);
+    card->setObjectName(QStringLiteral("vornNarrationCard"));
+    auto *box = new QVBoxLayout(card);
+    box->setContentsMargins(8, 5, 8, 7);
+    box->setSpacing(3);
+    m_narrationStatusLabel = makeLabel(QStringLiteral("AI VOICE · READY"), QStringLiteral("vornNarrationStatusLabel"), card);
+    box->addWidget(m_narrationStatusLabel);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_narrationButton = new QToolButton(card);
+    m_narrationButton->setObjectName(QStringLiteral("vornNarrationButton"));
+    m_narrationButton->setIcon(iconOr(QLatin1String(C::IconSpeaker), 24, QStyle::SP_MediaVolume, style()));
+    m_narrationButton->setIconSize(QSize(23, 23));
+    m_narrationButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_narrationButton->setFixedSize(48, 40);
+    m_narrationButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_narrationButton->setAccessibleName(QStringLiteral("VORNEXA voice narration guide"));
+
+    auto *menu = new QMenu(m_narrationButton);
+    m_playGuideAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play Current Guide"));
+    m_stopNarrationAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop Narration"));
+    menu->addSeparator();
+    m_enableVoiceAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Enable Voice Guide"));
+    m_enableVoiceAction->setCheckable(true);
+    m_enableVoiceAction->setChecked(false); // no narration guide in this window yet
+    m_automaticGuidanceAction = menu->addAction(QStringLiteral("Automatic Context Guidance"));
+    m_automaticGuidanceAction->setCheckable(true);
+    m_automaticGuidanceAction->setChecked(QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
+    menu->addSeparator();
+    m_voiceSettingsAction = menu->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                            QStringLiteral("Voice Guide Settings…"));
+    m_narrationButton->setMenu(menu);
+    row->addWidget(m_narrationButton);
+
+    m_languageCombo = new QComboBox(card);
+    m_languageCombo->setObjectName(QStringLiteral("vornNarrationLanguageCombo"));
+    m_languageCombo->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    m_languageCombo->addItem(QStringLiteral("Filipino"), QStringLiteral("tl"));
+    m_languageCombo->addItem(QStringLiteral("Cebuano"), QStringLiteral("cb"));
+    m_languageCombo->setMinimumSize(104, 40);
+    m_languageCombo->setMaximumWidth(122);
+    m_languageCombo->setToolTip(QStringLiteral("Saved language for all offline VORNEXA guidance"));
+    // Without a narration guide the selector starts on English.
+    const int index = m_languageCombo->findData(QStringLiteral("en"));
+    m_languageCombo->setCurrentIndex(index < 0 ? 0 : index);
+    row->addWidget(m_languageCombo);
+    box->addLayout(row);
+    return card;
+}
+
+QFrame *CameraViewer::buildTimerCard()
+{
+    auto *card = new QFrame(m_scannerWorkspace);
+    card->setObjectName(QStringLiteral("vornTimerCard"));
+    auto *box = new QVBoxLayout(card);
+    box->setContentsMargins(12, 6, 12, 7);
+    box->setSpacing(0);
+    auto *caption = makeLabel(QStringLiteral("SESSION TIMER"), QStringLiteral("vornTimerCaption"), card);
+    caption->setAlignment(Qt::AlignCenter);
+    box->addWidget(caption);
+    m_countdownLabel = makeLabel(QStringLiteral("01:00"), QStringLiteral("vornCountdownLabel"), card);
+    m_countdownLabel->setAlignment(Qt::AlignCenter);
+    m_countdownLabel->setMinimumWidth(112);
+    box->addWidget(m_countdownLabel);
+    return card;
+}
+
+QFrame *CameraViewer::buildControlDeck()
+{
+    auto *deck = new QFrame(m_scannerWorkspace);
+    deck->setObjectName(QStringLiteral("vornControlDeck"));
+    auto *box = new QVBoxLayout(deck);
+    box->setContentsMargins(9, 8, 9, 8);
+    box->setSpacing(7);
+
+    auto *progressCard = new QFrame(deck);
+    progressCard->setObjectName(QStringLiteral("vornProgressCard"));
+    auto *progressBox = new QVBoxLayout(progressCard);
+    progressBox->setContentsMargins(10, 7, 10, 9);
+    progressBox->setSpacing(4);
+    auto *progressHeader = new QHBoxLayout;
+    progressHeader->setContentsMargins(0, 0, 0, 0);
+    progressHeader->setSpacing(8);
+    progressHeader->addWidget(makeLabel(QStringLiteral("SESSION PROGRESS"), QStringLiteral("vornProgressCaption"), progressCard));
+    progressHeader->addStretch(1);
+    m_progressValueLabel = makeLabel(QStringLiteral("0%"), QStringLiteral("vornProgressValueLabel"), progressCard);
+    m_progressValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    progressHeader->addWidget(m_progressValueLabel);
+    m_phaseBadge = makeLabel(QStringLiteral("SETUP"), QStringLiteral("vornPhaseBadge"), progressCard);
+    m_phaseBadge->setAlignment(Qt::AlignCenter);
+    m_phaseBadge->setProperty(C::PropScannerPhase, QStringLiteral("attention"));
+    progressHeader->addWidget(m_phaseBadge);
+    progressBox->addLayout(progressHeader);
+
+    m_mainProgress = new QProgressBar(progressCard);
+    m_mainProgress->setObjectName(QStringLiteral("vornMainProgress"));
+    m_mainProgress->setRange(0, C::ScanDurationSeconds);
+    m_mainProgress->setValue(0);
+    m_mainProgress->setFormat(QStringLiteral("0%  ·  Ready for a 01:00 scan"));
+    m_mainProgress->setMinimumHeight(30);
+    progressBox->addWidget(m_mainProgress);
+
+    auto *landmarks = new QHBoxLayout;
+    landmarks->setContentsMargins(3, 0, 3, 0);
+    landmarks->setSpacing(4);
+    const struct
+    {
+        const char *text;
+        Qt::Alignment alignment;
+    } marks[] = {{"START", Qt::AlignLeft}, {"30 SEC", Qt::AlignHCenter}, {"COMPLETE", Qt::AlignRight}};
+    for (const auto &mark : marks) {
+        auto *label = makeLabel(QLatin1String(mark.text), QString(), progressCard);
+        label->setAlignment(mark.alignment | Qt::AlignVCenter);
+        label->setProperty(C::PropProgressLandmark, true);
+        landmarks->addWidget(label, 1);
+    }
+    progressBox->addLayout(landmarks);
+
+    m_mainStatusLabel = makeLabel(QStringLiteral("Select a client and connect the configured VORN device."),
+                                  QStringLiteral("vornMainStatusLabel"), progressCard);
+    m_mainStatusLabel->setAlignment(Qt::AlignCenter);
+    m_mainStatusLabel->setWordWrap(true);
+    progressBox->addWidget(m_mainStatusLabel);
+    box->addWidget(progressCard);
+
+    m_mainResultLabel = makeLabel(QString(), QStringLiteral("vornMainResultLabel"), deck);
+    m_mainResultLabel->setAlignment(Qt::AlignCenter);
+    m_mainResultLabel->setWordWrap(true);
+    m_mainResultLabel->hide();
+    box->addWidget(m_mainResultLabel);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *actionCard = new QFrame(deck);
+    actionCard->setObjectName(QStringLiteral("vornActionCard"));
+    auto *actions = new FlowLayout(actionCard, 0, 8, 8);
+
+    m_startScanButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Start 60-sec Scan"), actionCard);
+    m_startScanButton->setObjectName(QStringLiteral("vornStartScanButton"));
+    m_startScanButton->setProperty(C::PropVariant, QStringLiteral("success"));
+    m_startScanButton->setMinimumSize(168, 42);
+    m_startScanButton->setShortcut(QKeySequence(Qt::Key_F5));
+    m_startScanButton->setToolTip(QStringLiteral("Start the protected 60-second scan (F5)"));
+    m_startScanButton->setAccessibleName(QStringLiteral("Start 60-second VORN scan"));
+    actions->addWidget(m_startScanButton);
+
+    m_showResultButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open Results"), actionCard);
+    m_showResultButton->setObjectName(QStringLiteral("vornShowResultButton"));
+    m_showResultButton->setProperty(C::PropVariant, QStringLiteral("primary"));
+    m_showResultButton->setMinimumSize(154, 42);
+    m_showResultButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    m_showResultButton->setToolTip(QStringLiteral("Open the completed full-screen VORN result (Ctrl+R)"));
+    m_showResultButton->setAccessibleName(QStringLiteral("Open completed VORN scan result"));
+    m_showResultButton->setEnabled(false);
+    actions->addWidget(m_showResultButton);
+
+    m_soundButton = new QPushButton(actionCard);
+    m_soundButton->setObjectName(QStringLiteral("vornSoundButton"));
+    m_soundButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
+    m_soundButton->setMinimumSize(112, 42);
+    m_soundButton->setCheckable(true);
+    m_soundButton->setToolTip(
+        QStringLiteral("Enable or mute the scanner initialization, active, and completion sounds"));
+    m_soundButton->setAccessibleName(QStringLiteral("Toggle scanner sound"));
+    actions->addWidget(m_soundButton);
+    row->addWidget(actionCard, 1);
+    row->addWidget(buildGenderProfileCard(), 0, Qt::AlignRight | Qt::AlignBottom);
+    box->addLayout(row);
+    return deck;
+}
+
+QFrame *CameraViewer::buildGenderProfileCard()
+{
+    m_genderCard = new QFrame(m_scannerWorkspace);
+    m_genderCard->setObjectName(QStringLiteral("vornGenderProfileCard"));
+    m_genderCard->setProperty(C::PropProfileKind, QStringLiteral("neutral"));
+    m_genderCard->setMinimumSize(158, 58);
+    m_genderCard->setMaximumWidth(190);
+    auto *row = new QHBoxLayout(m_genderCard);
+    row->setContentsMargins(7, 5, 9, 5);
+    row->setSpacing(8);
+    m_genderAvatar = makeLabel(QString(), QStringLiteral("vornGenderAvatarLabel"), m_genderCard);
+    m_genderAvatar->setFixedSize(48, 48);
+    m_genderAvatar->setAlignment(Qt::AlignCenter);
+    m_genderAvatar->hide();
+    row->addWidget(m_genderAvatar);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 2, 0, 2);
+    column->setSpacing(1);
+    m_genderCaption = makeLabel(QStringLiteral("CLIENT PROFILE"), QStringLiteral("vornGenderCardCaption"), m_genderCard);
+    m_genderValue = makeLabel(QStringLiteral("NOT SET"), QStringLiteral("vornGenderCardValue"), m_genderCard);
+    column->addWidget(m_genderCaption);
+    column->addWidget(m_genderValue);
+    row->addLayout(column, 1);
+    return m_genderCard;
+}
+
+// ============================================================================
+// Wiring and timers
+// ============================================================================
+
+void CameraViewer::connectSignals()
+{
+    connect(m_deviceConnection, &VornConnection::connectionChanged, this,
+            [this](bool connected, const QString &message) { onDeviceDisconnectedDuringScan(connected, message); });
+    connect(m_deviceConnection, &VornConnection::packetReceived, this,
+            [this](const QByteArray &packet) { onDevicePacketState(packet); });
+    connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
+    connect(m_narrationButton, &QToolButton::clicked, this, [this] { narrateCurrentResult(); });
+    connect(m_playGuideAction, &QAction::triggered, this, [this] { narrateCurrentResult(); });
+    connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool) { updateNarrationVoiceState(false); });
+    connect(m_automaticGuidanceAction, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });
+    connect(m_voiceSettingsAction, &QAction::triggered, this, [this] {
+        showFeatureUnavailable(QStringLiteral("Offline Voice Guide"),
+                               QStringLiteral("The offline voice guide settings are not available in this build."));
+    });
+    connect(m_startScanButton, &QPushButton::clicked, this, [this] { requestScan(); });
+    connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
+    connect(m_soundButton, &QPushButton::toggled, this, [this](bool on) { setScanSoundEnabled(on); });
+    connect(m_languageCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { onGuideLanguageChosen(index); });
+    connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
+    connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
+    connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
+    connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
+    connect(m_quickEditButton, &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
+    connect(m_menuButton, &QPushButton::clicked, this, [this] {
+        showToolsMenu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4)));
+    });
+}
+
+void CameraViewer::startTimersAndCues()
+{
+    updateNarrationVoiceState(false);
+    m_headerClockTimer = new QTimer(m_dateTimeStrip);
+    m_headerClockTimer->setInterval(C::HeaderClockIntervalMs);
+    updateHeaderClock();
+    connect(m_headerClockTimer, &QTimer::timeout, m_dateTimeStrip, [this] { updateHeaderClock(); });
+    m_headerClockTimer->start();
+}
+
+void CameraViewer::updateHeaderClock()
+{
+    if (!m_dateTimeValue || !m_dateTimeStrip)
+        return;
+    m_dateTimeValue->setText(headerClockText(QDateTime::currentDateTime(), m_dateTimeStrip->width()));
+}
+
+void CameraViewer::confirmExit()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Exit VORNEXA"),
+                    QStringLiteral("Close the wellness consultation workspace?"),
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (box.exec() == QMessageBox::Yes)
+        close();
+}
+
+void CameraViewer::onWorkflowStepActivated(int step)
+{
+    switch (step) {
+    case 0:
+        if (m_activeClient.name.trimmed().isEmpty())
+            m_newClientButton->click();
+        else if (m_editClientButton->isEnabled())
+            m_editClientButton->click();
+        break;
+    case 1:
+        m_prepareDeviceButton->click();
+        break;
+    case 2:
+        refreshClientContext();
+        if (m_startScanButton->isEnabled())
+            m_startScanButton->click();
+        else
+            m_startScanButton->setFocus();
+        break;
+    case 3:
+        if (m_showResultButton->isEnabled())
+            m_showResultButton->click();
+        else
+            m_showResultButton->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void CameraViewer::startNewClientFlow()
+{
+    m_newClientButton->setEnabled(false);
+    if (showConsentChecklist()) {
+        openClientRecordDialog(false);
+        if (!m_activeClient.name.isEmpty())
+            m_editClientButton->setEnabled(true);
+    }
+    m_newClientButton->setEnabled(true);
+}
+
+void CameraViewer::editActiveClient()
+{
+    m_editClientButton->setEnabled(false);
+    openClientRecordDialog(true);
+    m_editClientButton->setEnabled(true);
+}
+
+void CameraViewer::onDeviceActionClicked()
+{
+    const WorkstationSettings &settings = workstationSettings();
+    if (settings.deviceMode != QLatin1String(C::DeviceModeVorn))
+        runAiImageReview();
+    else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive))
+        checkConfiguredDevice();
+    else
+        importVornReport();
+}
+
+void CameraViewer::setScanSoundEnabled(bool on)
+{
+    m_scanSoundEnabled = on;
+    m_session->setScanSoundEnabled(on);
+    QSettings().setValue(QLatin1String(C::KeyScanSoundEnabled), on);
+    updateScannerSoundButton();
+    if (!on) {
+        stopScanSounds();
+    } else if (m_session->scanActive()) {
+        stopScanSound(ScanSession::Sound::Active);
+        playScanSound(ScanSession::Sound::Active);
+    }
+}
+
+void CameraViewer::updateScannerSoundButton()
+{
+    if (!m_soundButton)
+        return;
+    const QSignalBlocker blocker(m_soundButton);
+    m_soundButton->setChecked(m_scanSoundEnabled);
+    m_soundButton->setText(m_scanSoundEnabled ? QStringLiteral("Scanner Sound On")
+                                              : QStringLiteral("Scanner Sound Muted"));
+    m_soundButton->setIcon(style()->standardIcon(m_scanSoundEnabled ? QStyle::SP_MediaVolume
+                                                                    : QStyle::SP_MediaVolumeMuted));
+}
+
+void CameraViewer::onGuideLanguageChosen(int index)
+{
+    // The narration guide takes the language; without a guide nothing happens.
+    Q_UNUSED(index);
+}
+
+void CameraViewer::setDeviceStatusText(const QString &text)
+{
+    m_deviceStatusText = text;
+}
+
+// ---- Features owned by later work ------------------------------------------------
+
+void CameraViewer::showFeatureUnavailable(const QString &title, const QString &text)
+{
+    QMessageBox::information(this, title, text);
+}
+
+void CameraViewer::openDetailedResult()
+{
+    QMessageBox::information(
+        this, QStringLiteral("USB scan required"),
+        QStringLiteral("Complete a live 60-second USB scan with packet activity before opening the patient report."));
+}
+
+void CameraViewer::narrateCurrentResult()
+{
+    // Nothing to narrate without the offline narration guide.
+}
+
+void CameraViewer::showToolsMenu(const QPoint &globalPosition)
+{
+    Q_UNUSED(globalPosition);
+    showFeatureUnavailable(QStringLiteral("Tools"),
+                           QStringLiteral("The tools menu is not available in this build."));
+}
+
+void CameraViewer::checkConfiguredDevice()
+{
+    showFeatureUnavailable(QStringLiteral("Check VORN Device"),
+                           QStringLiteral("The device check is not available in this build."));
+}
+
+void CameraViewer::startVornSession()
+{
+    showFeatureUnavailable(QStringLiteral("Prepare Device"),
+                           QStringLiteral("Device preparation is not available in this build."));
+}
+
+void CameraViewer::importVornReport()
+{
+    showFeatureUnavailable(QStringLiteral("Import VORN Report"),
+                           QStringLiteral("The device report import is not available in this build."));
+}
+
+void CameraViewer::runAiImageReview()
+{
+    showFeatureUnavailable(QStringLiteral("AI Image Review"),
+                           QStringLiteral("The AI image review is not available in this build."));
+}
+
+bool CameraViewer::showConsentChecklist()
+{
+    DisclaimerDialog checklist(this);
+    return checklist.exec() == QDialog::Accepted && checklist.isConfirmed();
+}
+
+void CameraViewer::openClientRecordDialog(bool editMode)
+{
+    ClientFormHooks hooks;
+    hooks.scanInProgress = [this] { return m_session->scanPending() || m_session->scanActive(); };
+    hooks.playGuidanceCue = [this](const QString &cue) { playGuidanceCue(cue); };
+    hooks.resetScanForNewSession = [this] { resetScanForNewSession(); };
+    hooks.showClientSummary = [this] { showClientSummary(); };
+    hooks.updateWorkflowStatus = [this] { updateWorkflowStatus(); };
+    ClientRecordDialog::showClientFormDialog(this, editMode, &m_activeClient, hooks);
+}
+
+void CameraViewer::playGuidanceCue(const QString &cue)
+{
+    // Automatic cues need the offline narration guide; without one they are
+    // dropped, as they are whenever guidance cannot play.
+    Q_UNUSED(cue);
+}
+
+// ============================================================================
+// Scan session
+// ============================================================================
+
+void CameraViewer::connectScanSession()
+{
+    ScanSession *session = m_session;
+    connect(session, &ScanSession::activityLogged, this,
+            [this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
+    connect(session, &ScanSession::informationRequested, this,
+            [this](const QString &title, const QString &text) { QMessageBox::information(this, title, text); });
+    connect(session, &ScanSession::scanProgressChanged, this,
+            [this](int seconds, bool animate) { setScanProgress(seconds, animate); });
+    connect(session, &ScanSession::progressTextChanged, this, [this](const QString &text) {
+        if (m_mainProgress)
+            m_mainProgress->setFormat(text);
+    });
+    connect(session, &ScanSession::countdownTextChanged, this, [this](const QString &text) {
+        if (m_countdownLabel)
+            m_countdownLabel->setText(text);
+    });
+    connect(session, &ScanSession::startButtonTextChanged, this, [this](const QString &text) {
+        setButtonText(m_startScanButton, text);
+    });
+    connect(session, &ScanSession::resultBannerChanged, this, [this](const QString &text, bool visible) {
+        if (!m_mainResultLabel)
+            return;
+        m_mainResultLabel->setText(text);
+        m_mainResultLabel->setVisible(visible);
+    });
+    connect(session, &ScanSession::deviceStatusTextChanged, this,
+            [this](const QString &text) { setDeviceStatusText(text); });
+    connect(session, &ScanSession::soundPlayRequested, this,
+            [this](ScanSession::Sound sound) { playScanSound(sound); });
+    connect(session, &ScanSession::soundStopRequested, this,
+            [this](ScanSession::Sound sound) { stopScanSound(sound); });
+    connect(session, &ScanSession::allSoundsStopRequested, this, [this] { stopScanSounds(); });
+    connect(session, &ScanSession::clientContextRefreshRequested, this, [this] { refreshClientContext(); });
+    connect(session, &ScanSession::workflowStatusRefreshRequested, this, [this] { updateWorkflowStatus(); });
+    connect(session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
+    connect(session, &ScanSession::scannerPanelProgressChanged, this, [this](double fraction) {
+        if (m_scannerChart)
+            m_scannerChart->setProgress(fraction);
+    });
+    connect(session, &ScanSession::packetAccepted, this, [this](bool duringScan) {
+        if (m_activityChart)
+            m_activityChart->notePacket();
+        if (duringScan && m_scannerChart && m_scannerChart->isScanning())
+            m_scannerChart->triggerPulse();
+    });
+}
+
+void CameraViewer::syncSessionInputs()
+{
+    if (!m_session)
+        return;
+    const WorkstationSettings &settings = workstationSettings();
+    m_session->setActiveClientName(m_activeClient.name);
+    m_session->setSignatures(settings.configuredOnPacketHex, settings.configuredOffPacketHex);
+    m_session->setDeviceIdentity(settings.configuredDeviceName, settings.configuredDeviceModel,
+                                 settings.configuredDeviceEndpoint);
+}
+
+void CameraViewer::resetScanForNewSession()
+{
+    clearActiveClient(&m_activeClient);
+    for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
+        if (value)
+            value->setText(QString::fromLatin1(C::NotAvailable));
+    }
+    syncSessionInputs();
+    m_session->resetScanForNewSession();
+    updateWorkflowStatus();
+    if (m_editClientButton)
+        m_editClientButton->setEnabled(false);
+}
+
+bool CameraViewer::isDeviceConnected() const
+{
+    return m_session->deviceConnected();
+}
+
+QString CameraViewer::programmedState() const
+{
+    return m_session->programmedState();
+}
+
+void CameraViewer::playScanSound(ScanSession::Sound sound)
+{
+    if (!m_scanSoundEnabled)
+        return;
+    QSoundEffect *effect = m_scanSounds.value(int(sound));
+    if (!effect) {
+        // Made on first use, so start-up does not wait for the audio system.
+        struct Spec
+        {
+            const char *file;
+            qreal volume;
+            int loops;
+        };
+        static const Spec Specs[] = {{"scan-ready-v3.wav", 0.82, 1},
+                                     {"scan-active-v3.wav", 0.4, QSoundEffect::Infinite},
+                                     {"scan-packet-v3.wav", 0.17, 1},
+                                     {"scan-complete-v3.wav", 0.86, 1}};
+        const Spec &spec = Specs[int(sound)];
+        const QString path = applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(spec.file);
+        effect = new QSoundEffect(this);
+        if (QFileInfo::exists(path))
+            effect->setSource(QUrl::fromLocalFile(path));
+        effect->setVolume(spec.volume);
+        effect->setLoopCount(spec.loops);
+        m_scanSounds.insert(int(sound), effect);
+    }
+    effect->stop();
+    if (!effect->source().isEmpty())
+        effect->play();
+}
+
+void CameraViewer::stopScanSound(ScanSession::Sound sound)
+{
+    if (QSoundEffect *effect = m_scanSounds.value(int(sound)))
+        effect->stop();
+}
+
+void CameraViewer::stopScanSounds()
+{
+    for (QSoundEffect *effect : qAsConst(m_scanSounds))
+        effect->stop();
+}
+
+void CameraViewer::requestScan()
+{
+    syncSessionInputs();
+    m_session->requestScan();
+}
+
+// ============================================================================
+// Device link as seen by the window
+// ============================================================================
+
+void CameraViewer::onDeviceDisconnectedDuringScan(bool connected, const QString &message)
+{
+    // The session refreshes the workspace only when the link really changes.
+    syncSessionInputs();
+    m_session->onDeviceDisconnectedDuringScan(connected, message);
+}
+
+void CameraViewer::onDevicePacketState(const QByteArray &packet)
+{
+    syncSessionInputs();
+    m_session->onDevicePacketState(packet);
+}
+
+void CameraViewer::applyWorkspaceMode()
+{
+    const WorkstationSettings &settings = workstationSettings();
+    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
+    if (QLabel *subtitle = findChild<QLabel *>(QStringLiteral("workspaceSubtitle"))) {
+        subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
+                               : QStringLiteral("Client context · Wellness education and reporting"));
+    }
+    if (!vorn) {
+        setButtonText(m_deviceActionButton, QStringLiteral("AI Image Review"));
+        m_deviceActionButton->setToolTip(
+            QStringLiteral("Review the current microscope field with AI; operator approval is required"));
+        m_stack->setCurrentWidget(m_cameraViewLabel);
+        if (m_systemMonitorOverlay)
+            m_systemMonitorOverlay->show();
+        updateWorkflowStatus();
+        return;
+    }
+    if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive)) {
+        setButtonText(m_deviceActionButton, QStringLiteral("Check VORN Device"));
+        m_deviceActionButton->setToolTip(QStringLiteral("Verify that the configured VORN USB sensor is connected"));
+    } else {
+        setButtonText(m_deviceActionButton, QStringLiteral("Import VORN Report"));
+        m_deviceActionButton->setToolTip(
+            QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review"));
+    }
+
+    // The camera never runs in the sensor workspace.
+    if (m_captureThread.isRunning()) {
+        m_captureThread.quit();
+        if (!m_captureThread.wait(C::CameraStopWaitMs))
+            qCWarning(lcWindowDevice) << "[Device] The camera service did not stop within 3.5 seconds.";
+    }
+
+    const QString endpoint = settings.configuredDeviceEndpoint;
+    if (m_deviceConnection && !endpoint.isEmpty() && !m_deviceConnection->isConnected())
+        m_deviceConnection->openFromSettings(endpoint);
+
+    m_stack->setCurrentWidget(m_scannerWorkspace);
+    if (m_systemMonitorOverlay)
+        m_systemMonitorOverlay->hide();
+    m_cameraViewLabel->setPixmap(QPixmap());
+    m_cameraViewLabel->setText(QStringLiteral(
+        "<div style='text-align:center'>"
+        "<div style='font-size:22px; font-weight:bold; color:#dceadf'>VORN report workspace</div>"
+        "<div style='font-size:14px; color:#a9c4b0'>Connect the configured USB sensor or import a "
+        "device-generated report to begin.</div>"
+        "<div style='font-size:12px; color:#89a591'>Wellness information only · No automatic diagnosis or "
+        "product justification</div></div>"));
+    setDeviceStatusText(endpoint.isEmpty() ? QStringLiteral("VORN USB sensor is not configured")
+                                           : QStringLiteral("VORN sensor configured · select Check VORN Device"));
+    refreshClientContext();
+    updateWorkflowStatus();
+}
+
+bool CameraViewer::isReadyToScan() const
+{
+    const_cast<CameraViewer *>(this)->syncSessionInputs();
+    return m_session->isReadyToScan();
+}
+
+// ============================================================================
+// Console status and workflow guidance
+// ============================================================================
+
+void CameraViewer::appendActivityLog(const QString &tag, const QString &message)
+{
+    if (!m_activityLog || message.trimmed().isEmpty())
+        return;
+    m_activityLog->appendPlainText(activityLogLine(QTime::currentTime(), tag, message));
+    m_activityLog->moveCursor(QTextCursor::End);
+    m_activityLog->verticalScrollBar()->setValue(m_activityLog->verticalScrollBar()->maximum());
+    m_activityLog->horizontalScrollBar()->setValue(0);
+}
+
+void CameraViewer::updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase)
+{
+    if (!m_activityLog || !m_consoleStateLabel)
+        return;
+    const QString stateText = mappingConfigured ? m_session->programmedState() : QStringLiteral("not_configured");
+    const QString clientName = m_activeClient.name.trimmed();
+    const QString clientKey = clientName + QLatin1Char('|') + m_activeClient.sex.trimmed().toLower();
+
+    if (!m_consoleReported) {
+        appendActivityLog(QStringLiteral("SYSTEM"), QStringLiteral("Wellness workstation ready; operational monitoring active"));
+        appendActivityLog(QStringLiteral("LINK"), connected ? QStringLiteral("Configured VORN USB device connected")
+                                                            : QStringLiteral("Waiting for the configured VORN USB device"));
+        appendActivityLog(QStringLiteral("DEVICE"),
+                          mappingConfigured ? QStringLiteral("Programmed device state: %1").arg(stateText.toUpper())
+                                            : QStringLiteral("ON/OFF packet mapping requires setup"));
+        appendActivityLog(QStringLiteral("CLIENT"),
+                          clientName.isEmpty() ? QStringLiteral("No client selected; session is standing by")
+                                               : QStringLiteral("Client profile loaded: %1").arg(clientName));
+        m_consoleReported = true;
+    } else {
+        if (connected != m_lastConsoleConnected) {
+            appendActivityLog(QStringLiteral("LINK"),
+                              connected ? QStringLiteral("VORN USB connection established")
+                                        : QStringLiteral("VORN USB connection lost; scanner placed on standby"));
+        }
+        if (stateText != m_lastConsoleState) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::DeviceStateLogQuietMs) {
+                appendActivityLog(QStringLiteral("DEVICE"),
+                                  mappingConfigured
+                                      ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
+                                      : QStringLiteral("ON/OFF packet mapping is not configured"));
+                m_lastStateLogMs = now;
+            }
+        }
+        if (clientKey != m_lastConsoleClientKey) {
+            if (clientName.isEmpty()) {
+                appendActivityLog(QStringLiteral("CLIENT"), QStringLiteral("Client profile cleared; awaiting a client"));
+            } else {
+                const QString sex = m_activeClient.sex.trimmed().toLower();
+                appendActivityLog(QStringLiteral("CLIENT"),
+                                  QStringLiteral("Client profile loaded: %1 · %2")
+                                      .arg(clientName, sex.isEmpty() ? QStringLiteral("profile not specified")
+                                                                     : sex + QStringLiteral(" profile")));
+            }
+        }
+    }
+    m_lastConsoleConnected = connected;
+    m_lastConsoleState = stateText;
+    m_lastConsoleClientKey = clientKey;
+
+    QString text;
+    QString state;
+    if (!connected) {
+        text = QStringLiteral("OFFLINE");
+        state = QStringLiteral("offline");
+    } else if (phase == QLatin1String("preparing")) {
+        text = QStringLiteral("INITIALIZING");
+        state = QStringLiteral("preparing");
+    } else if (phase == QLatin1String("running")) {
+        text = QStringLiteral("LIVE");
+        state = QStringLiteral("running");
+    } else if (phase == QLatin1String("complete")) {
+        text = QStringLiteral("COMPLETE");
+        state = QStringLiteral("complete");
+    } else if (phase == QLatin1String("ready")) {
+        text = QStringLiteral("READY");
+        state = QStringLiteral("ready");
+    } else {
+        text = QStringLiteral("STANDBY");
+        state = QStringLiteral("standby");
+    }
+    m_consoleStateLabel->setText(text);
+    setDynamicProperty(m_consoleStateLabel, C::PropConsoleState, state);
+}
+
+void CameraViewer::updateWorkflowStatus()
+{
+    ++m_workflowRefreshes;
+    const QString name = m_activeClient.name.trimmed();
+    const bool hasClient = !name.isEmpty();
+    const bool deviceReady = m_session->deviceConnected() || !m_importedReportText.isEmpty();
+
+    if (m_stepper) {
+        int step = 1;
+        if (!hasClient)
+            step = 0;
+        else if (m_session->scanCompleted())
+            step = 3;
+        else if (deviceReady)
+            step = 2;
+        m_stepper->setCurrentStep(step);
+    }
+
+    if (m_primaryActionsHint) {
+        QString text;
+        QString state;
+        if (m_session->scanPending()) {
+            text = QStringLiteral("STATUS  ·  INITIALIZING DEVICE");
+            state = QStringLiteral("active");
+        } else if (m_session->scanActive()) {
+            text = QStringLiteral("STATUS  ·  SCAN IN PROGRESS");
+            state = QStringLiteral("active");
+        } else if (m_session->scanCompleted()) {
+            text = QStringLiteral("NEXT  ·  OPEN RESULTS");
+            state = QStringLiteral("complete");
+        } else if (!hasClient) {
+            text = QStringLiteral("NEXT  ·  CREATE CLIENT");
+            state = QStringLiteral("attention");
+        } else if (isReadyToScan()) {
+            text = QStringLiteral("NEXT  ·  START 60-SEC SCAN");
+            state = QStringLiteral("ready");
+        } else if (deviceReady) {
+            text = QStringLiteral("NEXT  ·  CONFIRM DEVICE IS ON");
+            state = QStringLiteral("attention");
+        } else {
+            text = QStringLiteral("NEXT  ·  PREPARE DEVICE");
+            state = QStringLiteral("attention");
+        }
+        m_primaryActionsHint->setText(text);
+        setDynamicProperty(m_primaryActionsHint, C::PropWorkflowState, state);
+    }
+
+    if (m_editClientButton)
+        m_editClientButton->setEnabled(hasClient);
+    if (auto *resultButton = findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
+        resultButton->setEnabled(hasClient);
+    if (m_quickEditButton)
+        m_quickEditButton->setEnabled(hasClient);
+
+    const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
+    if (auto *sessionBadge = findChild<QLabel *>(QStringLiteral("sessionBadge"))) {
+        sessionBadge->setText(hasClient ? QStringLiteral("ACTIVE CLIENT") : QStringLiteral("NO ACTIVE CLIENT"));
+        sessionBadge->setToolTip(hasClient ? name : QString());
+        setDynamicProperty(sessionBadge, C::PropRole, statusRole);
+    }
+    if (m_clientStatusBadge) {
+        m_clientStatusBadge->setText(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"));
+        setDynamicProperty(m_clientStatusBadge, C::PropRole, statusRole);
+    }
+    if (m_clientSubtitle)
+        m_clientSubtitle->setText(hasClient ? QStringLiteral("Consultation profile ready")
+                                            : QStringLiteral("Select a client to begin"));
+    if (m_clientAvatar) {
+        m_clientAvatar->setText(clientInitials(name));
+        m_clientAvatar->setToolTip(hasClient ? name : QStringLiteral("No active client"));
+        setDynamicProperty(m_clientAvatar, C::PropClientActive, hasClient);
+    }
+    refreshClientContext();
+}
+
+void CameraViewer::updateNarrationVoiceState(bool speaking)
+{
+    if (!m_narrationButton)
+        return;
+    // Without the offline narration guide the pack counts as missing.
+    const bool valid = false;
+    const bool enabled = false;
+    Q_UNUSED(speaking);
+
+    m_narrationButton->setEnabled(true);
+    m_narrationButton->setIcon(style()->standardIcon(enabled ? QStyle::SP_MediaVolume : QStyle::SP_MediaVolumeMuted));
+
+    if (m_narrationStatusLabel) {
+        m_narrationStatusLabel->setText(QStringLiteral("AI VOICE · PACK MISSING"));
+        setDynamicProperty(m_narrationStatusLabel, C::PropVoiceState, QStringLiteral("missing"));
+    }
+    const auto setAction = [](QAction *action, bool checked, bool checkable, bool usable) {
+        if (!action)
+            return;
+        const QSignalBlocker blocker(action);
+        if (checkable)
+            action->setChecked(checked);
+        action->setEnabled(usable);
+    };
+    setAction(m_enableVoiceAction, enabled, true, valid);
+    setAction(m_automaticGuidanceAction, QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool(),
+              true, valid && enabled);
+    setAction(m_playGuideAction, false, false, valid && enabled);
+    setAction(m_stopNarrationAction, false, false, false);
+    m_narrationButton->setToolTip(QStringLiteral("The verified offline narration pack is unavailable or incomplete."));
+    if (m_languageCombo) {
+        m_languageCombo->setEnabled(valid);
+        const int index = m_languageCombo->findData(QStringLiteral("en"));
+        if (index >= 0 && index != m_languageCombo->currentIndex()) {
+            const QSignalBlocker blocker(m_languageCombo);
+            m_languageCombo->setCurrentIndex(index);
+        }
+    }
+}
+
+void CameraViewer::setScanProgress(int secondsElapsed, bool animate)
+{
+    const int seconds = std::clamp(secondsElapsed, 0, C::ScanDurationSeconds);
+    if (m_progressValueLabel)
+        m_progressValueLabel->setText(QStringLiteral("%1%").arg(progressPercent(seconds)));
+    if (!m_mainProgress)
+        return;
+    if (!animate || m_mainProgress->value() == seconds) {
+        m_mainProgress->setValue(seconds);
+        return;
+    }
+    auto *animation = new QPropertyAnimation(m_mainProgress, "value", m_mainProgress);
+    animation->setDuration(C::ProgressAnimationMs);
+    animation->setStartValue(m_mainProgress->value());
+    animation->setEndValue(seconds);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// ============================================================================
+// Client context and responsive layout
+// ============================================================================
+
+void CameraViewer::refreshClientContext()
+{
+    if (!m_scannerWorkspace)
+        return;
+    ++m_clientContextRefreshes;
+    const WorkstationSettings &settings = workstationSettings();
+    const bool connected = m_session->deviceConnected() && m_deviceConnection && m_deviceConnection->isConnected();
+    const bool mapping = !settings.configuredOnPacketHex.isEmpty() && !settings.configuredOffPacketHex.isEmpty();
+    const QString name = m_activeClient.name.trimmed();
+    const bool hasClient = !name.isEmpty();
+
+    // Anatomy profile from the client's sex, as the scanner panel reads it.
+    QString kind = QStringLiteral("neutral");
+    if (m_scannerChart) {
+        m_scannerChart->setAnatomyProfile(m_activeClient.sex);
+        kind = m_scannerChart->anatomyProfile();
+    }
+    const bool gendered = kind != QLatin1String("neutral");
+
+    if (m_genderCard && m_genderAvatar && m_genderCaption && m_genderValue) {
+        m_genderValue->setText(kind == QLatin1String("female") ? QStringLiteral("FEMALE")
+                               : kind == QLatin1String("male") ? QStringLiteral("MALE")
+                                                               : QStringLiteral("NOT SET"));
+        m_genderCaption->setText(gendered ? QStringLiteral("ANATOMY PROFILE") : QStringLiteral("CLIENT PROFILE"));
+        if (m_genderCard->property(C::PropProfileKind).toString() != kind) {
+            m_genderCard->setProperty(C::PropProfileKind, kind);
+            m_genderAvatar->clear();
+            m_genderAvatar->setVisible(gendered);
+            if (gendered) {
+                const QString path = applicationFolder() + QLatin1String(C::GenderAvatarFolder)
+                                     + QLatin1String(kind == QLatin1String("female") ? C::FemaleAvatarFile
+                                                                                      : C::MaleAvatarFile);
+                QPixmap picture(path);
+                if (!picture.isNull()) {
+                    picture = picture.copy(0, 0, picture.width(), std::min(picture.height(), picture.width()));
+                    m_genderAvatar->setPixmap(picture.scaled(m_genderAvatar->size() - QSize(4, 4),
+                                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                }
+            }
+            repolish(m_genderCard);
+        }
+        m_genderCard->setToolTip(gendered
+                                     ? QStringLiteral("The central scan sequence is using %1 anatomical visuals.").arg(kind)
+                                     : QStringLiteral("Select a client to load gender-aware anatomical visuals."));
+    }
+
+    if (m_clientContextLabel) {
+        const QString profileWord = kind == QLatin1String("female") ? QStringLiteral("FEMALE PROFILE")
+                                    : kind == QLatin1String("male") ? QStringLiteral("MALE PROFILE")
+                                                                    : QStringLiteral("NEUTRAL VISUALS");
+        m_clientContextLabel->setText(
+            hasClient ? QStringLiteral("CLIENT · %1    •    %2")
+                            .arg(elideText(name, C::ClientBannerNameCut).toUpper(), profileWord)
+                      : QStringLiteral("NO CLIENT SELECTED · %1").arg(profileWord));
+        setDynamicProperty(m_clientContextLabel, C::PropClientReady, hasClient);
+    }
+
+    QString phase = QStringLiteral("attention");
+    QString status;
+    if (m_session->demoMode()) {
+        if (m_session->scanPending())
+            phase = QStringLiteral("preparing");
+        else if (m_session->scanActive())
+            phase = QStringLiteral("running");
+        else if (m_session->scanCompleted())
+            phase = QStringLiteral("complete");
+        else
+            phase = hasClient ? QStringLiteral("ready") : QStringLiteral("attention");
+        status = QStringLiteral("DEMO MODE · Simulated scan · No USB measurement");
+        if (!hasClient)
+            status += QStringLiteral(" · Select a client to test");
+    } else if (m_session->scanPending()) {
+        phase = QStringLiteral("preparing");
+        status = QStringLiteral("Initializing scanner audio… Keep the sensor connected and ON.");
+    } else if (m_session->scanActive()) {
+        phase = QStringLiteral("running");
+        status = QStringLiteral("Scanning… Keep the sensor connected and in the programmed ON state.");
+    } else if (m_session->scanCompleted()) {
+        phase = QStringLiteral("complete");
+        status = QStringLiteral("One-minute scan complete. The result is ready below.");
+    } else if (!m_session->lastStopReason().isEmpty()) {
+        status = m_session->lastStopReason();
+    } else if (!hasClient) {
+        status = QStringLiteral("Create or select a client before scanning.");
+    } else if (!connected) {
+        status = QStringLiteral("Connect the configured VORN USB device.");
+    } else if (!mapping) {
+        status = QStringLiteral("Configure the ON and OFF packets in Wellness Device Setup.");
+    } else if (m_session->programmedState() == QLatin1String("unknown")) {
+        status = QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device.");
+    } else if (m_session->programmedState() == QLatin1String("on")) {
+        phase = QStringLiteral("ready");
+        status = QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan.");
+    } else {
+        status = QStringLiteral("Turn the VORN device ON to enable scanning.");
+    }
+    if (m_mainStatusLabel) {
+        m_mainStatusLabel->setText(status);
+        setDynamicProperty(m_mainStatusLabel, C::PropScannerPhase, phase);
+    }
+
+    if (m_phaseBadge) {
+        QString badge = phase == QLatin1String("preparing") ? QStringLiteral("INITIALIZING")
+                        : phase == QLatin1String("running")  ? QStringLiteral("SCANNING")
+                        : phase == QLatin1String("complete") ? QStringLiteral("COMPLETE")
+                        : phase == QLatin1String("ready")    ? QStringLiteral("READY")
+                                                             : QStringLiteral("SETUP");
+        if (m_session->demoMode())
+            badge.prepend(QStringLiteral("DEMO · "));
+        m_phaseBadge->setText(badge);
+        setDynamicProperty(m_phaseBadge, C::PropScannerPhase, phase);
+    }
+
+    int seconds = 0;
+    if (m_session->scanCompleted())
+        seconds = C::ScanDurationSeconds;
+    else if (m_session->scanPending() || m_session->scanActive())
+        seconds = std::max(0, C::ScanDurationSeconds - m_session->remainingSeconds());
+    if (m_progressValueLabel) {
+        m_progressValueLabel->setText(QStringLiteral("%1%").arg(progressPercent(seconds)));
+        setDynamicProperty(m_progressValueLabel, C::PropScannerPhase, phase);
+    }
+    for (const char *cardName : {"vornTimerCard", "vornProgressCard"}) {
+        if (auto *card = m_scannerWorkspace->findChild<QWidget *>(QLatin1String(cardName)))
+            setDynamicProperty(card, C::PropScannerPhase, phase);
+    }
+
+    if (m_startScanButton)
+        m_startScanButton->setEnabled(!m_session->scanPending() && !m_session->scanActive() && isReadyToScan());
+    if (m_showResultButton)
+        m_showResultButton->setEnabled(m_session->scanCompleted());
+
+    if (m_scannerChart)
+        m_scannerChart->setScanning(m_session->scanActive());
+    if (m_activityChart) {
+        m_activityChart->setLinked(connected);
+        m_activityChart->setScanning(m_session->scanActive());
+        double fraction = 0.0;
+        if (m_session->scanCompleted())
+            fraction = 1.0;
+        else if (m_session->scanPending() || m_session->scanActive())
+            fraction = double(C::ScanDurationSeconds - m_session->remainingSeconds()) / C::ScanDurationSeconds;
+        m_activityChart->setProgress(std::clamp(fraction, 0.0, 1.0));
+    }
+
+    updateConsoleStatus(connected, mapping, phase);
+}
+
+void CameraViewer::showClientSummary()
+{
+    if (m_nameValue) {
+        m_nameValue->setText(valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
+        m_nameValue->setToolTip(m_activeClient.name);
+    }
+    if (m_ageValue)
+        m_ageValue->setText(valueOrNotAvailable(m_activeClient.age));
+    if (m_sexValue)
+        m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
+    const QString concern = activeClientConcern();
+    const QString goal = activeClientGoal();
+    if (m_concernValue) {
+        m_concernValue->setText(valueOrNotAvailable(concern, C::ClientTextCut));
+        m_concernValue->setToolTip(concern);
+    }
+    if (m_goalValue) {
+        m_goalValue->setText(valueOrNotAvailable(goal, C::ClientTextCut));
+        m_goalValue->setToolTip(goal);
+    }
+    m_clientSizeClass = -1;
+    QTimer::singleShot(0, this, [this] {
+        QResizeEvent event(size(), size());
+        QCoreApplication::sendEvent(this, &event);
+    });
+}
+
+void CameraViewer::rebuildClientSummaryGrid(int sizeClass)
+{
+    if (!m_clientGrid)
+        return;
+    QList<QLabel *> values = {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue};
+    while (QLayoutItem *item = m_clientGrid->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            if (values.contains(qobject_cast<QLabel *>(widget)))
+                widget->hide();
+            else
+                delete widget;
+        }
+        delete item;
+    }
+    for (int column = 0; column < m_clientGrid->columnCount(); ++column)
+        m_clientGrid->setColumnStretch(column, 0);
+
+    for (QLabel *value : values) {
+        value->setProperty(C::PropFieldValue, true);
+        value->setWordWrap(true);
+    }
+    m_concernValue->setProperty(C::PropConcern, true);
+    m_goalValue->setProperty(C::PropConcern, true);
+
+    struct Cell
+    {
+        int row, column, span;
+    };
+    // name, age, sex, concern, goal
+    static const Cell Captions[3][5] = {
+        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {2, 0, 2}, {2, 2, 2}},
+        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {0, 4, 2}, {0, 6, 2}},
+        {{0, 0, 3}, {0, 3, 1}, {0, 4, 1}, {0, 5, 3}, {0, 8, 3}},
+    };
+    static const char *CaptionTexts[5] = {"CLIENT NAME", "AGE", "SEX", "PRESENTING CONCERN", "WELLNESS GOAL"};
+    const int cls = std::clamp(sizeClass, 0, 2);
+    for (int i = 0; i < 5; ++i) {
+        const Cell &cell = Captions[cls][i];
+        auto *caption = new QLabel(QLatin1String(CaptionTexts[i]), m_clientSummaryCard);
+        caption->setProperty(C::PropFieldLabel, true);
+        m_clientGrid->addWidget(caption, cell.row, cell.column, 1, cell.span);
+        m_clientGrid->addWidget(values[i], cell.row + 1, cell.column, 1, cell.span);
+    }
+    if (cls == 2) {
+        m_clientGrid->setColumnStretch(0, 2);
+        m_clientGrid->setColumnStretch(5, 4);
+    } else if (cls == 1) {
+        m_clientGrid->setColumnStretch(0, 2);
+        m_clientGrid->setColumnStretch(4, 4);
+    } else {
+        m_clientGrid->setColumnStretch(0, 3);
+        m_clientGrid->setColumnStretch(2, 2);
+    }
+    for (QLabel *value : values)
+        value->show();
+    m_clientGrid->invalidate();
+    m_clientGrid->activate();
+}
+
+void CameraViewer::placeSystemMonitorOverlay()
+{
+    if (!m_systemMonitorOverlay || !m_cameraCard)
+        return;
+    SystemMonitorWidget *overlay = m_systemMonitorOverlay;
+    overlay->move(m_cameraCard->width() - overlay->width() - C::OverlayMargin,
+                  m_cameraCard->height() - overlay->height() - C::OverlayMargin);
+}
+
+void CameraViewer::updateBrandLogo(const QSize &size)
+{
+    if (!m_brandLogo)
+        return;
+    m_brandLogo->setFixedSize(size);
+    if (size == m_logoSize)
+        return;
+    const bool first = !m_logoSize.isValid();
+    m_logoSize = size;
+    const QString path = m_brandLogo->property(C::PropSourcePath).toString();
+    const QSize inset = first ? QSize(14, 14) : QSize(12, 12);
+    const QPixmap picture = scaledPicture(path, size - inset);
+    if (picture.isNull()) {
+        m_brandLogo->hide();
+        return;
+    }
+    m_brandLogo->setPixmap(picture);
+}
+
+void CameraViewer::applyResponsiveVisibility()
+{
+    const int scannerWidth = m_cameraCard ? m_cameraCard->width() : width();
+    if (m_scannerWorkspace) {
+        const bool compact = scannerWidth < C::CompactScannerBelow;
+        if (m_scannerWorkspace->property(C::PropCompact).toBool() != compact
+            || !m_scannerWorkspace->property(C::PropCompact).isValid())
+            setDynamicProperty(m_scannerWorkspace, C::PropCompact, compact);
+        for (const WidthRule &rule : ScannerRules) {
+            if (auto *widget = m_scannerWorkspace->findChild<QWidget *>(QLatin1String(rule.objectName)))
+                widget->setVisible(scannerWidth > rule.limit);
+        }
+        const QList<QWidget *> widgets = m_scannerWorkspace->findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            if (widget->property(C::PropProgressLandmark).toBool())
+                widget->setVisible(scannerWidth > LandmarkLimit);
+        }
+    }
+
+    const int columnWidth = m_leftColumn ? m_leftColumn->width() : width();
+    if (m_brandLogo) {
+        if (columnWidth > 609)
+            updateBrandLogo(QSize(124, 84));
+        else if (columnWidth > 469)
+            updateBrandLogo(QSize(96, 68));
+        else
+            updateBrandLogo(QSize(76, 58));
+    }
+    for (const WidthRule &rule : ColumnRules) {
+        if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName)))
+            widget->setVisible(columnWidth > rule.limit);
+    }
+
+    const int sizeClass = clientSizeClassFor(columnWidth);
+    if (sizeClass != m_clientSizeClass) {
+        m_clientSizeClass = sizeClass;
+        rebuildClientSummaryGrid(sizeClass);
+    }
+}
+
+// ============================================================================
+// Window events
+// ============================================================================
+
+bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Dragging the splitter resizes the columns without resizing the window.
+    if (event->type() == QEvent::Resize && (watched == m_cameraCard || watched == m_leftColumn))
+        relayoutForSize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CameraViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F11) {
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+    }
+    event->accept();
+}
+
+void CameraViewer::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QMutexLocker locker(&m_frameMutex);
+    if (m_lastFrame.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage scaled = m_lastFrame.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+}
+
+void CameraViewer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayoutForSize();
+}
+
+void CameraViewer::relayoutForSize()
+{
+    if (m_systemMonitorOverlay && m_cameraCard) {
+        m_systemMonitorOverlay->resize(int(m_cameraCard->width() * 0.25), int(m_cameraCard->height() * 0.12));
+        placeSystemMonitorOverlay();
+    }
+    applyResponsiveVisibility();
+}
+
+void CameraViewer::closeEvent(QCloseEvent *event)
+{
+    if (m_captureThread.isRunning()) {
+        m_captureThread.quit();
+        if (!m_captureThread.wait(C::CameraStopWaitMs)) {
+            const QString text = QStringLiteral("The camera service did not stop within 3.5 seconds.");
+            qCWarning(lcWindowCamera).noquote() << "[Camera]" << text;
+            QMessageBox::warning(this, QStringLiteral("Camera is still stopping"),
+                                 text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+void CameraViewer::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}

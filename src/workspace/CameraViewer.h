@@ -1,0 +1,287 @@
+#pragma once
+
+#include "storage/ClientIntakeRecord.h"
+#include "workspace/ScanSession.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QWidget>
+
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QNetworkAccessManager;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QSoundEffect;
+class QSplitter;
+class QStackedLayout;
+class QTimer;
+class QToolButton;
+class SquareScannerFrame;
+class SystemMonitorWidget;
+class VornActivityChart;
+class VornFrequencyBars;
+class VornConnection;
+class WorkflowStepper;
+
+// The workstation's one main window: the brand bar, the session actions, the
+// client summary, the activity console and the live telemetry on the left;
+// the scanner workspace (or the camera view) on the right. It owns the
+// long-lived services of a working session: the device link, the ON/OFF
+// tracker, the scan timers and the camera thread (started only on demand).
+class CameraViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CameraViewer(QWidget *parent = nullptr);
+    ~CameraViewer() override;
+
+    // ---- Console status and workflow guidance --------------------------------
+    void appendActivityLog(const QString &tag, const QString &message);
+    void updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase);
+    void updateWorkflowStatus();
+    void updateNarrationVoiceState(bool speaking);
+    void setScanProgress(int secondsElapsed, bool animate);
+
+    // ---- Client context and responsive layout ----------------------------------
+    void refreshClientContext();
+    void showClientSummary();
+
+    // ---- Active client (set by the intake save) ----------------------------------
+    // The window's values of the active client; concern and goal are
+    // process-wide and set by the intake save itself.
+    ActiveClient *activeClient() { return &m_activeClient; }
+    QString activeClientName() const { return m_activeClient.name; }
+
+    // ---- Scan session -----------------------------------------------------------------
+    ScanSession *scanSession() const { return m_session; }
+    void resetScanForNewSession();
+
+    // ---- Device link as seen by the window -------------------------------------------
+    VornConnection *deviceConnection() const { return m_deviceConnection; }
+    bool isDeviceConnected() const;
+    QString programmedState() const;
+    QString deviceStatusText() const { return m_deviceStatusText; }
+    void onDeviceDisconnectedDuringScan(bool connected, const QString &message);
+    void onDevicePacketState(const QByteArray &packet);
+    void applyWorkspaceMode();
+
+    bool isReadyToScan() const;
+    int clientSizeClass() const { return m_clientSizeClass; }
+    // How often the client context was recomputed; the workflow refreshes
+    // follow events, never the packet stream.
+    int clientContextRefreshCount() const { return m_clientContextRefreshes; }
+    int workflowRefreshCount() const { return m_workflowRefreshes; }
+
+    // ---- Pure helpers --------------------------------------------------------------------
+    // Collapses white space and trims; a text longer than maxLength becomes
+    // its first max(maxLength - 1, 1) characters, trimmed, and "…". An empty
+    // text stays empty.
+    static QString elideText(const QString &text, int maxLength);
+    // The cut text, or "N/A" when it is empty.
+    static QString valueOrNotAvailable(const QString &text, int maxLength = -1);
+    // "[HH:mm:ss]  TAG       message" (tag upper-cased, cut and padded to 8).
+    static QString activityLogLine(const QTime &time, const QString &tag, const QString &message);
+    // First letter of the first word, plus that of the last word when there
+    // are two or more; "—" for an empty name.
+    static QString clientInitials(const QString &name);
+    // seconds (clamped to 0..60) as a rounded percentage.
+    static int progressPercent(int secondsElapsed);
+    // Left and right splitter sizes for an available screen width; a
+    // negative width means there is no screen.
+    static QList<int> splitterSizesFor(int availableScreenWidth);
+    // 0 narrow, 1 medium, 2 wide for a left-column width.
+    static int clientSizeClassFor(int leftColumnWidth);
+    // Header clock text for a strip width.
+    static QString headerClockText(const QDateTime &now, int stripWidth);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    // ---- Construction ------------------------------------------------------------------
+    void fillFindingsCatalogue();
+    QWidget *buildLeftColumn();
+    QFrame *buildBrandTopBar();
+    QFrame *buildDateTimeStrip();
+    QWidget *buildFooter();
+    QFrame *buildPrimaryActionsCard();
+    QFrame *buildClientSummaryCard();
+    QFrame *buildActivityConsole();
+    QFrame *buildLiveTelemetry();
+    void buildClientWellnessClipsBox();
+    QWidget *buildCameraCard();
+    QWidget *buildScannerWorkspace(QWidget *parent);
+    QFrame *buildNarrationCard();
+    QFrame *buildTimerCard();
+    QFrame *buildControlDeck();
+    QFrame *buildGenderProfileCard();
+    void placeDeviceActionButton();
+    void connectSignals();
+    void startTimersAndCues();
+
+    // ---- Layout helpers -------------------------------------------------------------
+    void rebuildClientSummaryGrid(int sizeClass);
+    void relayoutForSize();
+    void applyResponsiveVisibility();
+    void placeSystemMonitorOverlay();
+    void updateBrandLogo(const QSize &size);
+
+    // ---- Workflow --------------------------------------------------------------------------
+    void onWorkflowStepActivated(int step);
+    void startNewClientFlow();
+    void editActiveClient();
+    void onDeviceActionClicked();
+    void updateHeaderClock();
+    void connectScanSession();
+    void syncSessionInputs();
+    void playScanSound(ScanSession::Sound sound);
+    void stopScanSound(ScanSession::Sound sound);
+    void stopScanSounds();
+    void setScanSoundEnabled(bool on);
+    void updateScannerSoundButton();
+    void onGuideLanguageChosen(int index);
+    void confirmExit();
+    void setDeviceStatusText(const QString &text);
+
+    // Filled by the work that owns each feature; until then the control that
+    // leads here says so honestly.
+    void requestScan();
+    void openDetailedResult();
+    void narrateCurrentResult();
+    void showToolsMenu(const QPoint &globalPosition);
+    void checkConfiguredDevice();
+    void startVornSession();
+    void importVornReport();
+    void runAiImageReview();
+    void openClientRecordDialog(bool editMode);
+    bool showConsentChecklist();
+    void playGuidanceCue(const QString &cue);
+    void showFeatureUnavailable(const QString &title, const QString &text);
+
+    static void setButtonText(QAbstractButton *button, const QString &text);
+    static void repolish(QWidget *widget);
+    static void setDynamicProperty(QWidget *widget, const char *name, const QVariant &value);
+
+    // ---- Services --------------------------------------------------------------------------
+    QNetworkAccessManager *m_networkManager = nullptr;
+    QStringList m_findingNames;
+    QHash<QString, QString> m_findingImagePaths;
+    QHash<QString, QString> m_findingDescriptions;
+    QThread m_captureThread;
+    QImage m_lastFrame;
+    QMutex m_frameMutex;
+    VornConnection *m_deviceConnection = nullptr;
+    ScanSession *m_session = nullptr;
+    QTimer *m_headerClockTimer = nullptr;
+    QPointer<SystemMonitorWidget> m_systemMonitorOverlay;
+    WorkflowStepper *m_stepper = nullptr;
+    // Scanner sounds, made on first use.
+    QHash<int, QSoundEffect *> m_scanSounds;
+
+    // ---- Window state read by the workspace ----------------------------------------------
+    bool m_scanSoundEnabled = true;
+    QString m_deviceStatusText;
+    QString m_importedReportText;
+    QString m_placeholderGender = QStringLiteral("female");
+    ActiveClient m_activeClient;
+
+    // ---- Console state -----------------------------------------------------------------------
+    bool m_consoleReported = false;
+    bool m_lastConsoleConnected = false;
+    QString m_lastConsoleState;
+    QString m_lastConsoleClientKey;
+    qint64 m_lastStateLogMs = 0;
+    int m_clientSizeClass = -1;
+    int m_clientContextRefreshes = 0;
+    int m_workflowRefreshes = 0;
+    QSize m_logoSize;
+
+    // ---- Widgets -----------------------------------------------------------------------------
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_leftColumn = nullptr;
+    QLabel *m_brandLogo = nullptr;
+    QLabel *m_dateTimeValue = nullptr;
+    QFrame *m_dateTimeStrip = nullptr;
+    QLabel *m_primaryActionsHint = nullptr;
+    QPushButton *m_menuButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
+    QPushButton *m_newClientButton = nullptr;
+    QPushButton *m_prepareDeviceButton = nullptr;
+    QPushButton *m_deviceActionButton = nullptr;
+    QPushButton *m_editClientButton = nullptr;
+
+    QFrame *m_clientSummaryCard = nullptr;
+    QLabel *m_clientAvatar = nullptr;
+    QLabel *m_clientSubtitle = nullptr;
+    QLabel *m_clientStatusBadge = nullptr;
+    QPushButton *m_quickEditButton = nullptr;
+    QGridLayout *m_clientGrid = nullptr;
+    QLabel *m_nameValue = nullptr;
+    QLabel *m_ageValue = nullptr;
+    QLabel *m_sexValue = nullptr;
+    QLabel *m_concernValue = nullptr;
+    QLabel *m_goalValue = nullptr;
+
+    QPlainTextEdit *m_activityLog = nullptr;
+    QLabel *m_consoleStateLabel = nullptr;
+    QFrame *m_liveTelemetry = nullptr;
+    VornActivityChart *m_activityChart = nullptr;
+
+    QGroupBox *m_clipsBox = nullptr;
+    QScrollArea *m_clipsScroll = nullptr;
+    QWidget *m_clipsContent = nullptr;
+    QHBoxLayout *m_clipsRow = nullptr;
+
+    QWidget *m_cameraCard = nullptr;
+    QStackedLayout *m_stack = nullptr;
+    QLabel *m_cameraViewLabel = nullptr;
+    QWidget *m_scannerWorkspace = nullptr;
+    VornFrequencyBars *m_scannerChart = nullptr;
+    SquareScannerFrame *m_scannerFrame = nullptr;
+    QLabel *m_clientContextLabel = nullptr;
+    QLabel *m_countdownLabel = nullptr;
+    QLabel *m_mainStatusLabel = nullptr;
+    QLabel *m_mainResultLabel = nullptr;
+    QLabel *m_phaseBadge = nullptr;
+    QLabel *m_progressValueLabel = nullptr;
+    QProgressBar *m_mainProgress = nullptr;
+    QPushButton *m_startScanButton = nullptr;
+    QPushButton *m_showResultButton = nullptr;
+    QPushButton *m_soundButton = nullptr;
+    QFrame *m_genderCard = nullptr;
+    QLabel *m_genderAvatar = nullptr;
+    QLabel *m_genderCaption = nullptr;
+    QLabel *m_genderValue = nullptr;
+    QToolButton *m_narrationButton = nullptr;
+    QComboBox *m_languageCombo = nullptr;
+    QLabel *m_narrationStatusLabel = nullptr;
+    QAction *m_playGuideAction = nullptr;
+    QAction *m_stopNarrationAction = nullptr;
+    QAction *m_enableVoiceAction = nullptr;
+    QAction *m_automaticGuidanceAction = nullptr;
+    QAction *m_voiceSettingsAction = nullptr;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+// Names, sizes, timings, settings keys and asset paths of the main window.
+
+namespace MainWindowConstants {
+
+// ---- Window -----------------------------------------------------------------
+inline constexpr char ApplicationVersion[] = "10.0.0";
+inline constexpr char WindowObjectName[] = "clinicWorkspace";
+inline constexpr char WindowTitleFormat[] = "VORNEXA — %1 — %2 v%3";
+inline constexpr int InitialWidth = 1280;
+inline constexpr int InitialHeight = 720;
+
+// Splitter: W = available screen width - 40, at least 900; 1240 without a screen.
+inline constexpr int SplitterScreenAllowance = 40;
+inline constexpr int SplitterMinimumWidth = 900;
+inline constexpr int SplitterFallbackWidth = 1240;
+inline constexpr double SplitterLeftShare = 0.4;
+inline constexpr double SplitterRightShare = 0.6;
+inline constexpr int SplitterHandleWidth = 8;
+
+inline constexpr int LeftColumnMinimumWidth = 400;
+inline constexpr int BrandLogoWidth = 124;
+inline constexpr int BrandLogoHeight = 84;
+
+// ---- Timers (ms) ------------------------------------------------------------
+inline constexpr int ScanTickIntervalMs = 1000;
+inline constexpr int ScanStartDelayMs = 7000;
+inline constexpr int HeaderClockIntervalMs = 1000;
+inline constexpr int WelcomeCueDelayMs = 1200;
+inline constexpr int WorkspaceModeDelayMs = 100;
+inline constexpr int ProgressAnimationMs = 360;
+inline constexpr qint64 DeviceStateLogQuietMs = 1500;
+inline constexpr int CameraStopWaitMs = 3500;
+
+// ---- Tracker ------------------------------------------------------------------
+inline constexpr int OnOffRequiredCount = 2;
+inline constexpr qint64 OnOffLongestIntervalMs = 1500;
+
+// ---- Scan ------------------------------------------------------------------------
+inline constexpr int ScanDurationSeconds = 60;
+
+// ---- Activity log ----------------------------------------------------------------
+inline constexpr int ActivityLogMaximumLines = 80;
+inline constexpr int ActivityTagWidth = 8;
+inline constexpr char ActivityTimeFormat[] = "HH:mm:ss";
+
+// ---- Header clock ------------------------------------------------------------
+inline constexpr int HeaderClockWideWidth = 470;
+inline constexpr char HeaderClockWideFormat[] = "dddd  ·  MMMM d, yyyy    •    hh:mm:ss AP";
+inline constexpr char HeaderClockShortFormat[] = "MMM d, yyyy  •  hh:mm:ss AP";
+
+// ---- Client summary ------------------------------------------------------------
+inline constexpr int ClientNameCut = 38;
+inline constexpr int ClientTextCut = 84;
+inline constexpr int ClientBannerNameCut = 42;
+inline constexpr char NotAvailable[] = "N/A";
+
+// ---- Responsive limits ---------------------------------------------------------
+inline constexpr int CompactScannerBelow = 610;
+inline constexpr int ClientSizeMediumFrom = 660;
+inline constexpr int ClientSizeWideFrom = 900;
+inline constexpr int OverlayMargin = 18;
+
+// ---- Settings keys ---------------------------------------------------------------
+inline constexpr char KeyNarrationLanguage[] = "narration/language";
+inline constexpr char KeyAutomaticGuidance[] = "narration/automatic_guidance";
+inline constexpr char KeyScanSoundEnabled[] = "vorn/scan_sound_enabled";
+
+// ---- Process-wide defaults --------------------------------------------------------
+inline constexpr char DefaultGuideLanguage[] = "cebuano";
+inline constexpr char DeviceModeVorn[] = "vorn";
+inline constexpr char ConnectionModeUsbLive[] = "usb_live";
+
+// ---- Assets (under the application folder) ------------------------------------------
+inline constexpr char LogoFallbackPath[] = "/assets/images/logo.png";
+inline constexpr char IconEdit[] = "assets/images/icons/edit.png";
+inline constexpr char IconPatient[] = "assets/images/icons/patient.png";
+inline constexpr char IconSpeaker[] = "assets/images/icons/speaker.png";
+inline constexpr char IconSettings[] = "assets/images/icons/settings.png";
+inline constexpr char IconEyeScan[] = "assets/images/icons/eye-scan.png";
+inline constexpr char GenderAvatarFolder[] = "/assets/images/scan-anatomy/gender/";
+inline constexpr char FemaleAvatarFile[] = "female-avatar.png";
+inline constexpr char MaleAvatarFile[] = "male-avatar.png";
+inline constexpr char AnomalyFolder[] = "/assets/anomalies/";
+inline constexpr char ScannerSoundFolder[] = "/assets/audio/scanner/";
+
+// ---- Dynamic properties ------------------------------------------------------------
+inline constexpr char PropRole[] = "role";
+inline constexpr char PropVariant[] = "variant";
+inline constexpr char PropCard[] = "card";
+inline constexpr char PropWorkflow[] = "workflow";
+inline constexpr char PropCompactAction[] = "compactAction";
+inline constexpr char PropConsoleState[] = "consoleState";
+inline constexpr char PropScannerPhase[] = "scannerPhase";
+inline constexpr char PropProgressLandmark[] = "scannerProgressLandmark";
+inline constexpr char PropProfileKind[] = "profileKind";
+inline constexpr char PropWorkflowState[] = "workflowState";
+inline constexpr char PropVoiceState[] = "voiceState";
+inline constexpr char PropClientActive[] = "clientActive";
+inline constexpr char PropClientReady[] = "clientReady";
+inline constexpr char PropCompact[] = "compact";
+inline constexpr char PropSourcePath[] = "sourcePath";
+inline constexpr char PropFieldLabel[] = "patientFieldLabel";
+inline constexpr char PropFieldValue[] = "patientFieldValue";
+inline constexpr char PropDemographic[] = "patientDemographic";
+inline constexpr char PropConcern[] = "patientConcern";
+inline constexpr char PropPlaceholderActive[] = "doctorPlaceholderActive";
+
+// The light-green sheet of the client buttons and the device action button.
+inline constexpr char ClientButtonSheet[] =
+    "QPushButton { background: #e8f5e9; border: 1px solid #4caf50; border-radius: 6px;"
+    " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
+    "QPushButton:hover { background: #c8e6c9; }"
+    "QPushButton:pressed { background: #81c784; }";
+inline constexpr char DeviceButtonSheet[] =
+    "QPushButton { background: #e8f5e9; border: 1px solid #81c784; border-radius: 6px;"
+    " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
+    "QPushButton:hover { background: #c8e6c9; }";
+inline constexpr char CameraLabelSheet[] =
+    "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }";
+
+} // namespace MainWindowConstants

@@ -1,0 +1,735 @@
+// The main window under the offscreen platform: its structure, controls by
+// device mode, shortcuts, console status, client context after an intake
+// save, the link refresh rules on a real loopback TCP device and the client
+// summary grid by column width.
+
+#include "TestSupport.h"
+
+#include "charts/VornFrequencyBars.h"
+#include "device/VornConnection.h"
+#include "storage/Branding.h"
+#include "storage/ClientIntakeRecord.h"
+#include "storage/ProtectedDataStore.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/CameraViewer.h"
+#include "workspace/FlowLayout.h"
+#include "workspace/ScanSession.h"
+#include "workspace/WorkflowStepper.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// Answers the next modal box as soon as it is up (within two seconds).
+void closeNextModal(QMessageBox::StandardButton answer = QMessageBox::Cancel)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (deadline->elapsed() > 2000)
+                poll->deleteLater();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        } else {
+            modal->close();
+        }
+    });
+    poll->start();
+}
+
+QPushButton *buttonWithText(QWidget *root, const QString &text)
+{
+    const QList<QPushButton *> buttons = root->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList logLines(CameraViewer &window)
+{
+    auto *log = window.findChild<QPlainTextEdit *>(QStringLiteral("vornActivityLog"));
+    return log ? log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+QString labelText(CameraViewer &window, const char *name)
+{
+    auto *label = window.findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class TestCameraViewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void objectNamesArePresent_data();
+    void objectNamesArePresent();
+    void windowTitleNamesClinicProductAndVersion();
+    void splitterSizes_data();
+    void splitterSizes();
+    void deviceActionPlacement_data();
+    void deviceActionPlacement();
+    void shortcuts_data();
+    void shortcuts();
+    void elideText_data();
+    void elideText();
+    void activityLogLineFormat_data();
+    void activityLogLineFormat();
+    void activityLogKeepsEightyLines();
+    void consoleReportsFirstStateThenOnlyChanges();
+    void progressPercent_data();
+    void progressPercent();
+    void clientInitials_data();
+    void clientInitials();
+    void clientCardAfterIntakeSave();
+    void emptyClientFieldsShowNotAvailable();
+    void linkRefreshesFollowTransitionsNotPackets();
+    void clientGridFollowsColumnWidth();
+    void headerClockFormatByStripWidth();
+    void exitCancelledKeepsWindowOpen();
+    void rightClickOpensNoMenu();
+
+private:
+    void resetSettings();
+};
+
+void TestCameraViewer::resetSettings()
+{
+    WorkstationSettings &settings = workstationSettings();
+    settings = WorkstationSettings();
+    clinicName() = QStringLiteral("Harbour Wellness Studio");
+}
+
+void TestCameraViewer::init()
+{
+    resetSettings();
+    ActiveClient none;
+    clearActiveClient(&none);
+}
+
+// ---- Structure ---------------------------------------------------------------
+
+void TestCameraViewer::objectNamesArePresent_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name :
+         {"mainWorkspaceSplitter", "leftWorkspaceColumn", "workspaceBrandIdentity", "workspaceBrandLogo",
+          "workspaceBrandProduct", "workspaceBrandTitle", "workspaceBrandTagline", "workspaceBrandAddress",
+          "workspaceBrandContact", "workspaceMenuButton", "vornExitButton", "workspaceDateTimeStrip",
+          "workspaceDateTimeCaption", "workspaceDateTimeValue", "workspaceFooter", "workspaceFooterIcon",
+          "workspaceFooterBrand", "primaryActionsCard", "primaryActionsTitle", "primaryActionsHint",
+          "startVornSessionButton", "deviceReviewButton", "patientSummaryCard", "patientRecordAvatar",
+          "patientSummaryTitle", "patientSummarySubtitle", "patientRecordStatus", "patientQuickEditButton",
+          "patientSummaryDivider", "patientPrimaryName", "vornActivityConsole", "vornActivityTitle",
+          "vornActivityStateLabel", "vornActivityLog", "vornActivityScope", "vornLiveTelemetry", "cameraCard",
+          "vornMainWorkspace", "vornWorkspaceEyebrow", "vornWorkspaceTitle", "vornWorkspaceHelp",
+          "vornClientContextLabel", "vornNarrationCard", "vornNarrationStatusLabel", "vornNarrationButton",
+          "vornNarrationLanguageCombo", "vornTimerCard", "vornTimerCaption", "vornCountdownLabel",
+          "vornControlDeck", "vornProgressCard", "vornProgressCaption", "vornProgressValueLabel", "vornPhaseBadge",
+          "vornMainProgress", "vornMainStatusLabel", "vornMainResultLabel", "vornActionCard",
+          "vornStartScanButton", "vornShowResultButton", "vornSoundButton", "vornGenderProfileCard",
+          "vornGenderAvatarLabel", "vornGenderCardCaption", "vornGenderCardValue", "clientWellnessClipsBox"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestCameraViewer::objectNamesArePresent()
+{
+    QFETCH(QString, name);
+    CameraViewer window;
+    QCOMPARE(window.objectName(), QStringLiteral("clinicWorkspace"));
+    QVERIFY2(window.findChild<QWidget *>(name), qPrintable(name));
+    // The stepper and the scanner chart are part of the layout too.
+    QVERIFY(window.findChild<WorkflowStepper *>());
+    QVERIFY(window.findChild<VornFrequencyBars *>());
+}
+
+void TestCameraViewer::windowTitleNamesClinicProductAndVersion()
+{
+    CameraViewer window;
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("VORNEXA — Harbour Wellness Studio — Wellness Consultation Workspace v10.0.0"));
+    QCOMPARE(labelText(window, "workspaceBrandTitle"), QStringLiteral("Harbour Wellness Studio"));
+    QCOMPARE(labelText(window, "workspaceBrandProduct"), QStringLiteral("WELLNESS CONSULTATION WORKSPACE"));
+
+    clinicName() = QStringLiteral("   ");
+    CameraViewer unnamed;
+    QCOMPARE(labelText(unnamed, "workspaceBrandTitle"), QStringLiteral("VORNEXA Wellness Consultation Workspace"));
+}
+
+void TestCameraViewer::splitterSizes_data()
+{
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("no screen") << -1 << 496 << 744;
+    QTest::newRow("1200 px") << 1200 << 464 << 696;
+    QTest::newRow("800 px keeps 900") << 800 << 360 << 540;
+    QTest::newRow("940 px is exactly 900") << 940 << 360 << 540;
+    QTest::newRow("1920 px") << 1920 << 752 << 1128;
+    QTest::newRow("1366 px") << 1366 << 530 << 796;
+}
+
+void TestCameraViewer::splitterSizes()
+{
+    QFETCH(int, screenWidth);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QCOMPARE(CameraViewer::splitterSizesFor(screenWidth), (QList<int>{left, right}));
+}
+
+// ---- Controls by device mode ----------------------------------------------------
+
+void TestCameraViewer::deviceActionPlacement_data()
+{
+    QTest::addColumn<QString>("deviceMode");
+    QTest::addColumn<QString>("connectionMode");
+    QTest::addColumn<QStringList>("rowTexts");
+    QTest::addColumn<QString>("deviceText");
+    QTest::addColumn<bool>("shortcutClicks");
+
+    QTest::newRow("vorn usb_live: hidden")
+        << "vorn" << "usb_live" << QStringList{"New Client", "Prepare Device", "Edit Client"}
+        << "Check VORN Device" << false;
+    QTest::newRow("vorn serial: import")
+        << "vorn" << "serial" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client"}
+        << "Import VORN Report" << true;
+    QTest::newRow("vorn tcp: import")
+        << "vorn" << "tcp" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client"}
+        << "Import VORN Report" << true;
+    QTest::newRow("other workflow: image review")
+        << "microscope" << "usb_live" << QStringList{"New Client", "Prepare Device", "AI Image Review", "Edit Client"}
+        << "AI Image Review" << true;
+}
+
+void TestCameraViewer::deviceActionPlacement()
+{
+    QFETCH(QString, deviceMode);
+    QFETCH(QString, connectionMode);
+    QFETCH(QStringList, rowTexts);
+    QFETCH(QString, deviceText);
+    QFETCH(bool, shortcutClicks);
+
+    workstationSettings().deviceMode = deviceMode;
+    workstationSettings().connectionMode = connectionMode;
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *card = window.findChild<QWidget *>(QStringLiteral("primaryActionsCard"));
+    QVERIFY(card);
+    FlowLayout *row = nullptr;
+    for (FlowLayout *flow : card->findChildren<FlowLayout *>())
+        row = flow;
+    QVERIFY(row);
+    QStringList texts;
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto *button = qobject_cast<QPushButton *>(row->itemAt(i)->widget()))
+            texts << button->text();
+    }
+    QCOMPARE(texts, rowTexts);
+
+    auto *device = window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"));
+    QVERIFY(device);
+    QCOMPARE(device->text(), deviceText);
+    QCOMPARE(device->isVisible(), shortcutClicks);
+    QCOMPARE(device->parentWidget() == &window, !shortcutClicks);
+
+    // Edit Client starts disabled; New Client and Prepare Device are live.
+    QVERIFY(!buttonWithText(card, QStringLiteral("Edit Client"))->isEnabled());
+    QVERIFY(buttonWithText(card, QStringLiteral("New Client"))->isEnabled());
+
+    QSignalSpy clicks(device, &QPushButton::clicked);
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (shortcutClicks)
+        closeNextModal(QMessageBox::Ok);
+    QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    // A shortcut clicks with the button's short press animation.
+    if (shortcutClicks)
+        QTRY_COMPARE(clicks.count(), 1);
+    else
+        QTest::qWait(400);
+    QCOMPARE(clicks.count(), shortcutClicks ? 1 : 0);
+    QCOMPARE(device->isVisible(), shortcutClicks);
+}
+
+void TestCameraViewer::shortcuts_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("start scan") << "vornStartScanButton" << "Start 60-sec Scan" << "F5" << false;
+    QTest::newRow("open results") << "vornShowResultButton" << "Open Results" << "Ctrl+R" << false;
+    QTest::newRow("menu") << "workspaceMenuButton" << "Menu" << "Alt+M" << true;
+    QTest::newRow("new client") << "" << "New Client" << "Ctrl+N" << true;
+    QTest::newRow("exit") << "vornExitButton" << "Exit" << "" << true;
+    QTest::newRow("prepare device") << "startVornSessionButton" << "Prepare Device" << "" << true;
+}
+
+void TestCameraViewer::shortcuts()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, text);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    CameraViewer window;
+    QPushButton *button = objectName.isEmpty() ? buttonWithText(&window, text)
+                                               : window.findChild<QPushButton *>(objectName);
+    QVERIFY(button);
+    QCOMPARE(button->text(), text);
+    QCOMPARE(button->shortcut(), QKeySequence(shortcut));
+    // Without a client and a device nothing can be scanned or opened yet.
+    QCOMPARE(button->isEnabled(), enabled);
+
+    // The scan changes the start button's text; its key stays.
+    Q_EMIT window.scanSession()->startButtonTextChanged(QStringLiteral("Scan in Progress…"));
+    QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->shortcut(),
+             QKeySequence(Qt::Key_F5));
+}
+
+// ---- Pure helpers -------------------------------------------------------------------
+
+void TestCameraViewer::elideText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty stays empty") << "" << 38 << "";
+    QTest::newRow("blanks only stay empty") << " \t\n " << 38 << "";
+    QTest::newRow("short kept, blanks collapsed") << "  Ana   de la  Cruz " << 38 << "Ana de la Cruz";
+    QTest::newRow("exactly the limit") << QString(38, QLatin1Char('A')) << 38 << QString(38, QLatin1Char('A'));
+    QTest::newRow("fifty characters cut to 37 + ellipsis")
+        << QString(50, QLatin1Char('B')) << 38 << QString(37, QLatin1Char('B')) + QStringLiteral("…");
+    QTest::newRow("cut lands on a blank: trimmed")
+        << "abcd efgh" << 6 << "abcd…";
+    QTest::newRow("limit one keeps one character") << "xyz" << 1 << "x…";
+}
+
+void TestCameraViewer::elideText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(QString, expected);
+    QCOMPARE(CameraViewer::elideText(text, maxLength), expected);
+    QCOMPARE(CameraViewer::valueOrNotAvailable(text, maxLength),
+             expected.isEmpty() ? QStringLiteral("N/A") : expected);
+}
+
+void TestCameraViewer::activityLogLineFormat_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ten letters cut to eight") << "connection" << "up" << "[09:05:07]  CONNECTI  up";
+    QTest::newRow("two letters padded") << "ok" << " done " << "[09:05:07]  OK        done";
+    QTest::newRow("eight letters exact") << " complete " << "x" << "[09:05:07]  COMPLETE  x";
+}
+
+void TestCameraViewer::activityLogLineFormat()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(CameraViewer::activityLogLine(QTime(9, 5, 7), tag, message), expected);
+}
+
+void TestCameraViewer::activityLogKeepsEightyLines()
+{
+    CameraViewer window;
+    window.appendActivityLog(QStringLiteral("SYSTEM"), QStringLiteral("   "));
+    const int before = logLines(window).size();
+    for (int i = 1; i <= 100; ++i)
+        window.appendActivityLog(QStringLiteral("SCAN"), QStringLiteral("event %1").arg(i));
+    const QStringList lines = logLines(window);
+    QVERIFY(before >= 4); // the first console report
+    QCOMPARE(lines.size(), 80);
+    QVERIFY2(lines.first().endsWith(QStringLiteral("SCAN      event 21")), qPrintable(lines.first()));
+    QVERIFY(lines.last().endsWith(QStringLiteral("SCAN      event 100")));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\]  SCAN      event 100$"))
+                .match(lines.last())
+                .hasMatch());
+}
+
+void TestCameraViewer::consoleReportsFirstStateThenOnlyChanges()
+{
+    workstationSettings().configuredOnPacketHex = QStringLiteral("AA01");
+    workstationSettings().configuredOffPacketHex = QStringLiteral("AA00");
+    CameraViewer window;
+    QStringList lines = logLines(window);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(0).endsWith(QStringLiteral("SYSTEM    Wellness workstation ready; operational monitoring active")));
+    QVERIFY(lines.at(1).endsWith(QStringLiteral("LINK      Waiting for the configured VORN USB device")));
+    QVERIFY(lines.at(2).endsWith(QStringLiteral("DEVICE    Programmed device state: UNKNOWN")));
+    QVERIFY(lines.at(3).endsWith(QStringLiteral("CLIENT    No client selected; session is standing by")));
+    QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"));
+
+    // An unchanged report writes nothing.
+    window.updateConsoleStatus(false, true, QStringLiteral("attention"));
+    window.refreshClientContext();
+    QCOMPARE(logLines(window).size(), 4);
+
+    // The mapping flips twice within 1.5 s: one DEVICE line for the first change.
+    window.updateConsoleStatus(false, false, QStringLiteral("attention"));
+    window.updateConsoleStatus(false, true, QStringLiteral("attention"));
+    lines = logLines(window);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.last().endsWith(QStringLiteral("DEVICE    ON/OFF packet mapping is not configured")));
+
+    // A connected link changes the label with the phase, and logs once.
+    window.updateConsoleStatus(true, true, QStringLiteral("ready"));
+    QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("READY"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("vornActivityStateLabel"))->property("consoleState"),
+             QVariant(QStringLiteral("ready")));
+    QVERIFY(logLines(window).last().endsWith(QStringLiteral("LINK      VORN USB connection established")));
+    window.updateConsoleStatus(true, true, QStringLiteral("running"));
+    QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("LIVE"));
+    window.updateConsoleStatus(true, true, QStringLiteral("whatever"));
+    QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("STANDBY"));
+    QCOMPARE(logLines(window).size(), 6);
+}
+
+void TestCameraViewer::progressPercent_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("1 s") << 1 << 2;
+    QTest::newRow("30 s") << 30 << 50;
+    QTest::newRow("59 s") << 59 << 98;
+    QTest::newRow("below range") << -5 << 0;
+    QTest::newRow("above range") << 75 << 100;
+}
+
+void TestCameraViewer::progressPercent()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, percent);
+    QCOMPARE(CameraViewer::progressPercent(seconds), percent);
+    CameraViewer window;
+    window.setScanProgress(seconds, false);
+    QCOMPARE(labelText(window, "vornProgressValueLabel"), QStringLiteral("%1%").arg(percent));
+    QCOMPARE(window.findChild<QProgressBar *>(QStringLiteral("vornMainProgress"))->value(), qBound(0, seconds, 60));
+}
+
+void TestCameraViewer::clientInitials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("none") << "  " << "—";
+    QTest::newRow("one word") << "maria" << "M";
+    QTest::newRow("four words with extra blanks") << "  juan  de   la    cruz " << "JC";
+}
+
+void TestCameraViewer::clientInitials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    QCOMPARE(CameraViewer::clientInitials(name), initials);
+}
+
+// ---- Client context -------------------------------------------------------------------
+
+void TestCameraViewer::clientCardAfterIntakeSave()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    ClientIntakeAnswers answers;
+    answers.setValue("name", QStringLiteral("  Maria Lourdes Santos-Villanueva de la Paz Reyes  "));
+    answers.setValue("age", QStringLiteral(" 47 "));
+    answers.setValue("height", QStringLiteral("158"));
+    answers.setValue("weight", QStringLiteral("61"));
+    answers.male = false;
+    answers.concerns = QStringLiteral("Low energy in the afternoons and interrupted sleep after late meals, "
+                                      "especially during busy weeks at work");
+    answers.goal = QString();
+    QString error;
+    QVERIFY2(saveClientIntakeRecord(buildClientIntakeRecord(answers), &error), qPrintable(error));
+    applyActiveClient(answers, window.activeClient());
+    window.showClientSummary();
+    window.updateWorkflowStatus();
+
+    // What was saved is what the card shows.
+    const QJsonObject stored = loadClientIntakeRecord();
+    const QString name = stored.value(QStringLiteral("name")).toString();
+    QCOMPARE(name, QStringLiteral("MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ REYES"));
+    QCOMPARE(window.activeClientName(), name);
+
+    auto *nameLabel = window.findChild<QLabel *>(QStringLiteral("patientPrimaryName"));
+    QCOMPARE(nameLabel->text(), name.left(37) + QStringLiteral("…"));
+    QCOMPARE(nameLabel->toolTip(), name);
+    const QList<QLabel *> values = [&] {
+        QList<QLabel *> found;
+        for (QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->property("patientFieldValue").toBool())
+                found << label;
+        }
+        return found;
+    }();
+    QStringList texts;
+    for (QLabel *label : values)
+        texts << label->text();
+    QVERIFY2(texts.contains(QStringLiteral("47")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("Female")));
+    QVERIFY(texts.contains(QStringLiteral("N/A"))); // no goal
+    const QString concern = answers.concerns.simplified();
+    QVERIFY(texts.contains(concern.left(83).trimmed() + QStringLiteral("…")));
+
+    QCOMPARE(labelText(window, "patientRecordAvatar"), QStringLiteral("MR"));
+    QCOMPARE(labelText(window, "patientRecordStatus"), QStringLiteral("ACTIVE"));
+    QCOMPARE(labelText(window, "patientSummarySubtitle"), QStringLiteral("Consultation profile ready"));
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("patientQuickEditButton"))->isEnabled());
+    QVERIFY(buttonWithText(&window, QStringLiteral("Edit Client"))->isEnabled());
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  PREPARE DEVICE"));
+    QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 1);
+
+    // The scanner workspace follows the client's sex.
+    QCOMPARE(labelText(window, "vornClientContextLabel"),
+             QStringLiteral("CLIENT · MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ…    •    FEMALE PROFILE"));
+    QCOMPARE(labelText(window, "vornGenderCardValue"), QStringLiteral("FEMALE"));
+    QCOMPARE(labelText(window, "vornGenderCardCaption"), QStringLiteral("ANATOMY PROFILE"));
+    QCOMPARE(window.findChild<QWidget *>(QStringLiteral("vornGenderProfileCard"))->property("profileKind"),
+             QVariant(QStringLiteral("female")));
+    QCOMPARE(labelText(window, "vornMainStatusLabel"), QStringLiteral("Connect the configured VORN USB device."));
+    QVERIFY(logLines(window).last().endsWith(
+        QStringLiteral("CLIENT    Client profile loaded: MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ REYES · female profile")));
+
+    // A reset for a new session clears the card again.
+    window.resetScanForNewSession();
+    QCOMPARE(labelText(window, "patientRecordStatus"), QStringLiteral("SELECT CLIENT"));
+    QCOMPARE(labelText(window, "patientRecordAvatar"), QStringLiteral("—"));
+    QCOMPARE(nameLabel->text(), QStringLiteral("N/A"));
+    QCOMPARE(labelText(window, "vornClientContextLabel"), QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"));
+    QCOMPARE(labelText(window, "vornGenderCardValue"), QStringLiteral("NOT SET"));
+    QVERIFY(!buttonWithText(&window, QStringLiteral("Edit Client"))->isEnabled());
+}
+
+void TestCameraViewer::emptyClientFieldsShowNotAvailable()
+{
+    CameraViewer window;
+    int notAvailable = 0;
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->property("patientFieldValue").toBool()) {
+            QCOMPARE(label->text(), QStringLiteral("N/A"));
+            ++notAvailable;
+        }
+    }
+    QCOMPARE(notAvailable, 5);
+    QCOMPARE(labelText(window, "vornMainStatusLabel"), QStringLiteral("Create or select a client before scanning."));
+    QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("SETUP"));
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("CLIENT  •  DEVICE  •  SESSION"));
+}
+
+// ---- Device link ----------------------------------------------------------------------------
+
+void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    WorkstationSettings &settings = workstationSettings();
+    settings.configuredDeviceEndpoint = QStringLiteral("tcp://127.0.0.1:%1?frame=2").arg(server.serverPort());
+    settings.configuredOnPacketHex = QStringLiteral("AA01");
+    settings.configuredOffPacketHex = QStringLiteral("AA00");
+
+    CameraViewer window;
+    ActiveClient *client = window.activeClient();
+    client->name = QStringLiteral("ANA REYES");
+    client->sex = QStringLiteral("Female");
+    // The workspace mode opens the configured device 100 ms after start.
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isDeviceConnected(), 5000);
+    QTRY_COMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("STANDBY"));
+    QCOMPARE(labelText(window, "vornMainStatusLabel"),
+             QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device."));
+
+    QSignalSpy packets(window.deviceConnection(), &VornConnection::packetReceived);
+    const int contextBefore = window.clientContextRefreshCount();
+    const int workflowBefore = window.workflowRefreshCount();
+    const int linesBefore = logLines(window).size();
+
+    // Forty packets that are neither ON nor OFF change nothing on screen.
+    QByteArray burst;
+    for (int i = 0; i < 40; ++i)
+        burst += QByteArray::fromHex("BB02");
+    peer->write(burst);
+    QVERIFY(peer->waitForBytesWritten(2000));
+    QTest::qWait(300);
+    QCOMPARE(window.clientContextRefreshCount(), contextBefore);
+    QCOMPARE(window.workflowRefreshCount(), workflowBefore);
+    QCOMPARE(logLines(window).size(), linesBefore);
+
+    // The first ON is taken at once: exactly one refresh, and the scan can start.
+    peer->write(QByteArray::fromHex("AA01AA01"));
+    QVERIFY(peer->waitForBytesWritten(2000));
+    QTRY_COMPARE(packets.count(), 42);
+    QTRY_COMPARE(window.programmedState(), QStringLiteral("on"));
+    QTest::qWait(200);
+    QCOMPARE(window.clientContextRefreshCount(), contextBefore + 1);
+    QCOMPARE(window.workflowRefreshCount(), workflowBefore);
+    QCOMPARE(labelText(window, "vornMainStatusLabel"),
+             QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan."));
+    QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("READY"));
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->isEnabled());
+    QVERIFY(logLines(window).last().endsWith(QStringLiteral("DEVICE    Programmed device state changed to ON")));
+
+    // Losing the link is one transition: the workflow and context follow once.
+    const int contextAtOn = window.clientContextRefreshCount();
+    peer->disconnectFromHost();
+    peer.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isDeviceConnected(), 5000);
+    QTest::qWait(200);
+    QVERIFY(window.workflowRefreshCount() >= workflowBefore + 1);
+    QVERIFY(window.workflowRefreshCount() <= workflowBefore + 2);
+    QVERIFY(window.clientContextRefreshCount() > contextAtOn);
+    QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"));
+    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->isEnabled());
+    settings = WorkstationSettings();
+}
+
+// ---- Responsive layout -------------------------------------------------------------------
+
+void TestCameraViewer::clientGridFollowsColumnWidth()
+{
+    CameraViewer window;
+    window.showNormal();
+    window.resize(1700, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *splitter = window.findChild<QSplitter *>(QStringLiteral("mainWorkspaceSplitter"));
+    auto *column = window.findChild<QWidget *>(QStringLiteral("leftWorkspaceColumn"));
+    auto *card = window.findChild<QWidget *>(QStringLiteral("patientSummaryCard"));
+    QVERIFY(splitter && column && card);
+
+    const auto captionAt = [card](const QString &text) -> QLabel * {
+        for (QLabel *label : card->findChildren<QLabel *>()) {
+            if (label->text() == text && label->property("patientFieldLabel").toBool())
+                return label;
+        }
+        return nullptr;
+    };
+    const auto cellOf = [card](QWidget *widget) {
+        auto *grid = card->findChild<QGridLayout *>();
+        int row = -1, col = -1, rowSpan = 0, colSpan = 0;
+        const int index = grid->indexOf(widget);
+        if (index >= 0)
+            grid->getItemPosition(index, &row, &col, &rowSpan, &colSpan);
+        return QVector<int>{row, col, colSpan};
+    };
+    struct Step
+    {
+        int columnWidth;
+        int sizeClass;
+        QVector<int> concernCell;
+        QVector<int> goalCell;
+    };
+    const Step steps[] = {
+        {950, 2, {0, 5, 3}, {0, 8, 3}},
+        {700, 1, {0, 4, 2}, {0, 6, 2}},
+        {600, 0, {2, 0, 2}, {2, 2, 2}},
+    };
+    for (const Step &step : steps) {
+        const int total = splitter->width() - splitter->handleWidth();
+        splitter->setSizes({step.columnWidth, total - step.columnWidth});
+        QTRY_VERIFY2(column->width() == step.columnWidth,
+                     qPrintable(QStringLiteral("column %1 window %2 splitter %3 right minimum %4")
+                                    .arg(column->width()).arg(window.width()).arg(splitter->width())
+                                    .arg(splitter->widget(1)->minimumSizeHint().width())));
+        QTRY_COMPARE(window.clientSizeClass(), step.sizeClass);
+        QLabel *concernCaption = captionAt(QStringLiteral("PRESENTING CONCERN"));
+        QVERIFY(concernCaption);
+        QCOMPARE(cellOf(concernCaption), step.concernCell);
+        QCOMPARE(cellOf(captionAt(QStringLiteral("WELLNESS GOAL"))), step.goalCell);
+    }
+
+    // Within a class the captions stay; crossing a limit rebuilds them once.
+    QPointer<QLabel> caption = captionAt(QStringLiteral("AGE"));
+    splitter->setSizes({640, splitter->width() - splitter->handleWidth() - 640});
+    QTRY_COMPARE(column->width(), 640);
+    QCoreApplication::processEvents();
+    QVERIFY(caption);
+    splitter->setSizes({660, splitter->width() - splitter->handleWidth() - 660});
+    QTRY_COMPARE(window.clientSizeClass(), 1);
+    QTRY_VERIFY(caption.isNull());
+
+    // Narrow columns hide the long captions of the left column.
+    auto *contact = window.findChild<QWidget *>(QStringLiteral("workspaceBrandContact"));
+    auto *tagline = window.findChild<QWidget *>(QStringLiteral("workspaceBrandTagline"));
+    auto *hint = window.findChild<QWidget *>(QStringLiteral("primaryActionsHint"));
+    QVERIFY(contact->isVisible() && tagline->isVisible() && hint->isVisible());
+    splitter->setSizes({530, splitter->width() - splitter->handleWidth() - 530});
+    QTRY_COMPARE(column->width(), 530);
+    QTRY_VERIFY(!contact->isVisible());
+    QVERIFY(!hint->isVisible());
+    QVERIFY(tagline->isVisible());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("workspaceBrandLogo"))->size(), QSize(96, 68));
+}
+
+void TestCameraViewer::headerClockFormatByStripWidth()
+{
+    const QDateTime when(QDate(2026, 3, 1), QTime(8, 15, 30));
+    QCOMPARE(CameraViewer::headerClockText(when, 469), QStringLiteral("Mar 1, 2026  •  08:15:30 AM"));
+    QCOMPARE(CameraViewer::headerClockText(when, 470),
+             QStringLiteral("Sunday  ·  March 1, 2026    •    08:15:30 AM"));
+    CameraViewer window;
+    QVERIFY(!labelText(window, "workspaceDateTimeValue").isEmpty());
+}
+
+void TestCameraViewer::exitCancelledKeepsWindowOpen()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *exit = window.findChild<QPushButton *>(QStringLiteral("vornExitButton"));
+    closeNextModal(QMessageBox::Cancel);
+    exit->click();
+    QVERIFY(window.isVisible());
+    closeNextModal(QMessageBox::Yes);
+    exit->click();
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void TestCameraViewer::rightClickOpensNoMenu()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20));
+    QApplication::sendEvent(&window, &event);
+    QVERIFY(event.isAccepted());
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)
+#include "tst_cameraviewer.moc"
