@@ -7,6 +7,7 @@
 #include "device/VornProbe.h"
 #include "storage/AppConfigStore.h"
 #include "storage/Branding.h"
+#include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ClinicTheme.h"
@@ -54,8 +55,9 @@ int runWorkstation(QApplication &application)
 {
     application.setStyleSheet(baseApplicationStyleSheet());
 
+    // Client data lives here: new folders are owner-only from the start.
     const QString dataRoot = dataRootPath();
-    if (dataRoot.isEmpty() || !QDir().mkpath(dataRoot))
+    if (dataRoot.isEmpty() || !makePrivateFolder(dataRoot))
         return failWithBox(QMessageBox::Critical, app::storageErrorTitle, app::storageErrorText,
                            app::exitFailure);
 

@@ -80,6 +80,9 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
     QVERIFY(first.waitForStarted());
     QVERIFY2(!first.waitForWindow("^VORNEXA$").isEmpty(), "the first instance shows no window");
     QCOMPARE(lockOwner(lockPath), first.pid().toLatin1());
+    // The data root holds client data: no access for group or others.
+    QCOMPARE(QFileInfo(dataRoot).permissions() & 0x0777,
+             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     QVERIFY(QFileInfo::exists(home.filePath(".config/Halcyrentix/Halcyrentix/config.json")));
 
     const QStringList watched = {dataRoot, home.filePath(".config"), home.filePath(".local/share")};
