@@ -120,6 +120,20 @@ QRect visibleBounds(const QPixmap &pixmap)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The radar sweep: a bright edge at the angle that fades out over a third
+// of the turn.
+QConicalGradient radarGradient(const QPointF &centre, double angle)
+{
+    QConicalGradient sweep(centre, angle);
+    const auto colour = [](int alpha) { return QColor(89, 255, 143, alpha); };
+    sweep.setColorAt(0.0, colour(0));
+    sweep.setColorAt(0.07, colour(88));
+    sweep.setColorAt(0.18, colour(12));
+    sweep.setColorAt(0.34, colour(0));
+    sweep.setColorAt(1.0, colour(0));
+    return sweep;
+}
+
 QPen plainPen(const QColor &colour, double width = 1.0)
 {
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -472,20 +486,8 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             QPainter painter(&m_sweepLayer);
             painter.setRenderHint(QPainter::Antialiasing, true);
             const QPointF middle(side / ratio / 2.0, side / ratio / 2.0);
-            QConicalGradient sweep(middle, 0.0);
-            const QColor colour(89, 255, 143);
-            const auto withAlpha = [&colour](int alpha) {
-                QColor c = colour;
-                c.setAlpha(alpha);
-                return c;
-            };
-            sweep.setColorAt(0.0, withAlpha(0));
-            sweep.setColorAt(0.07, withAlpha(88));
-            sweep.setColorAt(0.18, withAlpha(12));
-            sweep.setColorAt(0.34, withAlpha(0));
-            sweep.setColorAt(1.0, withAlpha(0));
             painter.setPen(Qt::NoPen);
-            painter.setBrush(sweep);
+            painter.setBrush(radarGradient(middle, 0.0));
             painter.drawEllipse(middle, radius, radius);
             painter.end();
             m_sweepBounds = visibleBounds(m_sweepLayer);
@@ -499,11 +501,34 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
     }
 }
 
+void VornFrequencyBars::setLayerCaching(bool enabled)
+{
+    if (enabled == m_layerCaching)
+        return;
+    m_layerCaching = enabled;
+    invalidateLayers();
+    update();
+}
+
 void VornFrequencyBars::paintEvent(QPaintEvent *event)
 {
     if (width() < 1 || height() < 1)
         return;
     const Layout geometry = layout();
+    if (!m_layerCaching) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (!m_scanning) {
+            paintWelcome(painter, geometry);
+            return;
+        }
+        paintSceneBase(painter, geometry);
+        paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds());
+        painter.setFont(font());
+        paintSceneOverlay(painter, geometry);
+        paintLiveScene(painter, geometry);
+        return;
+    }
     ensureLayers(geometry);
 
     QPainter painter(this);
@@ -899,6 +924,12 @@ void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weig
 // the painter's rotation clockwise.
 void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
 {
+    if (!m_layerCaching) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(radarGradient(g.centre, -105.0 * m_phase));
+        painter.drawEllipse(g.centre, 2.05 * g.unit, 2.05 * g.unit);
+        return;
+    }
     if (m_sweepLayer.isNull() || m_sweepBounds.isEmpty())
         return;
     // Only the visible wedge is turned and drawn, not the empty rest.

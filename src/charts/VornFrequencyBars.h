@@ -56,6 +56,12 @@ public:
     // default is a steady clock of the process.
     void setTimeSource(std::function<qint64()> monotonicMs);
 
+    // Still layers (welcome card, scene background and overlay, radar
+    // sweep) are cached in pixmaps by default; without caching every frame
+    // is drawn from scratch, which gives the same picture more slowly.
+    void setLayerCaching(bool enabled);
+    bool layerCaching() const { return m_layerCaching; }
+
     // State, for the main window and for checks.
     QString imageFolder() const { return m_imageFolder; }
     bool hasWelcomeImage() const { return !m_welcomeImage.isNull(); }
@@ -136,6 +142,7 @@ private:
     int m_dwellLength = 75;
     bool m_transitioning = false;
     bool m_scanning = false;
+    bool m_layerCaching = true;
 
     // Still layers, rebuilt on resize and font change: the whole welcome
     // card, and the scene's background and overlay.

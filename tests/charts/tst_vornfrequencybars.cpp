@@ -411,6 +411,55 @@ private Q_SLOTS:
         QVERIFY(brightPixelIn(image, QRect(35, int(titleTop) + 4, 260, 24)));
     }
 
+    // The cached layers must not change the picture.
+    void cachedLayersDrawTheSamePicture_data()
+    {
+        QTest::addColumn<bool>("scanning");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("welcome") << false << QSize(900, 620) << 0;
+        QTest::newRow("scanning, wide") << true << QSize(1200, 700) << 37;
+        QTest::newRow("scanning, square") << true << QSize(700, 700) << 90;
+        QTest::newRow("scanning, small") << true << QSize(380, 240) << 11;
+    }
+
+    void cachedLayersDrawTheSamePicture()
+    {
+        QFETCH(bool, scanning);
+        QFETCH(QSize, size);
+        QFETCH(int, ticks);
+        VornFrequencyBars panel(chartstest::installedPictureFolder());
+        freezeClock(panel);
+        panel.resize(size);
+        panel.setScanning(scanning);
+        panel.setProgress(0.4);
+        for (int i = 0; i < ticks; ++i) {
+            m_now += 33;
+            panel.tickFrequencyBars();
+        }
+        const QImage cached = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        panel.setLayerCaching(false);
+        const QImage direct = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(cached.size(), direct.size());
+
+        // Turning the cached sweep resamples it: allow a few slightly
+        // different pixels along its edges, nothing more.
+        qint64 total = 0;
+        int off = 0;
+        for (int y = 0; y < cached.height(); ++y)
+            for (int x = 0; x < cached.width(); ++x) {
+                const QRgb a = cached.pixel(x, y);
+                const QRgb b = direct.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                total += d;
+                off += d > 6 ? 1 : 0;
+            }
+        const double pixels = double(cached.width()) * cached.height();
+        QVERIFY2(total / pixels < 0.5, qPrintable(QString::number(total / pixels)));
+        QVERIFY2(off < pixels * 0.002, qPrintable(QString::number(off)));
+    }
+
     void repaintsOnlyWhatChanges()
     {
         VornFrequencyBars panel(m_allPictures);
