@@ -4,6 +4,7 @@
 
 #include <libsecret/secret.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -16,6 +17,22 @@ namespace {
 constexpr auto kCallBound = std::chrono::milliseconds(2000);
 constexpr int kDbusTimeoutMs = 2000;
 constexpr char kSecretsBusName[] = "org.freedesktop.secrets";
+// After a call ran out of time the service is taken as hung for this long:
+// further calls fail at once instead of each waiting out its own bound.
+constexpr qint64 kHungPauseMs = 60000;
+
+std::atomic<qint64> hungUntilMs{0};
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool serviceKnownHung()
+{
+    return nowMs() < hungUntilMs.load();
+}
 
 const SecretSchema *credentialSchema()
 {
@@ -40,8 +57,10 @@ public:
     {
         m_thread = std::thread([this] {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_done.wait_for(lock, kCallBound, [this] { return m_finished; }))
+            if (!m_done.wait_for(lock, kCallBound, [this] { return m_finished; })) {
+                hungUntilMs.store(nowMs() + kHungPauseMs);
                 g_cancellable_cancel(m_cancellable);
+            }
         });
     }
     ~CallWatchdog()
@@ -127,7 +146,7 @@ bool secretServiceRunning(GCancellable *cancellable)
 
 SecretService *openService(GCancellable *cancellable)
 {
-    if (!secretServiceRunning(cancellable))
+    if (serviceKnownHung() || !secretServiceRunning(cancellable))
         return nullptr;
     ErrorHolder error;
     SecretService *service = secret_service_open_sync(

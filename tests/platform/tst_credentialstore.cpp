@@ -36,6 +36,14 @@ class TestCredentialStore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The session's keyring creates its collection on first use; let a
+        // desktop client wait for that before the bounded calls run.
+        if (keyringSession() && qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
+            lookupWithSecretTool(QStringLiteral("Halcyrentix/warm-up"), kUser);
+    }
+
     void writeThenRead_data()
     {
         QTest::addColumn<QString>("value");
@@ -81,24 +89,35 @@ private Q_SLOTS:
     void withoutSecretServiceFailsFast_data()
     {
         QTest::addColumn<QString>("command"); // bash; $CHILD is this test program
+        QTest::addColumn<int>("boundMs");     // for the child's read and write together
         QTest::newRow("dead bus socket")
-            << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus exec \"$CHILD\" childWithoutService");
+            << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus exec \"$CHILD\" childWithoutService") << 1000;
         QTest::newRow("no bus address, no runtime folder, a display")
-            << QStringLiteral("unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR; DISPLAY=:99 exec \"$CHILD\" childWithoutService");
+            << QStringLiteral("unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR; DISPLAY=:99 exec \"$CHILD\" childWithoutService") << 1000;
         QTest::newRow("bus without a Secret Service")
-            << QStringLiteral("exec dbus-run-session -- \"$CHILD\" childWithoutService");
+            << QStringLiteral("exec dbus-run-session -- \"$CHILD\" childWithoutService") << 1000;
         QTest::newRow("keyring that was never unlocked")
             << QStringLiteral("exec dbus-run-session -- bash -c 'gnome-keyring-daemon --start --components=secrets "
-                              ">/dev/null; exec \"$CHILD\" childWithoutService'");
+                              ">/dev/null; exec \"$CHILD\" childWithoutService'") << 2000;
+        // A service that holds every call: the first call gives up after its
+        // bound, later ones fail at once.
+        QTest::newRow("service that never answers")
+            << QStringLiteral("exec dbus-run-session -- bash -c '\"$FAKE\" > \"$HOME/ready\" & "
+                              "for i in $(seq 100); do grep -q ready \"$HOME/ready\" && break; sleep 0.05; done; "
+                              "\"$CHILD\" childWithoutService; rc=$?; kill $!; exit $rc'")
+            << 3000;
     }
     void withoutSecretServiceFailsFast()
     {
         if (!qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
             QSKIP("not inside a child");
         QFETCH(QString, command);
+        QFETCH(int, boundMs);
         QTemporaryDir keyringHome;
         const QStringList environment{
             QStringLiteral("VORNEXA_CHILD_NO_SERVICE=1"),
+            QStringLiteral("VORNEXA_CHILD_BOUND_MS=%1").arg(boundMs),
+            QStringLiteral("FAKE=%1").arg(QStringLiteral(FAKE_SILENT_SECRETS)),
             QStringLiteral("CHILD=%1").arg(QCoreApplication::applicationFilePath()),
             QStringLiteral("HOME=%1").arg(keyringHome.path()),
             QStringLiteral("XDG_DATA_HOME=%1/data").arg(keyringHome.path()),
@@ -110,7 +129,7 @@ private Q_SLOTS:
             environment, 30000);
         QVERIFY2(result.exitCode == 0, (result.standardOutput + result.standardError).constData());
         QVERIFY(result.standardOutput.contains("PASS   : TestCredentialStore::childWithoutService"));
-        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < boundMs + 6000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void childWithoutService()
@@ -121,7 +140,8 @@ private Q_SLOTS:
         timer.start();
         QVERIFY(CredentialStore::read(QStringLiteral("Halcyrentix/openai_api_key")).isEmpty());
         QVERIFY(!CredentialStore::write(QStringLiteral("Halcyrentix/openai_api_key"), kUser, QStringLiteral("v")));
-        QVERIFY(timer.elapsed() < 3000);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < qgetenv("VORNEXA_CHILD_BOUND_MS").toInt(), qPrintable(QString::number(elapsed)));
     }
 };
 

@@ -72,6 +72,16 @@ class TestAppConfigStore : public QObject
     QString defaultPath() const { return m_dir->path() + QStringLiteral("/app/assets/json/config.json"); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The session's keyring creates its collection on first use; let a
+        // desktop client wait for that before the bounded calls run.
+        if (keyringSession() && qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
+            vornexa::test::runProcess(QStringLiteral("secret-tool"),
+                                      {QStringLiteral("lookup"), QStringLiteral("target"), QStringLiteral("warm-up")}, {},
+                                      10000);
+    }
+
     void init()
     {
         m_dir = new QTemporaryDir;
