@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::newRow("service that never answers")
             << QStringLiteral("exec dbus-run-session -- bash -c '\"$FAKE\" > \"$HOME/ready\" & "
                               "for i in $(seq 100); do grep -q ready \"$HOME/ready\" && break; sleep 0.05; done; "
-                              "\"$CHILD\" childWithoutService; rc=$?; kill $!; exit $rc'")
+                              "\"$CHILD\" childWithoutService; rc=$?; kill $!; wait $!; exit $rc'")
             << 3000;
     }
     void withoutSecretServiceFailsFast()
