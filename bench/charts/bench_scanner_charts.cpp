@@ -115,6 +115,10 @@ int main(int argc, char **argv)
         panel.tickFrequencyBars();
     });
 
+    panel.setLayerCaching(false);
+    const double uncached = measure(panel, image, frames, [&] { panel.tickFrequencyBars(); });
+    panel.setLayerCaching(true);
+
     VornActivityChart chart;
     chart.setSamplingEnabled(false);
     chart.resize(1920, 96);
@@ -139,6 +143,8 @@ int main(int argc, char **argv)
                .arg(welcome, 0, 'f', 3).arg(welcome / bareFull, 0, 'f', 2);
     out << QStringLiteral("scanner panel, scanning:      %1 ms  (%2 x bare)\n")
                .arg(scanning, 0, 'f', 3).arg(scanning / bareFull, 0, 'f', 2);
+    out << QStringLiteral("  same, no cached layers:     %1 ms  (%2 x bare)\n")
+               .arg(uncached, 0, 'f', 3).arg(uncached / bareFull, 0, 'f', 2);
     out << QStringLiteral("bare widget 1920x96:          %1 ms\n").arg(bareStripTime, 0, 'f', 3);
     out << QStringLiteral("activity strip 1920x96:       %1 ms  (%2 x bare)\n")
                .arg(chartTime, 0, 'f', 3).arg(chartTime / bareStripTime, 0, 'f', 2);

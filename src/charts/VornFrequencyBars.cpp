@@ -134,6 +134,14 @@ QConicalGradient radarGradient(const QPointF &centre, double angle)
     return sweep;
 }
 
+// The text as it fits into width pixels in the painter's font: unchanged
+// when it fits, else shortened with an ellipsis, so that neighbouring texts
+// never run into each other on a narrow panel.
+QString fitted(const QPainter &painter, const QString &text, Qt::TextElideMode mode, double width)
+{
+    return QFontMetricsF(painter.font()).elidedText(text, mode, std::max(0.0, width));
+}
+
 QPen plainPen(const QColor &colour, double width = 1.0)
 {
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -597,8 +605,10 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g) co
 
     painter.setFont(headerFontFor(font()));
     painter.setPen(QColor(QStringLiteral("#9cf7b6")));
-    painter.drawText(g.inner.adjusted(14, 0, -14, -9), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"));
+    const QRectF footer = g.inner.adjusted(14, 0, -14, -9);
+    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
+                     fitted(painter, QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"), Qt::ElideRight,
+                            footer.width()));
 }
 
 void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
@@ -649,9 +659,13 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.setFont(caption);
     const QRectF captionBox = card.adjusted(22, 16, -22, 0);
     painter.setPen(QColor(QStringLiteral("#D8FFE3")));
-    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("WELLNESS CONSULTATION WORKSPACE"));
+    const QString ready = QStringLiteral("\u25CF  OFFLINE READY");
+    const double readyWidth = QFontMetricsF(caption).horizontalAdvance(ready);
+    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
+                     fitted(painter, QStringLiteral("WELLNESS CONSULTATION WORKSPACE"), Qt::ElideRight,
+                            captionBox.width() - readyWidth - 12));
     painter.setPen(QColor(QStringLiteral("#9EEAB4")));
-    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, QStringLiteral("\u25CF  OFFLINE READY"));
+    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, ready);
 
     QFont title = sizedFont(base, std::max(std::min(w / 34.0, 21.0), 14.0), true);
     title.setLetterSpacing(QFont::PercentageSpacing, 98);
@@ -659,7 +673,9 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.setPen(QColor(QStringLiteral("#ecfff1")));
     const double titleTop = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
     const QRectF titleBox(card.left() + 24, titleTop, card.width() - 48, 34);
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Welcome to your wellness consultation"));
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop,
+                     fitted(painter, QStringLiteral("Welcome to your wellness consultation"), Qt::ElideRight,
+                            titleBox.width()));
 
     const QFont description = sizedFont(base, std::max(std::min(w / 65.0, 12.0), 9.5), false);
     if (card.height() >= kWelcomeDescriptionMinCardHeight) {
@@ -676,8 +692,10 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     tagline.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(tagline);
     painter.setPen(QColor(QStringLiteral("#8fd6a5")));
-    painter.drawText(card.adjusted(24, 0, -24, -12), Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("WELLNESS EDUCATION \u2022 VISUAL GUIDANCE \u2022 OFFLINE READY"));
+    const QRectF taglineBox = card.adjusted(24, 0, -24, -12);
+    painter.drawText(taglineBox, Qt::AlignRight | Qt::AlignBottom,
+                     fitted(painter, QStringLiteral("WELLNESS EDUCATION \u2022 VISUAL GUIDANCE \u2022 OFFLINE READY"),
+                            Qt::ElideLeft, taglineBox.width()));
 }
 
 void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
@@ -802,9 +820,13 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     painter.setFont(caption);
     const QRectF captionBox = band.adjusted(4, 2, -4, 0);
     painter.setPen(QColor(132, 221, 158, 150));
-    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("LIVE LINK ACTIVITY"));
+    const QString session = sessionText();
+    const double sessionWidth = QFontMetricsF(caption).horizontalAdvance(session);
+    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
+                     fitted(painter, QStringLiteral("LIVE LINK ACTIVITY"), Qt::ElideRight,
+                            captionBox.width() - sessionWidth - 12));
     painter.setPen(QColor(QStringLiteral("#B8FFCA")));
-    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, sessionText());
+    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, session);
 
     painter.setPen(plainPen(QColor(111, 214, 143, 28)));
     for (int i = 1; i <= 3; ++i) {
