@@ -45,6 +45,9 @@ VornActivityChart::VornActivityChart(QWidget *parent)
     , m_clock(systemEpochMs)
 {
     setObjectName(QStringLiteral("vornActivityChart"));
+    setAccessibleName(tr("Real-time scan load"));
+    setAccessibleDescription(tr("Device packets received per 160 ms over the last 72 windows. "
+                                "It counts packet arrival only; it is not a health measurement."));
     setMinimumHeight(kActivityMinimumHeight);
     setMaximumHeight(kActivityMaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

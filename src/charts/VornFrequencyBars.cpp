@@ -195,6 +195,10 @@ void VornFrequencyBars::initialise(const QString &imageFolder)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &VornFrequencyBars::tickFrequencyBars);
 
+    setObjectName(QStringLiteral("vornFrequencyBars"));
+    setAccessibleName(tr("Scanner panel"));
+    setAccessibleDescription(tr("Animated visual feedback while the device link is active. "
+                                "It is decoration, not a health measurement or a diagnosis."));
     setMinimumHeight(kPanelMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Every pixel is painted, so nothing below needs to be drawn first.

@@ -38,6 +38,8 @@ private Q_SLOTS:
     {
         VornActivityChart chart;
         QCOMPARE(chart.objectName(), QStringLiteral("vornActivityChart"));
+        QVERIFY(!chart.accessibleName().isEmpty());
+        QVERIFY(chart.accessibleDescription().contains(QStringLiteral("not a health measurement")));
         QCOMPARE(chart.minimumHeight(), 80);
         QCOMPARE(chart.maximumHeight(), 96);
         QCOMPARE(chart.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);

@@ -88,6 +88,9 @@ private Q_SLOTS:
     {
         VornFrequencyBars panel;
         QCOMPARE(panel.imageFolder(), QCoreApplication::applicationDirPath() + "/assets/images/scan-anatomy/");
+        QCOMPARE(panel.objectName(), QStringLiteral("vornFrequencyBars"));
+        QVERIFY(!panel.accessibleName().isEmpty());
+        QVERIFY(panel.accessibleDescription().contains(QStringLiteral("not a health measurement")));
         QCOMPARE(panel.minimumHeight(), 170);
         QCOMPARE(panel.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(panel.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
