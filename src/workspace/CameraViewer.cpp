@@ -4,6 +4,9 @@
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
 #include "device/VornConnection.h"
+#include "narration/OfflineNarrationGuide.h"
+#include "narration/OfflineVoiceGuideDialog.h"
+#include "narration/ResultNarration.h"
 #include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
@@ -233,6 +236,25 @@ void CameraViewer::setButtonText(QAbstractButton *button, const QString &text)
     const QKeySequence shortcut = button->shortcut();
     button->setText(text);
     button->setShortcut(shortcut);
+}
+
+QIcon CameraViewer::panelIcon(QStyle::StandardPixmap kind) const
+{
+    // The style's icons are drawn dark; on the dark scanner panel they are
+    // shown in the panel's light text colour.
+    const QIcon source = style()->standardIcon(kind);
+    QIcon icon;
+    for (const int side : {23, 46}) {
+        QPixmap pixmap = source.pixmap(side, side);
+        if (pixmap.isNull())
+            continue;
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), QColor(QLatin1String(C::PanelIconColor)));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 void CameraViewer::repolish(QWidget *widget)
@@ -667,6 +689,8 @@ QFrame *CameraViewer::buildClientSummaryCard()
     m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
     m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
     m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
+    m_concernValue->setProperty(C::PropFullText, m_concernValue->text());
+    m_goalValue->setProperty(C::PropFullText, m_goalValue->text());
     rebuildClientSummaryGrid(2);
     m_clientSizeClass = 2;
     return m_clientSummaryCard;
@@ -1028,7 +1052,12 @@ QFrame *CameraViewer::buildGenderProfileCard()
     column->setContentsMargins(0, 2, 0, 2);
     column->setSpacing(1);
     m_genderCaption = makeLabel(QStringLiteral("CLIENT PROFILE"), QStringLiteral("vornGenderCardCaption"), m_genderCard);
+    // A small caption over a bold value, so "ANATOMY PROFILE" fits the card.
+    m_genderCaption->setProperty(C::PropRole, QStringLiteral("eyebrow"));
     m_genderValue = makeLabel(QStringLiteral("NOT SET"), QStringLiteral("vornGenderCardValue"), m_genderCard);
+    QFont valueFont = m_genderValue->font();
+    valueFont.setBold(true);
+    m_genderValue->setFont(valueFont);
     column->addWidget(m_genderCaption);
     column->addWidget(m_genderValue);
     row->addLayout(column, 1);
@@ -1048,13 +1077,14 @@ void CameraViewer::connectSignals()
     connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
     connect(m_narrationButton, &QToolButton::clicked, this, [this] { narrateCurrentResult(); });
     connect(m_playGuideAction, &QAction::triggered, this, [this] { narrateCurrentResult(); });
-    connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool) { updateNarrationVoiceState(false); });
+    connect(m_stopNarrationAction, &QAction::triggered, this, [this] {
+        if (m_narrationGuide)
+            m_narrationGuide->stop();
+    });
+    connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool on) { onEnableVoiceToggled(on); });
     connect(m_automaticGuidanceAction, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });
-    connect(m_voiceSettingsAction, &QAction::triggered, this, [this] {
-        showFeatureUnavailable(QStringLiteral("Offline Voice Guide"),
-                               QStringLiteral("The offline voice guide settings are not available in this build."));
-    });
+    connect(m_voiceSettingsAction, &QAction::triggered, this, [this] { openVoiceGuideSettings(); });
     connect(m_startScanButton, &QPushButton::clicked, this, [this] { requestScan(); });
     connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
     connect(m_soundButton, &QPushButton::toggled, this, [this](bool on) { setScanSoundEnabled(on); });
@@ -1073,6 +1103,9 @@ void CameraViewer::connectSignals()
 void CameraViewer::startTimersAndCues()
 {
     updateNarrationVoiceState(false);
+    // The guide checks every clip of its pack and opens the media player:
+    // done right after the window is on screen, not before it.
+    QTimer::singleShot(0, this, [this] { setUpNarrationGuide(); });
     m_headerClockTimer = new QTimer(m_dateTimeStrip);
     m_headerClockTimer->setInterval(C::HeaderClockIntervalMs);
     updateHeaderClock();
@@ -1184,8 +1217,61 @@ void CameraViewer::updateScannerSoundButton()
 
 void CameraViewer::onGuideLanguageChosen(int index)
 {
-    // The narration guide takes the language; without a guide nothing happens.
-    Q_UNUSED(index);
+    if (!m_narrationGuide || index < 0)
+        return;
+    m_narrationGuide->setLanguage(m_languageCombo->itemData(index).toString());
+    updateNarrationVoiceState(false);
+    if (m_narrationGuide->isEnabled())
+        m_narrationGuide->playCue(QStringLiteral("app_ready"), true);
+}
+
+void CameraViewer::setUpNarrationGuide()
+{
+    if (m_narrationGuide)
+        return;
+    const bool languageStored = QSettings().contains(QLatin1String(C::KeyNarrationLanguage));
+    m_narrationGuide = new OfflineNarrationGuide(this);
+    if (!languageStored) {
+        const QString word = QString::fromLatin1(C::DefaultGuideLanguage);
+        m_narrationGuide->setLanguage(word == QLatin1String("tagalog")   ? QStringLiteral("tl")
+                                      : word == QLatin1String("cebuano") ? QStringLiteral("cb")
+                                                                         : QStringLiteral("en"));
+    }
+    m_narrationGuide->setStateCallback(
+        [this](bool speaking, const QString &cueKey) { onNarrationStateChanged(speaking, cueKey); });
+    m_session->setNarrationIdleProbe([this] { return !m_narrationGuide || m_narrationGuide->currentCue().isEmpty(); });
+    updateNarrationVoiceState(false);
+    QTimer::singleShot(C::WelcomeCueDelayMs, this, [this] { playGuidanceCue(QStringLiteral("app_ready")); });
+}
+
+void CameraViewer::onNarrationStateChanged(bool speaking, const QString &cueKey)
+{
+    Q_UNUSED(cueKey);
+    updateNarrationVoiceState(speaking);
+    if (speaking) {
+        stopScanSound(ScanSession::Sound::Active);
+        stopScanSound(ScanSession::Sound::Packet);
+    } else if (m_session->scanActive() && m_scanSoundEnabled) {
+        stopScanSound(ScanSession::Sound::Active);
+        playScanSound(ScanSession::Sound::Active);
+    }
+}
+
+void CameraViewer::onEnableVoiceToggled(bool on)
+{
+    if (!m_narrationGuide)
+        return;
+    m_narrationGuide->setEnabled(on);
+    updateNarrationVoiceState(false);
+    if (on)
+        narrateCurrentResult();
+}
+
+void CameraViewer::openVoiceGuideSettings()
+{
+    // The dialog writes every change through the guide at once.
+    OfflineVoiceGuideDialog::run(m_narrationGuide, this);
+    updateNarrationVoiceState(false);
 }
 
 void CameraViewer::setDeviceStatusText(const QString &text)
@@ -1209,7 +1295,32 @@ void CameraViewer::openDetailedResult()
 
 void CameraViewer::narrateCurrentResult()
 {
-    // Nothing to narrate without the offline narration guide.
+    OfflineNarrationGuide *guide = m_narrationGuide;
+    if (!guide || !guide->isPackValid() || !guide->isEnabled())
+        return;
+    if (!guide->currentCue().isEmpty()) {
+        guide->stop();
+        return;
+    }
+    const QJsonObject result = m_session->currentResult();
+    if (m_session->scanCompleted() && !result.isEmpty()) {
+        guide->playSequence(buildResultNarrationCues(result, guide));
+        return;
+    }
+    QString cue;
+    if (m_session->scanPending())
+        cue = QStringLiteral("scan_preparing");
+    else if (m_session->scanActive())
+        cue = m_session->remainingSeconds() > 30 ? QStringLiteral("scan_started") : QStringLiteral("scan_halfway");
+    else if (m_activeClient.name.trimmed().isEmpty())
+        cue = QStringLiteral("app_ready");
+    else if (!m_session->deviceConnected())
+        cue = QStringLiteral("device_disconnected");
+    else if (m_session->programmedState() == QLatin1String("on"))
+        cue = QStringLiteral("scan_ready");
+    else
+        cue = QStringLiteral("device_connected");
+    guide->playCue(cue, true);
 }
 
 void CameraViewer::showToolsMenu(const QPoint &globalPosition)
@@ -1262,9 +1373,9 @@ void CameraViewer::openClientRecordDialog(bool editMode)
 
 void CameraViewer::playGuidanceCue(const QString &cue)
 {
-    // Automatic cues need the offline narration guide; without one they are
-    // dropped, as they are whenever guidance cannot play.
-    Q_UNUSED(cue);
+    // Plays only with automatic guidance on and nothing else playing;
+    // without a guide the cue is dropped.
+    playAutomaticGuidanceCue(m_narrationGuide, cue);
 }
 
 // ============================================================================
@@ -1307,6 +1418,7 @@ void CameraViewer::connectScanSession()
     connect(session, &ScanSession::clientContextRefreshRequested, this, [this] { refreshClientContext(); });
     connect(session, &ScanSession::workflowStatusRefreshRequested, this, [this] { updateWorkflowStatus(); });
     connect(session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
+    connect(session, &ScanSession::guidanceCueRequested, this, [this](const QString &cue) { playGuidanceCue(cue); });
     connect(session, &ScanSession::scannerPanelProgressChanged, this, [this](double fraction) {
         if (m_scannerChart)
             m_scannerChart->setProgress(fraction);
@@ -1334,8 +1446,11 @@ void CameraViewer::resetScanForNewSession()
 {
     clearActiveClient(&m_activeClient);
     for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
-        if (value)
+        if (value) {
             value->setText(QString::fromLatin1(C::NotAvailable));
+            value->setProperty(C::PropFullText, value->text());
+            value->setToolTip(QString());
+        }
     }
     syncSessionInputs();
     m_session->resetScanForNewSession();
@@ -1492,6 +1607,7 @@ void CameraViewer::appendActivityLog(const QString &tag, const QString &message)
     m_activityLog->appendPlainText(activityLogLine(QTime::currentTime(), tag, message));
     m_activityLog->moveCursor(QTextCursor::End);
     m_activityLog->verticalScrollBar()->setValue(m_activityLog->verticalScrollBar()->maximum());
+    m_activityLog->ensureCursorVisible();
     m_activityLog->horizontalScrollBar()->setValue(0);
 }
 
@@ -1650,19 +1766,36 @@ void CameraViewer::updateNarrationVoiceState(bool speaking)
 {
     if (!m_narrationButton)
         return;
-    // Without the offline narration guide the pack counts as missing.
-    const bool valid = false;
-    const bool enabled = false;
-    Q_UNUSED(speaking);
+    OfflineNarrationGuide *guide = m_narrationGuide;
+    const bool valid = guide && guide->isPackValid();
+    const bool enabled = guide && guide->isEnabled();
 
     m_narrationButton->setEnabled(true);
-    m_narrationButton->setIcon(style()->standardIcon(enabled ? QStyle::SP_MediaVolume : QStyle::SP_MediaVolumeMuted));
+    m_narrationButton->setIcon(panelIcon(speaking  ? QStyle::SP_MediaStop
+                                         : enabled ? QStyle::SP_MediaVolume
+                                                   : QStyle::SP_MediaVolumeMuted));
 
-    if (m_narrationStatusLabel) {
-        m_narrationStatusLabel->setText(QStringLiteral("AI VOICE · PACK MISSING"));
-        setDynamicProperty(m_narrationStatusLabel, C::PropVoiceState, QStringLiteral("missing"));
+    QString text;
+    QString state;
+    if (!valid) {
+        text = QStringLiteral("AI VOICE · PACK MISSING");
+        state = QStringLiteral("missing");
+    } else if (!enabled) {
+        text = QStringLiteral("AI VOICE · MUTED");
+        state = QStringLiteral("muted");
+    } else if (speaking) {
+        text = QStringLiteral("AI VOICE · SPEAKING");
+        state = QStringLiteral("speaking");
+    } else {
+        text = QStringLiteral("AI VOICE · READY");
+        state = QStringLiteral("ready");
     }
-    const auto setAction = [](QAction *action, bool checked, bool checkable, bool usable) {
+    if (m_narrationStatusLabel) {
+        m_narrationStatusLabel->setText(text);
+        setDynamicProperty(m_narrationStatusLabel, C::PropVoiceState, state);
+    }
+
+    const auto setAction = [](QAction *action, bool checkable, bool checked, bool usable) {
         if (!action)
             return;
         const QSignalBlocker blocker(action);
@@ -1670,15 +1803,28 @@ void CameraViewer::updateNarrationVoiceState(bool speaking)
             action->setChecked(checked);
         action->setEnabled(usable);
     };
-    setAction(m_enableVoiceAction, enabled, true, valid);
-    setAction(m_automaticGuidanceAction, QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool(),
-              true, valid && enabled);
-    setAction(m_playGuideAction, false, false, valid && enabled);
-    setAction(m_stopNarrationAction, false, false, false);
-    m_narrationButton->setToolTip(QStringLiteral("The verified offline narration pack is unavailable or incomplete."));
+    setAction(m_enableVoiceAction, true, enabled, valid);
+    setAction(m_automaticGuidanceAction, true,
+              QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool(), valid && enabled);
+    setAction(m_playGuideAction, false, false, valid && enabled && !speaking);
+    setAction(m_stopNarrationAction, false, false, speaking);
+
+    const QString language = guide ? guide->language() : QString();
+    if (valid) {
+        const QString name = !guide                             ? QStringLiteral("—")
+                             : language == QLatin1String("tl") ? QStringLiteral("Filipino")
+                             : language == QLatin1String("cb") ? QStringLiteral("Cebuano")
+                                                               : QStringLiteral("English");
+        m_narrationButton->setToolTip(
+            QStringLiteral("Professional offline operator guidance · %1 · setting is saved").arg(name));
+    } else {
+        m_narrationButton->setToolTip(
+            QStringLiteral("The verified offline narration pack is unavailable or incomplete."));
+    }
+
     if (m_languageCombo) {
         m_languageCombo->setEnabled(valid);
-        const int index = m_languageCombo->findData(QStringLiteral("en"));
+        const int index = m_languageCombo->findData(guide ? language : QStringLiteral("en"));
         if (index >= 0 && index != m_languageCombo->currentIndex()) {
             const QSignalBlocker blocker(m_languageCombo);
             m_languageCombo->setCurrentIndex(index);
@@ -1870,11 +2016,13 @@ void CameraViewer::showClientSummary()
     const QString concern = activeClientConcern();
     const QString goal = activeClientGoal();
     if (m_concernValue) {
-        m_concernValue->setText(valueOrNotAvailable(concern, C::ClientTextCut));
+        m_concernValue->setProperty(C::PropFullText, valueOrNotAvailable(concern, C::ClientTextCut));
+        m_concernValue->setText(m_concernValue->property(C::PropFullText).toString());
         m_concernValue->setToolTip(concern);
     }
     if (m_goalValue) {
-        m_goalValue->setText(valueOrNotAvailable(goal, C::ClientTextCut));
+        m_goalValue->setProperty(C::PropFullText, valueOrNotAvailable(goal, C::ClientTextCut));
+        m_goalValue->setText(m_goalValue->property(C::PropFullText).toString());
         m_goalValue->setToolTip(goal);
     }
     m_clientSizeClass = -1;
@@ -1927,12 +2075,16 @@ void CameraViewer::rebuildClientSummaryGrid(int sizeClass)
         m_clientGrid->addWidget(caption, cell.row, cell.column, 1, cell.span);
         m_clientGrid->addWidget(values[i], cell.row + 1, cell.column, 1, cell.span);
     }
+    // The goal column stretches like the concern column, so the two long
+    // texts share the width evenly.
     if (cls == 2) {
         m_clientGrid->setColumnStretch(0, 2);
         m_clientGrid->setColumnStretch(5, 4);
+        m_clientGrid->setColumnStretch(8, 4);
     } else if (cls == 1) {
         m_clientGrid->setColumnStretch(0, 2);
         m_clientGrid->setColumnStretch(4, 4);
+        m_clientGrid->setColumnStretch(6, 4);
     } else {
         m_clientGrid->setColumnStretch(0, 3);
         m_clientGrid->setColumnStretch(2, 2);
@@ -2053,6 +2205,43 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
     relayoutForSize();
 }
 
+void CameraViewer::fitClientTexts()
+{
+    // The concern and goal cells have room for a few lines; a text that
+    // needs more ends in "…" at a word instead of being cut off mid-line.
+    for (QLabel *label : {m_concernValue, m_goalValue}) {
+        if (!label || label->width() <= 0)
+            continue;
+        const QString full = label->property(C::PropFullText).toString();
+        if (full.isEmpty())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const int width = label->contentsRect().width();
+        const int height = label->maximumHeight();
+        const auto fits = [&](const QString &text) {
+            return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() <= height;
+        };
+        if (fits(full)) {
+            if (label->text() != full)
+                label->setText(full);
+            continue;
+        }
+        const QStringList words = full.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int low = 0;
+        int high = words.size() - 1;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (fits(QStringList(words.mid(0, middle)).join(QLatin1Char(' ')) + QStringLiteral("…")))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        const QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
+        if (label->text() != shown)
+            label->setText(shown);
+    }
+}
+
 void CameraViewer::relayoutForSize()
 {
     if (m_systemMonitorOverlay && m_cameraCard) {
@@ -2060,6 +2249,14 @@ void CameraViewer::relayoutForSize()
         placeSystemMonitorOverlay();
     }
     applyResponsiveVisibility();
+    QTimer::singleShot(0, this, [this] {
+        fitClientTexts();
+        // Keep the newest event in view after the console changed size.
+        if (m_activityLog) {
+            m_activityLog->moveCursor(QTextCursor::End);
+            m_activityLog->ensureCursorVisible();
+        }
+    });
 }
 
 void CameraViewer::closeEvent(QCloseEvent *event)

@@ -10,12 +10,15 @@
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <QIcon>
 #include <QSize>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <QWidget>
 
+class OfflineNarrationGuide;
 class QAbstractButton;
 class QAction;
 class QComboBox;
@@ -73,6 +76,7 @@ public:
 
     // ---- Scan session -----------------------------------------------------------------
     ScanSession *scanSession() const { return m_session; }
+    OfflineNarrationGuide *narrationGuide() const { return m_narrationGuide; }
     void resetScanForNewSession();
 
     // ---- Device link as seen by the window -------------------------------------------
@@ -146,6 +150,7 @@ private:
     // ---- Layout helpers -------------------------------------------------------------
     void rebuildClientSummaryGrid(int sizeClass);
     void relayoutForSize();
+    void fitClientTexts();
     void applyResponsiveVisibility();
     void placeSystemMonitorOverlay();
     void updateBrandLogo(const QSize &size);
@@ -180,8 +185,13 @@ private:
     void openClientRecordDialog(bool editMode);
     bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
+    void setUpNarrationGuide();
+    void onNarrationStateChanged(bool speaking, const QString &cueKey);
+    void onEnableVoiceToggled(bool on);
+    void openVoiceGuideSettings();
     void showFeatureUnavailable(const QString &title, const QString &text);
 
+    QIcon panelIcon(QStyle::StandardPixmap kind) const;
     static void setButtonText(QAbstractButton *button, const QString &text);
     static void repolish(QWidget *widget);
     static void setDynamicProperty(QWidget *widget, const char *name, const QVariant &value);
@@ -196,6 +206,8 @@ private:
     QMutex m_frameMutex;
     VornConnection *m_deviceConnection = nullptr;
     ScanSession *m_session = nullptr;
+    // Made just after the window is on screen (the pack check reads every clip).
+    OfflineNarrationGuide *m_narrationGuide = nullptr;
     QTimer *m_headerClockTimer = nullptr;
     QPointer<SystemMonitorWidget> m_systemMonitorOverlay;
     WorkflowStepper *m_stepper = nullptr;

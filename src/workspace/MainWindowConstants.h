@@ -106,6 +106,7 @@ inline constexpr char PropFieldValue[] = "patientFieldValue";
 inline constexpr char PropDemographic[] = "patientDemographic";
 inline constexpr char PropConcern[] = "patientConcern";
 inline constexpr char PropPlaceholderActive[] = "doctorPlaceholderActive";
+inline constexpr char PropFullText[] = "fullText";
 
 // The light-green sheet of the client buttons and the device action button.
 inline constexpr char ClientButtonSheet[] =
@@ -117,6 +118,9 @@ inline constexpr char DeviceButtonSheet[] =
     "QPushButton { background: #e8f5e9; border: 1px solid #81c784; border-radius: 6px;"
     " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
     "QPushButton:hover { background: #c8e6c9; }";
+// Icons on the dark scanner panel.
+inline constexpr char PanelIconColor[] = "#D7ECDD";
+
 inline constexpr char CameraLabelSheet[] =
     "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }";
 

@@ -506,8 +506,26 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QVERIFY2(texts.contains(QStringLiteral("47")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("Female")));
     QVERIFY(texts.contains(QStringLiteral("N/A"))); // no goal
+    // The concern is cut to 84 characters, and to the lines its cell holds.
     const QString concern = answers.concerns.simplified();
-    QVERIFY(texts.contains(concern.left(83).trimmed() + QStringLiteral("…")));
+    const QString concernCut = concern.left(83).trimmed() + QStringLiteral("…");
+    QLabel *concernLabel = nullptr;
+    for (QLabel *label : values) {
+        if (label->toolTip() == answers.concerns)
+            concernLabel = label;
+    }
+    QVERIFY(concernLabel);
+    QCOMPARE(concernLabel->property("fullText").toString(), concernCut);
+    const auto fitsItsCell = [concernLabel] {
+        const QFontMetrics metrics(concernLabel->font());
+        return metrics.boundingRect(QRect(0, 0, concernLabel->contentsRect().width(), 100000), Qt::TextWordWrap,
+                                    concernLabel->text()).height()
+               <= concernLabel->maximumHeight();
+    };
+    QTRY_VERIFY(fitsItsCell());
+    QVERIFY(concernLabel->text() == concernCut
+            || (concernLabel->text().endsWith(QStringLiteral("…"))
+                && concernCut.startsWith(concernLabel->text().chopped(1))));
 
     QCOMPARE(labelText(window, "patientRecordAvatar"), QStringLiteral("MR"));
     QCOMPARE(labelText(window, "patientRecordStatus"), QStringLiteral("ACTIVE"));
