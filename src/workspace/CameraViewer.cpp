@@ -689,6 +689,7 @@ QFrame *CameraViewer::buildClientSummaryCard()
     m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
     m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
     m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
+    m_nameValue->setProperty(C::PropFullText, m_nameValue->text());
     m_concernValue->setProperty(C::PropFullText, m_concernValue->text());
     m_goalValue->setProperty(C::PropFullText, m_goalValue->text());
     rebuildClientSummaryGrid(2);
@@ -2006,7 +2007,8 @@ void CameraViewer::refreshClientContext()
 void CameraViewer::showClientSummary()
 {
     if (m_nameValue) {
-        m_nameValue->setText(valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
+        m_nameValue->setProperty(C::PropFullText, valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
+        m_nameValue->setText(m_nameValue->property(C::PropFullText).toString());
         m_nameValue->setToolTip(m_activeClient.name);
     }
     if (m_ageValue)
@@ -2207,9 +2209,9 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
 
 void CameraViewer::fitClientTexts()
 {
-    // The concern and goal cells have room for a few lines; a text that
-    // needs more ends in "…" at a word instead of being cut off mid-line.
-    for (QLabel *label : {m_concernValue, m_goalValue}) {
+    // The name, concern and goal cells have room for a line or a few; a text
+    // that needs more ends in "…" at a word instead of being cut off.
+    for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue}) {
         if (!label || label->width() <= 0)
             continue;
         const QString full = label->property(C::PropFullText).toString();
@@ -2236,7 +2238,10 @@ void CameraViewer::fitClientTexts()
             else
                 high = middle - 1;
         }
-        const QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
+        QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
+        // One long word: cut it by characters.
+        while (shown.size() > 2 && !fits(shown))
+            shown = shown.left(shown.size() - 2) + QStringLiteral("…");
         if (label->text() != shown)
             label->setText(shown);
     }

@@ -490,7 +490,9 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QCOMPARE(window.activeClientName(), name);
 
     auto *nameLabel = window.findChild<QLabel *>(QStringLiteral("patientPrimaryName"));
-    QCOMPARE(nameLabel->text(), name.left(37) + QStringLiteral("…"));
+    QCOMPARE(nameLabel->property("fullText").toString(), name.left(37) + QStringLiteral("…"));
+    QVERIFY(nameLabel->text().endsWith(QStringLiteral("…")));
+    QVERIFY(name.startsWith(nameLabel->text().chopped(1).trimmed()));
     QCOMPARE(nameLabel->toolTip(), name);
     const QList<QLabel *> values = [&] {
         QList<QLabel *> found;

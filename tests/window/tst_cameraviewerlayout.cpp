@@ -1,0 +1,139 @@
+// The main window on a real X display at the sizes clinics use: at full
+// screen on 1920 x 1080 and in a 1366 x 768 area, no visible caption, value
+// or button text is cut off, and the two columns do not overlap.
+
+#include "TestSupport.h"
+
+#include "storage/ClientIntakeRecord.h"
+#include "workspace/CameraViewer.h"
+#include "workspace/ClinicTheme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+
+namespace {
+
+bool isRichText(const QLabel *label)
+{
+    return label->textFormat() == Qt::RichText
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// What of the label's text does not fit its box, or an empty text.
+QString clippedLabel(const QLabel *label)
+{
+    if (!label->isVisible() || label->text().isEmpty() || isRichText(label) || !label->pixmap(Qt::ReturnByValue).isNull())
+        return {};
+    const QRect box = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    if (label->wordWrap()) {
+        const int needed = metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, label->text()).height();
+        if (needed > box.height() + 1)
+            return QStringLiteral("needs %1 px height, has %2").arg(needed).arg(box.height());
+        return {};
+    }
+    const int needed = metrics.horizontalAdvance(label->text());
+    if (needed > box.width() + 1)
+        return QStringLiteral("needs %1 px width, has %2").arg(needed).arg(box.width());
+    return {};
+}
+
+QString clippedButton(const QPushButton *button)
+{
+    if (!button->isVisible() || button->text().isEmpty())
+        return {};
+    // The style's own size for this text and icon is what it needs.
+    const QSize needed = button->sizeHint();
+    if (needed.width() > button->width() + 1)
+        return QStringLiteral("needs %1 px width, has %2").arg(needed.width()).arg(button->width());
+    return {};
+}
+
+} // namespace
+
+class TestCameraViewerLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void nothingIsCutOff_data();
+    void nothingIsCutOff();
+};
+
+void TestCameraViewerLayout::initTestCase()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Needs the X display that scripts/test.sh provides.");
+    installClinicTheme(qApp);
+    applyClinicTheme(qApp);
+}
+
+void TestCameraViewerLayout::nothingIsCutOff_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<bool>("withClient");
+    QTest::newRow("1920x1080 empty") << QSize(1920, 1080) << false;
+    QTest::newRow("1920x1080 client") << QSize(1920, 1080) << true;
+    QTest::newRow("1366x768 empty") << QSize(1366, 768) << false;
+    QTest::newRow("1366x768 client") << QSize(1366, 768) << true;
+}
+
+void TestCameraViewerLayout::nothingIsCutOff()
+{
+    QFETCH(QSize, area);
+    QFETCH(bool, withClient);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    if (screen->geometry().width() < area.width() || screen->geometry().height() < area.height())
+        QSKIP("The display is smaller than this area.");
+
+    CameraViewer window;
+    window.showNormal();
+    window.setGeometry(QRect(screen->geometry().topLeft(), area));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.size(), area);
+    if (withClient) {
+        ClientIntakeAnswers answers;
+        answers.setValue("name", QStringLiteral("Maria Lourdes Santos-Villanueva"));
+        answers.setValue("age", QStringLiteral("47"));
+        answers.male = false;
+        answers.concerns = QStringLiteral("Low energy in the afternoons and interrupted sleep after late meals, "
+                                          "especially during busy weeks at work");
+        answers.goal = QStringLiteral("Steadier energy through the day and a regular bedtime");
+        applyActiveClient(answers, window.activeClient());
+        window.showClientSummary();
+        window.updateWorkflowStatus();
+    }
+    QTest::qWait(300);
+
+    QStringList problems;
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        const QString problem = clippedLabel(label);
+        if (!problem.isEmpty())
+            problems << QStringLiteral("%1 \"%2\": %3").arg(label->objectName(), label->text(), problem);
+    }
+    for (QPushButton *button : window.findChildren<QPushButton *>()) {
+        const QString problem = clippedButton(button);
+        if (!problem.isEmpty())
+            problems << QStringLiteral("%1 \"%2\": %3").arg(button->objectName(), button->text(), problem);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // The columns sit side by side inside the window.
+    auto *left = window.findChild<QWidget *>(QStringLiteral("leftWorkspaceColumn"));
+    auto *card = window.findChild<QWidget *>(QStringLiteral("cameraCard"));
+    const QRect leftRect(left->mapTo(&window, QPoint()), left->size());
+    const QRect cardRect(card->mapTo(&window, QPoint()), card->size());
+    QVERIFY(!leftRect.intersects(cardRect));
+    QVERIFY(window.rect().contains(leftRect));
+    QVERIFY(window.rect().contains(cardRect));
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewerLayout)
+#include "tst_cameraviewerlayout.moc"
