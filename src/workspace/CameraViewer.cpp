@@ -3,10 +3,13 @@
 #include "charts/SquareScannerFrame.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
+#include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
+#include "device/core/HardwareId.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "narration/ResultNarration.h"
+#include "platform/UsbDeviceList.h"
 #include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
@@ -1324,23 +1327,218 @@ void CameraViewer::narrateCurrentResult()
     guide->playCue(cue, true);
 }
 
+namespace {
+
+// Runs a menu entry for its single key while the menu is open.
+class MenuKeyFilter : public QObject
+{
+public:
+    MenuKeyFilter(QMenu *menu, QHash<int, QAction *> keys) : QObject(menu), m_menu(menu), m_keys(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_menu && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            QAction *action = key->modifiers() == Qt::NoModifier ? m_keys.value(key->key()) : nullptr;
+            if (action) {
+                if (action->isEnabled()) {
+                    m_menu->close();
+                    action->trigger();
+                }
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMenu *m_menu;
+    QHash<int, QAction *> m_keys;
+};
+
+} // namespace
+
 void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 {
-    Q_UNUSED(globalPosition);
-    showFeatureUnavailable(QStringLiteral("Tools"),
-                           QStringLiteral("The tools menu is not available in this build."));
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("workspaceToolsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QString::fromLatin1(C::ToolsMenuSheet));
+
+    const auto icon = [](const char *path) { return loadScaledIcon(QLatin1String(path), 24); };
+    QAction *printer = menu->addAction(icon(C::IconPrinter), QStringLiteral("Thermal Printer Setup\tP"));
+    // Receipt printing is not part of this build yet.
+    printer->setEnabled(false);
+    printer->setToolTip(QStringLiteral("Thermal printer setup is not available in this build."));
+    menu->addSeparator();
+    QAction *device = menu->addAction(icon(C::IconCamera), QStringLiteral("Wellness Device Setup\tM"));
+    QAction *camera = menu->addAction(icon(C::IconRetry), QStringLiteral("Retry Camera Connection\tT"));
+    camera->setEnabled(workstationSettings().deviceMode == QLatin1String(C::DeviceModeMicroscope));
+    if (!camera->isEnabled())
+        camera->setToolTip(QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."));
+    menu->addSeparator();
+    QAction *voice = menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Offline Voice Guide"));
+    voice->setToolTip(QStringLiteral("Choose the saved guide language, volume, and narration state."));
+    menu->addSeparator();
+    QAction *exitAction = menu->addAction(icon(C::IconClose), QStringLiteral("Exit Application\tE"));
+    menu->setToolTipsVisible(true);
+    menu->installEventFilter(new MenuKeyFilter(
+        menu, {{Qt::Key_P, printer}, {Qt::Key_M, device}, {Qt::Key_T, camera}, {Qt::Key_E, exitAction}}));
+
+    connect(menu, &QMenu::hovered, this, [this](QAction *action) {
+        if (action == m_lastHoveredAction)
+            return;
+        m_lastHoveredAction = action;
+        if (m_hoverSound && !m_hoverSound->source().isEmpty()) {
+            m_hoverSound->stop();
+            m_hoverSound->play();
+        }
+    });
+    if (!m_hoverSound) {
+        m_hoverSound = new QSoundEffect(this);
+        const QString path = applicationFolder() + QLatin1String(C::HoverSoundPath);
+        if (QFileInfo::exists(path))
+            m_hoverSound->setSource(QUrl::fromLocalFile(path));
+        m_hoverSound->setVolume(0.25);
+    }
+
+    connect(menu, &QMenu::triggered, this, [=](QAction *action) {
+        if (!action)
+            return;
+        if (action == device)
+            openDeviceSetup();
+        else if (action == camera)
+            showFeatureUnavailable(QStringLiteral("Camera unavailable"),
+                                   QStringLiteral("Camera capture is not available in this build."));
+        else if (action == voice)
+            openVoiceGuideSettings();
+        else if (action == exitAction)
+            close();
+    });
+    menu->popup(globalPosition);
+}
+
+void CameraViewer::openDeviceSetup()
+{
+    DeviceSetupHooks hooks;
+    hooks.scanInProgress = [this] { return m_session->scanPending() || m_session->scanActive(); };
+    hooks.playGuidanceCue = [this](const QString &cue) { playGuidanceCue(cue); };
+    hooks.demoMode = [this] { return m_session->demoMode(); };
+    hooks.applyDemoMode = [this](bool enabled) {
+        m_session->setDemoMode(enabled);
+        m_session->clearCompletedResult();
+    };
+    hooks.setupSaved = [this] {
+        m_session->setDemoMode(false);
+        m_session->clearCompletedResult();
+        syncSessionInputs();
+    };
+    hooks.resetProgrammedState = [this] { m_session->resetProgrammedState(); };
+    hooks.applyWorkspaceMode = [this] { applyWorkspaceMode(); };
+    hooks.showDemoModeStatus = [this] {
+        if (m_mainStatusLabel)
+            m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
+        refreshClientContext();
+    };
+    DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, hooks, this);
+    syncSessionInputs();
+    updateWorkflowStatus();
 }
 
 void CameraViewer::checkConfiguredDevice()
 {
-    showFeatureUnavailable(QStringLiteral("Check VORN Device"),
-                           QStringLiteral("The device check is not available in this build."));
+    const WorkstationSettings &settings = workstationSettings();
+    const QString endpoint = settings.configuredDeviceEndpoint;
+    QString displayName;
+    if (!endpoint.isEmpty()) {
+        for (const UsbDeviceEntry &entry : listPresentUsbDevices()) {
+            if (sameHardwareId(entry.second, endpoint)) {
+                displayName = entry.first;
+                break;
+            }
+        }
+    }
+    if (displayName.isEmpty())
+        displayName = settings.configuredDeviceName.trimmed().isEmpty() ? endpoint : settings.configuredDeviceName.trimmed();
+
+    if (endpoint.isEmpty()) {
+        m_session->setDeviceConnected(false);
+        setDeviceStatusText(QStringLiteral("Configured VORN sensor is disconnected"));
+        updateWorkflowStatus();
+        QMessageBox::warning(this, QStringLiteral("VORN device not detected"),
+                             QStringLiteral("No VORN USB device has been assigned. Open Wellness Device Setup, connect "
+                                            "the sensor, scan USB devices, and save its hardware identity."));
+        return;
+    }
+    if (m_deviceConnection && m_deviceConnection->openFromSettings(endpoint)) {
+        m_session->setDeviceConnected(true);
+        setDeviceStatusText(QStringLiteral("VORN connected"));
+        updateWorkflowStatus();
+        QMessageBox::information(
+            this, QStringLiteral("VORN connected"),
+            QStringLiteral("%1 is connected and ready. VORNEXA monitors only the connected or disconnected state and "
+                           "will reconnect automatically after a hardware reset.")
+                .arg(displayName));
+        return;
+    }
+    const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
+                                              : QStringLiteral("The device connection adapter is unavailable.");
+    m_session->setDeviceConnected(false);
+    setDeviceStatusText(QStringLiteral("VORN detected · direct access unavailable"));
+    updateWorkflowStatus();
+    QMessageBox::warning(this, QStringLiteral("VORN access required"),
+                         QStringLiteral("%1\n\n%2\n\nIf Linux reports that the device is detected but access is "
+                                        "denied, run the packaged support/linux/install-vorn-access.sh script as "
+                                        "administrator, then reconnect the sensor.")
+                             .arg(displayName, reason));
 }
 
 void CameraViewer::startVornSession()
 {
-    showFeatureUnavailable(QStringLiteral("Prepare Device"),
-                           QStringLiteral("Device preparation is not available in this build."));
+    if (m_session->demoMode()) {
+        m_stack->setCurrentWidget(m_scannerWorkspace);
+        refreshClientContext();
+        return;
+    }
+    if (m_activeClient.name.trimmed().isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Client required"),
+                                 QStringLiteral("Create or select a client before starting a VORN session."));
+        return;
+    }
+    const WorkstationSettings &settings = workstationSettings();
+    const QString endpoint = settings.configuredDeviceEndpoint.trimmed();
+    if (endpoint.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("VORN setup required"),
+                                 QStringLiteral("Open Wellness Device Setup and assign the VORN USB sensor first."));
+        return;
+    }
+    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
+    if (usbLive) {
+        if (!m_deviceConnection || !m_deviceConnection->isConnected())
+            m_session->resetProgrammedState();
+        if (!m_deviceConnection || !m_deviceConnection->openFromSettings(endpoint)) {
+            m_session->setDeviceConnected(false);
+            const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
+                                                      : QStringLiteral("Device transport support is unavailable.");
+            QMessageBox::warning(
+                this, QStringLiteral("Direct VORN connection failed"),
+                QStringLiteral("VORNEXA could not establish the VORN device connection.\n\n%1\n\nIf the device is "
+                               "detected but cannot be opened on Linux, run the packaged "
+                               "support/linux/install-vorn-access.sh helper as administrator, reconnect the sensor, "
+                               "and retry.")
+                    .arg(reason));
+            updateWorkflowStatus();
+            return;
+        }
+    }
+    m_session->setDeviceConnected(!usbLive || m_deviceConnection->isConnected());
+    updateWorkflowStatus();
+    m_stack->setCurrentWidget(m_scannerWorkspace);
+    // Clears the stop reason; a completed scan has none and stays as it is.
+    if (!m_session->scanCompleted())
+        m_session->clearCompletedResult();
+    refreshClientContext();
 }
 
 void CameraViewer::importVornReport()

@@ -189,6 +189,7 @@ private:
     void onNarrationStateChanged(bool speaking, const QString &cueKey);
     void onEnableVoiceToggled(bool on);
     void openVoiceGuideSettings();
+    void openDeviceSetup();
     void showFeatureUnavailable(const QString &title, const QString &text);
 
     QIcon panelIcon(QStyle::StandardPixmap kind) const;
@@ -213,6 +214,9 @@ private:
     WorkflowStepper *m_stepper = nullptr;
     // Scanner sounds, made on first use.
     QHash<int, QSoundEffect *> m_scanSounds;
+    // The tools menu's hover sound and the entry it last played for.
+    QSoundEffect *m_hoverSound = nullptr;
+    QPointer<QAction> m_lastHoveredAction;
 
     // ---- Window state read by the workspace ----------------------------------------------
     bool m_scanSoundEnabled = true;

@@ -71,6 +71,7 @@ inline constexpr char KeyScanSoundEnabled[] = "vorn/scan_sound_enabled";
 inline constexpr char DefaultGuideLanguage[] = "cebuano";
 inline constexpr char DeviceModeVorn[] = "vorn";
 inline constexpr char ConnectionModeUsbLive[] = "usb_live";
+inline constexpr char DeviceModeMicroscope[] = "microscope";
 
 // ---- Assets (under the application folder) ------------------------------------------
 inline constexpr char LogoFallbackPath[] = "/assets/images/logo.png";
@@ -79,6 +80,11 @@ inline constexpr char IconPatient[] = "assets/images/icons/patient.png";
 inline constexpr char IconSpeaker[] = "assets/images/icons/speaker.png";
 inline constexpr char IconSettings[] = "assets/images/icons/settings.png";
 inline constexpr char IconEyeScan[] = "assets/images/icons/eye-scan.png";
+inline constexpr char IconPrinter[] = "assets/images/icons/printer.png";
+inline constexpr char IconCamera[] = "assets/images/icons/camera.png";
+inline constexpr char IconRetry[] = "assets/images/icons/retry.png";
+inline constexpr char IconClose[] = "assets/images/icons/close.png";
+inline constexpr char HoverSoundPath[] = "/assets/sounds/hover.wav";
 inline constexpr char GenderAvatarFolder[] = "/assets/images/scan-anatomy/gender/";
 inline constexpr char FemaleAvatarFile[] = "female-avatar.png";
 inline constexpr char MaleAvatarFile[] = "male-avatar.png";
@@ -118,6 +124,15 @@ inline constexpr char DeviceButtonSheet[] =
     "QPushButton { background: #e8f5e9; border: 1px solid #81c784; border-radius: 6px;"
     " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
     "QPushButton:hover { background: #c8e6c9; }";
+// The tools menu.
+inline constexpr char ToolsMenuSheet[] =
+    "QMenu { background: white; border: 1px solid #C7D9CA; border-radius: 11px; color: #233D2C;"
+    " font-family: 'Inter', 'Segoe UI Variable Text', 'Segoe UI', sans-serif; font-size: 9.5pt; font-weight: 550;"
+    " padding: 7px; }"
+    "QMenu::item { min-width: 250px; padding: 9px 18px 9px 12px; margin: 1px 0; border-radius: 7px; }"
+    "QMenu::item:selected { background: #E7F3E9; color: #185E34; }"
+    "QMenu::separator { height: 1px; background: #DCE7DE; margin: 6px 10px; }";
+
 // Icons on the dark scanner panel.
 inline constexpr char PanelIconColor[] = "#D7ECDD";
 

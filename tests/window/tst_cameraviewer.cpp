@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -65,6 +66,38 @@ void closeNextModal(QMessageBox::StandardButton answer = QMessageBox::Cancel)
     });
     poll->start();
 }
+
+// Answers every modal window that comes up while it lives, and notes
+// "Class: title" of each: message boxes get the given button, other dialogs
+// are closed (rejected).
+class ModalAnswerer
+{
+public:
+    explicit ModalAnswerer(QMessageBox::StandardButton answer = QMessageBox::Cancel)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, answer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last)
+                return;
+            m_last = modal;
+            seen << QStringLiteral("%1: %2").arg(QLatin1String(modal->metaObject()->className()), modal->windowTitle());
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                if (QAbstractButton *button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+            } else {
+                modal->close();
+            }
+        });
+        m_poll.start(20);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_poll;
+    QPointer<QWidget> m_last;
+};
 
 QPushButton *buttonWithText(QWidget *root, const QString &text)
 {
@@ -122,6 +155,12 @@ private Q_SLOTS:
     void clientGridFollowsColumnWidth();
     void headerClockFormatByStripWidth();
     void exitCancelledKeepsWindowOpen();
+    void newClientNeedsConsent();
+    void prepareDeviceGuards_data();
+    void prepareDeviceGuards();
+    void checkDeviceWithoutEndpoint();
+    void scanStepLeavesDisabledStartAlone();
+    void toolsMenuEntries();
     void rightClickOpensNoMenu();
 
 private:
@@ -749,6 +788,127 @@ void TestCameraViewer::rightClickOpensNoMenu()
     QApplication::sendEvent(&window, &event);
     QVERIFY(event.isAccepted());
     QVERIFY(!QApplication::activePopupWidget());
+}
+
+
+void TestCameraViewer::newClientNeedsConsent()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton *newClient = buttonWithText(&window, QStringLiteral("New Client"));
+    {
+        ModalAnswerer answerer;
+        newClient->click();
+        // The checklist was closed without confirming: no client dialog follows.
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen.first().startsWith(QStringLiteral("DisclaimerDialog")), qPrintable(answerer.seen.first()));
+    }
+    QVERIFY(newClient->isEnabled());
+    QVERIFY(window.activeClientName().isEmpty());
+    QVERIFY(!buttonWithText(&window, QStringLiteral("Edit Client"))->isEnabled());
+}
+
+void TestCameraViewer::prepareDeviceGuards_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("no client") << false << "" << "tcp://127.0.0.1:9" << "QMessageBox: Client required";
+    QTest::newRow("no endpoint") << false << "ANA" << "  " << "QMessageBox: VORN setup required";
+    QTest::newRow("demo needs nothing") << true << "" << "" << "";
+}
+
+void TestCameraViewer::prepareDeviceGuards()
+{
+    QFETCH(bool, demo);
+    QFETCH(QString, client);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, box);
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    workstationSettings().configuredDeviceEndpoint = endpoint;
+    window.activeClient()->name = client;
+    window.scanSession()->setDemoMode(demo);
+    ModalAnswerer answerer(QMessageBox::Ok);
+    window.findChild<QPushButton *>(QStringLiteral("startVornSessionButton"))->click();
+    QCOMPARE(answerer.seen, box.isEmpty() ? QStringList() : QStringList{box});
+    if (demo) {
+        QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("DEMO · SETUP"));
+        QVERIFY(labelText(window, "vornMainStatusLabel").startsWith(QStringLiteral("DEMO MODE · Simulated scan")));
+    }
+}
+
+void TestCameraViewer::checkDeviceWithoutEndpoint()
+{
+    workstationSettings().connectionMode = QStringLiteral("usb_live");
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *device = window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"));
+    ModalAnswerer answerer(QMessageBox::Ok);
+    device->click(); // hidden from the row, but the action still runs when asked
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: VORN device not detected")});
+    QCOMPARE(window.deviceStatusText(), QStringLiteral("Configured VORN sensor is disconnected"));
+    QVERIFY(!window.isDeviceConnected());
+}
+
+void TestCameraViewer::scanStepLeavesDisabledStartAlone()
+{
+    CameraViewer window;
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *start = window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"));
+    QVERIFY(!start->isEnabled());
+    auto *stepper = window.findChild<WorkflowStepper *>();
+    QSignalSpy requests(start, &QPushButton::clicked);
+    // Step 2 on the stepper: the disabled start button only takes the focus.
+    stepper->setFocus();
+    stepper->setCurrentStep(2);
+    QPoint scanStep(-1, -1);
+    for (int x = 0; x < stepper->width() && scanStep.x() < 0; ++x) {
+        for (int y = 0; y < stepper->height(); y += 4) {
+            if (stepper->stepAt(QPoint(x, y)) == 2) {
+                scanStep = QPoint(x + 6, y + 6);
+                break;
+            }
+        }
+    }
+    QVERIFY(scanStep.x() >= 0);
+    QCOMPARE(stepper->stepAt(scanStep), 2);
+    const int refreshes = window.clientContextRefreshCount();
+    QTest::mouseClick(stepper, Qt::LeftButton, Qt::NoModifier, scanStep);
+    // The step refreshed the workspace; a disabled button cannot take the
+    // focus in Qt, and no scan is requested.
+    QTRY_VERIFY(window.clientContextRefreshCount() > refreshes);
+    QTest::qWait(200);
+    QCOMPARE(requests.count(), 0);
+    QCOMPARE(window.scanSession()->scanPending(), false);
+}
+
+void TestCameraViewer::toolsMenuEntries()
+{
+    CameraViewer window;
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(texts, (QStringList{"Thermal Printer Setup\tP", "-", "Wellness Device Setup\tM",
+                                 "Retry Camera Connection\tT", "-", "Offline Voice Guide", "-",
+                                 "Exit Application\tE"}));
+    QAction *retry = menu->actions().at(3);
+    QVERIFY(!retry->isEnabled());
+    QCOMPARE(retry->toolTip(), QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."));
+    // A plain key runs its entry while the menu is open; a disabled one does nothing.
+    QTest::keyClick(menu, Qt::Key_T);
+    QVERIFY(menu->isVisible());
+    QPointer<QMenu> guard(menu);
+    QTest::keyClick(menu, Qt::Key_E);
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY(guard.isNull());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)
