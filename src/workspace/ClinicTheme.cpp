@@ -65,6 +65,39 @@ constexpr const char *NearWhiteMarkers[] = {
     "#f0f9f4", "#f1f8e9", "#e8f5e9", "background:white", "background: white",
 };
 
+// The minimum size a widget under preserveLocalTheme had before the style
+// sheet first polished it (private to the polisher).
+constexpr char OwnMinimumSizeProperty[] = "_clinic_own_minimum_size";
+
+bool preservesLocalTheme(const QWidget *widget)
+{
+    return widget->property(C::PropertyPreserveLocalTheme).toBool()
+           || widget->window()->property(C::PropertyPreserveLocalTheme).toBool();
+}
+
+// A sheet rule with a minimum height or width (a push button's, say) replaces
+// the widget's own minimum when the sheet polishes the widget. A widget that
+// keeps its local look keeps its own larger minimum too: it is noted before
+// the sheet's polish and given back afterwards.
+void rememberOwnMinimumSize(QWidget *widget)
+{
+    if (!preservesLocalTheme(widget) || widget->property(OwnMinimumSizeProperty).isValid())
+        return;
+    widget->setProperty(OwnMinimumSizeProperty, widget->minimumSize());
+}
+
+void restoreOwnMinimumSize(QWidget *widget)
+{
+    const QVariant own = widget->property(OwnMinimumSizeProperty);
+    if (!own.isValid() || !preservesLocalTheme(widget))
+        return;
+    const QSize ownSize = own.toSize();
+    if (widget->minimumWidth() < ownSize.width())
+        widget->setMinimumWidth(ownSize.width());
+    if (widget->minimumHeight() < ownSize.height())
+        widget->setMinimumHeight(ownSize.height());
+}
+
 bool containsAny(const QString &text, std::initializer_list<const char *> needles)
 {
     for (const char *needle : needles) {
@@ -196,7 +229,21 @@ bool ClinicTheme::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Polish:
+        // Runs before the style (and so the style sheet) polishes the widget.
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            rememberOwnMinimumSize(widget);
+        polishWidget(watched);
+        break;
+    case QEvent::ChildPolished:
+        // The child's style polish is done by now.
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            restoreOwnMinimumSize(child);
+        break;
     case QEvent::Show:
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            restoreOwnMinimumSize(widget);
+        polishWidget(watched);
+        break;
     case QEvent::ActionAdded:
         polishWidget(watched);
         break;
@@ -212,8 +259,7 @@ void ClinicTheme::polishWidget(QObject *object)
     if (!widget)
         return;
 
-    if (widget->property(C::PropertyPreserveLocalTheme).toBool()
-        || widget->window()->property(C::PropertyPreserveLocalTheme).toBool()) {
+    if (preservesLocalTheme(widget)) {
         applyActionIcons(widget);
         return;
     }

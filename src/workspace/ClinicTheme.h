@@ -55,6 +55,9 @@ public:
     static void polishWidget(QObject *object);
 
 protected:
+    // Polishes on Polish, Show and ActionAdded. A widget that keeps its local
+    // look also keeps a minimum size of its own that is larger than a sheet
+    // rule's (noted before the style sheet's polish, given back after it).
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

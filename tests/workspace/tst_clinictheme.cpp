@@ -1,20 +1,65 @@
 #include "workspace/ClinicTheme.h"
+#include "workspace/DisclaimerDialog.h"
 
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
+
+#include <cmath>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(ActionIconKind)
+
+namespace {
+
+// The sheet's rules as (selector list, declarations), comments removed.
+QList<QPair<QString, QString>> sheetRules(const QString &sheet)
+{
+    QString text = sheet;
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    QList<QPair<QString, QString>> rules;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("([^{}]+)\\{([^{}]*)\\}")).globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        rules.append({match.captured(1).simplified(), match.captured(2).simplified()});
+    }
+    return rules;
+}
+
+// WCAG contrast ratio of two opaque colours.
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestClinicTheme : public QObject
 {
@@ -53,6 +98,17 @@ private Q_SLOTS:
     void localStyleSheets();
     void preserveLocalTheme_data();
     void preserveLocalTheme();
+
+    void tabStatesKeepTheBarFont();
+    void tabScrollArrowsAreVisibleControls();
+    void statusLabelLooks_data();
+    void statusLabelLooks();
+    void consentChecklistButtonHeights_data();
+    void consentChecklistButtonHeights();
+    void preservedButtonKeepsItsLargerMinimum_data();
+    void preservedButtonKeepsItsLargerMinimum();
+    void shownDialogMinimumAgainstTheScreen_data();
+    void shownDialogMinimumAgainstTheScreen();
 };
 
 void TestClinicTheme::initTestCase()
@@ -415,6 +471,19 @@ void TestClinicTheme::dialogShrinksOnlyTheDimensionTooLarge_data()
                                   << QSize(300, 200) << QSize(640, 480);
     QTest::newRow("offscreen screen") << QSize(800, 600) << QSize(900, 700) << QSize(900, 700)
                                       << QSize(768, 552) << QSize(768, 552);
+    // A dialog's own minimum (the client record dialog's 720 x 480) stays
+    // wherever it fits; only a screen too small for it lowers it.
+    QTest::newRow("own minimum kept on a laptop") << QSize(1366, 768) << QSize(720, 480) << QSize(740, 620)
+                                                  << QSize(720, 480) << QSize(740, 620);
+    QTest::newRow("own minimum kept where it just fits") << QSize(752, 528) << QSize(720, 480)
+                                                         << QSize(720, 480) << QSize(720, 480)
+                                                         << QSize(720, 480);
+    QTest::newRow("own minimum lowered on a small screen") << QSize(640, 480) << QSize(720, 480)
+                                                           << QSize(800, 600) << QSize(608, 432)
+                                                           << QSize(608, 432);
+    QTest::newRow("tiny screen lowers to the floor only") << QSize(400, 300) << QSize(720, 480)
+                                                          << QSize(720, 480) << QSize(480, 360)
+                                                          << QSize(480, 360);
 }
 
 void TestClinicTheme::dialogShrinksOnlyTheDimensionTooLarge()
@@ -576,6 +645,229 @@ void TestClinicTheme::preserveLocalTheme()
     QVERIFY(!button->property("variant").isValid());
     QCOMPARE(label->styleSheet(), QStringLiteral("color: red;"));
     QVERIFY(!action->icon().isNull());
+}
+
+void TestClinicTheme::tabStatesKeepTheBarFont()
+{
+    // A tab is measured in the tab bar's font; a state that draws its caption
+    // heavier or larger (the selected tab, say) gets it cut off at both ends.
+    const QString sheet = buildClinicStyleSheet();
+    const auto rules = sheetRules(sheet);
+    int tabRules = 0;
+    bool selectedMarked = false;
+    for (const auto &rule : rules) {
+        if (!rule.first.contains(QLatin1String("QTabBar::tab")))
+            continue;
+        ++tabRules;
+        QVERIFY2(!rule.second.contains(QLatin1String("font")), qPrintable(rule.first + " { " + rule.second + " }"));
+        if (rule.first == QLatin1String("QTabBar::tab:selected"))
+            selectedMarked = rule.second.contains(QLatin1String("border-bottom: 2px solid #3D8050;"));
+    }
+    QVERIFY(tabRules >= 3);
+    // The selected tab is still told apart: the brand underline.
+    QVERIFY(selectedMarked);
+}
+
+void TestClinicTheme::tabScrollArrowsAreVisibleControls()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tabs = new QTabWidget;
+    tabs->tabBar()->setUsesScrollButtons(true);
+    for (const char *caption : {"Client details", "Measures", "Lifestyle answers", "Diabetes screening",
+                                "Personalize", "Concerns", "Background"})
+        tabs->addTab(new QWidget, QString::fromLatin1(caption));
+    layout->addWidget(tabs);
+    window.resize(360, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto arrows = tabs->tabBar()->findChildren<QToolButton *>();
+    QCOMPARE(arrows.size(), 2);
+    for (QToolButton *arrow : arrows) {
+        QVERIFY2(arrow->isVisible(), qPrintable(arrow->objectName()));
+        // Wide enough to aim at on a touch screen, not a sliver.
+        QVERIFY2(arrow->width() >= 24, qPrintable(QString::number(arrow->width())));
+        QVERIFY(arrow->height() >= 24);
+    }
+
+    // Framed, on white, with the theme's own chevrons (which must load).
+    bool framed = false;
+    QStringList images;
+    for (const auto &rule : sheetRules(buildClinicStyleSheet())) {
+        if (rule.first == QLatin1String("QTabBar QToolButton"))
+            framed = rule.second.contains(QLatin1String("background: #FFFFFF;"))
+                     && rule.second.contains(QLatin1String("border: 1px solid #"));
+        if (rule.first.startsWith(QLatin1String("QTabBar QToolButton::"))) {
+            const QRegularExpressionMatch url =
+                QRegularExpression(QStringLiteral("url\\(([^)]+)\\)")).match(rule.second);
+            if (url.hasMatch())
+                images << url.captured(1);
+        }
+    }
+    QVERIFY(framed);
+    QCOMPARE(images.size(), 4);
+    QVERIFY(QImageReader::supportedImageFormats().contains("svg"));
+    for (const QString &image : qAsConst(images))
+        QVERIFY2(!QImage(image).isNull(), qPrintable(image));
+}
+
+void TestClinicTheme::statusLabelLooks_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("colour"); // empty: the plain label colour
+    QTest::newRow("ready is green") << "ready" << "#2F7550";
+    QTest::newRow("warning is amber") << "warning" << "#8A641F";
+    QTest::newRow("other values stay plain") << "unknown" << "";
+}
+
+void TestClinicTheme::statusLabelLooks()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, colour);
+
+    // As the voice guide dialog builds it: its own look kept, the status
+    // label in a white card next to a plain caption.
+    QDialog dialog;
+    dialog.setProperty("preserveLocalTheme", true);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *card = new QFrame;
+    card->setProperty("card", true);
+    auto *grid = new QGridLayout(card);
+    auto *caption = new QLabel(QStringLiteral("PACK STATUS"));
+    auto *label = new QLabel(QStringLiteral("Ready and verified"));
+    label->setProperty("status", status);
+    grid->addWidget(caption, 0, 0);
+    grid->addWidget(label, 0, 1);
+    layout->addWidget(card);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    const QColor shown = label->palette().color(QPalette::WindowText);
+    if (colour.isEmpty()) {
+        QCOMPARE(shown, caption->palette().color(QPalette::WindowText));
+        QCOMPARE(label->font().weight(), caption->font().weight());
+        return;
+    }
+    QCOMPARE(shown.name().toUpper(), colour);
+    QVERIFY(label->font().weight() >= QFont::Bold);
+    // Readable on the white card (normal text needs 4.5:1).
+    const qreal ratio = contrastRatio(shown, Qt::white);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+}
+
+void TestClinicTheme::consentChecklistButtonHeights_data()
+{
+    QTest::addColumn<bool>("preserve");
+    QTest::addColumn<int>("height");
+    // The checklist asks for 44 px buttons, but the polisher gives every
+    // themed push button its own minimum; only a window that keeps its local
+    // look keeps its own sizes.
+    QTest::newRow("themed: the polisher's height") << false << 34;
+    QTest::newRow("local look kept: its own height") << true << 44;
+}
+
+void TestClinicTheme::consentChecklistButtonHeights()
+{
+    QFETCH(bool, preserve);
+    QFETCH(int, height);
+
+    DisclaimerDialog dialog;
+    if (preserve)
+        dialog.setProperty("preserveLocalTheme", true);
+    const QList<QPushButton *> buttons = {dialog.checkAllButton(), dialog.uncheckAllButton(),
+                                          dialog.confirmButton(), dialog.cancelButton()};
+    for (QPushButton *button : buttons)
+        QCOMPARE(button->minimumHeight(), 44);
+
+    for (int round = 0; round < 2; ++round) {
+        // Shown twice: every show polishes again, the result stays.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QPushButton *button : buttons) {
+            QCOMPARE(button->minimumHeight(), height);
+            QCOMPARE(button->height(), height);
+            const bool ownSheet =
+                preserve && (button == dialog.checkAllButton() || button == dialog.uncheckAllButton());
+            QCOMPARE(!button->styleSheet().isEmpty(), ownSheet);
+        }
+        QCOMPARE(dialog.styleSheet().isEmpty(), !preserve);
+        dialog.hide();
+    }
+}
+
+void TestClinicTheme::preservedButtonKeepsItsLargerMinimum_data()
+{
+    QTest::addColumn<int>("own");
+    QTest::addColumn<bool>("ownLarger");
+    QTest::newRow("larger than the sheet's") << 50 << true;
+    QTest::newRow("none: the sheet's minimum") << 0 << false;
+    QTest::newRow("smaller: the sheet's minimum") << 20 << false;
+}
+
+void TestClinicTheme::preservedButtonKeepsItsLargerMinimum()
+{
+    QFETCH(int, own);
+    QFETCH(bool, ownLarger);
+
+    QDialog dialog;
+    dialog.setProperty("preserveLocalTheme", true);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *plain = new QPushButton(QStringLiteral("Plain"));
+    auto *button = new QPushButton(QStringLiteral("Sized"));
+    button->setMinimumSize(120, own);
+    layout->addWidget(plain);
+    layout->addWidget(button);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // The sheet's push button minimum, as an untouched button gets it.
+    const int sheetMinimum = plain->minimumHeight();
+    QVERIFY(sheetMinimum >= 32);
+    QCOMPARE(button->minimumHeight(), ownLarger ? own : sheetMinimum);
+    QCOMPARE(button->minimumWidth(), 120);
+
+    // The flag taken away: the theme's own height applies again.
+    dialog.hide();
+    dialog.setProperty("preserveLocalTheme", false);
+    dialog.show();
+    QCOMPARE(button->minimumHeight(), 34);
+}
+
+void TestClinicTheme::shownDialogMinimumAgainstTheScreen_data()
+{
+    QTest::addColumn<bool>("preserve");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("expectedMinimum");
+    // The offscreen screen is 800 x 600: dialogs fit into 768 x 552.
+    QTest::newRow("own minimum that fits is kept") << false << QSize(720, 480) << QSize(720, 480);
+    QTest::newRow("own minimum too large is lowered") << false << QSize(900, 560) << QSize(768, 552);
+    QTest::newRow("local look keeps even a large one") << true << QSize(900, 560) << QSize(900, 560);
+}
+
+void TestClinicTheme::shownDialogMinimumAgainstTheScreen()
+{
+    QFETCH(bool, preserve);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, expectedMinimum);
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    if (screen->availableSize() != QSize(800, 600))
+        QSKIP("needs the offscreen platform's 800 x 600 screen");
+
+    QDialog dialog;
+    if (preserve)
+        dialog.setProperty("preserveLocalTheme", true);
+    dialog.setMinimumSize(minimum);
+    dialog.resize(minimum);
+    dialog.show();
+    QCOMPARE(dialog.minimumSize(), expectedMinimum);
+    QVERIFY(dialog.width() >= expectedMinimum.width() && dialog.height() >= expectedMinimum.height());
+    if (!preserve) {
+        QVERIFY(dialog.width() <= 768);
+        QVERIFY(dialog.height() <= 552);
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestClinicTheme)

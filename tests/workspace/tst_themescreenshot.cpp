@@ -7,12 +7,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -31,6 +37,81 @@ bool showsColour(const QImage &shot, QWidget *window, QWidget *widget, const QSt
     return false;
 }
 
+// Shows the window at the top left and grabs it from the X display.
+QImage grabShown(QWidget *window, const QString &name, qreal *ratio)
+{
+    window->move(0, 0);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return QImage();
+    QTest::qWait(300);
+    const QPixmap pixmap = window->windowHandle()->screen()->grabWindow(window->winId());
+    *ratio = pixmap.devicePixelRatio();
+    const QImage shot = pixmap.toImage();
+    const QString path = QStringLiteral(VORNEXA_TEST_BIN_DIR "/%1.png").arg(name);
+    if (shot.save(path))
+        qInfo().noquote() << "Saved" << QDir::toNativeSeparators(path);
+    return shot;
+}
+
+// Whether a colour close to the given one (each channel within tolerance)
+// occurs inside a rectangle of the window (window coordinates).
+bool showsColourNear(const QImage &shot, const QRect &rect, const QColor &colour, int tolerance, qreal ratio)
+{
+    const QRect area(rect.topLeft() * ratio, rect.size() * ratio);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance
+                && qAbs(c.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The darkest grey level inside a rectangle of the window.
+int darkestGrey(const QImage &shot, const QRect &rect, qreal ratio)
+{
+    const QRect area(rect.topLeft() * ratio, rect.size() * ratio);
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = qMin(darkest, qGray(shot.pixel(x, y)));
+    }
+    return darkest;
+}
+
+// How many pixels lie between the first and the last column with dark ink
+// inside a rectangle of the window.
+int inkWidth(const QImage &shot, const QRect &rect, qreal ratio)
+{
+    const QRect area(rect.topLeft() * ratio, rect.size() * ratio);
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : qRound((last - first + 1) / ratio);
+}
+
+QTabWidget *captionTabs(int current)
+{
+    auto *tabs = new QTabWidget;
+    tabs->tabBar()->setUsesScrollButtons(true);
+    for (const char *caption : {"Client details", "Measures", "Lifestyle answers", "Diabetes screening",
+                                "Personalize", "Concerns", "Background"})
+        tabs->addTab(new QLabel(QString::fromLatin1(caption)), QString::fromLatin1(caption));
+    tabs->setCurrentIndex(current);
+    return tabs;
+}
+
 } // namespace
 
 // A sample window with the theme applied, grabbed from the real X display.
@@ -40,6 +121,10 @@ class TestThemeScreenshot : public QObject
 private Q_SLOTS:
     void initTestCase();
     void windowAndPrimaryButtonColours();
+    void selectedTabCaptionIsWhole_data();
+    void selectedTabCaptionIsWhole();
+    void tabScrollArrowsAreDrawn();
+    void statusLabelColours();
 };
 
 void TestThemeScreenshot::initTestCase()
@@ -163,6 +248,125 @@ void TestThemeScreenshot::windowAndPrimaryButtonColours()
     QCOMPARE(shot.pixelColor(danger->mapTo(&window, QPoint(4, danger->height() / 2)) * ratio)
                  .name().toUpper(),
              QStringLiteral("#B83A4B"));
+}
+
+void TestThemeScreenshot::selectedTabCaptionIsWhole_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("documentMode");
+    QTest::newRow("long caption, document mode") << 3 << true;
+    QTest::newRow("long caption, framed") << 2 << false;
+    QTest::newRow("first tab") << 0 << false;
+}
+
+void TestThemeScreenshot::selectedTabCaptionIsWhole()
+{
+    QFETCH(int, current);
+    QFETCH(bool, documentMode);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QTabWidget *tabs = captionTabs(current);
+    tabs->setDocumentMode(documentMode);
+    layout->addWidget(tabs);
+    window.resize(1100, 160); // every tab fits: no scroll arrows over the captions
+    qreal ratio = 1;
+    const QImage shot = grabShown(&window, QStringLiteral("theme-tabs-%1").arg(current), &ratio);
+    QVERIFY(!shot.isNull());
+
+    QTabBar *bar = tabs->tabBar();
+    for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+        QVERIFY(!arrow->isVisible());
+    const QRect tab(bar->mapTo(&window, bar->tabRect(current).topLeft()), bar->tabRect(current).size());
+    QVERIFY(tab.width() > 40);
+
+    // The caption is drawn: dark ink in the middle of the tab ...
+    const QRect middle(tab.left() + 14, tab.top() + 2, tab.width() - 28, tab.height() - 6);
+    QVERIFY(darkestGrey(shot, middle, ratio) < 120);
+    // ... and all of it: the caption as the style draws it for a selected
+    // tab with room to spare is no wider than in the tab itself. A caption
+    // drawn heavier than it was measured would be cut off at both ends.
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.shape = bar->shape();
+    option.text = bar->tabText(current);
+    option.state |= QStyle::State_Selected;
+    option.position = QStyleOptionTab::Middle;
+    option.rect = QRect(0, 0, tab.width() + 200, tab.height());
+    QImage free(option.rect.size(), QImage::Format_ARGB32);
+    free.fill(Qt::white);
+    {
+        QPainter painter(&free);
+        bar->style()->drawControl(QStyle::CE_TabBarTabLabel, &option, &painter, bar);
+    }
+    const int freeInk = inkWidth(free, QRect(QPoint(0, 0), free.size()), 1);
+    const int tabInk = inkWidth(shot, middle.adjusted(-14, 0, 14, 0), ratio);
+    QVERIFY(freeInk > 40);
+    QVERIFY2(tabInk >= freeInk - 1, qPrintable(QStringLiteral("%1 of %2 px of the caption shown")
+                                                   .arg(tabInk)
+                                                   .arg(freeInk)));
+    // The selected tab is marked by the brand underline.
+    QVERIFY(showsColourNear(shot, QRect(tab.left() + 10, tab.bottom() - 3, tab.width() - 20, 4),
+                            QColor(QStringLiteral("#3D8050")), 6, ratio));
+}
+
+void TestThemeScreenshot::tabScrollArrowsAreDrawn()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QTabWidget *tabs = captionTabs(0);
+    layout->addWidget(tabs);
+    window.resize(420, 160);
+    qreal ratio = 1;
+    const QImage shot = grabShown(&window, QStringLiteral("theme-tab-arrows"), &ratio);
+    QVERIFY(!shot.isNull());
+
+    QToolButton *left = tabs->tabBar()->findChild<QToolButton *>(QStringLiteral("ScrollLeftButton"));
+    QToolButton *right = tabs->tabBar()->findChild<QToolButton *>(QStringLiteral("ScrollRightButton"));
+    QVERIFY(left && right);
+    QVERIFY(left->isVisible() && right->isVisible());
+    QVERIFY(!left->isEnabled()); // at the first tab
+    QVERIFY(right->isEnabled());
+
+    const auto area = [&window](QWidget *w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    // The usable arrow: a framed white button with a dark green chevron.
+    QVERIFY(showsColourNear(shot, area(right), QColor(QStringLiteral("#FFFFFF")), 0, ratio));
+    QVERIFY(showsColourNear(shot, area(right), QColor(QStringLiteral("#9FBAA3")), 8, ratio));
+    QVERIFY(showsColourNear(shot, area(right), QColor(QStringLiteral("#2F7246")), 24, ratio));
+    QVERIFY(darkestGrey(shot, area(right), ratio) < 120);
+    // The arrow with nowhere to go is drawn, but quieter.
+    QVERIFY(darkestGrey(shot, area(left), ratio) > 150);
+    QVERIFY(showsColourNear(shot, area(left), QColor(QStringLiteral("#B4C5B7")), 24, ratio));
+}
+
+void TestThemeScreenshot::statusLabelColours()
+{
+    // Like the voice guide dialog: its own look kept, status in a white card.
+    QDialog dialog;
+    dialog.setProperty("preserveLocalTheme", true);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *card = new QFrame;
+    card->setProperty("card", true);
+    auto *cardLayout = new QVBoxLayout(card);
+    auto *ready = new QLabel(QStringLiteral("Ready and verified"));
+    ready->setProperty("status", QStringLiteral("ready"));
+    auto *warning = new QLabel(QStringLiteral("Narration pack unavailable"));
+    warning->setProperty("status", QStringLiteral("warning"));
+    cardLayout->addWidget(ready);
+    cardLayout->addWidget(warning);
+    layout->addWidget(card);
+    dialog.resize(420, 160);
+    qreal ratio = 1;
+    const QImage shot = grabShown(&dialog, QStringLiteral("theme-status-labels"), &ratio);
+    QVERIFY(!shot.isNull());
+
+    const auto area = [&dialog](QWidget *w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
+    QVERIFY(showsColourNear(shot, area(ready), QColor(QStringLiteral("#2F7550")), 10, ratio));
+    QVERIFY(!showsColourNear(shot, area(ready), QColor(QStringLiteral("#8A641F")), 10, ratio));
+    QVERIFY(showsColourNear(shot, area(warning), QColor(QStringLiteral("#8A641F")), 10, ratio));
+    QVERIFY(!showsColourNear(shot, area(warning), QColor(QStringLiteral("#2F7550")), 10, ratio));
+    // On the card's white.
+    QVERIFY(showsColourNear(shot, area(ready), QColor(QStringLiteral("#FFFFFF")), 0, ratio));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestThemeScreenshot)
