@@ -1082,8 +1082,8 @@ void CameraViewer::connectSignals()
     connect(m_narrationButton, &QToolButton::clicked, this, [this] { narrateCurrentResult(); });
     connect(m_playGuideAction, &QAction::triggered, this, [this] { narrateCurrentResult(); });
     connect(m_stopNarrationAction, &QAction::triggered, this, [this] {
-        if (m_narrationGuide)
-            m_narrationGuide->stop();
+        if (OfflineNarrationGuide *guide = ensureNarrationGuide())
+            guide->stop();
     });
     connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool on) { onEnableVoiceToggled(on); });
     connect(m_automaticGuidanceAction, &QAction::toggled, this,
@@ -1106,10 +1106,14 @@ void CameraViewer::connectSignals()
 
 void CameraViewer::startTimersAndCues()
 {
-    updateNarrationVoiceState(false);
-    // The guide checks every clip of its pack and opens the media player:
-    // done right after the window is on screen, not before it.
-    QTimer::singleShot(0, this, [this] { setUpNarrationGuide(); });
+    // The guide checks every clip of its pack and opens the media player, a
+    // few hundred milliseconds of work: it is set up for the welcome cue, or
+    // earlier when a narration control is used, never before the window is
+    // on screen. Until then the narration card keeps its start texts.
+    QTimer::singleShot(C::WelcomeCueDelayMs, this, [this] {
+        ensureNarrationGuide();
+        playGuidanceCue(QStringLiteral("app_ready"));
+    });
     m_headerClockTimer = new QTimer(m_dateTimeStrip);
     m_headerClockTimer->setInterval(C::HeaderClockIntervalMs);
     updateHeaderClock();
@@ -1221,7 +1225,7 @@ void CameraViewer::updateScannerSoundButton()
 
 void CameraViewer::onGuideLanguageChosen(int index)
 {
-    if (!m_narrationGuide || index < 0)
+    if (!ensureNarrationGuide() || index < 0)
         return;
     m_narrationGuide->setLanguage(m_languageCombo->itemData(index).toString());
     updateNarrationVoiceState(false);
@@ -1229,10 +1233,10 @@ void CameraViewer::onGuideLanguageChosen(int index)
         m_narrationGuide->playCue(QStringLiteral("app_ready"), true);
 }
 
-void CameraViewer::setUpNarrationGuide()
+OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
 {
     if (m_narrationGuide)
-        return;
+        return m_narrationGuide;
     const bool languageStored = QSettings().contains(QLatin1String(C::KeyNarrationLanguage));
     m_narrationGuide = new OfflineNarrationGuide(this);
     if (!languageStored) {
@@ -1245,7 +1249,7 @@ void CameraViewer::setUpNarrationGuide()
         [this](bool speaking, const QString &cueKey) { onNarrationStateChanged(speaking, cueKey); });
     m_session->setNarrationIdleProbe([this] { return !m_narrationGuide || m_narrationGuide->currentCue().isEmpty(); });
     updateNarrationVoiceState(false);
-    QTimer::singleShot(C::WelcomeCueDelayMs, this, [this] { playGuidanceCue(QStringLiteral("app_ready")); });
+    return m_narrationGuide;
 }
 
 void CameraViewer::onNarrationStateChanged(bool speaking, const QString &cueKey)
@@ -1263,7 +1267,7 @@ void CameraViewer::onNarrationStateChanged(bool speaking, const QString &cueKey)
 
 void CameraViewer::onEnableVoiceToggled(bool on)
 {
-    if (!m_narrationGuide)
+    if (!ensureNarrationGuide())
         return;
     m_narrationGuide->setEnabled(on);
     updateNarrationVoiceState(false);
@@ -1274,7 +1278,7 @@ void CameraViewer::onEnableVoiceToggled(bool on)
 void CameraViewer::openVoiceGuideSettings()
 {
     // The dialog writes every change through the guide at once.
-    OfflineVoiceGuideDialog::run(m_narrationGuide, this);
+    OfflineVoiceGuideDialog::run(ensureNarrationGuide(), this);
     updateNarrationVoiceState(false);
 }
 
@@ -1299,7 +1303,7 @@ void CameraViewer::openDetailedResult()
 
 void CameraViewer::narrateCurrentResult()
 {
-    OfflineNarrationGuide *guide = m_narrationGuide;
+    OfflineNarrationGuide *guide = ensureNarrationGuide();
     if (!guide || !guide->isPackValid() || !guide->isEnabled())
         return;
     if (!guide->currentCue().isEmpty()) {
@@ -1574,7 +1578,7 @@ void CameraViewer::playGuidanceCue(const QString &cue)
 {
     // Plays only with automatic guidance on and nothing else playing;
     // without a guide the cue is dropped.
-    playAutomaticGuidanceCue(m_narrationGuide, cue);
+    playAutomaticGuidanceCue(ensureNarrationGuide(), cue);
 }
 
 // ============================================================================

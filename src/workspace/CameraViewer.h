@@ -185,7 +185,7 @@ private:
     void openClientRecordDialog(bool editMode);
     bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
-    void setUpNarrationGuide();
+    OfflineNarrationGuide *ensureNarrationGuide();
     void onNarrationStateChanged(bool speaking, const QString &cueKey);
     void onEnableVoiceToggled(bool on);
     void openVoiceGuideSettings();
@@ -207,7 +207,8 @@ private:
     QMutex m_frameMutex;
     VornConnection *m_deviceConnection = nullptr;
     ScanSession *m_session = nullptr;
-    // Made just after the window is on screen (the pack check reads every clip).
+    // Made for the welcome cue or the first narration control (its pack
+    // check reads every clip).
     OfflineNarrationGuide *m_narrationGuide = nullptr;
     QTimer *m_headerClockTimer = nullptr;
     QPointer<SystemMonitorWidget> m_systemMonitorOverlay;

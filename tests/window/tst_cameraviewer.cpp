@@ -7,6 +7,7 @@
 
 #include "charts/VornFrequencyBars.h"
 #include "device/VornConnection.h"
+#include "narration/OfflineNarrationGuide.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void checkDeviceWithoutEndpoint();
     void scanStepLeavesDisabledStartAlone();
     void toolsMenuEntries();
+    void narrationCardBeforeAndAfterGuideCheck();
     void rightClickOpensNoMenu();
 
 private:
@@ -909,6 +911,42 @@ void TestCameraViewer::toolsMenuEntries()
     QTest::keyClick(menu, Qt::Key_E);
     QTRY_VERIFY(!window.isVisible());
     QTRY_VERIFY(guard.isNull());
+}
+
+void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *combo = window.findChild<QComboBox *>(QStringLiteral("vornNarrationLanguageCombo"));
+    auto *button = window.findChild<QToolButton *>(QStringLiteral("vornNarrationButton"));
+    QVERIFY(combo && button && button->menu());
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
+    QCOMPARE(items, (QStringList{"English=en", "Filipino=tl", "Cebuano=cb"}));
+
+    // Before the guide is set up the card shows its start state.
+    QVERIFY(!window.narrationGuide());
+    QCOMPARE(combo->currentText(), QStringLiteral("English"));
+    QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · READY"));
+    QAction *enable = nullptr;
+    for (QAction *action : button->menu()->actions()) {
+        if (action->text() == QStringLiteral("Enable Voice Guide"))
+            enable = action;
+    }
+    QVERIFY(enable && enable->isCheckable() && !enable->isChecked());
+
+    // The welcome cue sets the guide up; this test folder holds no pack.
+    QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), 5000);
+    QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("vornNarrationStatusLabel"))->property("voiceState"),
+             QVariant(QStringLiteral("missing")));
+    QVERIFY(!combo->isEnabled());
+    QVERIFY(!enable->isEnabled());
+    QCOMPARE(button->toolTip(), QStringLiteral("The verified offline narration pack is unavailable or incomplete."));
+    // The first start without a stored language takes the Cebuano default.
+    QCOMPARE(window.narrationGuide()->language(), QStringLiteral("cb"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)

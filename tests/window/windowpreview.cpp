@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 int main(int argc, char **argv)
 {
@@ -31,12 +34,54 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("client"), QStringLiteral("Show a sample active client.")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px")});
+    parser.addOption({QStringLiteral("measure"), QStringLiteral("Time start-up against a bare full-screen widget.")});
     parser.process(app);
 
     installClinicTheme(&app);
     loadWorkstationSettings();
     applyBrandingGlobals();
     applyClinicTheme(&app);
+
+    if (parser.isSet(QStringLiteral("measure"))) {
+        // Time from construction to the first painted full-screen frame, for
+        // a bare widget and for the main window, five rounds each.
+        const auto showAndPaint = [](QWidget *widget) {
+            widget->showFullScreen();
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                widget->setGeometry(screen->geometry());
+            while (!widget->windowHandle() || !widget->windowHandle()->isExposed())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            widget->repaint();
+        };
+        QList<qint64> bare, viewer, guide;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            auto *plain = new QWidget;
+            showAndPaint(plain);
+            bare << timer.nsecsElapsed() / 1000;
+            delete plain;
+            QCoreApplication::processEvents();
+
+            timer.restart();
+            auto *main = new CameraViewer;
+            showAndPaint(main);
+            viewer << timer.nsecsElapsed() / 1000;
+            timer.restart();
+            QCoreApplication::processEvents(); // the deferred set-up after the first frame
+            guide << timer.nsecsElapsed() / 1000;
+            delete main;
+            QCoreApplication::processEvents();
+        }
+        std::sort(bare.begin(), bare.end());
+        std::sort(viewer.begin(), viewer.end());
+        std::sort(guide.begin(), guide.end());
+        QTextStream(stdout) << "bare full-screen widget, median " << bare.at(2) / 1000.0 << " ms\n"
+                            << "main window to first frame, median " << viewer.at(2) / 1000.0 << " ms\n"
+                            << "ratio " << double(viewer.at(2)) / double(bare.at(2)) << "\n"
+                            << "deferred set-up after the first frame, median " << guide.at(2) / 1000.0 << " ms\n";
+        return 0;
+    }
 
     CameraViewer window;
     if (parser.isSet(QStringLiteral("width"))) {
