@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-
-#include <cmath>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -25,6 +23,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(ActionIconKind)
 
