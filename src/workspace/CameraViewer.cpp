@@ -1893,6 +1893,12 @@ void CameraViewer::updateConsoleStatus(bool connected, bool mappingConfigured, c
 void CameraViewer::updateWorkflowStatus()
 {
     ++m_workflowRefreshes;
+    updateWorkflowIndicators();
+    refreshClientContext();
+}
+
+void CameraViewer::updateWorkflowIndicators()
+{
     const QString name = m_activeClient.name.trimmed();
     const bool hasClient = !name.isEmpty();
     const bool deviceReady = m_session->deviceConnected() || !m_importedReportText.isEmpty();
@@ -1962,7 +1968,6 @@ void CameraViewer::updateWorkflowStatus()
         m_clientAvatar->setToolTip(hasClient ? name : QStringLiteral("No active client"));
         setDynamicProperty(m_clientAvatar, C::PropClientActive, hasClient);
     }
-    refreshClientContext();
 }
 
 void CameraViewer::updateNarrationVoiceState(bool speaking)
@@ -2204,6 +2209,9 @@ void CameraViewer::refreshClientContext()
     }
 
     updateConsoleStatus(connected, mapping, phase);
+    // The stepper and the next-step hint follow the same scan and device
+    // state, so they never lag behind the scanner workspace.
+    updateWorkflowIndicators();
 }
 
 void CameraViewer::showClientSummary()

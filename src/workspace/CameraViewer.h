@@ -61,6 +61,8 @@ public:
     void appendActivityLog(const QString &tag, const QString &message);
     void updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase);
     void updateWorkflowStatus();
+    // The stepper, the next-step hint and the client badges (part of the above).
+    void updateWorkflowIndicators();
     void updateNarrationVoiceState(bool speaking);
     void setScanProgress(int secondsElapsed, bool animate);
 

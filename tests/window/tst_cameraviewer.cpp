@@ -163,6 +163,7 @@ private Q_SLOTS:
     void scanStepLeavesDisabledStartAlone();
     void toolsMenuEntries();
     void narrationCardBeforeAndAfterGuideCheck();
+    void demoScanDrivesTheWorkspace();
     void rightClickOpensNoMenu();
 
 private:
@@ -612,7 +613,10 @@ void TestCameraViewer::emptyClientFieldsShowNotAvailable()
     QCOMPARE(notAvailable, 5);
     QCOMPARE(labelText(window, "vornMainStatusLabel"), QStringLiteral("Create or select a client before scanning."));
     QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("SETUP"));
-    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("CLIENT  •  DEVICE  •  SESSION"));
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  CREATE CLIENT"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("primaryActionsHint"))->property("workflowState"),
+             QVariant(QStringLiteral("attention")));
+    QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 0);
 }
 
 // ---- Device link ----------------------------------------------------------------------------
@@ -666,6 +670,8 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
              QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan."));
     QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("READY"));
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->isEnabled());
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  START 60-SEC SCAN"));
+    QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 2);
     QVERIFY(logLines(window).last().endsWith(QStringLiteral("DEVICE    Programmed device state changed to ON")));
 
     // Losing the link is one transition: the workflow and context follow once.
@@ -947,6 +953,56 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
     // The first start without a stored language takes the Cebuano default.
     QCOMPARE(window.narrationGuide()->language(), QStringLiteral("cb"));
     QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
+}
+
+void TestCameraViewer::demoScanDrivesTheWorkspace()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ScanSession *session = window.scanSession();
+    session->setDemoMode(true);
+    window.activeClient()->name = QStringLiteral("ANA REYES");
+    window.updateWorkflowStatus();
+    auto *start = window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"));
+    auto *open = window.findChild<QPushButton *>(QStringLiteral("vornShowResultButton"));
+    auto *progress = window.findChild<QProgressBar *>(QStringLiteral("vornMainProgress"));
+    QVERIFY(start->isEnabled());
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  START 60-SEC SCAN"));
+
+    start->click();
+    QVERIFY(session->scanPending());
+    QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("DEMO · INITIALIZING"));
+    QCOMPARE(start->text(), QStringLiteral("Initializing Scanner…"));
+    QCOMPARE(start->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(!start->isEnabled());
+    QCOMPARE(labelText(window, "vornCountdownLabel"), QStringLiteral("READY"));
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("STATUS  ·  INITIALIZING DEVICE"));
+    QVERIFY(logLines(window).last().endsWith(
+        QStringLiteral("SESSION   DEMO requested; simulated timer, no hardware acquisition")));
+
+    session->startAcquisition();
+    QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("DEMO · SCANNING"));
+    QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"));
+    for (int tick = 0; tick < 30; ++tick)
+        session->onScanTick();
+    QCOMPARE(labelText(window, "vornCountdownLabel"), QStringLiteral("00:30"));
+    QCOMPARE(labelText(window, "vornProgressValueLabel"), QStringLiteral("50%"));
+    QCOMPARE(progress->format(), QStringLiteral("50%  ·  00:30 remaining"));
+    QTRY_COMPARE(progress->value(), 30);
+    QVERIFY(logLines(window).last().endsWith(QStringLiteral("SCAN      30 seconds elapsed · DEMO simulation")));
+
+    for (int tick = 0; tick < 30; ++tick)
+        session->onScanTick();
+    QVERIFY(session->scanCompleted());
+    QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("DEMO · COMPLETE"));
+    QCOMPARE(labelText(window, "vornCountdownLabel"), QStringLiteral("DEMO COMPLETE"));
+    QCOMPARE(start->text(), QStringLiteral("Run Demo Again"));
+    QCOMPARE(start->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(start->isEnabled());
+    QVERIFY(open->isEnabled());
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("vornMainResultLabel"))->isVisible());
+    QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 3);
+    QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  OPEN RESULTS"));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)
