@@ -10,6 +10,7 @@
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "narration/ResultNarration.h"
 #include "platform/UsbDeviceList.h"
+#include "report/CompletedUsbScan.h"
 #include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
@@ -1296,9 +1297,33 @@ void CameraViewer::showFeatureUnavailable(const QString &title, const QString &t
 
 void CameraViewer::openDetailedResult()
 {
-    QMessageBox::information(
-        this, QStringLiteral("USB scan required"),
-        QStringLiteral("Complete a live 60-second USB scan with packet activity before opening the patient report."));
+    const QJsonObject result = m_session->currentResult();
+    const bool demo = result.value(QStringLiteral("demo")).toBool();
+    if (!demo && !(m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
+        QMessageBox::information(this, QStringLiteral("USB scan required"),
+                                 QStringLiteral("Complete a live 60-second USB scan with packet activity before "
+                                                "opening the patient report."));
+        return;
+    }
+    showDetailedVornConsultationResult();
+}
+
+void CameraViewer::showDetailedVornConsultationResult()
+{
+    // The full-screen result workspace is not part of this build; the
+    // completed result stays the window's current result.
+    showFeatureUnavailable(QStringLiteral("Open Results"),
+                           QStringLiteral("The full-screen result workspace is not available in this build. The "
+                                          "completed result is kept for this session."));
+}
+
+void CameraViewer::setAutomaticGuidance(bool on)
+{
+    QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on);
+    if (m_automaticGuidanceAction) {
+        const QSignalBlocker blocker(m_automaticGuidanceAction);
+        m_automaticGuidanceAction->setChecked(on);
+    }
 }
 
 void CameraViewer::narrateCurrentResult()

@@ -64,6 +64,9 @@ public:
     // The stepper, the next-step hint and the client badges (part of the above).
     void updateWorkflowIndicators();
     void updateNarrationVoiceState(bool speaking);
+    // Saves the automatic-guidance setting and shows it on the menu entry
+    // without running the entry's own handler.
+    void setAutomaticGuidance(bool on);
     void setScanProgress(int secondsElapsed, bool animate);
 
     // ---- Client context and responsive layout ----------------------------------
@@ -178,6 +181,7 @@ private:
     // leads here says so honestly.
     void requestScan();
     void openDetailedResult();
+    void showDetailedVornConsultationResult();
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();

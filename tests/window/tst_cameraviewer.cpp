@@ -164,6 +164,7 @@ private Q_SLOTS:
     void toolsMenuEntries();
     void narrationCardBeforeAndAfterGuideCheck();
     void demoScanDrivesTheWorkspace();
+    void openResultsWithoutScanAsksForOne();
     void rightClickOpensNoMenu();
 
 private:
@@ -1003,6 +1004,21 @@ void TestCameraViewer::demoScanDrivesTheWorkspace()
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("vornMainResultLabel"))->isVisible());
     QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 3);
     QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  OPEN RESULTS"));
+
+    // A demo result passes the gate; the live-scan notice is not shown for it.
+    ModalAnswerer answerer(QMessageBox::Ok);
+    open->click();
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Open Results")});
+}
+
+void TestCameraViewer::openResultsWithoutScanAsksForOne()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalAnswerer answerer(QMessageBox::Ok);
+    // Ctrl+R's button is disabled; the gate itself still refuses.
+    QMetaObject::invokeMethod(window.scanSession(), "openResultRequested");
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: USB scan required")});
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)
