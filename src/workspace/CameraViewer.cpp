@@ -927,6 +927,9 @@ QFrame *CameraViewer::buildTimerCard()
     caption->setAlignment(Qt::AlignCenter);
     box->addWidget(caption);
     m_countdownLabel = makeLabel(QStringLiteral("01:00"), QStringLiteral("vornCountdownLabel"), card);
+    // Its size rule for long words (fitCountdownText) is a local sheet the
+    // theme must keep.
+    m_countdownLabel->setProperty(C::PropPreserveLocalTheme, true);
     m_countdownLabel->setAlignment(Qt::AlignCenter);
     m_countdownLabel->setMinimumWidth(112);
     box->addWidget(m_countdownLabel);
@@ -1624,8 +1627,10 @@ void CameraViewer::connectScanSession()
             m_mainProgress->setFormat(text);
     });
     connect(session, &ScanSession::countdownTextChanged, this, [this](const QString &text) {
-        if (m_countdownLabel)
-            m_countdownLabel->setText(text);
+        if (!m_countdownLabel)
+            return;
+        m_countdownLabel->setText(text);
+        fitCountdownText();
     });
     connect(session, &ScanSession::startButtonTextChanged, this, [this](const QString &text) {
         setButtonText(m_startScanButton, text);
@@ -2480,6 +2485,36 @@ void CameraViewer::fitClientTexts()
         if (label->text() != shown)
             label->setText(shown);
     }
+}
+
+void CameraViewer::fitCountdownText()
+{
+    // The timer card keeps the width of a "01:00" countdown; a word such as
+    // "DEMO COMPLETE" gets a smaller size instead of widening the card and
+    // squeezing the workspace title beside it.
+    if (!m_countdownLabel)
+        return;
+    if (!m_countdownLabel->styleSheet().isEmpty()) {
+        // Back to the application sheet's size before measuring.
+        m_countdownLabel->setStyleSheet(QString());
+        repolish(m_countdownLabel);
+    }
+    QFont font = m_countdownLabel->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const int room = C::TimerTextWidth;
+    if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)
+        return;
+    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 20.0;
+    while (size > 8.0) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)
+            break;
+    }
+    // Three ids, so the rule outranks the application sheet's countdown rules.
+    m_countdownLabel->setStyleSheet(
+        QStringLiteral("#vornMainWorkspace #vornTimerCard #vornCountdownLabel { font-size: %1pt; letter-spacing: 0px; }")
+            .arg(size));
 }
 
 void CameraViewer::relayoutForSize()

@@ -156,6 +156,7 @@ private:
     void rebuildClientSummaryGrid(int sizeClass);
     void relayoutForSize();
     void fitClientTexts();
+    void fitCountdownText();
     void applyResponsiveVisibility();
     void placeSystemMonitorOverlay();
     void updateBrandLogo(const QSize &size);

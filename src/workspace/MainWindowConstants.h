@@ -61,6 +61,8 @@ inline constexpr int CompactScannerBelow = 610;
 inline constexpr int ClientSizeMediumFrom = 660;
 inline constexpr int ClientSizeWideFrom = 900;
 inline constexpr int OverlayMargin = 18;
+// Room for the countdown text in the timer card.
+inline constexpr int TimerTextWidth = 160;
 
 // ---- Settings keys ---------------------------------------------------------------
 inline constexpr char KeyNarrationLanguage[] = "narration/language";
@@ -113,6 +115,7 @@ inline constexpr char PropDemographic[] = "patientDemographic";
 inline constexpr char PropConcern[] = "patientConcern";
 inline constexpr char PropPlaceholderActive[] = "doctorPlaceholderActive";
 inline constexpr char PropFullText[] = "fullText";
+inline constexpr char PropPreserveLocalTheme[] = "preserveLocalTheme";
 
 // The light-green sheet of the client buttons and the device action button.
 inline constexpr char ClientButtonSheet[] =

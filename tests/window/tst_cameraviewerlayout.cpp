@@ -7,6 +7,7 @@
 #include "storage/ClientIntakeRecord.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
+#include "workspace/ScanSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,16 +79,21 @@ void TestCameraViewerLayout::nothingIsCutOff_data()
 {
     QTest::addColumn<QSize>("area");
     QTest::addColumn<bool>("withClient");
-    QTest::newRow("1920x1080 empty") << QSize(1920, 1080) << false;
-    QTest::newRow("1920x1080 client") << QSize(1920, 1080) << true;
-    QTest::newRow("1366x768 empty") << QSize(1366, 768) << false;
-    QTest::newRow("1366x768 client") << QSize(1366, 768) << true;
+    QTest::addColumn<int>("demoSeconds"); // -1: no scan
+    QTest::newRow("1920x1080 empty") << QSize(1920, 1080) << false << -1;
+    QTest::newRow("1920x1080 client") << QSize(1920, 1080) << true << -1;
+    QTest::newRow("1920x1080 demo running") << QSize(1920, 1080) << true << 25;
+    QTest::newRow("1366x768 empty") << QSize(1366, 768) << false << -1;
+    QTest::newRow("1366x768 client") << QSize(1366, 768) << true << -1;
+    QTest::newRow("1366x768 demo running") << QSize(1366, 768) << true << 25;
+    QTest::newRow("1366x768 demo complete") << QSize(1366, 768) << true << 60;
 }
 
 void TestCameraViewerLayout::nothingIsCutOff()
 {
     QFETCH(QSize, area);
     QFETCH(bool, withClient);
+    QFETCH(int, demoSeconds);
     QScreen *screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
     if (screen->geometry().width() < area.width() || screen->geometry().height() < area.height())
@@ -110,6 +116,15 @@ void TestCameraViewerLayout::nothingIsCutOff()
         window.showClientSummary();
         window.updateWorkflowStatus();
     }
+    if (demoSeconds >= 0) {
+        ScanSession *session = window.scanSession();
+        session->setDemoMode(true);
+        window.updateWorkflowStatus();
+        session->requestScan();
+        session->startAcquisition();
+        for (int second = 0; second < demoSeconds; ++second)
+            session->onScanTick();
+    }
     QTest::qWait(300);
 
     QStringList problems;
@@ -124,6 +139,11 @@ void TestCameraViewerLayout::nothingIsCutOff()
             problems << QStringLiteral("%1 \"%2\": %3").arg(button->objectName(), button->text(), problem);
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // Whatever the countdown shows, the title beside it keeps its width.
+    auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));
+    const int titleLines = title->height() / QFontMetrics(title->font()).lineSpacing();
+    QVERIFY2(titleLines <= 2, qPrintable(QStringLiteral("title takes %1 lines").arg(titleLines)));
 
     // The columns sit side by side inside the window.
     auto *left = window.findChild<QWidget *>(QStringLiteral("leftWorkspaceColumn"));

@@ -9,6 +9,7 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
+#include "workspace/ScanSession.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("client"), QStringLiteral("Show a sample active client.")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px")});
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Run a demo scan to this many seconds."), QStringLiteral("seconds")});
     parser.addOption({QStringLiteral("measure"), QStringLiteral("Time start-up against a bare full-screen widget.")});
     parser.process(app);
 
@@ -107,6 +109,16 @@ int main(int argc, char **argv)
         applyActiveClient(answers, window.activeClient());
         window.showClientSummary();
         window.updateWorkflowStatus();
+    }
+
+    if (parser.isSet(QStringLiteral("demo"))) {
+        ScanSession *session = window.scanSession();
+        session->setDemoMode(true);
+        window.updateWorkflowStatus();
+        session->requestScan();
+        session->startAcquisition();
+        for (int second = 0; second < parser.value(QStringLiteral("demo")).toInt(); ++second)
+            session->onScanTick();
     }
 
     const QString shot = parser.value(QStringLiteral("shot"));
