@@ -165,6 +165,8 @@ private Q_SLOTS:
     void narrationCardBeforeAndAfterGuideCheck();
     void demoScanDrivesTheWorkspace();
     void openResultsWithoutScanAsksForOne();
+    void functionElevenTogglesFullScreen();
+    void missingLogoHidesTheLogo();
     void rightClickOpensNoMenu();
 
 private:
@@ -1019,6 +1021,33 @@ void TestCameraViewer::openResultsWithoutScanAsksForOne()
     // Ctrl+R's button is disabled; the gate itself still refuses.
     QMetaObject::invokeMethod(window.scanSession(), "openResultRequested");
     QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: USB scan required")});
+}
+
+void TestCameraViewer::functionElevenTogglesFullScreen()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const bool before = window.isFullScreen();
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_COMPARE(window.isFullScreen(), !before);
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_COMPARE(window.isFullScreen(), before);
+    // Other keys that reach the window do nothing.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+}
+
+void TestCameraViewer::missingLogoHidesTheLogo()
+{
+    // This test program's folder has no installed pictures: the branding
+    // logo falls back to the application folder's logo, which is missing too.
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *logo = window.findChild<QLabel *>(QStringLiteral("workspaceBrandLogo"));
+    QCOMPARE(logo->property("sourcePath").toString(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/assets/images/logo.png"));
+    QVERIFY(logo->isHidden());
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("workspaceBrandTitle"))->isVisible());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)
