@@ -272,7 +272,8 @@ void CameraViewer::repolish(QWidget *widget)
 
 void CameraViewer::setDynamicProperty(QWidget *widget, const char *name, const QVariant &value)
 {
-    if (!widget)
+    // Re-polishing restyles the widget: only when the value really changes.
+    if (!widget || widget->property(name) == value)
         return;
     widget->setProperty(name, value);
     repolish(widget);
@@ -527,11 +528,10 @@ QFrame *CameraViewer::buildPrimaryActionsCard()
     box->addLayout(header);
 
     auto *row = new FlowLayout(nullptr, 0, 5, 5);
-    auto prepare = [card](QPushButton *button, const QString &variant) {
+    const auto prepare = [](QPushButton *button, const QString &variant) {
         button->setMinimumHeight(44);
         button->setProperty(C::PropWorkflow, true);
         button->setProperty(C::PropVariant, variant);
-        Q_UNUSED(card);
     };
 
     m_newClientButton = new QPushButton(QStringLiteral("New Client"), card);
@@ -600,9 +600,6 @@ void CameraViewer::placeDeviceActionButton()
     // Client in this order; for the live USB sensor the device action leaves
     // the row and stays a hidden child of the window.
     if (vorn && usbLive) {
-        if (QLayout *row = m_editClientButton->parentWidget()->layout()) {
-            Q_UNUSED(row);
-        }
         if (QWidget *card = m_deviceActionButton->parentWidget()) {
             const QList<FlowLayout *> flows = card->findChildren<FlowLayout *>();
             for (FlowLayout *flow : flows)
