@@ -166,6 +166,8 @@ private Q_SLOTS:
     void demoScanDrivesTheWorkspace();
     void openResultsWithoutScanAsksForOne();
     void functionElevenTogglesFullScreen();
+    void scannerWidthLimits_data();
+    void scannerWidthLimits();
     void missingLogoHidesTheLogo();
     void rightClickOpensNoMenu();
 
@@ -1048,6 +1050,50 @@ void TestCameraViewer::missingLogoHidesTheLogo()
              QCoreApplication::applicationDirPath() + QStringLiteral("/assets/images/logo.png"));
     QVERIFY(logo->isHidden());
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("workspaceBrandTitle"))->isVisible());
+}
+
+void TestCameraViewer::scannerWidthLimits_data()
+{
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<bool>("helpShown");
+    QTest::addColumn<bool>("profileCardShown");
+    QTest::addColumn<bool>("soundShown");
+    QTest::addColumn<bool>("languageShown");
+    QTest::newRow("720") << 720 << false << true << true << true << true;
+    QTest::newRow("620") << 620 << false << true << true << true << false;
+    QTest::newRow("610 is not compact") << 610 << false << true << false << true << false;
+    QTest::newRow("609 is compact") << 609 << true << false << false << true << false;
+    QTest::newRow("540") << 540 << true << false << false << true << false;
+    QTest::newRow("539") << 539 << true << false << false << false << false;
+}
+
+void TestCameraViewer::scannerWidthLimits()
+{
+    QFETCH(int, cardWidth);
+    QFETCH(bool, compact);
+    QFETCH(bool, helpShown);
+    QFETCH(bool, profileCardShown);
+    QFETCH(bool, soundShown);
+    QFETCH(bool, languageShown);
+    CameraViewer window;
+    window.showNormal();
+    window.resize(1600, 1000);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.size(), QSize(1600, 1000));
+    auto *splitter = window.findChild<QSplitter *>(QStringLiteral("mainWorkspaceSplitter"));
+    auto *card = window.findChild<QWidget *>(QStringLiteral("cameraCard"));
+    const int total = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({total - cardWidth, cardWidth});
+    QTRY_COMPARE(card->width(), cardWidth);
+    auto *page = window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"));
+    QTRY_COMPARE(page->property("compact").toBool(), compact);
+    const auto shown = [&](const char *name) { return !window.findChild<QWidget *>(QLatin1String(name))->isHidden(); };
+    QCOMPARE(shown("vornWorkspaceHelp"), helpShown);
+    QCOMPARE(shown("vornGenderProfileCard"), profileCardShown);
+    QCOMPARE(shown("vornSoundButton"), soundShown);
+    QCOMPARE(shown("vornNarrationLanguageCombo"), languageShown);
+    QVERIFY(shown("vornClientContextLabel"));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)
