@@ -44,12 +44,6 @@ private:
     QRect m_rect;
 };
 
-struct Spec
-{
-    QSize hint;
-    bool empty = false;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(QList<QSize>)
