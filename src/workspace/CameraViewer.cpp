@@ -14,11 +14,13 @@
 #include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/CameraCaptureWorker.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/FlowLayout.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/SystemMonitorWidget.h"
+#include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
 
 #include <QAbstractAnimation>
@@ -294,6 +296,8 @@ CameraViewer::CameraViewer(QWidget *parent)
 
     m_networkManager = new QNetworkAccessManager(this);
     fillFindingsCatalogue();
+    m_captureThread = new QThread;
+    m_captureThread->setObjectName(QStringLiteral("cameraCaptureThread"));
     m_deviceConnection = new VornConnection(this, applicationFolder());
 
     // The session owns the 1000 ms scan tick and the 7000 ms start delay.
@@ -339,10 +343,83 @@ CameraViewer::CameraViewer(QWidget *parent)
 
 CameraViewer::~CameraViewer()
 {
-    if (m_captureThread.isRunning()) {
-        m_captureThread.quit();
-        m_captureThread.wait(C::CameraStopWaitMs);
+    // Closing has normally stopped the camera already. A thread that still
+    // runs (the window destroyed without a close, or a worker that hangs)
+    // is asked to stop once more; if it does not, the thread and its worker
+    // are left to finish and delete themselves, because destroying a
+    // running thread ends the process.
+    QString message;
+    if (!stopCamera(&message)) {
+        qCWarning(lcWindowCamera).noquote() << "[Camera]" << message;
+        QThread *thread = m_captureThread;
+        if (m_captureWorker)
+            connect(thread, &QThread::finished, m_captureWorker, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        m_captureWorker = nullptr;
+        m_captureThread = nullptr;
+        return;
     }
+    delete m_captureThread;
+    m_captureThread = nullptr;
+}
+
+bool CameraViewer::stopCamera(QString *message)
+{
+    if (!m_captureThread)
+        return true;
+    if (m_captureWorker) {
+        m_captureWorker->stopCapture();
+        m_captureThread->quit();
+        if (!m_captureThread->wait(C::CameraStopWaitMs)) {
+            if (message)
+                *message = QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and reconnect the "
+                                          "device, then try again.");
+            return false;
+        }
+        delete m_captureWorker;
+        m_captureWorker = nullptr;
+        return true;
+    }
+    if (m_captureThread->isRunning()) {
+        m_captureThread->quit();
+        if (!m_captureThread->wait(C::CameraStopWaitMs)) {
+            if (message)
+                *message = QStringLiteral("The camera service did not stop within 3.5 seconds.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CameraViewer::startCameraCaptureThread(CameraCaptureWorker *worker)
+{
+    if (!worker || !m_captureThread || m_captureWorker || m_captureThread->isRunning())
+        return false;
+    worker->setParent(nullptr);
+    worker->moveToThread(m_captureThread);
+    m_captureWorker = worker;
+    connect(m_captureThread, &QThread::started, worker, &CameraCaptureWorker::captureLoop);
+    connect(worker, &CameraCaptureWorker::cameraError, this,
+            [](const QString &text) { qCWarning(lcWindowCamera).noquote() << "[Camera]" << text; });
+    const QPointer<CameraCaptureWorker> guarded(worker);
+    connect(worker, &CameraCaptureWorker::cameraReady, this, [this, guarded](const QSize &size, double rate) {
+        announceCameraReady(guarded.data(), size, rate);
+    });
+    m_captureThread->start();
+    return true;
+}
+
+void CameraViewer::announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond)
+{
+    // A notice from a worker that a restart has replaced, or that is gone,
+    // is dropped.
+    if (!worker || worker != m_captureWorker)
+        return;
+    QMessageBox::information(this, QStringLiteral("Camera connected"),
+                             QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(framesPerSecond, 0, 'f', 0));
 }
 
 void CameraViewer::fillFindingsCatalogue()
@@ -1246,11 +1323,28 @@ OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
                                       : word == QLatin1String("cebuano") ? QStringLiteral("cb")
                                                                          : QStringLiteral("en"));
     }
+    wireNarrationGuide();
+    return m_narrationGuide;
+}
+
+bool CameraViewer::adoptNarrationGuide(OfflineNarrationGuide *guide)
+{
+    if (!guide || m_narrationGuide)
+        return false;
+    guide->setParent(this);
+    m_narrationGuide = guide;
+    wireNarrationGuide();
+    return true;
+}
+
+void CameraViewer::wireNarrationGuide()
+{
+    // The guide reports every start and end of playback once (a clip that
+    // fails twice ends once), so the window reacts to each report as it comes.
     m_narrationGuide->setStateCallback(
         [this](bool speaking, const QString &cueKey) { onNarrationStateChanged(speaking, cueKey); });
     m_session->setNarrationIdleProbe([this] { return !m_narrationGuide || m_narrationGuide->currentCue().isEmpty(); });
     updateNarrationVoiceState(false);
-    return m_narrationGuide;
 }
 
 void CameraViewer::onNarrationStateChanged(bool speaking, const QString &cueKey)
@@ -1564,9 +1658,7 @@ void CameraViewer::startVornSession()
     m_session->setDeviceConnected(!usbLive || m_deviceConnection->isConnected());
     updateWorkflowStatus();
     m_stack->setCurrentWidget(m_scannerWorkspace);
-    // Clears the stop reason; a completed scan has none and stays as it is.
-    if (!m_session->scanCompleted())
-        m_session->clearCompletedResult();
+    m_session->clearStopReason();
     refreshClientContext();
 }
 
@@ -1780,6 +1872,7 @@ void CameraViewer::applyWorkspaceMode()
         m_stack->setCurrentWidget(m_cameraViewLabel);
         if (m_systemMonitorOverlay)
             m_systemMonitorOverlay->show();
+        showDoctorPlaceholder();
         updateWorkflowStatus();
         return;
     }
@@ -1793,11 +1886,9 @@ void CameraViewer::applyWorkspaceMode()
     }
 
     // The camera never runs in the sensor workspace.
-    if (m_captureThread.isRunning()) {
-        m_captureThread.quit();
-        if (!m_captureThread.wait(C::CameraStopWaitMs))
-            qCWarning(lcWindowDevice) << "[Device] The camera service did not stop within 3.5 seconds.";
-    }
+    QString cameraMessage;
+    if (!stopCamera(&cameraMessage))
+        qCWarning(lcWindowDevice).noquote() << "[Device]" << cameraMessage;
 
     const QString endpoint = settings.configuredDeviceEndpoint;
     if (m_deviceConnection && !endpoint.isEmpty() && !m_deviceConnection->isConnected())
@@ -1807,6 +1898,7 @@ void CameraViewer::applyWorkspaceMode()
     if (m_systemMonitorOverlay)
         m_systemMonitorOverlay->hide();
     m_cameraViewLabel->setPixmap(QPixmap());
+    m_cameraViewLabel->setProperty(C::PropPlaceholderActive, false);
     m_cameraViewLabel->setText(QStringLiteral(
         "<div style='text-align:center'>"
         "<div style='font-size:22px; font-weight:bold; color:#dceadf'>VORN report workspace</div>"
@@ -2514,8 +2606,33 @@ void CameraViewer::fitCountdownText()
             .arg(size));
 }
 
+void CameraViewer::showDoctorPlaceholder()
+{
+    if (!m_cameraViewLabel)
+        return;
+    const QSize size = WelcomePicture::pictureSize(m_cameraViewLabel->contentsRect().size());
+    if (m_cameraViewLabel->property(C::PropPlaceholderActive).toBool() && size == m_doctorPlaceholderSize)
+        return;
+    // The photograph is chosen once and kept for the window's lifetime.
+    if (m_doctorPlaceholderPath.isEmpty())
+        m_doctorPlaceholderPath = WelcomePicture::choosePhotograph(
+            applicationFolder() + QLatin1String(C::DoctorPhotoFolder), m_placeholderGender);
+    const QImage picture = WelcomePicture::paint(size, m_doctorPlaceholderPath, QApplication::font());
+    m_cameraViewLabel->setAlignment(Qt::AlignCenter);
+    m_cameraViewLabel->setPixmap(QPixmap::fromImage(picture));
+    m_cameraViewLabel->setProperty(C::PropPlaceholderActive, true);
+    if (m_systemMonitorOverlay)
+        m_systemMonitorOverlay->hide();
+    m_doctorPlaceholderSize = size;
+    m_cameraViewLabel->update();
+}
+
 void CameraViewer::relayoutForSize()
 {
+    // The welcome picture follows the camera view's size.
+    if (m_stack && m_cameraViewLabel && m_stack->currentWidget() == m_cameraViewLabel
+        && m_cameraViewLabel->property(C::PropPlaceholderActive).toBool())
+        showDoctorPlaceholder();
     if (m_systemMonitorOverlay && m_cameraCard) {
         m_systemMonitorOverlay->resize(int(m_cameraCard->width() * 0.25), int(m_cameraCard->height() * 0.12));
         placeSystemMonitorOverlay();
@@ -2533,16 +2650,14 @@ void CameraViewer::relayoutForSize()
 
 void CameraViewer::closeEvent(QCloseEvent *event)
 {
-    if (m_captureThread.isRunning()) {
-        m_captureThread.quit();
-        if (!m_captureThread.wait(C::CameraStopWaitMs)) {
-            const QString text = QStringLiteral("The camera service did not stop within 3.5 seconds.");
-            qCWarning(lcWindowCamera).noquote() << "[Camera]" << text;
-            QMessageBox::warning(this, QStringLiteral("Camera is still stopping"),
-                                 text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
-            event->ignore();
-            return;
-        }
+    QString text;
+    if (!stopCamera(&text)) {
+        // The worker stays in place; a later close tries again.
+        qCWarning(lcWindowCamera).noquote() << "[Camera]" << text;
+        event->ignore();
+        QMessageBox::warning(this, QStringLiteral("Camera is still stopping"),
+                             text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
+        return;
     }
     QWidget::closeEvent(event);
 }

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QWidget>
 
+class CameraCaptureWorker;
 class OfflineNarrationGuide;
 class QAbstractButton;
 class QAction;
@@ -82,6 +83,10 @@ public:
     // ---- Scan session -----------------------------------------------------------------
     ScanSession *scanSession() const { return m_session; }
     OfflineNarrationGuide *narrationGuide() const { return m_narrationGuide; }
+    // Uses this guide (made by the caller with its own pack folder or
+    // player) instead of the default one; the window takes it over. Only
+    // before the window made its own guide.
+    bool adoptNarrationGuide(OfflineNarrationGuide *guide);
     void resetScanForNewSession();
 
     // ---- Device link as seen by the window -------------------------------------------
@@ -94,6 +99,19 @@ public:
     void applyWorkspaceMode();
 
     bool isReadyToScan() const;
+
+    // ---- Camera thread -------------------------------------------------------------------
+    // Moves the worker to the camera thread and starts its capture loop
+    // there; the window owns both. Refused while a worker is in place.
+    bool startCameraCaptureThread(CameraCaptureWorker *worker);
+    CameraCaptureWorker *captureWorker() const { return m_captureWorker; }
+    QThread *captureThread() const { return m_captureThread; }
+    // The welcome picture in the camera view (no camera frame shown).
+    void showDoctorPlaceholder();
+    QString doctorPlaceholderPath() const { return m_doctorPlaceholderPath; }
+    QSize doctorPlaceholderSize() const { return m_doctorPlaceholderSize; }
+    // How often the tools menu's hover sound was started.
+    int hoverSoundPlays() const { return m_hoverSoundPlays; }
     int clientSizeClass() const { return m_clientSizeClass; }
     // How often the client context was recomputed; the workflow refreshes
     // follow events, never the packet stream.
@@ -193,11 +211,16 @@ private:
     bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
     OfflineNarrationGuide *ensureNarrationGuide();
+    void wireNarrationGuide();
     void onNarrationStateChanged(bool speaking, const QString &cueKey);
     void onEnableVoiceToggled(bool on);
     void openVoiceGuideSettings();
     void openDeviceSetup();
     void showFeatureUnavailable(const QString &title, const QString &text);
+    // Stops the camera worker and thread, waiting up to 3500 ms. False with
+    // the text to show when they did not stop in time.
+    bool stopCamera(QString *message);
+    void announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond);
 
     QIcon panelIcon(QStyle::StandardPixmap kind) const;
     static void setButtonText(QAbstractButton *button, const QString &text);
@@ -209,7 +232,13 @@ private:
     QStringList m_findingNames;
     QHash<QString, QString> m_findingImagePaths;
     QHash<QString, QString> m_findingDescriptions;
-    QThread m_captureThread;
+    // Made with the window; a thread that is still running when the window
+    // goes is left to finish on its own, never destroyed while it runs.
+    QThread *m_captureThread = nullptr;
+    CameraCaptureWorker *m_captureWorker = nullptr;
+    QString m_doctorPlaceholderPath;
+    QSize m_doctorPlaceholderSize;
+    int m_hoverSoundPlays = 0;
     QImage m_lastFrame;
     QMutex m_frameMutex;
     VornConnection *m_deviceConnection = nullptr;

@@ -92,6 +92,7 @@ inline constexpr char FemaleAvatarFile[] = "female-avatar.png";
 inline constexpr char MaleAvatarFile[] = "male-avatar.png";
 inline constexpr char AnomalyFolder[] = "/assets/anomalies/";
 inline constexpr char ScannerSoundFolder[] = "/assets/audio/scanner/";
+inline constexpr char DoctorPhotoFolder[] = "/assets/images/doctors";
 
 // ---- Dynamic properties ------------------------------------------------------------
 inline constexpr char PropRole[] = "role";

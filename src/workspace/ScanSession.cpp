@@ -133,6 +133,11 @@ void ScanSession::clearCompletedResult()
     Q_EMIT currentResultChanged(m_currentResult);
 }
 
+void ScanSession::clearStopReason()
+{
+    m_lastStopReason.clear();
+}
+
 qint64 ScanSession::monotonicMs() const
 {
     return m_clock.monotonicMs();
@@ -252,6 +257,7 @@ void ScanSession::requestScan()
 
     m_startDelayTimer->start();
     Q_EMIT clientContextRefreshRequested();
+    Q_EMIT workflowStatusRefreshRequested();
 }
 
 void ScanSession::startAcquisition()
@@ -284,6 +290,7 @@ void ScanSession::startAcquisition()
     play(Sound::Active);
     Q_EMIT guidanceCueRequested(text(kCueStarted));
     Q_EMIT clientContextRefreshRequested();
+    Q_EMIT workflowStatusRefreshRequested();
 }
 
 void ScanSession::postTickProgress()
@@ -370,6 +377,7 @@ void ScanSession::complete()
         Q_EMIT resultBannerChanged(utf8(kBannerDemo), true);
         Q_EMIT activityLogged(text(kTagDemo), text(kLogDemoComplete));
         Q_EMIT clientContextRefreshRequested();
+        Q_EMIT workflowStatusRefreshRequested();
         return;
     }
 
@@ -421,6 +429,7 @@ void ScanSession::complete()
     }
 
     Q_EMIT clientContextRefreshRequested();
+    Q_EMIT workflowStatusRefreshRequested();
     m_resultGateTimer->start();
 }
 
@@ -458,6 +467,7 @@ void ScanSession::stopScan(const QString &reason)
     Q_EMIT startButtonTextChanged(text(kButtonStart));
     Q_EMIT resultBannerChanged(QString(), false);
     Q_EMIT clientContextRefreshRequested();
+    Q_EMIT workflowStatusRefreshRequested();
 }
 
 void ScanSession::resetScanForNewSession()

@@ -73,6 +73,8 @@ public:
     // The device setup dialog's apply: clears the completed flag, the current
     // result and the stop reason.
     void clearCompletedResult();
+    // A prepared device session starts without the previous stop reason.
+    void clearStopReason();
 
     // ---- Session state ----------------------------------------------------
     bool isReadyToScan() const;
@@ -135,6 +137,9 @@ Q_SIGNALS:
     void allSoundsStopRequested();
     void guidanceCueRequested(const QString &cue);
     void clientContextRefreshRequested();
+    // The stepper and hints follow the scan: sent at an accepted request, at
+    // acquisition start, at completion, at a stop and at a reset, and on
+    // real changes of the device link.
     void workflowStatusRefreshRequested();
     // A packet the window should show on the activity chart; duringScan is
     // set while acquisition runs (the scanner panel pulses then).

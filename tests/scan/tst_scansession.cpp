@@ -222,6 +222,9 @@ private Q_SLOTS:
     void connectionCuesFollowTransitionsOnly();
     void packetThrottles_data();
     void packetThrottles();
+    void workflowRefreshesFollowScanEvents_data();
+    void workflowRefreshesFollowScanEvents();
+    void clearStopReasonKeepsTheResult();
 
 private:
     QTemporaryDir m_dataRoot;
@@ -673,6 +676,73 @@ void ScanSessionTest::packetThrottles()
     QCOMPARE(h.played.count(ScanSession::Sound::Packet), sounds);
     QCOMPARE(h.linesTagged(QStringLiteral("LINK")).size(), linkLines);
     QCOMPARE(h.session.packetCount(), parsePackets(packets).size());
+}
+
+void ScanSessionTest::workflowRefreshesFollowScanEvents_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("packets");
+    QTest::addColumn<QString>("events");
+    // Workflow refreshes counted after each step: request, start, then the
+    // timeline's end (completion or stop).
+    QTest::addColumn<QList<int>>("refreshes");
+
+    QTest::newRow("live completes") << false << "500-60000/500" << "" << QList<int>{1, 2, 3};
+    QTest::newRow("demo completes") << true << "" << "" << QList<int>{1, 2, 3};
+    // The stop refreshes once; the packets and ticks before it never do.
+    QTest::newRow("live stopped by OFF") << false << "500-19500/500" << "off@20000,off@20500" << QList<int>{1, 2, 3};
+    // The loss refreshes for the stop and for the link change.
+    QTest::newRow("live stopped by loss") << false << "500-60000/500" << "lost@20000" << QList<int>{1, 2, 4};
+}
+
+void ScanSessionTest::workflowRefreshesFollowScanEvents()
+{
+    QFETCH(bool, demo);
+    QFETCH(QString, packets);
+    QFETCH(QString, events);
+    QFETCH(QList<int>, refreshes);
+
+    Harness h(demo);
+    if (!demo)
+        h.connectDevice();
+    h.workflowRefreshes = 0;
+
+    h.session.requestScan();
+    QVERIFY(h.session.scanPending());
+    QCOMPARE(h.workflowRefreshes, refreshes.at(0));
+    // A second request while pending changes nothing.
+    h.session.requestScan();
+    QCOMPARE(h.workflowRefreshes, refreshes.at(0));
+
+    h.advanceTo(0);
+    h.session.startAcquisition();
+    QVERIFY(h.session.scanActive());
+    QCOMPARE(h.workflowRefreshes, refreshes.at(1));
+
+    runTimeline(h, packets, events);
+    QVERIFY(!h.session.scanActive());
+    QCOMPARE(h.workflowRefreshes, refreshes.at(2));
+}
+
+void ScanSessionTest::clearStopReasonKeepsTheResult()
+{
+    Harness h(true);
+    h.session.requestScan();
+    h.session.stopScan(QStringLiteral("Scan stopped because the client session was reset."));
+    QCOMPARE(h.session.lastStopReason(), QStringLiteral("Scan stopped because the client session was reset."));
+    h.session.clearStopReason();
+    QVERIFY(h.session.lastStopReason().isEmpty());
+
+    // A completed demo result stays as it is.
+    h.session.requestScan();
+    h.advanceTo(0);
+    h.session.startAcquisition();
+    runTimeline(h, QString(), QString());
+    QVERIFY(h.session.scanCompleted());
+    const QJsonObject result = h.session.currentResult();
+    h.session.clearStopReason();
+    QVERIFY(h.session.scanCompleted());
+    QCOMPARE(h.session.currentResult(), result);
 }
 
 VORNEXA_TEST_MAIN_CORE(ScanSessionTest)

@@ -1,0 +1,164 @@
+#include "workspace/WelcomePicture.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace {
+
+int bounded(int value, int low, int high)
+{
+    return std::clamp(value, low, high);
+}
+
+} // namespace
+
+QSize WelcomePicture::pictureSize(const QSize &contentsSize)
+{
+    if (contentsSize.width() < 50 || contentsSize.height() < 50)
+        return QSize(800, 520);
+    return contentsSize;
+}
+
+WelcomePicture::Layout WelcomePicture::layoutFor(const QSize &size)
+{
+    Layout layout;
+    layout.size = size;
+    const int w = size.width();
+    const int h = size.height();
+    layout.rightPart = h > 0 && double(w) / h >= 1.35 && w >= 700;
+    layout.photoTarget = layout.rightPart ? QRect(int(0.43 * w), 0, w - int(0.43 * w), h) : QRect(0, 0, w, h);
+    layout.margin = bounded(w / 18, 18, 64);
+    layout.baseline = h - bounded(h / 18, 18, 42);
+    layout.subtitleShown = h >= 250 && w >= 520;
+
+    const int m = layout.margin;
+    const int b = layout.baseline;
+    layout.titleBox = QRect(m, b - 38 - (layout.subtitleShown ? 40 : 0), w - 2 * m, 36);
+    layout.titlePointSize = bounded(std::min(w / 55, h / 17), 12, 24);
+    layout.subtitleBox = QRect(m, b - 42, w - 2 * m, 44);
+    layout.subtitlePointSize = bounded(w / 105, 8, 12);
+
+    const int badgeWidth = bounded(int(0.17 * w), 150, 194);
+    const int badgeHeight = bounded(int(0.07 * h), 24, 30);
+    layout.badge = QRect(m, bounded(h / 24, 14, 28), badgeWidth, badgeHeight);
+    layout.badgePointSize = bounded(badgeWidth / 24, 7, 8);
+    return layout;
+}
+
+QRect WelcomePicture::photoSourceRect(const QSize &photoSize, const QSize &target)
+{
+    if (photoSize.isEmpty() || target.isEmpty())
+        return {};
+    const double targetRatio = double(target.width()) / target.height();
+    int width = photoSize.width();
+    int height = int(width / targetRatio);
+    if (height > photoSize.height()) {
+        height = photoSize.height();
+        width = std::min(photoSize.width(), int(height * targetRatio));
+    }
+    int x = (photoSize.width() - width) / 2;
+    int y = int(photoSize.height() * 0.38 - height / 2.0);
+    x = std::clamp(x, 0, photoSize.width() - width);
+    y = std::clamp(y, 0, photoSize.height() - height);
+    return QRect(x, y, width, height);
+}
+
+QStringList WelcomePicture::candidatePhotographs(const QString &folder, const QString &genderWord)
+{
+    const QDir dir(folder);
+    const QString sex = genderWord.compare(QLatin1String("male"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("male")
+                            : QStringLiteral("female");
+    QStringList names = dir.entryList({sex + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        names = dir.entryList({QStringLiteral("female-*.png"), QStringLiteral("male-*.png")}, QDir::Files, QDir::Name);
+    QStringList paths;
+    for (const QString &name : qAsConst(names))
+        paths << dir.absoluteFilePath(name);
+    return paths;
+}
+
+QString WelcomePicture::choosePhotograph(const QString &folder, const QString &genderWord)
+{
+    const QStringList paths = candidatePhotographs(folder, genderWord);
+    if (paths.isEmpty())
+        return {};
+    return paths.at(int(QRandomGenerator::global()->bounded(quint32(paths.size()))));
+}
+
+QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const QFont &baseFont)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    const Layout layout = layoutFor(size);
+    const int w = size.width();
+    const int h = size.height();
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(image.rect(), QColor(0xED, 0xF5, 0xEB));
+    QLinearGradient ground(0, 0, w, 0);
+    ground.setColorAt(0.0, QColor(0xF7, 0xFA, 0xF4));
+    ground.setColorAt(0.48, QColor(0xE8, 0xF1, 0xE5));
+    ground.setColorAt(1.0, QColor(0xD9, 0xE8, 0xD7));
+    painter.fillRect(image.rect(), ground);
+
+    const QImage photo = photoPath.isEmpty() ? QImage() : QImage(photoPath);
+    if (!photo.isNull()) {
+        const QRect source = photoSourceRect(photo.size(), layout.photoTarget.size());
+        painter.drawImage(layout.photoTarget, photo, source);
+        if (layout.rightPart) {
+            QLinearGradient fade(0.37 * w, 0, 0.66 * w, 0);
+            fade.setColorAt(0.0, QColor(232, 241, 229, 255));
+            fade.setColorAt(1.0, QColor(232, 241, 229, 0));
+            painter.fillRect(image.rect(), fade);
+        }
+    }
+
+    QLinearGradient shade(0, 0.42 * h, 0, h);
+    shade.setColorAt(0.0, QColor(28, 70, 39, 0));
+    shade.setColorAt(0.58, QColor(28, 70, 39, 105));
+    shade.setColorAt(1.0, QColor(20, 54, 30, 225));
+    painter.fillRect(image.rect(), shade);
+
+    QFont title(baseFont.family());
+    title.setPointSize(layout.titlePointSize);
+    title.setWeight(QFont::DemiBold);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(layout.titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Welcome to your wellness session"));
+
+    if (layout.subtitleShown) {
+        QFont subtitle(baseFont.family());
+        subtitle.setPointSize(layout.subtitlePointSize);
+        subtitle.setWeight(QFont::Normal);
+        painter.setFont(subtitle);
+        painter.setPen(QColor(0xE1, 0xEE, 0xE0));
+        painter.drawText(layout.subtitleBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QStringLiteral("Your naturopathic wellness guide is ready. Connect the VORN USB sensor "
+                                        "when you are ready to begin."));
+    }
+
+    const QRect badge = layout.badge;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 232));
+    painter.drawRoundedRect(badge, 15, 15);
+    painter.setBrush(QColor(0x4E, 0x96, 0x5F));
+    painter.drawEllipse(QPointF(badge.left() + 15, badge.center().y() + 0.5), 5, 5);
+    QFont badgeFont(baseFont.family());
+    badgeFont.setPointSize(layout.badgePointSize);
+    badgeFont.setWeight(QFont::DemiBold);
+    painter.setFont(badgeFont);
+    painter.setPen(QColor(0x31, 0x50, 0x3A));
+    painter.drawText(badge.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("WELLNESS GUIDE READY"));
+    painter.end();
+    return image;
+}
