@@ -53,12 +53,13 @@ QRect WelcomePicture::photoSourceRect(const QSize &photoSize, const QSize &targe
 {
     if (photoSize.isEmpty() || target.isEmpty())
         return {};
-    const double targetRatio = double(target.width()) / target.height();
+    // Whole-number arithmetic, so a region of the target's exact shape is
+    // not a pixel short.
     int width = photoSize.width();
-    int height = int(width / targetRatio);
+    int height = int(qint64(width) * target.height() / target.width());
     if (height > photoSize.height()) {
         height = photoSize.height();
-        width = std::min(photoSize.width(), int(height * targetRatio));
+        width = std::min(photoSize.width(), int(qint64(height) * target.width() / target.height()));
     }
     int x = (photoSize.width() - width) / 2;
     int y = int(photoSize.height() * 0.38 - height / 2.0);

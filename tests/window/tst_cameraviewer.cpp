@@ -4,6 +4,7 @@
 // summary grid by column width.
 
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 
 #include "charts/VornFrequencyBars.h"
 #include "device/VornConnection.h"
@@ -38,91 +39,6 @@
 
 #include <memory>
 
-namespace {
-
-// Answers the next modal box as soon as it is up (within two seconds).
-void closeNextModal(QMessageBox::StandardButton answer = QMessageBox::Cancel)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(20);
-    auto deadline = std::make_shared<QElapsedTimer>();
-    deadline->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (deadline->elapsed() > 2000)
-                poll->deleteLater();
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (QAbstractButton *button = box->button(answer))
-                button->click();
-            else
-                box->reject();
-        } else {
-            modal->close();
-        }
-    });
-    poll->start();
-}
-
-// Answers every modal window that comes up while it lives, and notes
-// "Class: title" of each: message boxes get the given button, other dialogs
-// are closed (rejected).
-class ModalAnswerer
-{
-public:
-    explicit ModalAnswerer(QMessageBox::StandardButton answer = QMessageBox::Cancel)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, answer] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last)
-                return;
-            m_last = modal;
-            seen << QStringLiteral("%1: %2").arg(QLatin1String(modal->metaObject()->className()), modal->windowTitle());
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                if (QAbstractButton *button = box->button(answer))
-                    button->click();
-                else
-                    box->reject();
-            } else {
-                modal->close();
-            }
-        });
-        m_poll.start(20);
-    }
-    QStringList seen;
-
-private:
-    QTimer m_poll;
-    QPointer<QWidget> m_last;
-};
-
-QPushButton *buttonWithText(QWidget *root, const QString &text)
-{
-    const QList<QPushButton *> buttons = root->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-QStringList logLines(CameraViewer &window)
-{
-    auto *log = window.findChild<QPlainTextEdit *>(QStringLiteral("vornActivityLog"));
-    return log ? log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-}
-
-QString labelText(CameraViewer &window, const char *name)
-{
-    auto *label = window.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<missing>");
-}
-
-} // namespace
 
 class TestCameraViewer : public QObject
 {

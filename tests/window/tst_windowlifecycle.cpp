@@ -1,0 +1,346 @@
+// The main window from start to end under the offscreen platform: closing
+// and destruction around a camera worker on a real thread, the header clock,
+// F11, and the welcome picture of the camera view.
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/CameraCaptureWorker.h"
+#include "workspace/CameraViewer.h"
+#include "workspace/WelcomePicture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+// A capture loop that stands in for the camera: it ends when the window
+// raises the stop flag, or, while told to hang, only once it is released.
+class StandInWorker : public CameraCaptureWorker
+{
+public:
+    explicit StandInWorker(bool hang) : m_hang(hang) {}
+
+    void captureLoop() override
+    {
+        running.store(true);
+        while (!(isStopRequested() && !m_hang.load()))
+            QThread::msleep(5);
+        running.store(false);
+    }
+    void release() { m_hang.store(false); }
+
+    std::atomic_bool running{false};
+
+private:
+    std::atomic_bool m_hang;
+};
+
+bool writePng(const QString &path, const QColor &colour, const QSize &size = QSize(300, 400))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, "PNG");
+}
+
+} // namespace
+
+class TestWindowLifecycle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void closeWithoutCameraClosesAtOnce();
+    void closeWhileWorkerHangsKeepsTheWindow();
+    void destroyingWithHangingWorkerLeavesTheThreadRunning();
+    void sensorWorkspaceStopsTheCamera();
+    void headerClockTicks();
+    void functionElevenTwiceRestores();
+    void welcomeLayout_data();
+    void welcomeLayout();
+    void welcomePhotoRegion_data();
+    void welcomePhotoRegion();
+    void welcomePhotoChoice_data();
+    void welcomePhotoChoice();
+    void welcomePictureWithoutPhotoStillPaints();
+    void cameraWorkspaceShowsTheWelcomePicture();
+};
+
+void TestWindowLifecycle::init()
+{
+    workstationSettings() = WorkstationSettings();
+}
+
+void TestWindowLifecycle::closeWithoutCameraClosesAtOnce()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window.close());
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(!window.isVisible());
+}
+
+void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *worker = new StandInWorker(true);
+    QVERIFY(window.startCameraCaptureThread(worker));
+    QTRY_VERIFY(worker->running.load());
+    // A second worker is refused while one is in place.
+    StandInWorker spare(false);
+    QVERIFY(!window.startCameraCaptureThread(&spare));
+
+    ModalAnswerer answerer(QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "[Camera] The camera did not stop within 3.5 seconds. Disconnect and reconnect the device, "
+                         "then try again.");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!window.close());
+    QVERIFY(clock.elapsed() >= 3400);
+    QVERIFY(window.isVisible());
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Camera is still stopping")});
+    QCOMPARE(answerer.texts,
+             QStringList{QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and reconnect the "
+                                        "device, then try again.\n\nPlease wait a moment and close the application "
+                                        "again.")});
+    QCOMPARE(window.captureWorker(), worker);
+    QVERIFY(window.captureThread()->isRunning());
+
+    // Once the worker lets go, the next close succeeds and deletes it.
+    QPointer<CameraCaptureWorker> guard(worker);
+    worker->release();
+    QVERIFY(window.close());
+    QVERIFY(guard.isNull());
+    QVERIFY(!window.captureWorker());
+    QVERIFY(!window.captureThread()->isRunning());
+    QVERIFY(!window.isVisible());
+}
+
+void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
+{
+    auto *window = new CameraViewer;
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *worker = new StandInWorker(true);
+    QVERIFY(window->startCameraCaptureThread(worker));
+    QTRY_VERIFY(worker->running.load());
+    QPointer<QThread> thread(window->captureThread());
+    QPointer<CameraCaptureWorker> guard(worker);
+
+    // Destroying a running QThread aborts the process; the window leaves it.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Camera\\] The camera did not stop")));
+    delete window;
+    QVERIFY(thread);
+    QVERIFY(thread->isRunning());
+    QVERIFY(guard);
+
+    // When the worker ends, the thread and the worker delete themselves.
+    worker->release();
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *worker = new StandInWorker(false);
+    QPointer<CameraCaptureWorker> guard(worker);
+    QVERIFY(window.startCameraCaptureThread(worker));
+    QTRY_VERIFY(worker->running.load());
+    window.applyWorkspaceMode();
+    QVERIFY(guard.isNull());
+    QVERIFY(!window.captureThread()->isRunning());
+}
+
+void TestWindowLifecycle::headerClockTicks()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *clock = window.findChild<QLabel *>(QStringLiteral("workspaceDateTimeValue"));
+    QVERIFY(clock);
+    const QString first = clock->text();
+    QVERIFY(!first.isEmpty());
+    // The seconds move on within about one timer interval.
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != first, 2500);
+}
+
+void TestWindowLifecycle::functionElevenTwiceRestores()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showNormal();
+    QTRY_VERIFY(!window.isFullScreen());
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_VERIFY(window.isFullScreen());
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_VERIFY(!window.isFullScreen());
+    // A key that reaches the window itself does nothing.
+    QTest::keyClick(&window, Qt::Key_A);
+    QVERIFY(!window.isFullScreen());
+    QVERIFY(window.isVisible());
+}
+
+void TestWindowLifecycle::welcomeLayout_data()
+{
+    QTest::addColumn<QSize>("contents");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("rightPart");
+    QTest::addColumn<QRect>("photoTarget");
+    QTest::addColumn<bool>("subtitle");
+    QTest::addColumn<QRect>("titleBox");
+    QTest::addColumn<QRect>("badge");
+
+    // Too small a label is painted at 800 x 520: ratio 1.54, right part.
+    QTest::newRow("40 x 400") << QSize(40, 400) << QSize(800, 520) << true << QRect(344, 0, 456, 520) << true
+                              << QRect(44, 414, 712, 36) << QRect(44, 21, 150, 30);
+    QTest::newRow("1000 x 600") << QSize(1000, 600) << QSize(1000, 600) << true << QRect(430, 0, 570, 600) << true
+                                << QRect(55, 489, 890, 36) << QRect(55, 25, 170, 30);
+    // Ratio 1.38 but narrower than 700: the photo fills everything.
+    QTest::newRow("690 x 500") << QSize(690, 500) << QSize(690, 500) << false << QRect(0, 0, 690, 500) << true
+                               << QRect(38, 395, 614, 36) << QRect(38, 20, 150, 30);
+    // Below 250 high the subtitle is left out and the title sits lower.
+    QTest::newRow("900 x 240") << QSize(900, 240) << QSize(900, 240) << true << QRect(387, 0, 513, 240) << false
+                               << QRect(50, 184, 800, 36) << QRect(50, 14, 153, 24);
+    QTest::newRow("2000 x 1200") << QSize(2000, 1200) << QSize(2000, 1200) << true << QRect(860, 0, 1140, 1200)
+                                 << true << QRect(64, 1080, 1872, 36) << QRect(64, 28, 194, 30);
+}
+
+void TestWindowLifecycle::welcomeLayout()
+{
+    QFETCH(QSize, contents);
+    QFETCH(QSize, size);
+    QFETCH(bool, rightPart);
+    QFETCH(QRect, photoTarget);
+    QFETCH(bool, subtitle);
+    QFETCH(QRect, titleBox);
+    QFETCH(QRect, badge);
+
+    QCOMPARE(WelcomePicture::pictureSize(contents), size);
+    const WelcomePicture::Layout layout = WelcomePicture::layoutFor(size);
+    QCOMPARE(layout.rightPart, rightPart);
+    QCOMPARE(layout.photoTarget, photoTarget);
+    QCOMPARE(layout.subtitleShown, subtitle);
+    QCOMPARE(layout.titleBox, titleBox);
+    QCOMPARE(layout.badge, badge);
+    QVERIFY(layout.titlePointSize >= 12 && layout.titlePointSize <= 24);
+    QVERIFY(layout.badgePointSize >= 7 && layout.badgePointSize <= 8);
+}
+
+void TestWindowLifecycle::welcomePhotoRegion_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QRect>("region");
+
+    // A tall photo for a wide target: full width, centred at 0.38 of the height.
+    QTest::newRow("tall photo, wide target") << QSize(1000, 1500) << QSize(570, 600) << QRect(0, 44, 1000, 1052);
+    // A wide photo for a square target: full height, centred horizontally.
+    QTest::newRow("wide photo, square target") << QSize(1600, 900) << QSize(500, 500) << QRect(350, 0, 900, 900);
+    QTest::newRow("tall photo, narrow band") << QSize(1000, 3000) << QSize(1000, 300) << QRect(0, 990, 1000, 300);
+    QTest::newRow("wide band") << QSize(1000, 1000) << QSize(1000, 100) << QRect(0, 330, 1000, 100);
+    // Centred at 0.38 the region would cross the top edge: moved back inside.
+    QTest::newRow("moved back inside") << QSize(1000, 1000) << QSize(1000, 1400) << QRect(143, 0, 714, 1000);
+    QTest::newRow("tall target") << QSize(1000, 1000) << QSize(500, 900) << QRect(222, 0, 555, 1000);
+}
+
+void TestWindowLifecycle::welcomePhotoRegion()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QSize, target);
+    QFETCH(QRect, region);
+    QCOMPARE(WelcomePicture::photoSourceRect(photo, target), region);
+}
+
+void TestWindowLifecycle::welcomePhotoChoice_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QStringList>("candidates");
+
+    const QStringList both{"female-a.png", "female-b.png", "male-a.png", "notes.txt", "female-c.jpg"};
+    QTest::newRow("female") << both << "female" << QStringList{"female-a.png", "female-b.png"};
+    QTest::newRow("male any case") << both << "MALE" << QStringList{"male-a.png"};
+    QTest::newRow("other word is female") << both << "other" << QStringList{"female-a.png", "female-b.png"};
+    QTest::newRow("no female: male") << QStringList{"male-b.png", "male-a.png"} << "female"
+                                     << QStringList{"male-a.png", "male-b.png"};
+    QTest::newRow("none") << QStringList{"doctor.png"} << "female" << QStringList{};
+}
+
+void TestWindowLifecycle::welcomePhotoChoice()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, gender);
+    QFETCH(QStringList, candidates);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString &name : files)
+        QVERIFY(writePng(dir.filePath(name), Qt::gray));
+    // A folder with a matching name is not a photograph.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("female-folder.png")));
+    QStringList expected;
+    for (const QString &name : candidates)
+        expected << dir.filePath(name);
+    QCOMPARE(WelcomePicture::candidatePhotographs(dir.path(), gender), expected);
+    const QString chosen = WelcomePicture::choosePhotograph(dir.path(), gender);
+    if (expected.isEmpty())
+        QVERIFY(chosen.isEmpty());
+    else
+        QVERIFY(expected.contains(chosen));
+}
+
+void TestWindowLifecycle::welcomePictureWithoutPhotoStillPaints()
+{
+    const QImage bare = WelcomePicture::paint(QSize(1000, 600), QString(), QFont());
+    QCOMPARE(bare.size(), QSize(1000, 600));
+    // Light ground at the top left, darker shade at the bottom, white badge.
+    QVERIFY(qGray(bare.pixel(5, 5)) > 220);
+    QVERIFY(qGray(bare.pixel(500, 598)) < 120);
+    QVERIFY(qGray(bare.pixel(55 + 170 - 4, 25 + 15)) > 235);
+
+    // With a photo the right part shows it, the faded left side does not.
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("female-1.png"));
+    QVERIFY(writePng(photo, QColor(200, 30, 30), QSize(600, 900)));
+    const QImage picture = WelcomePicture::paint(QSize(1000, 600), photo, QFont());
+    const QColor right = picture.pixelColor(900, 100);
+    const QColor left = picture.pixelColor(100, 100);
+    QVERIFY(right.red() > 150 && right.green() < 80);
+    QCOMPARE(left, QColor(232, 241, 229));
+    QVERIFY(bare.pixelColor(100, 100) != left);
+}
+
+void TestWindowLifecycle::cameraWorkspaceShowsTheWelcomePicture()
+{
+    workstationSettings().deviceMode = QStringLiteral("microscope");
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.applyWorkspaceMode();
+    auto *label = window.findChild<QLabel *>(QStringLiteral("cameraViewLabel"));
+    QVERIFY(label && label->isVisible());
+    QVERIFY(label->property("doctorPlaceholderActive").toBool());
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), WelcomePicture::pictureSize(label->contentsRect().size()));
+    QCOMPARE(window.doctorPlaceholderSize(), label->pixmap(Qt::ReturnByValue).size());
+    // This test program's folder has no photographs.
+    QVERIFY(window.doctorPlaceholderPath().isEmpty());
+
+    // Back in the sensor workspace the card replaces the picture.
+    workstationSettings().deviceMode = QStringLiteral("vorn");
+    window.applyWorkspaceMode();
+    QVERIFY(!label->property("doctorPlaceholderActive").toBool());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(TestWindowLifecycle)
+#include "tst_windowlifecycle.moc"
