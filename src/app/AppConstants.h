@@ -58,10 +58,14 @@ inline const QString protectedDataErrorTitle = QStringLiteral("Protected Data Er
 inline const QString protectedDataErrorText =
     QStringLiteral("VORNEXA could not initialize protected client storage.");
 
-// The start window shown until the scan workspace joins this build.
-inline const QString startWindowTitle = QStringLiteral("VORNEXA");
-inline const QString startWindowNotice =
-    QStringLiteral("The scan workspace is not part of this build yet.");
+// Test and benchmark aids (environment switches, off by default).
+// VORNEXA_STARTUP_PROBE=1: print the first-paint marker and quit.
+inline const char startupProbeVariable[] = "VORNEXA_STARTUP_PROBE";
+inline const char startupProbeMarker[] = "VORNEXA_STARTUP_PROBE";
+// VORNEXA_RESUME_STORED_CLIENT=1: make the stored intake record
+// (last_patient_info.json) the active client right after start-up, as if the
+// operator had just saved it in the client record dialog.
+inline const char resumeStoredClientVariable[] = "VORNEXA_RESUME_STORED_CLIENT";
 
 // Installation self-check report.
 inline const QString runtimeCheckSchema = QStringLiteral("halcyrentix-runtime-check-v1");

@@ -3,19 +3,26 @@
 #include "app/AppConstants.h"
 #include "app/BaseStyleSheet.h"
 #include "app/CommandLineModes.h"
-#include "app/StartWindow.h"
+#include "app/StartupProbe.h"
 #include "device/VornProbe.h"
 #include "storage/AppConfigStore.h"
 #include "storage/Branding.h"
+#include "storage/ClientIntakeConstants.h"
+#include "storage/ClientIntakeRecord.h"
+#include "storage/ClientList.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QMessageBox>
 
@@ -43,6 +50,34 @@ int failWithBox(QMessageBox::Icon icon, const QString &title, const QString &tex
     return exitCode;
 }
 
+// Test aid (VORNEXA_RESUME_STORED_CLIENT=1): the stored intake record becomes
+// the active client, exactly as the client record dialog leaves it after a
+// save of a new client. Lets a scripted session reach the scan without
+// typing into the dialog.
+void resumeStoredClient(CameraViewer *window)
+{
+    const QJsonObject record = loadClientIntakeRecord();
+    if (record.value(QLatin1String(intake::kKeyName)).toString().trimmed().isEmpty())
+        return;
+    ClientIntakeAnswers answers;
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (it.value().isString())
+            answers.values.insert(it.key(), it.value().toString());
+    }
+    answers.male = record.value(QLatin1String(intake::kKeyGender)).toString()
+                   != QLatin1String(intake::kSexFemale);
+    const QJsonArray conditions = record.value(QLatin1String(intake::kKeyConditions)).toArray();
+    for (const QJsonValue &condition : conditions)
+        answers.conditions << condition.toString();
+    answers.concerns = answers.value(intake::kKeyConcerns);
+    answers.goal = answers.value(intake::kKeyGoals);
+
+    window->resetScanForNewSession();
+    applyActiveClient(answers, window->activeClient());
+    window->showClientSummary();
+    window->updateWorkflowStatus();
+}
+
 QString withErrorText(const QString &text, const QString &error)
 {
     return text + QStringLiteral("\n\n") + error;
@@ -51,7 +86,7 @@ QString withErrorText(const QString &text, const QString &error)
 // Workstation start: everything after the command-line modes. The lock is
 // taken before any configuration or data file is read or written, so a
 // second instance stops without touching them.
-int runWorkstation(QApplication &application)
+int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
 {
     application.setStyleSheet(baseApplicationStyleSheet());
 
@@ -83,14 +118,17 @@ int runWorkstation(QApplication &application)
     // the start-up message boxes above.
     installClinicTheme(&application);
     loadWorkstationSettings();
-    // The client list joins here once it is part of the build.
+    clientList() = loadClients();
     applyBrandingGlobals();
     applyClinicTheme(&application);
 
-    const Branding branding = loadBranding();
-    auto window = std::make_unique<StartWindow>(clinicName(), branding.productName);
+    auto window = std::make_unique<CameraViewer>();
     window->setWindowState(Qt::WindowFullScreen);
     window->show();
+    if (StartupProbe::requested())
+        StartupProbe::watch(window.get(), sinceEntry);
+    if (qgetenv(app::resumeStoredClientVariable) == "1")
+        resumeStoredClient(window.get());
 
     // After the branding load this holds the branding's font size.
     const int pointSize = workstationSettings().fontPointSize;
@@ -110,6 +148,8 @@ int runWorkstation(QApplication &application)
 
 int runVornexa(int argc, char **argv)
 {
+    QElapsedTimer sinceEntry;
+    sinceEntry.start();
     const bool headless = wantsHeadlessMode(argc, argv);
     const bool selfCheck = wantsSelfCheck(argc, argv);
     // The command-line modes need no display.
@@ -141,5 +181,5 @@ int runVornexa(int argc, char **argv)
     if (arguments.contains(app::vornProbeOption))
         return runVornProbeMode();
 
-    return runWorkstation(application);
+    return runWorkstation(application, sinceEntry);
 }

@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 
 WorkstationProcess::WorkstationProcess(const QTemporaryDir &home, const QStringList &environment)
@@ -61,4 +63,13 @@ bool WorkstationProcess::acceptBoxAndWait(const QString &window)
             return true;
     }
     return process.state() == QProcess::NotRunning;
+}
+
+bool WorkstationProcess::seedConfig(const QTemporaryDir &home, const QByteArray &json)
+{
+    const QString folder = home.filePath(".config/Halcyrentix/Halcyrentix");
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile file(folder + "/config.json");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(json) == json.size();
 }

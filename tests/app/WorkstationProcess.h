@@ -12,6 +12,9 @@
 class WorkstationProcess
 {
 public:
+    // The main window's title: "VORNEXA — <clinic> — <product> v<version>".
+    static QString mainWindowTitlePattern() { return QStringLiteral("^VORNEXA — "); }
+
     explicit WorkstationProcess(const QTemporaryDir &home, const QStringList &environment = {});
     ~WorkstationProcess();
 
@@ -26,6 +29,8 @@ public:
     // ends (another test on the same display may take the focus in between).
     // Returns whether the process ended.
     bool acceptBoxAndWait(const QString &window);
+    // Writes config.json into the home's configuration folder before start.
+    static bool seedConfig(const QTemporaryDir &home, const QByteArray &json);
 
     QProcess process;
 

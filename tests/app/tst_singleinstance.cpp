@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -40,6 +41,24 @@ QMap<QString, FileState> snapshot(const QStringList &folders)
         }
     }
     return files;
+}
+
+// The files once the first instance has done its own start-up writing (its
+// settings, the welcome cue a moment after the window shows): unchanged over
+// a whole second, within 15 s.
+QMap<QString, FileState> settledSnapshot(const QStringList &folders)
+{
+    QTest::qWait(1500);
+    QMap<QString, FileState> previous = snapshot(folders);
+    for (int attempt = 0; attempt < 14; ++attempt) {
+        QTest::qWait(1000);
+        const QMap<QString, FileState> current = snapshot(folders);
+        if (current.keys() == previous.keys()
+            && std::equal(current.cbegin(), current.cend(), previous.cbegin()))
+            return current;
+        previous = current;
+    }
+    return previous;
 }
 
 QByteArray lockOwner(const QString &lockPath)
@@ -78,7 +97,8 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
 
     WorkstationProcess first(home);
     QVERIFY(first.waitForStarted());
-    QVERIFY2(!first.waitForWindow("^VORNEXA$").isEmpty(), "the first instance shows no window");
+    QVERIFY2(!first.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty(),
+             "the first instance shows no window");
     QCOMPARE(lockOwner(lockPath), first.pid().toLatin1());
     // The data root holds client data: no access for group or others.
     QCOMPARE(QFileInfo(dataRoot).permissions() & 0x0777,
@@ -86,7 +106,7 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
     QVERIFY(QFileInfo::exists(home.filePath(".config/Halcyrentix/Halcyrentix/config.json")));
 
     const QStringList watched = {dataRoot, home.filePath(".config"), home.filePath(".local/share")};
-    const QMap<QString, FileState> before = snapshot(watched);
+    const QMap<QString, FileState> before = settledSnapshot(watched);
     QVERIFY(before.contains(lockPath));
     // Let a second pass of the clock show up in modification times.
     QTest::qWait(1100);
@@ -117,7 +137,7 @@ void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
     {
         WorkstationProcess crashed(home);
         QVERIFY(crashed.waitForStarted());
-        QVERIFY(!crashed.waitForWindow("^VORNEXA$").isEmpty());
+        QVERIFY(!crashed.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty());
         crashed.process.kill(); // SIGKILL: the lock file stays behind
         QVERIFY(crashed.process.waitForFinished(10000));
         QCOMPARE(lockOwner(lockPath), crashed.pid().toLatin1());
@@ -125,7 +145,8 @@ void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
 
     WorkstationProcess next(home);
     QVERIFY(next.waitForStarted());
-    QVERIFY2(!next.waitForWindow("^VORNEXA$").isEmpty(), "the stale lock was not taken over");
+    QVERIFY2(!next.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty(),
+             "the stale lock was not taken over");
     QCOMPARE(lockOwner(lockPath), next.pid().toLatin1());
     next.process.terminate();
     QVERIFY(next.process.waitForFinished(10000));

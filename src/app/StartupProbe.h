@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QWidget;
+
+// A test and benchmark aid, off unless VORNEXA_STARTUP_PROBE=1: once the
+// watched window has finished its first paint, prints one line
+//   VORNEXA_STARTUP_PROBE first_paint_ms=<ms> font_point_size=<pt>
+// to standard output and quits the event loop (exit code 0). The time is
+// counted from the process start (from the entry when the kernel's figure
+// is unavailable); the point size is the application font's.
+class StartupProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    static bool requested();
+    // The probe watches the window and deletes itself with it.
+    static void watch(QWidget *window, const QElapsedTimer &sinceEntry);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    StartupProbe(QWidget *window, const QElapsedTimer &sinceEntry);
+    void report();
+
+    QElapsedTimer m_sinceEntry;
+    bool m_painted = false;
+};
+
+// Milliseconds since this process started, from /proc/self/stat; -1 when
+// it cannot be read.
+qint64 millisecondsSinceProcessStart();
