@@ -204,8 +204,17 @@ void VornFrequencyBars::initialise(const QString &imageFolder)
     // Every pixel is painted, so nothing below needs to be drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 
+    // The welcome card is the first thing painted; the body-system pictures
+    // wait until they are needed (see ensureCatalogue).
     m_welcomeImage.load(m_imageFolder + QLatin1String(kWelcomeImageFile));
-    loadBodySystemCatalogue(QLatin1String(kProfileNeutral));
+}
+
+void VornFrequencyBars::ensureCatalogue() const
+{
+    // Loading fills only the catalogue and its derived state; callers that
+    // merely ask about it see the same answers as after an eager load.
+    if (!m_catalogueLoaded)
+        const_cast<VornFrequencyBars *>(this)->loadBodySystemCatalogue(m_anatomyProfile);
 }
 
 QString VornFrequencyBars::profileForGender(const QString &gender)
@@ -223,6 +232,11 @@ void VornFrequencyBars::setAnatomyProfile(const QString &gender)
     const QString profile = profileForGender(gender);
     if (profile == m_anatomyProfile)
         return;
+    if (!m_catalogueLoaded) {
+        // Loaded for this profile when first needed.
+        m_anatomyProfile = profile;
+        return;
+    }
     loadBodySystemCatalogue(profile);
     // Only the live scene shows the profile and its pictures.
     if (m_scanning)
@@ -235,6 +249,7 @@ void VornFrequencyBars::loadBodySystemCatalogue(const QString &profile)
     m_scaledIcons.clear();
     m_iconCacheSize = QSize();
     m_anatomyProfile = profile;
+    m_catalogueLoaded = true;
 
     const auto addRows = [this](const CatalogueRow *rows, int count) {
         for (int i = 0; i < count; ++i) {
@@ -263,6 +278,7 @@ void VornFrequencyBars::setScanning(bool scanning)
         return;
     m_scanning = scanning;
     if (scanning) {
+        ensureCatalogue();
         m_scanStartMs = m_clock();
         if (!m_catalogue.isEmpty())
             m_currentSystem = randomBelow(m_catalogue.size());
@@ -315,11 +331,13 @@ double VornFrequencyBars::scanSeconds() const
 
 QString VornFrequencyBars::systemName(int index) const
 {
+    ensureCatalogue();
     return index >= 0 && index < m_catalogue.size() ? m_catalogue.at(index).name : QString();
 }
 
 QStringList VornFrequencyBars::systemNames() const
 {
+    ensureCatalogue();
     QStringList names;
     for (const BodySystemVisual &visual : m_catalogue)
         names << visual.name;
@@ -328,6 +346,7 @@ QStringList VornFrequencyBars::systemNames() const
 
 int VornFrequencyBars::shownSystem() const
 {
+    ensureCatalogue();
     if (m_catalogue.isEmpty())
         return -1;
     const int shown = (m_transitioning && m_transition >= 0.5) ? m_nextSystem : m_currentSystem;
@@ -357,6 +376,7 @@ QString VornFrequencyBars::sessionText() const
 
 void VornFrequencyBars::tickFrequencyBars()
 {
+    ensureCatalogue();
     m_phase += kPanelPhaseStep;
     m_pulse *= kPanelPulseDecay;
 
@@ -526,6 +546,12 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
 {
     if (width() < 1 || height() < 1)
         return;
+    // Once the window is on screen, load the pictures in the next idle
+    // moment, so the first scan start does not wait for them either.
+    if (!m_catalogueLoaded && !m_preloadQueued) {
+        m_preloadQueued = true;
+        QTimer::singleShot(0, this, [this] { ensureCatalogue(); });
+    }
     const Layout geometry = layout();
     if (!m_layerCaching) {
         QPainter painter(this);

@@ -50,7 +50,11 @@ public:
     double pulse() const { return m_pulse; }
 
     // Rebuilds the body-system catalogue for a profile from the pictures found.
+    // The panel loads it by itself when first needed: at the first scan start,
+    // at any question about it, or in an idle moment after its first paint,
+    // so constructing the panel reads no body-system picture.
     void loadBodySystemCatalogue(const QString &profile);
+    bool catalogueLoaded() const { return m_catalogueLoaded; }
 
     // Monotonic time source in milliseconds for the backdrop clock; the
     // default is a steady clock of the process.
@@ -66,11 +70,11 @@ public:
     QString imageFolder() const { return m_imageFolder; }
     bool hasWelcomeImage() const { return !m_welcomeImage.isNull(); }
     bool isAnimating() const { return m_timer.isActive(); }
-    int catalogueSize() const { return m_catalogue.size(); }
+    int catalogueSize() const { ensureCatalogue(); return m_catalogue.size(); }
     QString systemName(int index) const;
     QStringList systemNames() const;
-    int currentSystem() const { return m_currentSystem; }
-    int nextSystem() const { return m_nextSystem; }
+    int currentSystem() const { ensureCatalogue(); return m_currentSystem; }
+    int nextSystem() const { ensureCatalogue(); return m_nextSystem; }
     // The system whose name the header shows, -1 for none.
     int shownSystem() const;
     bool isTransitioning() const { return m_transitioning; }
@@ -81,7 +85,7 @@ public:
     int tickCount() const { return m_tickCount; }
     const QVector<double> &levels() const { return m_levels; }
     const QVector<double> &targets() const { return m_targets; }
-    int scaledIconCount() const { return m_scaledIcons.size(); }
+    int scaledIconCount() const { ensureCatalogue(); return m_scaledIcons.size(); }
     // Seconds since the scan clock was restarted, 0 while it never ran.
     double scanSeconds() const;
     // The texts the header shows while scanning.
@@ -103,6 +107,8 @@ private:
     Layout layout() const;
 
     void initialise(const QString &imageFolder);
+    // Loads the catalogue for the current profile unless it is loaded.
+    void ensureCatalogue() const;
     void invalidateLayers();
     void ensureLayers(const Layout &geometry);
     void paintWelcome(QPainter &painter, const Layout &geometry);
@@ -143,6 +149,8 @@ private:
     bool m_transitioning = false;
     bool m_scanning = false;
     bool m_layerCaching = true;
+    bool m_catalogueLoaded = false;
+    bool m_preloadQueued = false;
 
     // Still layers, rebuilt on resize and font change: the whole welcome
     // card, and the scene's background and overlay.

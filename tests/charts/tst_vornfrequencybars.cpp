@@ -102,6 +102,47 @@ private Q_SLOTS:
         QCOMPARE(panel.dwellLength(), 75);
     }
 
+    // Reading a dozen pictures was a fifth of the window's start-up: the
+    // panel reads none while it is built, and loads them for the profile it
+    // holds by then, at the latest right after its first paint.
+    void constructionReadsNoBodySystemPicture()
+    {
+        QTemporaryDir folder;
+        QVERIFY(chartstest::writePictures(folder.path(), chartstest::allPanelPictures()
+                                                             << QStringLiteral("wellness-welcome-v1.png")));
+        VornFrequencyBars panel(folder.path());
+        QVERIFY(panel.hasWelcomeImage());
+        QVERIFY(!panel.catalogueLoaded());
+        panel.setAnatomyProfile(QStringLiteral("Female"));
+        QVERIFY(!panel.catalogueLoaded());
+        QCOMPARE(panel.anatomyProfile(), QStringLiteral("female"));
+
+        panel.resize(640, 420);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_VERIFY(panel.catalogueLoaded());
+        QCOMPARE(panel.isScanning(), false);
+
+        // Loaded from the folder as it was then, for the profile set before.
+        QVERIFY(QDir(folder.path()).removeRecursively());
+        QCOMPARE(panel.catalogueSize(), 13);
+        QCOMPARE(panel.systemName(12), QStringLiteral("Female nervous system"));
+        QCOMPARE(panel.currentSystem(), 0);
+    }
+
+    void firstScanStartLoadsThePictures()
+    {
+        VornFrequencyBars panel(m_allPictures);
+        QVERIFY(!panel.catalogueLoaded());
+        panel.setAnatomyProfile(QStringLiteral("male"));
+        panel.setScanning(true);
+        QVERIFY(panel.catalogueLoaded());
+        QCOMPARE(panel.catalogueSize(), 15);
+        QVERIFY(panel.currentSystem() >= 0 && panel.currentSystem() < 15);
+        QCOMPARE(panel.nextSystem(), panel.currentSystem());
+        QVERIFY(!panel.headerSystemText().isEmpty());
+    }
+
     void profileFromGenderText_data()
     {
         QTest::addColumn<QString>("gender");
