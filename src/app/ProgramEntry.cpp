@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -123,6 +124,10 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     applyClinicTheme(&application);
 
     auto window = std::make_unique<CameraViewer>();
+    // Without a window manager (a kiosk X session) the full-screen state
+    // alone leaves the window at its initial size: give it the screen too.
+    if (const QScreen *screen = window->screen())
+        window->setGeometry(screen->geometry());
     window->setWindowState(Qt::WindowFullScreen);
     window->show();
     if (StartupProbe::requested())

@@ -1,0 +1,69 @@
+// The main window as start-up leaves it, seen from outside on the X display:
+// it covers the whole screen even where no window manager runs (a kiosk X
+// session honours no full-screen request by itself).
+
+#include "TestSupport.h"
+#include "WorkstationProcess.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QSize displaySize()
+{
+    const auto result = vornexa::test::runProcess("xdotool", {"getdisplaygeometry"});
+    const QList<QByteArray> parts = result.standardOutput.trimmed().split(' ');
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+QRect windowGeometry(const QString &window)
+{
+    const auto result = vornexa::test::runProcess("xdotool", {"getwindowgeometry", "--shell", window});
+    QHash<QByteArray, int> values;
+    for (const QByteArray &line : result.standardOutput.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+} // namespace
+
+class TestStartupWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void mainWindowCoversTheScreen();
+};
+
+void TestStartupWindow::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("Needs an X display (scripts/test.sh provides one).");
+    if (vornexa::test::runProcess("xdotool", {"version"}).exitCode != 0)
+        QSKIP("Needs xdotool.");
+}
+
+void TestStartupWindow::mainWindowCoversTheScreen()
+{
+    const QSize screen = displaySize();
+    QVERIFY(screen.isValid());
+
+    QTemporaryDir home;
+    WorkstationProcess workstation(home);
+    QVERIFY(workstation.waitForStarted());
+    const QString window = workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern());
+    QVERIFY2(!window.isEmpty(), "the main window did not show");
+
+    // Its own layout passes may follow the first map: wait for them.
+    QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), QRect(QPoint(0, 0), screen), 10000);
+
+    workstation.process.terminate();
+    QVERIFY(workstation.process.waitForFinished(10000));
+}
+
+VORNEXA_TEST_MAIN_CORE(TestStartupWindow)
+#include "tst_startupwindow.moc"
