@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,6 +50,9 @@ int main(int argc, char **argv)
     QWidget window;
     FirstPaint probe(since);
     window.installEventFilter(&probe);
+    // As the workstation does: the screen's size also without a window manager.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->geometry());
     window.setWindowState(Qt::WindowFullScreen);
     window.show();
     return application.exec();
