@@ -1,0 +1,264 @@
+// Live packet monitoring through the main window, with a real UDP device
+// peer on 127.0.0.1 and a session clock the test moves: packet figures,
+// the tick-sound and activity-line throttles, the gap safeguard and the
+// programmed OFF state.
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+#include "device/VornConnection.h"
+#include "storage/ClientIntakeRecord.h"
+#include "storage/ProtectedDataStore.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/CameraViewer.h"
+#include "workspace/ScanConstants.h"
+#include "workspace/ScanSession.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kOn = QByteArray::fromHex("AA01");
+const QByteArray kOff = QByteArray::fromHex("AA00");
+const QString kLinkLine = QStringLiteral("LINK      Live USB packet activity received and verified");
+
+// "100-1100/500,1300": single times and stepped ranges, in ms.
+QVector<qint64> parseTimes(const QString &plan)
+{
+    QVector<qint64> times;
+    for (const QString &part : plan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList range = part.split(QLatin1Char('/'));
+        const QStringList bounds = range.first().split(QLatin1Char('-'));
+        const qint64 from = bounds.first().toLongLong();
+        const qint64 to = bounds.size() > 1 ? bounds.at(1).toLongLong() : from;
+        const qint64 step = range.size() > 1 ? range.at(1).toLongLong() : 1;
+        for (qint64 t = from; t <= to; t += step)
+            times << t;
+    }
+    return times;
+}
+
+// A window whose device link listens on a loopback UDP port, a peer that
+// sends the device's datagrams, and a live scan that has just started.
+struct LiveRig
+{
+    bool start()
+    {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::LocalHost, 0))
+            return false;
+        port = probe.localPort();
+        probe.close();
+
+        WorkstationSettings &settings = workstationSettings();
+        settings = WorkstationSettings();
+        settings.configuredOnPacketHex = QStringLiteral("AA01");
+        settings.configuredOffPacketHex = QStringLiteral("AA00");
+        settings.configuredDeviceEndpoint = QStringLiteral("udp://127.0.0.1:%1?frame=2").arg(port);
+        const QJsonObject intake{{"name", "Ana Reyes"}, {"age", "38"}, {"height", "158"}, {"weight", "60"}};
+        if (!saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), nullptr, false))
+            return false;
+
+        // No automatic cue: the tick sound waits while the guide speaks.
+        QSettings().setValue(QStringLiteral("narration/automatic_guidance"), false);
+        window = std::make_unique<CameraViewer>();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        session()->setClock({[this] { return monotonic; }, [this] { return wallBase.addMSecs(monotonic); }});
+        window->activeClient()->name = QStringLiteral("Ana Reyes");
+        QObject::connect(window->deviceConnection(), &VornConnection::packetReceived, [this] { ++received; });
+        if (!window->deviceConnection()->openFromSettings(settings.configuredDeviceEndpoint))
+            return false;
+        // The first datagram brings the link up, two ON packets make it stable.
+        send(kOn);
+        if (!QTest::qWaitFor([this] { return received == 1 && window->isDeviceConnected(); }, 3000))
+            return false;
+        monotonic += 100;
+        send(kOn);
+        if (!QTest::qWaitFor([this] { return received == 2; }, 3000))
+            return false;
+        if (window->programmedState() != QLatin1String("on"))
+            return false;
+        if (!window->isReadyToScan())
+            return false;
+        window->findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->click();
+        if (!session()->scanPending())
+            return false;
+        // Acquisition starts at clock reading 0.
+        monotonic = 0;
+        session()->startAcquisition();
+        return session()->scanActive();
+    }
+
+    void send(const QByteArray &packet)
+    {
+
+        peer.writeDatagram(packet, QHostAddress::LocalHost, port);
+    }
+    ScanSession *session() const { return window->scanSession(); }
+
+    quint16 port = 0;
+    QUdpSocket peer;
+    qint64 monotonic = 0;
+    const QDateTime wallBase = QDateTime(QDate(2026, 5, 4), QTime(9, 0));
+    std::unique_ptr<CameraViewer> window;
+    int received = 0;
+};
+
+} // namespace
+
+class TestWindowPackets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<ScanSession::Sound>(); }
+    void init();
+    void throttles_data();
+    void throttles();
+    void gapSafeguard_data();
+    void gapSafeguard();
+    void programmedOffStopsTheScan();
+};
+
+void TestWindowPackets::init()
+{
+    QSettings().clear();
+    ActiveClient none;
+    clearActiveClient(&none);
+}
+
+void TestWindowPackets::throttles_data()
+{
+    QTest::addColumn<QString>("packets"); // ms after acquisition start
+    QTest::addColumn<bool>("soundOn");
+    QTest::addColumn<int>("sounds");
+    QTest::addColumn<int>("linkLines");
+
+    QTest::newRow("699 ms apart: one tick") << "100,799" << true << 1 << 1;
+    QTest::newRow("700 ms apart: two ticks") << "100,800" << true << 2 << 1;
+    // The activity line comes with the first packet, then at most every 5000 ms.
+    QTest::newRow("one line per 5000 ms") << "100-10100/500" << true << 11 << 3;
+    QTest::newRow("scanner sound muted") << "100,800,1500" << false << 0 << 1;
+}
+
+void TestWindowPackets::throttles()
+{
+    QFETCH(QString, packets);
+    QFETCH(bool, soundOn);
+    QFETCH(int, sounds);
+    QFETCH(int, linkLines);
+
+    LiveRig rig;
+    QVERIFY(rig.start());
+    auto *soundButton = rig.window->findChild<QPushButton *>(QStringLiteral("vornSoundButton"));
+    if (soundButton->isChecked() != soundOn)
+        soundButton->click();
+    QCOMPARE(soundButton->text(), soundOn ? QStringLiteral("Scanner Sound On") : QStringLiteral("Scanner Sound Muted"));
+    QCOMPARE(QSettings().value(QStringLiteral("vorn/scan_sound_enabled"), true).toBool(), soundOn);
+
+    QSignalSpy played(rig.session(), &ScanSession::soundPlayRequested);
+    int count = 0;
+    for (qint64 t : parseTimes(packets)) {
+        rig.monotonic = t;
+        rig.send(kOn);
+        ++count;
+        QTRY_COMPARE(rig.session()->packetCount(), count);
+    }
+    int packetSounds = 0;
+    for (const QList<QVariant> &call : qAsConst(played))
+        packetSounds += call.at(0).value<ScanSession::Sound>() == ScanSession::Sound::Packet ? 1 : 0;
+    QCOMPARE(packetSounds, sounds);
+    int lines = 0;
+    for (const QString &line : logLines(*rig.window))
+        lines += line.endsWith(kLinkLine) ? 1 : 0;
+    QCOMPARE(lines, linkLines);
+    QVERIFY(rig.session()->scanActive());
+}
+
+void TestWindowPackets::gapSafeguard_data()
+{
+    QTest::addColumn<QString>("packets");
+    QTest::addColumn<qint64>("tickAt");
+    QTest::addColumn<QString>("stopReason"); // empty: still running
+
+    QTest::newRow("5000 ms since the last packet") << "1000" << qint64(6000) << "";
+    QTest::newRow("5001 ms since the last packet")
+        << "1000" << qint64(6001) << "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";
+    QTest::newRow("no packet 5001 ms after the start")
+        << "" << qint64(5001) << "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";
+    QTest::newRow("steady packets") << "500-9500/500" << qint64(10000) << "";
+}
+
+void TestWindowPackets::gapSafeguard()
+{
+    QFETCH(QString, packets);
+    QFETCH(qint64, tickAt);
+    QFETCH(QString, stopReason);
+
+    LiveRig rig;
+    QVERIFY(rig.start());
+    int count = 0;
+    for (qint64 t : parseTimes(packets)) {
+        rig.monotonic = t;
+        rig.send(kOn);
+        ++count;
+        QTRY_COMPARE(rig.session()->packetCount(), count);
+    }
+    rig.monotonic = tickAt;
+    rig.session()->onScanTick();
+    QCOMPARE(rig.session()->scanActive(), stopReason.isEmpty());
+    QCOMPARE(rig.session()->lastStopReason(), stopReason);
+    if (!stopReason.isEmpty()) {
+        QVERIFY(logLines(*rig.window).last().endsWith(QStringLiteral("STOP      ") + stopReason));
+        QCOMPARE(rig.window->findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->text(),
+                 QStringLiteral("Start 60-sec Scan"));
+    } else {
+        QCOMPARE(rig.session()->remainingSeconds(), 60 - int(tickAt / 1000));
+    }
+}
+
+void TestWindowPackets::programmedOffStopsTheScan()
+{
+    LiveRig rig;
+    QVERIFY(rig.start());
+    const int refreshesBefore = rig.window->clientContextRefreshCount();
+    // A single OFF packet does not stop the scan.
+    rig.monotonic = 1000;
+    rig.send(kOff);
+    QTRY_COMPARE(rig.session()->packetCount(), 1);
+    QVERIFY(rig.session()->scanActive());
+    QCOMPARE(rig.window->programmedState(), QStringLiteral("on"));
+    // The second equal classification within 1500 ms does.
+    rig.monotonic = 2400;
+    rig.send(kOff);
+    QTRY_VERIFY(!rig.session()->scanActive());
+    QCOMPARE(rig.window->programmedState(), QStringLiteral("off"));
+    QCOMPARE(rig.session()->lastStopReason(),
+             QStringLiteral("Scan stopped because the programmed VORN state changed from ON."));
+    QCOMPARE(rig.window->deviceStatusText(), QStringLiteral("VORN connected · programmed state OFF (stable)"));
+    QVERIFY(rig.window->clientContextRefreshCount() > refreshesBefore);
+    QVERIFY(!rig.window->isReadyToScan());
+    QCOMPARE(labelText(*rig.window, "primaryActionsHint"), QStringLiteral("NEXT  ·  CONFIRM DEVICE IS ON"));
+
+    // Further OFF packets change nothing and refresh nothing (once the
+    // start-up timers have run).
+    QTest::qWait(1500);
+    const int refreshesAfter = rig.window->clientContextRefreshCount();
+    const int workflowAfter = rig.window->workflowRefreshCount();
+    for (int i = 0; i < 5; ++i) {
+        rig.monotonic += 200;
+        rig.send(kOff);
+    }
+    QTest::qWait(300);
+    QCOMPARE(rig.window->clientContextRefreshCount(), refreshesAfter);
+    QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(TestWindowPackets)
+#include "tst_windowpackets.moc"
