@@ -1510,13 +1510,13 @@ void CameraViewer::showToolsMenu(const QPoint &globalPosition)
         menu, {{Qt::Key_P, printer}, {Qt::Key_M, device}, {Qt::Key_T, camera}, {Qt::Key_E, exitAction}}));
 
     connect(menu, &QMenu::hovered, this, [this](QAction *action) {
-        if (action == m_lastHoveredAction)
+        // Once per change of entry, and only with a sound file to play.
+        if (action == m_lastHoveredAction || !m_hoverSound || m_hoverSound->source().isEmpty())
             return;
+        m_hoverSound->stop();
+        m_hoverSound->play();
+        ++m_hoverSoundPlays;
         m_lastHoveredAction = action;
-        if (m_hoverSound && !m_hoverSound->source().isEmpty()) {
-            m_hoverSound->stop();
-            m_hoverSound->play();
-        }
     });
     if (!m_hoverSound) {
         m_hoverSound = new QSoundEffect(this);

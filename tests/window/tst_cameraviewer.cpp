@@ -19,6 +19,10 @@
 #include "workspace/WorkflowStepper.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFile>
+#include <QDataStream>
+#include <QDir>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -78,6 +82,9 @@ private Q_SLOTS:
     void checkDeviceWithoutEndpoint();
     void scanStepLeavesDisabledStartAlone();
     void toolsMenuEntries();
+    void toolsMenuByDeviceMode_data();
+    void toolsMenuByDeviceMode();
+    void toolsMenuHoverSound();
     void narrationCardBeforeAndAfterGuideCheck();
     void demoScanDrivesTheWorkspace();
     void openResultsWithoutScanAsksForOne();
@@ -838,6 +845,96 @@ void TestCameraViewer::toolsMenuEntries()
     QTest::keyClick(menu, Qt::Key_E);
     QTRY_VERIFY(!window.isVisible());
     QTRY_VERIFY(guard.isNull());
+}
+
+void TestCameraViewer::toolsMenuByDeviceMode_data()
+{
+    QTest::addColumn<QString>("deviceMode");
+    QTest::addColumn<bool>("retryEnabled");
+
+    QTest::newRow("sensor") << "vorn" << false;
+    QTest::newRow("live-blood microscope") << "microscope" << true;
+    QTest::newRow("other camera mode") << "camera" << false;
+}
+
+void TestCameraViewer::toolsMenuByDeviceMode()
+{
+    QFETCH(QString, deviceMode);
+    QFETCH(bool, retryEnabled);
+
+    workstationSettings().deviceMode = deviceMode;
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 8);
+    // Receipt printing is not part of this build: an honest disabled entry.
+    QVERIFY(!actions.at(0)->isEnabled());
+    QVERIFY(actions.at(2)->isEnabled());
+    QCOMPARE(actions.at(3)->isEnabled(), retryEnabled);
+    QCOMPARE(actions.at(3)->toolTip() == QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."),
+             !retryEnabled);
+    QVERIFY(actions.at(5)->isEnabled());
+    QCOMPARE(actions.at(5)->toolTip(), QStringLiteral("Choose the saved guide language, volume, and narration state."));
+    QVERIFY(actions.at(7)->isEnabled());
+    // The file icons come from the installed pictures; this test folder has
+    // none, and the voice entry keeps the style's speaker icon.
+    QVERIFY(actions.at(0)->icon().isNull());
+    QVERIFY(!actions.at(5)->icon().isNull());
+    menu->close();
+}
+
+void TestCameraViewer::toolsMenuHoverSound()
+{
+    // The hover sound lives in the application folder; this test writes one.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/sounds");
+    QVERIFY(QDir().mkpath(folder));
+    QFile wav(folder + QStringLiteral("/hover.wav"));
+    QVERIFY(wav.open(QIODevice::WriteOnly));
+    QByteArray data;
+    {
+        // A short mono 16-bit silence.
+        const int samples = 2205;
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + samples * 2);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
+            << quint16(16);
+        out.writeRawData("data", 4);
+        out << quint32(samples * 2);
+        for (int i = 0; i < samples; ++i)
+            out << qint16(0);
+    }
+    QCOMPARE(wav.write(data), qint64(data.size()));
+    wav.close();
+    struct Cleanup
+    {
+        QString path;
+        ~Cleanup() { QDir(path).removeRecursively(); }
+    } cleanup{QFileInfo(folder).absolutePath() + QStringLiteral("/sounds")};
+
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
+    const QList<QAction *> actions = menu->actions();
+    QAction *device = actions.at(2);
+    QAction *voice = actions.at(5);
+
+    QCOMPARE(window.hoverSoundPlays(), 0);
+    menu->setActiveAction(device);
+    menu->setActiveAction(device);
+    QCOMPARE(window.hoverSoundPlays(), 1);
+    menu->setActiveAction(voice);
+    menu->setActiveAction(device);
+    menu->setActiveAction(voice);
+    QCOMPARE(window.hoverSoundPlays(), 4);
+    menu->close();
 }
 
 void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
