@@ -21,12 +21,16 @@ QString isolateEnvironment()
     const QByteArray config = home + "/.config";
     const QByteArray data = home + "/.local/share";
     const QByteArray cache = home + "/.cache";
-    for (const QByteArray &dir : {config, data, cache})
+    const QByteArray runtime = home + "/.runtime";
+    for (const QByteArray &dir : {config, data, cache, runtime})
         QDir().mkpath(QFile::decodeName(dir));
+    QFile::setPermissions(QFile::decodeName(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("XDG_DATA_HOME", data);
     qputenv("XDG_CACHE_HOME", cache);
+    qputenv("XDG_RUNTIME_DIR", runtime);
     for (const char *name : {"HALCYRENTIX_DATA_ROOT", "HALCYRENTIX_LEGACY_DATA_ROOT",
                              "HALCYRENTIX_OPENAI_API_KEY", "HALCYRENTIX_FTP_USER",
                              "HALCYRENTIX_FTP_PASSWORD"})
