@@ -148,6 +148,28 @@ QByteArray associatedData()
     return ad;
 }
 
+// Checks the blob's form and reads this user's key for it. Never creates a
+// key: a blob can only be opened with a key that already exists.
+bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
+{
+    if (!sodiumReady()) {
+        setError(error, QStringLiteral("The encryption library is not available."));
+        return false;
+    }
+    if (size_t(blob.size()) < kHeaderBytes + kTagBytes
+        || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
+        setError(error, QStringLiteral("The protected data is not in a known form."));
+        return false;
+    }
+    const int state = readKey(QFile::encodeName(DataProtection::keyFilePath()), key, error);
+    if (state != 0) {
+        if (state == 1)
+            setError(error, QStringLiteral("No data protection key exists for this user."));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString DataProtection::keyFilePath()
@@ -199,22 +221,9 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
 
 bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QString *error)
 {
-    if (!plain || !sodiumReady()) {
-        setError(error, QStringLiteral("The encryption library is not available."));
-        return false;
-    }
-    if (size_t(blob.size()) < kHeaderBytes + kTagBytes
-        || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
-        setError(error, QStringLiteral("The protected data is not in a known form."));
-        return false;
-    }
     Key key;
-    const int state = readKey(QFile::encodeName(keyFilePath()), &key, error);
-    if (state != 0) {
-        if (state == 1)
-            setError(error, QStringLiteral("No data protection key exists for this user."));
+    if (!plain || !openBlobKey(blob, &key, error))
         return false;
-    }
     const QByteArray ad = associatedData();
     const auto *bytes = reinterpret_cast<const unsigned char *>(blob.constData());
     const size_t cipherLength = size_t(blob.size()) - kHeaderBytes;
@@ -236,22 +245,9 @@ bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QStrin
 
 bool DataProtection::verify(const QByteArray &blob, QString *error)
 {
-    if (!sodiumReady()) {
-        setError(error, QStringLiteral("The encryption library is not available."));
-        return false;
-    }
-    if (size_t(blob.size()) < kHeaderBytes + kTagBytes
-        || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
-        setError(error, QStringLiteral("The protected data is not in a known form."));
-        return false;
-    }
     Key key;
-    const int state = readKey(QFile::encodeName(keyFilePath()), &key, error);
-    if (state != 0) {
-        if (state == 1)
-            setError(error, QStringLiteral("No data protection key exists for this user."));
+    if (!openBlobKey(blob, &key, error))
         return false;
-    }
     // The tag of XChaCha20-Poly1305 (IETF construction): a subkey from
     // HChaCha20 over the first 16 nonce bytes, the Poly1305 key from the
     // first ChaCha20 block under the last 8 nonce bytes, and the MAC over
