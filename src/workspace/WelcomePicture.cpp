@@ -1,6 +1,7 @@
 #include "workspace/WelcomePicture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -147,19 +148,23 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
                                         "when you are ready to begin."));
     }
 
-    const QRect badge = layout.badge;
+    QFont badgeFont(baseFont.family());
+    badgeFont.setPointSize(layout.badgePointSize);
+    badgeFont.setWeight(QFont::DemiBold);
+    const QString badgeText = QStringLiteral("WELLNESS GUIDE READY");
+    // A wide font gets a wider badge instead of a cut-off word.
+    QRect badge = layout.badge;
+    const int textRoom = QFontMetrics(badgeFont).horizontalAdvance(badgeText) + 27 + 8 + 2;
+    if (textRoom > badge.width())
+        badge.setWidth(textRoom);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 232));
     painter.drawRoundedRect(badge, 15, 15);
     painter.setBrush(QColor(0x4E, 0x96, 0x5F));
     painter.drawEllipse(QPointF(badge.left() + 15, badge.center().y() + 0.5), 5, 5);
-    QFont badgeFont(baseFont.family());
-    badgeFont.setPointSize(layout.badgePointSize);
-    badgeFont.setWeight(QFont::DemiBold);
     painter.setFont(badgeFont);
     painter.setPen(QColor(0x31, 0x50, 0x3A));
-    painter.drawText(badge.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("WELLNESS GUIDE READY"));
+    painter.drawText(badge.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, badgeText);
     painter.end();
     return image;
 }

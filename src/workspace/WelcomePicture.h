@@ -27,6 +27,7 @@ public:
         int titlePointSize = 0;
         QRect subtitleBox;
         int subtitlePointSize = 0;
+        // The badge as measured; paint() widens it when its text needs more room.
         QRect badge;
         int badgePointSize = 0;
     };

@@ -12,6 +12,7 @@
 #include "workspace/ScanSession.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Run a demo scan to this many seconds."), QStringLiteral("seconds")});
+    parser.addOption({QStringLiteral("menu"), QStringLiteral("Open the tools menu before the picture.")});
+    parser.addOption({QStringLiteral("camera"), QStringLiteral("Show the camera workspace with its welcome picture.")});
     parser.addOption({QStringLiteral("measure"), QStringLiteral("Time start-up against a bare full-screen widget.")});
     parser.process(app);
 
@@ -119,6 +122,19 @@ int main(int argc, char **argv)
         session->startAcquisition();
         for (int second = 0; second < parser.value(QStringLiteral("demo")).toInt(); ++second)
             session->onScanTick();
+    }
+
+    if (parser.isSet(QStringLiteral("camera"))) {
+        QTimer::singleShot(300, &window, [&window] {
+            workstationSettings().deviceMode = QStringLiteral("microscope");
+            window.applyWorkspaceMode();
+        });
+    }
+    if (parser.isSet(QStringLiteral("menu"))) {
+        QTimer::singleShot(500, &window, [&window] {
+            if (auto *button = window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton")))
+                button->click();
+        });
     }
 
     const QString shot = parser.value(QStringLiteral("shot"));
