@@ -17,6 +17,7 @@
 #include "workspace/ScanSession.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +40,8 @@ QStringList allCueKeys()
                      "scan_started",     "scan_halfway",     "scan_complete",           "scan_interrupted",
                      "scan_ready",       "results_overview_intro", "results_all_systems_intro",
                      "results_no_focus", "results_lifestyle", "results_closing",        "status_priority",
-                     "status_support",   "status_monitor",   "status_baseline"};
+                     "status_support",   "status_monitor",   "status_baseline",         "device_setup_guide",
+                     "voice_settings_guide"};
     for (const QString &id : kSystems)
         keys << QStringLiteral("system_") + id;
     return keys;
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void playCurrentGuide();
     void languageChoiceSpeaksAtOnce();
     void playerErrorTwiceEndsTheCueOnce();
+    void toolsMenuDialogsSpeakTheirGuide_data();
+    void toolsMenuDialogsSpeakTheirGuide();
     void spokenLiveResult();
 };
 
@@ -317,6 +321,35 @@ void TestWindowCues::playerErrorTwiceEndsTheCueOnce()
     w.pressNarration();
     QCOMPARE(w.guide->currentCue(), QStringLiteral("device_disconnected"));
     QCOMPARE(w.cues().size(), 2);
+}
+
+void TestWindowCues::toolsMenuDialogsSpeakTheirGuide_data()
+{
+    QTest::addColumn<int>("entry"); // index in the tools menu
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("cue");
+
+    QTest::newRow("Wellness Device Setup") << 2 << "DeviceSetupDialog" << "device_setup_guide";
+    QTest::newRow("Offline Voice Guide") << 5 << "OfflineVoiceGuideDialog" << "voice_settings_guide";
+}
+
+void TestWindowCues::toolsMenuDialogsSpeakTheirGuide()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, dialog);
+    QFETCH(QString, cue);
+
+    GuidedWindow w;
+    QVERIFY(w.ok);
+    w.window->findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = w.window->findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
+    QAction *action = menu->actions().at(entry);
+    ModalAnswerer answerer;
+    action->trigger();
+    QTRY_COMPARE(answerer.seen.size(), 1);
+    QVERIFY2(answerer.seen.first().startsWith(dialog), qPrintable(answerer.seen.first()));
+    QCOMPARE(w.cues(), QStringList{cue});
 }
 
 void TestWindowCues::spokenLiveResult()

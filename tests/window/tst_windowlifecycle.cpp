@@ -31,13 +31,20 @@ public:
     void captureLoop() override
     {
         running.store(true);
-        while (!(isStopRequested() && !m_hang.load()))
+        while (!(isStopRequested() && !m_hang.load())) {
+            if (announce.exchange(false))
+                Q_EMIT cameraReady(QSize(1280, 720), 29.97);
+            if (fail.exchange(false))
+                Q_EMIT cameraError(QStringLiteral("The camera stopped sending frames."));
             QThread::msleep(5);
+        }
         running.store(false);
     }
     void release() { m_hang.store(false); }
 
     std::atomic_bool running{false};
+    std::atomic_bool announce{false};
+    std::atomic_bool fail{false};
 
 private:
     std::atomic_bool m_hang;
@@ -62,6 +69,7 @@ private Q_SLOTS:
     void closeWhileWorkerHangsKeepsTheWindow();
     void destroyingWithHangingWorkerLeavesTheThreadRunning();
     void sensorWorkspaceStopsTheCamera();
+    void cameraNoticesFromTheWorker();
     void headerClockTicks();
     void functionElevenTwiceRestores();
     void welcomeLayout_data();
@@ -162,6 +170,28 @@ void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
     window.applyWorkspaceMode();
     QVERIFY(guard.isNull());
     QVERIFY(!window.captureThread()->isRunning());
+}
+
+void TestWindowLifecycle::cameraNoticesFromTheWorker()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *worker = new StandInWorker(false);
+    QVERIFY(window.startCameraCaptureThread(worker));
+    QTRY_VERIFY(worker->running.load());
+
+    ModalAnswerer answerer(QMessageBox::Ok);
+    worker->announce.store(true);
+    QTRY_COMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Camera connected")});
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("The microscope is ready at 1280 × 720 (30 fps).")});
+
+    // A camera error goes to the warning log only.
+    QTest::ignoreMessage(QtWarningMsg, "[Camera] The camera stopped sending frames.");
+    worker->fail.store(true);
+    QTRY_VERIFY(!worker->fail.load());
+    QTest::qWait(100);
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(window.close());
 }
 
 void TestWindowLifecycle::headerClockTicks()
