@@ -19,6 +19,7 @@
 #include "workspace/WorkflowStepper.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QFileInfo>
 #include <QFile>
 #include <QDataStream>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void toolsMenuByDeviceMode_data();
     void toolsMenuByDeviceMode();
     void toolsMenuHoverSound();
+    void scanSoundSettingAtStart_data();
+    void scanSoundSettingAtStart();
     void narrationCardBeforeAndAfterGuideCheck();
     void demoScanDrivesTheWorkspace();
     void openResultsWithoutScanAsksForOne();
@@ -935,6 +938,38 @@ void TestCameraViewer::toolsMenuHoverSound()
     menu->setActiveAction(voice);
     QCOMPARE(window.hoverSoundPlays(), 4);
     menu->close();
+}
+
+void TestCameraViewer::scanSoundSettingAtStart_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("nothing stored") << QVariant() << true;
+    QTest::newRow("stored on") << QVariant(true) << true;
+    QTest::newRow("stored off") << QVariant(false) << false;
+}
+
+void TestCameraViewer::scanSoundSettingAtStart()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, enabled);
+
+    QSettings().remove(QStringLiteral("vorn/scan_sound_enabled"));
+    if (stored.isValid())
+        QSettings().setValue(QStringLiteral("vorn/scan_sound_enabled"), stored);
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("vornSoundButton"));
+    QCOMPARE(button->isChecked(), enabled);
+    QCOMPARE(button->text(), enabled ? QStringLiteral("Scanner Sound On") : QStringLiteral("Scanner Sound Muted"));
+    QCOMPARE(window.scanSession()->scanSoundEnabled(), enabled);
+
+    // The switch stores its new state at once.
+    button->click();
+    QCOMPARE(QSettings().value(QStringLiteral("vorn/scan_sound_enabled")).toBool(), !enabled);
+    QCOMPARE(window.scanSession()->scanSoundEnabled(), !enabled);
+    QSettings().remove(QStringLiteral("vorn/scan_sound_enabled"));
 }
 
 void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
