@@ -2028,7 +2028,8 @@ void CameraViewer::updateWorkflowIndicators()
             step = 0;
         else if (m_session->scanCompleted())
             step = 3;
-        else if (deviceReady)
+        // A demo scan needs no device; a running scan is the scan step.
+        else if (deviceReady || m_session->demoMode() || m_session->scanPending() || m_session->scanActive())
             step = 2;
         m_stepper->setCurrentStep(step);
     }

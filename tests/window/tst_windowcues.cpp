@@ -15,6 +15,7 @@
 #include "workspace/CameraViewer.h"
 #include "workspace/ScanConstants.h"
 #include "workspace/ScanSession.h"
+#include "workspace/WorkflowStepper.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -165,6 +166,8 @@ void TestWindowCues::scanCues()
 
     w.window->findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->click();
     QVERIFY(w.session()->scanPending());
+    // A demo scan needs no device: the stepper shows the scan step.
+    QCOMPARE(w.window->findChild<WorkflowStepper *>()->currentStep(), 2);
     step();
     w.session()->startAcquisition();
     QVERIFY(w.session()->scanActive());

@@ -100,8 +100,11 @@ void TestWindowLifecycle::closeWithoutCameraClosesAtOnce()
 
 void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
 {
+    // The camera runs in the camera workspace; the sensor workspace would stop it.
+    workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
     auto *worker = new StandInWorker(true);
     QVERIFY(window.startCameraCaptureThread(worker));
     QTRY_VERIFY(worker->running.load());
@@ -138,8 +141,10 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
 
 void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
 {
+    workstationSettings().deviceMode = QStringLiteral("microscope");
     auto *window = new CameraViewer;
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(300);
     auto *worker = new StandInWorker(true);
     QVERIFY(window->startCameraCaptureThread(worker));
     QTRY_VERIFY(worker->running.load());
@@ -161,12 +166,18 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
 
 void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
 {
+    workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
     auto *worker = new StandInWorker(false);
     QPointer<CameraCaptureWorker> guard(worker);
     QVERIFY(window.startCameraCaptureThread(worker));
     QTRY_VERIFY(worker->running.load());
+    // The camera workspace keeps it running; the sensor workspace stops it.
+    window.applyWorkspaceMode();
+    QVERIFY(!guard.isNull());
+    workstationSettings().deviceMode = QStringLiteral("vorn");
     window.applyWorkspaceMode();
     QVERIFY(guard.isNull());
     QVERIFY(!window.captureThread()->isRunning());
@@ -174,8 +185,11 @@ void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
 
 void TestWindowLifecycle::cameraNoticesFromTheWorker()
 {
+    // The camera runs in the camera workspace; the sensor workspace would stop it.
+    workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
     auto *worker = new StandInWorker(false);
     QVERIFY(window.startCameraCaptureThread(worker));
     QTRY_VERIFY(worker->running.load());
