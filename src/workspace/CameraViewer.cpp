@@ -1798,23 +1798,23 @@ void CameraViewer::playScanSound(ScanSession::Sound sound)
     QSoundEffect *effect = m_scanSounds.value(int(sound));
     if (!effect) {
         // Made on first use, so start-up does not wait for the audio system.
-        struct Spec
+        struct EffectSetting
         {
             const char *file;
             qreal volume;
             int loops;
         };
-        static const Spec Specs[] = {{"scan-ready-v3.wav", 0.82, 1},
-                                     {"scan-active-v3.wav", 0.4, QSoundEffect::Infinite},
-                                     {"scan-packet-v3.wav", 0.17, 1},
-                                     {"scan-complete-v3.wav", 0.86, 1}};
-        const Spec &spec = Specs[int(sound)];
-        const QString path = applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(spec.file);
+        static const EffectSetting Effects[] = {{"scan-ready-v3.wav", 0.82, 1},
+                                              {"scan-active-v3.wav", 0.4, QSoundEffect::Infinite},
+                                              {"scan-packet-v3.wav", 0.17, 1},
+                                              {"scan-complete-v3.wav", 0.86, 1}};
+        const EffectSetting &setting = Effects[int(sound)];
+        const QString path = applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(setting.file);
         effect = new QSoundEffect(this);
         if (QFileInfo::exists(path))
             effect->setSource(QUrl::fromLocalFile(path));
-        effect->setVolume(spec.volume);
-        effect->setLoopCount(spec.loops);
+        effect->setVolume(setting.volume);
+        effect->setLoopCount(setting.loops);
         m_scanSounds.insert(int(sound), effect);
     }
     effect->stop();
