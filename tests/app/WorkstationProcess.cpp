@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QThread>
 
 WorkstationProcess::WorkstationProcess(const QTemporaryDir &home, const QStringList &environment)
 {
@@ -45,11 +47,21 @@ bool WorkstationProcess::waitForStarted()
 
 QString WorkstationProcess::waitForWindow(const QString &titlePattern) const
 {
-    // xdotool matches any one condition unless told --all.
-    const auto result = vornexa::test::runProcess(
-        "xdotool", {"search", "--all", "--sync", "--onlyvisible", "--pid", startedPid, "--name", titlePattern},
-        {}, 20000);
-    return QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);
+    // xdotool matches any one condition unless told --all. A search can fail
+    // outright when another test's window vanishes while it walks the tree
+    // (the display is shared), so it is repeated until the deadline.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        const auto result = vornexa::test::runProcess(
+            "xdotool", {"search", "--all", "--onlyvisible", "--pid", startedPid, "--name", titlePattern},
+            {}, 5000);
+        const QString window = QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);
+        if (!window.isEmpty())
+            return window;
+        QThread::msleep(100);
+    }
+    return {};
 }
 
 bool WorkstationProcess::acceptBoxAndWait(const QString &window)
