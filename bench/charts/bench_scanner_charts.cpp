@@ -156,7 +156,11 @@ int main(int argc, char **argv)
             if (!widget.grab().save(QDir(snapshots).filePath(name)))
                 out << QStringLiteral("cannot write %1\n").arg(name);
         };
+        // The scan clock advances one frame per tick, so that the pictures
+        // of two builds can be compared pixel by pixel.
+        qint64 now = 0;
         VornFrequencyBars shown(pictures);
+        shown.setTimeSource([&now] { return now; });
         shown.resize(1600, 1000);
         save(shown, QStringLiteral("panel-welcome.png"));
         shown.setAnatomyProfile(QStringLiteral("male"));
@@ -165,6 +169,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < 45; ++i) {
                 if (i % 4 == 0)
                     shown.triggerPulse();
+                now += 33;
                 shown.tickFrequencyBars();
             }
             shown.setProgress(progress);

@@ -120,33 +120,45 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
     const double d = span(rect);
     const double t = std::max(seconds, 0.0);
 
-    for (int j = 0; j < kStreakCount; ++j) {
-        const double h = scanStreakHash(quint32(j)) / 16777216.0;
-        const double depth = std::fmod((0.38 + 0.028 * (j % 5)) * t + h, 1.0);
-        const double angle = kGoldenAngle * j;
-        const double outer = (((1.0 / (1.0 - kDepthCurve * depth) - 1.0) / kDepthNorm) * 0.945 + 0.055) * d;
-        const double inner = (0.86 - 0.24 * depth) * outer;
-        const double fade = std::min(1.0, 7.0 * (1.0 - depth)) * std::min(1.0, 3.0 * depth);
-        const QPointF from = offset(centre, angle, inner);
-        const QPointF to = offset(centre, angle, outer);
-        const int glowAlpha = int(std::lround(20.0 * fade));
-        const int lineAlpha = int(std::lround(170.0 * fade));
-        const double glowWidth = 3.0 + 3.0 * depth;
-        // Streaks that are invisible or wholly outside cost nothing.
-        const QRectF reach = QRectF(from, to).normalized().adjusted(-glowWidth, -glowWidth, glowWidth, glowWidth);
-        if ((glowAlpha == 0 && lineAlpha == 0) || !reach.intersects(rect))
-            continue;
-
-        if (glowAlpha > 0) {
-            painter.setPen(QPen(QColor(55, 223, 158, glowAlpha), glowWidth, Qt::SolidLine, Qt::RoundCap,
-                                Qt::BevelJoin));
+    // Two passes: first every streak's faint glow, then every bright line.
+    // The glow is at most 20/255 opaque and 3 to 6 px wide, so smoothing
+    // its edges shows nowhere, yet it would double the cost of the streaks.
+    painter.setBrush(Qt::NoBrush);
+    for (const bool glowPass : {true, false}) {
+        painter.setRenderHint(QPainter::Antialiasing, !glowPass);
+        for (int j = 0; j < kStreakCount; ++j) {
+            const double h = scanStreakHash(quint32(j)) / 16777216.0;
+            const double depth = std::fmod((0.38 + 0.028 * (j % 5)) * t + h, 1.0);
+            const double angle = kGoldenAngle * j;
+            const double outer = (((1.0 / (1.0 - kDepthCurve * depth) - 1.0) / kDepthNorm) * 0.945 + 0.055) * d;
+            const double inner = (0.86 - 0.24 * depth) * outer;
+            const double fade = std::min(1.0, 7.0 * (1.0 - depth)) * std::min(1.0, 3.0 * depth);
+            const QPointF from = offset(centre, angle, inner);
+            const QPointF to = offset(centre, angle, outer);
+            const int glowAlpha = int(std::lround(20.0 * fade));
+            const int lineAlpha = int(std::lround(170.0 * fade));
+            const double glowWidth = 3.0 + 3.0 * depth;
+            // Streaks that are invisible or wholly outside cost nothing.
+            const QRectF reach =
+                QRectF(from, to).normalized().adjusted(-glowWidth, -glowWidth, glowWidth, glowWidth);
+            if (!reach.intersects(rect))
+                continue;
+            if (glowPass) {
+                if (glowAlpha == 0)
+                    continue;
+                painter.setPen(QPen(QColor(55, 223, 158, glowAlpha), glowWidth, Qt::SolidLine, Qt::RoundCap,
+                                    Qt::BevelJoin));
+                painter.drawLine(QLineF(from, to));
+                continue;
+            }
+            if (lineAlpha == 0)
+                continue;
+            QLinearGradient along(from, to);
+            along.setColorAt(0.0, QColor(72, 211, 155, 0));
+            along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
+            painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
             painter.drawLine(QLineF(from, to));
         }
-        QLinearGradient along(from, to);
-        along.setColorAt(0.0, QColor(72, 211, 155, 0));
-        along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
-        painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-        painter.drawLine(QLineF(from, to));
     }
 
     painter.setBrush(Qt::NoBrush);
@@ -158,7 +170,12 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
         // A ring that has grown past every corner is no longer seen.
         if (alpha == 0 || ellipseSurrounds(centre, rx - width, kSquash * rx - width, rect))
             continue;
-        painter.setPen(QPen(QColor(82, 204, 163, alpha), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        // The rings are faint (alpha 25 at most) and 1 to 1.6 px wide. A
+        // 1 px pen carrying the same ink (alpha times width) looks the same
+        // and takes the painter's thin-line path, several times cheaper than
+        // stroking a wide outline around the whole ellipse.
+        const int ink = std::min(255, int(std::lround(alpha * width)));
+        painter.setPen(QPen(QColor(82, 204, 163, ink), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawEllipse(centre, rx, kSquash * rx);
     }
 }
