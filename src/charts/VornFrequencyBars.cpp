@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -867,23 +868,26 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     const int n = m_levels.size();
     if (n < 2)
         return;
-    QPainterPath curve;
-    QPointF previous;
+    QVarLengthArray<QPointF, kPanelLevelCount> points;
     for (int i = 0; i < n; ++i) {
         const double x = band.left() + band.width() * i / (n - 1);
         const double y = std::clamp(band.center().y() - band.height() * (m_levels.at(i) - 0.46) * 0.88,
                                     band.top() + 2.0, std::max(band.top() + 2.0, band.bottom() - 2.0));
-        const QPointF point(x, y);
-        if (i == 0) {
-            curve.moveTo(point);
-        } else {
-            const double mx = (previous.x() + x) / 2.0;
-            curve.cubicTo(QPointF(mx, previous.y()), QPointF(mx, y), point);
-        }
-        previous = point;
+        points.append(QPointF(x, y));
     }
+    // The segment from point i - 1 to point i: a cubic that leaves and
+    // reaches both points level, so the curve is smooth and flat at each.
+    QPainterPath piece;
+    const auto addSegment = [&points](QPainterPath &path, int i) {
+        const QPointF &from = points.at(i - 1);
+        const QPointF &to = points.at(i);
+        const double mx = (from.x() + to.x()) / 2.0;
+        path.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
+    };
 
-    QPainterPath area = curve;
+    QPainterPath area(points.first());
+    for (int i = 1; i < n; ++i)
+        addSegment(area, i);
     area.lineTo(band.bottomRight());
     area.lineTo(band.bottomLeft());
     area.closeSubpath();
@@ -892,13 +896,51 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     areaFill.setColorAt(1.0, QColor(16, 117, 62, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(areaFill);
+    // The area's upper edge lies under the opaque line drawn next, so
+    // smoothing that edge could not show; without it the fill is several
+    // times cheaper.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawPath(area);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // Both strokes are drawn one segment at a time: the rasteriser's cost
+    // grows much faster than the length of one outline across the whole
+    // band. Since the curve is level where two segments meet, the pieces
+    // join seamlessly: the translucent glow with flat ends (so that no spot
+    // is covered twice) plus its two round outer ends, the opaque line with
+    // round ends that overlap invisibly.
+    const double glowWidth = 7.0;
+    const QColor glowColour(79, 244, 126, 48);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(glowColour, glowWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    for (int i = 1; i < n; ++i) {
+        piece.clear();
+        piece.moveTo(points.at(i - 1));
+        addSegment(piece, i);
+        painter.drawPath(piece);
+    }
+    const double capRadius = glowWidth / 2.0;
+    const QSizeF capBox(glowWidth, glowWidth);
+    QPainterPath caps;
+    caps.moveTo(points.first());
+    caps.arcTo(QRectF(points.first() - QPointF(capRadius, capRadius), capBox), 90.0, 180.0);
+    caps.closeSubpath();
+    caps.moveTo(points.last());
+    caps.arcTo(QRectF(points.last() - QPointF(capRadius, capRadius), capBox), -90.0, 180.0);
+    caps.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glowColour);
+    painter.drawPath(caps);
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(79, 244, 126, 48), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(curve);
     painter.setPen(QPen(QColor(QStringLiteral("#9dffb8")), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(curve);
+    for (int i = 1; i < n; ++i) {
+        piece.clear();
+        piece.moveTo(points.at(i - 1));
+        addSegment(piece, i);
+        painter.drawPath(piece);
+    }
+    const QPointF previous = points.last();
 
     painter.setPen(plainPen(QColor(QStringLiteral("#d9ffe3"))));
     painter.setBrush(QColor(QStringLiteral("#56f28a")));
