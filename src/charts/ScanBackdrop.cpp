@@ -112,7 +112,7 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
 }
 
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
-                             BackdropClip clip)
+                             BackdropClip clip, double coveredRadius)
 {
     if (!canPaintScanBackdrop(rect, seconds))
         return;
@@ -142,6 +142,10 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             const QRectF reach =
                 QRectF(from, to).normalized().adjusted(-glowWidth, -glowWidth, glowWidth, glowWidth);
             if (!reach.intersects(rect))
+                continue;
+            // Nor do streaks that the caller's opaque disc will hide: the
+            // outer end lies no further from the centre than `outer`.
+            if (outer + glowWidth / 2.0 + 1.0 <= coveredRadius)
                 continue;
             if (glowPass) {
                 if (glowAlpha == 0)

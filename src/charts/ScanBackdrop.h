@@ -28,9 +28,11 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
 // plain rectangle.
 enum class BackdropClip { Rounded, Rectangle };
 
-// The travelling streaks and the expanding rings at the given time.
+// The travelling streaks and the expanding rings at the given time. A caller
+// that paints an opaque disc of coveredRadius about the centre over them
+// afterwards may pass that radius: streaks wholly inside it are skipped.
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
-                             BackdropClip clip = BackdropClip::Rounded);
+                             BackdropClip clip = BackdropClip::Rounded, double coveredRadius = 0.0);
 // The still vignette that darkens the edges over everything below it.
 void paintScanBackdropVignette(QPainter &painter, const QRectF &rect, const QPointF &centre);
 

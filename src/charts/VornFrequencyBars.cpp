@@ -143,6 +143,26 @@ QString fitted(const QPainter &painter, const QString &text, Qt::TextElideMode m
     return QFontMetricsF(painter.font()).elidedText(text, mode, std::max(0.0, width));
 }
 
+constexpr int kOrbitCount = 3;
+// The orb's radius without a pulse, in units.
+constexpr double kOrbBaseRadius = 0.83;
+// Angular pieces each orbit ring's dashes are filled in (see ensureOrbitPieces).
+constexpr int kOrbitPieceCount = 16;
+
+// The dashed pen of orbit ring i (0-based) and its radius at unit size u.
+QPen orbitPen(int i)
+{
+    QPen pen(QColor(78 + 20 * i, 242, 132 + 11 * i, 150 - 25 * i), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine,
+             Qt::SquareCap, Qt::BevelJoin);
+    pen.setDashPattern({double(i + 5), 3.5});
+    return pen;
+}
+
+double orbitRadius(int i, double unit)
+{
+    return (1.18 + 0.38 * i) * unit;
+}
+
 QPen plainPen(const QColor &colour, double width = 1.0)
 {
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -446,7 +466,7 @@ QRect VornFrequencyBars::movingRect() const
 QRect VornFrequencyBars::progressRect() const
 {
     const Layout g = layout();
-    const double core = 0.83 * g.unit * (1.0 + 0.08 * m_pulse);
+    const double core = kOrbBaseRadius * g.unit * (1.0 + 0.08 * m_pulse);
     const double radius = std::max(0.54 * g.figureSide, 1.18 * core) + 4.0;
     return QRectF(g.centre.x() - radius, g.centre.y() - radius, 2 * radius, 2 * radius).toAlignedRect();
 }
@@ -470,6 +490,8 @@ void VornFrequencyBars::invalidateLayers()
     m_sceneBaseLayer = QPixmap();
     m_sceneOverlayLayer = QPixmap();
     m_sweepLayer = QPixmap();
+    m_orbitPieces.clear();
+    m_orbitUnit = -1.0;
 }
 
 QPixmap VornFrequencyBars::makeLayer(bool opaque) const
@@ -581,8 +603,10 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     const QRect source = QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toAlignedRect();
     painter.drawPixmap(dirty, m_sceneBaseLayer, source);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // The orb is opaque, with a radius of at least 0.83 units (a pulse only
+    // widens it), and covers whatever lies inside it.
     paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                            BackdropClip::Rectangle);
+                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit);
     painter.drawPixmap(dirty, m_sceneOverlayLayer, source);
     paintLiveScene(painter, geometry);
 }
@@ -752,24 +776,31 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
 
     // Orbit rings.
+    if (m_layerCaching)
+        ensureOrbitPieces(u);
     painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kOrbitCount; ++i) {
         painter.save();
         painter.translate(c);
         const double direction = i % 2 == 0 ? 1.0 : -1.0;
         painter.rotate(direction * m_phase * (9 * i + 34) + 57 * i);
         painter.scale(1.0, 0.43 + 0.08 * i);
-        QPen ring(QColor(78 + 20 * i, 242, 132 + 11 * i, 150 - 25 * i), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine,
-                  Qt::SquareCap, Qt::BevelJoin);
-        ring.setDashPattern({double(i + 5), 3.5});
-        painter.setPen(ring);
-        const double radius = (1.18 + 0.38 * i) * u;
-        painter.drawEllipse(QPointF(0, 0), radius, radius);
+        const QPen pen = orbitPen(i);
+        if (m_layerCaching) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(pen.brush());
+            for (const QPainterPath &piece : m_orbitPieces.at(i))
+                painter.drawPath(piece);
+        } else {
+            painter.setPen(pen);
+            const double radius = orbitRadius(i, u);
+            painter.drawEllipse(QPointF(0, 0), radius, radius);
+        }
         painter.restore();
     }
 
     // Core glow, pulse ring and orb.
-    const double core = 0.83 * u * (1.0 + 0.08 * m_pulse);
+    const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
     QRadialGradient glow(c, 1.75 * core);
     glow.setColorAt(0.0, QColor(42, 245, 111, 74));
     glow.setColorAt(0.55, QColor(27, 183, 89, 27));
@@ -817,7 +848,10 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     aura.setColorAt(1.0, QColor(18, 102, 57, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(aura);
-    painter.drawEllipse(lifted, 0.58 * side, 0.58 * side);
+    // Beyond its radius the gradient is transparent, so the disc needs to
+    // reach no further than that when the gradient is the smaller one.
+    const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
+    painter.drawEllipse(lifted, auraRadius, auraRadius);
 
     ensureIconCache(g.figure.size().toSize());
     if (!m_catalogue.isEmpty()) {
@@ -832,8 +866,18 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const double ringRadius = std::max(0.54 * side, 1.18 * core);
     const QRectF ringBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
-    painter.drawEllipse(ringBox);
+    if (m_layerCaching) {
+        // The faint track in eight arcs with flat ends that meet along the
+        // circle: the rasteriser's cost grows much faster than the extent of
+        // one outline, and where two arcs meet the seam cannot show at this
+        // opacity.
+        painter.setPen(QPen(QColor(111, 181, 132, 44), 3.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        for (int k = 0; k < 8; ++k)
+            painter.drawArc(ringBox, k * 45 * 16, 45 * 16);
+    } else {
+        painter.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+        painter.drawEllipse(ringBox);
+    }
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
     if (spanAngle != 0) {
         painter.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
@@ -843,6 +887,67 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     paintActivityBand(painter, g);
     paintHeader(painter, g);
 }
+
+namespace {
+
+using BandPoints = QVarLengthArray<QPointF, kPanelLevelCount>;
+
+// The activity band's area and curve, the fast way.
+void paintBandInPieces(QPainter &painter, const BandPoints &points, const QPainterPath &area, const QPen &glowPen,
+                       const QPen &linePen)
+{
+    const int n = points.size();
+    QPainterPath piece;
+    const auto segment = [&points, &piece](int i) -> const QPainterPath & {
+        const QPointF &from = points.at(i - 1);
+        const QPointF &to = points.at(i);
+        const double mx = (from.x() + to.x()) / 2.0;
+        piece.clear();
+        piece.moveTo(from);
+        piece.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
+        return piece;
+    };
+
+    // The area's upper edge lies under the opaque line drawn next, so
+    // smoothing that edge could not show; without it the fill is several
+    // times cheaper.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawPath(area);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // Both strokes are drawn one segment at a time: the rasteriser's cost
+    // grows much faster than the length of one outline across the whole
+    // band. Since the curve is level where two segments meet, the pieces
+    // join seamlessly: the translucent glow with flat ends (so that no spot
+    // is covered twice) plus its two round outer ends, the opaque line with
+    // round ends that overlap invisibly.
+    const double glowWidth = glowPen.widthF();
+    QPen glowPiece = glowPen;
+    glowPiece.setCapStyle(Qt::FlatCap);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(glowPiece);
+    for (int i = 1; i < n; ++i)
+        painter.drawPath(segment(i));
+    const double capRadius = glowWidth / 2.0;
+    const QSizeF capBox(glowWidth, glowWidth);
+    QPainterPath caps;
+    caps.moveTo(points.first());
+    caps.arcTo(QRectF(points.first() - QPointF(capRadius, capRadius), capBox), 90.0, 180.0);
+    caps.closeSubpath();
+    caps.moveTo(points.last());
+    caps.arcTo(QRectF(points.last() - QPointF(capRadius, capRadius), capBox), -90.0, 180.0);
+    caps.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glowPen.color());
+    painter.drawPath(caps);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(linePen);
+    for (int i = 1; i < n; ++i)
+        painter.drawPath(segment(i));
+}
+
+} // namespace
 
 void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) const
 {
@@ -868,7 +973,7 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     const int n = m_levels.size();
     if (n < 2)
         return;
-    QVarLengthArray<QPointF, kPanelLevelCount> points;
+    BandPoints points;
     for (int i = 0; i < n; ++i) {
         const double x = band.left() + band.width() * i / (n - 1);
         const double y = std::clamp(band.center().y() - band.height() * (m_levels.at(i) - 0.46) * 0.88,
@@ -877,7 +982,6 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     }
     // The segment from point i - 1 to point i: a cubic that leaves and
     // reaches both points level, so the curve is smooth and flat at each.
-    QPainterPath piece;
     const auto addSegment = [&points](QPainterPath &path, int i) {
         const QPointF &from = points.at(i - 1);
         const QPointF &to = points.at(i);
@@ -885,9 +989,10 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
         path.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
     };
 
-    QPainterPath area(points.first());
+    QPainterPath curve(points.first());
     for (int i = 1; i < n; ++i)
-        addSegment(area, i);
+        addSegment(curve, i);
+    QPainterPath area = curve;
     area.lineTo(band.bottomRight());
     area.lineTo(band.bottomLeft());
     area.closeSubpath();
@@ -896,55 +1001,24 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     areaFill.setColorAt(1.0, QColor(16, 117, 62, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(areaFill);
-    // The area's upper edge lies under the opaque line drawn next, so
-    // smoothing that edge could not show; without it the fill is several
-    // times cheaper.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawPath(area);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-
-    // Both strokes are drawn one segment at a time: the rasteriser's cost
-    // grows much faster than the length of one outline across the whole
-    // band. Since the curve is level where two segments meet, the pieces
-    // join seamlessly: the translucent glow with flat ends (so that no spot
-    // is covered twice) plus its two round outer ends, the opaque line with
-    // round ends that overlap invisibly.
-    const double glowWidth = 7.0;
-    const QColor glowColour(79, 244, 126, 48);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(glowColour, glowWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    for (int i = 1; i < n; ++i) {
-        piece.clear();
-        piece.moveTo(points.at(i - 1));
-        addSegment(piece, i);
-        painter.drawPath(piece);
+    const QPen glowPen(QColor(79, 244, 126, 48), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen linePen(QColor(QStringLiteral("#9dffb8")), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (!m_layerCaching) {
+        // Drawn from scratch: the whole curve at once, as the faster way
+        // below must look.
+        painter.drawPath(area);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(glowPen);
+        painter.drawPath(curve);
+        painter.setPen(linePen);
+        painter.drawPath(curve);
+    } else {
+        paintBandInPieces(painter, points, area, glowPen, linePen);
     }
-    const double capRadius = glowWidth / 2.0;
-    const QSizeF capBox(glowWidth, glowWidth);
-    QPainterPath caps;
-    caps.moveTo(points.first());
-    caps.arcTo(QRectF(points.first() - QPointF(capRadius, capRadius), capBox), 90.0, 180.0);
-    caps.closeSubpath();
-    caps.moveTo(points.last());
-    caps.arcTo(QRectF(points.last() - QPointF(capRadius, capRadius), capBox), -90.0, 180.0);
-    caps.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glowColour);
-    painter.drawPath(caps);
-
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(QStringLiteral("#9dffb8")), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (int i = 1; i < n; ++i) {
-        piece.clear();
-        piece.moveTo(points.at(i - 1));
-        addSegment(piece, i);
-        painter.drawPath(piece);
-    }
-    const QPointF previous = points.last();
 
     painter.setPen(plainPen(QColor(QStringLiteral("#d9ffe3"))));
     painter.setBrush(QColor(QStringLiteral("#56f28a")));
-    painter.drawEllipse(previous, 3.5, 3.5);
+    painter.drawEllipse(points.last(), 3.5, 3.5);
 }
 
 void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g) const
@@ -965,6 +1039,38 @@ void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g) const
         painter.drawText(right, Qt::AlignRight | Qt::AlignTop,
                          metrics.elidedText(system, Qt::ElideLeft, int(std::lround(right.width()))));
     }
+}
+
+// The area each orbit ring's dashed pen covers, in the ring's own turned
+// and squashed coordinates, depends only on the unit size; it is outlined
+// once and filled each frame. It is kept in angular pieces: the
+// rasteriser's cost grows much faster than the extent of one outline, and
+// the dashes never overlap, so the pieces give the same picture.
+void VornFrequencyBars::ensureOrbitPieces(double unit)
+{
+    if (unit == m_orbitUnit && m_orbitPieces.size() == kOrbitCount)
+        return;
+    m_orbitPieces.clear();
+    for (int i = 0; i < kOrbitCount; ++i) {
+        const double radius = orbitRadius(i, unit);
+        QPainterPath circle;
+        circle.addEllipse(QPointF(0, 0), radius, radius);
+        const QPainterPath outline = QPainterPathStroker(orbitPen(i)).createStroke(circle);
+        QVector<QPainterPath> pieces(kOrbitPieceCount);
+        const double pi = 3.14159265358979323846;
+        for (const QPolygonF &dash : outline.toSubpathPolygons()) {
+            if (dash.isEmpty())
+                continue;
+            const QPointF first = dash.first();
+            const double angle = std::atan2(first.y(), first.x()) + pi;
+            const int piece = std::clamp(int(angle / (2.0 * pi) * kOrbitPieceCount), 0, kOrbitPieceCount - 1);
+            pieces[piece].addPolygon(dash);
+        }
+        for (QPainterPath &piece : pieces)
+            piece.setFillRule(Qt::WindingFill);
+        m_orbitPieces.append(pieces);
+    }
+    m_orbitUnit = unit;
 }
 
 void VornFrequencyBars::ensureIconCache(const QSize &size)

@@ -9,6 +9,7 @@
 #include "charts/BodySystemVisual.h"
 
 #include <QElapsedTimer>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -119,6 +120,7 @@ private:
     void paintActivityBand(QPainter &painter, const Layout &geometry) const;
     void paintHeader(QPainter &painter, const Layout &geometry) const;
     void ensureIconCache(const QSize &size);
+    void ensureOrbitPieces(double unit);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
     QRect movingRect() const;
     QRect progressRect() const;
@@ -161,6 +163,10 @@ private:
     // part of it that is not transparent.
     QPixmap m_sweepLayer;
     QRect m_sweepBounds;
+    // The outline of each orbit ring's dashes in angular pieces, for the
+    // unit size m_orbitUnit.
+    QVector<QVector<QPainterPath>> m_orbitPieces;
+    double m_orbitUnit = -1.0;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
 };

@@ -465,6 +465,8 @@ private Q_SLOTS:
         QTest::newRow("scanning, wide") << true << QSize(1200, 700) << 37;
         QTest::newRow("scanning, square") << true << QSize(700, 700) << 90;
         QTest::newRow("scanning, small") << true << QSize(380, 240) << 11;
+        // The size of a full-screen workspace, with the band well under way.
+        QTest::newRow("scanning, full screen") << true << QSize(1920, 1080) << 64;
     }
 
     void cachedLayersDrawTheSamePicture()
