@@ -154,6 +154,16 @@ constexpr WidthRule ScannerRules[] = {
 };
 constexpr int LandmarkLimit = 469;
 
+// The maximum height a blank left-column caption had before it was given
+// none; restored when the caption gets text.
+constexpr char BlankCaptionMaximumProperty[] = "blankCaptionMaximumHeight";
+
+// Children of the scanner panel that its compact style rules restyle.
+constexpr const char *CompactStyledChildren[] = {
+    "vornTitleLabel",      "vornWorkspaceTitle",   "vornCountdownLabel", "vornControlDeck",
+    "vornNarrationCard",   "vornStartScanButton",  "vornShowResultButton", "vornSoundButton",
+};
+
 constexpr WidthRule ColumnRules[] = {
     {"workspaceBrandTagline", 449},   {"workspaceBrandAddress", 489},
     {"workspaceBrandContact", 579},   {"workspaceSubtitle", 619},
@@ -2461,8 +2471,18 @@ void CameraViewer::applyResponsiveVisibility()
     if (m_scannerWorkspace) {
         const bool compact = scannerWidth < C::CompactScannerBelow;
         if (m_scannerWorkspace->property(C::PropCompact).toBool() != compact
-            || !m_scannerWorkspace->property(C::PropCompact).isValid())
+            || !m_scannerWorkspace->property(C::PropCompact).isValid()) {
             setDynamicProperty(m_scannerWorkspace, C::PropCompact, compact);
+            // The compact rules select the panel's title, countdown, deck,
+            // narration card and buttons through the panel's property: a
+            // child keeps its old look until it is polished again itself.
+            for (const char *name : CompactStyledChildren) {
+                const QList<QWidget *> children = m_scannerWorkspace->findChildren<QWidget *>(QLatin1String(name));
+                for (QWidget *child : children)
+                    repolish(child);
+            }
+            fitCountdownText();
+        }
         for (const WidthRule &rule : ScannerRules) {
             if (auto *widget = m_scannerWorkspace->findChild<QWidget *>(QLatin1String(rule.objectName)))
                 widget->setVisible(scannerWidth > rule.limit);
@@ -2484,8 +2504,23 @@ void CameraViewer::applyResponsiveVisibility()
             updateBrandLogo(QSize(76, 58));
     }
     for (const WidthRule &rule : ColumnRules) {
-        if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName)))
+        if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName))) {
             widget->setVisible(columnWidth > rule.limit);
+            // A caption with no text (no address or contact in the branding)
+            // shows nothing, yet an empty label still takes a line of the
+            // column's height from the activity console: it gets none.
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                const bool blank = label->text().trimmed().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull();
+                const QVariant kept = label->property(BlankCaptionMaximumProperty);
+                if (blank && !kept.isValid()) {
+                    label->setProperty(BlankCaptionMaximumProperty, label->maximumHeight());
+                    label->setMaximumHeight(0);
+                } else if (!blank && kept.isValid()) {
+                    label->setMaximumHeight(kept.toInt());
+                    label->setProperty(BlankCaptionMaximumProperty, QVariant());
+                }
+            }
+        }
     }
 
     const int sizeClass = clientSizeClassFor(columnWidth);
@@ -2505,6 +2540,32 @@ bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize && (watched == m_cameraCard || watched == m_leftColumn))
         relayoutForSize();
     return QWidget::eventFilter(watched, event);
+}
+
+QList<int> CameraViewer::squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum)
+{
+    // The scanner frame keeps its content square and centred; a right pane
+    // wider than it is tall leaves empty strips beside the square. That width
+    // goes to the left column instead. A narrower pane is left as it is.
+    if (sizes.size() != 2 || scannerHeight <= 0)
+        return sizes;
+    const int surplus = sizes.at(1) - scannerHeight;
+    if (surplus <= 0)
+        return sizes;
+    const int left = std::max(sizes.at(0) + surplus, leftMinimum);
+    return {left, sizes.at(0) + sizes.at(1) - left};
+}
+
+void CameraViewer::fitScannerColumnToSquare()
+{
+    if (!m_splitter || !m_scannerFrame || !m_leftColumn)
+        return;
+    const QList<int> sizes = m_splitter->sizes();
+    // Never below the frame's own minimum, which the splitter keeps anyway.
+    const int side = std::max(m_scannerFrame->height(), m_scannerFrame->minimumWidth());
+    const QList<int> fitted = squareFittedSizes(sizes, side, m_leftColumn->minimumWidth());
+    if (fitted != sizes)
+        m_splitter->setSizes(fitted);
 }
 
 void CameraViewer::keyPressEvent(QKeyEvent *event)
@@ -2534,6 +2595,16 @@ void CameraViewer::paintEvent(QPaintEvent *event)
 void CameraViewer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A new window size fits the scanner pane to its square again, after the
+    // splitter has placed its panes; a width the operator gave the panes by
+    // dragging the handle stands until then.
+    if (event->size() != event->oldSize() && !m_squareFitQueued) {
+        m_squareFitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_squareFitQueued = false;
+            fitScannerColumnToSquare();
+        });
+    }
     relayoutForSize();
 }
 

@@ -135,6 +135,10 @@ public:
     // Left and right splitter sizes for an available screen width; a
     // negative width means there is no screen.
     static QList<int> splitterSizesFor(int availableScreenWidth);
+    // The splitter sizes (left, right) with the right pane no wider than the
+    // scanner frame's square of the given height; the width it gives up goes
+    // to the left column (kept at least leftMinimum). Other sizes unchanged.
+    static QList<int> squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum);
     // 0 narrow, 1 medium, 2 wide for a left-column width.
     static int clientSizeClassFor(int leftColumnWidth);
     // Header clock text for a strip width.
@@ -178,6 +182,7 @@ private:
     void applyResponsiveVisibility();
     void placeSystemMonitorOverlay();
     void updateBrandLogo(const QSize &size);
+    void fitScannerColumnToSquare();
 
     // ---- Workflow --------------------------------------------------------------------------
     void onWorkflowStepActivated(int step);
@@ -272,6 +277,7 @@ private:
     int m_clientContextRefreshes = 0;
     int m_workflowRefreshes = 0;
     QSize m_logoSize;
+    bool m_squareFitQueued = false;
 
     // ---- Widgets -----------------------------------------------------------------------------
     QSplitter *m_splitter = nullptr;
