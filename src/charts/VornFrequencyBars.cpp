@@ -891,20 +891,27 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
 namespace {
 
 using BandPoints = QVarLengthArray<QPointF, kPanelLevelCount>;
+constexpr double kBandPieceWidth = 96.0;
 
 // The activity band's area and curve, the fast way.
 void paintBandInPieces(QPainter &painter, const BandPoints &points, const QPainterPath &area, const QPen &glowPen,
                        const QPen &linePen)
 {
     const int n = points.size();
+    // Pieces about kBandPieceWidth px wide, each a run of whole segments.
+    const double span = points.last().x() - points.first().x();
+    const int perPiece = std::max(1, int(std::floor(kBandPieceWidth * (n - 1) / std::max(span, 1.0))));
     QPainterPath piece;
-    const auto segment = [&points, &piece](int i) -> const QPainterPath & {
-        const QPointF &from = points.at(i - 1);
-        const QPointF &to = points.at(i);
-        const double mx = (from.x() + to.x()) / 2.0;
+    // The segments from point first - 1 to point last - 1.
+    const auto pieceOf = [&points, &piece](int first, int last) -> const QPainterPath & {
         piece.clear();
-        piece.moveTo(from);
-        piece.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
+        piece.moveTo(points.at(first - 1));
+        for (int i = first; i < last; ++i) {
+            const QPointF &from = points.at(i - 1);
+            const QPointF &to = points.at(i);
+            const double mx = (from.x() + to.x()) / 2.0;
+            piece.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
+        }
         return piece;
     };
 
@@ -915,19 +922,21 @@ void paintBandInPieces(QPainter &painter, const BandPoints &points, const QPaint
     painter.drawPath(area);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
-    // Both strokes are drawn one segment at a time: the rasteriser's cost
-    // grows much faster than the length of one outline across the whole
-    // band. Since the curve is level where two segments meet, the pieces
-    // join seamlessly: the translucent glow with flat ends (so that no spot
-    // is covered twice) plus its two round outer ends, the opaque line with
-    // round ends that overlap invisibly.
+    // Both strokes are drawn in pieces of a few segments: the rasteriser's
+    // cost grows much faster than the length of one outline across the
+    // whole band. Since the curve is level where two segments meet, the
+    // pieces join seamlessly: the translucent glow with flat ends (so that
+    // no spot is covered twice) plus its two round outer ends, the opaque
+    // line with round ends that overlap (only its smoothed edge pixels are
+    // covered twice there, so the pieces are kept long enough to make such
+    // joins rare).
     const double glowWidth = glowPen.widthF();
     QPen glowPiece = glowPen;
     glowPiece.setCapStyle(Qt::FlatCap);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(glowPiece);
-    for (int i = 1; i < n; ++i)
-        painter.drawPath(segment(i));
+    for (int i = 1; i < n; i += perPiece)
+        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
     const double capRadius = glowWidth / 2.0;
     const QSizeF capBox(glowWidth, glowWidth);
     QPainterPath caps;
@@ -943,8 +952,8 @@ void paintBandInPieces(QPainter &painter, const BandPoints &points, const QPaint
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(linePen);
-    for (int i = 1; i < n; ++i)
-        painter.drawPath(segment(i));
+    for (int i = 1; i < n; i += perPiece)
+        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
 }
 
 } // namespace
