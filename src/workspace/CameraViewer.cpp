@@ -2660,9 +2660,13 @@ void CameraViewer::fitCountdownText()
         m_countdownLabel->setStyleSheet(QString());
         repolish(m_countdownLabel);
     }
+    // The room is what the running countdown takes in the sheet's own font,
+    // so a word shown at the end leaves the card as wide as it was.
+    const int room = std::min(C::TimerTextWidth,
+                              std::max(m_countdownLabel->minimumWidth(),
+                                       QFontMetrics(m_countdownLabel->font()).horizontalAdvance(QStringLiteral("01:00"))));
     QFont font = m_countdownLabel->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    const int room = C::TimerTextWidth;
     if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)
         return;
     qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 20.0;

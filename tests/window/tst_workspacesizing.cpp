@@ -11,6 +11,7 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
+#include "workspace/ScanSession.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void widenedScannerPaneGoesBackToItsSquare();
     void blankBrandCaptionsTakeNoHeight();
     void compactRulesReachThePanelControlsOnALiveResize();
+    void timerCardKeepsItsWidthAtTheEnd_data();
+    void timerCardKeepsItsWidthAtTheEnd();
 };
 
 void TestWorkspaceSizing::initTestCase()
@@ -232,6 +235,66 @@ void TestWorkspaceSizing::compactRulesReachThePanelControlsOnALiveResize()
     QCOMPARE(countdown->font().pointSizeF(), wideCountdown);
     QCOMPARE(start->font().pointSizeF(), wideButton);
     QCOMPARE(narration->maximumHeight(), wideNarrationHeight);
+}
+
+void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    // A compact scanner panel, with its smaller countdown.
+    QTest::newRow("900x760") << QSize(900, 760);
+}
+
+void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd()
+{
+    if (!onX11())
+        QSKIP("Needs the X display that scripts/test.sh provides.");
+    QFETCH(QSize, area);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.width() < area.width() || screen.height() < area.height())
+        QSKIP("The display is smaller than this area.");
+    CameraViewer window;
+    showOver(window, area);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.size(), area);
+    ClientIntakeAnswers answers;
+    answers.setValue("name", QStringLiteral("Maria Santos"));
+    answers.setValue("age", QStringLiteral("42"));
+    answers.male = false;
+    applyActiveClient(answers, window.activeClient());
+    window.showClientSummary();
+    window.updateWorkflowStatus();
+
+    auto *card = window.findChild<QWidget *>(QStringLiteral("vornTimerCard"));
+    auto *countdown = window.findChild<QLabel *>(QStringLiteral("vornCountdownLabel"));
+    auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));
+    QVERIFY(card && countdown && title);
+
+    ScanSession *session = window.scanSession();
+    session->setDemoMode(true);
+    window.updateWorkflowStatus();
+    session->requestScan();
+    session->startAcquisition();
+    for (int second = 0; second < 30; ++second)
+        session->onScanTick();
+    QTRY_COMPARE(countdown->text(), QStringLiteral("00:30"));
+    QTest::qWait(100);
+    if (area.width() < 1000)
+        QVERIFY(window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"))->property("compact").toBool());
+    const int runningWidth = card->width();
+    const int runningTitleHeight = title->height();
+
+    // The word shown at the end is set smaller instead of widening the card
+    // and pushing the workspace title onto another line.
+    for (int second = 30; second < 60; ++second)
+        session->onScanTick();
+    QTRY_COMPARE(countdown->text(), QStringLiteral("DEMO COMPLETE"));
+    QTest::qWait(100);
+    QVERIFY2(card->width() <= runningWidth,
+             qPrintable(QStringLiteral("%1 px, %2 px while counting").arg(card->width()).arg(runningWidth)));
+    QCOMPARE(title->height(), runningTitleHeight);
+    QVERIFY(QFontMetrics(countdown->font()).horizontalAdvance(countdown->text()) <= countdown->contentsRect().width());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWorkspaceSizing)
