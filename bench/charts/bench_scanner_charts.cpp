@@ -57,23 +57,46 @@ double median(QVector<double> values)
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
 }
 
-// Median milliseconds of one render into image, after a few warm-up frames.
-double measure(QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
+// Median milliseconds of one render of the bare widget and of ours, after a
+// few warm-up frames. The two take turns frame by frame, so that a busy
+// machine slows both alike and their ratio stays meaningful.
+struct Timing {
+    double bare = 0.0;
+    double ours = 0.0;
+    double ratio() const { return bare > 0.0 ? ours / bare : 0.0; }
+};
+
+Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
 {
     for (int i = 0; i < 5; ++i) {
+        bare.render(&image);
         step();
         widget.render(&image);
     }
-    QVector<double> times;
-    times.reserve(frames);
+    QVector<double> bareTimes;
+    QVector<double> ourTimes;
+    bareTimes.reserve(frames);
+    ourTimes.reserve(frames);
     QElapsedTimer timer;
     for (int i = 0; i < frames; ++i) {
+        timer.start();
+        bare.render(&image);
+        bareTimes.append(timer.nsecsElapsed() / 1e6);
         step();
         timer.start();
         widget.render(&image);
-        times.append(timer.nsecsElapsed() / 1e6);
+        ourTimes.append(timer.nsecsElapsed() / 1e6);
     }
-    return median(times);
+    return {median(bareTimes), median(ourTimes)};
+}
+
+QString line(const QString &label, const Timing &timing)
+{
+    return QStringLiteral("%1 %2 ms  (%3 x bare, bare %4 ms)\n")
+        .arg(label, -30)
+        .arg(timing.ours, 0, 'f', 3)
+        .arg(timing.ratio(), 0, 'f', 2)
+        .arg(timing.bare, 0, 'f', 3);
 }
 
 } // namespace
@@ -104,19 +127,18 @@ int main(int argc, char **argv)
     BareWidget bare;
     bare.resize(screen);
 
-    const double bareFull = measure(bare, image, frames, [] {});
-    const double welcome = measure(panel, image, frames, [] {});
+    const Timing welcome = measure(bare, panel, image, frames, [] {});
     panel.setScanning(true);
     panel.setProgress(0.5);
     int tick = 0;
-    const double scanning = measure(panel, image, frames, [&] {
+    const Timing scanning = measure(bare, panel, image, frames, [&] {
         if (++tick % 3 == 0)
             panel.triggerPulse();
         panel.tickFrequencyBars();
     });
 
     panel.setLayerCaching(false);
-    const double uncached = measure(panel, image, frames, [&] { panel.tickFrequencyBars(); });
+    const Timing uncached = measure(bare, panel, image, frames, [&] { panel.tickFrequencyBars(); });
     panel.setLayerCaching(true);
 
     VornActivityChart chart;
@@ -129,25 +151,18 @@ int main(int argc, char **argv)
     bareStrip.resize(chart.size());
     QImage strip(chart.size(), QImage::Format_ARGB32_Premultiplied);
     int window = 0;
-    const double bareStripTime = measure(bareStrip, strip, frames, [] {});
-    const double chartTime = measure(chart, strip, frames, [&] {
+    const Timing chartTime = measure(bareStrip, chart, strip, frames, [&] {
         for (int i = 0; i < (window * 7) % 25; ++i)
             chart.notePacket();
         ++window;
         chart.sampleActivity();
     });
 
-    out << QStringLiteral("frames per case: %1\n").arg(frames);
-    out << QStringLiteral("bare widget 1920x1080:        %1 ms\n").arg(bareFull, 0, 'f', 3);
-    out << QStringLiteral("scanner panel, welcome:       %1 ms  (%2 x bare)\n")
-               .arg(welcome, 0, 'f', 3).arg(welcome / bareFull, 0, 'f', 2);
-    out << QStringLiteral("scanner panel, scanning:      %1 ms  (%2 x bare)\n")
-               .arg(scanning, 0, 'f', 3).arg(scanning / bareFull, 0, 'f', 2);
-    out << QStringLiteral("  same, no cached layers:     %1 ms  (%2 x bare)\n")
-               .arg(uncached, 0, 'f', 3).arg(uncached / bareFull, 0, 'f', 2);
-    out << QStringLiteral("bare widget 1920x96:          %1 ms\n").arg(bareStripTime, 0, 'f', 3);
-    out << QStringLiteral("activity strip 1920x96:       %1 ms  (%2 x bare)\n")
-               .arg(chartTime, 0, 'f', 3).arg(chartTime / bareStripTime, 0, 'f', 2);
+    out << QStringLiteral("frames per case: %1 (medians; bare and ours take turns)\n").arg(frames);
+    out << line(QStringLiteral("scanner panel, welcome:"), welcome);
+    out << line(QStringLiteral("scanner panel, scanning:"), scanning);
+    out << line(QStringLiteral("  same, drawn from scratch:"), uncached);
+    out << line(QStringLiteral("activity strip 1920x96:"), chartTime);
     out.flush();
 
     if (!snapshots.isEmpty()) {
