@@ -172,6 +172,50 @@ private Q_SLOTS:
         }
     }
 
+    // A caller that covers a disc about the centre with an opaque picture
+    // afterwards may let the streaks inside it be skipped: the finished
+    // picture must not change, at any moment of the streaks' travel.
+    void streaksUnderACoveredDiscMayBeSkipped_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("start") << 0.0;
+        QTest::newRow("under way") << 1.37;
+        QTest::newRow("later") << 4.9;
+    }
+
+    void streaksUnderACoveredDiscMayBeSkipped()
+    {
+        QFETCH(double, seconds);
+        const QRectF rect(10, 10, 380, 280);
+        const QPointF centre(200, 140);
+        const double radius = 40.0;
+        const auto finished = [&](double covered) {
+            QImage image = blank();
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintScanBackdropMotion(painter, rect, centre, seconds, BackdropClip::Rounded, covered);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(QStringLiteral("#12a85a")));
+            painter.drawEllipse(centre, radius, radius);
+            return image;
+        };
+        const QImage all = finished(0.0);
+        QCOMPARE(largestDifference(all, finished(radius)), 0);
+        // The streaks do reach into the disc, so skipping them with a disc
+        // drawn smaller than the one passed would show.
+        QImage uncovered = blank();
+        {
+            QPainter painter(&uncovered);
+            paintScanBackdropMotion(painter, rect, centre, seconds);
+        }
+        QImage skipped = blank();
+        {
+            QPainter painter(&skipped);
+            paintScanBackdropMotion(painter, rect, centre, seconds, BackdropClip::Rounded, radius);
+        }
+        QVERIFY(largestDifference(uncovered, skipped) > 0);
+    }
+
     void streakHash_data()
     {
         QTest::addColumn<uint>("j");
