@@ -1414,11 +1414,15 @@ void CameraViewer::openDetailedResult()
 
 void CameraViewer::showDetailedVornConsultationResult()
 {
-    // The full-screen result workspace is not part of this build; the
-    // completed result stays the window's current result.
-    showFeatureUnavailable(QStringLiteral("Open Results"),
-                           QStringLiteral("The full-screen result workspace is not available in this build. The "
-                                          "completed result is kept for this session."));
+    // The full-screen result workspace is not part of this build: tell the
+    // operator where the result is, and nothing more.
+    const bool demo = m_session->currentResult().value(QStringLiteral("demo")).toBool();
+    showFeatureUnavailable(
+        QStringLiteral("Open Results"),
+        demo ? QStringLiteral("The demo scan is complete. Demo results are not stored. The full-screen result "
+                              "workspace is not part of this build yet.")
+             : QStringLiteral("The completed scan result is stored in the protected scan history. The full-screen "
+                              "result workspace is not part of this build yet."));
 }
 
 void CameraViewer::setAutomaticGuidance(bool on)
