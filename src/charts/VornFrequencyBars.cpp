@@ -807,7 +807,17 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     glow.setColorAt(1.0, QColor(14, 92, 54, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(glow);
-    painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+    if (m_layerCaching && core > 1.0) {
+        // The opaque orb drawn below covers the glow's middle third: only
+        // the ring around it needs to be filled.
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addEllipse(c, 1.75 * core, 1.75 * core);
+        ring.addEllipse(c, core - 1.0, core - 1.0);
+        painter.drawPath(ring);
+    } else {
+        painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+    }
 
     if (m_pulse > 0.02) {
         painter.setBrush(Qt::NoBrush);
