@@ -12,8 +12,8 @@ endfunction()
 
 # vornexa_add_test(<name> SOURCES ... LIBS ... [DISPLAY] [TIMEOUT seconds] [LABELS ...])
 # A QtTest executable registered with ctest. Tests run on the offscreen
-# platform unless DISPLAY is given (then they use the X display that
-# scripts/test.sh provides). Every test isolates HOME and the XDG folders
+# platform unless DISPLAY is given (then each runs on a virtual X display of
+# its own). Every test isolates HOME and the XDG folders
 # itself (tests/support/TestSupport.h).
 function(vornexa_add_test name)
   cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -24,7 +24,13 @@ function(vornexa_add_test name)
     VORNEXA_BIN_DIR="${VORNEXA_BIN_DIR}"
     VORNEXA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VORNEXA_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_DISPLAY)
+    # Each test that needs a screen gets an X display of its own.
+    add_test(NAME ${name}
+      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

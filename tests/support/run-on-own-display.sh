@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs one test program on a virtual X display of its own, so a test that
+# looks at the screen or drives windows never meets another test's windows
+# when ctest runs tests side by side. Xvfb picks a free display number itself.
+set -u
+screen=${VORNEXA_TEST_SCREEN:-1920x1080x24}
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    rm -f "$number_file"
+}
+trap cleanup EXIT
+for _ in $(seq 1 200); do
+    [ -s "$number_file" ] && break
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.05
+done
+number=$(tr -dc '0-9' <"$number_file")
+if [ -z "$number" ]; then
+    echo "run-on-own-display: Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=":$number"
+"$@"
