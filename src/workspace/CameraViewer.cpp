@@ -813,6 +813,9 @@ QFrame *CameraViewer::buildActivityConsole()
     m_activityLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_activityLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_activityLog->setMaximumBlockCount(C::ActivityLogMaximumLines);
+    // A slim margin around the text: on a 768 px screen every pixel of the
+    // log's height counts towards the lines it shows.
+    m_activityLog->document()->setDocumentMargin(2);
     m_activityLog->setToolTip(
         QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
     box->addWidget(m_activityLog, 1);

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -102,6 +103,59 @@ inline QString labelText(CameraViewer &window, const char *name)
 {
     auto *label = window.findChild<QLabel *>(QLatin1String(name));
     return label ? label->text() : QStringLiteral("<missing>");
+}
+
+inline bool isRichText(const QLabel *label)
+{
+    return label->textFormat() == Qt::RichText
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// What of the label's text does not fit its box, or an empty text.
+inline QString clippedLabel(const QLabel *label)
+{
+    if (!label->isVisible() || label->text().isEmpty() || isRichText(label) || !label->pixmap(Qt::ReturnByValue).isNull())
+        return {};
+    const QRect box = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    if (label->wordWrap()) {
+        const int needed = metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, label->text()).height();
+        if (needed > box.height() + 1)
+            return QStringLiteral("needs %1 px height, has %2").arg(needed).arg(box.height());
+        return {};
+    }
+    const int needed = metrics.horizontalAdvance(label->text());
+    if (needed > box.width() + 1)
+        return QStringLiteral("needs %1 px width, has %2").arg(needed).arg(box.width());
+    return {};
+}
+
+inline QString clippedButton(const QPushButton *button)
+{
+    if (!button->isVisible() || button->text().isEmpty())
+        return {};
+    // The style's own size for this text and icon is what it needs.
+    const QSize needed = button->sizeHint();
+    if (needed.width() > button->width() + 1)
+        return QStringLiteral("needs %1 px width, has %2").arg(needed.width()).arg(button->width());
+    return {};
+}
+
+// Every visible label or button under root whose text does not fit.
+inline QStringList cutOffTexts(const QWidget *root)
+{
+    QStringList problems;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        const QString problem = clippedLabel(label);
+        if (!problem.isEmpty())
+            problems << QStringLiteral("%1 \"%2\": %3").arg(label->objectName(), label->text(), problem);
+    }
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        const QString problem = clippedButton(button);
+        if (!problem.isEmpty())
+            problems << QStringLiteral("%1 \"%2\": %3").arg(button->objectName(), button->text(), problem);
+    }
+    return problems;
 }
 
 } // namespace window_test

@@ -3,6 +3,7 @@
 // or button text is cut off, and the two columns do not overlap.
 
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 
 #include "storage/ClientIntakeRecord.h"
 #include "workspace/CameraViewer.h"
@@ -16,46 +17,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
-
-namespace {
-
-bool isRichText(const QLabel *label)
-{
-    return label->textFormat() == Qt::RichText
-           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-}
-
-// What of the label's text does not fit its box, or an empty text.
-QString clippedLabel(const QLabel *label)
-{
-    if (!label->isVisible() || label->text().isEmpty() || isRichText(label) || !label->pixmap(Qt::ReturnByValue).isNull())
-        return {};
-    const QRect box = label->contentsRect();
-    const QFontMetrics metrics(label->font());
-    if (label->wordWrap()) {
-        const int needed = metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, label->text()).height();
-        if (needed > box.height() + 1)
-            return QStringLiteral("needs %1 px height, has %2").arg(needed).arg(box.height());
-        return {};
-    }
-    const int needed = metrics.horizontalAdvance(label->text());
-    if (needed > box.width() + 1)
-        return QStringLiteral("needs %1 px width, has %2").arg(needed).arg(box.width());
-    return {};
-}
-
-QString clippedButton(const QPushButton *button)
-{
-    if (!button->isVisible() || button->text().isEmpty())
-        return {};
-    // The style's own size for this text and icon is what it needs.
-    const QSize needed = button->sizeHint();
-    if (needed.width() > button->width() + 1)
-        return QStringLiteral("needs %1 px width, has %2").arg(needed.width()).arg(button->width());
-    return {};
-}
-
-} // namespace
 
 class TestCameraViewerLayout : public QObject
 {
@@ -127,17 +88,7 @@ void TestCameraViewerLayout::nothingIsCutOff()
     }
     QTest::qWait(300);
 
-    QStringList problems;
-    for (QLabel *label : window.findChildren<QLabel *>()) {
-        const QString problem = clippedLabel(label);
-        if (!problem.isEmpty())
-            problems << QStringLiteral("%1 \"%2\": %3").arg(label->objectName(), label->text(), problem);
-    }
-    for (QPushButton *button : window.findChildren<QPushButton *>()) {
-        const QString problem = clippedButton(button);
-        if (!problem.isEmpty())
-            problems << QStringLiteral("%1 \"%2\": %3").arg(button->objectName(), button->text(), problem);
-    }
+    const QStringList problems = cutOffTexts(&window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 
     // Whatever the countdown shows, the title beside it keeps its width.
