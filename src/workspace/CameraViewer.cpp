@@ -665,16 +665,16 @@ QFrame *CameraViewer::buildPrimaryActionsCard()
     return card;
 }
 
-void CameraViewer::placeDeviceActionButton()
+// The device action button's caption and tooltip follow the device workflow
+// and the connection mode.
+void CameraViewer::updateDeviceActionText()
 {
     const WorkstationSettings &settings = workstationSettings();
-    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
-    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
-    if (!vorn) {
+    if (settings.deviceMode != QLatin1String(C::DeviceModeVorn)) {
         setButtonText(m_deviceActionButton, QStringLiteral("AI Image Review"));
         m_deviceActionButton->setToolTip(
             QStringLiteral("Review the current microscope field with AI; operator approval is required"));
-    } else if (usbLive) {
+    } else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive)) {
         setButtonText(m_deviceActionButton, QStringLiteral("Check VORN Device"));
         m_deviceActionButton->setToolTip(QStringLiteral("Verify that the configured VORN USB sensor is connected"));
     } else {
@@ -682,6 +682,14 @@ void CameraViewer::placeDeviceActionButton()
         m_deviceActionButton->setToolTip(
             QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review"));
     }
+}
+
+void CameraViewer::placeDeviceActionButton()
+{
+    const WorkstationSettings &settings = workstationSettings();
+    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
+    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
+    updateDeviceActionText();
 
     // The row holds New Client, Prepare Device, the device action and Edit
     // Client in this order; for the live USB sensor the device action leaves
@@ -1882,10 +1890,8 @@ void CameraViewer::applyWorkspaceMode()
         subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
                                : QStringLiteral("Client context · Wellness education and reporting"));
     }
+    updateDeviceActionText();
     if (!vorn) {
-        setButtonText(m_deviceActionButton, QStringLiteral("AI Image Review"));
-        m_deviceActionButton->setToolTip(
-            QStringLiteral("Review the current microscope field with AI; operator approval is required"));
         m_stack->setCurrentWidget(m_cameraViewLabel);
         if (m_systemMonitorOverlay)
             m_systemMonitorOverlay->show();
@@ -1893,15 +1899,6 @@ void CameraViewer::applyWorkspaceMode()
         updateWorkflowStatus();
         return;
     }
-    if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive)) {
-        setButtonText(m_deviceActionButton, QStringLiteral("Check VORN Device"));
-        m_deviceActionButton->setToolTip(QStringLiteral("Verify that the configured VORN USB sensor is connected"));
-    } else {
-        setButtonText(m_deviceActionButton, QStringLiteral("Import VORN Report"));
-        m_deviceActionButton->setToolTip(
-            QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review"));
-    }
-
     // The camera never runs in the sensor workspace.
     QString cameraMessage;
     if (!stopCamera(&cameraMessage))

@@ -171,6 +171,7 @@ private:
     QFrame *buildControlDeck();
     QFrame *buildGenderProfileCard();
     void placeDeviceActionButton();
+    void updateDeviceActionText();
     void connectSignals();
     void startTimersAndCues();
 
