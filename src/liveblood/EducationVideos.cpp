@@ -188,7 +188,7 @@ EducationVideoLibrary loadEducationVideos(const QString &folder)
                                QStringLiteral("*.webm")};
     // Names only: a broken link is listed like a file and nothing is read.
     dir.setNameFilters(patterns);
-    dir.setFilter(QDir::Files | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    dir.setFilter(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     const QFileInfoList entries = dir.entryInfoList();
     for (const QFileInfo &entry : entries) {
