@@ -10,15 +10,9 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <functional>
-
 class LiveBloodMessages;
 class QNetworkAccessManager;
 class QObject;
-
-// Shows the reviewed candidates to the operator (the review dialog; tests
-// record the call instead).
-using MorphologyReviewRunner = std::function<void(const MorphologyCandidates &, const QString &statusLine)>;
 
 // What the AI image review needs of the main window.
 struct AiImageReviewRequest

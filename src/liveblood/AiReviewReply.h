@@ -1,6 +1,5 @@
 #pragma once
 
-#include "liveblood/AiImageReview.h"
 #include "liveblood/CaptureGate.h"
 #include "liveblood/MorphologyFinding.h"
 

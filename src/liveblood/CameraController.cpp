@@ -7,12 +7,26 @@
 #include "liveblood/LiveBloodLogging.h"
 #include "liveblood/LiveBloodMessages.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 
 namespace C = LiveBloodConstants;
+
+namespace {
+
+// One monotonic clock for the whole process.
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    static const bool started = (clock.start(), true);
+    Q_UNUSED(started)
+    return clock.elapsed();
+}
+
+} // namespace
 
 CameraController::CameraController(QObject *parent)
     : QObject(parent)
@@ -145,13 +159,14 @@ void CameraController::onCameraFrame(const QImage &frame)
         Q_EMIT placeholderRequested();
         return;
     }
-    if (!m_frameClock.isValid()) {
-        m_frameClock.start();
+    const qint64 now = m_clock ? m_clock() : monotonicMs();
+    if (m_lastTakenMs < 0) {
+        m_lastTakenMs = now;
         return;
     }
-    if (m_frameClock.elapsed() < C::kFrameIntervalMs)
+    if (now - m_lastTakenMs < C::kFrameIntervalMs)
         return;
-    m_frameClock.restart();
+    m_lastTakenMs = now;
 
     const QImage taken = frame.format() == QImage::Format_RGB888 ? frame
                                                                    : frame.convertToFormat(QImage::Format_RGB888);

@@ -2,7 +2,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
 #include <QObject>
@@ -33,6 +32,9 @@ public:
 
     // The camera each new worker reads (tests); unset, the real one.
     void setSourceFactory(SourceFactory factory) { m_sourceFactory = std::move(factory); }
+    // Milliseconds of a clock that never steps back; replaces the process's
+    // monotonic clock of the frame slot (tests).
+    void setMonotonicClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Where the retry's notices go; may stay null (no boxes).
     void setMessages(LiveBloodMessages *messages) { m_messages = messages; }
 
@@ -76,6 +78,8 @@ private:
     LiveBloodMessages *m_messages = nullptr;
     mutable QMutex m_frameMutex;
     cv::Mat m_latestFrame;
-    // Frames are taken at most every 16 ms; the first one only starts it.
-    QElapsedTimer m_frameClock;
+    // Frames are taken at most every 16 ms; the first one only starts the
+    // clock (-1: not started).
+    std::function<qint64()> m_clock;
+    qint64 m_lastTakenMs = -1;
 };

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // One cell-morphology finding marked for the current client, named by a
 // display name of the findings catalogue.
 struct MorphologyFinding
@@ -30,6 +32,10 @@ struct MorphologyCandidate
 };
 
 using MorphologyCandidates = QVector<MorphologyCandidate>;
+
+// Shows the reviewed candidates to the operator (the review dialog; tests
+// record the call instead).
+using MorphologyReviewRunner = std::function<void(const MorphologyCandidates &, const QString &statusLine)>;
 
 // What the review dialog needs of the window that keeps the findings.
 class MorphologyFindingsSink

@@ -216,19 +216,22 @@ void CameraCaptureTest::busyGuiThreadNeverHoldsMoreThanTwoFrames()
 void CameraCaptureTest::frameSlotTakesAFrameAtMostEverySixteenMilliseconds()
 {
     CameraController controller;
+    qint64 now = 1000;
+    controller.setMonotonicClock([&now] { return now; });
     QSignalSpy painted(&controller, &CameraController::liveFrameReady);
     const QImage red = solidImage(QSize(8, 6), QImage::Format_RGB888, Qt::red);
     const QImage blue = solidImage(QSize(8, 6), QImage::Format_RGB888, Qt::blue);
 
     controller.onCameraFrame(red);
     QVERIFY(!controller.hasLatestFrame()); // the first frame only starts the clock
-    QThread::msleep(10);
+    now += 10;
     controller.onCameraFrame(red);
     QVERIFY(!controller.hasLatestFrame()); // 10 ms later: dropped
-    QThread::msleep(20);
+    now += 6;
     controller.onCameraFrame(red);
-    QVERIFY(controller.hasLatestFrame());
-    controller.onCameraFrame(blue); // right after: dropped, the red one stays
+    QVERIFY(controller.hasLatestFrame()); // 16 ms after the clock started
+    now += 15;
+    controller.onCameraFrame(blue); // 15 ms later: dropped, the red one stays
     QCOMPARE(controller.latestFrame().at<cv::Vec3b>(0, 0), cv::Vec3b(255, 0, 0));
     QCOMPARE(painted.count(), 0); // the paint is queued
     QTRY_COMPARE(painted.count(), 1);
@@ -238,6 +241,8 @@ void CameraCaptureTest::frameSlotTakesAFrameAtMostEverySixteenMilliseconds()
 void CameraCaptureTest::frameSlotShowsThePlaceholderForEmptyFramesAndConvertsOtherFormats()
 {
     CameraController controller;
+    qint64 now = 0;
+    controller.setMonotonicClock([&now] { return now; });
     QSignalSpy placeholder(&controller, &CameraController::placeholderRequested);
     controller.onCameraFrame(QImage());
     controller.onCameraFrame(QImage(0, 5, QImage::Format_RGB888));
@@ -245,7 +250,7 @@ void CameraCaptureTest::frameSlotShowsThePlaceholderForEmptyFramesAndConvertsOth
     QVERIFY(!controller.hasLatestFrame());
 
     controller.onCameraFrame(solidImage(QSize(1, 1), QImage::Format_ARGB32, Qt::green)); // starts the clock
-    QThread::msleep(20);
+    now += 20;
     controller.onCameraFrame(solidImage(QSize(1, 1), QImage::Format_ARGB32, Qt::red));
     const cv::Mat frame = controller.latestFrame();
     QCOMPARE(frame.rows, 1);
