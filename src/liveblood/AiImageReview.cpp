@@ -117,12 +117,16 @@ bool aiServiceEndpoint(const QString &base, QUrl *endpoint)
     return true;
 }
 
-QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEffort, const QString &dataUrl)
+QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEffort, const QByteArray &dataUrl)
 {
+    // The picture (over a megabyte of base64) is spliced into the encoded
+    // body instead of travelling through QString and the JSON writer; base64
+    // and its prefix need no JSON escaping.
+    static const QByteArray placeholder = QByteArrayLiteral("@@field-image-data-url@@");
     const QJsonArray userContent{
         QJsonObject{{QStringLiteral("type"), QStringLiteral("image_url")},
                     {QStringLiteral("image_url"),
-                     QJsonObject{{QStringLiteral("url"), dataUrl}, {QStringLiteral("detail"), QStringLiteral("high")}}}},
+                     QJsonObject{{QStringLiteral("url"), QLatin1String(placeholder)}, {QStringLiteral("detail"), QStringLiteral("high")}}}},
         QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), C::userPrompt()}},
     };
     const QJsonObject body{
@@ -142,7 +146,10 @@ QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEff
                                   {QStringLiteral("strict"), true},
                                   {QStringLiteral("schema"), observationSchema()}}}}},
     };
-    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+    QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const int at = encoded.indexOf(placeholder);
+    encoded.replace(at, placeholder.size(), dataUrl);
+    return encoded;
 }
 
 QString fieldImagePath()
@@ -212,7 +219,7 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
         messages->critical(title, text);
         return false;
     }
-    const QString dataUrl = QLatin1String(C::kDataUrlPrefix) + QString::fromLatin1(jpeg.toBase64());
+    const QByteArray dataUrl = QByteArray(C::kDataUrlPrefix) + jpeg.toBase64();
 
     const AiServicesConfig config = readAiServicesConfig();
     QNetworkRequest post(endpoint);

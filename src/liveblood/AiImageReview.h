@@ -40,7 +40,8 @@ QString aiServiceBaseUrl();
 bool aiServiceEndpoint(const QString &base, QUrl *endpoint);
 
 // The chat-completions body with the strict schema microscopy_observation.
-QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEffort, const QString &dataUrl);
+// dataUrl: "data:image/jpeg;base64,..." (ASCII).
+QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEffort, const QByteArray &dataUrl);
 
 // The JPEG of the field image, written to path and read back; false with
 // the box to show (title, text) when a step fails.
