@@ -58,8 +58,9 @@ WellnessClipsBox::WellnessClipsBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("wellnessClipsBox"));
     setFixedHeight(C::kClipsBoxHeight);
+    // The top padding keeps the title clear of the strip below it.
     setStyleSheet(QStringLiteral("QGroupBox { font: bold 10pt; color: %1; border: 1px solid %2; border-radius: 6px; "
-                                 "margin-top: 6px; } QGroupBox::title { subcontrol-origin: margin; left: 10px; "
+                                 "margin-top: 6px; padding-top: 12px; } QGroupBox::title { subcontrol-origin: margin; left: 10px; "
                                  "padding: 2px 5px; }")
                       .arg(QLatin1String(K::kClipsTitle), QLatin1String(K::kClipsBorder)));
     auto *box = new QVBoxLayout(this);
