@@ -183,6 +183,8 @@ bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *j
 bool requestAiImageReview(const AiImageReviewRequest &request)
 {
     LiveBloodMessages *messages = request.messages;
+    if (!messages || !request.networkManager)
+        return false;
     if (request.activeClientName.trimmed().isEmpty()) {
         messages->warning(C::missingInfoTitle(), C::missingInfoText());
         return false;

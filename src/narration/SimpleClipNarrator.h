@@ -28,6 +28,9 @@ public:
     // "en", "tl" or "ceb".
     void setLanguageFolder(const QString &folder) { m_languageFolder = folder; }
     void setCauseThreshold(int threshold) { m_causeThreshold = threshold; }
+    QString baseFolder() const { return m_baseFolder; }
+    QString languageFolder() const { return m_languageFolder; }
+    int causeThreshold() const { return m_causeThreshold; }
     // The folder the base folder is relative to; the application folder
     // unless set (tests).
     void setApplicationFolder(const QString &folder) { m_applicationFolder = folder; }

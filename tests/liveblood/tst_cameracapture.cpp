@@ -168,9 +168,10 @@ void CameraCaptureTest::stopSentRightAfterTheThreadStartsEndsTheRun()
         QString message;
         QVERIFY2(controller.stopCamera(&message), qPrintable(message));
         QVERIFY(clock.elapsed() < 1000);
-        // The controller starts again after a stop.
+        // The controller starts again after a stop, and the new run reads.
+        const int readsBefore = camera->reads.load();
         QVERIFY(controller.startCameraCaptureThread(0, QSize(640, 480)));
-        QTRY_VERIFY(camera->reads.load() >= 1);
+        QTRY_VERIFY(camera->reads.load() > readsBefore);
         QVERIFY(controller.stopCamera());
     }
 }

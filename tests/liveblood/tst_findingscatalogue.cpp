@@ -1,7 +1,11 @@
 #include "TestSupport.h"
 
+#include "RecordingMessages.h"
+
+#include "liveblood/ExplainSession.h"
 #include "liveblood/FindingsCatalogue.h"
 #include "liveblood/MorphologyNotePanel.h"
+#include "narration/SimpleClipNarrator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void tableKnowsTwentyFindingsByLowerCaseName();
     void leftPressOnTheLiveViewIsConsumed();
     void noteListsEachDistinctNameOnceEscaped();
+    void explainSessionPlaysTheMarkedFindingsOrSaysThereAreNone();
 };
 
 void FindingsCatalogueTest::everyMainFindingHasACompiledPicture()
@@ -187,6 +192,39 @@ void FindingsCatalogueTest::noteListsEachDistinctNameOnceEscaped()
     QCOMPARE(panel.cautionLabel(1)->text(), QStringLiteral("—"));
     QCOMPARE(panel.explainButton()->text(), QStringLiteral(" Explain Session "));
     QCOMPARE(panel.clearButton()->text(), QStringLiteral(" Clear Markers "));
+}
+
+void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNone()
+{
+    QTemporaryDir folder;
+    SimpleClipNarrator narrator;
+    narrator.setApplicationFolder(folder.path());
+    RecordingMessages messages;
+    QMutex mutex;
+    bool narrating = false;
+
+    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Echinocytes"), 3)}, &mutex, &messages);
+    QVERIFY(!narrating);
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(messages.boxes.first().kind, QStringLiteral("information"));
+    QCOMPARE(messages.boxes.first().title, QStringLiteral("Explain Session"));
+    QCOMPARE(messages.boxes.first().text, QStringLiteral("No active markers to explain. Add markers first."));
+
+    explainSessionMarkers(&narrator, &narrating,
+                          {finding(QStringLiteral("Microcytes"), 2), finding(QStringLiteral("Rouleaux Formation"), 4)},
+                          &mutex, &messages);
+    QVERIFY(narrating);
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(narrator.languageFolder(), QStringLiteral("ceb"));
+    QCOMPARE(narrator.baseFolder(), QStringLiteral("assets/audio"));
+    QCOMPARE(narrator.causeThreshold(), 3);
+    QCOMPARE(narrator.clipList().size(), 2);
+    QCOMPARE(narrator.clipList().first().folder, QStringLiteral("rouleaux"));
+
+    // A second press stops the narration.
+    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Microcytes"), 2)}, &mutex, &messages);
+    QVERIFY(!narrating);
+    QVERIFY(!narrator.isPlaying());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(FindingsCatalogueTest)
