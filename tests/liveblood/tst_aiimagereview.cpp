@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void candidateRulesKeepOnlyWellEvidencedAllowedNames();
     void statusLineRoundsAndLeavesPlaceHoldersInTheReason();
     void hugeRepliesAreHandledWithoutCrashing();
+    void tlsIsAvailableForTheService();
 
 private:
     bool runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review);
@@ -539,6 +542,14 @@ void AiImageReviewTest::hugeRepliesAreHandledWithoutCrashing()
     const AiReviewOutcome failed =
         parseAiReviewReply(tenMegabytes, true, QStringLiteral("boom"), aiReviewAllowedNames(), CaptureMeasures{});
     QCOMPARE(failed.text, QStringLiteral("boom"));
+}
+
+void AiImageReviewTest::tlsIsAvailableForTheService()
+{
+    // The https service needs OpenSSL at run time and the system's
+    // certificate authorities.
+    QVERIFY2(QSslSocket::supportsSsl(), qPrintable(QSslSocket::sslLibraryVersionString()));
+    QVERIFY(!QSslConfiguration::systemCaCertificates().isEmpty());
 }
 
 VORNEXA_TEST_MAIN_GUI(AiImageReviewTest)

@@ -60,6 +60,7 @@ class CameraCaptureTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { qunsetenv("OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT"); }
     void workerDeclaresItsSignalsAndSlotsInOrder();
     void generatedVideoReachesTheLatestFrameAndEndsWithOneStoppedMessage();
     void cameraThatOpensWithNeitherBackendNamesItsIndex();
@@ -111,6 +112,8 @@ void CameraCaptureTest::generatedVideoReachesTheLatestFrameAndEndsWithOneStopped
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Camera 7 stopped delivering frames."));
     QVERIFY(!painted.isEmpty());
+    // The first real open bounded OpenCV's V4L2 wait to one second.
+    QCOMPARE(qgetenv("OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT"), QByteArray("1"));
 
     const cv::Mat frame = controller.latestFrame();
     QCOMPARE(frame.type(), CV_8UC3);
