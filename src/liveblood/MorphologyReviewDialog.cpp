@@ -154,3 +154,11 @@ void showMorphologyReview(MorphologyFindingsSink *sink, QWidget *parent, const M
     dialog.exec();
     recordReviewedFindings(sink, dialog);
 }
+
+MorphologyReviewRunner morphologyReviewRunner(MorphologyFindingsSink *sink, QWidget *parent)
+{
+    const QPointer<QWidget> guardedParent(parent);
+    return [sink, guardedParent](const MorphologyCandidates &candidates, const QString &statusLine) {
+        showMorphologyReview(sink, guardedParent.data(), candidates, statusLine);
+    };
+}

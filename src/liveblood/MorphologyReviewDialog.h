@@ -3,6 +3,7 @@
 #include "liveblood/MorphologyFinding.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QDialogButtonBox;
@@ -42,5 +43,8 @@ private:
 // and, when any was appended, refreshes its note and workflow status.
 void showMorphologyReview(MorphologyFindingsSink *sink, QWidget *parent, const MorphologyCandidates &candidates,
                           const QString &statusLine);
+// The runner the AI image review hands its candidates to: the dialog above,
+// parented to `parent`, recording into `sink`.
+MorphologyReviewRunner morphologyReviewRunner(MorphologyFindingsSink *sink, QWidget *parent);
 // What acceptance records (the part of the above after the dialog closed).
 void recordReviewedFindings(MorphologyFindingsSink *sink, const MorphologyReviewDialog &dialog);

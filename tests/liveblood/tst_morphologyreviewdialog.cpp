@@ -57,6 +57,7 @@ private Q_SLOTS:
     void emptyCandidateListShowsTheEmptyStateAndCannotAdd();
     void serviceTextIsShownAsPlainText();
     void messageBoxesShowServiceTextAsWritten();
+    void reviewRunnerRunsTheDialogModallyAndRecords();
 };
 
 void MorphologyReviewDialogTest::rowsShowTheCandidatesAndPreselectFromEighty()
@@ -192,6 +193,22 @@ void MorphologyReviewDialogTest::messageBoxesShowServiceTextAsWritten()
     messages.critical(QStringLiteral("OpenAI Error"), QStringLiteral("<b>quota</b> reached"));
     QCOMPARE(seenText, QStringLiteral("<b>quota</b> reached"));
     QCOMPARE(seenFormat, Qt::PlainText);
+}
+
+void MorphologyReviewDialogTest::reviewRunnerRunsTheDialogModallyAndRecords()
+{
+    QWidget window;
+    RecordingSink sink;
+    const MorphologyReviewRunner run = morphologyReviewRunner(&sink, &window);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<MorphologyReviewDialog *>(QApplication::activeModalWidget());
+        if (dialog)
+            dialog->addButton()->click();
+    });
+    run({candidate("Crenated Cells", 91, "scalloped edges")}, QStringLiteral("status"));
+    QCOMPARE(sink.findings.size(), 1);
+    QCOMPARE(sink.findings.first().name, QStringLiteral("Crenated Cells"));
+    QCOMPARE(sink.calls, (QStringList{"note", "workflow"}));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(MorphologyReviewDialogTest)
