@@ -45,4 +45,53 @@ inline constexpr int kActivityMaximumHeight = 96;
 inline constexpr int kScannerFrameMinimumSide = 360;
 inline constexpr int kScannerFrameHintSide = 820;
 
+
+// Gauge of recorded intake coverage.
+inline constexpr int kGaugeStartDelayMs = 180;
+inline constexpr int kGaugeFrameIntervalMs = 24;
+inline constexpr int kGaugeFrameCount = 38;
+
+// Body-system profile reveal.
+inline constexpr int kProfileRevealDelayMs = 260;
+inline constexpr int kProfileRevealIntervalMs = 22;
+inline constexpr double kProfileRevealStep = 0.035;
+
+// Rows kept by the traceability chart.
+inline constexpr int kTraceabilityMaxRows = 7;
+
+// Fixed heights of the row charts: max(perRow x rows + extra, minimum).
+inline constexpr int kProfileRowHeight = 27;
+inline constexpr int kProfileExtraHeight = 76;
+inline constexpr int kProfileMinimumHeight = 350;
+inline constexpr int kTraceRowHeight = 47;
+inline constexpr int kTraceExtraHeight = 64;
+inline constexpr int kTraceMinimumHeight = 270;
+inline constexpr int kDriverRowHeight = 37;
+inline constexpr int kDriverExtraHeight = 64;
+inline constexpr int kDriverMinimumHeight = 330;
+
+// Report presentation.
+inline constexpr double kReportMaxScale = 2.0;
+inline constexpr double kReportMinScale = 1.0;
+inline constexpr int kReportUnlimited = 16777215;
+
+// Case visuals: grids and rows registered with the report presentation.
+inline constexpr int kCaseGridColumnWidth = 340;
+inline constexpr int kCaseFilterColumnWidth = 165;
+inline constexpr int kCaseRowStackWidth = 900;
+inline constexpr int kCaseSharedInputCards = 6;
+
+// Status keys of body systems and routine drivers.
+inline constexpr char kStatusDiscussionPriority[] = "discussion_priority";
+inline constexpr char kStatusWellnessSupport[] = "wellness_support";
+inline constexpr char kStatusContextAvailable[] = "context_available";
+inline constexpr char kRoutineSupportiveRoutine[] = "supportive_routine";
+inline constexpr char kRoutineObserveStatus[] = "observe";
+inline constexpr char kRoutineSupportOpportunity[] = "support_opportunity";
+inline constexpr char kRoutineDiscussFirst[] = "discuss_first";
+
+// Classification texts of the document's BMI section, by band.
+inline constexpr const char *kBmiClassifications[4] = {
+    "Underweight range", "WHO reference range", "Overweight range", "Obesity range"};
+
 } // namespace vornexa::charts
