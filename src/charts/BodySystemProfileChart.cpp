@@ -231,6 +231,7 @@ void BodySystemProfileChart::paintEvent(QPaintEvent *event)
     painter.drawLine(QPointF(labelWidth + plotWidth, 46), QPointF(labelWidth + plotWidth, h - 18));
 
     if (rows == 0) {
+        painter.setFont(chartFont(kEmptySentencePointSize, 63));
         painter.setPen(QColor(colors::kProfileEmpty));
         painter.drawText(QRectF(labelWidth, 50, plotWidth, h - 68), Qt::AlignCenter,
                          tr("Complete the client intake to build this profile."));

@@ -46,6 +46,9 @@ inline constexpr int kScannerFrameMinimumSide = 360;
 inline constexpr int kScannerFrameHintSide = 820;
 
 
+// The fixed sentence a result chart draws instead of empty data.
+inline constexpr double kEmptySentencePointSize = 8.5;
+
 // Gauge of recorded intake coverage.
 inline constexpr int kGaugeStartDelayMs = 180;
 inline constexpr int kGaugeFrameIntervalMs = 24;
@@ -93,5 +96,15 @@ inline constexpr char kRoutineDiscussFirst[] = "discuss_first";
 // Classification texts of the document's BMI section, by band.
 inline constexpr const char *kBmiClassifications[4] = {
     "Underweight range", "WHO reference range", "Overweight range", "Obesity range"};
+
+// Chart gallery tool: picture names, index keys and messages.
+inline constexpr int kGalleryWidth = 1000;
+inline constexpr int kGalleryPanelHeight = 640;
+inline constexpr char kGalleryIndexFile[] = "index.json";
+inline constexpr char kGalleryUsage[] = "Usage: vornexa-chart-gallery <document.json> <output folder>";
+inline constexpr char kGalleryUnreadable[] = "Cannot read the document %1: %2";
+inline constexpr char kGalleryNotObject[] = "The document %1 is not a JSON object.";
+inline constexpr char kGalleryNoFolder[] = "Cannot create the output folder %1.";
+inline constexpr char kGalleryWriteFailed[] = "Cannot write %1: %2";
 
 } // namespace vornexa::charts

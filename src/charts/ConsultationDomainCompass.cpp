@@ -1,6 +1,7 @@
 #include "charts/ConsultationDomainCompass.h"
 
 #include "charts/ChartColors.h"
+#include "charts/ChartConstants.h"
 #include "charts/ChartSupport.h"
 
 #include <QJsonArray>
@@ -40,6 +41,7 @@ void ConsultationDomainCompass::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(colors::kChartBackground));
 
     if (!isDrawable()) {
+        painter.setFont(chartFont(kEmptySentencePointSize, 63));
         painter.setPen(QColor(colors::kCompassEmpty));
         painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("Complete the intake to build the consultation compass."));

@@ -1,6 +1,7 @@
 #include "charts/IntakeCoverageRadar.h"
 
 #include "charts/ChartColors.h"
+#include "charts/ChartConstants.h"
 #include "charts/ChartSupport.h"
 
 #include <QJsonObject>
@@ -68,6 +69,7 @@ void IntakeCoverageRadar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(colors::kChartBackground));
 
     if (!isDrawable()) {
+        painter.setFont(chartFont(kEmptySentencePointSize, 63));
         painter.setPen(QColor(colors::kRadarEmpty));
         painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("Complete more intake sections to build the coverage radar."));

@@ -102,6 +102,7 @@ void ResultTraceabilityChart::paintEvent(QPaintEvent *)
     const int rows = m_rows.size();
 
     if (rows == 0) {
+        painter.setFont(chartFont(kEmptySentencePointSize, 63));
         painter.setPen(QColor(colors::kTraceEmpty));
         painter.drawText(QRectF(rect()).adjusted(20, 45, -20, -18), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("No focus-system traceability bars are needed for this result."));

@@ -79,6 +79,7 @@ void WellnessDriverChart::paintEvent(QPaintEvent *event)
 
     const int rows = m_rows.size();
     if (rows == 0) {
+        painter.setFont(chartFont(kEmptySentencePointSize, 63));
         painter.setPen(QColor(colors::kDriverEmpty));
         painter.drawText(QRectF(rect()).adjusted(20, 55, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("Complete the lifestyle intake to build the daily wellness drivers chart."));

@@ -118,6 +118,9 @@ void WellnessOverviewGauge::paintEvent(QPaintEvent *)
 
     painter.setFont(chartFont(8, 63, 0.8));
     painter.setPen(QColor(colors::kGaugeCaption));
-    painter.drawText(inner.adjusted(18, 82, -18, -40), Qt::AlignHCenter | Qt::AlignTop, tr("OF 100"));
+    // At the gauge's smallest size this box is shorter than the caption's
+    // line; the caption may run below it rather than being cut in half.
+    painter.drawText(inner.adjusted(18, 82, -18, -40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                     tr("OF 100"));
     painter.drawText(inner.adjusted(8, 106, -8, -12), Qt::AlignHCenter | Qt::AlignTop, tr("INTAKE COVERAGE"));
 }
