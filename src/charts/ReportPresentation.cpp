@@ -109,7 +109,7 @@ void ReportPresentation::adaptBoxLayout(QBoxLayout *layout, int stackBelowWidth)
     if (!layout)
         return;
     for (const BoxLayoutRule &rule : qAsConst(m_boxRules)) {
-        if (rule.layout == layout)
+        if (rule.layout && rule.layout == layout)
             return;
     }
     BoxLayoutRule rule;
@@ -131,7 +131,7 @@ void ReportPresentation::adaptGridLayout(QGridLayout *layout, int minColumnWidth
     if (!layout)
         return;
     for (const GridLayoutRule &rule : qAsConst(m_gridRules)) {
-        if (rule.layout == layout)
+        if (rule.layout && rule.layout == layout)
             return;
     }
     // A negative column width, or a zero one without spacing, would give a
@@ -170,7 +170,7 @@ void ReportPresentation::adaptGridLayout(QGridLayout *layout, int minColumnWidth
 int ReportPresentation::gridColumns(const QGridLayout *layout) const
 {
     for (const GridLayoutRule &rule : m_gridRules) {
-        if (rule.layout == layout)
+        if (rule.layout && rule.layout == layout)
             return rule.currentColumns;
     }
     return -1;
