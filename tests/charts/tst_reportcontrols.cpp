@@ -174,9 +174,12 @@ private Q_SLOTS:
         list->addItem(QString(600, QLatin1Char('w')).replace(QRegularExpression(QStringLiteral("(w{12})")),
                                                              QStringLiteral("\\1 ")));
         polishReportControls(&root);
+        root.resize(600, 400);
+        root.show();
         QAbstractItemDelegate *delegate = list->itemDelegate();
         for (int width : {460, 70}) {
             list->resize(width, 300);
+            QCoreApplication::processEvents();
             const int viewport = list->viewport()->width();
             QStyleOptionViewItem option;
             option.initFrom(list);
