@@ -4,6 +4,7 @@
 #include "charts/ChartConstants.h"
 #include "charts/ChartSupport.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -67,14 +68,23 @@ int BmiRangeWidget::bandForClassification(const QString &classification)
     return -1;
 }
 
-void BmiRangeWidget::paintEvent(QPaintEvent *)
+void BmiRangeWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    if (true && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void BmiRangeWidget::paintChart(QPainter &painter, const QRect &) const
 {
     static const char *const labels[4] = {QT_TR_NOOP("UNDER"), QT_TR_NOOP("REFERENCE"), QT_TR_NOOP("OVER"),
                                           QT_TR_NOOP("OBESITY")};
     const QString ranges[4] = {QStringLiteral("<18.5"), QStringLiteral("18.5-24.9"), QStringLiteral("25-29.9"),
                                QStringLiteral("30+")};
 
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int w = width();
     const QRectF bar(3, 19, w - 6, 15);

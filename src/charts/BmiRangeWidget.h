@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "charts/ChartLayerCache.h"
+
 class BmiRangeWidget : public QWidget
 {
     Q_OBJECT
@@ -33,6 +35,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
     bool m_available = false;
     double m_bmi = 0.0;
     int m_band = 0;

@@ -196,12 +196,21 @@ void BodySystemProfileChart::keyPressEvent(QKeyEvent *event)
 
 void BodySystemProfileChart::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    if (m_progress >= 1.0 && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, (quint64(quint32(m_hoveredRow + 1)) << 32) | quint32(m_selectedRow + 1), [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed) const
+{
     static const char *const titles[4] = {QT_TR_NOOP("BASELINE"), QT_TR_NOOP("MONITOR"), QT_TR_NOOP("SUPPORT"),
                                           QT_TR_NOOP("PRIORITY")};
     static const char *const hints[4] = {QT_TR_NOOP("General review"), QT_TR_NOOP("Keep visible"),
                                          QT_TR_NOOP("Build support"), QT_TR_NOOP("Discuss first")};
 
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
@@ -244,7 +253,6 @@ void BodySystemProfileChart::paintEvent(QPaintEvent *event)
     const double elideWidth = std::max(labelWidth - 24, 120.0);
     // Only the rows inside the exposed area are painted, so a long list costs
     // what is visible, not what is stored.
-    const QRect exposed = event->rect();
     const int firstRow = std::clamp(int((exposed.top() - 50) / rowHeight) - 1, 0, rows - 1);
     const int lastRow = std::clamp(int((exposed.bottom() - 50) / rowHeight) + 1, 0, rows - 1);
     for (int j = firstRow; j <= lastRow; ++j) {

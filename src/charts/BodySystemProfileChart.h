@@ -11,6 +11,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "charts/ChartLayerCache.h"
+
 #include <functional>
 
 class BodySystemProfileChart : public QWidget
@@ -56,6 +58,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
     void activate(int row);
 
     QVector<Row> m_rows;

@@ -5,6 +5,7 @@
 #include "charts/ChartSupport.h"
 
 #include <QJsonArray>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,9 +33,18 @@ ConsultationDomainCompass::ConsultationDomainCompass(const QJsonObject &domainsS
 
 ConsultationDomainCompass::~ConsultationDomainCompass() = default;
 
-void ConsultationDomainCompass::paintEvent(QPaintEvent *)
+void ConsultationDomainCompass::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (true && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();

@@ -5,6 +5,7 @@
 #include "charts/ChartSupport.h"
 
 #include <QJsonObject>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -60,9 +61,18 @@ int IntakeCoverageRadar::describedAverage() const
     return int(sumOf(m_percents) / m_percents.size());
 }
 
-void IntakeCoverageRadar::paintEvent(QPaintEvent *)
+void IntakeCoverageRadar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (true && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -86,9 +87,18 @@ void ResultTraceabilityChart::leaveEvent(QEvent *)
     update();
 }
 
-void ResultTraceabilityChart::paintEvent(QPaintEvent *)
+void ResultTraceabilityChart::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (true && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, quint64(quint32(m_hoveredRow + 1)), [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "charts/ChartLayerCache.h"
+
 #include <functional>
 
 class ResultTraceabilityChart : public QWidget
@@ -41,6 +43,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
     QVector<Row> m_rows;
     std::function<void(int)> m_handler;
     int m_hoveredRow = -1;

@@ -55,9 +55,18 @@ WellnessDriverChart::~WellnessDriverChart() = default;
 
 void WellnessDriverChart::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    if (true && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) const
+{
     static const char *const titles[4] = {QT_TR_NOOP("SUPPORTIVE"), QT_TR_NOOP("OBSERVE"),
                                           QT_TR_NOOP("BUILD SUPPORT"), QT_TR_NOOP("DISCUSS FIRST")};
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
@@ -92,7 +101,6 @@ void WellnessDriverChart::paintEvent(QPaintEvent *event)
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF answerMetrics(answerFont);
     QPen dashed(QColor(colors::kDriverDashed), 1, Qt::DashLine, Qt::SquareCap);
-    const QRect exposed = event->rect();
     const int firstRow = std::clamp(int((exposed.top() - 48) / rowHeight) - 1, 0, rows - 1);
     const int lastRow = std::clamp(int((exposed.bottom() - 48) / rowHeight) + 1, 0, rows - 1);
     for (int j = firstRow; j <= lastRow; ++j) {

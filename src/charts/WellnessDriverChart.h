@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "charts/ChartLayerCache.h"
+
 class WellnessDriverChart : public QWidget
 {
     Q_OBJECT
@@ -30,5 +32,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
     QVector<Row> m_rows;
 };

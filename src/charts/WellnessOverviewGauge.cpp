@@ -4,6 +4,7 @@
 #include "charts/ChartConstants.h"
 #include "charts/ChartSupport.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -62,11 +63,20 @@ void WellnessOverviewGauge::finishAnimation()
         advanceFrame();
 }
 
-void WellnessOverviewGauge::paintEvent(QPaintEvent *)
+void WellnessOverviewGauge::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    if (m_frame >= kGaugeFrameCount && ChartLayerCache::fits(this)) {
+        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
+        return;
+    }
+    paintChart(painter, event->rect());
+}
+
+void WellnessOverviewGauge::paintChart(QPainter &painter, const QRect &) const
 {
     static constexpr QRgb segmentColours[4] = {colors::kGaugeSegment1, colors::kGaugeSegment2,
                                                colors::kGaugeSegment3, colors::kGaugeSegment4};
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const int a = std::max(std::min(width(), height()) - 24, 1);

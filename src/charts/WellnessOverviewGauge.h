@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "charts/ChartLayerCache.h"
+
 #include <array>
 
 class WellnessOverviewGauge : public QWidget
@@ -33,6 +35,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
     QTimer m_timer;
     int m_coverage = 0;
     int m_shownValue = 0;
