@@ -435,6 +435,31 @@ private Q_SLOTS:
         QVERIFY2(dashed > span * 3 / 10 && dashed < span * 9 / 10, qPrintable(QString::number(dashed)));
     }
 
+    void aRepaintAfterHoverOrSelectionShowsTheNewState()
+    {
+        // Both charts keep a picture between repaints; a change of hover or
+        // selection must still reach the screen.
+        ResultTraceabilityChart trace(QJsonArray{focus("Heart", 50, 50), focus("Lungs", 50, 50)});
+        trace.resize(800, trace.height());
+        QCOMPARE(paint(trace).pixelColor(4, 52), QColor(0xFB, 0xFD, 0xFB));
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 52), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&trace, &move);
+        QCOMPARE(trace.hoveredRow(), 0);
+        QCOMPARE(paint(trace).pixelColor(4, 52), QColor(0xE2, 0xF0, 0xE5));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&trace, &leave);
+        QCOMPARE(paint(trace).pixelColor(4, 52), QColor(0xFB, 0xFD, 0xFB));
+
+        BodySystemProfileChart profile(QJsonArray{system("Heart", "baseline"), system("Lungs", "baseline")});
+        profile.resize(800, profile.height());
+        profile.finishReveal();
+        const QColor before = paint(profile).pixelColor(4, 55);
+        key(profile, Qt::Key_Down);
+        const QColor selected = paint(profile).pixelColor(4, 55);
+        QVERIFY(before != selected);
+        QCOMPARE(selected, QColor(0xE7, 0xF2, 0xE9));
+    }
+
     void attentionCategoriesAreTheFourLabelsAndColoursByPosition()
     {
         using namespace vornexa::charts;
