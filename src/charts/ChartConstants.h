@@ -46,6 +46,16 @@ inline constexpr int kScannerFrameMinimumSide = 360;
 inline constexpr int kScannerFrameHintSide = 820;
 
 
+// Longest part of a name or answer a chart lays out: far wider than any
+// chart column, and it keeps a pathological 10,000-character name from being
+// shaped in full on every repaint.
+inline constexpr int kDrawnTextLimit = 256;
+// Names listed in one case-visual card or legend cell, and characters kept of
+// each; the document has far fewer (eight routine drivers), so only runaway
+// input is shortened.
+inline constexpr int kListedNameCount = 12;
+inline constexpr int kListedNameChars = 120;
+
 // The fixed sentence a result chart draws instead of empty data.
 inline constexpr double kEmptySentencePointSize = 8.5;
 

@@ -76,6 +76,22 @@ QFrame *newCard(QWidget *parent)
     return card;
 }
 
+// Names joined for a card or legend cell. Past a dozen names, or past 120
+// characters in one, the list is shortened: a card is read at a glance, and
+// runaway input must not turn one label into megabytes of text to lay out.
+QString joinedNames(const QStringList &names, const QString &separator)
+{
+    QStringList shown;
+    for (int i = 0; i < names.size() && i < kListedNameCount; ++i) {
+        const QString &name = names.at(i);
+        shown << (name.size() > kListedNameChars ? name.left(kListedNameChars - 1) + QStringLiteral("\u2026") : name);
+    }
+    QString joined = shown.join(separator);
+    if (names.size() > kListedNameCount)
+        joined += ConsultationCaseVisuals::tr(" (+%1 more)").arg(names.size() - kListedNameCount);
+    return joined;
+}
+
 // Larger lists first; a stable sort keeps equal sizes in name order.
 bool largerCategoryFirst(const QPair<QString, QStringList> &a, const QPair<QString, QStringList> &b)
 {
@@ -303,7 +319,7 @@ void ConsultationCaseVisuals::buildRoutineRow(QBoxLayout *layout, const QJsonObj
         heading->setProperty("count", counts.at(j));
         heading->setStyleSheet(QStringLiteral("color:%1;").arg(routineCategoryColor(j).name()));
         addVisualLabel(cellLayout,
-                       labels.at(j).isEmpty() ? tr("No routines in this category") : labels.at(j).join(QStringLiteral(", ")),
+                       labels.at(j).isEmpty() ? tr("No routines in this category") : joinedNames(labels.at(j), QStringLiteral(", ")),
                        false);
         legend->addWidget(cell, j / 2, j % 2);
     }
@@ -369,7 +385,7 @@ void ConsultationCaseVisuals::buildSharedInputs(QBoxLayout *layout, const QJsonA
         bar->setTextVisible(false);
         bar->setAccessibleName(tr("%1: %2 linked topics, not severity").arg(inputFieldLabel(field)).arg(names.size()));
         cardLayout->addWidget(bar);
-        addVisualLabel(cardLayout, names.join(QStringLiteral("  \u2022  ")), false);
+        addVisualLabel(cardLayout, joinedNames(names, QStringLiteral("  \u2022  ")), false);
         grid->addWidget(card, j / 2, j % 2);
     }
     layout->addWidget(host);
@@ -400,7 +416,7 @@ void ConsultationCaseVisuals::filterFindingsByCategory(int category)
         const QJsonObject element = m_bodySystems.at(i).toObject();
         if (wanted >= 0 && findingCategoryIndex(element.value(QStringLiteral("status")).toString()) != wanted)
             continue;
-        m_chooser->addItem(element.value(QStringLiteral("name")).toString(), i);
+        m_chooser->addItem(element.value(QStringLiteral("name")).toString().left(kDrawnTextLimit), i);
         ++added;
     }
     if (added == 0)

@@ -76,7 +76,7 @@ void ResultTraceabilityChart::mouseMoveEvent(QMouseEvent *event)
     m_hoveredRow = row;
     if (row >= 0) {
         const Row &r = m_rows.at(row);
-        setToolTip(tr("Open %1 - traceability %2%, intake coverage %3%").arg(r.name).arg(r.traceability).arg(r.coverage));
+        setToolTip(tr("Open %1 - traceability %2%, intake coverage %3%").arg(r.name.left(kDrawnTextLimit)).arg(r.traceability).arg(r.coverage));
     }
     update();
 }
@@ -144,11 +144,11 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
         painter.setFont(nameFont);
         painter.setPen(QColor(colors::kRowName));
         painter.drawText(QRectF(10, y + 3, labelWidth - 18, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(row.name, Qt::ElideRight, labelWidth - 20));
+                         nameMetrics.elidedText(row.name.left(kDrawnTextLimit), Qt::ElideRight, labelWidth - 20));
         painter.setFont(evidenceFont);
         painter.setPen(QColor(colors::kTraceEvidence));
         painter.drawText(QRectF(10, y + 21, labelWidth - 18, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                         evidenceMetrics.elidedText(tr("%1 evidence").arg(row.evidence.toUpper()), Qt::ElideRight,
+                         evidenceMetrics.elidedText(tr("%1 evidence").arg(row.evidence.left(kDrawnTextLimit).toUpper()), Qt::ElideRight,
                                                     labelWidth - 18));
 
         painter.setPen(Qt::NoPen);

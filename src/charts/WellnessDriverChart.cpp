@@ -115,13 +115,13 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
         painter.setFont(nameFont);
         painter.setPen(QColor(colors::kRowName));
         painter.drawText(QRectF(10, y, nameWidth - 18, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(row.label, Qt::ElideRight, nameWidth - 20));
+                         nameMetrics.elidedText(row.label.left(kDrawnTextLimit), Qt::ElideRight, nameWidth - 20));
 
         painter.setFont(answerFont);
         const QString answer = row.level > 0 ? row.recordedValue : tr("Not recorded");
         painter.setPen(QColor(row.level > 0 ? colors::kDriverAnswer : colors::kDriverNotRecorded));
         painter.drawText(QRectF(x0 + plotWidth + 8, y, answerWidth - 10, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         answerMetrics.elidedText(answer, Qt::ElideRight, answerWidth - 12));
+                         answerMetrics.elidedText(answer.left(kDrawnTextLimit), Qt::ElideRight, answerWidth - 12));
 
         if (row.level > 0) {
             const QColor marker(kMarkers[row.level - 1]);

@@ -146,6 +146,40 @@ private Q_SLOTS:
         QVERIFY(gauge.value(QStringLiteral("accessible_description")).toString().contains(QStringLiteral("72 percent")));
     }
 
+    void aRunawayDocumentIsDrawnWithTheFixedHeightsInBoundedTime()
+    {
+        QTemporaryDir dir;
+        const QString name(10000, QLatin1Char('N'));
+        QJsonArray systems;
+        QJsonArray drivers;
+        for (int i = 0; i < 500; ++i) {
+            systems.append(QJsonObject{{QStringLiteral("id"), QString::number(i)},
+                                       {QStringLiteral("name"), name},
+                                       {QStringLiteral("status"), QStringLiteral("wellness_support")},
+                                       {QStringLiteral("evidence"),
+                                        QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("f%1").arg(i % 9)}}}}});
+            drivers.append(QJsonObject{{QStringLiteral("label"), name},
+                                       {QStringLiteral("field"), QStringLiteral("f%1").arg(i)},
+                                       {QStringLiteral("recorded_value"), name},
+                                       {QStringLiteral("recorded"), true},
+                                       {QStringLiteral("attention_level"), i % 6}});
+        }
+        const QJsonObject document{{QStringLiteral("body_systems"), systems},
+                                   {QStringLiteral("routine_driver_profile"), QJsonObject{{QStringLiteral("drivers"), drivers}}},
+                                   {QStringLiteral("bmi_profile"), QStringLiteral("not an object")}};
+        const QString input = write(dir, QStringLiteral("runaway.json"), QJsonDocument(document).toJson());
+        const auto result = gallery({input, dir.filePath(QStringLiteral("out"))});
+        QVERIFY2(result.finished, "the gallery finished within a minute");
+        QCOMPARE(result.exitCode, 0);
+        const QMap<QString, QJsonObject> index = readIndex(dir.filePath(QStringLiteral("out")));
+        QCOMPARE(index.value(QStringLiteral("body-system-profile.png")).value(QStringLiteral("height")).toInt(),
+                 27 * 500 + 76);
+        QCOMPARE(index.value(QStringLiteral("wellness-drivers.png")).value(QStringLiteral("height")).toInt(),
+                 37 * 500 + 64);
+        QCOMPARE(index.value(QStringLiteral("result-traceability.png")).value(QStringLiteral("height")).toInt(),
+                 47 * 7 + 64);
+    }
+
     void exitCodesSayWhatWentWrong_data()
     {
         QTest::addColumn<QString>("input");

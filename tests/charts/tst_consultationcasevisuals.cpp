@@ -278,6 +278,24 @@ private Q_SLOTS:
         QCOMPARE(bar->accessibleName(), QStringLiteral("Entered height & weight / BMI: 1 linked topics, not severity"));
     }
 
+    void runawayListsAreShortenedInTheirCards()
+    {
+        QJsonArray drivers;
+        for (int i = 0; i < 30; ++i)
+            drivers.append(driver(QStringLiteral("field%1").arg(i), "observe", true, "Yes",
+                                  i == 0 ? QString(10000, QLatin1Char('L')) : QStringLiteral("Routine %1").arg(i)));
+        ConsultationCaseVisuals visuals(documentWith({}, 50, drivers));
+        QCOMPARE(visuals.findChild<QLabel *>(QStringLiteral("consultationRoutineCount1"))->property("count").toInt(), 30);
+        QString listed;
+        for (QLabel *label : visuals.findChildren<QLabel *>()) {
+            if (label->text().endsWith(QStringLiteral(" (+18 more)")))
+                listed = label->text();
+        }
+        QVERIFY2(!listed.isEmpty(), "the legend lists twelve names and counts the rest");
+        QVERIFY(listed.startsWith(QString(119, QLatin1Char('L')) + QStringLiteral("\u2026, Routine 1, ")));
+        QVERIFY(listed.contains(QStringLiteral("Routine 11 (+18 more)")));
+    }
+
     void answerAndFieldHelpers()
     {
         for (const char *answer : {"", "unknown", " Not  sure", "N/A", "-", "select", "UNSURE", "not provided"})
