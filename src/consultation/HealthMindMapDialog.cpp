@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -289,7 +290,10 @@ void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const Q
     layout->addWidget(splitter, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    buttons->button(QDialogButtonBox::Close)->setText(tr(C::kClose));
+    QPushButton *close = buttons->button(QDialogButtonBox::Close);
+    close->setText(tr(C::kClose));
+    // The style's close icon crowds the caption on the teal button.
+    close->setIcon(QIcon());
     QPushButton *zoomIn = buttons->addButton(tr(C::kZoomIn), QDialogButtonBox::ActionRole);
     QPushButton *zoomOut = buttons->addButton(tr(C::kZoomOut), QDialogButtonBox::ActionRole);
     QPushButton *fit = buttons->addButton(tr(C::kFitMap), QDialogButtonBox::ActionRole);
