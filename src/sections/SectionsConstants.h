@@ -3,7 +3,8 @@
 // Keys and texts of the consultation document sections.
 namespace SectionsConstants {
 
-// ---- Prevention review (section "prevention_review") -------------------
+// ---- Prevention review text (section "prevention_review") --------------
+namespace PreventionText {
 inline constexpr char kPreventionConfirmations[] = "confirmations";
 inline constexpr char kPreventionTitle[] = "title";
 inline constexpr char kPreventionRecorded[] = "recorded";
@@ -15,5 +16,6 @@ inline constexpr char kPreventionUrgentNote[] = "urgent_note";
 inline constexpr char kPreventionScope[] = "scope";
 // Between a confirmation's title and its recorded value.
 inline constexpr char kPreventionTitleSeparator[] = ": ";
+} // namespace PreventionText
 
 } // namespace SectionsConstants
