@@ -345,4 +345,26 @@ inline constexpr char kClientContextButton[] = "Client context";
 inline constexpr char kDistributionAccessible[] = "Body-system discussion category counts";
 inline constexpr char kDistributionPart[] = "%1: %2";
 
+// ---- vornexa-consultation-docs ---------------------------------------------
+inline constexpr char kToolUsage[] =
+    "Usage:\n"
+    "  vornexa-consultation-docs table\n"
+    "  vornexa-consultation-docs translate <language> <text> [--client <client.json>]\n"
+    "  vornexa-consultation-docs translate-json <language> <document.json> [--client <client.json>]\n"
+    "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>";
+inline constexpr char kToolCannotRead[] = "Cannot read %1: %2";
+inline constexpr char kToolNotJson[] = "%1 is not valid JSON: %2";
+inline constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
+inline constexpr char kToolNotDocument[] = "%1 does not hold a JSON object or array.";
+inline constexpr char kToolCommandTable[] = "table";
+inline constexpr char kToolCommandTranslate[] = "translate";
+inline constexpr char kToolCommandTranslateJson[] = "translate-json";
+inline constexpr char kToolCommandMindMapPdf[] = "mind-map-pdf";
+inline constexpr char kToolClientOption[] = "--client";
+inline constexpr char kKeyRecordClient[] = "client";
+inline constexpr char kKeyRecordConsultation[] = "wellness_consultation";
+inline constexpr int kToolExitOk = 0;
+inline constexpr int kToolExitFailed = 1;
+inline constexpr int kToolExitBadArgument = 2;
+
 } // namespace ConsultationConstants
