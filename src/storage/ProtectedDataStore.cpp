@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,7 +77,11 @@ bool splitCompactEnvelope(const QByteArray &bytes, const char **payload, std::si
     return true;
 }
 
-enum class StoredForm { Plain, Envelope, Invalid };
+// UnknownFormat: an object that names an envelope format (`_format`) other
+// than ours, such as one written by a later version. It is not plain data:
+// reading it as such would show an empty store and the next save would
+// replace it.
+enum class StoredForm { Plain, Envelope, UnknownFormat, Invalid };
 
 struct ParsedStore
 {
@@ -83,7 +90,18 @@ struct ParsedStore
     QByteArray blob;              // Envelope: the decoded blob (empty when not base64)
     bool blobDecoded = false;
     QString parseError;           // Invalid
+    QString formatName;           // UnknownFormat
 };
+
+QString formatNameOf(const QJsonValue &format)
+{
+    if (format.isString())
+        return format.toString();
+    // Not a text at all: show the JSON value itself.
+    const QJsonDocument wrapped(QJsonArray{format});
+    QByteArray text = wrapped.toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(text.mid(1, text.size() - 2));
+}
 
 // Tells plain JSON from an envelope without building a text copy of a large
 // payload when the envelope has the compact form this store writes.
@@ -106,7 +124,7 @@ ParsedStore classifyStoredBytes(const QByteArray &bytes)
             : QStringLiteral("empty document");
         return parsed;
     }
-    if (document.isObject()) {
+    if (document.isObject() && document.object().contains(QLatin1String(kEnvelopeFormatKey))) {
         const QJsonValue format = document.object().value(QLatin1String(kEnvelopeFormatKey));
         if (format.isString() && format.toString() == QLatin1String(kEnvelopeFormat)) {
             parsed.form = StoredForm::Envelope;
@@ -114,16 +132,29 @@ ParsedStore classifyStoredBytes(const QByteArray &bytes)
             parsed.blobDecoded = decodeBase64Strict(text.constData(), std::size_t(text.size()), &parsed.blob);
             return parsed;
         }
+        parsed.form = StoredForm::UnknownFormat;
+        parsed.formatName = formatNameOf(format);
+        return parsed;
     }
     parsed.form = StoredForm::Plain;
     parsed.plainDocument = std::move(document);
     return parsed;
 }
 
+// The fixed text, followed by the key file's problem when there is one (not
+// a regular file, another user's file): that the operator can act on.
+QString withKeyProblem(const char *text)
+{
+    const QString problem = DataProtection::keyFileProblem();
+    if (problem.isEmpty())
+        return QString::fromLatin1(text);
+    return QString::fromLatin1(text) + QLatin1Char(' ') + problem;
+}
+
 bool unlockBlob(const ParsedStore &parsed, QByteArray *plain, QString *error)
 {
     if (!parsed.blobDecoded || !DataProtection::unprotect(parsed.blob, plain)) {
-        setError(error, QString::fromLatin1(kMsgCannotUnlock));
+        setError(error, withKeyProblem(kMsgCannotUnlock));
         return false;
     }
     return true;
@@ -135,6 +166,9 @@ QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error)
     switch (parsed.form) {
     case StoredForm::Invalid:
         setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError));
+        return {};
+    case StoredForm::UnknownFormat:
+        setError(error, QString::fromLatin1(kMsgUnknownFormat).arg(parsed.formatName));
         return {};
     case StoredForm::Plain:
         return parsed.plainDocument;
@@ -162,7 +196,7 @@ QByteArray protectJsonDocument(const QJsonDocument &document, QString *error)
     {
         const QByteArray plain = document.toJson(QJsonDocument::Compact);
         if (!DataProtection::protect(plain, &blob)) {
-            setError(error, QString::fromLatin1(kMsgCannotProtect));
+            setError(error, withKeyProblem(kMsgCannotProtect));
             return {};
         }
     }
@@ -196,67 +230,130 @@ bool commitProtectedBytes(const QString &path, const QByteArray &bytes, QString 
     return false;
 }
 
-qint64 modifiedNanoseconds(const QString &path)
+// One backup of a data file, ranked by the time stamp in its name (not by
+// its modification time: a backup that is a second name of the data file
+// carries the data file's time, and a copy the time it was made).
+struct Backup
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    QString path;
+    QString stamp;   // yyyyMMdd-HHmmss-zzz, sorts as text
+    qint64 sequence; // the "-n" after a stamp the clock did not move past
+};
+
+bool newerBackup(const Backup &a, const Backup &b)
+{
+    if (a.stamp != b.stamp)
+        return a.stamp > b.stamp;
+    return a.sequence > b.sequence;
+}
+
+// The backups of base in folder, newest first. Files without a stamp in
+// their name are not backups of this store and are never touched.
+std::vector<Backup> listBackups(const QString &folder, const QString &base)
+{
+    static const QRegularExpression stampPattern{QString::fromLatin1(kBackupStampPattern)};
+    const QString head = base + QLatin1Char('.');
+    const QString tail = QStringLiteral(".json");
+    std::vector<Backup> backups;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.size() <= head.size() + tail.size() || !name.startsWith(head) || !name.endsWith(tail))
+            continue;
+        const QString middle = name.mid(head.size(), name.size() - head.size() - tail.size());
+        const QRegularExpressionMatch match = stampPattern.match(middle);
+        if (!match.hasMatch())
+            continue;
+        backups.push_back({folder + QLatin1Char('/') + name, middle.left(kBackupStampLength),
+                           match.captured(1).isEmpty() ? 0 : match.captured(1).toLongLong()});
+    }
+    std::sort(backups.begin(), backups.end(), newerBackup);
+    return backups;
 }
 
 void pruneBackups(const QString &folder, const QString &base, int keep)
 {
-    const QString head = base + QLatin1Char('.');
-    const QString tail = QStringLiteral(".json");
-    struct Backup
-    {
-        QString path;
-        QString name;
-        qint64 modified;
-    };
-    std::vector<Backup> matching;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name.size() >= head.size() + tail.size() && name.startsWith(head) && name.endsWith(tail))
-            matching.push_back({entry.absoluteFilePath(), name, modifiedNanoseconds(entry.absoluteFilePath())});
-    }
-    // Newest first; within one clock tick the time stamp in the name decides.
-    std::sort(matching.begin(), matching.end(), [](const Backup &a, const Backup &b) {
-        if (a.modified != b.modified)
-            return a.modified > b.modified;
-        return a.name > b.name;
-    });
-    for (std::size_t i = std::size_t(std::max(keep, 0)); i < matching.size(); ++i)
-        QFile::remove(matching[i].path);
+    const std::vector<Backup> backups = listBackups(folder, base);
+    for (std::size_t i = std::size_t(std::max(keep, 0)); i < backups.size(); ++i)
+        QFile::remove(backups[i].path);
 }
 
-// A backup name that no earlier backup holds. Two saves within one
-// millisecond would share a stamp: the later one waits for the next
-// millisecond, so names stay unique and in time order.
-QString freshBackupPath(const QString &folder, const QString &base)
+QString backupPathFor(const QString &folder, const QString &base, const QString &stamp, qint64 sequence)
 {
-    const auto candidateFor = [&](const QString &suffix) {
-        const QString stamp = QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
-        return folder + QLatin1Char('/') + base + QLatin1Char('.') + stamp + suffix + QStringLiteral(".json");
-    };
+    QString name = base + QLatin1Char('.') + stamp;
+    if (sequence > 0)
+        name += QLatin1Char('-') + QString::number(sequence);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".json");
+}
+
+// A name for the new backup that ranks above every existing one. Two saves
+// within one millisecond would share a stamp: the later one waits for the
+// next millisecond. A clock that stands still or was set back gets the
+// newest stamp with the next sequence number, so the newest backup always
+// ranks first.
+QString freshBackupPath(const QString &folder, const QString &base, const Backup *newest)
+{
     for (int attempt = 0; attempt < kBackupNameAttempts; ++attempt) {
-        const QString candidate = candidateFor(QString());
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+        if (newest && stamp < newest->stamp)
+            break;
+        if (!newest || stamp > newest->stamp) {
+            const QString candidate = backupPathFor(folder, base, stamp, 0);
+            if (!QFileInfo::exists(candidate))
+                return candidate;
+        }
         QThread::usleep(500);
     }
-    // The clock does not move on (or was set back onto older names).
+    const QString stamp = newest ? newest->stamp
+                                 : QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+    qint64 sequence = newest ? newest->sequence : 0;
     QString candidate;
-    for (int n = 1; candidate.isEmpty() || QFileInfo::exists(candidate); ++n)
-        candidate = candidateFor(QLatin1Char('-') + QString::number(n));
+    do
+        candidate = backupPathFor(folder, base, stamp, ++sequence);
+    while (QFileInfo::exists(candidate));
     return candidate;
 }
 
-bool linkBackup(const QString &path, const QString &backupPath)
+// True when the file at path holds exactly bytes. Stops at the first
+// difference: two envelopes differ in their first bytes (the nonce).
+bool fileHoldsBytes(const QString &path, qint64 size, const QByteArray &bytes)
 {
+    if (size != bytes.size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char chunk[kCompareChunkBytes];
+    qint64 offset = 0;
+    while (offset < size) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got <= 0 || std::memcmp(chunk, bytes.constData() + offset, std::size_t(got)) != 0)
+            return false;
+        offset += got;
+    }
+    return file.read(chunk, 1) == 0;
+}
+
+// Whether the newest backup already holds what the data file holds: the
+// same file (a second name of it, left by a save that failed after its
+// backup) or the same bytes. Another copy would only push out history.
+bool newestBackupHolds(const Backup &newest, const struct stat &data, const QByteArray &bytes)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(newest.path).constData(), &st) != 0)
+        return false;
+    if (st.st_dev == data.st_dev && st.st_ino == data.st_ino)
+        return true;
+    return fileHoldsBytes(newest.path, qint64(st.st_size), bytes);
+}
+
+// A second name for the open data file: the file itself, not a symbolic
+// link that leads to it, so a data file that is a link is backed up by its
+// target's content.
+bool linkBackup(int fd, const QString &backupPath)
+{
+    const QByteArray source = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
     const QByteArray target = QFile::encodeName(backupPath);
-    if (::link(QFile::encodeName(path).constData(), target.constData()) != 0)
+    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
         return false;
     if (::chmod(target.constData(), 0600) != 0) {
         ::unlink(target.constData());
@@ -274,8 +371,12 @@ bool backupProtectedFile(const QString &path, QString *error)
         setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
         return false;
     }
+    struct stat dataStat;
+    if (::fstat(file.handle(), &dataStat) != 0) {
+        setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
+        return false;
+    }
     const QByteArray bytes = file.readAll();
-    file.close();
 
     {
         const ParsedStore parsed = classifyStoredBytes(bytes);
@@ -283,11 +384,15 @@ bool backupProtectedFile(const QString &path, QString *error)
             setError(error, QString::fromLatin1(kMsgInvalidExisting));
             return false;
         }
+        if (parsed.form == StoredForm::UnknownFormat) {
+            setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+            return false;
+        }
         // An envelope that does not open here (another user's key, a damaged
         // blob) is kept as it is: replacing it would give up data that may
         // still be recovered with the right key. Checking the tag is enough.
         if (parsed.form == StoredForm::Envelope && (!parsed.blobDecoded || !DataProtection::verify(parsed.blob))) {
-            setError(error, QString::fromLatin1(kMsgCannotUnlock));
+            setError(error, withKeyProblem(kMsgCannotUnlock));
             return false;
         }
     }
@@ -296,13 +401,20 @@ bool backupProtectedFile(const QString &path, QString *error)
     if (!ensureDataDirectory(folder, error))
         return false;
     const QString base = QFileInfo(path).completeBaseName();
-    const QString backupPath = freshBackupPath(folder, base);
+    const std::vector<Backup> backups = listBackups(folder, base);
+    const Backup *newest = backups.empty() ? nullptr : &backups.front();
+    // A save that failed after its backup left the data file as it was; its
+    // backup already keeps that content.
+    if (newest && newestBackupHolds(*newest, dataStat, bytes))
+        return true;
+    const QString backupPath = freshBackupPath(folder, base, newest);
     // The data file is only ever replaced by renaming a new file over it,
     // never changed in place, so a second name for the stored file is an
     // exact and lasting copy of its bytes. Where links are not possible the
     // bytes are written out.
-    if (!linkBackup(path, backupPath) && !commitProtectedBytes(backupPath, bytes, error))
+    if (!linkBackup(file.handle(), backupPath) && !commitProtectedBytes(backupPath, bytes, error))
         return false;
+    file.close();
     pruneBackups(folder, base, kBackupsKept);
     return true;
 }
@@ -318,6 +430,7 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
     const ParsedStore parsed = classifyStoredBytes(bytes);
     switch (parsed.form) {
     case StoredForm::Invalid:
+    case StoredForm::UnknownFormat:
         return false;
     case StoredForm::Envelope: {
         QString unlockError;
@@ -333,6 +446,20 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
     const QByteArray envelope = protectJsonDocument(parsed.plainDocument, &protectError);
     *storedBytes = envelope;
     return true;
+}
+
+// A save without backup still never replaces a file in a format this
+// version does not know.
+bool formatIsKnown(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const ParsedStore parsed = classifyStoredBytes(file.readAll());
+    if (parsed.form != StoredForm::UnknownFormat)
+        return true;
+    setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+    return false;
 }
 
 } // namespace
@@ -382,7 +509,7 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
     }
-    if (backupFirst && !backupProtectedFile(path, error))
+    if (backupFirst ? !backupProtectedFile(path, error) : !formatIsKnown(path, error))
         return false;
     const QByteArray bytes = protectJsonDocument(document, error);
     if (bytes.isEmpty())
