@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,4 +59,19 @@ PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &byt
     }
     QFile::setPermissions(path, kOwnerReadWrite);
     return PrivateCommitResult::Committed;
+}
+
+bool makePrivateFile(const QString &path)
+{
+    if (path.isEmpty() || !makePrivateFolder(QFileInfo(path).absolutePath()))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+    ::close(fd);
+    return ok;
 }

@@ -17,3 +17,9 @@ enum class PrivateCommitResult { Committed, OpenFailed, WriteFailed };
 // "No space left on device").
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes,
                                       QString *errorString = nullptr);
+
+// Makes sure path exists as an owner-only file (0600) in a private folder:
+// a missing file is created empty, an existing one is narrowed, its content
+// untouched. For files that another component fills later (a database), so
+// they are never readable by others, whatever the umask.
+bool makePrivateFile(const QString &path);

@@ -73,6 +73,9 @@ inline constexpr PlainSecret kPlainSecrets[] = {
     {"ftp_pass", "ftp_password"},
 };
 inline constexpr char kOpenAiSecretKey[] = "openai_api_key";
+inline constexpr char kOpenAiConfigKey[] = "api_key";
+// %1: the config keys that stayed, joined with ", ".
+inline constexpr char kMsgKeyringUnavailable[] = "The desktop keyring is not available; %1 remain in config.json.";
 
 // AI services.
 inline constexpr char kKeyAiServices[] = "ai_services";

@@ -322,6 +322,9 @@ private Q_SLOTS:
         QCOMPARE(after.keys(), keysAfter);
         QCOMPARE(CredentialStore::read(QStringLiteral("Halcyrentix/openai_api_key")), storedAfter);
         QCOMPARE(readProtectedSecret(QStringLiteral("openai_api_key")), readAfter);
+        // With a keyring that takes the secrets nothing is left to report.
+        QCOMPARE(plainSecretsLeftInConfig(), QStringList());
+        QVERIFY(keyringUnavailableNotice().isEmpty());
         qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
     }
 
@@ -366,6 +369,11 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(loadAppConfigFrom(configPath(), defaultPath(), &error), qPrintable(error));
         QCOMPARE(readObject(configPath()), file);
+        // The keys that stayed are named for the operator, never the values.
+        QCOMPARE(plainSecretsLeftInConfig(),
+                 (QStringList{QStringLiteral("api_key"), QStringLiteral("ftp_user"), QStringLiteral("ftp_pass")}));
+        QCOMPARE(keyringUnavailableNotice(),
+                 QStringLiteral("The desktop keyring is not available; api_key, ftp_user, ftp_pass remain in config.json."));
         QVERIFY(readProtectedSecret(QStringLiteral("openai_api_key")).isEmpty());
         QVERIFY(!writeProtectedSecret(QStringLiteral("openai_api_key"), QStringLiteral("x")));
         // The environment still supplies the secret.
