@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QMutex>
@@ -159,37 +160,127 @@ QString freshBackupPath(const QString &folder, const QString &base, const Backup
     return candidate;
 }
 
-// True when the file at path holds exactly bytes. Stops at the first
-// difference: two envelopes differ in their first bytes (the nonce).
-bool fileHoldsBytes(const QString &path, qint64 size, const QByteArray &bytes)
+// What a file's identity says about its content: the same device, inode,
+// size, modification and change time mean the same bytes (any write or
+// rename changes the change time, which no program can set back).
+struct FileIdentity
 {
-    if (size != bytes.size())
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+};
+
+FileIdentity identityOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool sameIdentity(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size
+        && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec
+        && a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+}
+
+// The envelopes this process committed, with the key they were made with.
+// A data file that still has the identity it had right after our commit
+// holds our own valid envelope: its check before the next backup needs no
+// read of its bytes. Guarded by the store's mutex.
+struct CommittedEnvelope
+{
+    FileIdentity file;
+    FileIdentity key;
+};
+
+QHash<QString, CommittedEnvelope> &committedEnvelopes()
+{
+    static QHash<QString, CommittedEnvelope> committed;
+    return committed;
+}
+
+bool statIdentity(const QString &path, FileIdentity *identity)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    *identity = identityOf(st);
+    return true;
+}
+
+void rememberCommit(const QString &path)
+{
+    CommittedEnvelope entry;
+    if (statIdentity(path, &entry.file) && statIdentity(DataProtection::keyFilePath(), &entry.key))
+        committedEnvelopes().insert(path, entry);
+    else
+        committedEnvelopes().remove(path);
+}
+
+bool stillOurCommit(const QString &path, const struct stat &data)
+{
+    const auto found = committedEnvelopes().constFind(path);
+    if (found == committedEnvelopes().constEnd() || !sameIdentity(found->file, identityOf(data)))
         return false;
-    char chunk[kCompareChunkBytes];
-    qint64 offset = 0;
-    while (offset < size) {
-        const qint64 got = file.read(chunk, sizeof chunk);
-        if (got <= 0 || std::memcmp(chunk, bytes.constData() + offset, std::size_t(got)) != 0)
-            return false;
-        offset += got;
+    FileIdentity key;
+    return statIdentity(DataProtection::keyFilePath(), &key) && sameIdentity(found->key, key);
+}
+
+// The stored bytes of the open data file, read on first need.
+class StoredBytes
+{
+public:
+    explicit StoredBytes(QFile *file) : m_file(file) {}
+    const QByteArray &bytes()
+    {
+        if (!m_read) {
+            m_file->seek(0);
+            m_bytes = m_file->readAll();
+            m_read = true;
+        }
+        return m_bytes;
     }
-    return file.read(chunk, 1) == 0;
+
+private:
+    QFile *m_file;
+    QByteArray m_bytes;
+    bool m_read = false;
+};
+
+// True when the files at a and b hold the same bytes (their sizes are
+// equal). Stops at the first difference: two envelopes differ in their
+// first bytes (the nonce), so telling them apart reads one chunk each.
+bool sameBytes(QFile *a, const QString &b)
+{
+    QFile other(b);
+    if (!other.open(QIODevice::ReadOnly) || !a->seek(0))
+        return false;
+    std::vector<char> left(kCompareChunkBytes), right(kCompareChunkBytes);
+    for (;;) {
+        const qint64 got = a->read(left.data(), kCompareChunkBytes);
+        const qint64 gotOther = other.read(right.data(), kCompareChunkBytes);
+        if (got != gotOther || got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (std::memcmp(left.data(), right.data(), std::size_t(got)) != 0)
+            return false;
+    }
 }
 
 // Whether the newest backup already holds what the data file holds: the
 // same file (a second name of it, left by a save that failed after its
-// backup) or the same bytes. Another copy would only push out history.
-bool newestBackupHolds(const Backup &newest, const struct stat &data, const QByteArray &bytes)
+// backup) or the same bytes. Another copy would only push out history. The
+// inode test decides without reading either file.
+bool newestBackupHolds(const Backup &newest, QFile *data, const struct stat &dataStat)
 {
     struct stat st;
     if (::stat(QFile::encodeName(newest.path).constData(), &st) != 0)
         return false;
-    if (st.st_dev == data.st_dev && st.st_ino == data.st_ino)
+    if (st.st_dev == dataStat.st_dev && st.st_ino == dataStat.st_ino)
         return true;
-    return fileHoldsBytes(newest.path, qint64(st.st_size), bytes);
+    return st.st_size == dataStat.st_size && sameBytes(data, newest.path);
 }
 
 // A second name for the open data file: the file itself, not a symbolic
@@ -203,6 +294,28 @@ bool linkBackup(int fd, const QString &backupPath)
         return false;
     if (::chmod(target.constData(), 0600) != 0) {
         ::unlink(target.constData());
+        return false;
+    }
+    return true;
+}
+
+// Refuses to replace stored bytes that this version cannot read back.
+bool storedBytesMayBeReplaced(const QByteArray &bytes, QString *error)
+{
+    const ParsedStore parsed = classifyStoredBytes(bytes);
+    if (parsed.form == StoredForm::Invalid) {
+        setError(error, QString::fromLatin1(kMsgInvalidExisting));
+        return false;
+    }
+    if (parsed.form == StoredForm::UnknownFormat) {
+        setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+        return false;
+    }
+    // An envelope that does not open here (another user's key, a damaged
+    // blob) is kept as it is: replacing it would give up data that may
+    // still be recovered with the right key. Checking the tag is enough.
+    if (parsed.form == StoredForm::Envelope && (!parsed.blobDecoded || !DataProtection::verify(parsed.blob))) {
+        setError(error, withKeyProblem(kMsgCannotUnlock));
         return false;
     }
     return true;
@@ -222,26 +335,9 @@ bool backupProtectedFile(const QString &path, QString *error)
         setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-
-    {
-        const ParsedStore parsed = classifyStoredBytes(bytes);
-        if (parsed.form == StoredForm::Invalid) {
-            setError(error, QString::fromLatin1(kMsgInvalidExisting));
-            return false;
-        }
-        if (parsed.form == StoredForm::UnknownFormat) {
-            setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
-            return false;
-        }
-        // An envelope that does not open here (another user's key, a damaged
-        // blob) is kept as it is: replacing it would give up data that may
-        // still be recovered with the right key. Checking the tag is enough.
-        if (parsed.form == StoredForm::Envelope && (!parsed.blobDecoded || !DataProtection::verify(parsed.blob))) {
-            setError(error, withKeyProblem(kMsgCannotUnlock));
-            return false;
-        }
-    }
+    StoredBytes stored(&file);
+    if (!stillOurCommit(path, dataStat) && !storedBytesMayBeReplaced(stored.bytes(), error))
+        return false;
 
     const QString folder = dataRootPath() + QLatin1String(kBackupsFolderName);
     if (!ensureDataDirectory(folder, error))
@@ -251,14 +347,14 @@ bool backupProtectedFile(const QString &path, QString *error)
     const Backup *newest = backups.empty() ? nullptr : &backups.front();
     // A save that failed after its backup left the data file as it was; its
     // backup already keeps that content.
-    if (newest && newestBackupHolds(*newest, dataStat, bytes))
+    if (newest && newestBackupHolds(*newest, &file, dataStat))
         return true;
     const QString backupPath = freshBackupPath(folder, base, newest);
     // The data file is only ever replaced by renaming a new file over it,
     // never changed in place, so a second name for the stored file is an
     // exact and lasting copy of its bytes. Where links are not possible the
     // bytes are written out.
-    if (!linkBackup(file.handle(), backupPath) && !commitProtectedBytes(backupPath, bytes, error))
+    if (!linkBackup(file.handle(), backupPath) && !commitProtectedBytes(backupPath, stored.bytes(), error))
         return false;
     file.close();
     pruneBackups(folder, base, kBackupsKept);
@@ -355,12 +451,18 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
     }
-    if (backupFirst ? !backupProtectedFile(path, error) : !formatIsKnown(path, error))
-        return false;
+    // Protected first: a save that cannot protect leaves no backup behind.
     const QByteArray bytes = protectJsonDocument(document, error);
     if (bytes.isEmpty())
         return false;
-    return commitProtectedBytes(path, bytes, error);
+    // The backup comes before the replacement, so a crash between the two
+    // still leaves the previous content in a backup.
+    if (backupFirst ? !backupProtectedFile(path, error) : !formatIsKnown(path, error))
+        return false;
+    if (!commitProtectedBytes(path, bytes, error))
+        return false;
+    rememberCommit(path);
+    return true;
 }
 
 QStringList legacyDataFolders()

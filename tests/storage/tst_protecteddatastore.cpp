@@ -478,6 +478,38 @@ private Q_SLOTS:
         QCOMPARE(backupBytes(m_root, backups.last()), other);
     }
 
+    // A file this process committed is not read again before its backup,
+    // but only while it is the very file committed: changed in place or
+    // replaced, it is checked as any other file.
+    void committedFileChangedByHandIsCheckedAgain_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("rewritten in place") << true;
+        QTest::newRow("replaced by another file") << false;
+    }
+    void committedFileChangedByHandIsCheckedAgain()
+    {
+        QFETCH(bool, inPlace);
+        const QString name = QStringLiteral("clients.json");
+        const QString path = m_root + QStringLiteral("/clients.json");
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("a"))));
+        const QByteArray damaged = "{\"truncated\": ";
+        if (inPlace) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            QCOMPARE(file.write(damaged), qint64(damaged.size()));
+        } else {
+            QVERIFY(writeBytes(path + QStringLiteral(".new"), damaged));
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        }
+        QString error;
+        QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("b")), &error));
+        QCOMPARE(error, kInvalidExisting);
+        QCOMPARE(readBytes(path), damaged);
+        QVERIFY(backupsOf(m_root, QStringLiteral("clients")).isEmpty());
+    }
+
     // The new cases of unusable or unusual stored state: each gives a clear
     // message or works, never changes the file it cannot use, and leaves the
     // rest of the store usable.
@@ -500,7 +532,8 @@ private Q_SLOTS:
         QTest::newRow("key file of another user")
             << QStringLiteral("foreign key owner") << false
             << kUnlockError + QStringLiteral(" The data protection key belongs to another user: ") + DataProtection::keyFilePath()
-            << kUnlockError + QStringLiteral(" The data protection key belongs to another user: ") + DataProtection::keyFilePath();
+            << QStringLiteral("The system could not protect the client data. The data protection key belongs to "
+                              "another user: ") + DataProtection::keyFilePath();
         QTest::newRow("existing data root 0755") << QStringLiteral("root 0755") << true << QString() << QString();
     }
     void unusualStoredState()
