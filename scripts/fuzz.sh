@@ -40,6 +40,7 @@ if [[ -z $runs ]]; then
 fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source_dir/tests/fuzz/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 status=0

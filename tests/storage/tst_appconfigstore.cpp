@@ -119,9 +119,26 @@ private Q_SLOTS:
         QVERIFY(readBytes(configPath()).contains("\n    \"")); // indented
         QCOMPARE(modeOf(configPath()), 0600);
         QCOMPARE(modeOf(QFileInfo(configPath()).absolutePath()), 0700);
+        QCOMPARE(modeOf(m_dir->path() + QStringLiteral("/config")), 0700); // a created parent too
         QCOMPARE(readBytes(defaultPath()), defaultBytes);
         QCOMPARE(QDir(QFileInfo(configPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("config.json")});
+    }
+
+    // A settings folder left readable by others (an earlier version, a
+    // copy by hand) is narrowed; config.json too, on its rewrite.
+    void existingSettingsFolderIsNarrowed()
+    {
+        QVERIFY(writeObject(configPath(), {{QStringLiteral("font_size"), 12}}));
+        const QByteArray folder = QFile::encodeName(QFileInfo(configPath()).absolutePath());
+        QVERIFY(::chmod(folder.constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(configPath()).constData(), 0644) == 0);
+        const mode_t previous = ::umask(0);
+        const bool loaded = loadAppConfigFrom(configPath(), defaultPath());
+        ::umask(previous);
+        QVERIFY(loaded);
+        QCOMPARE(modeOf(QFileInfo(configPath()).absolutePath()), 0700);
+        QCOMPARE(modeOf(configPath()), 0600);
     }
 
     void existingFileWinsOverDefault()
