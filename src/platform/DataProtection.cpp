@@ -152,7 +152,7 @@ bool createKey(const QString &keyPath, QString *error)
 {
     const QString folder = QFileInfo(keyPath).absolutePath();
     if (!makePrivateFolder(folder)) {
-        setError(error, QStringLiteral("Cannot create the key folder %1").arg(folder));
+        setError(error, QString::fromLatin1(kMsgKeyFolderFailed).arg(folder));
         return false;
     }
 
@@ -162,7 +162,7 @@ bool createKey(const QString &keyPath, QString *error)
     QByteArray tempPath = QFile::encodeName(keyPath) + ".XXXXXX";
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
     if (fd < 0) {
-        setError(error, QStringLiteral("Cannot create the data protection key: %1").arg(systemError(errno)));
+        setError(error, QString::fromLatin1(kMsgKeyCreateFailed).arg(systemError(errno)));
         return false;
     }
     ::fchmod(fd, 0600);
@@ -171,21 +171,21 @@ bool createKey(const QString &keyPath, QString *error)
     ::close(fd);
     if (!written) {
         ::unlink(tempPath.constData());
-        setError(error, QStringLiteral("Cannot write the data protection key: %1").arg(systemError(writeErrno)));
+        setError(error, QString::fromLatin1(kMsgKeyWriteFailed).arg(systemError(writeErrno)));
         return false;
     }
     const int linked = ::link(tempPath.constData(), QFile::encodeName(keyPath).constData());
     const int linkErrno = errno;
     ::unlink(tempPath.constData());
     if (linked != 0 && linkErrno != EEXIST) {
-        setError(error, QStringLiteral("Cannot store the data protection key: %1").arg(systemError(linkErrno)));
+        setError(error, QString::fromLatin1(kMsgKeyStoreFailed).arg(systemError(linkErrno)));
         return false;
     }
     // The key's bytes are on the disk; its name is only there once the
     // folder is. Without it a power loss could lose the key while files
     // encrypted with it survive.
     if (linked == 0 && !syncFolder(folder))
-        qCWarning(lcPlatform, "Could not sync the key folder %s", qPrintable(folder));
+        qCWarning(lcPlatform, kMsgKeyFolderNotSynced, qPrintable(folder));
     return true;
 }
 
@@ -202,18 +202,18 @@ QByteArray associatedData()
 bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
 {
     if (!sodiumReady()) {
-        setError(error, QStringLiteral("The encryption library is not available."));
+        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
         return false;
     }
     if (size_t(blob.size()) < kHeaderBytes + kTagBytes
         || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
-        setError(error, QStringLiteral("The protected data is not in a known form."));
+        setError(error, QString::fromLatin1(kMsgUnknownBlobForm));
         return false;
     }
     const int state = readKey(QFile::encodeName(DataProtection::keyFilePath()), key, error);
     if (state != 0) {
         if (state == 1)
-            setError(error, QStringLiteral("No data protection key exists for this user."));
+            setError(error, QString::fromLatin1(kMsgNoKey));
         return false;
     }
     return true;
@@ -243,7 +243,7 @@ void DataProtection::setKeyOwnerCheck(OwnerCheck check)
 bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString *error)
 {
     if (!blob || !sodiumReady()) {
-        setError(error, QStringLiteral("The encryption library is not available."));
+        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
         return false;
     }
     const QString keyPath = keyFilePath();
@@ -257,7 +257,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
     }
     if (state != 0) {
         if (state == 1)
-            setError(error, QStringLiteral("The data protection key could not be created."));
+            setError(error, QString::fromLatin1(kMsgKeyNotCreated));
         return false;
     }
 
@@ -273,7 +273,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
             reinterpret_cast<const unsigned char *>(plain.constData()), size_t(plain.size()),
             reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
             bytes + 1, key.bytes) != 0) {
-        setError(error, QStringLiteral("Encryption failed."));
+        setError(error, QString::fromLatin1(kMsgEncryptionFailed));
         return false;
     }
     out.resize(int(kHeaderBytes + cipherLength));
@@ -297,7 +297,7 @@ bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QStrin
             bytes + kHeaderBytes, cipherLength,
             reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()),
             bytes + 1, key.bytes) != 0) {
-        setError(error, QStringLiteral("The protected data is damaged or was protected with another key."));
+        setError(error, QString::fromLatin1(kMsgBlobDamaged));
         return false;
     }
     out.resize(int(plainLength));
@@ -349,7 +349,7 @@ bool DataProtection::verify(const QByteArray &blob, QString *error)
     crypto_onetimeauth_poly1305_final(&state16, computed);
     sodium_memzero(&state16, sizeof state16);
     if (crypto_verify_16(computed, tag) != 0) {
-        setError(error, QStringLiteral("The protected data is damaged or was protected with another key."));
+        setError(error, QString::fromLatin1(kMsgBlobDamaged));
         return false;
     }
     return true;
