@@ -4,7 +4,8 @@
 // consultation records. The two sides take turns, the first side changing
 // every round; each prints min, median and max and the ratio of medians.
 //
-//   bench_protectedstore [rounds]   (default 15; the 5,000 case runs a third)
+//   bench_protectedstore [rounds]   (default 15; the 50 case runs three times
+//                                    as many, the 5,000 case a third)
 
 #include "storage/ProtectedDataStore.h"
 
@@ -225,8 +226,11 @@ int main(int argc, char **argv)
     // deletes its oldest backup, as in long use.
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
 
+    // Small documents take milliseconds: more rounds steady their medians.
+    // The largest takes seconds a round and a few hundred MB of memory.
     for (const int records : {50, 500, 5000}) {
-        if (!runCase(home.path(), records, records > 500 ? std::max(3, rounds / 3) : rounds))
+        const int caseRounds = records < 500 ? rounds * 3 : records > 500 ? std::max(3, rounds / 3) : rounds;
+        if (!runCase(home.path(), records, caseRounds))
             return 1;
     }
     return 0;
