@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
