@@ -52,6 +52,17 @@ QStringList texts(const QJsonArray &array)
     return list;
 }
 
+// A client answer spoken in the middle of a sentence loses its own closing
+// stop, so "heartburn." does not read "heartburn., and your goal".
+QString withinSentence(const QString &answer)
+{
+    int end = answer.size();
+    while (end > 0 && QStringLiteral(".,;:").contains(answer.at(end - 1)))
+        --end;
+    const QString inner = answer.left(end).trimmed();
+    return inner.isEmpty() ? answer : inner;
+}
+
 QJsonObject numberedText(int step, const QString &title, const QString &key, const QString &text)
 {
     QJsonObject item;
@@ -289,15 +300,16 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     QJsonArray script;
     script.append(numberedText(1, QStringLiteral("Reflect"), QStringLiteral("prompt"),
                                utf8(P::kScriptReflect)
-                                   .arg(intakeText(intake, QStringLiteral("concerns"), lowerFallback),
-                                        intakeText(intake, QStringLiteral("wellness_goals"), lowerFallback))));
+                                   .arg(withinSentence(intakeText(intake, QStringLiteral("concerns"), lowerFallback)),
+                                        withinSentence(
+                                            intakeText(intake, QStringLiteral("wellness_goals"), lowerFallback)))));
     script.append(numberedText(2, QStringLiteral("Confirm"), QStringLiteral("prompt"), utf8(P::kScriptConfirm)));
     script.append(numberedText(3, QStringLiteral("Explain"), QStringLiteral("prompt"),
                                utf8(P::kScriptExplain).arg(leadingFocus)));
     script.append(numberedText(4, QStringLiteral("Agree"), QStringLiteral("prompt"),
                                utf8(P::kScriptAgree).arg(readiness)));
     script.append(numberedText(5, QStringLiteral("Review"), QStringLiteral("prompt"),
-                               utf8(P::kScriptReview).arg(followup)));
+                               utf8(P::kScriptReview).arg(withinSentence(followup))));
 
     QJsonArray timeline;
     timeline.append(timelineEntry(QStringLiteral("Today"), QStringLiteral("Agree on the starting point"),

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void richIntakeLinksActionsToLeadingSystems();
     void clientTextHoldingPlaceholdersIsCopiedVerbatim();
     void fewerAlignedSystemsThanActionsReuseTheLastOne();
+    void answersSpokenMidSentenceLoseTheirClosingStop();
     void recordedFollowupKeysAndSafetyLeaveNoQuestions();
     void gapLabelsListOptionalGapsBeforeInvalidFields();
 };
@@ -370,6 +371,28 @@ void PersonalizedConsultationTest::fewerAlignedSystemsThanActionsReuseTheLastOne
                  QStringLiteral("Rate afternoon energy 1 to 5"));
         QCOMPARE(trackers.at(i).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("tracker_%1").arg(i + 1));
     }
+}
+
+void PersonalizedConsultationTest::answersSpokenMidSentenceLoseTheirClosingStop()
+{
+    const QJsonObject intake = jsonObject(R"({"concerns": "Tired most afternoons; occasional heartburn.",
+        "wellness_goals": "Sleep better.", "followup_preference": "In two weeks."})");
+    const QJsonObject section = buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
+    const QJsonArray script = section.value(QStringLiteral("conversation_script")).toArray();
+    QCOMPARE(script.at(0).toObject().value(QStringLiteral("prompt")).toString(),
+             QStringLiteral("I heard that your main concern is Tired most afternoons; occasional heartburn, and your "
+                            "goal is Sleep better. Is that the right place to begin?"));
+    QCOMPARE(script.at(4).toObject().value(QStringLiteral("prompt")).toString(),
+             QStringLiteral("We'll track one simple observation and review it at: In two weeks."));
+    // Stored answers and the summary keep the client's own punctuation.
+    const QString text = section.value(QStringLiteral("consultation_summary_text")).toString();
+    QCOMPARE(line(text, 2), QStringLiteral("Primary concern: Tired most afternoons; occasional heartburn."));
+    QCOMPARE(line(text, 8), QStringLiteral("Review timing: In two weeks."));
+    // An answer of punctuation only is kept as it is.
+    const QJsonObject dots = buildPersonalizedConsultation(jsonObject(R"({"concerns": "..."})"), QJsonArray(),
+                                                           QJsonObject(), QJsonObject(), false, 0);
+    QVERIFY(dots.value(QStringLiteral("conversation_script")).toArray().at(0).toObject().value(QStringLiteral("prompt"))
+                .toString().startsWith(QLatin1String("I heard that your main concern is ..., and")));
 }
 
 void PersonalizedConsultationTest::recordedFollowupKeysAndSafetyLeaveNoQuestions()
