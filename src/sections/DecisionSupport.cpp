@@ -59,8 +59,11 @@ QJsonObject buildDecisionSupport(const QJsonObject &analysisQuality, const QJson
     const int trackerCount = pc.value(QStringLiteral("outcome_tracker")).toArray().size();
     const bool coreValid = analysisQuality.value(QStringLiteral("missing_required")).toArray().isEmpty()
                            && analysisQuality.value(QStringLiteral("invalid_fields")).toArray().isEmpty();
-    const bool goal = pc.value(QStringLiteral("client_voice")).toObject().value(QStringLiteral("wellness_goal")).toString()
-                      != QLatin1String(C::kNotRecorded);
+    // A consultation without a client voice has no goal to pass on, so the
+    // gate fails instead of passing on an empty text.
+    const QString goalText =
+        pc.value(QStringLiteral("client_voice")).toObject().value(QStringLiteral("wellness_goal")).toString();
+    const bool goal = !goalText.trimmed().isEmpty() && goalText != QLatin1String(C::kNotRecorded);
     const bool traced = evidenceCount > 0 && evidenceCount == actionCount;
     const bool tracked = trackerCount > 0 && trackerCount == evidenceCount;
     const bool safety = pc.value(QStringLiteral("safety_context_complete")).toBool();

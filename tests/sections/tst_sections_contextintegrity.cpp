@@ -159,6 +159,8 @@ void ContextIntegrityTest::planCoherenceAddsItsFourGates_data()
     QTest::addColumn<int>("coherence");
     QTest::newRow("everything") << QByteArray() << 100;
     QTest::newRow("goal only") << QByteArray(R"({"client_voice": {"wellness_goal": "Walk more"}})") << 25;
+    QTest::newRow("no client voice") << QByteArray(R"({"safety_context_complete": true})") << 15;
+    QTest::newRow("blank goal") << QByteArray(R"({"client_voice": {"wellness_goal": " "}})") << 0;
     QTest::newRow("goal not recorded")
         << QByteArray(R"({"client_voice": {"wellness_goal": "Not recorded"}, "safety_context_complete": true})") << 15;
     QTest::newRow("no actions at all") << QByteArray(R"({"client_voice": {"wellness_goal": "Not recorded"},
