@@ -634,4 +634,17 @@ constexpr char kDaySevenAction[] =
 
 } // namespace Lifestyle
 
+// ---- Prevention review (section "prevention_review") -------------------
+inline constexpr char kPreventionConfirmations[] = "confirmations";
+inline constexpr char kPreventionTitle[] = "title";
+inline constexpr char kPreventionRecorded[] = "recorded";
+inline constexpr char kPreventionWhy[] = "why";
+inline constexpr char kPreventionAction[] = "action";
+inline constexpr char kPreventionScreeningNote[] = "screening_note";
+inline constexpr char kPreventionReviewNote[] = "review_note";
+inline constexpr char kPreventionUrgentNote[] = "urgent_note";
+inline constexpr char kPreventionScope[] = "scope";
+// Between a confirmation's title and its recorded value.
+inline constexpr char kPreventionTitleSeparator[] = ": ";
+
 } // namespace SectionsConstants
