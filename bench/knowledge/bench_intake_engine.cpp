@@ -5,7 +5,7 @@
 // runs one SELECT. Run by hand: bench/bench_intake_engine [intakes].
 
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
 
