@@ -122,6 +122,7 @@ private Q_SLOTS:
     void anIntakeWithoutConcernsGivesNoConcernContext();
     void brokenSectionTablesFailTheBuild_data();
     void brokenSectionTablesFailTheBuild();
+    void aMegabyteOfConcernsKeepsEveryExcerptShort();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -533,6 +534,35 @@ void IntakeEngineTest::readingsAreIgnored()
     const IntakeEngineResult without = buildIntakeWellnessReport(adult());
     QVERIFY(withReadings.ok);
     QCOMPARE(comparable(withReadings), comparable(without));
+}
+
+void IntakeEngineTest::aMegabyteOfConcernsKeepsEveryExcerptShort()
+{
+    QString concerns;
+    while (concerns.size() < 1024 * 1024)
+        concerns += QStringLiteral("walking daily and eating well. ");
+    concerns += QStringLiteral("Stomach pain after dinner.");
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("concerns"), concerns);
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject &doc = result.document;
+
+    int excerpts = 0;
+    for (const QJsonValue &system : doc.value(QStringLiteral("body_systems")).toArray())
+        for (const QJsonValue &item : system.toObject().value(QStringLiteral("evidence")).toArray()) {
+            QVERIFY(item.toObject().value(QStringLiteral("recorded_excerpt")).toString().size() <= 180);
+            ++excerpts;
+        }
+    QVERIFY(excerpts > 0); // the stomach pain reaches the digestive system
+    const QJsonArray reported = doc.value(QStringLiteral("symptom_conversation_review"))
+                                    .toObject()
+                                    .value(QStringLiteral("reported_symptoms"))
+                                    .toArray();
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.at(0).toObject().value(QStringLiteral("recorded_excerpt")).toString().size(), 180);
+    // The whole document stays small however long the note is.
+    QVERIFY(QJsonDocument(doc).toJson(QJsonDocument::Compact).size() < 200 * 1024);
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)
