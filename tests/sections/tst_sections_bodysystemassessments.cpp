@@ -46,6 +46,7 @@ private Q_SLOTS:
     void anEmptyConcernIsNoContext();
     void systemsAreOrderedForTheConsultation();
     void negativeWeightsCountAsZero();
+    void oddIntakeValuesReadAsNotRecorded();
     void aBrokenTableFailsWithItsError_data();
     void aBrokenTableFailsWithItsError();
 
@@ -273,6 +274,28 @@ void BodySystemAssessmentsTest::negativeWeightsCountAsZero()
     QCOMPARE(ears.value(QStringLiteral("status")).toString(), QStringLiteral("baseline"));
     QCOMPARE(ears.value(QStringLiteral("basis")).toString(), QStringLiteral("Local negative weight."));
     QCOMPARE(ears.value(QStringLiteral("explanation_confidence_percent")).toInt(), 25 + 16);
+}
+
+void BodySystemAssessmentsTest::oddIntakeValuesReadAsNotRecorded()
+{
+    // Objects, lists and numbers where texts belong: no crash, no invented
+    // match; a non-empty list still counts as context.
+    const QJsonObject intake{{QStringLiteral("diet"), QJsonObject{{QStringLiteral("a"), 1}}},
+                             {QStringLiteral("smoking"), QJsonArray{QStringLiteral("Yes")}},
+                             {QStringLiteral("blood_pressure"), 150},
+                             {QStringLiteral("concerns"), QJsonArray{QStringLiteral("chest pain")}},
+                             {QStringLiteral("conditions"), QStringLiteral("Hypertension")},
+                             {QStringLiteral("sleep_hours"), QJsonValue()}};
+    const Assessment result = assess(intake);
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(result.systems.size(), 16);
+    for (const QJsonValue &value : result.systems)
+        QVERIFY2(value.toObject().value(QStringLiteral("evidence")).toArray().isEmpty(),
+                 qPrintable(value.toObject().value(QStringLiteral("id")).toString()));
+    const QJsonObject heart = systemOf(result.systems, QStringLiteral("heart-circulation"));
+    QCOMPARE(heart.value(QStringLiteral("available_context")).toArray(),
+             (QJsonArray{QStringLiteral("blood_pressure"), QStringLiteral("smoking")}));
+    QCOMPARE(heart.value(QStringLiteral("status")).toString(), QStringLiteral("context_available"));
 }
 
 void BodySystemAssessmentsTest::aBrokenTableFailsWithItsError_data()
