@@ -1,13 +1,18 @@
 // Builds the consultation document and the intake assessment for 200 varied
 // intakes, warm (knowledge base present) and cold (each build creates and
-// seeds a new knowledge base), and sets the time apart that opening and
-// seeding the database takes. The baseline opens the same SQLite file and
-// runs one SELECT. Run by hand: bench/bench_intake_engine [intakes].
+// seeds a new knowledge base), and sets apart the time that opening and
+// seeding the database and the body-system assessments take. The baseline
+// opens the same SQLite file and runs one SELECT; it takes turns with the
+// engine. Prints min, median and max of each. Run by hand:
+// bench/bench_intake_engine [intakes].
 
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/IntakeValidation.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
+#include "knowledge/engine/EngineInputs.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "sections/BodySystemAssessments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +23,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -76,6 +83,28 @@ double ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spreadOf(QVector<qint64> samples)
+{
+    Spread spread;
+    if (samples.isEmpty())
+        return spread;
+    std::sort(samples.begin(), samples.end());
+    spread.min = ms(samples.first());
+    spread.max = ms(samples.last());
+    const int n = samples.size();
+    spread.median = n % 2 ? ms(samples.at(n / 2)) : (ms(samples.at(n / 2 - 1)) + ms(samples.at(n / 2))) / 2.0;
+    return spread;
+}
+
+void printSpread(const char *label, const Spread &spread)
+{
+    std::printf("  %-44s min %8.3f  median %8.3f  max %8.3f ms\n", label, spread.min, spread.median, spread.max);
+}
+
 // Opens the file under a fresh connection and applies schema and seed, as
 // each engine call does.
 qint64 timeOpenAndSeed(const QString &file)
@@ -87,6 +116,32 @@ qint64 timeOpenAndSeed(const QString &file)
         ensureKnowledgeBaseSchema(kb.database());
     kb.close();
     return timer.nsecsElapsed();
+}
+
+// The body-system stage alone, as the engine runs it: on the open knowledge
+// base, from the validated intake's lookup maps, filing evidence records.
+qint64 timeBodySystems(const QString &file, const QJsonObject &intake)
+{
+    KnowledgeBase kb;
+    if (!kb.open(file))
+        return 0;
+    qint64 elapsed = 0;
+    {
+        const IntakeValidation validation = validateIntake(kb.database(), intake);
+        bool bmiAvailable = false;
+        double bmi = 0;
+        computeBmi(validation.cleanedIntake, &bmiAvailable, &bmi);
+        const FieldTexts texts = buildFieldTexts(validation.cleanedIntake);
+        const FieldNumbers numbers = buildFieldNumbers(validation.cleanedIntake, bmiAvailable, bmi);
+        EvidenceMap evidence;
+        QElapsedTimer timer;
+        timer.start();
+        buildBodySystemAssessments(kb.database(), validation.cleanedIntake, texts, numbers, validation.result,
+                                   &evidence);
+        elapsed = timer.nsecsElapsed();
+    }
+    kb.close();
+    return elapsed;
 }
 
 // Plain baseline: open the SQLite file, run one SELECT, close.
@@ -127,51 +182,51 @@ int main(int argc, char **argv)
 
     // Cold: every build starts without a knowledge base.
     QElapsedTimer timer;
-    qint64 coldEngine = 0;
+    QVector<qint64> cold;
     int failures = 0;
     for (const QJsonObject &intake : intakes) {
         QDir(root.path() + QStringLiteral("/knowledge")).removeRecursively();
         timer.start();
         failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
-        coldEngine += timer.nsecsElapsed();
+        cold << timer.nsecsElapsed();
     }
 
-    // Warm: the knowledge base is present.
-    qint64 warmEngine = 0;
-    qint64 assessment = 0;
+    // Warm, the sides taking turns per intake: the whole document, the
+    // baseline, the body-system stage on its own, opening and seeding, and
+    // the intake assessment.
+    QVector<qint64> warm, baseline, bodySystems, openAndSeed, assessment;
     for (const QJsonObject &intake : intakes) {
         timer.start();
         failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
-        warmEngine += timer.nsecsElapsed();
+        warm << timer.nsecsElapsed();
+        baseline << timeBaseline(file);
+        bodySystems << timeBodySystems(file, intake);
+        openAndSeed << timeOpenAndSeed(file);
         timer.start();
         buildIntakeAssessment(intake);
-        assessment += timer.nsecsElapsed();
-    }
-    qint64 openAndSeed = 0;
-    qint64 baseline = 0;
-    for (int i = 0; i < count; ++i) {
-        openAndSeed += timeOpenAndSeed(file);
-        baseline += timeBaseline(file);
+        assessment << timer.nsecsElapsed();
     }
 
-    const double n = count;
-    const double warm = ms(warmEngine) / n;
-    const double cold = ms(coldEngine) / n;
-    const double open = ms(openAndSeed) / n;
-    const double rules = qMax(0.0, warm - open);
-    const double assess = ms(assessment) / n;
-    const double base = ms(baseline) / n;
+    const Spread warmSpread = spreadOf(warm);
+    const Spread baseSpread = spreadOf(baseline);
+    const Spread bodySpread = spreadOf(bodySystems);
+    const Spread openSpread = spreadOf(openAndSeed);
+    const Spread assessSpread = spreadOf(assessment);
     std::printf("intakes: %d (engine failures: %d)\n", count, failures);
-    std::printf("warm document + assessment: %.3f ms per intake (engine %.3f, assessment %.3f)\n", warm + assess,
-                warm, assess);
-    std::printf("cold document (creates and seeds the file): %.3f ms per intake\n", cold);
-    std::printf("  open + schema + seed (one transaction): %.3f ms  = %.0f%% of a warm build\n", open,
-                warm > 0 ? 100.0 * open / warm : 0.0);
-    std::printf("  validation, rules and assembly:         %.3f ms  = %.0f%% of a warm build\n", rules,
-                warm > 0 ? 100.0 * rules / warm : 0.0);
-    std::printf("baseline (open SQLite, one SELECT, close): %.3f ms\n", base);
-    std::printf("ratio warm engine / baseline: %.1fx; open+seed / baseline: %.1fx\n", base > 0 ? warm / base : 0.0,
-                base > 0 ? open / base : 0.0);
-    std::printf("warm build target 30 ms: %s\n", warm + assess < 30.0 ? "met" : "NOT met");
+    std::printf("time per document:\n");
+    printSpread("warm document (knowledge base present)", warmSpread);
+    printSpread("baseline (open SQLite, one SELECT, close)", baseSpread);
+    printSpread("cold document (creates and seeds the file)", spreadOf(cold));
+    std::printf("parts of a warm document:\n");
+    printSpread("open + schema + seed", openSpread);
+    printSpread("body-system assessments", bodySpread);
+    printSpread("intake assessment (beside the document)", assessSpread);
+    std::printf("ratio of medians, warm document / baseline: %.1fx\n",
+                baseSpread.median > 0 ? warmSpread.median / baseSpread.median : 0.0);
+    const double bodyShare = warmSpread.median > 0 ? bodySpread.median / warmSpread.median : 0.0;
+    std::printf("body-system stage share of a warm document (medians): %.0f%%\n", 100.0 * bodyShare);
+    std::printf("warm document + assessment target 30 ms: %s\n",
+                warmSpread.median + assessSpread.median < 30.0 ? "met" : "NOT met");
+    std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
+
 #include <cmath>
 
 // The one BMI formula of the system: weight x 10000 / (height x height),
@@ -10,12 +13,21 @@ inline double bodyMassIndex(double heightCm, double weightKg)
     return weightKg * 10000.0 / (heightCm * heightCm);
 }
 
-// The BMI to one decimal, halves up on the value as it reads in decimal: a
-// BMI that reads 24.95 gives 25.0 although its binary double lies a hair
-// below 24.95. The tenths are first snapped to a millionth, which removes
-// that representation error without moving any value a reader could type.
+// A BMI rounded to one decimal with halves up on the value as it is written
+// in decimal (its shortest round-trip form): 29.95 gives 30, although the
+// double nearest to 29.95 lies just below it. Negative values round their
+// magnitude the same way.
 inline double roundBmiOneDecimal(double bmi)
 {
-    const double tenths = std::round(bmi * 1e7) / 1e6;
-    return std::floor(tenths + 0.5) / 10.0;
+    if (!std::isfinite(bmi))
+        return bmi;
+    const QString text = QString::number(std::fabs(bmi), 'f', QLocale::FloatingPointShortest);
+    const int point = text.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString decimals = point < 0 ? QString() : text.mid(point + 1);
+    double tenths = whole.toDouble() * 10.0 + (decimals.isEmpty() ? 0 : decimals.at(0).digitValue());
+    if (decimals.size() > 1 && decimals.at(1).digitValue() >= 5)
+        tenths += 1.0;
+    const double rounded = tenths / 10.0;
+    return bmi < 0 ? -rounded : rounded;
 }
