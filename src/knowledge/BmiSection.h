@@ -4,12 +4,10 @@
 #include <QString>
 
 // The bmi_profile section: WHO adult band and Asia-Pacific grouping of the
-// unrounded BMI, the value rounded to one decimal, a display line and a
-// scope statement. Without an accepted BMI: the fixed "Not calculated" form.
+// unrounded BMI, the value rounded to one decimal by the one shared BMI
+// rounding (roundBmiOneDecimal), a display line and a scope statement.
+// Without an accepted BMI: the fixed "Not calculated" form.
 QJsonObject buildBmiSection(bool bmiAvailable, double bmi);
-
-// BMI x 10 rounded to the nearest integer (halves up), divided by 10.
-double roundBmiToTenth(double bmi);
 
 // The WHO adult band and the Asia-Pacific grouping of an unrounded BMI.
 QString bmiClassification(double bmi);

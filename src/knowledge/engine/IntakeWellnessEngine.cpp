@@ -1,6 +1,7 @@
 #include "knowledge/engine/IntakeWellnessEngine.h"
 
 #include "knowledge/BmiSection.h"
+#include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeValidation.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
@@ -325,7 +326,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     document.insert(QStringLiteral("analysis_quality"), stage.analysisQuality);
     document.insert(QStringLiteral("bmi_available"), stage.bmiAvailable);
     document.insert(QStringLiteral("bmi"),
-                    stage.bmiAvailable ? QJsonValue(roundBmiToTenth(stage.bmi)) : QJsonValue(QJsonValue::Null));
+                    stage.bmiAvailable ? QJsonValue(roundBmiOneDecimal(stage.bmi)) : QJsonValue(QJsonValue::Null));
     document.insert(QStringLiteral("bmi_profile"), bmiProfile);
     document.insert(QStringLiteral("potential_health_considerations"), considerations);
     document.insert(QStringLiteral("routine_driver_profile"), stage.routineDriverProfile);
