@@ -129,6 +129,7 @@ private Q_SLOTS:
     void aMegabyteOfConcernsKeepsEveryExcerptShort();
     void storedMatrixAndProgramCarryTheLifestylePassTexts();
     void closingSectionsReadTheFinishedDocument();
+    void clientWordsHoldingPlaceholdersArriveVerbatim();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -653,6 +654,30 @@ void IntakeEngineTest::closingSectionsReadTheFinishedDocument()
              systems);
     // Running the lifestyle pass again on the stored document changes nothing.
     QCOMPARE(buildLifestyleProgram(doc), doc);
+}
+
+void IntakeEngineTest::clientWordsHoldingPlaceholdersArriveVerbatim()
+{
+    // The reference holds the whole document; these lines say what it must
+    // never lose when it is rewritten.
+    const QJsonObject intake = readObject(kEngineDir + QStringLiteral("/intakes/placeholder-text.json"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject pc = result.document.value(QStringLiteral("personalized_consultation")).toObject();
+    const QStringList lines = pc.value(QStringLiteral("consultation_summary_text")).toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.at(1), QStringLiteral("Client: Lia%2 Cruz"));
+    QCOMPARE(lines.at(2), QStringLiteral("Primary concern: Headache at 100%1 strength after work; %9 days a week"));
+    QCOMPARE(lines.at(3), QStringLiteral("Wellness goal: Walk %2 more and sleep by 10"));
+    QCOMPARE(lines.at(8), QStringLiteral("Review timing: Friday %1"));
+    const QJsonObject guide = result.document.value(QStringLiteral("client_discussion_guide")).toObject();
+    QCOMPARE(guide.value(QStringLiteral("conversation_steps")).toArray().at(3).toObject().value(QStringLiteral("prompt")).toString(),
+             QStringLiteral("Let the client select one realistic action connected to their goal: Walk %2 more and sleep by 10"));
+    QCOMPARE(guide.value(QStringLiteral("review_window")).toString(),
+             QString::fromUtf8("Friday %1 · Review what was practical, what changed, and what should be adjusted."));
+    const QJsonObject plan = result.document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
+    QCOMPARE(plan.value(QStringLiteral("foods_to_limit")).toArray().first().toObject().value(QStringLiteral("detail")).toString(),
+             QStringLiteral("Recorded: Shrimp %1. Check ingredient labels and preparation cross-contact before serving."));
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)
