@@ -284,14 +284,14 @@ int main(int argc, char **argv)
     std::printf("parts of a warm document:\n");
     printSpread("open + schema + seed", openSpread);
     printSpread("body-system assessments", bodySpread);
-    printSpread("part two (sections after the database, pass, brief)", partTwoSpread);
+    printSpread("second half (sections after the database, brief)", partTwoSpread);
     printSpread("intake assessment (beside the document)", assessSpread);
     std::printf("ratio of medians, warm document / baseline: %.1fx\n",
                 baseSpread.median > 0 ? warmSpread.median / baseSpread.median : 0.0);
     const double bodyShare = warmSpread.median > 0 ? bodySpread.median / warmSpread.median : 0.0;
     std::printf("body-system stage share of a warm document (medians): %.0f%%\n", 100.0 * bodyShare);
     const double partTwoShare = warmSpread.median > 0 ? partTwoSpread.median / warmSpread.median : 0.0;
-    std::printf("part two share of a warm document (medians): %.0f%%\n", 100.0 * partTwoShare);
+    std::printf("second-half share of a warm document (medians): %.0f%%\n", 100.0 * partTwoShare);
     std::printf("warm document + assessment target 30 ms: %s\n",
                 warmSpread.median + assessSpread.median < 30.0 ? "met" : "NOT met");
     std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
