@@ -13,6 +13,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 
@@ -145,7 +146,10 @@ int mindMapPdfCommand(const QStringList &arguments)
     if (!record.isObject())
         return badArgument(QString::fromUtf8(C::kToolNotObject).arg(arguments.at(1)));
     const QJsonObject client = record.object().value(QLatin1String(C::kKeyRecordClient)).toObject();
-    const QJsonObject consultation = record.object().value(QLatin1String(C::kKeyRecordConsultation)).toObject();
+    // A stored document may predate the lifestyle-only program: the same
+    // pass the workspace runs brings its phases and matrix up to date.
+    const QJsonObject consultation =
+        buildLifestyleProgram(record.object().value(QLatin1String(C::kKeyRecordConsultation)).toObject());
     if (!exportHealthMindMapPdf(arguments.at(2), client, consultation, arguments.at(3))) {
         std::fprintf(stderr, "%s\n", C::kExportFailed);
         return C::kToolExitFailed;
