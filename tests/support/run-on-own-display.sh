@@ -5,7 +5,9 @@
 set -u
 screen=${VORNEXA_TEST_SCREEN:-1920x1080x24}
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+# -noreset: when the last client goes (a test kills the program), the server
+# must not reset while the next program connects.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() {
     kill "$xvfb_pid" 2>/dev/null
