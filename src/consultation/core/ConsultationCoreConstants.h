@@ -138,4 +138,104 @@ inline constexpr char kVersionKeyPart[] = "version";
 inline constexpr char kRecordedKeyPrefix[] = "recorded_";
 inline constexpr char kRecordedMeasuresKey[] = "recorded_measures";
 
+// ---- Consultation summary text (58 mm receipt) -------------------------
+inline constexpr int kSummaryWidth = 32;
+inline constexpr int kSessionRefLength = 18;
+inline constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
+inline constexpr char kSummaryDateFormat[] = "dd MMM yyyy  hh:mm AP";
+inline constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
+inline constexpr char kLanguageTag[] = "[report-language:%1]";
+inline constexpr char kSummaryLabelLineExpression[] = "^(Client|Session ref|Age / sex|DATE|Review date):";
+inline constexpr char kListAnswerSeparator[] = "; ";
+
+inline constexpr char kSumClientLabel[] = "Client: ";
+inline constexpr char kSumClientDefault[] = "Client";
+inline constexpr char kSumSessionLabel[] = "Session ref: ";
+inline constexpr char kSumNotRecorded[] = "Not recorded";
+inline constexpr char kSumAgeSexLabel[] = "Age / sex: ";
+inline constexpr char kSumDateLabel[] = "DATE: ";
+inline constexpr char kSumConcernHeading[] = "YOUR MAIN CONCERN";
+inline constexpr char kSumGoalHeading[] = "YOUR GOAL";
+inline constexpr char kSumGoalDefault[] = "Confirm together";
+inline constexpr char kSumBmiHeading[] = "BMI CONTEXT";
+inline constexpr char kSumBmiText[] = "%1 kg/m2 - %2. Adult intake reference only.";
+inline constexpr char kSumBmiMissing[] = "Not calculated from this intake.";
+inline constexpr char kSumDiscussHeading[] = "DISCUSS TOGETHER";
+inline constexpr char kSumDiscussFallback[] = "Clarify the recorded concerns first.";
+inline constexpr char kSumOneStepHeading[] = "ONE STEP TO CHOOSE";
+inline constexpr char kSumPreventionHeading[] = "PREVENTION / SCREENING";
+inline constexpr char kSumHydrationHeading[] = "HYDRATION";
+inline constexpr char kSumFoodPrioritizeHeading[] = "FOOD TO PRIORITIZE";
+inline constexpr char kSumFoodLimitHeading[] = "FOOD TO LIMIT";
+inline constexpr char kSumReviewHeading[] = "REVIEW TOGETHER";
+inline constexpr char kSumReviewText[] =
+    "Choose a practical follow-up date and one daily observation to track.\nReview date: ______________";
+inline constexpr char kSumBasisHeading[] = "REPORT BASIS";
+inline constexpr char kSumBasisText[] =
+    "Recorded intake only. Not a diagnosis, organ measurement or disease prediction. Missing answers are not normal "
+    "findings.";
+inline constexpr char kSumContactHeading[] = "CONTACT";
+
+inline constexpr char kExtClient[] = "CLIENT";
+inline constexpr char kExtAgeSex[] = "AGE/SEX: ";
+inline constexpr char kExtDash[] = "--";
+inline constexpr char kExtBmiHeading[] = "BMI SCREENING";
+inline constexpr char kExtBmiValue[] = "BMI: %1 KG/M2";
+inline constexpr char kExtBmiMissing[] = "HEIGHT/WEIGHT REQUIRED";
+inline constexpr char kExtBmiNote[] = "Screening index; not diagnosis.";
+inline constexpr char kExtConsiderationsHeading[] = "POTENTIAL CONSIDERATIONS";
+inline constexpr char kExtConsiderationsNone[] = "- No specific item highlighted";
+inline constexpr char kExtConsiderationsNote[] = "Associations only; not confirmed.";
+inline constexpr char kExtScenariosHeading[] = "IF PATTERNS CONTINUE";
+inline constexpr char kExtPossible[] = "Possible: ";
+inline constexpr char kExtScenariosNone[] = "- No reviewed scenario shown";
+inline constexpr char kExtScenariosNote[] = "Not a personal forecast.";
+inline constexpr char kExtSymptomHeading[] = "SYMPTOM CONVERSATION";
+inline constexpr char kExtReported[] = "REPORTED: ";
+inline constexpr char kExtReportedNone[] = "REPORTED: NONE RECORDED";
+inline constexpr char kExtAsk[] = "ASK: ";
+inline constexpr char kExtSymptomNote[] = "Ask and confirm; do not assume.";
+inline constexpr char kExtActionHeading[] = "ACTION BOARD";
+inline constexpr char kExtStart[] = "START: ";
+inline constexpr char kExtTrack[] = "TRACK: ";
+inline constexpr char kExtActionNone[] = "Complete intake and goal first.";
+inline constexpr char kExtGuideHeading[] = "DISCUSSION GUIDE";
+inline constexpr char kExtGuideJoin[] = " > ";
+inline constexpr char kExtCheck[] = "CHECK: ";
+inline constexpr char kExtStarterHeading[] = "PH LIFESTYLE STARTER";
+inline constexpr char kExtHydration[] = "HYDRATION";
+inline constexpr char kExtHydrationDefault[] = "Record the usual water routine.";
+inline constexpr char kExtPrioritize[] = "PRIORITIZE";
+inline constexpr char kExtLimit[] = "LIMIT / AVOID";
+inline constexpr char kExtDrink[] = "DRINK PLAN";
+inline constexpr char kExtDrinkDefault[] = "Water first; keep drinks unsweetened.";
+inline constexpr char kExtStarterNote[] = "Client chooses 1-2 changes.";
+inline constexpr char kExtPreparationHeading[] = "CONSULTATION PREPARATION";
+inline constexpr char kExtContextReady[] = "% CONTEXT READY";
+inline constexpr char kExtPreparationDefault[] = "Complete more intake context";
+inline constexpr char kExtIntegrity[] = "INTEGRITY: %1%  PLAN: %2%";
+inline constexpr char kExtOpenQuestions[] = "OPEN QUESTIONS: %1";
+inline constexpr char kExtReadinessNote1[] = "Context readiness only; not a";
+inline constexpr char kExtReadinessNote2[] = "health score.";
+inline constexpr char kExtConcernHeading[] = "CLIENT'S MAIN CONCERN";
+inline constexpr char kExtGoalHeading[] = "WELLNESS GOAL";
+inline constexpr char kExtFocusHeading[] = "TOP DISCUSSION AREAS";
+inline constexpr char kExtFocusNone[] = "- Complete the client intake";
+inline constexpr char kExtPlanHeading[] = "AGREED STARTING PLAN";
+inline constexpr char kExtPlanNone[] = "- Choose one practical action";
+inline constexpr char kExtTrackingHeading[] = "SIMPLE TRACKING";
+inline constexpr char kExtTrackingNone[] = "- Record one daily observation";
+inline constexpr char kExtReviewHeading[] = "REVIEW";
+inline constexpr char kExtReviewDefault[] = "Choose a practical review time";
+inline constexpr char kExtOnly[] = "WELLNESS CONSULTATION ONLY";
+inline constexpr const char *kExtBasisLines[] = {"Based on recorded client intake.", "Not a diagnosis or risk",
+                                                 "prediction, organ score, or VORN", "measurement."};
+inline constexpr int kExtFocusLimit = 3;
+inline constexpr int kExtTodayLimit = 3;
+inline constexpr int kExtTrackingLimit = 2;
+inline constexpr int kExtFirstItems = 2;
+// Keys tried, in order, for the shown title of a plan option.
+inline constexpr const char *kItemTitleKeys[] = {"title", "name", "label", "focus", "body_system_name", "period",
+                                                 "time"};
+
 } // namespace ConsultationCoreConstants
