@@ -1,13 +1,23 @@
 // vornexa-consultation-docs summary <record.json> <language> [--extended]
+// vornexa-consultation-docs pdf <record.json> <out.pdf|""> <language>
+// vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|""> <language>
 //
 // summary: prints the 58 mm consultation summary text of a saved session or
 // scan record exactly as the receipt gets it; the document is the record's
-// wellness_consultation. The language is any report-language name.
-// Exit codes: 0 done, 2 a bad argument or an unreadable record file.
+// wellness_consultation.
+// pdf: writes the four-page consultation PDF of a saved record; intake-pdf
+// the same for a bare client intake. An empty output path writes the
+// workstation's default file under the data root (HALCYRENTIX_DATA_ROOT
+// overrides it). Both print the status message on line 1 and the PDF path
+// on line 2.
+// The language is any report-language name.
+// Exit codes: 0 done, 1 the PDF was not made, 2 a bad argument or an
+// unreadable input file.
 
+#include "consultation/ConsultationReportPdf.h"
 #include "consultation/core/ConsultationSummaryText.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +27,9 @@
 
 namespace {
 
-constexpr char kUsage[] = "Usage: vornexa-consultation-docs summary <record.json> <language> [--extended]";
+constexpr char kUsage[] = "Usage: vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
+                          "       vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
+                          "       vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>";
 
 int fail(const QString &message)
 {
@@ -67,16 +79,38 @@ int summary(const QStringList &arguments)
     return 0;
 }
 
+int pdf(const QStringList &arguments, bool intakeOnly)
+{
+    if (arguments.size() != 4)
+        return fail(QString::fromLatin1(kUsage));
+    QJsonObject input;
+    QString error;
+    if (!readObject(arguments.at(1), &input, &error))
+        return fail(error);
+    const ConsultationReportResult result = intakeOnly
+                                                ? createIntakeSessionPdf(input, arguments.at(2), arguments.at(3))
+                                                : createConsultationPdf(input, arguments.at(2), arguments.at(3));
+    print(result.statusMessage + QLatin1Char('\n') + result.pdfPath + QLatin1Char('\n'));
+    return result.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A command-line tool never needs a screen; the pages only need fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("summary"))
         return summary(arguments);
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("pdf"))
+        return pdf(arguments, false);
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("intake-pdf"))
+        return pdf(arguments, true);
     return fail(QString::fromLatin1(kUsage));
 }
