@@ -11,4 +11,9 @@ inline constexpr char kMindMapChangesCard[] = "#e7f5eb";
 inline constexpr char kMindMapCardText[] = "#183b46";
 inline constexpr char kMindMapConnector[] = "#72988b";
 
+// Consultation report pages: the footer rule and text, the logo canvas.
+inline constexpr char kReportFooterRule[] = "#B9CEC1";
+inline constexpr char kReportFooterText[] = "#45634F";
+inline constexpr char kReportLogoCanvas[] = "#FFFFFF";
+
 } // namespace ConsultationColors
