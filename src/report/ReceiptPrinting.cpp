@@ -125,7 +125,10 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
     const QString name = printerName.trimmed();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
-    if (!printer.isValid())
+    // The toolkit keeps reporting a printer as valid when the print system
+    // does not know the name; it then leaves the name empty and paints
+    // nothing, so an empty name counts as unavailable too.
+    if (!printer.isValid() || printer.printerName().isEmpty())
         return result(false, kReceiptPrinterUnavailable, printerName);
 
     const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);

@@ -1,10 +1,12 @@
 #include "report/ThermalSummaryDialog.h"
 
 #include "charts/ReportControls.h"
+#include "consultation/core/ConsultationSummaryText.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportHost.h"
+#include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "storage/WorkstationSettings.h"
 
@@ -141,4 +143,17 @@ void ThermalSummaryDialog::saveThermalSummaryPdf()
         m_host.openExternally(QUrl::fromLocalFile(job.detail));
     else
         m_host.showMessage(ReportHost::MessageKind::Warning, text(kSave58FailedTitle), job.message, QString(), this);
+}
+
+void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,
+                              const QString &languageCode)
+{
+    const QJsonObject consultation = scanRecord.value(QStringLiteral("wellness_consultation")).toObject();
+    ThermalSummaryDialog dialog(
+        host, systemPrinterDirectory(), workstationSettings().defaultPrinterName,
+        [scanRecord, consultation, languageCode](bool extended) {
+            return composeConsultationSummaryText(scanRecord, consultation, extended, languageCode);
+        },
+        parent);
+    dialog.exec();
 }

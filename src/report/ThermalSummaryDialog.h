@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QJsonObject>
 
 #include <functional>
 
@@ -44,3 +45,9 @@ private:
     QTextBrowser *m_preview = nullptr;
     QPushButton *m_print = nullptr;
 };
+
+// Opens the dialog modally on the scan result record's consultation summary
+// in the report language, with the system's printers and the configured
+// receipt printer preselected.
+void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,
+                              const QString &languageCode);

@@ -124,7 +124,7 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(name);
-        if (!printer.isValid())
+        if (!printer.isValid() || printer.printerName().isEmpty())
             return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printerName);
         printer.setPageSize(QPageSize(QPageSize::A4));
         const double margin = ReportConstants::kReportMarginMm;
