@@ -47,15 +47,15 @@ QString printerStateText(PrinterState state)
 {
     switch (state) {
     case PrinterState::Idle:
-        return QStringLiteral("Ready / idle");
+        return QString::fromUtf8(ReportConstants::kStateIdle);
     case PrinterState::Active:
-        return QStringLiteral("Active");
+        return QString::fromUtf8(ReportConstants::kStateActive);
     case PrinterState::Aborted:
-        return QStringLiteral("Job aborted");
+        return QString::fromUtf8(ReportConstants::kStateAborted);
     case PrinterState::Error:
-        return QStringLiteral("Printer error");
+        return QString::fromUtf8(ReportConstants::kStateError);
     case PrinterState::Unknown:
         break;
     }
-    return QStringLiteral("Unknown");
+    return QString::fromUtf8(ReportConstants::kStateUnknown);
 }

@@ -156,6 +156,17 @@ inline constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF
 inline constexpr char kReceiptSaved[] = "%1 mm receipt PDF saved.";
 inline constexpr char kReceiptSelectPrinter[] = "Select an available receipt printer in Thermal Printer Setup.";
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
+inline constexpr char kStateIdle[] = "Ready / idle";
+inline constexpr char kStateActive[] = "Active";
+inline constexpr char kStateAborted[] = "Job aborted";
+inline constexpr char kStateError[] = "Printer error";
+inline constexpr char kStateUnknown[] = "Unknown";
+
+// ---- The body report tool ---------------------------------------------------
+inline constexpr char kToolPdfSaved[] = "Body report PDF saved.";
+inline constexpr char kToolReportSent[] = "Report sent to the printer driver.";
+inline constexpr char kToolKindReceipt[] = "receipt";
+inline constexpr char kToolKindSystem[] = "system";
 
 // ---- Body report summary text ---------------------------------------------
 inline constexpr char kSummaryClosing[] =

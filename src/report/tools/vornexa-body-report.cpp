@@ -103,8 +103,8 @@ int listPrinters()
         PrinterDetails details;
         directory.findPrinter(name, &details);
         writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details.state) + QLatin1Char('\t')
-                              + (looksLikeReceiptPrinter(directory, name) ? QStringLiteral("receipt")
-                                                                          : QStringLiteral("system")));
+                              + (looksLikeReceiptPrinter(directory, name) ? QString::fromLatin1(ReportConstants::kToolKindReceipt)
+                                                                          : QString::fromLatin1(ReportConstants::kToolKindSystem)));
     }
     return 0;
 }
@@ -136,7 +136,7 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     if (directory.findPrinter(name, &details)
         && (details.state == PrinterState::Error || details.state == PrinterState::Aborted))
         return refused(QString::fromUtf8(ReportConstants::kReceiptJobFailed), name);
-    return done(QStringLiteral("Report sent to the printer driver."), name);
+    return done(QString::fromUtf8(ReportConstants::kToolReportSent), name);
 }
 
 int reportJob(const ReceiptJobResult &job)
@@ -189,7 +189,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("pdf")) {
         if (!exportReportPdf(record, arguments.at(3), &error, number))
             return refused(error);
-        return done(QStringLiteral("Body report PDF saved."), arguments.at(3));
+        return done(QString::fromUtf8(ReportConstants::kToolPdfSaved), arguments.at(3));
     }
     if (command == QLatin1String("print-a4"))
         return printA4(record, number, arguments.at(3));
