@@ -42,6 +42,8 @@ private Q_SLOTS:
     void anA4SectionArrivesFromTheTool();
     void aStoppedQueueIsAFailedJobNotASentReceipt();
     void anUnknownPrinterIsRefusedByTheTool();
+    void namesWithBlanksReachTheQueue();
+    void aPrintSystemThatIsDownListsNoPrinters();
     void badArgumentsAndBadJsonExitWithTwo_data();
     void badArgumentsAndBadJsonExitWithTwo();
 
@@ -142,6 +144,32 @@ void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
     QCOMPARE(result.exitCode, 1);
     QVERIFY(QString::fromUtf8(result.standardError)
                 .contains(QStringLiteral("Select an available receipt printer in Thermal Printer Setup.\nNowhere\n")));
+}
+
+void ReportPrintSystemTest::namesWithBlanksReachTheQueue()
+{
+    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"),
+                                           QStringLiteral("  CounterPrinter ")},
+                                   m_print.environment());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(result.standardOutput),
+             QStringLiteral("Receipt sent to the printer driver.\nConfirm paper output at the printer.\n"));
+    const QStringList jobs = m_print.waitForJobs(QStringLiteral("CounterPrinter"), 2);
+    QCOMPARE(jobs.size(), 2);
+    QVERIFY(std::abs(pageWidthPoints(jobs.last()) - 226.772) <= 0.5);
+}
+
+void ReportPrintSystemTest::aPrintSystemThatIsDownListsNoPrinters()
+{
+    const auto result = runProcess(kTool, {QStringLiteral("printers")},
+                                   {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.standardOutput, QByteArray());
+    const auto print = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"),
+                                          QStringLiteral("Receipt58")},
+                                  {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    QCOMPARE(print.exitCode, 1);
+    QVERIFY(QString::fromUtf8(print.standardError).contains(QStringLiteral("Select an available receipt printer")));
 }
 
 void ReportPrintSystemTest::badArgumentsAndBadJsonExitWithTwo_data()
