@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDialog>
 #include <QTextBrowser>
 
 using namespace reportfixtures;
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void vornLinksOpenTopicsAndHttpsGoesOut();
     void patientViewHidesNavigationAndEnlarges();
     void exportsNeedAChoiceAndFollowTheScope();
+    void receiptDialogPaperDecidesTheSavedWidth();
 
 private:
     QJsonObject m_record;
@@ -326,6 +329,33 @@ void BodyReportWidgetTest::exportsNeedAChoiceAndFollowTheScope()
     QCOMPARE(host.messages.size(), 3);
     QCOMPARE(host.messages.last().title, QStringLiteral("PDF export"));
     QCOMPARE(host.messages.last().text, QStringLiteral("Could not prepare the PDF file."));
+}
+
+void BodyReportWidgetTest::receiptDialogPaperDecidesTheSavedWidth()
+{
+    RecordingHost host;
+    VornBodyReportWidget page(m_record, nullptr, &host);
+    host.saveAnswer = m_dir.filePath(QStringLiteral("receipt80"));
+    bool driven = false;
+    QString preview;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        driven = true;
+        preview = dialog->findChild<QTextBrowser *>(QStringLiteral("bodyReportReceiptPreview"))->toPlainText();
+        auto *paper = dialog->findChild<QComboBox *>(QStringLiteral("bodyReportReceiptPaper"));
+        paper->setCurrentIndex(paper->findData(80));
+        dialog->findChild<QPushButton *>(QStringLiteral("bodyReportReceiptSave"))->click();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    page.showThermalReceiptDialog();
+    QVERIFY(driven);
+    QVERIFY(preview.contains(QStringLiteral("Client: Ramon Dela Cruz")));
+    QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save receipt PDF")});
+    QVERIFY(host.messages.isEmpty());
+    const auto info = vornexa::test::runProcess(QStringLiteral("pdfinfo"), {m_dir.filePath(QStringLiteral("receipt80.pdf"))});
+    QVERIFY2(info.standardOutput.contains("Page size:       227 x"), info.standardOutput.constData());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(BodyReportWidgetTest)
