@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -48,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const IntakeValidation validation = validateIntake(knowledgeBase().database(), intake, &error);
     require(error.isEmpty(), "the seeded rules are readable");
     require(!validation.result.isEmpty(), "a graded result");
-    for (auto it = validation.cleanedIntake.constBegin(); it != validation.cleanedIntake.constEnd(); ++it)
-        require(intake.contains(it.key()), "the cleaned intake adds no key");
+    // Compared as key lists: Qt's own key lookup can miss a key that holds
+    // NUL characters, which a JSON text may carry as escapes or raw bytes.
+    const QStringList intakeKeys = intake.keys();
+    for (const QString &key : validation.cleanedIntake.keys())
+        require(intakeKeys.contains(key), "the cleaned intake adds no key");
     return 0;
 }

@@ -1,0 +1,61 @@
+#include "report/PrinterDirectory.h"
+
+#include "report/ReportConstants.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+QStringList availablePrinterNames(const PrinterDirectory &directory)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString &raw : directory.printerNames()) {
+        const QString name = raw.trimmed();
+        if (name.isEmpty() || seen.contains(name.toCaseFolded()))
+            continue;
+        seen.insert(name.toCaseFolded());
+        names << name;
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString &left, const QString &right) {
+        return QString::compare(left, right, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+bool isAvailablePrinter(const PrinterDirectory &directory, const QString &name)
+{
+    return availablePrinterNames(directory).contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+bool looksLikeReceiptPrinter(const PrinterDirectory &directory, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    PrinterDetails details;
+    if (!directory.findPrinter(trimmed, &details))
+        details = PrinterDetails();
+    const QString haystack =
+        (name + QLatin1Char(' ') + details.description + QLatin1Char(' ') + details.makeAndModel).toLower();
+    for (const char *keyword : ReportConstants::kReceiptPrinterKeywords) {
+        if (haystack.contains(QLatin1String(keyword)))
+            return true;
+    }
+    return false;
+}
+
+QString printerStateText(PrinterState state)
+{
+    switch (state) {
+    case PrinterState::Idle:
+        return QString::fromUtf8(ReportConstants::kStateIdle);
+    case PrinterState::Active:
+        return QString::fromUtf8(ReportConstants::kStateActive);
+    case PrinterState::Aborted:
+        return QString::fromUtf8(ReportConstants::kStateAborted);
+    case PrinterState::Error:
+        return QString::fromUtf8(ReportConstants::kStateError);
+    case PrinterState::Unknown:
+        break;
+    }
+    return QString::fromUtf8(ReportConstants::kStateUnknown);
+}

@@ -1,0 +1,362 @@
+// Thermal Printer Setup and the 58 mm summary dialog on a printer list the
+// test writes: selection, refresh, status kinds, saving the printer into the
+// real configuration file, the receipt printer selector, content choice,
+// printing failures and saving the receipt PDF.
+
+#include "PdfInspection.h"
+#include "ReportTestDoubles.h"
+#include "TestSupport.h"
+
+#include "report/ThermalPrinterSetupDialog.h"
+#include "report/ThermalSummaryDialog.h"
+#include "storage/AppConfigStore.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+namespace {
+
+template <typename T>
+T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("No child %s", name);
+    return found;
+}
+
+FakePrinterDirectory clinicPrinters()
+{
+    FakePrinterDirectory printers;
+    printers.add(QStringLiteral("Office Laser"), QStringLiteral("Office laser"), PrinterState::Idle,
+                 QStringLiteral("Generic PCL 6"), QStringLiteral("Back office"));
+    printers.add(QStringLiteral("POS-58"), QStringLiteral("Thermal receipt 58 mm"));
+    printers.add(QStringLiteral("Jammed"), QStringLiteral("Front desk"), PrinterState::Error);
+    printers.systemDefault = QStringLiteral("Office Laser");
+    return printers;
+}
+
+QString statusKind(QWidget *dialog)
+{
+    return child<QLabel>(dialog, "thermalPrinterStatus")->property("printerStatusKind").toString();
+}
+
+QString statusText(QWidget *dialog)
+{
+    return child<QLabel>(dialog, "thermalPrinterStatus")->text();
+}
+
+void writeConfig(const QByteArray &json)
+{
+    QDir().mkpath(QFileInfo(appConfigFilePath()).path());
+    QFile file(appConfigFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(json);
+}
+
+} // namespace
+
+class PrinterDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void setupOpensOnTheConfiguredPrinterWhenInstalled();
+    void setupMarksAMissingConfiguredPrinterAndSelectsTheDefault();
+    void setupWithoutConfigurationSaysSo();
+    void refreshKeepsTheSelectionWhileInstalled();
+    void statusFollowsStateAndName_data();
+    void statusFollowsStateAndName();
+    void withoutPrintersNothingCanBeTestedOrSaved();
+    void savingWritesTheConfigurationAndCloses();
+    void aFailingSaveKeepsTheDialogAndTheOldPrinter();
+    void aFailedTestReceiptShowsMessageAndDetail();
+    void selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter();
+    void summaryDialogUsesTheChosenContentForSaving();
+    void summaryPrintButtonNeedsAPrinter();
+    void summaryPrintFailureWarnsAndStaysOpen();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void PrinterDialogsTest::init()
+{
+    workstationSettings().defaultPrinterName.clear();
+    QFile::remove(appConfigFilePath());
+    QDir(appConfigFilePath()).removeRecursively();
+}
+
+void PrinterDialogsTest::setupOpensOnTheConfiguredPrinterWhenInstalled()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    QCOMPARE(host.cues, QStringList{QStringLiteral("printer_setup_guide")});
+    QCOMPARE(dialog.objectName(), QStringLiteral("thermalPrinterDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Thermal Printer Setup"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("POS-58 \u00b7 available"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(), QStringLiteral("statusSuccess"));
+    QCOMPARE(child<QComboBox>(&dialog, "thermalPrinterList")->currentData().toString(), QStringLiteral("POS-58"));
+    QCOMPARE(statusKind(&dialog), QStringLiteral("ready"));
+    QCOMPARE(statusText(&dialog), QStringLiteral("Thermal printer is available for a test receipt."));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterModel")->text(), QStringLiteral("Thermal receipt 58 mm"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterLocation")->text(), QStringLiteral("Local / not specified"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterState")->text(), QStringLiteral("Ready / idle"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterDefault")->text(), QStringLiteral("No"));
+}
+
+void PrinterDialogsTest::setupMarksAMissingConfiguredPrinterAndSelectsTheDefault()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("Old Receipt"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("Old Receipt \u00b7 unavailable"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(), QStringLiteral("statusError"));
+    QCOMPARE(child<QComboBox>(&dialog, "thermalPrinterList")->currentData().toString(), QStringLiteral("Office Laser"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterModel")->text(), QStringLiteral("Generic PCL 6"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterLocation")->text(), QStringLiteral("Back office"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterDefault")->text(), QStringLiteral("Yes"));
+    QCOMPARE(statusKind(&dialog), QStringLiteral("warning"));
+    QVERIFY(child<QPushButton>(&dialog, "thermalPrinterSave")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "thermalPrinterTest")->isEnabled());
+}
+
+void PrinterDialogsTest::setupWithoutConfigurationSaysSo()
+{
+    RecordingHost host;
+    FakePrinterDirectory printers = clinicPrinters();
+    printers.systemDefault.clear();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("  "));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("Not configured"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(), QStringLiteral("statusWarning"));
+    // No configured printer and no system default: the first listed one.
+    QCOMPARE(child<QComboBox>(&dialog, "thermalPrinterList")->currentIndex(), 0);
+}
+
+void PrinterDialogsTest::refreshKeepsTheSelectionWhileInstalled()
+{
+    RecordingHost host;
+    FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QString());
+    auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
+    list->setCurrentIndex(list->findData(QStringLiteral("Jammed")));
+    printers.add(QStringLiteral("New One"), QStringLiteral("Receipt"));
+    child<QPushButton>(&dialog, "thermalPrinterRefresh")->click();
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->currentData().toString(), QStringLiteral("Jammed"));
+
+    printers.printers.removeAt(2);
+    child<QPushButton>(&dialog, "thermalPrinterRefresh")->click();
+    QCOMPARE(list->currentData().toString(), QStringLiteral("Office Laser"));
+}
+
+void PrinterDialogsTest::statusFollowsStateAndName_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("printer error") << "Jammed" << "error" << "The operating system reports a printer error."
+                                   << "Printer error";
+    QTest::newRow("receipt keyword") << "POS-58" << "ready" << "Thermal printer is available for a test receipt."
+                                     << "Ready / idle";
+    QTest::newRow("office printer") << "Office Laser" << "warning"
+                                    << "System printer is available. Confirm it is a receipt printer before testing."
+                                    << "Ready / idle";
+}
+
+void PrinterDialogsTest::statusFollowsStateAndName()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, state);
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), printer);
+    QCOMPARE(statusKind(&dialog), kind);
+    QCOMPARE(statusText(&dialog), text);
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterState")->text(), state);
+    // An error is shown but does not stop testing or saving.
+    QVERIFY(child<QPushButton>(&dialog, "thermalPrinterTest")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "thermalPrinterSave")->isEnabled());
+}
+
+void PrinterDialogsTest::withoutPrintersNothingCanBeTestedOrSaved()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers;
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->currentText(), QStringLiteral("No installed printers found"));
+    QVERIFY(!list->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "thermalPrinterTest")->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "thermalPrinterSave")->isEnabled());
+    QCOMPARE(statusKind(&dialog), QStringLiteral("warning"));
+    QCOMPARE(statusText(&dialog),
+             QStringLiteral("No printers were detected. Install or reconnect the device, then choose Refresh."));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterState")->text(), QStringLiteral("Unavailable"));
+}
+
+void PrinterDialogsTest::savingWritesTheConfigurationAndCloses()
+{
+    writeConfig("{\"model\":\"vorn\"}");
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    dialog.show();
+    child<QPushButton>(&dialog, "thermalPrinterSave")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("POS-58"));
+    const QJsonObject config = readAppConfig();
+    QCOMPARE(config.value(QStringLiteral("default_printer")).toString(), QStringLiteral("POS-58"));
+    QCOMPARE(config.value(QStringLiteral("model")).toString(), QStringLiteral("vorn"));
+}
+
+void PrinterDialogsTest::aFailingSaveKeepsTheDialogAndTheOldPrinter()
+{
+    // The configuration file is a folder: reading it fails, nothing is written.
+    QVERIFY(QDir().mkpath(appConfigFilePath()));
+    workstationSettings().defaultPrinterName = QStringLiteral("Office Laser");
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("Office Laser"));
+    dialog.show();
+    auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
+    list->setCurrentIndex(list->findData(QStringLiteral("POS-58")));
+    child<QPushButton>(&dialog, "thermalPrinterSave")->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(statusKind(&dialog), QStringLiteral("error"));
+    QVERIFY2(statusText(&dialog).startsWith(QStringLiteral("Could not save the printer configuration. ")),
+             qPrintable(statusText(&dialog)));
+    QVERIFY(statusText(&dialog).size() > 45);
+    QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("Office Laser"));
+}
+
+void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndDetail()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    // The list names a printer the print system itself does not know.
+    child<QPushButton>(&dialog, "thermalPrinterTest")->click();
+    QCOMPARE(statusKind(&dialog), QStringLiteral("error"));
+    QCOMPARE(statusText(&dialog), QStringLiteral("The selected printer is unavailable. POS-58"));
+}
+
+void PrinterDialogsTest::selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter()
+{
+    const FakePrinterDirectory printers = clinicPrinters();
+    QComboBox box;
+    QPushButton button;
+    fillReceiptPrinterList(&box, &button, printers, QString());
+    QCOMPARE(box.count(), 4);
+    QCOMPARE(box.itemText(0), QStringLiteral("Select an installed 58 mm printer"));
+    QCOMPARE(box.itemText(1), QStringLiteral("Jammed"));
+    QCOMPARE(box.currentIndex(), 0);
+    QVERIFY(!button.isEnabled());
+
+    fillReceiptPrinterList(&box, &button, printers, QStringLiteral("POS-58"));
+    QCOMPARE(box.currentData().toString(), QStringLiteral("POS-58"));
+    QVERIFY(button.isEnabled());
+
+    // The current choice wins over the configured printer; case matters.
+    box.setCurrentIndex(box.findData(QStringLiteral("Jammed")));
+    fillReceiptPrinterList(&box, &button, printers, QStringLiteral("POS-58"));
+    QCOMPARE(box.currentData().toString(), QStringLiteral("Jammed"));
+    QComboBox fresh;
+    fillReceiptPrinterList(&fresh, &button, printers, QStringLiteral("pos-58"));
+    QCOMPARE(fresh.currentIndex(), 0);
+    QVERIFY(!button.isEnabled());
+}
+
+void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    QList<bool> asked;
+    ThermalSummaryDialog dialog(host, printers, QString(), [&asked](bool extended) {
+        asked << extended;
+        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nEXTENDED RECORD LINE")
+                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nShort handout");
+    });
+    QCOMPARE(host.cues, QStringList{QStringLiteral("thermal_ready")});
+    QCOMPARE(dialog.objectName(), QStringLiteral("vornReceiptPreview"));
+    QVERIFY(dialog.property("preserveLocalTheme").toBool());
+    QCOMPARE(asked, QList<bool>{false});
+    QVERIFY(child<QTextBrowser>(&dialog, "vornReceiptText")->toPlainText().contains(QStringLiteral("Short handout")));
+
+    auto *content = child<QComboBox>(&dialog, "vornReceiptContent");
+    content->setCurrentIndex(1);
+    QCOMPARE(asked, (QList<bool>{false, true}));
+    QVERIFY(child<QTextBrowser>(&dialog, "vornReceiptText")->toPlainText().contains(QStringLiteral("Extended record line")));
+
+    const QString target = m_dir.filePath(QStringLiteral("handout"));
+    host.saveAnswer = target;
+    child<QPushButton>(&dialog, "vornReceiptSave")->click();
+    QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save 58 mm receipt")});
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(host.opened, QList<QUrl>{QUrl::fromLocalFile(target + QStringLiteral(".pdf"))});
+    QVERIFY(vornexa::test::pdfText(target + QStringLiteral(".pdf")).simplified().contains(QStringLiteral("Extended record line")));
+
+    // A name that already ends in the extension, in capitals, is kept.
+    host.saveAnswer = m_dir.filePath(QStringLiteral("CAPS.PDF"));
+    child<QPushButton>(&dialog, "vornReceiptSave")->click();
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("CAPS.PDF"))));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("CAPS.PDF.pdf"))));
+
+    // Cancelled save dialog: nothing happens.
+    host.saveAnswer.clear();
+    child<QPushButton>(&dialog, "vornReceiptSave")->click();
+    QCOMPARE(host.opened.size(), 2);
+    QVERIFY(host.messages.isEmpty());
+}
+
+void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog unconfigured(host, printers, QString(), [](bool) { return QStringLiteral("Text"); });
+    auto *print = child<QPushButton>(&unconfigured, "vornReceiptPrint");
+    auto *box = child<QComboBox>(&unconfigured, "vornReceiptPrinter");
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(!print->isEnabled());
+    box->setCurrentIndex(box->findData(QStringLiteral("POS-58")));
+    QVERIFY(print->isEnabled());
+    box->setCurrentIndex(0);
+    QVERIFY(!print->isEnabled());
+
+    ThermalSummaryDialog configured(host, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); });
+    QCOMPARE(child<QComboBox>(&configured, "vornReceiptPrinter")->currentData().toString(), QStringLiteral("POS-58"));
+    QVERIFY(child<QPushButton>(&configured, "vornReceiptPrint")->isEnabled());
+}
+
+void PrinterDialogsTest::summaryPrintFailureWarnsAndStaysOpen()
+{
+    RecordingHost host;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog dialog(host, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); });
+    dialog.show();
+    child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages.first().title, QStringLiteral("58 mm printing unavailable"));
+    QCOMPARE(host.messages.first().text, QStringLiteral("The selected printer is unavailable."));
+    QCOMPARE(host.messages.first().informativeText, QStringLiteral("POS-58"));
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)
+#include "tst_printerdialogs.moc"

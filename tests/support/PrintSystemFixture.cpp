@@ -1,0 +1,236 @@
+#include "PrintSystemFixture.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace vornexa::test {
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Gone, or a zombie waiting for whoever adopted it.
+bool processEnded(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) == 'Z';
+}
+
+// The processes are started detached, so they are not this process's
+// children: wait for them by looking, not by waitpid.
+void stopProcess(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid_t(pid), SIGTERM);
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        if (processEnded(pid))
+            return;
+        QThread::msleep(20);
+    }
+    ::kill(pid_t(pid), SIGKILL);
+}
+
+} // namespace
+
+PrintSystemFixture::~PrintSystemFixture()
+{
+    stop();
+}
+
+QString PrintSystemFixture::path(const QString &name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString PrintSystemFixture::socketPath() const
+{
+    return path(QStringLiteral("run/cups.sock"));
+}
+
+QStringList PrintSystemFixture::environment() const
+{
+    return {QStringLiteral("CUPS_SERVER=") + socketPath()};
+}
+
+int PrintSystemFixture::freePort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}
+
+bool PrintSystemFixture::runTool(const QString &program, const QStringList &arguments, QString *output)
+{
+    const ProcessResult result = runProcess(program, arguments, environment(), 20000);
+    if (output)
+        *output = QString::fromUtf8(result.standardOutput + result.standardError);
+    return result.exitCode == 0;
+}
+
+bool PrintSystemFixture::start(QString *error)
+{
+    if (!m_dir.isValid()) {
+        *error = QStringLiteral("No temporary folder for the print system.");
+        return false;
+    }
+    // The scheduler's filters and backends run as the lp user: they need to
+    // reach the spool and temporary folders.
+    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const char *folder : {"spool", "cache", "state", "tmp", "log", "run", "jobs"})
+        QDir().mkpath(path(QString::fromLatin1(folder)));
+    ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
+
+    const int port = freePort();
+    const QByteArray cupsd = "Listen " + QFile::encodeName(socketPath()) + "\nListen 127.0.0.1:"
+                             + QByteArray::number(port)
+                             + "\nLogLevel warn\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
+                               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                               "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
+                               "</Policy>\n";
+    const QByteArray root = QFile::encodeName(m_dir.path());
+    // SystemGroup must differ from Group, or cupsd refuses to start.
+    const QByteArray files = "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nCacheDir " + root
+                             + "/cache\nStateDir " + root + "/state\nTempDir " + root + "/tmp\nErrorLog " + root
+                             + "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root
+                             + "/log/page_log\nGroup lp\nSystemGroup root\n";
+    if (!writeFile(path(QStringLiteral("cupsd.conf")), cupsd)
+        || !writeFile(path(QStringLiteral("cups-files.conf")), files)) {
+        *error = QStringLiteral("Could not write the print system configuration.");
+        return false;
+    }
+
+    QProcess process;
+    process.setProgram(QStringLiteral("cupsd"));
+    process.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
+                          QStringLiteral("-s"), path(QStringLiteral("cups-files.conf"))});
+    process.setStandardOutputFile(path(QStringLiteral("log/cupsd.out")));
+    process.setStandardErrorFile(path(QStringLiteral("log/cupsd.out")));
+    if (!process.startDetached(&m_cupsdPid)) {
+        *error = QStringLiteral("cupsd could not be started (is the cups package installed?).");
+        return false;
+    }
+    qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
+
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        QString output;
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &output);
+        if (output.contains(QStringLiteral("scheduler is running")))
+            return true;
+        QThread::msleep(100);
+    }
+    QFile log(path(QStringLiteral("log/error_log")));
+    log.open(QIODevice::ReadOnly);
+    *error = QStringLiteral("The private print system did not start: ") + QString::fromLocal8Bit(log.readAll());
+    stop();
+    return false;
+}
+
+void PrintSystemFixture::stop()
+{
+    for (const qint64 pid : qAsConst(m_listenerPids))
+        stopProcess(pid);
+    m_listenerPids.clear();
+    stopProcess(m_cupsdPid);
+    m_cupsdPid = 0;
+}
+
+bool PrintSystemFixture::addQueue(const QString &name, const QString &description, const QString &location,
+                                  QString *error)
+{
+    const int port = freePort();
+    const QString jobs = path(QStringLiteral("jobs/") + name);
+    QDir().mkpath(jobs);
+    // One file per connection, named by time so they sort oldest first.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QStringLiteral("socat"),
+                                 {QStringLiteral("-u"),
+                                  QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork").arg(port),
+                                  QStringLiteral("SYSTEM:cat > %1/job-$(date +%s%N).pdf").arg(jobs)},
+                                 QString(), &pid)) {
+        *error = QStringLiteral("The job listener (socat) could not be started.");
+        return false;
+    }
+    m_listenerPids.insert(name, pid);
+    QThread::msleep(100);
+    QString output;
+    if (!runTool(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                  QStringLiteral("socket://127.0.0.1:%1").arg(port), QStringLiteral("-D"), description,
+                  QStringLiteral("-L"), location},
+                 &output)) {
+        *error = QStringLiteral("lpadmin refused the queue: ") + output;
+        return false;
+    }
+    return true;
+}
+
+bool PrintSystemFixture::stopQueue(const QString &name, QString *error)
+{
+    QString output;
+    if (runTool(QStringLiteral("cupsdisable"), {name}, &output))
+        return true;
+    *error = output;
+    return false;
+}
+
+int PrintSystemFixture::pendingJobs(const QString &queue)
+{
+    QString output;
+    runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), queue},
+            &output);
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(queue + QLatin1Char('-')).size();
+}
+
+QStringList PrintSystemFixture::waitForJobs(const QString &queue, int count, int timeoutMs)
+{
+    const QString jobs = path(QStringLiteral("jobs/") + queue);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QString output;
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue},
+                &output);
+        const int completed = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(queue + QLatin1Char('-')).size();
+        if (completed >= count) {
+            QStringList files;
+            for (const QString &file : QDir(jobs).entryList(QDir::Files, QDir::Name))
+                files << QDir(jobs).filePath(file);
+            if (files.size() >= count) {
+                // The listener may still be writing the last bytes.
+                QThread::msleep(300);
+                return files;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+} // namespace vornexa::test

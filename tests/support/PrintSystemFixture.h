@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace vornexa::test {
+
+// A private CUPS print system for tests: cupsd runs as a child with its own
+// configuration, spool, cache, state and logs in a temporary folder, and
+// listens on a Unix socket there and on 127.0.0.1. Queues are raw queues
+// whose device is socket://127.0.0.1:<port>, each with a small listener
+// (socat) that writes every job it receives to a file, so a test reads the
+// exact PDF that reached the queue. start() exports CUPS_SERVER into this
+// process; child programs get environment(). Everything is stopped by pid
+// when the fixture goes.
+class PrintSystemFixture
+{
+public:
+    PrintSystemFixture() = default;
+    ~PrintSystemFixture();
+    PrintSystemFixture(const PrintSystemFixture &) = delete;
+    PrintSystemFixture &operator=(const PrintSystemFixture &) = delete;
+
+    // Starts the scheduler and waits until `lpstat -r` reports it running.
+    bool start(QString *error);
+    void stop();
+
+    QString socketPath() const;
+    // "CUPS_SERVER=<socket>" for child processes.
+    QStringList environment() const;
+
+    // A raw queue with its own job listener.
+    bool addQueue(const QString &name, const QString &description, const QString &location, QString *error);
+    // cupsdisable: the queue keeps accepting jobs but reports "stopped".
+    bool stopQueue(const QString &name, QString *error);
+
+    // Waits until `lpstat -W completed` lists `count` jobs of the queue and
+    // returns the files its listener wrote, oldest first.
+    QStringList waitForJobs(const QString &queue, int count, int timeoutMs = 20000);
+    // Jobs of the queue that the print system still holds (not completed).
+    int pendingJobs(const QString &queue);
+
+    // A command-line tool of the print system against this scheduler.
+    bool runTool(const QString &program, const QStringList &arguments, QString *output = nullptr);
+
+private:
+    static int freePort();
+    QString path(const QString &name) const;
+
+    QTemporaryDir m_dir;
+    qint64 m_cupsdPid = 0;
+    QHash<QString, qint64> m_listenerPids;
+};
+
+} // namespace vornexa::test
