@@ -115,7 +115,7 @@ QJsonArray VornSessionStore::parseVornExport(const QByteArray &bytes, const QStr
         // name.
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
-        const QStringList lines = splitLines(text);
+        const QVector<QStringRef> lines = splitLines(text);
         if (suffix == QLatin1String(kSuffixCsv) && !lines.isEmpty())
             readings = readCsvLines(lines);
         else
@@ -159,16 +159,16 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
     return readings;
 }
 
-QJsonArray VornSessionStore::readCsvLines(const QStringList &lines)
+QJsonArray VornSessionStore::readCsvLines(const QVector<QStringRef> &lines)
 {
     QJsonArray readings;
-    const QString firstCell = splitCsvLine(lines.first()).first();
+    const QString firstCell = splitCsvCells(lines.first()).first();
     bool header = false;
     for (const char *word : kCsvHeaderWords)
         header = header || firstCell.contains(QLatin1String(word), Qt::CaseInsensitive);
 
     for (int i = header ? 1 : 0; i < lines.size(); ++i) {
-        const QStringList cells = splitCsvLine(lines.at(i));
+        const QStringList cells = splitCsvCells(lines.at(i));
         if (cells.size() < 2)
             continue;
         const auto cell = [&cells](int index) {
@@ -183,17 +183,17 @@ QJsonArray VornSessionStore::readCsvLines(const QStringList &lines)
     return readings;
 }
 
-QJsonArray VornSessionStore::readTextLines(const QStringList &lines)
+QJsonArray VornSessionStore::readTextLines(const QVector<QStringRef> &lines)
 {
     QJsonArray readings;
-    for (const QString &line : lines) {
+    for (const QStringRef &line : lines) {
         int separator = line.indexOf(QLatin1Char(':'));
         if (separator <= 0)
             separator = line.indexOf(QLatin1Char('='));
         if (separator <= 0)
             continue;
-        const QString name = line.left(separator).trimmed();
-        const QString value = line.mid(separator + 1).trimmed();
+        const QString name = line.left(separator).trimmed().toString();
+        const QString value = line.mid(separator + 1).trimmed().toString();
         if (name.isEmpty() || value.isEmpty())
             continue;
         readings.append(makeDeviceReading(name, value, QString(), QString()));
@@ -201,17 +201,18 @@ QJsonArray VornSessionStore::readTextLines(const QStringList &lines)
     return readings;
 }
 
-QStringList VornSessionStore::splitLines(const QString &text)
+QVector<QStringRef> VornSessionStore::splitLines(const QString &text)
 {
     // Every run of CR and LF ends a line; empty lines disappear with it.
-    QStringList lines;
+    // The lines are views into text, which outlives them.
+    QVector<QStringRef> lines;
     const int size = text.size();
     int start = 0;
     for (int i = 0; i <= size; ++i) {
         if (i < size && text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n'))
             continue;
         if (i > start)
-            lines.append(text.mid(start, i - start));
+            lines.append(text.midRef(start, i - start));
         start = i + 1;
     }
     return lines;
@@ -219,26 +220,37 @@ QStringList VornSessionStore::splitLines(const QString &text)
 
 QStringList VornSessionStore::splitCsvLine(const QString &line)
 {
+    return splitCsvCells(QStringRef(&line));
+}
+
+QStringList VornSessionStore::splitCsvCells(const QStringRef &line)
+{
+    // Plain runs between quotes and commas are copied whole, not character
+    // by character: exports are mostly plain text.
     QStringList cells;
     QString cell;
     bool inQuotes = false;
+    int runStart = 0;
     const int size = line.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = line.at(i);
         if (c == QLatin1Char('"')) {
+            cell.append(line.mid(runStart, i - runStart));
             if (inQuotes && i + 1 < size && line.at(i + 1) == QLatin1Char('"')) {
                 cell.append(c);
                 ++i;
             } else {
                 inQuotes = !inQuotes;
             }
+            runStart = i + 1;
         } else if (c == QLatin1Char(',') && !inQuotes) {
+            cell.append(line.mid(runStart, i - runStart));
             cells.append(cell.trimmed());
             cell.clear();
-        } else {
-            cell.append(c);
+            runStart = i + 1;
         }
     }
+    cell.append(line.mid(runStart, size - runStart));
     cells.append(cell.trimmed());
     return cells;
 }
@@ -254,10 +266,14 @@ QString VornSessionStore::unquoteCsvField(const QString &cell)
 QJsonObject VornSessionStore::makeDeviceReading(const QString &name, const QString &value, const QString &unit,
                                                 const QString &reference)
 {
-    return QJsonObject{{key(kKeyName), name.trimmed()},
-                       {key(kKeyValue), value.trimmed()},
-                       {key(kKeyUnit), unit.trimmed()},
-                       {key(kKeyReference), reference.trimmed()}};
+    static const QString nameKey = key(kKeyName);
+    static const QString valueKey = key(kKeyValue);
+    static const QString unitKey = key(kKeyUnit);
+    static const QString referenceKey = key(kKeyReference);
+    return QJsonObject{{nameKey, name.trimmed()},
+                       {valueKey, value.trimmed()},
+                       {unitKey, unit.trimmed()},
+                       {referenceKey, reference.trimmed()}};
 }
 
 QJsonArray VornSessionStore::loadVornSessions(QString *error)

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QStringRef>
+#include <QVector>
 
 // The result of turning one device export into a session record: ok with
 // the record, or not ok with the message for the operator and an empty
@@ -53,7 +55,8 @@ public:
 
 private:
     static QJsonArray readJsonExport(const QByteArray &bytes, QString *error);
-    static QJsonArray readCsvLines(const QStringList &lines);
-    static QJsonArray readTextLines(const QStringList &lines);
-    static QStringList splitLines(const QString &text);
+    static QJsonArray readCsvLines(const QVector<QStringRef> &lines);
+    static QJsonArray readTextLines(const QVector<QStringRef> &lines);
+    static QVector<QStringRef> splitLines(const QString &text);
+    static QStringList splitCsvCells(const QStringRef &line);
 };

@@ -2,6 +2,7 @@
 // search, zoom, focus, export) and its PDF export checked with poppler.
 
 #include "TestSupport.h"
+#include "PdfInspection.h"
 
 #include "MindMapFixtures.h"
 #include "consultation/HealthMindMapDialog.h"
@@ -31,31 +32,12 @@
 
 namespace {
 
+using vornexa::test::pdfPageSize;
+using vornexa::test::pdfText;
+
 int pdfPages(const QString &path)
 {
-    const vornexa::test::ProcessResult result = vornexa::test::runProcess(QStringLiteral("pdfinfo"), {path});
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(result.standardOutput));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QString pdfPageSize(const QString &path, int page)
-{
-    const vornexa::test::ProcessResult result = vornexa::test::runProcess(
-        QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                    QString::number(page), path});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+)"))
-                                              .match(QString::fromUtf8(result.standardOutput));
-    return match.hasMatch() ? QString::number(qRound(match.captured(1).toDouble())) + QLatin1Char('x')
-                                  + QString::number(qRound(match.captured(2).toDouble()))
-                            : QString();
-}
-
-QString pdfText(const QString &path)
-{
-    return QString::fromUtf8(
-        vornexa::test::runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-            .standardOutput);
+    return vornexa::test::pdfPageCount(path);
 }
 
 QByteArray fileBytes(const QString &path)

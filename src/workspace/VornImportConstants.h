@@ -1,0 +1,83 @@
+#pragma once
+
+// Texts, titles, object names, sizes and colours of the device report
+// import and its review dialog. Fixed texts are the system's own wording.
+
+namespace VornImportConstants {
+
+inline constexpr char kDeviceModeVorn[] = "vorn";
+inline constexpr char kLogTag[] = "REPORT";
+inline constexpr char kLogSelected[] = "Local device report selected: %1";
+inline constexpr char kLogGenerated[] = "Offline wellness report generated and saved locally";
+inline constexpr char kStatusLoaded[] = "VORN report loaded \u00B7 operator review ready";
+inline constexpr char kReportLanguage[] = "en";
+
+inline constexpr char kFileDialogCaption[] = "Import VORN device report";
+inline constexpr char kFileDialogFilter[] =
+    "Supported reports (*.csv *.json *.txt);;CSV report (*.csv);;JSON report (*.json);;Text report (*.txt)";
+inline constexpr char kJsonSuffix[] = "json";
+inline constexpr qint64 kMaxReportBytes = 2097152; // 2 MiB, inclusive
+
+// Failure boxes: title and text.
+inline constexpr char kTitleImportFailed[] = "VORN import failed";
+inline constexpr char kTextCannotOpen[] = "The selected report could not be opened.";
+inline constexpr char kTextWrongSize[] = "Choose a non-empty report no larger than 2 MB.";
+inline constexpr char kTitleUnsupported[] = "Unsupported report";
+inline constexpr char kTextBinary[] =
+    "This appears to be a binary report. Export CSV, JSON, or plain text from the VORN software.";
+inline constexpr char kTitleInvalidJson[] = "Invalid JSON report";
+inline constexpr char kTextInvalidJson[] = "The VORN JSON export could not be read: %1";
+inline constexpr char kTitleNotAccepted[] = "VORN data not accepted";
+inline constexpr char kTitleNotSaved[] = "Session not saved";
+inline constexpr char kTitleReportFailed[] = "Report generation failed";
+
+// Keys of the objects handed to the session import and of vorn_last_import.
+inline constexpr char kKeyName[] = "name";
+inline constexpr char kKeyAge[] = "age";
+inline constexpr char kKeyGender[] = "gender";
+inline constexpr char kKeyHeight[] = "height";
+inline constexpr char kKeyWeight[] = "weight";
+inline constexpr char kKeyConcerns[] = "concerns";
+inline constexpr char kKeyWellnessGoals[] = "wellness_goals";
+inline constexpr char kKeyDeviceName[] = "device_name";
+inline constexpr char kKeyModel[] = "model";
+inline constexpr char kKeyUsbDeviceId[] = "usb_device_id";
+inline constexpr char kKeyConnectionMode[] = "connection_mode";
+inline constexpr char kKeySessionId[] = "session_id";
+inline constexpr char kKeyLastImport[] = "vorn_last_import";
+inline constexpr char kKeyFileName[] = "file_name";
+inline constexpr char kKeySha256[] = "sha256";
+inline constexpr char kKeyImportedAt[] = "imported_at";
+
+// The camera card.
+inline constexpr char kCardHtml[] =
+    "<div align='center'><p style='font-size:21px;font-weight:bold;color:%1;margin:0;'>VORN report loaded</p>"
+    "<p style='font-size:14px;color:%2;margin-top:9px;'>%3</p>"
+    "<p style='font-size:12px;color:%4;margin-top:12px;'>Local review copy \u00B7 Source retained on this "
+    "workstation</p></div>";
+inline constexpr char kCardTitleColour[] = "#dceadf";
+inline constexpr char kCardFileColour[] = "#a9c4b0";
+inline constexpr char kCardNoteColour[] = "#89a591";
+
+// The review dialog.
+inline constexpr char kDialogObjectName[] = "vornReportDialog";
+inline constexpr char kDialogTitle[] = "VORN report review";
+inline constexpr int kDialogWidth = 920;
+inline constexpr int kDialogHeight = 680;
+inline constexpr int kDialogMinimumWidth = 700;
+inline constexpr int kDialogMinimumHeight = 520;
+inline constexpr int kDialogMargins[] = {18, 16, 18, 16};
+inline constexpr int kDialogSpacing = 10;
+inline constexpr char kDialogEyebrow[] = "DEVICE-GENERATED WELLNESS INFORMATION";
+inline constexpr char kDialogSubtitle[] =
+    "The source values were validated and stored locally. A four-page offline wellness report is ready. No "
+    "internet or AI request was used.";
+inline constexpr char kOpenReportButton[] = "Open 4-page report";
+inline constexpr char kPropertyRole[] = "role";
+inline constexpr char kPropertyVariant[] = "variant";
+inline constexpr char kRoleEyebrow[] = "eyebrow";
+inline constexpr char kRoleTitle[] = "title";
+inline constexpr char kRoleSubtitle[] = "subtitle";
+inline constexpr char kVariantSuccess[] = "success";
+
+} // namespace VornImportConstants
