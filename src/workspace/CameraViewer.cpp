@@ -22,6 +22,7 @@
 #include "workspace/SystemMonitorWidget.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <QAbstractAnimation>
 #include <QAction>
@@ -42,7 +43,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPixmap>
@@ -315,6 +315,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_scanSoundEnabled = QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool();
     m_session->setScanSoundEnabled(m_scanSoundEnabled);
     m_session->setLinkProbe([this] { return m_deviceConnection && m_deviceConnection->isConnected(); });
+    m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { playGuidanceCue(cue); });
     syncSessionInputs();
 
     auto *root = new QVBoxLayout(this);
@@ -425,7 +426,7 @@ void CameraViewer::announceCameraReady(CameraCaptureWorker *worker, const QSize 
     // is dropped.
     if (!worker || worker != m_captureWorker)
         return;
-    QMessageBox::information(this, QStringLiteral("Camera connected"),
+    showInformation(QStringLiteral("Camera connected"),
                              QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
                                  .arg(size.width())
                                  .arg(size.height())
@@ -1229,11 +1230,8 @@ void CameraViewer::updateHeaderClock()
 
 void CameraViewer::confirmExit()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Exit VORNEXA"),
-                    QStringLiteral("Close the wellness consultation workspace?"),
-                    QMessageBox::Yes | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() == QMessageBox::Yes)
+    if (m_context->messages().confirm(QStringLiteral("Exit VORNEXA"),
+                                      QStringLiteral("Close the wellness consultation workspace?"), this))
         close();
 }
 
@@ -1407,7 +1405,27 @@ void CameraViewer::setDeviceStatusText(const QString &text)
 
 void CameraViewer::showFeatureUnavailable(const QString &title, const QString &text)
 {
-    QMessageBox::information(this, title, text);
+    showInformation(title, text);
+}
+
+void CameraViewer::showInformation(const QString &title, const QString &text)
+{
+    m_context->showMessage(MessagePresenter::Kind::Information, title, text, this);
+}
+
+void CameraViewer::showWarning(const QString &title, const QString &text)
+{
+    m_context->showMessage(MessagePresenter::Kind::Warning, title, text, this);
+}
+
+WorkstationContext *CameraViewer::workstationContext() const
+{
+    return m_context.get();
+}
+
+void CameraViewer::setMessagePresenter(MessagePresenter *presenter)
+{
+    m_context->setMessagePresenter(presenter);
 }
 
 void CameraViewer::openDetailedResult()
@@ -1415,7 +1433,7 @@ void CameraViewer::openDetailedResult()
     const QJsonObject result = m_session->currentResult();
     const bool demo = result.value(QStringLiteral("demo")).toBool();
     if (!demo && !(m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
-        QMessageBox::information(this, QStringLiteral("USB scan required"),
+        showInformation(QStringLiteral("USB scan required"),
                                  QStringLiteral("Complete a live 60-second USB scan with packet activity before "
                                                 "opening the patient report."));
         return;
@@ -1569,27 +1587,24 @@ void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 
 void CameraViewer::openDeviceSetup()
 {
-    DeviceSetupHooks hooks;
-    hooks.scanInProgress = [this] { return m_session->scanPending() || m_session->scanActive(); };
-    hooks.playGuidanceCue = [this](const QString &cue) { playGuidanceCue(cue); };
-    hooks.demoMode = [this] { return m_session->demoMode(); };
-    hooks.applyDemoMode = [this](bool enabled) {
-        m_session->setDemoMode(enabled);
-        m_session->clearCompletedResult();
-    };
-    hooks.setupSaved = [this] {
-        m_session->setDemoMode(false);
-        m_session->clearCompletedResult();
-        syncSessionInputs();
-    };
-    hooks.resetProgrammedState = [this] { m_session->resetProgrammedState(); };
-    hooks.applyWorkspaceMode = [this] { applyWorkspaceMode(); };
-    hooks.showDemoModeStatus = [this] {
-        if (m_mainStatusLabel)
-            m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
-        refreshClientContext();
-    };
-    DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, hooks, this);
+    DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, m_context.get(), this, [this](DeviceSetupDialog &dialog) {
+        connect(&dialog, &DeviceSetupDialog::demoModeChosen, this, [this](bool enabled) {
+            m_session->setDemoMode(enabled);
+            m_session->clearCompletedResult();
+        });
+        connect(&dialog, &DeviceSetupDialog::setupSaved, this, [this] {
+            m_session->resetProgrammedState();
+            m_session->setDemoMode(false);
+            m_session->clearCompletedResult();
+            syncSessionInputs();
+        });
+        connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, this, [this] { applyWorkspaceMode(); });
+        connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, this, [this] {
+            if (m_mainStatusLabel)
+                m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
+            refreshClientContext();
+        });
+    });
     syncSessionInputs();
     updateWorkflowStatus();
 }
@@ -1614,7 +1629,7 @@ void CameraViewer::checkConfiguredDevice()
         m_session->setDeviceConnected(false);
         setDeviceStatusText(QStringLiteral("Configured VORN sensor is disconnected"));
         updateWorkflowStatus();
-        QMessageBox::warning(this, QStringLiteral("VORN device not detected"),
+        showWarning(QStringLiteral("VORN device not detected"),
                              QStringLiteral("No VORN USB device has been assigned. Open Wellness Device Setup, connect "
                                             "the sensor, scan USB devices, and save its hardware identity."));
         return;
@@ -1623,8 +1638,8 @@ void CameraViewer::checkConfiguredDevice()
         m_session->setDeviceConnected(true);
         setDeviceStatusText(QStringLiteral("VORN connected"));
         updateWorkflowStatus();
-        QMessageBox::information(
-            this, QStringLiteral("VORN connected"),
+        showInformation(
+            QStringLiteral("VORN connected"),
             QStringLiteral("%1 is connected and ready. VORNEXA monitors only the connected or disconnected state and "
                            "will reconnect automatically after a hardware reset.")
                 .arg(displayName));
@@ -1635,7 +1650,7 @@ void CameraViewer::checkConfiguredDevice()
     m_session->setDeviceConnected(false);
     setDeviceStatusText(QStringLiteral("VORN detected · direct access unavailable"));
     updateWorkflowStatus();
-    QMessageBox::warning(this, QStringLiteral("VORN access required"),
+    showWarning(QStringLiteral("VORN access required"),
                          QStringLiteral("%1\n\n%2\n\nIf Linux reports that the device is detected but access is "
                                         "denied, run the packaged support/linux/install-vorn-access.sh script as "
                                         "administrator, then reconnect the sensor.")
@@ -1650,14 +1665,14 @@ void CameraViewer::startVornSession()
         return;
     }
     if (m_activeClient.name.trimmed().isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("Client required"),
+        showInformation(QStringLiteral("Client required"),
                                  QStringLiteral("Create or select a client before starting a VORN session."));
         return;
     }
     const WorkstationSettings &settings = workstationSettings();
     const QString endpoint = settings.configuredDeviceEndpoint.trimmed();
     if (endpoint.isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("VORN setup required"),
+        showInformation(QStringLiteral("VORN setup required"),
                                  QStringLiteral("Open Wellness Device Setup and assign the VORN USB sensor first."));
         return;
     }
@@ -1669,8 +1684,8 @@ void CameraViewer::startVornSession()
             m_session->setDeviceConnected(false);
             const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
                                                       : QStringLiteral("Device transport support is unavailable.");
-            QMessageBox::warning(
-                this, QStringLiteral("Direct VORN connection failed"),
+            showWarning(
+                QStringLiteral("Direct VORN connection failed"),
                 QStringLiteral("VORNEXA could not establish the VORN device connection.\n\n%1\n\nIf the device is "
                                "detected but cannot be opened on Linux, run the packaged "
                                "support/linux/install-vorn-access.sh helper as administrator, reconnect the sensor, "
@@ -1707,13 +1722,13 @@ bool CameraViewer::showConsentChecklist()
 
 void CameraViewer::openClientRecordDialog(bool editMode)
 {
-    ClientFormHooks hooks;
-    hooks.scanInProgress = [this] { return m_session->scanPending() || m_session->scanActive(); };
-    hooks.playGuidanceCue = [this](const QString &cue) { playGuidanceCue(cue); };
-    hooks.resetScanForNewSession = [this] { resetScanForNewSession(); };
-    hooks.showClientSummary = [this] { showClientSummary(); };
-    hooks.updateWorkflowStatus = [this] { updateWorkflowStatus(); };
-    ClientRecordDialog::showClientFormDialog(this, editMode, &m_activeClient, hooks);
+    ClientRecordDialog::showClientFormDialog(this, editMode, &m_activeClient, m_context.get(), [this](ClientRecordDialog &dialog) {
+        connect(&dialog, &ClientRecordDialog::newRecordStarting, this, [this] { resetScanForNewSession(); });
+        connect(&dialog, &ClientRecordDialog::clientSaved, this, [this] {
+            showClientSummary();
+            updateWorkflowStatus();
+        });
+    });
 }
 
 void CameraViewer::playGuidanceCue(const QString &cue)
@@ -1733,7 +1748,7 @@ void CameraViewer::connectScanSession()
     connect(session, &ScanSession::activityLogged, this,
             [this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
     connect(session, &ScanSession::informationRequested, this,
-            [this](const QString &title, const QString &text) { QMessageBox::information(this, title, text); });
+            [this](const QString &title, const QString &text) { showInformation(title, text); });
     connect(session, &ScanSession::scanProgressChanged, this,
             [this](int seconds, bool animate) { setScanProgress(seconds, animate); });
     connect(session, &ScanSession::progressTextChanged, this, [this](const QString &text) {
@@ -2735,7 +2750,7 @@ void CameraViewer::closeEvent(QCloseEvent *event)
         // The worker stays in place; a later close tries again.
         qCWarning(lcWindowCamera).noquote() << "[Camera]" << text;
         event->ignore();
-        QMessageBox::warning(this, QStringLiteral("Camera is still stopping"),
+        showWarning(QStringLiteral("Camera is still stopping"),
                              text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
         return;
     }

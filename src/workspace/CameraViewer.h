@@ -18,7 +18,10 @@
 #include <QThread>
 #include <QWidget>
 
+#include <memory>
+
 class CameraCaptureWorker;
+class MessagePresenter;
 class OfflineNarrationGuide;
 class QAbstractButton;
 class QAction;
@@ -44,6 +47,8 @@ class VornActivityChart;
 class VornFrequencyBars;
 class VornConnection;
 class WorkflowStepper;
+class WorkspaceContext;
+class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
 // client summary, the activity console and the live telemetry on the left;
@@ -99,6 +104,13 @@ public:
     void applyWorkspaceMode();
 
     bool isReadyToScan() const;
+
+    // ---- Dialogs and messages -----------------------------------------------------------
+    // What the window's dialogs get of it.
+    WorkstationContext *workstationContext() const;
+    // Messages to the operator go through this presenter (not owned);
+    // nullptr goes back to message boxes.
+    void setMessagePresenter(MessagePresenter *presenter);
 
     // ---- Camera thread -------------------------------------------------------------------
     // Moves the worker to the camera thread and starts its capture loop
@@ -223,6 +235,8 @@ private:
     void openVoiceGuideSettings();
     void openDeviceSetup();
     void showFeatureUnavailable(const QString &title, const QString &text);
+    void showInformation(const QString &title, const QString &text);
+    void showWarning(const QString &title, const QString &text);
     // Stops the camera worker and thread, waiting up to 3500 ms. False with
     // the text to show when they did not stop in time.
     bool stopCamera(QString *message);
@@ -249,6 +263,7 @@ private:
     QMutex m_frameMutex;
     VornConnection *m_deviceConnection = nullptr;
     ScanSession *m_session = nullptr;
+    std::unique_ptr<WorkspaceContext> m_context;
     // Made for the welcome cue or the first narration control (its pack
     // check reads every clip).
     OfflineNarrationGuide *m_narrationGuide = nullptr;
