@@ -23,6 +23,7 @@
 #include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/session/ScanSessionController.h"
 
 #include <QAbstractAnimation>
 #include <QAction>
@@ -310,11 +311,11 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_captureThread->setObjectName(QStringLiteral("cameraCaptureThread"));
     m_deviceConnection = new VornConnection(this, applicationFolder());
 
-    // The session owns the 1000 ms scan tick and the 7000 ms start delay.
-    m_session = new ScanSession(this);
+    m_sessionController = new ScanSessionController(
+        &m_activeClient, [this] { return m_deviceConnection && m_deviceConnection->isConnected(); }, this);
+    m_session = m_sessionController->session();
     m_scanSoundEnabled = QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool();
     m_session->setScanSoundEnabled(m_scanSoundEnabled);
-    m_session->setLinkProbe([this] { return m_deviceConnection && m_deviceConnection->isConnected(); });
     m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { playGuidanceCue(cue); });
     syncSessionInputs();
 
@@ -1588,16 +1589,10 @@ void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 void CameraViewer::openDeviceSetup()
 {
     DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, m_context.get(), this, [this](DeviceSetupDialog &dialog) {
-        connect(&dialog, &DeviceSetupDialog::demoModeChosen, this, [this](bool enabled) {
-            m_session->setDemoMode(enabled);
-            m_session->clearCompletedResult();
-        });
-        connect(&dialog, &DeviceSetupDialog::setupSaved, this, [this] {
-            m_session->resetProgrammedState();
-            m_session->setDemoMode(false);
-            m_session->clearCompletedResult();
-            syncSessionInputs();
-        });
+        connect(&dialog, &DeviceSetupDialog::demoModeChosen, m_sessionController,
+                &ScanSessionController::applyDemoMode);
+        connect(&dialog, &DeviceSetupDialog::setupSaved, m_sessionController,
+                &ScanSessionController::applySavedSetup);
         connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, this, [this] { applyWorkspaceMode(); });
         connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, this, [this] {
             if (m_mainStatusLabel)
@@ -1795,18 +1790,11 @@ void CameraViewer::connectScanSession()
 
 void CameraViewer::syncSessionInputs()
 {
-    if (!m_session)
-        return;
-    const WorkstationSettings &settings = workstationSettings();
-    m_session->setActiveClientName(m_activeClient.name);
-    m_session->setSignatures(settings.configuredOnPacketHex, settings.configuredOffPacketHex);
-    m_session->setDeviceIdentity(settings.configuredDeviceName, settings.configuredDeviceModel,
-                                 settings.configuredDeviceEndpoint);
+    m_sessionController->syncSessionInputs();
 }
 
 void CameraViewer::resetScanForNewSession()
 {
-    clearActiveClient(&m_activeClient);
     for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
         if (value) {
             value->setText(QString::fromLatin1(C::NotAvailable));
@@ -1814,8 +1802,7 @@ void CameraViewer::resetScanForNewSession()
             value->setToolTip(QString());
         }
     }
-    syncSessionInputs();
-    m_session->resetScanForNewSession();
+    m_sessionController->resetForNewSession();
     updateWorkflowStatus();
     if (m_editClientButton)
         m_editClientButton->setEnabled(false);
@@ -1876,8 +1863,7 @@ void CameraViewer::stopScanSounds()
 
 void CameraViewer::requestScan()
 {
-    syncSessionInputs();
-    m_session->requestScan();
+    m_sessionController->requestScan();
 }
 
 // ============================================================================
@@ -1886,15 +1872,12 @@ void CameraViewer::requestScan()
 
 void CameraViewer::onDeviceDisconnectedDuringScan(bool connected, const QString &message)
 {
-    // The session refreshes the workspace only when the link really changes.
-    syncSessionInputs();
-    m_session->onDeviceDisconnectedDuringScan(connected, message);
+    m_sessionController->onConnectionChanged(connected, message);
 }
 
 void CameraViewer::onDevicePacketState(const QByteArray &packet)
 {
-    syncSessionInputs();
-    m_session->onDevicePacketState(packet);
+    m_sessionController->onPacketReceived(packet);
 }
 
 void CameraViewer::applyWorkspaceMode()
@@ -1943,8 +1926,7 @@ void CameraViewer::applyWorkspaceMode()
 
 bool CameraViewer::isReadyToScan() const
 {
-    const_cast<CameraViewer *>(this)->syncSessionInputs();
-    return m_session->isReadyToScan();
+    return m_sessionController->isReadyToScan();
 }
 
 // ============================================================================
@@ -2013,29 +1995,9 @@ void CameraViewer::updateConsoleStatus(bool connected, bool mappingConfigured, c
     m_lastConsoleState = stateText;
     m_lastConsoleClientKey = clientKey;
 
-    QString text;
-    QString state;
-    if (!connected) {
-        text = QStringLiteral("OFFLINE");
-        state = QStringLiteral("offline");
-    } else if (phase == QLatin1String("preparing")) {
-        text = QStringLiteral("INITIALIZING");
-        state = QStringLiteral("preparing");
-    } else if (phase == QLatin1String("running")) {
-        text = QStringLiteral("LIVE");
-        state = QStringLiteral("running");
-    } else if (phase == QLatin1String("complete")) {
-        text = QStringLiteral("COMPLETE");
-        state = QStringLiteral("complete");
-    } else if (phase == QLatin1String("ready")) {
-        text = QStringLiteral("READY");
-        state = QStringLiteral("ready");
-    } else {
-        text = QStringLiteral("STANDBY");
-        state = QStringLiteral("standby");
-    }
-    m_consoleStateLabel->setText(text);
-    setDynamicProperty(m_consoleStateLabel, C::PropConsoleState, state);
+    const ScanPhase scanPhase = ScannerStatus::phaseFromName(phase);
+    m_consoleStateLabel->setText(ScannerStatus::consoleText(connected, scanPhase));
+    setDynamicProperty(m_consoleStateLabel, C::PropConsoleState, ScannerStatus::consoleState(connected, scanPhase));
 }
 
 void CameraViewer::updateWorkflowStatus()
@@ -2049,47 +2011,13 @@ void CameraViewer::updateWorkflowIndicators()
 {
     const QString name = m_activeClient.name.trimmed();
     const bool hasClient = !name.isEmpty();
-    const bool deviceReady = m_session->deviceConnected() || !m_importedReportText.isEmpty();
 
-    if (m_stepper) {
-        int step = 1;
-        if (!hasClient)
-            step = 0;
-        else if (m_session->scanCompleted())
-            step = 3;
-        // A demo scan needs no device; a running scan is the scan step.
-        else if (deviceReady || m_session->demoMode() || m_session->scanPending() || m_session->scanActive())
-            step = 2;
-        m_stepper->setCurrentStep(step);
-    }
-
+    const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
+    if (m_stepper)
+        m_stepper->setCurrentStep(scanner.workflowStep());
     if (m_primaryActionsHint) {
-        QString text;
-        QString state;
-        if (m_session->scanPending()) {
-            text = QStringLiteral("STATUS  ·  INITIALIZING DEVICE");
-            state = QStringLiteral("active");
-        } else if (m_session->scanActive()) {
-            text = QStringLiteral("STATUS  ·  SCAN IN PROGRESS");
-            state = QStringLiteral("active");
-        } else if (m_session->scanCompleted()) {
-            text = QStringLiteral("NEXT  ·  OPEN RESULTS");
-            state = QStringLiteral("complete");
-        } else if (!hasClient) {
-            text = QStringLiteral("NEXT  ·  CREATE CLIENT");
-            state = QStringLiteral("attention");
-        } else if (isReadyToScan()) {
-            text = QStringLiteral("NEXT  ·  START 60-SEC SCAN");
-            state = QStringLiteral("ready");
-        } else if (deviceReady) {
-            text = QStringLiteral("NEXT  ·  CONFIRM DEVICE IS ON");
-            state = QStringLiteral("attention");
-        } else {
-            text = QStringLiteral("NEXT  ·  PREPARE DEVICE");
-            state = QStringLiteral("attention");
-        }
-        m_primaryActionsHint->setText(text);
-        setDynamicProperty(m_primaryActionsHint, C::PropWorkflowState, state);
+        m_primaryActionsHint->setText(scanner.nextStepHint());
+        setDynamicProperty(m_primaryActionsHint, C::PropWorkflowState, scanner.nextStepState());
     }
 
     if (m_editClientButton)
@@ -2218,7 +2146,7 @@ void CameraViewer::refreshClientContext()
         return;
     ++m_clientContextRefreshes;
     const WorkstationSettings &settings = workstationSettings();
-    const bool connected = m_session->deviceConnected() && m_deviceConnection && m_deviceConnection->isConnected();
+    const bool connected = m_sessionController->linkConnected();
     const bool mapping = !settings.configuredOnPacketHex.isEmpty() && !settings.configuredOffPacketHex.isEmpty();
     const QString name = m_activeClient.name.trimmed();
     const bool hasClient = !name.isEmpty();
@@ -2269,59 +2197,14 @@ void CameraViewer::refreshClientContext()
         setDynamicProperty(m_clientContextLabel, C::PropClientReady, hasClient);
     }
 
-    QString phase = QStringLiteral("attention");
-    QString status;
-    if (m_session->demoMode()) {
-        if (m_session->scanPending())
-            phase = QStringLiteral("preparing");
-        else if (m_session->scanActive())
-            phase = QStringLiteral("running");
-        else if (m_session->scanCompleted())
-            phase = QStringLiteral("complete");
-        else
-            phase = hasClient ? QStringLiteral("ready") : QStringLiteral("attention");
-        status = QStringLiteral("DEMO MODE · Simulated scan · No USB measurement");
-        if (!hasClient)
-            status += QStringLiteral(" · Select a client to test");
-    } else if (m_session->scanPending()) {
-        phase = QStringLiteral("preparing");
-        status = QStringLiteral("Initializing scanner audio… Keep the sensor connected and ON.");
-    } else if (m_session->scanActive()) {
-        phase = QStringLiteral("running");
-        status = QStringLiteral("Scanning… Keep the sensor connected and in the programmed ON state.");
-    } else if (m_session->scanCompleted()) {
-        phase = QStringLiteral("complete");
-        status = QStringLiteral("One-minute scan complete. The result is ready below.");
-    } else if (!m_session->lastStopReason().isEmpty()) {
-        status = m_session->lastStopReason();
-    } else if (!hasClient) {
-        status = QStringLiteral("Create or select a client before scanning.");
-    } else if (!connected) {
-        status = QStringLiteral("Connect the configured VORN USB device.");
-    } else if (!mapping) {
-        status = QStringLiteral("Configure the ON and OFF packets in Wellness Device Setup.");
-    } else if (m_session->programmedState() == QLatin1String("unknown")) {
-        status = QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device.");
-    } else if (m_session->programmedState() == QLatin1String("on")) {
-        phase = QStringLiteral("ready");
-        status = QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan.");
-    } else {
-        status = QStringLiteral("Turn the VORN device ON to enable scanning.");
-    }
+    const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
+    const QString phase = ScannerStatus::phaseName(scanner.phase());
     if (m_mainStatusLabel) {
-        m_mainStatusLabel->setText(status);
+        m_mainStatusLabel->setText(scanner.statusText());
         setDynamicProperty(m_mainStatusLabel, C::PropScannerPhase, phase);
     }
-
     if (m_phaseBadge) {
-        QString badge = phase == QLatin1String("preparing") ? QStringLiteral("INITIALIZING")
-                        : phase == QLatin1String("running")  ? QStringLiteral("SCANNING")
-                        : phase == QLatin1String("complete") ? QStringLiteral("COMPLETE")
-                        : phase == QLatin1String("ready")    ? QStringLiteral("READY")
-                                                             : QStringLiteral("SETUP");
-        if (m_session->demoMode())
-            badge.prepend(QStringLiteral("DEMO · "));
-        m_phaseBadge->setText(badge);
+        m_phaseBadge->setText(scanner.badgeText());
         setDynamicProperty(m_phaseBadge, C::PropScannerPhase, phase);
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "storage/ClientIntakeRecord.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
+#include "workspace/session/ScannerStatus.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -46,6 +47,7 @@ class SystemMonitorWidget;
 class VornActivityChart;
 class VornFrequencyBars;
 class VornConnection;
+class ScanSessionController;
 class WorkflowStepper;
 class WorkspaceContext;
 class WorkstationContext;
@@ -262,6 +264,7 @@ private:
     QImage m_lastFrame;
     QMutex m_frameMutex;
     VornConnection *m_deviceConnection = nullptr;
+    ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
     std::unique_ptr<WorkspaceContext> m_context;
     // Made for the welcome cue or the first narration control (its pack

@@ -1,7 +1,7 @@
 #include "workspace/WorkspaceContext.h"
 
 #include "storage/WorkstationSettings.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QFileDialog>
 

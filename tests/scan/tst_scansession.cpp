@@ -5,9 +5,9 @@
 
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
-#include "workspace/ScanConstants.h"
-#include "workspace/ScanResultRecord.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanResultRecord.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QDir>
 #include <QFile>

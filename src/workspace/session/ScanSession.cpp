@@ -1,12 +1,12 @@
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include "device/core/DeviceConstants.h"
 #include "device/core/PacketClassification.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/IntakeWellnessEngine.h"
 #include "storage/ProtectedDataStore.h"
-#include "workspace/ScanConstants.h"
-#include "workspace/ScanResultRecord.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanResultRecord.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
