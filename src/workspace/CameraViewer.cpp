@@ -14,7 +14,13 @@
 #include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/ActivityConsole.h"
+#include "workspace/BrandBar.h"
 #include "workspace/CameraCaptureWorker.h"
+#include "workspace/ClientSummaryCard.h"
+#include "workspace/HeaderClockStrip.h"
+#include "workspace/LiveTelemetryCard.h"
+#include "workspace/SessionActionsCard.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/FlowLayout.h"
@@ -23,6 +29,7 @@
 #include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
 #include <QAbstractAnimation>
@@ -71,40 +78,12 @@
 #include <cmath>
 
 namespace C = MainWindowConstants;
+using namespace WorkspaceWidgets;
 
 Q_LOGGING_CATEGORY(lcWindowDevice, "vornexa.window.device")
 Q_LOGGING_CATEGORY(lcWindowCamera, "vornexa.window.camera")
 
 namespace {
-
-QString applicationFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
-QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
-
-QPixmap scaledPicture(const QString &path, const QSize &box)
-{
-    QPixmap picture(path);
-    if (picture.isNull() || box.width() <= 0 || box.height() <= 0)
-        return {};
-    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-QIcon iconOr(const QString &path, int size, QStyle::StandardPixmap fallback, QStyle *style)
-{
-    const QIcon icon = loadScaledIcon(path, size);
-    if (!icon.isNull())
-        return icon;
-    return style->standardIcon(fallback);
-}
 
 struct FindingEntry
 {
@@ -181,37 +160,22 @@ constexpr WidthRule ColumnRules[] = {
 
 QString CameraViewer::elideText(const QString &text, int maxLength)
 {
-    const QString collapsed = text.simplified();
-    if (collapsed.isEmpty())
-        return QString();
-    if (maxLength < 1 || collapsed.size() <= maxLength)
-        return collapsed;
-    return collapsed.left(std::max(maxLength - 1, 1)).trimmed() + QStringLiteral("…");
+    return ClientSummaryCard::elideText(text, maxLength);
 }
 
 QString CameraViewer::valueOrNotAvailable(const QString &text, int maxLength)
 {
-    const QString cut = maxLength > 0 ? elideText(text, maxLength) : text.trimmed();
-    return cut.isEmpty() ? QString::fromLatin1(C::NotAvailable) : cut;
+    return ClientSummaryCard::valueOrNotAvailable(text, maxLength);
 }
 
 QString CameraViewer::activityLogLine(const QTime &time, const QString &tag, const QString &message)
 {
-    const QString cutTag = tag.trimmed().toUpper().left(C::ActivityTagWidth);
-    return QStringLiteral("[%1]  %2  %3")
-        .arg(time.toString(QLatin1String(C::ActivityTimeFormat)),
-             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), message.trimmed());
+    return ActivityConsole::activityLogLine(time, tag, message);
 }
 
 QString CameraViewer::clientInitials(const QString &name)
 {
-    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return QStringLiteral("—");
-    QString initials = words.first().left(1).toUpper();
-    if (words.size() >= 2)
-        initials += words.last().left(1).toUpper();
-    return initials;
+    return ClientSummaryCard::clientInitials(name);
 }
 
 int CameraViewer::progressPercent(int secondsElapsed)
@@ -240,56 +204,7 @@ int CameraViewer::clientSizeClassFor(int leftColumnWidth)
 
 QString CameraViewer::headerClockText(const QDateTime &now, int stripWidth)
 {
-    return QLocale::c().toString(now, QString::fromUtf8(stripWidth >= C::HeaderClockWideWidth
-                                                            ? C::HeaderClockWideFormat
-                                                            : C::HeaderClockShortFormat));
-}
-
-void CameraViewer::setButtonText(QAbstractButton *button, const QString &text)
-{
-    // A button's text sets its mnemonic as the shortcut; keep the key it has.
-    if (!button)
-        return;
-    const QKeySequence shortcut = button->shortcut();
-    button->setText(text);
-    button->setShortcut(shortcut);
-}
-
-QIcon CameraViewer::panelIcon(QStyle::StandardPixmap kind) const
-{
-    // The style's icons are drawn dark; on the dark scanner panel they are
-    // shown in the panel's light text colour.
-    const QIcon source = style()->standardIcon(kind);
-    QIcon icon;
-    for (const int side : {23, 46}) {
-        QPixmap pixmap = source.pixmap(side, side);
-        if (pixmap.isNull())
-            continue;
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), QColor(QLatin1String(C::PanelIconColor)));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-void CameraViewer::repolish(QWidget *widget)
-{
-    if (!widget)
-        return;
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
-
-void CameraViewer::setDynamicProperty(QWidget *widget, const char *name, const QVariant &value)
-{
-    // Re-polishing restyles the widget: only when the value really changes.
-    if (!widget || widget->property(name) == value)
-        return;
-    widget->setProperty(name, value);
-    repolish(widget);
+    return HeaderClockStrip::clockText(now, stripWidth);
 }
 
 // ============================================================================
@@ -455,8 +370,12 @@ QWidget *CameraViewer::buildLeftColumn()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    column->addWidget(buildBrandTopBar(), 0);
-    column->addWidget(buildDateTimeStrip(), 0);
+    m_brandBar = new BrandBar(m_leftColumn);
+    m_menuButton = m_brandBar->menuButton();
+    m_exitButton = m_brandBar->exitButton();
+    column->addWidget(m_brandBar, 0);
+    m_clockStrip = new HeaderClockStrip(m_leftColumn);
+    column->addWidget(m_clockStrip, 0);
 
     m_stepper = new WorkflowStepper(this);
     m_stepper->setToolTip(
@@ -465,113 +384,26 @@ QWidget *CameraViewer::buildLeftColumn()
     column->addWidget(m_stepper, 0);
 
     column->addWidget(buildFooter(), 0);
-    column->addWidget(buildPrimaryActionsCard(), 0);
+    m_actionsCard = new SessionActionsCard(m_leftColumn);
+    m_newClientButton = m_actionsCard->newClientButton();
+    m_prepareDeviceButton = m_actionsCard->prepareDeviceButton();
+    m_deviceActionButton = m_actionsCard->deviceActionButton();
+    m_editClientButton = m_actionsCard->editClientButton();
+    column->addWidget(m_actionsCard, 0);
 
     auto *summaryRow = new QHBoxLayout;
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(6);
-    summaryRow->addWidget(buildClientSummaryCard(), 1);
+    m_clientCard = new ClientSummaryCard(m_activeClient, m_leftColumn);
+    summaryRow->addWidget(m_clientCard, 1);
     column->addLayout(summaryRow, 0);
 
-    column->addWidget(buildActivityConsole(), 1);
-    column->addWidget(buildLiveTelemetry(), 0);
+    m_console = new ActivityConsole(m_leftColumn);
+    column->addWidget(m_console, 1);
+    auto *telemetry = new LiveTelemetryCard(m_leftColumn);
+    m_activityChart = telemetry->chart();
+    column->addWidget(telemetry, 0);
     return m_leftColumn;
-}
-
-QFrame *CameraViewer::buildBrandTopBar()
-{
-    const Branding branding = loadBranding();
-    auto *bar = new QFrame(m_leftColumn);
-    bar->setObjectName(QStringLiteral("workspaceBrandIdentity"));
-    bar->setProperty(C::PropRole, QStringLiteral("topbar"));
-    auto *box = new QVBoxLayout(bar);
-    box->setContentsMargins(13, 11, 13, 10);
-    box->setSpacing(7);
-
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(13);
-
-    m_brandLogo = makeLabel(QString(), QStringLiteral("workspaceBrandLogo"), bar);
-    m_brandLogo->setAlignment(Qt::AlignCenter);
-    m_brandLogo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QString logoPath = branding.logoPath;
-    if (logoPath.isEmpty() || !QFileInfo::exists(logoPath))
-        logoPath = applicationFolder() + QLatin1String(C::LogoFallbackPath);
-    m_brandLogo->setProperty(C::PropSourcePath, logoPath);
-    updateBrandLogo(QSize(C::BrandLogoWidth, C::BrandLogoHeight));
-    row->addWidget(m_brandLogo, 0, Qt::AlignVCenter);
-
-    auto *text = new QVBoxLayout;
-    text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(2);
-    text->addWidget(makeLabel(branding.productName.toUpper(), QStringLiteral("workspaceBrandProduct"), bar));
-    const QString clinic = clinicName().trimmed();
-    auto *title = makeLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
-                            QStringLiteral("workspaceBrandTitle"), bar);
-    title->setProperty(C::PropRole, QStringLiteral("title"));
-    title->setWordWrap(true);
-    text->addWidget(title);
-    auto *tagline = makeLabel(branding.tagline, QStringLiteral("workspaceBrandTagline"), bar);
-    tagline->setWordWrap(true);
-    text->addWidget(tagline);
-    text->addStretch(1);
-    auto *address = makeLabel(branding.address, QStringLiteral("workspaceBrandAddress"), bar);
-    address->setWordWrap(true);
-    address->setToolTip(QStringLiteral("Company address"));
-    text->addWidget(address);
-    QStringList contact;
-    if (!branding.phone.isEmpty())
-        contact << QStringLiteral("Phone: %1").arg(branding.phone);
-    if (!branding.email.isEmpty())
-        contact << QStringLiteral("Email: %1").arg(branding.email);
-    if (!branding.website.isEmpty())
-        contact << QStringLiteral("Web: %1").arg(branding.website);
-    auto *contactLabel = makeLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), bar);
-    contactLabel->setWordWrap(true);
-    contactLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    contactLabel->setToolTip(QStringLiteral("Company phone, email, and website"));
-    text->addWidget(contactLabel);
-    row->addLayout(text, 1);
-    box->addLayout(row);
-
-    auto *buttons = new FlowLayout(nullptr, 0, 4, 4);
-    m_menuButton = new QPushButton(QStringLiteral("Menu"), bar);
-    m_menuButton->setObjectName(QStringLiteral("workspaceMenuButton"));
-    m_menuButton->setIcon(iconOr(QLatin1String(C::IconSettings), 24, QStyle::SP_FileDialogDetailedView, style()));
-    m_menuButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
-    m_menuButton->setMinimumSize(96, 36);
-    m_menuButton->setMaximumWidth(118);
-    m_menuButton->setShortcut(QKeySequence(QStringLiteral("Alt+M")));
-    m_menuButton->setToolTip(QStringLiteral("Open application tools and settings (Alt+M)"));
-    buttons->addWidget(m_menuButton);
-
-    m_exitButton = new QPushButton(QStringLiteral("Exit"), bar);
-    m_exitButton->setObjectName(QStringLiteral("vornExitButton"));
-    m_exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_exitButton->setProperty(C::PropVariant, QStringLiteral("danger"));
-    m_exitButton->setMinimumSize(82, 36);
-    m_exitButton->setMaximumWidth(96);
-    m_exitButton->setToolTip(QStringLiteral("Close the wellness workspace"));
-    buttons->addWidget(m_exitButton);
-    box->addLayout(buttons);
-    return bar;
-}
-
-QFrame *CameraViewer::buildDateTimeStrip()
-{
-    m_dateTimeStrip = new QFrame(m_leftColumn);
-    m_dateTimeStrip->setObjectName(QStringLiteral("workspaceDateTimeStrip"));
-    auto *row = new QHBoxLayout(m_dateTimeStrip);
-    row->setContentsMargins(11, 6, 11, 6);
-    row->setSpacing(8);
-    row->addWidget(makeLabel(QStringLiteral("LOCAL DATE & TIME"), QStringLiteral("workspaceDateTimeCaption"),
-                             m_dateTimeStrip));
-    row->addStretch(1);
-    m_dateTimeValue = makeLabel(QString(), QStringLiteral("workspaceDateTimeValue"), m_dateTimeStrip);
-    m_dateTimeValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_dateTimeValue);
-    return m_dateTimeStrip;
 }
 
 QWidget *CameraViewer::buildFooter()
@@ -592,79 +424,6 @@ QWidget *CameraViewer::buildFooter()
     brand->setWordWrap(true);
     row->addWidget(brand, 1);
     return footer;
-}
-
-QFrame *CameraViewer::buildPrimaryActionsCard()
-{
-    auto *card = new QFrame(m_leftColumn);
-    card->setObjectName(QStringLiteral("primaryActionsCard"));
-    card->setProperty(C::PropRole, QStringLiteral("actionbar"));
-    auto *box = new QVBoxLayout(card);
-    box->setContentsMargins(7, 5, 7, 6);
-    box->setSpacing(3);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(1, 0, 1, 0);
-    header->setSpacing(8);
-    auto *title = makeLabel(QStringLiteral("SESSION ACTIONS"), QStringLiteral("primaryActionsTitle"), card);
-    title->setProperty(C::PropRole, QStringLiteral("eyebrow"));
-    title->setContentsMargins(1, 0, 0, 0);
-    header->addWidget(title);
-    header->addStretch(1);
-    m_primaryActionsHint =
-        makeLabel(QStringLiteral("CLIENT  •  DEVICE  •  SESSION"), QStringLiteral("primaryActionsHint"), card);
-    header->addWidget(m_primaryActionsHint);
-    box->addLayout(header);
-
-    auto *row = new FlowLayout(nullptr, 0, 5, 5);
-    const auto prepare = [](QPushButton *button, const QString &variant) {
-        button->setMinimumHeight(44);
-        button->setProperty(C::PropWorkflow, true);
-        button->setProperty(C::PropVariant, variant);
-    };
-
-    m_newClientButton = new QPushButton(QStringLiteral("New Client"), card);
-    m_newClientButton->setIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24));
-    prepare(m_newClientButton, QStringLiteral("primary"));
-    m_newClientButton->setMinimumWidth(112);
-    m_newClientButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_newClientButton->setStyleSheet(QLatin1String(C::ClientButtonSheet));
-    m_newClientButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    m_newClientButton->setToolTip(QStringLiteral("Create a client record and begin a wellness consultation"));
-    row->addWidget(m_newClientButton);
-
-    m_prepareDeviceButton = new QPushButton(QStringLiteral("Prepare Device"), card);
-    m_prepareDeviceButton->setObjectName(QStringLiteral("startVornSessionButton"));
-    m_prepareDeviceButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_prepareDeviceButton->setIconSize(QSize(20, 20));
-    prepare(m_prepareDeviceButton, QStringLiteral("success"));
-    m_prepareDeviceButton->setMinimumWidth(112);
-    m_prepareDeviceButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_prepareDeviceButton->setToolTip(
-        QStringLiteral("Validate the client and VORN device, then begin a protected session"));
-    row->addWidget(m_prepareDeviceButton);
-
-    m_deviceActionButton = new QPushButton(card);
-    m_deviceActionButton->setObjectName(QStringLiteral("deviceReviewButton"));
-    m_deviceActionButton->setIcon(loadScaledIcon(QLatin1String(C::IconEyeScan), 20));
-    m_deviceActionButton->setIconSize(QSize(20, 20));
-    prepare(m_deviceActionButton, QStringLiteral("tonal"));
-    m_deviceActionButton->setStyleSheet(QLatin1String(C::DeviceButtonSheet));
-    m_deviceActionButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-    row->addWidget(m_deviceActionButton);
-
-    m_editClientButton = new QPushButton(QStringLiteral("Edit Client"), card);
-    m_editClientButton->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
-    prepare(m_editClientButton, QStringLiteral("ghost"));
-    m_editClientButton->setMinimumWidth(112);
-    m_editClientButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_editClientButton->setStyleSheet(QLatin1String(C::ClientButtonSheet));
-    m_editClientButton->setEnabled(false);
-    m_editClientButton->setToolTip(QStringLiteral("Review or update the active client's details"));
-    row->addWidget(m_editClientButton);
-
-    box->addLayout(row);
-    return card;
 }
 
 // The device action button's caption and tooltip follow the device workflow
@@ -696,163 +455,8 @@ void CameraViewer::placeDeviceActionButton()
     // The row holds New Client, Prepare Device, the device action and Edit
     // Client in this order; for the live USB sensor the device action leaves
     // the row and stays a hidden child of the window.
-    if (vorn && usbLive) {
-        if (QWidget *card = m_deviceActionButton->parentWidget()) {
-            const QList<FlowLayout *> flows = card->findChildren<FlowLayout *>();
-            for (FlowLayout *flow : flows)
-                flow->removeWidget(m_deviceActionButton);
-        }
-        m_deviceActionButton->setParent(this);
-        m_deviceActionButton->hide();
-    }
-}
-
-QFrame *CameraViewer::buildClientSummaryCard()
-{
-    m_clientSummaryCard = new QFrame(m_leftColumn);
-    m_clientSummaryCard->setObjectName(QStringLiteral("patientSummaryCard"));
-    m_clientSummaryCard->setProperty(C::PropCard, true);
-    m_clientSummaryCard->setAccessibleName(QStringLiteral("Active client summary"));
-    m_clientSummaryCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *box = new QVBoxLayout(m_clientSummaryCard);
-    box->setContentsMargins(8, 6, 8, 7);
-    box->setSpacing(4);
-
-    const bool hasClient = !m_activeClient.name.trimmed().isEmpty();
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(6);
-    m_clientAvatar = makeLabel(QStringLiteral("—"), QStringLiteral("patientRecordAvatar"), m_clientSummaryCard);
-    m_clientAvatar->setAlignment(Qt::AlignCenter);
-    m_clientAvatar->setFixedSize(34, 34);
-    m_clientAvatar->setAccessibleName(QStringLiteral("Client initials"));
-    header->addWidget(m_clientAvatar);
-
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto *title = makeLabel(QStringLiteral("Client profile"), QStringLiteral("patientSummaryTitle"), m_clientSummaryCard);
-    title->setProperty(C::PropRole, QStringLiteral("sectionTitle"));
-    titles->addWidget(title);
-    m_clientSubtitle = makeLabel(hasClient ? QStringLiteral("Consultation profile ready")
-                                           : QStringLiteral("Select a client to begin"),
-                                 QStringLiteral("patientSummarySubtitle"), m_clientSummaryCard);
-    m_clientSubtitle->setProperty(C::PropRole, QStringLiteral("subtitle"));
-    titles->addWidget(m_clientSubtitle);
-    header->addLayout(titles);
-    header->addStretch(1);
-
-    m_clientStatusBadge = makeLabel(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"),
-                                    QStringLiteral("patientRecordStatus"), m_clientSummaryCard);
-    m_clientStatusBadge->setProperty(C::PropRole,
-                                     hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
-    header->addWidget(m_clientStatusBadge, 0, Qt::AlignVCenter);
-
-    m_quickEditButton = new QPushButton(QStringLiteral("Edit"), m_clientSummaryCard);
-    m_quickEditButton->setObjectName(QStringLiteral("patientQuickEditButton"));
-    m_quickEditButton->setProperty(C::PropVariant, QStringLiteral("ghost"));
-    m_quickEditButton->setProperty(C::PropCompactAction, true);
-    m_quickEditButton->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
-    m_quickEditButton->setEnabled(hasClient);
-    m_quickEditButton->setToolTip(QStringLiteral("Edit the active client's details"));
-    header->addWidget(m_quickEditButton, 0, Qt::AlignVCenter);
-    box->addLayout(header);
-
-    auto *divider = new QFrame(m_clientSummaryCard);
-    divider->setObjectName(QStringLiteral("patientSummaryDivider"));
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    box->addWidget(divider);
-
-    m_nameValue = makeLabel(QString(), QStringLiteral("patientPrimaryName"), m_clientSummaryCard);
-    m_nameValue->setMaximumHeight(28);
-    m_ageValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_ageValue->setProperty(C::PropDemographic, true);
-    m_sexValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_sexValue->setProperty(C::PropDemographic, true);
-    m_concernValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_concernValue->setMaximumHeight(40);
-    m_goalValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_goalValue->setMaximumHeight(40);
-
-    m_clientGrid = new QGridLayout;
-    m_clientGrid->setContentsMargins(0, 0, 0, 0);
-    m_clientGrid->setHorizontalSpacing(6);
-    m_clientGrid->setVerticalSpacing(1);
-    box->addLayout(m_clientGrid);
-
-    // The values start as the active client (empty at construction); the
-    // grid starts in its wide arrangement.
-    m_nameValue->setText(valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
-    m_ageValue->setText(valueOrNotAvailable(m_activeClient.age));
-    m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
-    m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
-    m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
-    m_nameValue->setProperty(C::PropFullText, m_nameValue->text());
-    m_concernValue->setProperty(C::PropFullText, m_concernValue->text());
-    m_goalValue->setProperty(C::PropFullText, m_goalValue->text());
-    rebuildClientSummaryGrid(2);
-    m_clientSizeClass = 2;
-    return m_clientSummaryCard;
-}
-
-QFrame *CameraViewer::buildActivityConsole()
-{
-    auto *console = new QFrame(m_leftColumn);
-    console->setObjectName(QStringLiteral("vornActivityConsole"));
-    console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    console->setMinimumHeight(88);
-    auto *box = new QVBoxLayout(console);
-    box->setContentsMargins(10, 7, 10, 7);
-    box->setSpacing(4);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(1, 0, 1, 0);
-    header->setSpacing(8);
-    header->addWidget(makeLabel(QStringLiteral("SYSTEM ACTIVITY"), QStringLiteral("vornActivityTitle"), console));
-    header->addStretch(1);
-    m_consoleStateLabel = makeLabel(QStringLiteral("STARTING"), QStringLiteral("vornActivityStateLabel"), console);
-    m_consoleStateLabel->setProperty(C::PropConsoleState, QStringLiteral("attention"));
-    header->addWidget(m_consoleStateLabel);
-    box->addLayout(header);
-
-    m_activityLog = new QPlainTextEdit(console);
-    m_activityLog->setObjectName(QStringLiteral("vornActivityLog"));
-    m_activityLog->setReadOnly(true);
-    m_activityLog->setFocusPolicy(Qt::NoFocus);
-    m_activityLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_activityLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_activityLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_activityLog->setMaximumBlockCount(C::ActivityLogMaximumLines);
-    // A slim margin around the text: on a 768 px screen every pixel of the
-    // log's height counts towards the lines it shows.
-    m_activityLog->document()->setDocumentMargin(2);
-    m_activityLog->setToolTip(
-        QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
-    box->addWidget(m_activityLog, 1);
-
-    auto *scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
-                            QStringLiteral("vornActivityScope"), console);
-    scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->addWidget(scope);
-    return console;
-}
-
-QFrame *CameraViewer::buildLiveTelemetry()
-{
-    m_liveTelemetry = new QFrame(m_leftColumn);
-    m_liveTelemetry->setObjectName(QStringLiteral("vornLiveTelemetry"));
-    m_liveTelemetry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_liveTelemetry->setMinimumHeight(82);
-    m_liveTelemetry->setMaximumHeight(98);
-    auto *box = new QVBoxLayout(m_liveTelemetry);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    m_activityChart = new VornActivityChart(m_liveTelemetry);
-    m_activityChart->setToolTip(
-        QStringLiteral("Rolling activity from actual VORN USB packets and timed scan progress. This is operational "
-                       "telemetry, not a health measurement."));
-    box->addWidget(m_activityChart);
-    return m_liveTelemetry;
+    if (vorn && usbLive)
+        m_actionsCard->detachDeviceAction(this);
 }
 
 void CameraViewer::buildClientWellnessClipsBox()
@@ -1199,7 +803,7 @@ void CameraViewer::connectSignals()
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
     connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
-    connect(m_quickEditButton, &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
+    connect(m_clientCard->quickEditButton(), &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
     connect(m_menuButton, &QPushButton::clicked, this, [this] {
         showToolsMenu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4)));
     });
@@ -1215,18 +819,7 @@ void CameraViewer::startTimersAndCues()
         ensureNarrationGuide();
         playGuidanceCue(QStringLiteral("app_ready"));
     });
-    m_headerClockTimer = new QTimer(m_dateTimeStrip);
-    m_headerClockTimer->setInterval(C::HeaderClockIntervalMs);
-    updateHeaderClock();
-    connect(m_headerClockTimer, &QTimer::timeout, m_dateTimeStrip, [this] { updateHeaderClock(); });
-    m_headerClockTimer->start();
-}
-
-void CameraViewer::updateHeaderClock()
-{
-    if (!m_dateTimeValue || !m_dateTimeStrip)
-        return;
-    m_dateTimeValue->setText(headerClockText(QDateTime::currentDateTime(), m_dateTimeStrip->width()));
+    m_clockStrip->start();
 }
 
 void CameraViewer::confirmExit()
@@ -1795,13 +1388,7 @@ void CameraViewer::syncSessionInputs()
 
 void CameraViewer::resetScanForNewSession()
 {
-    for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
-        if (value) {
-            value->setText(QString::fromLatin1(C::NotAvailable));
-            value->setProperty(C::PropFullText, value->text());
-            value->setToolTip(QString());
-        }
-    }
+    m_clientCard->clearValues();
     m_sessionController->resetForNewSession();
     updateWorkflowStatus();
     if (m_editClientButton)
@@ -1935,69 +1522,13 @@ bool CameraViewer::isReadyToScan() const
 
 void CameraViewer::appendActivityLog(const QString &tag, const QString &message)
 {
-    if (!m_activityLog || message.trimmed().isEmpty())
-        return;
-    m_activityLog->appendPlainText(activityLogLine(QTime::currentTime(), tag, message));
-    m_activityLog->moveCursor(QTextCursor::End);
-    m_activityLog->verticalScrollBar()->setValue(m_activityLog->verticalScrollBar()->maximum());
-    m_activityLog->ensureCursorVisible();
-    m_activityLog->horizontalScrollBar()->setValue(0);
+    m_console->append(tag, message);
 }
 
 void CameraViewer::updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase)
 {
-    if (!m_activityLog || !m_consoleStateLabel)
-        return;
     const QString stateText = mappingConfigured ? m_session->programmedState() : QStringLiteral("not_configured");
-    const QString clientName = m_activeClient.name.trimmed();
-    const QString clientKey = clientName + QLatin1Char('|') + m_activeClient.sex.trimmed().toLower();
-
-    if (!m_consoleReported) {
-        appendActivityLog(QStringLiteral("SYSTEM"), QStringLiteral("Wellness workstation ready; operational monitoring active"));
-        appendActivityLog(QStringLiteral("LINK"), connected ? QStringLiteral("Configured VORN USB device connected")
-                                                            : QStringLiteral("Waiting for the configured VORN USB device"));
-        appendActivityLog(QStringLiteral("DEVICE"),
-                          mappingConfigured ? QStringLiteral("Programmed device state: %1").arg(stateText.toUpper())
-                                            : QStringLiteral("ON/OFF packet mapping requires setup"));
-        appendActivityLog(QStringLiteral("CLIENT"),
-                          clientName.isEmpty() ? QStringLiteral("No client selected; session is standing by")
-                                               : QStringLiteral("Client profile loaded: %1").arg(clientName));
-        m_consoleReported = true;
-    } else {
-        if (connected != m_lastConsoleConnected) {
-            appendActivityLog(QStringLiteral("LINK"),
-                              connected ? QStringLiteral("VORN USB connection established")
-                                        : QStringLiteral("VORN USB connection lost; scanner placed on standby"));
-        }
-        if (stateText != m_lastConsoleState) {
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::DeviceStateLogQuietMs) {
-                appendActivityLog(QStringLiteral("DEVICE"),
-                                  mappingConfigured
-                                      ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
-                                      : QStringLiteral("ON/OFF packet mapping is not configured"));
-                m_lastStateLogMs = now;
-            }
-        }
-        if (clientKey != m_lastConsoleClientKey) {
-            if (clientName.isEmpty()) {
-                appendActivityLog(QStringLiteral("CLIENT"), QStringLiteral("Client profile cleared; awaiting a client"));
-            } else {
-                const QString sex = m_activeClient.sex.trimmed().toLower();
-                appendActivityLog(QStringLiteral("CLIENT"),
-                                  QStringLiteral("Client profile loaded: %1 · %2")
-                                      .arg(clientName, sex.isEmpty() ? QStringLiteral("profile not specified")
-                                                                     : sex + QStringLiteral(" profile")));
-            }
-        }
-    }
-    m_lastConsoleConnected = connected;
-    m_lastConsoleState = stateText;
-    m_lastConsoleClientKey = clientKey;
-
-    const ScanPhase scanPhase = ScannerStatus::phaseFromName(phase);
-    m_consoleStateLabel->setText(ScannerStatus::consoleText(connected, scanPhase));
-    setDynamicProperty(m_consoleStateLabel, C::PropConsoleState, ScannerStatus::consoleState(connected, scanPhase));
+    m_console->reportStatus(connected, mappingConfigured, stateText, m_activeClient.name, m_activeClient.sex, phase);
 }
 
 void CameraViewer::updateWorkflowStatus()
@@ -2015,17 +1546,12 @@ void CameraViewer::updateWorkflowIndicators()
     const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
     if (m_stepper)
         m_stepper->setCurrentStep(scanner.workflowStep());
-    if (m_primaryActionsHint) {
-        m_primaryActionsHint->setText(scanner.nextStepHint());
-        setDynamicProperty(m_primaryActionsHint, C::PropWorkflowState, scanner.nextStepState());
-    }
+    m_actionsCard->setNextStep(scanner.nextStepHint(), scanner.nextStepState());
 
     if (m_editClientButton)
         m_editClientButton->setEnabled(hasClient);
     if (auto *resultButton = findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
         resultButton->setEnabled(hasClient);
-    if (m_quickEditButton)
-        m_quickEditButton->setEnabled(hasClient);
 
     const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
     if (auto *sessionBadge = findChild<QLabel *>(QStringLiteral("sessionBadge"))) {
@@ -2033,18 +1559,7 @@ void CameraViewer::updateWorkflowIndicators()
         sessionBadge->setToolTip(hasClient ? name : QString());
         setDynamicProperty(sessionBadge, C::PropRole, statusRole);
     }
-    if (m_clientStatusBadge) {
-        m_clientStatusBadge->setText(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"));
-        setDynamicProperty(m_clientStatusBadge, C::PropRole, statusRole);
-    }
-    if (m_clientSubtitle)
-        m_clientSubtitle->setText(hasClient ? QStringLiteral("Consultation profile ready")
-                                            : QStringLiteral("Select a client to begin"));
-    if (m_clientAvatar) {
-        m_clientAvatar->setText(clientInitials(name));
-        m_clientAvatar->setToolTip(hasClient ? name : QStringLiteral("No active client"));
-        setDynamicProperty(m_clientAvatar, C::PropClientActive, hasClient);
-    }
+    m_clientCard->showClientState(name);
 }
 
 void CameraViewer::updateNarrationVoiceState(bool speaking)
@@ -2056,7 +1571,7 @@ void CameraViewer::updateNarrationVoiceState(bool speaking)
     const bool enabled = guide && guide->isEnabled();
 
     m_narrationButton->setEnabled(true);
-    m_narrationButton->setIcon(panelIcon(speaking  ? QStyle::SP_MediaStop
+    m_narrationButton->setIcon(panelIcon(style(), speaking  ? QStyle::SP_MediaStop
                                          : enabled ? QStyle::SP_MediaVolume
                                                    : QStyle::SP_MediaVolumeMuted));
 
@@ -2248,95 +1763,12 @@ void CameraViewer::refreshClientContext()
 
 void CameraViewer::showClientSummary()
 {
-    if (m_nameValue) {
-        m_nameValue->setProperty(C::PropFullText, valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
-        m_nameValue->setText(m_nameValue->property(C::PropFullText).toString());
-        m_nameValue->setToolTip(m_activeClient.name);
-    }
-    if (m_ageValue)
-        m_ageValue->setText(valueOrNotAvailable(m_activeClient.age));
-    if (m_sexValue)
-        m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
-    const QString concern = activeClientConcern();
-    const QString goal = activeClientGoal();
-    if (m_concernValue) {
-        m_concernValue->setProperty(C::PropFullText, valueOrNotAvailable(concern, C::ClientTextCut));
-        m_concernValue->setText(m_concernValue->property(C::PropFullText).toString());
-        m_concernValue->setToolTip(concern);
-    }
-    if (m_goalValue) {
-        m_goalValue->setProperty(C::PropFullText, valueOrNotAvailable(goal, C::ClientTextCut));
-        m_goalValue->setText(m_goalValue->property(C::PropFullText).toString());
-        m_goalValue->setToolTip(goal);
-    }
-    m_clientSizeClass = -1;
+    m_clientCard->showClient(m_activeClient, activeClientConcern(), activeClientGoal());
+    m_clientCard->forgetSizeClass();
     QTimer::singleShot(0, this, [this] {
         QResizeEvent event(size(), size());
         QCoreApplication::sendEvent(this, &event);
     });
-}
-
-void CameraViewer::rebuildClientSummaryGrid(int sizeClass)
-{
-    if (!m_clientGrid)
-        return;
-    QList<QLabel *> values = {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue};
-    while (QLayoutItem *item = m_clientGrid->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            if (values.contains(qobject_cast<QLabel *>(widget)))
-                widget->hide();
-            else
-                delete widget;
-        }
-        delete item;
-    }
-    for (int column = 0; column < m_clientGrid->columnCount(); ++column)
-        m_clientGrid->setColumnStretch(column, 0);
-
-    for (QLabel *value : values) {
-        value->setProperty(C::PropFieldValue, true);
-        value->setWordWrap(true);
-    }
-    m_concernValue->setProperty(C::PropConcern, true);
-    m_goalValue->setProperty(C::PropConcern, true);
-
-    struct Cell
-    {
-        int row, column, span;
-    };
-    // name, age, sex, concern, goal
-    static const Cell Captions[3][5] = {
-        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {2, 0, 2}, {2, 2, 2}},
-        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {0, 4, 2}, {0, 6, 2}},
-        {{0, 0, 3}, {0, 3, 1}, {0, 4, 1}, {0, 5, 3}, {0, 8, 3}},
-    };
-    static const char *CaptionTexts[5] = {"CLIENT NAME", "AGE", "SEX", "PRESENTING CONCERN", "WELLNESS GOAL"};
-    const int cls = std::clamp(sizeClass, 0, 2);
-    for (int i = 0; i < 5; ++i) {
-        const Cell &cell = Captions[cls][i];
-        auto *caption = new QLabel(QLatin1String(CaptionTexts[i]), m_clientSummaryCard);
-        caption->setProperty(C::PropFieldLabel, true);
-        m_clientGrid->addWidget(caption, cell.row, cell.column, 1, cell.span);
-        m_clientGrid->addWidget(values[i], cell.row + 1, cell.column, 1, cell.span);
-    }
-    // The goal column stretches like the concern column, so the two long
-    // texts share the width evenly.
-    if (cls == 2) {
-        m_clientGrid->setColumnStretch(0, 2);
-        m_clientGrid->setColumnStretch(5, 4);
-        m_clientGrid->setColumnStretch(8, 4);
-    } else if (cls == 1) {
-        m_clientGrid->setColumnStretch(0, 2);
-        m_clientGrid->setColumnStretch(4, 4);
-        m_clientGrid->setColumnStretch(6, 4);
-    } else {
-        m_clientGrid->setColumnStretch(0, 3);
-        m_clientGrid->setColumnStretch(2, 2);
-    }
-    for (QLabel *value : values)
-        value->show();
-    m_clientGrid->invalidate();
-    m_clientGrid->activate();
 }
 
 void CameraViewer::placeSystemMonitorOverlay()
@@ -2346,25 +1778,6 @@ void CameraViewer::placeSystemMonitorOverlay()
     SystemMonitorWidget *overlay = m_systemMonitorOverlay;
     overlay->move(m_cameraCard->width() - overlay->width() - C::OverlayMargin,
                   m_cameraCard->height() - overlay->height() - C::OverlayMargin);
-}
-
-void CameraViewer::updateBrandLogo(const QSize &size)
-{
-    if (!m_brandLogo)
-        return;
-    m_brandLogo->setFixedSize(size);
-    if (size == m_logoSize)
-        return;
-    const bool first = !m_logoSize.isValid();
-    m_logoSize = size;
-    const QString path = m_brandLogo->property(C::PropSourcePath).toString();
-    const QSize inset = first ? QSize(14, 14) : QSize(12, 12);
-    const QPixmap picture = scaledPicture(path, size - inset);
-    if (picture.isNull()) {
-        m_brandLogo->hide();
-        return;
-    }
-    m_brandLogo->setPixmap(picture);
 }
 
 void CameraViewer::applyResponsiveVisibility()
@@ -2397,14 +1810,12 @@ void CameraViewer::applyResponsiveVisibility()
     }
 
     const int columnWidth = m_leftColumn ? m_leftColumn->width() : width();
-    if (m_brandLogo) {
-        if (columnWidth > 609)
-            updateBrandLogo(QSize(124, 84));
-        else if (columnWidth > 469)
-            updateBrandLogo(QSize(96, 68));
-        else
-            updateBrandLogo(QSize(76, 58));
-    }
+    if (columnWidth > 609)
+        m_brandBar->setLogoSize(QSize(124, 84));
+    else if (columnWidth > 469)
+        m_brandBar->setLogoSize(QSize(96, 68));
+    else
+        m_brandBar->setLogoSize(QSize(76, 58));
     for (const WidthRule &rule : ColumnRules) {
         if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName))) {
             widget->setVisible(columnWidth > rule.limit);
@@ -2425,11 +1836,7 @@ void CameraViewer::applyResponsiveVisibility()
         }
     }
 
-    const int sizeClass = clientSizeClassFor(columnWidth);
-    if (sizeClass != m_clientSizeClass) {
-        m_clientSizeClass = sizeClass;
-        rebuildClientSummaryGrid(sizeClass);
-    }
+    m_clientCard->applySizeClass(clientSizeClassFor(columnWidth));
 }
 
 // ============================================================================
@@ -2510,46 +1917,6 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
     relayoutForSize();
 }
 
-void CameraViewer::fitClientTexts()
-{
-    // The name, concern and goal cells have room for a line or a few; a text
-    // that needs more ends in "…" at a word instead of being cut off.
-    for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue}) {
-        if (!label || label->width() <= 0)
-            continue;
-        const QString full = label->property(C::PropFullText).toString();
-        if (full.isEmpty())
-            continue;
-        const QFontMetrics metrics(label->font());
-        const int width = label->contentsRect().width();
-        const int height = label->maximumHeight();
-        const auto fits = [&](const QString &text) {
-            return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() <= height;
-        };
-        if (fits(full)) {
-            if (label->text() != full)
-                label->setText(full);
-            continue;
-        }
-        const QStringList words = full.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        int low = 0;
-        int high = words.size() - 1;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            if (fits(QStringList(words.mid(0, middle)).join(QLatin1Char(' ')) + QStringLiteral("…")))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
-        // One long word: cut it by characters.
-        while (shown.size() > 2 && !fits(shown))
-            shown = shown.left(shown.size() - 2) + QStringLiteral("…");
-        if (label->text() != shown)
-            label->setText(shown);
-    }
-}
-
 void CameraViewer::fitCountdownText()
 {
     // The timer card keeps the width of a "01:00" countdown; a word such as
@@ -2617,12 +1984,8 @@ void CameraViewer::relayoutForSize()
     }
     applyResponsiveVisibility();
     QTimer::singleShot(0, this, [this] {
-        fitClientTexts();
-        // Keep the newest event in view after the console changed size.
-        if (m_activityLog) {
-            m_activityLog->moveCursor(QTextCursor::End);
-            m_activityLog->ensureCursorVisible();
-        }
+        m_clientCard->fitTexts();
+        m_console->scrollToNewest();
     });
 }
 
@@ -2643,4 +2006,9 @@ void CameraViewer::closeEvent(QCloseEvent *event)
 void CameraViewer::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
+}
+
+int CameraViewer::clientSizeClass() const
+{
+    return m_clientCard->sizeClass();
 }

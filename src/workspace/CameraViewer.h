@@ -21,7 +21,12 @@
 
 #include <memory>
 
+class ActivityConsole;
+class BrandBar;
 class CameraCaptureWorker;
+class ClientSummaryCard;
+class HeaderClockStrip;
+class SessionActionsCard;
 class MessagePresenter;
 class OfflineNarrationGuide;
 class QAbstractButton;
@@ -126,7 +131,7 @@ public:
     QSize doctorPlaceholderSize() const { return m_doctorPlaceholderSize; }
     // How often the tools menu's hover sound was started.
     int hoverSoundPlays() const { return m_hoverSoundPlays; }
-    int clientSizeClass() const { return m_clientSizeClass; }
+    int clientSizeClass() const;
     // How often the client context was recomputed; the workflow refreshes
     // follow events, never the packet stream.
     int clientContextRefreshCount() const { return m_clientContextRefreshes; }
@@ -170,13 +175,7 @@ private:
     // ---- Construction ------------------------------------------------------------------
     void fillFindingsCatalogue();
     QWidget *buildLeftColumn();
-    QFrame *buildBrandTopBar();
-    QFrame *buildDateTimeStrip();
     QWidget *buildFooter();
-    QFrame *buildPrimaryActionsCard();
-    QFrame *buildClientSummaryCard();
-    QFrame *buildActivityConsole();
-    QFrame *buildLiveTelemetry();
     void buildClientWellnessClipsBox();
     QWidget *buildCameraCard();
     QWidget *buildScannerWorkspace(QWidget *parent);
@@ -190,13 +189,10 @@ private:
     void startTimersAndCues();
 
     // ---- Layout helpers -------------------------------------------------------------
-    void rebuildClientSummaryGrid(int sizeClass);
     void relayoutForSize();
-    void fitClientTexts();
     void fitCountdownText();
     void applyResponsiveVisibility();
     void placeSystemMonitorOverlay();
-    void updateBrandLogo(const QSize &size);
     void fitScannerColumnToSquare();
 
     // ---- Workflow --------------------------------------------------------------------------
@@ -204,7 +200,6 @@ private:
     void startNewClientFlow();
     void editActiveClient();
     void onDeviceActionClicked();
-    void updateHeaderClock();
     void connectScanSession();
     void syncSessionInputs();
     void playScanSound(ScanSession::Sound sound);
@@ -244,10 +239,6 @@ private:
     bool stopCamera(QString *message);
     void announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond);
 
-    QIcon panelIcon(QStyle::StandardPixmap kind) const;
-    static void setButtonText(QAbstractButton *button, const QString &text);
-    static void repolish(QWidget *widget);
-    static void setDynamicProperty(QWidget *widget, const char *name, const QVariant &value);
 
     // ---- Services --------------------------------------------------------------------------
     QNetworkAccessManager *m_networkManager = nullptr;
@@ -270,7 +261,6 @@ private:
     // Made for the welcome cue or the first narration control (its pack
     // check reads every clip).
     OfflineNarrationGuide *m_narrationGuide = nullptr;
-    QTimer *m_headerClockTimer = nullptr;
     QPointer<SystemMonitorWidget> m_systemMonitorOverlay;
     WorkflowStepper *m_stepper = nullptr;
     // Scanner sounds, made on first use.
@@ -287,24 +277,18 @@ private:
     ActiveClient m_activeClient;
 
     // ---- Console state -----------------------------------------------------------------------
-    bool m_consoleReported = false;
-    bool m_lastConsoleConnected = false;
-    QString m_lastConsoleState;
-    QString m_lastConsoleClientKey;
-    qint64 m_lastStateLogMs = 0;
-    int m_clientSizeClass = -1;
     int m_clientContextRefreshes = 0;
     int m_workflowRefreshes = 0;
-    QSize m_logoSize;
     bool m_squareFitQueued = false;
 
     // ---- Widgets -----------------------------------------------------------------------------
     QSplitter *m_splitter = nullptr;
     QWidget *m_leftColumn = nullptr;
-    QLabel *m_brandLogo = nullptr;
-    QLabel *m_dateTimeValue = nullptr;
-    QFrame *m_dateTimeStrip = nullptr;
-    QLabel *m_primaryActionsHint = nullptr;
+    BrandBar *m_brandBar = nullptr;
+    HeaderClockStrip *m_clockStrip = nullptr;
+    SessionActionsCard *m_actionsCard = nullptr;
+    ClientSummaryCard *m_clientCard = nullptr;
+    ActivityConsole *m_console = nullptr;
     QPushButton *m_menuButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QPushButton *m_newClientButton = nullptr;
@@ -312,21 +296,6 @@ private:
     QPushButton *m_deviceActionButton = nullptr;
     QPushButton *m_editClientButton = nullptr;
 
-    QFrame *m_clientSummaryCard = nullptr;
-    QLabel *m_clientAvatar = nullptr;
-    QLabel *m_clientSubtitle = nullptr;
-    QLabel *m_clientStatusBadge = nullptr;
-    QPushButton *m_quickEditButton = nullptr;
-    QGridLayout *m_clientGrid = nullptr;
-    QLabel *m_nameValue = nullptr;
-    QLabel *m_ageValue = nullptr;
-    QLabel *m_sexValue = nullptr;
-    QLabel *m_concernValue = nullptr;
-    QLabel *m_goalValue = nullptr;
-
-    QPlainTextEdit *m_activityLog = nullptr;
-    QLabel *m_consoleStateLabel = nullptr;
-    QFrame *m_liveTelemetry = nullptr;
     VornActivityChart *m_activityChart = nullptr;
 
     QGroupBox *m_clipsBox = nullptr;
