@@ -26,6 +26,7 @@ class BrandBar;
 class CameraCaptureWorker;
 class ClientSummaryCard;
 class HeaderClockStrip;
+class ScannerWorkspace;
 class SessionActionsCard;
 class MessagePresenter;
 class OfflineNarrationGuide;
@@ -178,11 +179,6 @@ private:
     QWidget *buildFooter();
     void buildClientWellnessClipsBox();
     QWidget *buildCameraCard();
-    QWidget *buildScannerWorkspace(QWidget *parent);
-    QFrame *buildNarrationCard();
-    QFrame *buildTimerCard();
-    QFrame *buildControlDeck();
-    QFrame *buildGenderProfileCard();
     void placeDeviceActionButton();
     void updateDeviceActionText();
     void connectSignals();
@@ -190,7 +186,6 @@ private:
 
     // ---- Layout helpers -------------------------------------------------------------
     void relayoutForSize();
-    void fitCountdownText();
     void applyResponsiveVisibility();
     void placeSystemMonitorOverlay();
     void fitScannerColumnToSquare();
@@ -306,26 +301,15 @@ private:
     QWidget *m_cameraCard = nullptr;
     QStackedLayout *m_stack = nullptr;
     QLabel *m_cameraViewLabel = nullptr;
-    QWidget *m_scannerWorkspace = nullptr;
+    ScannerWorkspace *m_scannerWorkspace = nullptr;
     VornFrequencyBars *m_scannerChart = nullptr;
     SquareScannerFrame *m_scannerFrame = nullptr;
-    QLabel *m_clientContextLabel = nullptr;
-    QLabel *m_countdownLabel = nullptr;
     QLabel *m_mainStatusLabel = nullptr;
-    QLabel *m_mainResultLabel = nullptr;
-    QLabel *m_phaseBadge = nullptr;
-    QLabel *m_progressValueLabel = nullptr;
-    QProgressBar *m_mainProgress = nullptr;
     QPushButton *m_startScanButton = nullptr;
     QPushButton *m_showResultButton = nullptr;
     QPushButton *m_soundButton = nullptr;
-    QFrame *m_genderCard = nullptr;
-    QLabel *m_genderAvatar = nullptr;
-    QLabel *m_genderCaption = nullptr;
-    QLabel *m_genderValue = nullptr;
     QToolButton *m_narrationButton = nullptr;
     QComboBox *m_languageCombo = nullptr;
-    QLabel *m_narrationStatusLabel = nullptr;
     QAction *m_playGuideAction = nullptr;
     QAction *m_stopNarrationAction = nullptr;
     QAction *m_enableVoiceAction = nullptr;

@@ -1,5 +1,9 @@
 #include "workspace/session/ScannerStatus.h"
 
+#include "workspace/session/ScanConstants.h"
+
+#include <algorithm>
+
 ScannerStatus::ScannerStatus(const ScannerState &state)
     : m_state(state)
 {
@@ -157,4 +161,11 @@ QString ScannerStatus::consoleState(bool connected, ScanPhase phase)
     if (!connected)
         return QStringLiteral("offline");
     return phase == ScanPhase::Attention ? QStringLiteral("standby") : phaseName(phase);
+}
+
+int ScannerStatus::progressPercent(int secondsElapsed)
+{
+    const int seconds = std::clamp(secondsElapsed, 0, ScanConstants::kScanSeconds);
+    // Rounded half up in integers: (s * 100 + 30) / 60.
+    return (seconds * 100 + ScanConstants::kScanSeconds / 2) / ScanConstants::kScanSeconds;
 }

@@ -46,6 +46,9 @@ public:
     QString nextStepHint() const;
     QString nextStepState() const;
 
+    // Seconds of the 60-second scan (clamped to 0..60) as a rounded
+    // percentage.
+    static int progressPercent(int secondsElapsed);
     // The value of the scannerPhase property for a phase.
     static QString phaseName(ScanPhase phase);
     // The phase of a scannerPhase value; Attention for any other text.
