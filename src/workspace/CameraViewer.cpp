@@ -6,6 +6,7 @@
 #include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
 #include "device/core/HardwareId.h"
+#include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "narration/ResultNarration.h"
@@ -21,7 +22,9 @@
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LiveTelemetryCard.h"
 #include "workspace/ScannerWorkspace.h"
+#include "workspace/ScanSoundBank.h"
 #include "workspace/SessionActionsCard.h"
+#include "workspace/ToolsMenu.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/FlowLayout.h"
@@ -228,8 +231,11 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_sessionController = new ScanSessionController(
         &m_activeClient, [this] { return m_deviceConnection && m_deviceConnection->isConnected(); }, this);
     m_session = m_sessionController->session();
-    m_scanSoundEnabled = QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool();
-    m_session->setScanSoundEnabled(m_scanSoundEnabled);
+    m_sounds = new ScanSoundBank(this);
+    m_session->setScanSoundEnabled(m_sounds->isEnabled());
+    m_guidance = new GuidanceController(QString::fromLatin1(C::DefaultGuideLanguage), this);
+    m_session->setNarrationIdleProbe([this] { return m_guidance->isIdle(); });
+    m_toolsMenu = new ToolsMenu(this);
     m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { playGuidanceCue(cue); });
     syncSessionInputs();
 
@@ -540,10 +546,17 @@ void CameraViewer::connectSignals()
     connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
     connect(m_narrationButton, &QToolButton::clicked, this, [this] { narrateCurrentResult(); });
     connect(m_playGuideAction, &QAction::triggered, this, [this] { narrateCurrentResult(); });
-    connect(m_stopNarrationAction, &QAction::triggered, this, [this] {
-        if (OfflineNarrationGuide *guide = ensureNarrationGuide())
-            guide->stop();
+    connect(m_stopNarrationAction, &QAction::triggered, m_guidance, &GuidanceController::stop);
+    connect(m_guidance, &GuidanceController::guideReady, this, [this] { updateNarrationVoiceState(false); });
+    connect(m_guidance, &GuidanceController::speakingChanged, this,
+            [this](bool speaking) { onNarrationStateChanged(speaking); });
+    connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [this] { openDeviceSetup(); });
+    connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] {
+        showFeatureUnavailable(QStringLiteral("Camera unavailable"),
+                               QStringLiteral("Camera capture is not available in this build."));
     });
+    connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, this, [this] { openVoiceGuideSettings(); });
+    connect(m_toolsMenu, &ToolsMenu::exitRequested, this, [this] { close(); });
     connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool on) { onEnableVoiceToggled(on); });
     connect(m_automaticGuidanceAction, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });
@@ -644,87 +657,51 @@ void CameraViewer::onDeviceActionClicked()
 
 void CameraViewer::setScanSoundEnabled(bool on)
 {
-    m_scanSoundEnabled = on;
+    m_sounds->setEnabled(on);
     m_session->setScanSoundEnabled(on);
-    QSettings().setValue(QLatin1String(C::KeyScanSoundEnabled), on);
     updateScannerSoundButton();
-    if (!on) {
-        stopScanSounds();
-    } else if (m_session->scanActive()) {
-        stopScanSound(ScanSession::Sound::Active);
-        playScanSound(ScanSession::Sound::Active);
-    }
+    if (on && m_session->scanActive())
+        m_sounds->restartActive();
 }
 
 void CameraViewer::updateScannerSoundButton()
 {
-    m_scannerWorkspace->showScanSoundEnabled(m_scanSoundEnabled);
+    m_scannerWorkspace->showScanSoundEnabled(m_sounds->isEnabled());
 }
 
 void CameraViewer::onGuideLanguageChosen(int index)
 {
-    if (!ensureNarrationGuide() || index < 0)
+    if (index < 0)
         return;
-    m_narrationGuide->setLanguage(m_languageCombo->itemData(index).toString());
+    m_guidance->chooseLanguage(m_languageCombo->itemData(index).toString());
     updateNarrationVoiceState(false);
-    if (m_narrationGuide->isEnabled())
-        m_narrationGuide->playCue(QStringLiteral("app_ready"), true);
+    m_guidance->playReadyCue();
 }
 
 OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
 {
-    if (m_narrationGuide)
-        return m_narrationGuide;
-    const bool languageStored = QSettings().contains(QLatin1String(C::KeyNarrationLanguage));
-    m_narrationGuide = new OfflineNarrationGuide(this);
-    if (!languageStored) {
-        const QString word = QString::fromLatin1(C::DefaultGuideLanguage);
-        m_narrationGuide->setLanguage(word == QLatin1String("tagalog")   ? QStringLiteral("tl")
-                                      : word == QLatin1String("cebuano") ? QStringLiteral("cb")
-                                                                         : QStringLiteral("en"));
-    }
-    wireNarrationGuide();
-    return m_narrationGuide;
+    return m_guidance->ensureGuide();
 }
 
 bool CameraViewer::adoptNarrationGuide(OfflineNarrationGuide *guide)
 {
-    if (!guide || m_narrationGuide)
-        return false;
-    guide->setParent(this);
-    m_narrationGuide = guide;
-    wireNarrationGuide();
-    return true;
+    return m_guidance->adoptGuide(guide);
 }
 
-void CameraViewer::wireNarrationGuide()
+void CameraViewer::onNarrationStateChanged(bool speaking)
 {
-    // The guide reports every start and end of playback once (a clip that
-    // fails twice ends once), so the window reacts to each report as it comes.
-    m_narrationGuide->setStateCallback(
-        [this](bool speaking, const QString &cueKey) { onNarrationStateChanged(speaking, cueKey); });
-    m_session->setNarrationIdleProbe([this] { return !m_narrationGuide || m_narrationGuide->currentCue().isEmpty(); });
-    updateNarrationVoiceState(false);
-}
-
-void CameraViewer::onNarrationStateChanged(bool speaking, const QString &cueKey)
-{
-    Q_UNUSED(cueKey);
     updateNarrationVoiceState(speaking);
     if (speaking) {
-        stopScanSound(ScanSession::Sound::Active);
-        stopScanSound(ScanSession::Sound::Packet);
-    } else if (m_session->scanActive() && m_scanSoundEnabled) {
-        stopScanSound(ScanSession::Sound::Active);
-        playScanSound(ScanSession::Sound::Active);
+        m_sounds->stop(ScanSession::Sound::Active);
+        m_sounds->stop(ScanSession::Sound::Packet);
+    } else if (m_session->scanActive() && m_sounds->isEnabled()) {
+        m_sounds->restartActive();
     }
 }
 
 void CameraViewer::onEnableVoiceToggled(bool on)
 {
-    if (!ensureNarrationGuide())
-        return;
-    m_narrationGuide->setEnabled(on);
+    m_guidance->setVoiceEnabled(on);
     updateNarrationVoiceState(false);
     if (on)
         narrateCurrentResult();
@@ -806,124 +783,21 @@ void CameraViewer::setAutomaticGuidance(bool on)
 
 void CameraViewer::narrateCurrentResult()
 {
-    OfflineNarrationGuide *guide = ensureNarrationGuide();
-    if (!guide || !guide->isPackValid() || !guide->isEnabled())
-        return;
-    if (!guide->currentCue().isEmpty()) {
-        guide->stop();
-        return;
-    }
-    const QJsonObject result = m_session->currentResult();
-    if (m_session->scanCompleted() && !result.isEmpty()) {
-        guide->playSequence(buildResultNarrationCues(result, guide));
-        return;
-    }
-    QString cue;
-    if (m_session->scanPending())
-        cue = QStringLiteral("scan_preparing");
-    else if (m_session->scanActive())
-        cue = m_session->remainingSeconds() > 30 ? QStringLiteral("scan_started") : QStringLiteral("scan_halfway");
-    else if (m_activeClient.name.trimmed().isEmpty())
-        cue = QStringLiteral("app_ready");
-    else if (!m_session->deviceConnected())
-        cue = QStringLiteral("device_disconnected");
-    else if (m_session->programmedState() == QLatin1String("on"))
-        cue = QStringLiteral("scan_ready");
-    else
-        cue = QStringLiteral("device_connected");
-    guide->playCue(cue, true);
+    GuidanceSituation situation;
+    situation.scanPending = m_session->scanPending();
+    situation.scanActive = m_session->scanActive();
+    situation.scanCompleted = m_session->scanCompleted();
+    situation.remainingSeconds = m_session->remainingSeconds();
+    situation.result = m_session->currentResult();
+    situation.hasClient = !m_activeClient.name.trimmed().isEmpty();
+    situation.deviceConnected = m_session->deviceConnected();
+    situation.programmedState = m_session->programmedState();
+    m_guidance->narrate(situation);
 }
-
-namespace {
-
-// Runs a menu entry for its single key while the menu is open.
-class MenuKeyFilter : public QObject
-{
-public:
-    MenuKeyFilter(QMenu *menu, QHash<int, QAction *> keys) : QObject(menu), m_menu(menu), m_keys(std::move(keys)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_menu && event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            QAction *action = key->modifiers() == Qt::NoModifier ? m_keys.value(key->key()) : nullptr;
-            if (action) {
-                if (action->isEnabled()) {
-                    m_menu->close();
-                    action->trigger();
-                }
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QMenu *m_menu;
-    QHash<int, QAction *> m_keys;
-};
-
-} // namespace
 
 void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("workspaceToolsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QString::fromLatin1(C::ToolsMenuSheet));
-
-    const auto icon = [](const char *path) { return loadScaledIcon(QLatin1String(path), 24); };
-    QAction *printer = menu->addAction(icon(C::IconPrinter), QStringLiteral("Thermal Printer Setup\tP"));
-    // Receipt printing is not part of this build yet.
-    printer->setEnabled(false);
-    printer->setToolTip(QStringLiteral("Thermal printer setup is not available in this build."));
-    menu->addSeparator();
-    QAction *device = menu->addAction(icon(C::IconCamera), QStringLiteral("Wellness Device Setup\tM"));
-    QAction *camera = menu->addAction(icon(C::IconRetry), QStringLiteral("Retry Camera Connection\tT"));
-    camera->setEnabled(workstationSettings().deviceMode == QLatin1String(C::DeviceModeMicroscope));
-    if (!camera->isEnabled())
-        camera->setToolTip(QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."));
-    menu->addSeparator();
-    QAction *voice = menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Offline Voice Guide"));
-    voice->setToolTip(QStringLiteral("Choose the saved guide language, volume, and narration state."));
-    menu->addSeparator();
-    QAction *exitAction = menu->addAction(icon(C::IconClose), QStringLiteral("Exit Application\tE"));
-    menu->setToolTipsVisible(true);
-    menu->installEventFilter(new MenuKeyFilter(
-        menu, {{Qt::Key_P, printer}, {Qt::Key_M, device}, {Qt::Key_T, camera}, {Qt::Key_E, exitAction}}));
-
-    connect(menu, &QMenu::hovered, this, [this](QAction *action) {
-        // Once per change of entry, and only with a sound file to play.
-        if (action == m_lastHoveredAction || !m_hoverSound || m_hoverSound->source().isEmpty())
-            return;
-        m_hoverSound->stop();
-        m_hoverSound->play();
-        ++m_hoverSoundPlays;
-        m_lastHoveredAction = action;
-    });
-    if (!m_hoverSound) {
-        m_hoverSound = new QSoundEffect(this);
-        const QString path = applicationFolder() + QLatin1String(C::HoverSoundPath);
-        if (QFileInfo::exists(path))
-            m_hoverSound->setSource(QUrl::fromLocalFile(path));
-        m_hoverSound->setVolume(0.25);
-    }
-
-    connect(menu, &QMenu::triggered, this, [=](QAction *action) {
-        if (!action)
-            return;
-        if (action == device)
-            openDeviceSetup();
-        else if (action == camera)
-            showFeatureUnavailable(QStringLiteral("Camera unavailable"),
-                                   QStringLiteral("Camera capture is not available in this build."));
-        else if (action == voice)
-            openVoiceGuideSettings();
-        else if (action == exitAction)
-            close();
-    });
-    menu->popup(globalPosition);
+    m_toolsMenu->popup(globalPosition);
 }
 
 void CameraViewer::openDeviceSetup()
@@ -1068,9 +942,7 @@ void CameraViewer::openClientRecordDialog(bool editMode)
 
 void CameraViewer::playGuidanceCue(const QString &cue)
 {
-    // Plays only with automatic guidance on and nothing else playing;
-    // without a guide the cue is dropped.
-    playAutomaticGuidanceCue(ensureNarrationGuide(), cue);
+    m_guidance->playCue(cue);
 }
 
 // ============================================================================
@@ -1130,45 +1002,17 @@ QString CameraViewer::programmedState() const
 
 void CameraViewer::playScanSound(ScanSession::Sound sound)
 {
-    if (!m_scanSoundEnabled)
-        return;
-    QSoundEffect *effect = m_scanSounds.value(int(sound));
-    if (!effect) {
-        // Made on first use, so start-up does not wait for the audio system.
-        struct EffectSetting
-        {
-            const char *file;
-            qreal volume;
-            int loops;
-        };
-        static const EffectSetting Effects[] = {{"scan-ready-v3.wav", 0.82, 1},
-                                              {"scan-active-v3.wav", 0.4, QSoundEffect::Infinite},
-                                              {"scan-packet-v3.wav", 0.17, 1},
-                                              {"scan-complete-v3.wav", 0.86, 1}};
-        const EffectSetting &setting = Effects[int(sound)];
-        const QString path = applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(setting.file);
-        effect = new QSoundEffect(this);
-        if (QFileInfo::exists(path))
-            effect->setSource(QUrl::fromLocalFile(path));
-        effect->setVolume(setting.volume);
-        effect->setLoopCount(setting.loops);
-        m_scanSounds.insert(int(sound), effect);
-    }
-    effect->stop();
-    if (!effect->source().isEmpty())
-        effect->play();
+    m_sounds->play(sound);
 }
 
 void CameraViewer::stopScanSound(ScanSession::Sound sound)
 {
-    if (QSoundEffect *effect = m_scanSounds.value(int(sound)))
-        effect->stop();
+    m_sounds->stop(sound);
 }
 
 void CameraViewer::stopScanSounds()
 {
-    for (QSoundEffect *effect : qAsConst(m_scanSounds))
-        effect->stop();
+    m_sounds->stopAll();
 }
 
 void CameraViewer::requestScan()
@@ -1287,7 +1131,7 @@ void CameraViewer::updateWorkflowIndicators()
 
 void CameraViewer::updateNarrationVoiceState(bool speaking)
 {
-    OfflineNarrationGuide *guide = m_narrationGuide;
+    OfflineNarrationGuide *guide = m_guidance->guide();
     m_scannerWorkspace->showNarrationState(guide, guide && guide->isPackValid(), guide && guide->isEnabled(), speaking,
                                            guide ? guide->language() : QString(),
                                            QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
@@ -1537,4 +1381,14 @@ void CameraViewer::contextMenuEvent(QContextMenuEvent *event)
 int CameraViewer::clientSizeClass() const
 {
     return m_clientCard->sizeClass();
+}
+
+OfflineNarrationGuide *CameraViewer::narrationGuide() const
+{
+    return m_guidance->guide();
+}
+
+int CameraViewer::hoverSoundPlays() const
+{
+    return m_toolsMenu->hoverSoundPlays();
 }

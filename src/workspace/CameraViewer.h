@@ -53,7 +53,10 @@ class SystemMonitorWidget;
 class VornActivityChart;
 class VornFrequencyBars;
 class VornConnection;
+class GuidanceController;
 class ScanSessionController;
+class ScanSoundBank;
+class ToolsMenu;
 class WorkflowStepper;
 class WorkspaceContext;
 class WorkstationContext;
@@ -95,7 +98,7 @@ public:
 
     // ---- Scan session -----------------------------------------------------------------
     ScanSession *scanSession() const { return m_session; }
-    OfflineNarrationGuide *narrationGuide() const { return m_narrationGuide; }
+    OfflineNarrationGuide *narrationGuide() const;
     // Uses this guide (made by the caller with its own pack folder or
     // player) instead of the default one; the window takes it over. Only
     // before the window made its own guide.
@@ -131,7 +134,7 @@ public:
     QString doctorPlaceholderPath() const { return m_doctorPlaceholderPath; }
     QSize doctorPlaceholderSize() const { return m_doctorPlaceholderSize; }
     // How often the tools menu's hover sound was started.
-    int hoverSoundPlays() const { return m_hoverSoundPlays; }
+    int hoverSoundPlays() const;
     int clientSizeClass() const;
     // How often the client context was recomputed; the workflow refreshes
     // follow events, never the packet stream.
@@ -221,8 +224,7 @@ private:
     bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
     OfflineNarrationGuide *ensureNarrationGuide();
-    void wireNarrationGuide();
-    void onNarrationStateChanged(bool speaking, const QString &cueKey);
+    void onNarrationStateChanged(bool speaking);
     void onEnableVoiceToggled(bool on);
     void openVoiceGuideSettings();
     void openDeviceSetup();
@@ -246,26 +248,21 @@ private:
     CameraCaptureWorker *m_captureWorker = nullptr;
     QString m_doctorPlaceholderPath;
     QSize m_doctorPlaceholderSize;
-    int m_hoverSoundPlays = 0;
     QImage m_lastFrame;
     QMutex m_frameMutex;
     VornConnection *m_deviceConnection = nullptr;
     ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
     std::unique_ptr<WorkspaceContext> m_context;
-    // Made for the welcome cue or the first narration control (its pack
-    // check reads every clip).
-    OfflineNarrationGuide *m_narrationGuide = nullptr;
+    // Makes the guide for the welcome cue or the first narration control
+    // (its pack check reads every clip).
+    GuidanceController *m_guidance = nullptr;
+    ScanSoundBank *m_sounds = nullptr;
+    ToolsMenu *m_toolsMenu = nullptr;
     QPointer<SystemMonitorWidget> m_systemMonitorOverlay;
     WorkflowStepper *m_stepper = nullptr;
-    // Scanner sounds, made on first use.
-    QHash<int, QSoundEffect *> m_scanSounds;
-    // The tools menu's hover sound and the entry it last played for.
-    QSoundEffect *m_hoverSound = nullptr;
-    QPointer<QAction> m_lastHoveredAction;
 
     // ---- Window state read by the workspace ----------------------------------------------
-    bool m_scanSoundEnabled = true;
     QString m_deviceStatusText;
     QString m_importedReportText;
     QString m_placeholderGender = QStringLiteral("female");
