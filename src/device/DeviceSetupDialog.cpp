@@ -1,7 +1,7 @@
 #include "device/DeviceSetupDialog.h"
 
 #include "device/DeviceSetupConstants.h"
-#include "device/HexSignature.h"
+#include "device/core/HexSignature.h"
 #include "device/VornConnection.h"
 #include "device/core/DeviceConstants.h"
 #include "device/core/PacketClassification.h"

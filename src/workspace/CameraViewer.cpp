@@ -226,7 +226,8 @@ CameraViewer::CameraViewer(QWidget *parent)
     fillFindingsCatalogue();
     m_captureThread = new QThread;
     m_captureThread->setObjectName(QStringLiteral("cameraCaptureThread"));
-    m_deviceConnection = new VornConnection(this, applicationFolder());
+    m_deviceLink = new DeviceLinkController(applicationFolder(), this);
+    m_deviceConnection = m_deviceLink->connection();
 
     m_sessionController = new ScanSessionController(
         &m_activeClient, [this] { return m_deviceConnection && m_deviceConnection->isConnected(); }, this);
@@ -435,19 +436,9 @@ QWidget *CameraViewer::buildFooter()
 // and the connection mode.
 void CameraViewer::updateDeviceActionText()
 {
-    const WorkstationSettings &settings = workstationSettings();
-    if (settings.deviceMode != QLatin1String(C::DeviceModeVorn)) {
-        setButtonText(m_deviceActionButton, QStringLiteral("AI Image Review"));
-        m_deviceActionButton->setToolTip(
-            QStringLiteral("Review the current microscope field with AI; operator approval is required"));
-    } else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive)) {
-        setButtonText(m_deviceActionButton, QStringLiteral("Check VORN Device"));
-        m_deviceActionButton->setToolTip(QStringLiteral("Verify that the configured VORN USB sensor is connected"));
-    } else {
-        setButtonText(m_deviceActionButton, QStringLiteral("Import VORN Report"));
-        m_deviceActionButton->setToolTip(
-            QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review"));
-    }
+    const DeviceLinkController::DeviceAction action = DeviceLinkController::deviceActionFor(workstationSettings());
+    setButtonText(m_deviceActionButton, DeviceLinkController::deviceActionCaption(action));
+    m_deviceActionButton->setToolTip(DeviceLinkController::deviceActionToolTip(action));
 }
 
 void CameraViewer::placeDeviceActionButton()
@@ -539,6 +530,8 @@ QWidget *CameraViewer::buildCameraCard()
 
 void CameraViewer::connectSignals()
 {
+    connect(m_deviceLink, &DeviceLinkController::programmedStateResetNeeded, this,
+            [this] { m_session->resetProgrammedState(); });
     connect(m_deviceConnection, &VornConnection::connectionChanged, this,
             [this](bool connected, const QString &message) { onDeviceDisconnectedDuringScan(connected, message); });
     connect(m_deviceConnection, &VornConnection::packetReceived, this,
@@ -820,50 +813,17 @@ void CameraViewer::openDeviceSetup()
 
 void CameraViewer::checkConfiguredDevice()
 {
-    const WorkstationSettings &settings = workstationSettings();
-    const QString endpoint = settings.configuredDeviceEndpoint;
-    QString displayName;
-    if (!endpoint.isEmpty()) {
-        for (const UsbDeviceEntry &entry : listPresentUsbDevices()) {
-            if (sameHardwareId(entry.second, endpoint)) {
-                displayName = entry.first;
-                break;
-            }
-        }
-    }
-    if (displayName.isEmpty())
-        displayName = settings.configuredDeviceName.trimmed().isEmpty() ? endpoint : settings.configuredDeviceName.trimmed();
+    applyDeviceOutcome(m_deviceLink->checkConfiguredDevice());
+}
 
-    if (endpoint.isEmpty()) {
-        m_session->setDeviceConnected(false);
-        setDeviceStatusText(QStringLiteral("Configured VORN sensor is disconnected"));
-        updateWorkflowStatus();
-        showWarning(QStringLiteral("VORN device not detected"),
-                             QStringLiteral("No VORN USB device has been assigned. Open Wellness Device Setup, connect "
-                                            "the sensor, scan USB devices, and save its hardware identity."));
-        return;
-    }
-    if (m_deviceConnection && m_deviceConnection->openFromSettings(endpoint)) {
-        m_session->setDeviceConnected(true);
-        setDeviceStatusText(QStringLiteral("VORN connected"));
-        updateWorkflowStatus();
-        showInformation(
-            QStringLiteral("VORN connected"),
-            QStringLiteral("%1 is connected and ready. VORNEXA monitors only the connected or disconnected state and "
-                           "will reconnect automatically after a hardware reset.")
-                .arg(displayName));
-        return;
-    }
-    const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
-                                              : QStringLiteral("The device connection adapter is unavailable.");
-    m_session->setDeviceConnected(false);
-    setDeviceStatusText(QStringLiteral("VORN detected · direct access unavailable"));
+void CameraViewer::applyDeviceOutcome(const DeviceLinkController::Outcome &outcome)
+{
+    m_session->setDeviceConnected(outcome.connected);
+    if (!outcome.statusText.isEmpty())
+        setDeviceStatusText(outcome.statusText);
     updateWorkflowStatus();
-    showWarning(QStringLiteral("VORN access required"),
-                         QStringLiteral("%1\n\n%2\n\nIf Linux reports that the device is detected but access is "
-                                        "denied, run the packaged support/linux/install-vorn-access.sh script as "
-                                        "administrator, then reconnect the sensor.")
-                             .arg(displayName, reason));
+    if (!outcome.title.isEmpty())
+        m_context->showMessage(outcome.kind, outcome.title, outcome.text, this);
 }
 
 void CameraViewer::startVornSession()
@@ -873,38 +833,19 @@ void CameraViewer::startVornSession()
         refreshClientContext();
         return;
     }
-    if (m_activeClient.name.trimmed().isEmpty()) {
-        showInformation(QStringLiteral("Client required"),
-                                 QStringLiteral("Create or select a client before starting a VORN session."));
+    const DeviceLinkController::Outcome outcome = m_deviceLink->prepareSession(!m_activeClient.name.trimmed().isEmpty());
+    using Step = DeviceLinkController::Outcome::Step;
+    if (outcome.step == Step::NeedsClient || outcome.step == Step::NeedsSetup) {
+        showInformation(outcome.title, outcome.text);
         return;
     }
-    const WorkstationSettings &settings = workstationSettings();
-    const QString endpoint = settings.configuredDeviceEndpoint.trimmed();
-    if (endpoint.isEmpty()) {
-        showInformation(QStringLiteral("VORN setup required"),
-                                 QStringLiteral("Open Wellness Device Setup and assign the VORN USB sensor first."));
+    if (outcome.step == Step::OpenFailed) {
+        m_session->setDeviceConnected(false);
+        showWarning(outcome.title, outcome.text);
+        updateWorkflowStatus();
         return;
     }
-    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
-    if (usbLive) {
-        if (!m_deviceConnection || !m_deviceConnection->isConnected())
-            m_session->resetProgrammedState();
-        if (!m_deviceConnection || !m_deviceConnection->openFromSettings(endpoint)) {
-            m_session->setDeviceConnected(false);
-            const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
-                                                      : QStringLiteral("Device transport support is unavailable.");
-            showWarning(
-                QStringLiteral("Direct VORN connection failed"),
-                QStringLiteral("VORNEXA could not establish the VORN device connection.\n\n%1\n\nIf the device is "
-                               "detected but cannot be opened on Linux, run the packaged "
-                               "support/linux/install-vorn-access.sh helper as administrator, reconnect the sensor, "
-                               "and retry.")
-                    .arg(reason));
-            updateWorkflowStatus();
-            return;
-        }
-    }
-    m_session->setDeviceConnected(!usbLive || m_deviceConnection->isConnected());
+    m_session->setDeviceConnected(outcome.connected);
     updateWorkflowStatus();
     m_stack->setCurrentWidget(m_scannerWorkspace);
     m_session->clearStopReason();
@@ -1057,8 +998,7 @@ void CameraViewer::applyWorkspaceMode()
         qCWarning(lcWindowDevice).noquote() << "[Device]" << cameraMessage;
 
     const QString endpoint = settings.configuredDeviceEndpoint;
-    if (m_deviceConnection && !endpoint.isEmpty() && !m_deviceConnection->isConnected())
-        m_deviceConnection->openFromSettings(endpoint);
+    m_deviceLink->openConfiguredWhenDown();
 
     m_stack->setCurrentWidget(m_scannerWorkspace);
     if (m_systemMonitorOverlay)

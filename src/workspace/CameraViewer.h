@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceLinkController.h"
 #include "storage/ClientIntakeRecord.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/session/ScannerStatus.h"
@@ -217,6 +218,9 @@ private:
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();
+    // Shows a device check or session start: device flag, status text,
+    // workflow, then the message.
+    void applyDeviceOutcome(const DeviceLinkController::Outcome &outcome);
     void startVornSession();
     void importVornReport();
     void runAiImageReview();
@@ -250,6 +254,7 @@ private:
     QSize m_doctorPlaceholderSize;
     QImage m_lastFrame;
     QMutex m_frameMutex;
+    DeviceLinkController *m_deviceLink = nullptr;
     VornConnection *m_deviceConnection = nullptr;
     ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
