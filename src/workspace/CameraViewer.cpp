@@ -17,6 +17,7 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
+#include "workspace/CameraCaptureHost.h"
 #include "workspace/CameraCaptureWorker.h"
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/HeaderClockStrip.h"
@@ -33,6 +34,7 @@
 #include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/WorkspaceLogging.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
@@ -84,69 +86,19 @@
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
-Q_LOGGING_CATEGORY(lcWindowDevice, "vornexa.window.device")
-Q_LOGGING_CATEGORY(lcWindowCamera, "vornexa.window.camera")
 
 namespace {
 
-struct FindingEntry
-{
-    const char *name;
-    const char *file;
-    const char *description;
-};
-
-constexpr FindingEntry Findings[] = {
-    {"Rouleaux Formation", "rouleaux_formation.png",
-     "Red blood cells appear stacked together like a roll of coins or a chain."},
-    {"Microcytes", "microcytes.png", "Very small, round red blood cells with a compact appearance."},
-    {"Macrocytes", "macrocytes.png", "Unusually large, round or slightly oval red blood cells."},
-    {"Echinocytes (Spicules)", "echinocytes.png",
-     "Red cells with evenly spaced, short, sharp projections all around the edge."},
-    {"Target Cells (Codocytes)", "target_cells.png",
-     "Red cells with a dark central spot, surrounded by a clear ring, forming a bullseye shape."},
-    {"White Blood Cell Clumping", "wbc_clumping.png",
-     "White blood cells appear in tight clusters, grouped together like a bunch."},
-    {"Fibrin Strands", "fibrin_strands.png", "Long, thin, thread-like or web-like strands crossing the plasma."},
-    {"Cholesterol Crystals", "cholesterol_crystals.png",
-     "Flat, sharp-edged rectangular or plate-like structures with reflective surfaces."},
-    {"Platelet Aggregation", "platelet_aggregation.png",
-     "Small dots clumped tightly together, forming dense grainy masses."},
-    {"Ovalocytes", "ovalocytes.png", "Red cells stretched into elongated or oval shapes, instead of round."},
-    {"Crenated Cells", "crenated_cells.png", "Red blood cells with scalloped, jagged, or wrinkled outer edges."},
-    {"Target Platelets", "target_platelets.png",
-     "Small circular structures with a central dark dot, like a mini target."},
-    {"Ghost Cells", "ghost_cells.png",
-     "Faint, hollow outlines of red cells—lacking internal color or structure."},
-    {"Crystals", "crystals.png", "Sharp, star-shaped or angular forms with distinct geometric edges."},
-    {"Symplasts", "symplasts.png", "Thick, irregularly shaped blobs with grainy texture and uneven borders."},
-    {"Protoplasts", "protoplasts.png", "Solid, round, dark clumps that lack a clear membrane or edge."},
-};
-
-// Labels hidden below a width of the scanner page (object name, shown when W > limit).
+// Labels hidden below a width of the left column (object name, shown when W > limit).
 struct WidthRule
 {
     const char *objectName;
     int limit;
 };
 
-constexpr WidthRule ScannerRules[] = {
-    {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469},
-    {"vornWorkspaceEyebrow", 429},     {"vornTimerCaption", 429},
-    {"vornGenderProfileCard", 619},    {"vornSoundButton", 539},
-    {"vornNarrationLanguageCombo", 719}, {"vornNarrationStatusLabel", 649},
-};
-constexpr int LandmarkLimit = 469;
-
 // The maximum height a blank left-column caption had before it was given
 // none; restored when the caption gets text.
 constexpr char BlankCaptionMaximumProperty[] = "blankCaptionMaximumHeight";
-
-// Children of the scanner panel that its compact style rules restyle.
-constexpr const char *CompactStyledChildren[] = {
-    "vornTitleLabel",      "vornWorkspaceTitle",   "vornCountdownLabel", "vornControlDeck",
-    "vornNarrationCard",   "vornStartScanButton",  "vornShowResultButton", "vornSoundButton",
-};
 
 constexpr WidthRule ColumnRules[] = {
     {"workspaceBrandTagline", 449},   {"workspaceBrandAddress", 489},
@@ -224,8 +176,13 @@ CameraViewer::CameraViewer(QWidget *parent)
 
     m_networkManager = new QNetworkAccessManager(this);
     fillFindingsCatalogue();
-    m_captureThread = new QThread;
-    m_captureThread->setObjectName(QStringLiteral("cameraCaptureThread"));
+    m_camera = new CameraCaptureHost(this);
+    connect(m_camera, &CameraCaptureHost::cameraReady, this, [this](const QSize &size, double rate) {
+        showInformation(QStringLiteral("Camera connected"), QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
+                                                                 .arg(size.width())
+                                                                 .arg(size.height())
+                                                                 .arg(rate, 0, 'f', 0));
+    });
     m_deviceLink = new DeviceLinkController(applicationFolder(), this);
     m_deviceConnection = m_deviceLink->connection();
 
@@ -276,94 +233,32 @@ CameraViewer::CameraViewer(QWidget *parent)
 
 CameraViewer::~CameraViewer()
 {
-    // Closing has normally stopped the camera already. A thread that still
-    // runs (the window destroyed without a close, or a worker that hangs)
-    // is asked to stop once more; if it does not, the thread and its worker
-    // are left to finish and delete themselves, because destroying a
-    // running thread ends the process.
-    QString message;
-    if (!stopCamera(&message)) {
-        qCWarning(lcWindowCamera).noquote() << "[Camera]" << message;
-        QThread *thread = m_captureThread;
-        if (m_captureWorker)
-            connect(thread, &QThread::finished, m_captureWorker, &QObject::deleteLater);
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        m_captureWorker = nullptr;
-        m_captureThread = nullptr;
-        return;
-    }
-    delete m_captureThread;
-    m_captureThread = nullptr;
+    m_camera->release();
 }
 
 bool CameraViewer::stopCamera(QString *message)
 {
-    if (!m_captureThread)
-        return true;
-    if (m_captureWorker) {
-        m_captureWorker->stopCapture();
-        m_captureThread->quit();
-        if (!m_captureThread->wait(C::CameraStopWaitMs)) {
-            if (message)
-                *message = QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and reconnect the "
-                                          "device, then try again.");
-            return false;
-        }
-        delete m_captureWorker;
-        m_captureWorker = nullptr;
-        return true;
-    }
-    if (m_captureThread->isRunning()) {
-        m_captureThread->quit();
-        if (!m_captureThread->wait(C::CameraStopWaitMs)) {
-            if (message)
-                *message = QStringLiteral("The camera service did not stop within 3.5 seconds.");
-            return false;
-        }
-    }
-    return true;
+    return m_camera->stop(message);
 }
 
 bool CameraViewer::startCameraCaptureThread(CameraCaptureWorker *worker)
 {
-    if (!worker || !m_captureThread || m_captureWorker || m_captureThread->isRunning())
-        return false;
-    worker->setParent(nullptr);
-    worker->moveToThread(m_captureThread);
-    m_captureWorker = worker;
-    connect(m_captureThread, &QThread::started, worker, &CameraCaptureWorker::captureLoop);
-    connect(worker, &CameraCaptureWorker::cameraError, this,
-            [](const QString &text) { qCWarning(lcWindowCamera).noquote() << "[Camera]" << text; });
-    const QPointer<CameraCaptureWorker> guarded(worker);
-    connect(worker, &CameraCaptureWorker::cameraReady, this, [this, guarded](const QSize &size, double rate) {
-        announceCameraReady(guarded.data(), size, rate);
-    });
-    m_captureThread->start();
-    return true;
+    return m_camera->start(worker);
 }
 
-void CameraViewer::announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond)
+CameraCaptureWorker *CameraViewer::captureWorker() const
 {
-    // A notice from a worker that a restart has replaced, or that is gone,
-    // is dropped.
-    if (!worker || worker != m_captureWorker)
-        return;
-    showInformation(QStringLiteral("Camera connected"),
-                             QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(framesPerSecond, 0, 'f', 0));
+    return m_camera->worker();
+}
+
+QThread *CameraViewer::captureThread() const
+{
+    return m_camera->thread();
 }
 
 void CameraViewer::fillFindingsCatalogue()
 {
-    const QString folder = applicationFolder() + QLatin1String(C::AnomalyFolder);
-    for (const FindingEntry &entry : Findings) {
-        const QString name = QString::fromUtf8(entry.name);
-        m_findingNames.append(name);
-        m_findingImagePaths.insert(name, folder + QLatin1String(entry.file));
-        m_findingDescriptions.insert(name, QString::fromUtf8(entry.description));
-    }
+    m_findings = FindingsTable::load(applicationFolder() + QLatin1String(C::AnomalyFolder));
 }
 
 QWidget *CameraViewer::buildLeftColumn()
@@ -995,7 +890,7 @@ void CameraViewer::applyWorkspaceMode()
     // The camera never runs in the sensor workspace.
     QString cameraMessage;
     if (!stopCamera(&cameraMessage))
-        qCWarning(lcWindowDevice).noquote() << "[Device]" << cameraMessage;
+        qCWarning(lcWindowDevice).noquote() << cameraMessage;
 
     const QString endpoint = settings.configuredDeviceEndpoint;
     m_deviceLink->openConfiguredWhenDown();
@@ -1304,7 +1199,7 @@ void CameraViewer::closeEvent(QCloseEvent *event)
     QString text;
     if (!stopCamera(&text)) {
         // The worker stays in place; a later close tries again.
-        qCWarning(lcWindowCamera).noquote() << "[Camera]" << text;
+        qCWarning(lcCamera).noquote() << text;
         event->ignore();
         showWarning(QStringLiteral("Camera is still stopping"),
                              text + QStringLiteral("\n\nPlease wait a moment and close the application again."));

@@ -2,6 +2,7 @@
 
 #include "device/DeviceLinkController.h"
 #include "storage/ClientIntakeRecord.h"
+#include "workspace/FindingsTable.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/session/ScannerStatus.h"
 
@@ -24,6 +25,7 @@
 
 class ActivityConsole;
 class BrandBar;
+class CameraCaptureHost;
 class CameraCaptureWorker;
 class ClientSummaryCard;
 class HeaderClockStrip;
@@ -128,8 +130,8 @@ public:
     // Moves the worker to the camera thread and starts its capture loop
     // there; the window owns both. Refused while a worker is in place.
     bool startCameraCaptureThread(CameraCaptureWorker *worker);
-    CameraCaptureWorker *captureWorker() const { return m_captureWorker; }
-    QThread *captureThread() const { return m_captureThread; }
+    CameraCaptureWorker *captureWorker() const;
+    QThread *captureThread() const;
     // The welcome picture in the camera view (no camera frame shown).
     void showDoctorPlaceholder();
     QString doctorPlaceholderPath() const { return m_doctorPlaceholderPath; }
@@ -238,18 +240,15 @@ private:
     // Stops the camera worker and thread, waiting up to 3500 ms. False with
     // the text to show when they did not stop in time.
     bool stopCamera(QString *message);
-    void announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond);
 
 
     // ---- Services --------------------------------------------------------------------------
     QNetworkAccessManager *m_networkManager = nullptr;
-    QStringList m_findingNames;
-    QHash<QString, QString> m_findingImagePaths;
-    QHash<QString, QString> m_findingDescriptions;
-    // Made with the window; a thread that is still running when the window
-    // goes is left to finish on its own, never destroyed while it runs.
-    QThread *m_captureThread = nullptr;
-    CameraCaptureWorker *m_captureWorker = nullptr;
+    FindingsTable m_findings;
+    // The camera thread, made with the window; a thread that is still
+    // running when the window goes is left to finish on its own, never
+    // destroyed while it runs.
+    CameraCaptureHost *m_camera = nullptr;
     QString m_doctorPlaceholderPath;
     QSize m_doctorPlaceholderSize;
     QImage m_lastFrame;
