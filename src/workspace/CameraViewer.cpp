@@ -5,32 +5,28 @@
 #include "charts/VornFrequencyBars.h"
 #include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
-#include "device/core/HardwareId.h"
 #include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
-#include "narration/ResultNarration.h"
-#include "platform/UsbDeviceList.h"
 #include "report/CompletedUsbScan.h"
-#include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
 #include "workspace/CameraCaptureHost.h"
-#include "workspace/CameraCaptureWorker.h"
-#include "workspace/ClientSummaryCard.h"
-#include "workspace/HeaderClockStrip.h"
-#include "workspace/LiveTelemetryCard.h"
-#include "workspace/ScannerWorkspace.h"
-#include "workspace/ScanSoundBank.h"
-#include "workspace/SessionActionsCard.h"
-#include "workspace/ToolsMenu.h"
 #include "workspace/ClientRecordDialog.h"
+#include "workspace/ClientSummaryCard.h"
+#include "workspace/ClientWellnessClipsBox.h"
 #include "workspace/DisclaimerDialog.h"
-#include "workspace/FlowLayout.h"
+#include "workspace/HeaderClockStrip.h"
+#include "workspace/LayoutRules.h"
+#include "workspace/LiveTelemetryCard.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/ScanSoundBank.h"
+#include "workspace/ScannerWorkspace.h"
+#include "workspace/SessionActionsCard.h"
 #include "workspace/SystemMonitorWidget.h"
+#include "workspace/ToolsMenu.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceContext.h"
@@ -38,7 +34,6 @@
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
-#include <QAbstractAnimation>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,36 +41,23 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEasingCurve>
-#include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
-#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,29 +68,6 @@
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
-
-namespace {
-
-// Labels hidden below a width of the left column (object name, shown when W > limit).
-struct WidthRule
-{
-    const char *objectName;
-    int limit;
-};
-
-// The maximum height a blank left-column caption had before it was given
-// none; restored when the caption gets text.
-constexpr char BlankCaptionMaximumProperty[] = "blankCaptionMaximumHeight";
-
-constexpr WidthRule ColumnRules[] = {
-    {"workspaceBrandTagline", 449},   {"workspaceBrandAddress", 489},
-    {"workspaceBrandContact", 579},   {"workspaceSubtitle", 619},
-    {"sessionBadge", 459},            {"networkBadge", 619},
-    {"catalogBadge", 619},            {"workspaceDateTimeCaption", 519},
-    {"primaryActionsHint", 539},      {"patientSummarySubtitle", 599},
-};
-
-} // namespace
 
 // ============================================================================
 // Pure helpers
@@ -141,19 +100,12 @@ int CameraViewer::progressPercent(int secondsElapsed)
 
 QList<int> CameraViewer::splitterSizesFor(int availableScreenWidth)
 {
-    const int width = availableScreenWidth < 0
-                          ? C::SplitterFallbackWidth
-                          : std::max(availableScreenWidth - C::SplitterScreenAllowance, C::SplitterMinimumWidth);
-    return {int(std::lround(C::SplitterLeftShare * width)), int(std::lround(C::SplitterRightShare * width))};
+    return LayoutRules::splitterSizesFor(availableScreenWidth);
 }
 
 int CameraViewer::clientSizeClassFor(int leftColumnWidth)
 {
-    if (leftColumnWidth < C::ClientSizeMediumFrom)
-        return 0;
-    if (leftColumnWidth < C::ClientSizeWideFrom)
-        return 1;
-    return 2;
+    return LayoutRules::clientSizeClassFor(leftColumnWidth);
 }
 
 QString CameraViewer::headerClockText(const QDateTime &now, int stripWidth)
@@ -352,26 +304,7 @@ void CameraViewer::placeDeviceActionButton()
 
 void CameraViewer::buildClientWellnessClipsBox()
 {
-    m_clipsBox = new QGroupBox(QStringLiteral("  Client Wellness Clips  "), this);
-    m_clipsBox->setObjectName(QStringLiteral("clientWellnessClipsBox"));
-    m_clipsBox->setFixedHeight(96);
-    auto *box = new QVBoxLayout(m_clipsBox);
-    box->setContentsMargins(6, 6, 6, 6);
-    box->setSpacing(6);
-    m_clipsScroll = new QScrollArea(m_clipsBox);
-    m_clipsScroll->setWidgetResizable(true);
-    m_clipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_clipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_clipsScroll->setFrameShape(QFrame::NoFrame);
-    m_clipsContent = new QWidget(m_clipsScroll);
-    m_clipsRow = new QHBoxLayout(m_clipsContent);
-    m_clipsRow->setContentsMargins(2, 2, 2, 2);
-    m_clipsRow->setSpacing(8);
-    m_clipsScroll->setWidget(m_clipsContent);
-    box->addWidget(m_clipsScroll);
-    // Placed in no layout: it stays hidden until the related-video list has
-    // somewhere to show it, so it never covers the workspace.
-    m_clipsBox->hide();
+    m_clipsBox = new ClientWellnessClipsBox(this);
 }
 
 QWidget *CameraViewer::buildCameraCard()
@@ -1055,25 +988,7 @@ void CameraViewer::applyResponsiveVisibility()
         m_brandBar->setLogoSize(QSize(96, 68));
     else
         m_brandBar->setLogoSize(QSize(76, 58));
-    for (const WidthRule &rule : ColumnRules) {
-        if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName))) {
-            widget->setVisible(columnWidth > rule.limit);
-            // A caption with no text (no address or contact in the branding)
-            // shows nothing, yet an empty label still takes a line of the
-            // column's height from the activity console: it gets none.
-            if (auto *label = qobject_cast<QLabel *>(widget)) {
-                const bool blank = label->text().trimmed().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull();
-                const QVariant kept = label->property(BlankCaptionMaximumProperty);
-                if (blank && !kept.isValid()) {
-                    label->setProperty(BlankCaptionMaximumProperty, label->maximumHeight());
-                    label->setMaximumHeight(0);
-                } else if (!blank && kept.isValid()) {
-                    label->setMaximumHeight(kept.toInt());
-                    label->setProperty(BlankCaptionMaximumProperty, QVariant());
-                }
-            }
-        }
-    }
+    LayoutRules::applyColumnRules(this, columnWidth);
 
     m_clientCard->applySizeClass(clientSizeClassFor(columnWidth));
 }
@@ -1092,16 +1007,7 @@ bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
 
 QList<int> CameraViewer::squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum)
 {
-    // The scanner frame keeps its content square and centred; a right pane
-    // wider than it is tall leaves empty strips beside the square. That width
-    // goes to the left column instead. A narrower pane is left as it is.
-    if (sizes.size() != 2 || scannerHeight <= 0)
-        return sizes;
-    const int surplus = sizes.at(1) - scannerHeight;
-    if (surplus <= 0)
-        return sizes;
-    const int left = std::max(sizes.at(0) + surplus, leftMinimum);
-    return {left, sizes.at(0) + sizes.at(1) - left};
+    return LayoutRules::squareFittedSizes(sizes, scannerHeight, leftMinimum);
 }
 
 void CameraViewer::fitScannerColumnToSquare()

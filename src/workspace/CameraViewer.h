@@ -28,6 +28,7 @@ class BrandBar;
 class CameraCaptureHost;
 class CameraCaptureWorker;
 class ClientSummaryCard;
+class ClientWellnessClipsBox;
 class HeaderClockStrip;
 class ScannerWorkspace;
 class SessionActionsCard;
@@ -294,10 +295,7 @@ private:
 
     VornActivityChart *m_activityChart = nullptr;
 
-    QGroupBox *m_clipsBox = nullptr;
-    QScrollArea *m_clipsScroll = nullptr;
-    QWidget *m_clipsContent = nullptr;
-    QHBoxLayout *m_clipsRow = nullptr;
+    ClientWellnessClipsBox *m_clipsBox = nullptr;
 
     QWidget *m_cameraCard = nullptr;
     QStackedLayout *m_stack = nullptr;
