@@ -1,5 +1,7 @@
 #include "platform/DataProtection.h"
 
+#include "platform/PlatformLogging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,8 @@ struct Key
 
 void setError(QString *error, const QString &text)
 {
+    // Every failure passes here: logged with its text, never with key bytes.
+    qCWarning(lcDataProtection).noquote() << text;
     if (error)
         *error = text;
 }

@@ -1,0 +1,6 @@
+#include "platform/PlatformLogging.h"
+
+#include "platform/PlatformConstants.h"
+
+Q_LOGGING_CATEGORY(lcKeyring, PlatformConstants::kLogCategoryKeyring)
+Q_LOGGING_CATEGORY(lcDataProtection, PlatformConstants::kLogCategoryDataProtection)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The platform layer's logging categories; a name is the tag its lines show.
+Q_DECLARE_LOGGING_CATEGORY(lcKeyring)
+Q_DECLARE_LOGGING_CATEGORY(lcDataProtection)
