@@ -30,47 +30,38 @@ class CameraCaptureWorker;
 class CameraView;
 class ClientSummaryCard;
 class ClientWellnessClipsBox;
+class GuidanceController;
 class HeaderClockStrip;
-class ScannerWorkspace;
-class SessionActionsCard;
 class MessagePresenter;
 class OfflineNarrationGuide;
-class QAbstractButton;
 class QAction;
 class QComboBox;
-class QFrame;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 class QNetworkAccessManager;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QScrollArea;
-class QSoundEffect;
 class QSplitter;
 class QStackedLayout;
-class QTimer;
 class QToolButton;
-class SquareScannerFrame;
-class SystemMonitorWidget;
-class VornActivityChart;
-class VornFrequencyBars;
-class VornConnection;
-class GuidanceController;
+class ScannerWorkspace;
 class ScanSessionController;
 class ScanSoundBank;
+class SessionActionsCard;
+class SquareScannerFrame;
+class SystemMonitorWidget;
 class ToolsMenu;
+class VornActivityChart;
+class VornConnection;
+class VornFrequencyBars;
 class WorkflowStepper;
 class WorkspaceContext;
 class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
 // client summary, the activity console and the live telemetry on the left;
-// the scanner workspace (or the camera view) on the right. It owns the
-// long-lived services of a working session: the device link, the ON/OFF
-// tracker, the scan timers and the camera thread (started only on demand).
+// the scanner workspace (or the camera view) on the right. A shell: the
+// cards show, the controllers decide (ScanSessionController, ScannerStatus,
+// DeviceLinkController, GuidanceController), and the members other work
+// calls by name forward to them in a line or a few.
 class CameraViewer : public QWidget
 {
     Q_OBJECT
