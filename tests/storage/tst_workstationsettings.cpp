@@ -195,8 +195,14 @@ private Q_SLOTS:
                 [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
             loadWorkstationSettings();
             qInstallMessageHandler(previous);
-            QCOMPARE(warnings, QStringList{QStringLiteral(
-                                   "[Settings] The desktop keyring is not available; api_key remain in config.json.")});
+            // The credential store logs its own failure too; what matters
+            // here is the settings line naming the key that stays, and no
+            // claim that the key is missing.
+            QVERIFY2(warnings.contains(QStringLiteral(
+                         "[Settings] The desktop keyring is not available; api_key remain in config.json.")),
+                     qPrintable(warnings.join(QLatin1Char('\n'))));
+            for (const QString &warning : qAsConst(warnings))
+                QVERIFY2(!warning.contains(QLatin1String("not configured")), qPrintable(warning));
             return;
         }
         const auto result = vornexa::test::runProcess(
