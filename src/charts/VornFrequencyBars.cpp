@@ -2,6 +2,7 @@
 
 #include "charts/ChartConstants.h"
 #include "charts/ScanBackdrop.h"
+#include "charts/SmoothCurve.h"
 
 #include <QConicalGradient>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -760,7 +760,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const double u = g.unit;
 
     paintRadarSweep(painter, g);
-
     // Travelling scan line.
     const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
     QLinearGradient glowBand(QPointF(0, lineY - 13), QPointF(0, lineY + 13));
@@ -775,7 +774,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     painter.setPen(QPen(QBrush(lineBrush), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
 
-    // Orbit rings.
     if (m_layerCaching)
         ensureOrbitPieces(u);
     painter.setBrush(Qt::NoBrush);
@@ -799,7 +797,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
         painter.restore();
     }
 
-    // Core glow, pulse ring and orb.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
     QRadialGradient glow(c, 1.75 * core);
     glow.setColorAt(0.0, QColor(42, 245, 111, 74));
@@ -835,7 +832,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     painter.setBrush(orb);
     painter.drawEllipse(c, core, core);
 
-    // Figure: shadow, breathing aura and the body-system illustration.
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
     painter.save();
@@ -872,7 +868,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
             drawSystemIcon(painter, m_nextSystem, e, figureCentre, breath);
     }
 
-    // Progress ring, clockwise from 12 o'clock.
     const double ringRadius = std::max(0.54 * side, 1.18 * core);
     const QRectF ringBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
     painter.setBrush(Qt::NoBrush);
@@ -898,76 +893,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     paintHeader(painter, g);
 }
 
-namespace {
-
-using BandPoints = QVarLengthArray<QPointF, kPanelLevelCount>;
-constexpr double kBandPieceWidth = 96.0;
-
-// The activity band's area and curve, the fast way.
-void paintBandInPieces(QPainter &painter, const BandPoints &points, const QPainterPath &area, const QPen &glowPen,
-                       const QPen &linePen)
-{
-    const int n = points.size();
-    // Pieces about kBandPieceWidth px wide, each a run of whole segments.
-    const double span = points.last().x() - points.first().x();
-    const int perPiece = std::max(1, int(std::floor(kBandPieceWidth * (n - 1) / std::max(span, 1.0))));
-    QPainterPath piece;
-    // The segments from point first - 1 to point last - 1.
-    const auto pieceOf = [&points, &piece](int first, int last) -> const QPainterPath & {
-        piece.clear();
-        piece.moveTo(points.at(first - 1));
-        for (int i = first; i < last; ++i) {
-            const QPointF &from = points.at(i - 1);
-            const QPointF &to = points.at(i);
-            const double mx = (from.x() + to.x()) / 2.0;
-            piece.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
-        }
-        return piece;
-    };
-
-    // The area's upper edge lies under the opaque line drawn next, so
-    // smoothing that edge could not show; without it the fill is several
-    // times cheaper.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawPath(area);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-
-    // Both strokes are drawn in pieces of a few segments: the rasteriser's
-    // cost grows much faster than the length of one outline across the
-    // whole band. Since the curve is level where two segments meet, the
-    // pieces join seamlessly: the translucent glow with flat ends (so that
-    // no spot is covered twice) plus its two round outer ends, the opaque
-    // line with round ends that overlap (only its smoothed edge pixels are
-    // covered twice there, so the pieces are kept long enough to make such
-    // joins rare).
-    const double glowWidth = glowPen.widthF();
-    QPen glowPiece = glowPen;
-    glowPiece.setCapStyle(Qt::FlatCap);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(glowPiece);
-    for (int i = 1; i < n; i += perPiece)
-        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
-    const double capRadius = glowWidth / 2.0;
-    const QSizeF capBox(glowWidth, glowWidth);
-    QPainterPath caps;
-    caps.moveTo(points.first());
-    caps.arcTo(QRectF(points.first() - QPointF(capRadius, capRadius), capBox), 90.0, 180.0);
-    caps.closeSubpath();
-    caps.moveTo(points.last());
-    caps.arcTo(QRectF(points.last() - QPointF(capRadius, capRadius), capBox), -90.0, 180.0);
-    caps.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glowPen.color());
-    painter.drawPath(caps);
-
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(linePen);
-    for (int i = 1; i < n; i += perPiece)
-        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
-}
-
-} // namespace
-
 void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) const
 {
     const QRectF &band = g.band;
@@ -992,25 +917,14 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     const int n = m_levels.size();
     if (n < 2)
         return;
-    BandPoints points;
+    CurvePoints points;
     for (int i = 0; i < n; ++i) {
         const double x = band.left() + band.width() * i / (n - 1);
         const double y = std::clamp(band.center().y() - band.height() * (m_levels.at(i) - 0.46) * 0.88,
                                     band.top() + 2.0, std::max(band.top() + 2.0, band.bottom() - 2.0));
         points.append(QPointF(x, y));
     }
-    // The segment from point i - 1 to point i: a cubic that leaves and
-    // reaches both points level, so the curve is smooth and flat at each.
-    const auto addSegment = [&points](QPainterPath &path, int i) {
-        const QPointF &from = points.at(i - 1);
-        const QPointF &to = points.at(i);
-        const double mx = (from.x() + to.x()) / 2.0;
-        path.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
-    };
-
-    QPainterPath curve(points.first());
-    for (int i = 1; i < n; ++i)
-        addSegment(curve, i);
+    const QPainterPath curve = smoothCurve(points);
     QPainterPath area = curve;
     area.lineTo(band.bottomRight());
     area.lineTo(band.bottomLeft());
@@ -1032,7 +946,13 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
         painter.setPen(linePen);
         painter.drawPath(curve);
     } else {
-        paintBandInPieces(painter, points, area, glowPen, linePen);
+        // The area's upper edge lies under the opaque line drawn next, so
+        // smoothing that edge could not show; without it the fill is
+        // several times cheaper.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawPath(area);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        strokeCurveInPieces(painter, points, glowPen, linePen);
     }
 
     painter.setPen(plainPen(QColor(QStringLiteral("#d9ffe3"))));
