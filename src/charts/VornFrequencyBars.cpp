@@ -774,6 +774,7 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     painter.setPen(QPen(QBrush(lineBrush), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
 
+    // Orbit rings.
     if (m_layerCaching)
         ensureOrbitPieces(u);
     painter.setBrush(Qt::NoBrush);
@@ -797,6 +798,7 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
         painter.restore();
     }
 
+    // Core glow, pulse ring and orb.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
     QRadialGradient glow(c, 1.75 * core);
     glow.setColorAt(0.0, QColor(42, 245, 111, 74));
@@ -832,6 +834,7 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     painter.setBrush(orb);
     painter.drawEllipse(c, core, core);
 
+    // Figure: shadow, breathing aura and the body-system illustration.
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
     painter.save();
@@ -868,6 +871,7 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
             drawSystemIcon(painter, m_nextSystem, e, figureCentre, breath);
     }
 
+    // Progress ring, clockwise from 12 o'clock.
     const double ringRadius = std::max(0.54 * side, 1.18 * core);
     const QRectF ringBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
     painter.setBrush(Qt::NoBrush);
