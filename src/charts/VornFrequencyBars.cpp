@@ -148,6 +148,8 @@ constexpr int kOrbitCount = 3;
 constexpr double kOrbBaseRadius = 0.83;
 // Angular pieces each orbit ring's dashes are filled in (see ensureOrbitPieces).
 constexpr int kOrbitPieceCount = 16;
+// Core sprites kept for recent pulse strengths (see coreSprite).
+constexpr int kCoreSpriteCount = 6;
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
@@ -492,6 +494,8 @@ void VornFrequencyBars::invalidateLayers()
     m_sweepLayer = QPixmap();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
+    m_coreSprites.clear();
+    m_shadowSprite = Sprite();
 }
 
 QPixmap VornFrequencyBars::makeLayer(bool opaque) const
@@ -798,57 +802,20 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
         painter.restore();
     }
 
-    // Core glow, pulse ring and orb.
+    // Core glow, pulse ring and orb, then the figure's shadow: drawn from
+    // scratch, or as sprites rendered once per pulse strength and size.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
-    QRadialGradient glow(c, 1.75 * core);
-    glow.setColorAt(0.0, QColor(42, 245, 111, 74));
-    glow.setColorAt(0.55, QColor(27, 183, 89, 27));
-    glow.setColorAt(1.0, QColor(14, 92, 54, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glow);
-    if (m_layerCaching && core > 1.0) {
-        // The opaque orb drawn below covers the glow's middle third: only
-        // the ring around it needs to be filled.
-        QPainterPath ring;
-        ring.setFillRule(Qt::OddEvenFill);
-        ring.addEllipse(c, 1.75 * core, 1.75 * core);
-        ring.addEllipse(c, core - 1.0, core - 1.0);
-        painter.drawPath(ring);
+    if (m_layerCaching) {
+        drawSprite(painter, coreSprite(g, m_pulse));
+        drawSprite(painter, shadowSprite(g));
     } else {
-        painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+        paintCore(painter, c, u, m_pulse);
+        paintShadow(painter, g);
     }
 
-    if (m_pulse > 0.02) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(plainPen(QColor(151, 255, 184, int(std::lround(155.0 * m_pulse))), 1.5 + 1.4 * m_pulse));
-        const double radius = (1.08 + 0.78 * (1.0 - m_pulse)) * core;
-        painter.drawEllipse(c, radius, radius);
-    }
-
-    QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
-    orb.setColorAt(0.0, QColor(QStringLiteral("#d8ffe3")));
-    orb.setColorAt(0.18, QColor(QStringLiteral("#58f58a")));
-    orb.setColorAt(0.58, QColor(QStringLiteral("#12a85a")));
-    orb.setColorAt(1.0, QColor(QStringLiteral("#052718")));
-    painter.setPen(plainPen(QColor(QStringLiteral("#87ffab")), 1.5));
-    painter.setBrush(orb);
-    painter.drawEllipse(c, core, core);
-
-    // Figure: shadow, breathing aura and the body-system illustration.
+    // Figure: breathing aura and the body-system illustration.
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
-    painter.save();
-    painter.translate(figureCentre.x(), g.figure.bottom() - 0.03 * side);
-    painter.scale(1.0, 0.22);
-    QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
-    shadow.setColorAt(0.0, QColor(59, 240, 117, 58));
-    shadow.setColorAt(0.55, QColor(26, 142, 77, 24));
-    shadow.setColorAt(1.0, QColor(6, 37, 22, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
-    painter.restore();
-
     const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
     const QPointF lifted(figureCentre.x(), figureCentre.y() - 2.5 * breath);
     QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
@@ -860,7 +827,12 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     // Beyond its radius the gradient is transparent, so the disc needs to
     // reach no further than that when the gradient is the smaller one.
     const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
+    // The aura fades to nothing (at most 2 of 255) at its disc's edge, so
+    // smoothing that edge cannot show.
+    if (m_layerCaching)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawEllipse(lifted, auraRadius, auraRadius);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     ensureIconCache(g.figure.size().toSize());
     if (!m_catalogue.isEmpty()) {
@@ -895,6 +867,121 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
 
     paintActivityBand(painter, g);
     paintHeader(painter, g);
+}
+
+// Core glow, pulse ring and orb about centre for a pulse strength.
+void VornFrequencyBars::paintCore(QPainter &painter, const QPointF &c, double unit, double pulse)
+{
+    const double core = kOrbBaseRadius * unit * (1.0 + 0.08 * pulse);
+    QRadialGradient glow(c, 1.75 * core);
+    glow.setColorAt(0.0, QColor(42, 245, 111, 74));
+    glow.setColorAt(0.55, QColor(27, 183, 89, 27));
+    glow.setColorAt(1.0, QColor(14, 92, 54, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+
+    if (pulse > 0.02) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(plainPen(QColor(151, 255, 184, int(std::lround(155.0 * pulse))), 1.5 + 1.4 * pulse));
+        const double radius = (1.08 + 0.78 * (1.0 - pulse)) * core;
+        painter.drawEllipse(c, radius, radius);
+    }
+
+    QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
+    orb.setColorAt(0.0, QColor(QStringLiteral("#d8ffe3")));
+    orb.setColorAt(0.18, QColor(QStringLiteral("#58f58a")));
+    orb.setColorAt(0.58, QColor(QStringLiteral("#12a85a")));
+    orb.setColorAt(1.0, QColor(QStringLiteral("#052718")));
+    painter.setPen(plainPen(QColor(QStringLiteral("#87ffab")), 1.5));
+    painter.setBrush(orb);
+    painter.drawEllipse(c, core, core);
+}
+
+// The soft shadow under the figure.
+void VornFrequencyBars::paintShadow(QPainter &painter, const Layout &g)
+{
+    const double side = g.figureSide;
+    painter.save();
+    painter.translate(g.figure.center().x(), g.figure.bottom() - 0.03 * side);
+    painter.scale(1.0, 0.22);
+    QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
+    shadow.setColorAt(0.0, QColor(59, 240, 117, 58));
+    shadow.setColorAt(0.55, QColor(26, 142, 77, 24));
+    shadow.setColorAt(1.0, QColor(6, 37, 22, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
+    painter.restore();
+}
+
+// A sprite covering the widget rectangle area (logical pixels), rendered by
+// paint in widget coordinates. Its corner lies on a device pixel, so drawn
+// back unscaled it gives the direct drawing pixel for pixel, up to rounding
+// in the blend (blending is associative: a group of layers composed first
+// and then laid over the scene equals laying them over it one by one).
+VornFrequencyBars::Sprite VornFrequencyBars::renderSprite(const QRectF &area, QPixmap reuse,
+                                                          const std::function<void(QPainter &)> &paint) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
+    Sprite sprite;
+    sprite.origin = QPointF(device.topLeft()) / ratio;
+    sprite.pixmap = reuse.size() == device.size() ? std::move(reuse) : QPixmap(device.size());
+    sprite.pixmap.setDevicePixelRatio(ratio);
+    sprite.pixmap.fill(Qt::transparent);
+    QPainter painter(&sprite.pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(-sprite.origin);
+    paint(painter);
+    return sprite;
+}
+
+void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) const
+{
+    if (!sprite.pixmap.isNull())
+        painter.drawPixmap(sprite.origin, sprite.pixmap);
+}
+
+// The core for this pulse strength. Each packet sets the pulse to 1 and
+// every frame fades it by a fixed factor, so under a steady packet rate the
+// same few strengths recur frame after frame: a few recent sprites are kept.
+// Strengths are taken to 1/1024, which moves no edge by a visible amount and
+// lets a fading pulse come to rest on one sprite.
+const VornFrequencyBars::Sprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
+{
+    const double key = std::round(std::clamp(pulse, 0.0, 1.0) * 1024.0) / 1024.0;
+    for (int i = 0; i < m_coreSprites.size(); ++i) {
+        if (m_coreSprites.at(i).key == key) {
+            if (i > 0)
+                m_coreSprites.move(i, 0);
+            return m_coreSprites.first();
+        }
+    }
+    QPixmap reuse;
+    if (m_coreSprites.size() >= kCoreSpriteCount) {
+        reuse = m_coreSprites.last().pixmap;
+        m_coreSprites.removeLast();
+    }
+    const double outer = 1.75 * kOrbBaseRadius * g.unit * (1.0 + 0.08 * key) + 2.0;
+    const QPointF c = g.centre;
+    Sprite sprite = renderSprite(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), std::move(reuse),
+                                 [&](QPainter &painter) { paintCore(painter, c, g.unit, key); });
+    sprite.key = key;
+    m_coreSprites.prepend(std::move(sprite));
+    return m_coreSprites.first();
+}
+
+const VornFrequencyBars::Sprite &VornFrequencyBars::shadowSprite(const Layout &g)
+{
+    if (m_shadowSprite.pixmap.isNull()) {
+        const double rx = 0.46 * g.figureSide + 1.0;
+        const double ry = 0.22 * 0.46 * g.figureSide + 1.0;
+        const QPointF centre(g.figure.center().x(), g.figure.bottom() - 0.03 * g.figureSide);
+        m_shadowSprite = renderSprite(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry), QPixmap(),
+                                      [&](QPainter &painter) { paintShadow(painter, g); });
+    }
+    return m_shadowSprite;
 }
 
 void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) const

@@ -122,6 +122,17 @@ private:
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
+    struct Sprite {
+        QPixmap pixmap;
+        QPointF origin;
+        double key = -1.0;
+    };
+    static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse);
+    static void paintShadow(QPainter &painter, const Layout &geometry);
+    Sprite renderSprite(const QRectF &area, QPixmap reuse, const std::function<void(QPainter &)> &paint) const;
+    void drawSprite(QPainter &painter, const Sprite &sprite) const;
+    const Sprite &coreSprite(const Layout &geometry, double pulse);
+    const Sprite &shadowSprite(const Layout &geometry);
     QRect movingRect() const;
     QRect progressRect() const;
     QPixmap makeLayer(bool opaque) const;
@@ -169,4 +180,8 @@ private:
     double m_orbitUnit = -1.0;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
+    // Core glow, pulse ring and orb for recent pulse strengths, most recent
+    // first, and the figure's shadow.
+    QVector<Sprite> m_coreSprites;
+    Sprite m_shadowSprite;
 };
