@@ -112,7 +112,7 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
 }
 
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
-                             BackdropClip clip, double coveredRadius)
+                             BackdropClip clip, double coveredRadius, StreakEnds ends)
 {
     if (!canPaintScanBackdrop(rect, seconds))
         return;
@@ -160,7 +160,8 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             QLinearGradient along(from, to);
             along.setColorAt(0.0, QColor(72, 211, 155, 0));
             along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
-            painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+            painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine,
+                                ends == StreakEnds::Round ? Qt::RoundCap : Qt::SquareCap, Qt::BevelJoin));
             painter.drawLine(QLineF(from, to));
         }
     }

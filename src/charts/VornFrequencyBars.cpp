@@ -610,7 +610,7 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     // The orb is opaque, with a radius of at least 0.83 units (a pulse only
     // widens it), and covers whatever lies inside it.
     paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit);
+                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square);
     painter.drawPixmap(dirty, m_sceneOverlayLayer, source);
     paintLiveScene(painter, geometry);
 }
@@ -1168,7 +1168,10 @@ void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
     painter.save();
     painter.translate(g.centre);
     painter.rotate(105.0 * m_phase);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The gradient changes by less than one step of 255 from one pixel to
+    // the next, so the nearest source pixel serves as well as a blend of
+    // four, at two thirds of the cost.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half),
                               QSizeF(m_sweepBounds.size()) / ratio),
                        m_sweepLayer, QRectF(m_sweepBounds));
