@@ -516,13 +516,16 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setFont(font());
             painter.setRenderHint(QPainter::Antialiasing, true);
             paintSceneBase(painter, geometry);
+            // The vignette goes under the moving marks, which are drawn in
+            // the colours it would give them (see MotionInk).
+            paintScanBackdropVignette(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre);
         }
         if (m_sceneOverlayLayer.isNull()) {
             m_sceneOverlayLayer = makeLayer(false);
             QPainter painter(&m_sceneOverlayLayer);
             painter.setFont(font());
             painter.setRenderHint(QPainter::Antialiasing, true);
-            paintSceneOverlay(painter, geometry);
+            paintSceneOverlay(painter, geometry, false);
             // The moving backdrop is clipped to its plain rectangle; the
             // overlay puts the untouched background back in the four
             // corners outside its rounded rectangle.
@@ -590,7 +593,7 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
         paintSceneBase(painter, geometry);
         paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds());
         painter.setFont(font());
-        paintSceneOverlay(painter, geometry);
+        paintSceneOverlay(painter, geometry, true);
         paintLiveScene(painter, geometry);
         return;
     }
@@ -610,8 +613,17 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     // The orb is opaque, with a radius of at least 0.83 units (a pulse only
     // widens it), and covers whatever lies inside it.
     paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square);
-    painter.drawPixmap(dirty, m_sceneOverlayLayer, source);
+                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
+                            MotionInk::UnderVignette);
+    // The overlay is transparent but for its few still marks: only their
+    // pieces are laid over the frame.
+    for (const QRect &piece : overlayPieces(geometry)) {
+        const QRect target = piece.intersected(dirty);
+        if (target.isEmpty())
+            continue;
+        painter.drawPixmap(target, m_sceneOverlayLayer,
+                           QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio).toAlignedRect());
+    }
     paintLiveScene(painter, geometry);
 }
 
@@ -636,11 +648,39 @@ void VornFrequencyBars::paintSceneBase(QPainter &painter, const Layout &g) const
         paintScanBackdropBase(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
 }
 
-// The still marks drawn over the moving backdrop: vignette, corner brackets,
-// edge ticks and the footer (nothing else ever reaches the footer's strip).
-void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g) const
+// Where the overlay's still marks lie: the stage's two edges with their
+// brackets and ticks, the footer's strip along the inner frame's bottom,
+// and the four corners outside the backdrop's rounded rectangle.
+QVector<QRect> VornFrequencyBars::overlayPieces(const Layout &g) const
 {
-    paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
+    const QRectF &s = g.stage;
+    const double reach = std::max(std::clamp(0.045 * s.width(), 13.0, 25.0), 10.0) + 3.0;
+    const QRectF backdrop = g.inner.adjusted(2, 2, -2, -2);
+    const double footerHeight = QFontMetricsF(headerFontFor(font())).height() + 4.0;
+    const double corner = 14.0;
+    const QVector<QRectF> pieces = {
+        QRectF(s.left() - 3.0, s.top() - 3.0, reach, s.height() + 6.0),
+        QRectF(s.right() + 3.0 - reach, s.top() - 3.0, reach, s.height() + 6.0),
+        QRectF(g.inner.left(), g.inner.bottom() - 9.0 - footerHeight, g.inner.width(), footerHeight + 2.0),
+        QRectF(backdrop.topLeft(), QSizeF(corner, corner)),
+        QRectF(backdrop.right() - corner, backdrop.top(), corner, corner),
+        QRectF(backdrop.left(), backdrop.bottom() - corner, corner, corner),
+        QRectF(backdrop.right() - corner, backdrop.bottom() - corner, corner, corner),
+    };
+    QVector<QRect> aligned;
+    aligned.reserve(pieces.size());
+    for (const QRectF &piece : pieces)
+        aligned.append(piece.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
+    return aligned;
+}
+
+// The still marks drawn over the moving backdrop: the vignette (unless the
+// caller has put it under the moving marks), corner brackets, edge ticks and
+// the footer (nothing else ever reaches the footer's strip).
+void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bool withVignette) const
+{
+    if (withVignette)
+        paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
 
     const QRectF &s = g.stage;
     const double bracket = std::clamp(0.045 * s.width(), 13.0, 25.0);

@@ -114,7 +114,8 @@ private:
     void ensureLayers(const Layout &geometry);
     void paintWelcome(QPainter &painter, const Layout &geometry);
     void paintSceneBase(QPainter &painter, const Layout &geometry) const;
-    void paintSceneOverlay(QPainter &painter, const Layout &geometry) const;
+    void paintSceneOverlay(QPainter &painter, const Layout &geometry, bool withVignette) const;
+    QVector<QRect> overlayPieces(const Layout &geometry) const;
     void paintRadarSweep(QPainter &painter, const Layout &geometry);
     void paintLiveScene(QPainter &painter, const Layout &geometry);
     void paintActivityBand(QPainter &painter, const Layout &geometry) const;
