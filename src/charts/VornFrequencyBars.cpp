@@ -496,6 +496,8 @@ void VornFrequencyBars::invalidateLayers()
     m_orbitUnit = -1.0;
     m_coreSprites.clear();
     m_shadowSprite = Sprite();
+    for (TextSprite &entry : m_textSprites)
+        entry = TextSprite();
 }
 
 QPixmap VornFrequencyBars::makeLayer(bool opaque) const
@@ -1024,20 +1026,25 @@ const VornFrequencyBars::Sprite &VornFrequencyBars::shadowSprite(const Layout &g
     return m_shadowSprite;
 }
 
-void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) const
+void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
 {
     const QRectF &band = g.band;
     const QFont caption = bandFontFor(font());
     painter.setFont(caption);
     const QRectF captionBox = band.adjusted(4, 2, -4, 0);
-    painter.setPen(QColor(132, 221, 158, 150));
     const QString session = sessionText();
-    const double sessionWidth = QFontMetricsF(caption).horizontalAdvance(session);
-    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
-                     fitted(painter, QStringLiteral("LIVE LINK ACTIVITY"), Qt::ElideRight,
-                            captionBox.width() - sessionWidth - 12));
-    painter.setPen(QColor(QStringLiteral("#B8FFCA")));
-    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, session);
+    // The caption gives way to the session figure; both are drawn as
+    // sprites that change only when their text does.
+    if (m_sessionWidthText != session || m_sessionWidthFont != caption) {
+        m_sessionWidth = QFontMetricsF(caption).horizontalAdvance(session);
+        m_sessionWidthText = session;
+        m_sessionWidthFont = caption;
+    }
+    drawText(painter, TextSlot::BandCaption, captionBox, Qt::AlignLeft | Qt::AlignTop,
+             QStringLiteral("LIVE LINK ACTIVITY"), QColor(132, 221, 158, 150), Qt::ElideRight,
+             captionBox.width() - m_sessionWidth - 12);
+    drawText(painter, TextSlot::Session, captionBox, Qt::AlignRight | Qt::AlignTop, session,
+             QColor(QStringLiteral("#B8FFCA")));
 
     painter.setPen(plainPen(QColor(111, 214, 143, 28)));
     for (int i = 1; i <= 3; ++i) {
@@ -1091,24 +1098,60 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     painter.drawEllipse(points.last(), 3.5, 3.5);
 }
 
-void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g) const
+void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g)
 {
     const QFont header = headerFontFor(font());
     painter.setFont(header);
-    const QFontMetrics metrics(header);
     const QRectF box = g.inner.adjusted(14, 8, -14, 0);
     const QRectF left(box.left(), box.top(), 0.52 * box.width(), box.height());
     const QRectF right(box.left() + 0.54 * box.width(), box.top(), 0.46 * box.width(), box.height());
 
-    painter.setPen(QColor(QStringLiteral("#baffcd")));
-    painter.drawText(left, Qt::AlignLeft | Qt::AlignTop,
-                     metrics.elidedText(headerProfileText(), Qt::ElideRight, int(std::lround(left.width()))));
+    drawText(painter, TextSlot::HeaderProfile, left, Qt::AlignLeft | Qt::AlignTop, headerProfileText(),
+             QColor(QStringLiteral("#baffcd")), Qt::ElideRight, std::lround(left.width()));
     const QString system = headerSystemText();
     if (!system.isEmpty()) {
-        painter.setPen(QColor(QStringLiteral("#dcffe6")));
-        painter.drawText(right, Qt::AlignRight | Qt::AlignTop,
-                         metrics.elidedText(system, Qt::ElideLeft, int(std::lround(right.width()))));
+        drawText(painter, TextSlot::HeaderSystem, right, Qt::AlignRight | Qt::AlignTop, system,
+                 QColor(QStringLiteral("#dcffe6")), Qt::ElideLeft, std::lround(right.width()));
     }
+}
+
+// Draws text in the painter's font, shortened to fit width when an elide
+// mode is given. While layers are cached, each slot keeps its text as a
+// sprite that is laid out and rendered again only when what it shows
+// changes: shaping text is a large part of a frame otherwise.
+void VornFrequencyBars::drawText(QPainter &painter, TextSlot slot, const QRectF &box, int flags, const QString &text,
+                                 const QColor &colour, std::optional<Qt::TextElideMode> elide, double width)
+{
+    const QFont &font = painter.font();
+    const auto shown = [&] {
+        if (!elide)
+            return text;
+        return QFontMetricsF(font).elidedText(text, *elide, std::max(0.0, width));
+    };
+    if (!m_layerCaching) {
+        painter.setPen(colour);
+        painter.drawText(box, flags, shown());
+        return;
+    }
+    TextSprite &entry = m_textSprites[int(slot)];
+    if (entry.text != text || entry.box != box || entry.flags != flags || entry.colour != colour
+        || entry.font != font || entry.elide != elide || (elide && entry.width != width)) {
+        const QString fittedText = shown();
+        const QRectF area = QFontMetricsF(font).boundingRect(box, flags, fittedText).adjusted(-2, -2, 2, 2);
+        entry.sprite = renderSprite(area, std::move(entry.sprite.pixmap), [&](QPainter &sprite) {
+            sprite.setFont(font);
+            sprite.setPen(colour);
+            sprite.drawText(box, flags, fittedText);
+        });
+        entry.text = text;
+        entry.box = box;
+        entry.flags = flags;
+        entry.colour = colour;
+        entry.font = font;
+        entry.elide = elide;
+        entry.width = width;
+    }
+    drawSprite(painter, entry.sprite);
 }
 
 // The area each orbit ring's dashed pen covers, in the ring's own turned
