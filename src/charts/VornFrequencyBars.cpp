@@ -148,8 +148,9 @@ constexpr int kOrbitCount = 3;
 constexpr double kOrbBaseRadius = 0.83;
 // Angular pieces each orbit ring's dashes are filled in (see ensureOrbitPieces).
 constexpr int kOrbitPieceCount = 16;
-// Core sprites kept for recent pulse strengths (see coreSprite).
-constexpr int kCoreSpriteCount = 6;
+// Core sprites kept for recent pulse strengths (see coreSprite): enough for
+// the strengths between two packets down to about 6 packets a second.
+constexpr int kCoreSpriteCount = 12;
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
@@ -988,11 +989,11 @@ void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) cons
 // The core for this pulse strength. Each packet sets the pulse to 1 and
 // every frame fades it by a fixed factor, so under a steady packet rate the
 // same few strengths recur frame after frame: a few recent sprites are kept.
-// Strengths are taken to 1/1024, which moves no edge by a visible amount and
+// Strengths are taken to 1/256, which moves no edge by a visible amount and
 // lets a fading pulse come to rest on one sprite.
 const VornFrequencyBars::Sprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
 {
-    const double key = std::round(std::clamp(pulse, 0.0, 1.0) * 1024.0) / 1024.0;
+    const double key = std::round(std::clamp(pulse, 0.0, 1.0) * 256.0) / 256.0;
     for (int i = 0; i < m_coreSprites.size(); ++i) {
         if (m_coreSprites.at(i).key == key) {
             if (i > 0)
