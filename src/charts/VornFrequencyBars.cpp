@@ -151,6 +151,8 @@ constexpr int kOrbitPieceCount = 16;
 // Core sprites kept for recent pulse strengths (see coreSprite): enough for
 // the strengths between two packets down to about 6 packets a second.
 constexpr int kCoreSpriteCount = 12;
+// How far the breath (0..1) may move before the aura sprite is renewed.
+constexpr double kAuraBreathStep = 0.03;
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
@@ -497,6 +499,7 @@ void VornFrequencyBars::invalidateLayers()
     m_orbitUnit = -1.0;
     m_coreSprites.clear();
     m_shadowSprite = Sprite();
+    m_auraSprite = Sprite();
     for (TextSprite &entry : m_textSprites)
         entry = TextSprite();
 }
@@ -860,22 +863,10 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
     const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
-    const QPointF lifted(figureCentre.x(), figureCentre.y() - 2.5 * breath);
-    QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
-    aura.setColorAt(0.0, QColor(100, 255, 155, int(std::lround(18 + 28 * breath))));
-    aura.setColorAt(0.6, QColor(39, 202, 100, int(std::lround(8 + 14 * breath))));
-    aura.setColorAt(1.0, QColor(18, 102, 57, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(aura);
-    // Beyond its radius the gradient is transparent, so the disc needs to
-    // reach no further than that when the gradient is the smaller one.
-    const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
-    // The aura fades to nothing (at most 2 of 255) at its disc's edge, so
-    // smoothing that edge cannot show.
     if (m_layerCaching)
-        painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawEllipse(lifted, auraRadius, auraRadius);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+        drawSprite(painter, auraSprite(g, breath));
+    else
+        paintAura(painter, g, breath, true);
 
     ensureIconCache(g.figure.size().toSize());
     if (!m_catalogue.isEmpty()) {
@@ -941,6 +932,46 @@ void VornFrequencyBars::paintCore(QPainter &painter, const QPointF &c, double un
     painter.drawEllipse(c, core, core);
 }
 
+// The breathing aura about the lifted figure centre.
+void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double breath, bool smoothEdge)
+{
+    const double side = g.figureSide;
+    const QPointF centre = g.figure.center();
+    const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
+    QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
+    aura.setColorAt(0.0, QColor(100, 255, 155, int(std::lround(18 + 28 * breath))));
+    aura.setColorAt(0.6, QColor(39, 202, 100, int(std::lround(8 + 14 * breath))));
+    aura.setColorAt(1.0, QColor(18, 102, 57, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(aura);
+    // Beyond its radius the gradient is transparent, so the disc needs to
+    // reach no further than that when the gradient is the smaller one. It
+    // fades to nothing (at most 2 of 255) at the disc's edge, so smoothing
+    // that edge cannot show.
+    const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
+    painter.setRenderHint(QPainter::Antialiasing, smoothEdge);
+    painter.drawEllipse(lifted, auraRadius, auraRadius);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+// The aura as a sprite. It breathes slowly: from one frame to the next its
+// middle changes by half a step of 255 at most, and it is faint, so the
+// sprite is rendered again only when the breath has moved by kAuraBreathStep
+// (its middle by about one step, its edge, where it has faded out, by a
+// pixel), which spares most frames the gradient over a large disc.
+const VornFrequencyBars::Sprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
+{
+    if (!m_auraSprite.pixmap.isNull() && std::abs(m_auraSprite.key - breath) < kAuraBreathStep)
+        return m_auraSprite;
+    const double radius = 0.58 * g.figureSide + 2.0;
+    const QPointF centre = g.figure.center();
+    m_auraSprite = renderSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
+                                std::move(m_auraSprite.pixmap),
+                                [&](QPainter &painter) { paintAura(painter, g, breath, false); });
+    m_auraSprite.key = breath;
+    return m_auraSprite;
+}
+
 // The soft shadow under the figure.
 void VornFrequencyBars::paintShadow(QPainter &painter, const Layout &g)
 {
@@ -989,11 +1020,14 @@ void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) cons
 // The core for this pulse strength. Each packet sets the pulse to 1 and
 // every frame fades it by a fixed factor, so under a steady packet rate the
 // same few strengths recur frame after frame: a few recent sprites are kept.
-// Strengths are taken to 1/256, which moves no edge by a visible amount and
-// lets a fading pulse come to rest on one sprite.
+// A pulse ring's edge moves visibly with the smallest change of strength, so
+// strengths are matched exactly; only a faint pulse, which draws no ring and
+// hardly widens the orb, is taken to 1/4096, so that a pulse fading without
+// packets comes to rest on one sprite.
 const VornFrequencyBars::Sprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
 {
-    const double key = std::round(std::clamp(pulse, 0.0, 1.0) * 256.0) / 256.0;
+    const double clamped = std::clamp(pulse, 0.0, 1.0);
+    const double key = clamped > 1.0 / 64.0 ? clamped : std::round(clamped * 4096.0) / 4096.0;
     for (int i = 0; i < m_coreSprites.size(); ++i) {
         if (m_coreSprites.at(i).key == key) {
             if (i > 0)

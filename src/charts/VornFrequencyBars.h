@@ -133,6 +133,8 @@ private:
     };
     static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse);
     static void paintShadow(QPainter &painter, const Layout &geometry);
+    static void paintAura(QPainter &painter, const Layout &geometry, double breath, bool smoothEdge);
+    const Sprite &auraSprite(const Layout &geometry, double breath);
     Sprite renderSprite(const QRectF &area, QPixmap reuse, const std::function<void(QPainter &)> &paint) const;
     void drawSprite(QPainter &painter, const Sprite &sprite) const;
     enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
@@ -201,6 +203,8 @@ private:
     // first, and the figure's shadow.
     QVector<Sprite> m_coreSprites;
     Sprite m_shadowSprite;
+    // The breathing aura for a recent breath (its key).
+    Sprite m_auraSprite;
     // The live scene's captions as sprites, and the session figure's width.
     TextSprite m_textSprites[int(TextSlot::Count)];
     QString m_sessionWidthText;
