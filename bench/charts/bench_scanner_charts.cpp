@@ -1,6 +1,8 @@
 // Paint time of the scanner panel and the live activity strip, each against a
 // bare widget of the same size that paints one filled rectangle and a
-// 72-point polyline, measured in the same run.
+// 72-point polyline, measured in the same run with the two taking turns
+// frame by frame. Prints min, median and max of each side and the ratio of
+// the medians.
 //
 //   bench_scanner_charts [--frames N] [--snapshots FOLDER]
 //
@@ -50,20 +52,30 @@ private:
     int m_step = 0;
 };
 
-double median(QVector<double> values)
+// Minimum, median and maximum of one side's frame times in milliseconds.
+struct Spread {
+    double min = 0.0;
+    double median = 0.0;
+    double max = 0.0;
+};
+
+Spread spreadOf(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
     const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+    if (n == 0)
+        return {};
+    const double middle = n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+    return {values.first(), middle, values.last()};
 }
 
-// Median milliseconds of one render of the bare widget and of ours, after a
-// few warm-up frames. The two take turns frame by frame, so that a busy
-// machine slows both alike and their ratio stays meaningful.
+// One render of the bare widget and of ours per frame, after a few warm-up
+// frames. The two take turns frame by frame, so that a busy machine slows
+// both alike and the ratio of their medians stays meaningful.
 struct Timing {
-    double bare = 0.0;
-    double ours = 0.0;
-    double ratio() const { return bare > 0.0 ? ours / bare : 0.0; }
+    Spread bare;
+    Spread ours;
+    double ratio() const { return bare.median > 0.0 ? ours.median / bare.median : 0.0; }
 };
 
 Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
@@ -87,16 +99,23 @@ Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const 
         widget.render(&image);
         ourTimes.append(timer.nsecsElapsed() / 1e6);
     }
-    return {median(bareTimes), median(ourTimes)};
+    return {spreadOf(bareTimes), spreadOf(ourTimes)};
+}
+
+QString spreadText(const Spread &spread)
+{
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(spread.min, 7, 'f', 3)
+        .arg(spread.median, 7, 'f', 3)
+        .arg(spread.max, 7, 'f', 3);
 }
 
 QString line(const QString &label, const Timing &timing)
 {
-    return QStringLiteral("%1 %2 ms  (%3 x bare, bare %4 ms)\n")
-        .arg(label, -30)
-        .arg(timing.ours, 0, 'f', 3)
-        .arg(timing.ratio(), 0, 'f', 2)
-        .arg(timing.bare, 0, 'f', 3);
+    return QStringLiteral("%1 ours %2   bare %3   ratio %4\n")
+        .arg(label, -34)
+        .arg(spreadText(timing.ours), spreadText(timing.bare))
+        .arg(timing.ratio(), 0, 'f', 2);
 }
 
 } // namespace
@@ -131,15 +150,23 @@ int main(int argc, char **argv)
     panel.setScanning(true);
     panel.setProgress(0.5);
     int tick = 0;
-    const Timing scanning = measure(bare, panel, image, frames, [&] {
+    const auto frame = [&] {
         if (++tick % 3 == 0)
             panel.triggerPulse();
         panel.tickFrequencyBars();
-    });
+    };
+    const Timing scanning = measure(bare, panel, image, frames, frame);
 
     panel.setLayerCaching(false);
-    const Timing uncached = measure(bare, panel, image, frames, [&] { panel.tickFrequencyBars(); });
+    const Timing uncached = measure(bare, panel, image, frames, frame);
     panel.setLayerCaching(true);
+
+    // The same scene on a smaller screen's workspace.
+    const QSize laptop(1366, 768);
+    panel.resize(laptop);
+    bare.resize(laptop);
+    QImage laptopImage(laptop, QImage::Format_ARGB32_Premultiplied);
+    const Timing scanningLaptop = measure(bare, panel, laptopImage, frames, frame);
 
     VornActivityChart chart;
     chart.setSamplingEnabled(false);
@@ -151,18 +178,26 @@ int main(int argc, char **argv)
     bareStrip.resize(chart.size());
     QImage strip(chart.size(), QImage::Format_ARGB32_Premultiplied);
     int window = 0;
-    const Timing chartTime = measure(bareStrip, chart, strip, frames, [&] {
+    const auto sample = [&] {
         for (int i = 0; i < (window * 7) % 25; ++i)
             chart.notePacket();
         ++window;
         chart.sampleActivity();
-    });
+    };
+    const Timing chartTime = measure(bareStrip, chart, strip, frames, sample);
+    chart.setLayerCaching(false);
+    const Timing chartUncached = measure(bareStrip, chart, strip, frames, sample);
+    chart.setLayerCaching(true);
 
-    out << QStringLiteral("frames per case: %1 (medians; bare and ours take turns)\n").arg(frames);
-    out << line(QStringLiteral("scanner panel, welcome:"), welcome);
-    out << line(QStringLiteral("scanner panel, scanning:"), scanning);
+    out << QStringLiteral("frames per case: %1; ms per frame as min / median / max; bare and ours take turns;\n"
+                          "ratio = our median / bare median\n")
+               .arg(frames);
+    out << line(QStringLiteral("scanner panel 1920x1080, welcome:"), welcome);
+    out << line(QStringLiteral("scanner panel 1920x1080, scanning:"), scanning);
     out << line(QStringLiteral("  same, drawn from scratch:"), uncached);
+    out << line(QStringLiteral("scanner panel 1366x768, scanning:"), scanningLaptop);
     out << line(QStringLiteral("activity strip 1920x96:"), chartTime);
+    out << line(QStringLiteral("  same, drawn from scratch:"), chartUncached);
     out.flush();
 
     if (!snapshots.isEmpty()) {

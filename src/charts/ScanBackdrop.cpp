@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRadialGradient>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,35 @@ bool ellipseSurrounds(const QPointF &centre, double rx, double ry, const QRectF 
     return true;
 }
 
+// The vignette: a radial gradient of one dark colour whose alpha falls from
+// 22 at the centre to 0 at 0.45 of its radius and rises to 110 at the rim.
+const QColor kVignetteColour(1, 12, 9);
+constexpr double kVignetteReach = 0.85;
+constexpr double kVignetteCentreAlpha = 22.0;
+constexpr double kVignetteClearAt = 0.45;
+constexpr double kVignetteRimAlpha = 110.0;
+
+// The vignette's opacity (0..1) at a fraction t of its radius.
+double vignetteOpacity(double t)
+{
+    if (t <= kVignetteClearAt)
+        return kVignetteCentreAlpha * (1.0 - t / kVignetteClearAt) / 255.0;
+    if (t < 1.0)
+        return kVignetteRimAlpha * (t - kVignetteClearAt) / (1.0 - kVignetteClearAt) / 255.0;
+    return kVignetteRimAlpha / 255.0;
+}
+
+// Laying a mark of colour c and alpha a over a picture and then a veil of
+// colour V and opacity v gives v V + (1 - v)(a c + (1 - a) B); laying it
+// over the veiled picture v V + (1 - v) B in the colour (1 - v) c + v V
+// with the same alpha gives the same.
+QColor veiled(const QColor &colour, double v)
+{
+    const auto mix = [v](int c, int veil) { return int(std::lround((1.0 - v) * c + v * veil)); };
+    return QColor(mix(colour.red(), kVignetteColour.red()), mix(colour.green(), kVignetteColour.green()),
+                  mix(colour.blue(), kVignetteColour.blue()), colour.alpha());
+}
+
 QPointF offset(const QPointF &centre, double angle, double radius)
 {
     return centre + QPointF(std::cos(angle) * radius, kSquash * std::sin(angle) * radius);
@@ -112,13 +142,15 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
 }
 
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
-                             BackdropClip clip, double coveredRadius)
+                             BackdropClip clip, double coveredRadius, StreakEnds ends, MotionInk ink)
 {
     if (!canPaintScanBackdrop(rect, seconds))
         return;
     BackdropScope scope(painter, rect, clip);
     const double d = span(rect);
     const double t = std::max(seconds, 0.0);
+    const bool underVignette = ink == MotionInk::UnderVignette;
+    const double vignetteRadius = kVignetteReach * d;
 
     // Two passes: first every streak's faint glow, then every bright line.
     // The glow is at most 20/255 opaque and 3 to 6 px wide, so smoothing
@@ -150,8 +182,16 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             if (glowPass) {
                 if (glowAlpha == 0)
                     continue;
-                painter.setPen(QPen(QColor(55, 223, 158, glowAlpha), glowWidth, Qt::SolidLine, Qt::RoundCap,
-                                    Qt::BevelJoin));
+                QColor glow(55, 223, 158, glowAlpha);
+                if (underVignette) {
+                    // One colour for the whole glow, veiled as at its
+                    // middle: at 20 of 255 at most, the vignette's change
+                    // along it moves no pixel by more than 3 steps, while a
+                    // gradient would double the glow's cost.
+                    const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
+                    glow = veiled(glow, vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
+                }
+                painter.setPen(QPen(glow, glowWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
                 painter.drawLine(QLineF(from, to));
                 continue;
             }
@@ -159,8 +199,32 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                 continue;
             QLinearGradient along(from, to);
             along.setColorAt(0.0, QColor(72, 211, 155, 0));
-            along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
-            painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+            if (underVignette) {
+                // The line fades in from its inner end: in between, the
+                // gradient's colour is the bright end's at a growing alpha.
+                // Along the line the distance from the centre, and so the
+                // vignette's opacity, changes evenly between the vignette's
+                // stops, so stops at quarters and where it crosses those
+                // follow the veiled colour closely.
+                const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
+                const double innerT = stretch * inner / vignetteRadius;
+                const double outerT = stretch * outer / vignetteRadius;
+                QVarLengthArray<double, 8> stops = {0.25, 0.5, 0.75, 1.0};
+                for (const double kink : {kVignetteClearAt, 1.0}) {
+                    if (outerT > innerT && kink > innerT && kink < outerT)
+                        stops.append((kink - innerT) / (outerT - innerT));
+                }
+                const QColor bright(143, 245, 199);
+                for (const double f : stops) {
+                    QColor colour = veiled(bright, vignetteOpacity(innerT + f * (outerT - innerT)));
+                    colour.setAlpha(int(std::lround(lineAlpha * f)));
+                    along.setColorAt(f, colour);
+                }
+            } else {
+                along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
+            }
+            painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine,
+                                ends == StreakEnds::Round ? Qt::RoundCap : Qt::SquareCap, Qt::BevelJoin));
             painter.drawLine(QLineF(from, to));
         }
     }
@@ -178,8 +242,16 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
         // 1 px pen carrying the same ink (alpha times width) looks the same
         // and takes the painter's thin-line path, several times cheaper than
         // stroking a wide outline around the whole ellipse.
-        const int ink = std::min(255, int(std::lround(alpha * width)));
-        painter.setPen(QPen(QColor(82, 204, 163, ink), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        QColor ring(82, 204, 163, std::min(255, int(std::lround(alpha * width))));
+        if (underVignette) {
+            // Veiled as halfway between the ring's nearest and furthest
+            // points: the ring is too faint (40 of 255 at most) for the
+            // vignette's change around it to move a pixel by more than 3
+            // steps, and a gradient pen would leave the cheap thin-line
+            // path.
+            ring = veiled(ring, vignetteOpacity((1.0 + kSquash) / 2.0 * rx / vignetteRadius));
+        }
+        painter.setPen(QPen(ring, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawEllipse(centre, rx, kSquash * rx);
     }
 }
@@ -189,10 +261,15 @@ void paintScanBackdropVignette(QPainter &painter, const QRectF &rect, const QPoi
     if (!canPaintScanBackdrop(rect))
         return;
     BackdropScope scope(painter, rect);
-    QRadialGradient vignette(centre, 0.85 * span(rect));
-    vignette.setColorAt(0.0, QColor(1, 12, 9, 22));
-    vignette.setColorAt(0.45, QColor(1, 12, 9, 0));
-    vignette.setColorAt(1.0, QColor(1, 12, 9, 110));
+    QRadialGradient vignette(centre, kVignetteReach * span(rect));
+    const auto veil = [](double alpha) {
+        QColor colour = kVignetteColour;
+        colour.setAlpha(int(alpha));
+        return colour;
+    };
+    vignette.setColorAt(0.0, veil(kVignetteCentreAlpha));
+    vignette.setColorAt(kVignetteClearAt, veil(0));
+    vignette.setColorAt(1.0, veil(kVignetteRimAlpha));
     painter.fillRect(rect, vignette);
 }
 

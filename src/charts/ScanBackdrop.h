@@ -28,11 +28,23 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
 // plain rectangle.
 enum class BackdropClip { Rounded, Rectangle };
 
+// The ends of each streak's bright line: round, or (several times cheaper
+// to stroke, and on lines at most 2.2 px wide no different to the eye)
+// square, which reaches as far past the end.
+enum class StreakEnds { Round, Square };
+
 // The travelling streaks and the expanding rings at the given time. A caller
 // that paints an opaque disc of coveredRadius about the centre over them
 // afterwards may pass that radius: streaks wholly inside it are skipped.
+// Where the still vignette goes: over the moving marks (drawn afterwards
+// with paintScanBackdropVignette), or already into the picture below them.
+// Then each mark is drawn in the colour the vignette would have given it,
+// so that the result is the same without a second pass over every pixel.
+enum class MotionInk { Plain, UnderVignette };
+
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
-                             BackdropClip clip = BackdropClip::Rounded, double coveredRadius = 0.0);
+                             BackdropClip clip = BackdropClip::Rounded, double coveredRadius = 0.0,
+                             StreakEnds ends = StreakEnds::Round, MotionInk ink = MotionInk::Plain);
 // The still vignette that darkens the edges over everything below it.
 void paintScanBackdropVignette(QPainter &painter, const QRectF &rect, const QPointF &centre);
 

@@ -1,6 +1,7 @@
 #include "charts/VornActivityChart.h"
 
 #include "charts/ChartConstants.h"
+#include "charts/SmoothCurve.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -223,6 +224,11 @@ void VornActivityChart::ensureBackground()
     m_background.fill(Qt::transparent);
 
     QPainter painter(&m_background);
+    paintBackground(painter);
+}
+
+void VornActivityChart::paintBackground(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
@@ -256,17 +262,29 @@ void VornActivityChart::ensureBackground()
     painter.drawRoundedRect(QRectF(10, h - 11, w - 20, 3), 1.5, 1.5);
 }
 
+void VornActivityChart::setLayerCaching(bool enabled)
+{
+    if (enabled == m_layerCaching)
+        return;
+    m_layerCaching = enabled;
+    m_background = QPixmap();
+    update();
+}
+
 void VornActivityChart::paintEvent(QPaintEvent *event)
 {
     if (width() < 1 || height() < 1)
         return;
-    ensureBackground();
-
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    const qreal ratio = m_background.devicePixelRatio();
-    painter.drawPixmap(dirty, m_background,
-                       QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toAlignedRect());
+    if (m_layerCaching) {
+        ensureBackground();
+        const QRect dirty = event->rect();
+        const qreal ratio = m_background.devicePixelRatio();
+        painter.drawPixmap(dirty, m_background,
+                           QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toAlignedRect());
+    } else {
+        paintBackground(painter);
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
@@ -278,20 +296,12 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
 
     const QRectF plot = plotRect();
     const int n = m_samples.size();
-    QPainterPath curve;
-    QPointF previous;
-    for (int i = 0; i < n; ++i) {
-        const QPointF point(plot.left() + plot.width() * i / std::max(n - 1, 1),
-                            plot.bottom() - 2 - (plot.height() - 4) * m_samples.at(i));
-        if (i == 0) {
-            curve.moveTo(point);
-        } else {
-            const double mx = (previous.x() + point.x()) / 2.0;
-            curve.cubicTo(QPointF(mx, previous.y()), QPointF(mx, point.y()), point);
-        }
-        previous = point;
-    }
+    CurvePoints points;
+    for (int i = 0; i < n; ++i)
+        points.append(QPointF(plot.left() + plot.width() * i / std::max(n - 1, 1),
+                              plot.bottom() - 2 - (plot.height() - 4) * m_samples.at(i)));
     if (n > 0) {
+        const QPainterPath curve = smoothCurve(points);
         QPainterPath area = curve;
         area.lineTo(plot.bottomRight());
         area.lineTo(plot.bottomLeft());
@@ -301,14 +311,25 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
         areaFill.setColorAt(1.0, QColor(28, 117, 64, 5));
         painter.setPen(Qt::NoPen);
         painter.setBrush(areaFill);
-        painter.drawPath(area);
-
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(91, 239, 132, 45), 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(curve);
-        painter.setPen(QPen(m_linked ? QColor(QStringLiteral("#9CFFB8")) : QColor(QStringLiteral("#557060")), 1.5,
-                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(curve);
+        const QPen glowPen(QColor(91, 239, 132, 45), 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QPen linePen(m_linked ? QColor(QStringLiteral("#9CFFB8")) : QColor(QStringLiteral("#557060")), 1.5,
+                           Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (m_layerCaching) {
+            // The area's upper edge lies under the opaque line drawn next,
+            // so smoothing it could not show, yet would cost several times
+            // the fill; the curve is stroked in short pieces.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.drawPath(area);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            strokeCurveInPieces(painter, points, glowPen, linePen);
+        } else {
+            painter.drawPath(area);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(glowPen);
+            painter.drawPath(curve);
+            painter.setPen(linePen);
+            painter.drawPath(curve);
+        }
 
         const int outline = flashAlpha(m_flash, 180);
         const int fill = flashAlpha(m_flash, 210);
@@ -316,7 +337,7 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
             painter.setPen(QColor(211, 255, 224, outline));
             painter.setBrush(QColor(86, 242, 132, fill));
             const double radius = 2.0 + 1.8 * m_flash;
-            painter.drawEllipse(previous, radius, radius);
+            painter.drawEllipse(points.last(), radius, radius);
         }
     }
 

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QPainter;
+
 class VornActivityChart : public QWidget
 {
     Q_OBJECT
@@ -33,6 +35,13 @@ public:
     // Starts or stops the 160 ms sampling (it runs from construction on).
     void setSamplingEnabled(bool enabled);
     bool isSampling() const { return m_sampleTimer.isActive(); }
+
+    // The still card, captions and grid are cached in a pixmap and the
+    // curve is stroked in short pieces by default; without caching every
+    // paint draws it all from scratch, which gives the same picture more
+    // slowly.
+    void setLayerCaching(bool enabled);
+    bool layerCaching() const { return m_layerCaching; }
 
     bool isLinked() const { return m_linked; }
     bool isScanning() const { return m_scanning; }
@@ -65,6 +74,7 @@ private:
     QRect progressRect() const;
     QRect footerRect() const;
     void ensureBackground();
+    void paintBackground(QPainter &painter) const;
 
     QTimer m_sampleTimer;
     QVector<double> m_samples;
@@ -77,6 +87,7 @@ private:
     double m_progress = 0.0;
     bool m_linked = false;
     bool m_scanning = false;
+    bool m_layerCaching = true;
 
     // What the last paint showed, so a sample repaints only what changed.
     Badge m_paintedBadge = Badge::Offline;

@@ -2,6 +2,7 @@
 
 #include "charts/ChartConstants.h"
 #include "charts/ScanBackdrop.h"
+#include "charts/SmoothCurve.h"
 
 #include <QConicalGradient>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +148,11 @@ constexpr int kOrbitCount = 3;
 constexpr double kOrbBaseRadius = 0.83;
 // Angular pieces each orbit ring's dashes are filled in (see ensureOrbitPieces).
 constexpr int kOrbitPieceCount = 16;
+// Core sprites kept for recent pulse strengths (see coreSprite): enough for
+// the strengths between two packets down to about 6 packets a second.
+constexpr int kCoreSpriteCount = 12;
+// How far the breath (0..1) may move before the aura sprite is renewed.
+constexpr double kAuraBreathStep = 0.03;
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
@@ -492,6 +497,11 @@ void VornFrequencyBars::invalidateLayers()
     m_sweepLayer = QPixmap();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
+    m_coreSprites.clear();
+    m_shadowSprite = Sprite();
+    m_auraSprite = Sprite();
+    for (TextSprite &entry : m_textSprites)
+        entry = TextSprite();
 }
 
 QPixmap VornFrequencyBars::makeLayer(bool opaque) const
@@ -512,13 +522,16 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setFont(font());
             painter.setRenderHint(QPainter::Antialiasing, true);
             paintSceneBase(painter, geometry);
+            // The vignette goes under the moving marks, which are drawn in
+            // the colours it would give them (see MotionInk).
+            paintScanBackdropVignette(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre);
         }
         if (m_sceneOverlayLayer.isNull()) {
             m_sceneOverlayLayer = makeLayer(false);
             QPainter painter(&m_sceneOverlayLayer);
             painter.setFont(font());
             painter.setRenderHint(QPainter::Antialiasing, true);
-            paintSceneOverlay(painter, geometry);
+            paintSceneOverlay(painter, geometry, false);
             // The moving backdrop is clipped to its plain rectangle; the
             // overlay puts the untouched background back in the four
             // corners outside its rounded rectangle.
@@ -586,7 +599,7 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
         paintSceneBase(painter, geometry);
         paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds());
         painter.setFont(font());
-        paintSceneOverlay(painter, geometry);
+        paintSceneOverlay(painter, geometry, true);
         paintLiveScene(painter, geometry);
         return;
     }
@@ -606,8 +619,17 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     // The orb is opaque, with a radius of at least 0.83 units (a pulse only
     // widens it), and covers whatever lies inside it.
     paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit);
-    painter.drawPixmap(dirty, m_sceneOverlayLayer, source);
+                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
+                            MotionInk::UnderVignette);
+    // The overlay is transparent but for its few still marks: only their
+    // pieces are laid over the frame.
+    for (const QRect &piece : overlayPieces(geometry)) {
+        const QRect target = piece.intersected(dirty);
+        if (target.isEmpty())
+            continue;
+        painter.drawPixmap(target, m_sceneOverlayLayer,
+                           QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio).toAlignedRect());
+    }
     paintLiveScene(painter, geometry);
 }
 
@@ -632,11 +654,39 @@ void VornFrequencyBars::paintSceneBase(QPainter &painter, const Layout &g) const
         paintScanBackdropBase(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
 }
 
-// The still marks drawn over the moving backdrop: vignette, corner brackets,
-// edge ticks and the footer (nothing else ever reaches the footer's strip).
-void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g) const
+// Where the overlay's still marks lie: the stage's two edges with their
+// brackets and ticks, the footer's strip along the inner frame's bottom,
+// and the four corners outside the backdrop's rounded rectangle.
+QVector<QRect> VornFrequencyBars::overlayPieces(const Layout &g) const
 {
-    paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
+    const QRectF &s = g.stage;
+    const double reach = std::max(std::clamp(0.045 * s.width(), 13.0, 25.0), 10.0) + 3.0;
+    const QRectF backdrop = g.inner.adjusted(2, 2, -2, -2);
+    const double footerHeight = QFontMetricsF(headerFontFor(font())).height() + 4.0;
+    const double corner = 14.0;
+    const QVector<QRectF> pieces = {
+        QRectF(s.left() - 3.0, s.top() - 3.0, reach, s.height() + 6.0),
+        QRectF(s.right() + 3.0 - reach, s.top() - 3.0, reach, s.height() + 6.0),
+        QRectF(g.inner.left(), g.inner.bottom() - 9.0 - footerHeight, g.inner.width(), footerHeight + 2.0),
+        QRectF(backdrop.topLeft(), QSizeF(corner, corner)),
+        QRectF(backdrop.right() - corner, backdrop.top(), corner, corner),
+        QRectF(backdrop.left(), backdrop.bottom() - corner, corner, corner),
+        QRectF(backdrop.right() - corner, backdrop.bottom() - corner, corner, corner),
+    };
+    QVector<QRect> aligned;
+    aligned.reserve(pieces.size());
+    for (const QRectF &piece : pieces)
+        aligned.append(piece.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
+    return aligned;
+}
+
+// The still marks drawn over the moving backdrop: the vignette (unless the
+// caller has put it under the moving marks), corner brackets, edge ticks and
+// the footer (nothing else ever reaches the footer's strip).
+void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bool withVignette) const
+{
+    if (withVignette)
+        paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
 
     const QRectF &s = g.stage;
     const double bracket = std::clamp(0.045 * s.width(), 13.0, 25.0);
@@ -760,7 +810,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const double u = g.unit;
 
     paintRadarSweep(painter, g);
-
     // Travelling scan line.
     const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
     QLinearGradient glowBand(QPointF(0, lineY - 13), QPointF(0, lineY + 13));
@@ -799,69 +848,25 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
         painter.restore();
     }
 
-    // Core glow, pulse ring and orb.
+    // Core glow, pulse ring and orb, then the figure's shadow: drawn from
+    // scratch, or as sprites rendered once per pulse strength and size.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
-    QRadialGradient glow(c, 1.75 * core);
-    glow.setColorAt(0.0, QColor(42, 245, 111, 74));
-    glow.setColorAt(0.55, QColor(27, 183, 89, 27));
-    glow.setColorAt(1.0, QColor(14, 92, 54, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glow);
-    if (m_layerCaching && core > 1.0) {
-        // The opaque orb drawn below covers the glow's middle third: only
-        // the ring around it needs to be filled.
-        QPainterPath ring;
-        ring.setFillRule(Qt::OddEvenFill);
-        ring.addEllipse(c, 1.75 * core, 1.75 * core);
-        ring.addEllipse(c, core - 1.0, core - 1.0);
-        painter.drawPath(ring);
+    if (m_layerCaching) {
+        drawSprite(painter, coreSprite(g, m_pulse));
+        drawSprite(painter, shadowSprite(g));
     } else {
-        painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+        paintCore(painter, c, u, m_pulse);
+        paintShadow(painter, g);
     }
 
-    if (m_pulse > 0.02) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(plainPen(QColor(151, 255, 184, int(std::lround(155.0 * m_pulse))), 1.5 + 1.4 * m_pulse));
-        const double radius = (1.08 + 0.78 * (1.0 - m_pulse)) * core;
-        painter.drawEllipse(c, radius, radius);
-    }
-
-    QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
-    orb.setColorAt(0.0, QColor(QStringLiteral("#d8ffe3")));
-    orb.setColorAt(0.18, QColor(QStringLiteral("#58f58a")));
-    orb.setColorAt(0.58, QColor(QStringLiteral("#12a85a")));
-    orb.setColorAt(1.0, QColor(QStringLiteral("#052718")));
-    painter.setPen(plainPen(QColor(QStringLiteral("#87ffab")), 1.5));
-    painter.setBrush(orb);
-    painter.drawEllipse(c, core, core);
-
-    // Figure: shadow, breathing aura and the body-system illustration.
+    // Figure: breathing aura and the body-system illustration.
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
-    painter.save();
-    painter.translate(figureCentre.x(), g.figure.bottom() - 0.03 * side);
-    painter.scale(1.0, 0.22);
-    QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
-    shadow.setColorAt(0.0, QColor(59, 240, 117, 58));
-    shadow.setColorAt(0.55, QColor(26, 142, 77, 24));
-    shadow.setColorAt(1.0, QColor(6, 37, 22, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
-    painter.restore();
-
     const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
-    const QPointF lifted(figureCentre.x(), figureCentre.y() - 2.5 * breath);
-    QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
-    aura.setColorAt(0.0, QColor(100, 255, 155, int(std::lround(18 + 28 * breath))));
-    aura.setColorAt(0.6, QColor(39, 202, 100, int(std::lround(8 + 14 * breath))));
-    aura.setColorAt(1.0, QColor(18, 102, 57, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(aura);
-    // Beyond its radius the gradient is transparent, so the disc needs to
-    // reach no further than that when the gradient is the smaller one.
-    const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
-    painter.drawEllipse(lifted, auraRadius, auraRadius);
+    if (m_layerCaching)
+        drawSprite(painter, auraSprite(g, breath));
+    else
+        paintAura(painter, g, breath, true);
 
     ensureIconCache(g.figure.size().toSize());
     if (!m_catalogue.isEmpty()) {
@@ -898,90 +903,183 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     paintHeader(painter, g);
 }
 
-namespace {
-
-using BandPoints = QVarLengthArray<QPointF, kPanelLevelCount>;
-constexpr double kBandPieceWidth = 96.0;
-
-// The activity band's area and curve, the fast way.
-void paintBandInPieces(QPainter &painter, const BandPoints &points, const QPainterPath &area, const QPen &glowPen,
-                       const QPen &linePen)
+// Core glow, pulse ring and orb about centre for a pulse strength.
+void VornFrequencyBars::paintCore(QPainter &painter, const QPointF &c, double unit, double pulse)
 {
-    const int n = points.size();
-    // Pieces about kBandPieceWidth px wide, each a run of whole segments.
-    const double span = points.last().x() - points.first().x();
-    const int perPiece = std::max(1, int(std::floor(kBandPieceWidth * (n - 1) / std::max(span, 1.0))));
-    QPainterPath piece;
-    // The segments from point first - 1 to point last - 1.
-    const auto pieceOf = [&points, &piece](int first, int last) -> const QPainterPath & {
-        piece.clear();
-        piece.moveTo(points.at(first - 1));
-        for (int i = first; i < last; ++i) {
-            const QPointF &from = points.at(i - 1);
-            const QPointF &to = points.at(i);
-            const double mx = (from.x() + to.x()) / 2.0;
-            piece.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
-        }
-        return piece;
-    };
-
-    // The area's upper edge lies under the opaque line drawn next, so
-    // smoothing that edge could not show; without it the fill is several
-    // times cheaper.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawPath(area);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-
-    // Both strokes are drawn in pieces of a few segments: the rasteriser's
-    // cost grows much faster than the length of one outline across the
-    // whole band. Since the curve is level where two segments meet, the
-    // pieces join seamlessly: the translucent glow with flat ends (so that
-    // no spot is covered twice) plus its two round outer ends, the opaque
-    // line with round ends that overlap (only its smoothed edge pixels are
-    // covered twice there, so the pieces are kept long enough to make such
-    // joins rare).
-    const double glowWidth = glowPen.widthF();
-    QPen glowPiece = glowPen;
-    glowPiece.setCapStyle(Qt::FlatCap);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(glowPiece);
-    for (int i = 1; i < n; i += perPiece)
-        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
-    const double capRadius = glowWidth / 2.0;
-    const QSizeF capBox(glowWidth, glowWidth);
-    QPainterPath caps;
-    caps.moveTo(points.first());
-    caps.arcTo(QRectF(points.first() - QPointF(capRadius, capRadius), capBox), 90.0, 180.0);
-    caps.closeSubpath();
-    caps.moveTo(points.last());
-    caps.arcTo(QRectF(points.last() - QPointF(capRadius, capRadius), capBox), -90.0, 180.0);
-    caps.closeSubpath();
+    const double core = kOrbBaseRadius * unit * (1.0 + 0.08 * pulse);
+    QRadialGradient glow(c, 1.75 * core);
+    glow.setColorAt(0.0, QColor(42, 245, 111, 74));
+    glow.setColorAt(0.55, QColor(27, 183, 89, 27));
+    glow.setColorAt(1.0, QColor(14, 92, 54, 0));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(glowPen.color());
-    painter.drawPath(caps);
+    painter.setBrush(glow);
+    painter.drawEllipse(c, 1.75 * core, 1.75 * core);
 
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(linePen);
-    for (int i = 1; i < n; i += perPiece)
-        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
+    if (pulse > 0.02) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(plainPen(QColor(151, 255, 184, int(std::lround(155.0 * pulse))), 1.5 + 1.4 * pulse));
+        const double radius = (1.08 + 0.78 * (1.0 - pulse)) * core;
+        painter.drawEllipse(c, radius, radius);
+    }
+
+    QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
+    orb.setColorAt(0.0, QColor(QStringLiteral("#d8ffe3")));
+    orb.setColorAt(0.18, QColor(QStringLiteral("#58f58a")));
+    orb.setColorAt(0.58, QColor(QStringLiteral("#12a85a")));
+    orb.setColorAt(1.0, QColor(QStringLiteral("#052718")));
+    painter.setPen(plainPen(QColor(QStringLiteral("#87ffab")), 1.5));
+    painter.setBrush(orb);
+    painter.drawEllipse(c, core, core);
 }
 
-} // namespace
+// The breathing aura about the lifted figure centre.
+void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double breath, bool smoothEdge)
+{
+    const double side = g.figureSide;
+    const QPointF centre = g.figure.center();
+    const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
+    QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
+    aura.setColorAt(0.0, QColor(100, 255, 155, int(std::lround(18 + 28 * breath))));
+    aura.setColorAt(0.6, QColor(39, 202, 100, int(std::lround(8 + 14 * breath))));
+    aura.setColorAt(1.0, QColor(18, 102, 57, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(aura);
+    // Beyond its radius the gradient is transparent, so the disc needs to
+    // reach no further than that when the gradient is the smaller one. It
+    // fades to nothing (at most 2 of 255) at the disc's edge, so smoothing
+    // that edge cannot show.
+    const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
+    painter.setRenderHint(QPainter::Antialiasing, smoothEdge);
+    painter.drawEllipse(lifted, auraRadius, auraRadius);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+}
 
-void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) const
+// The aura as a sprite. It breathes slowly: from one frame to the next its
+// middle changes by half a step of 255 at most, and it is faint, so the
+// sprite is rendered again only when the breath has moved by kAuraBreathStep
+// (its middle by about one step, its edge, where it has faded out, by a
+// pixel), which spares most frames the gradient over a large disc.
+const VornFrequencyBars::Sprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
+{
+    if (!m_auraSprite.pixmap.isNull() && std::abs(m_auraSprite.key - breath) < kAuraBreathStep)
+        return m_auraSprite;
+    const double radius = 0.58 * g.figureSide + 2.0;
+    const QPointF centre = g.figure.center();
+    m_auraSprite = renderSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
+                                std::move(m_auraSprite.pixmap),
+                                [&](QPainter &painter) { paintAura(painter, g, breath, false); });
+    m_auraSprite.key = breath;
+    return m_auraSprite;
+}
+
+// The soft shadow under the figure.
+void VornFrequencyBars::paintShadow(QPainter &painter, const Layout &g)
+{
+    const double side = g.figureSide;
+    painter.save();
+    painter.translate(g.figure.center().x(), g.figure.bottom() - 0.03 * side);
+    painter.scale(1.0, 0.22);
+    QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
+    shadow.setColorAt(0.0, QColor(59, 240, 117, 58));
+    shadow.setColorAt(0.55, QColor(26, 142, 77, 24));
+    shadow.setColorAt(1.0, QColor(6, 37, 22, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
+    painter.restore();
+}
+
+// A sprite covering the widget rectangle area (logical pixels), rendered by
+// paint in widget coordinates. Its corner lies on a device pixel, so drawn
+// back unscaled it gives the direct drawing pixel for pixel, up to rounding
+// in the blend (blending is associative: a group of layers composed first
+// and then laid over the scene equals laying them over it one by one).
+VornFrequencyBars::Sprite VornFrequencyBars::renderSprite(const QRectF &area, QPixmap reuse,
+                                                          const std::function<void(QPainter &)> &paint) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
+    Sprite sprite;
+    sprite.origin = QPointF(device.topLeft()) / ratio;
+    sprite.pixmap = reuse.size() == device.size() ? std::move(reuse) : QPixmap(device.size());
+    sprite.pixmap.setDevicePixelRatio(ratio);
+    sprite.pixmap.fill(Qt::transparent);
+    QPainter painter(&sprite.pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(-sprite.origin);
+    paint(painter);
+    return sprite;
+}
+
+void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) const
+{
+    if (!sprite.pixmap.isNull())
+        painter.drawPixmap(sprite.origin, sprite.pixmap);
+}
+
+// The core for this pulse strength. Each packet sets the pulse to 1 and
+// every frame fades it by a fixed factor, so under a steady packet rate the
+// same few strengths recur frame after frame: a few recent sprites are kept.
+// A pulse ring's edge moves visibly with the smallest change of strength, so
+// strengths are matched exactly; only a faint pulse, which draws no ring and
+// hardly widens the orb, is taken to 1/4096, so that a pulse fading without
+// packets comes to rest on one sprite.
+const VornFrequencyBars::Sprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
+{
+    const double clamped = std::clamp(pulse, 0.0, 1.0);
+    const double key = clamped > 1.0 / 64.0 ? clamped : std::round(clamped * 4096.0) / 4096.0;
+    for (int i = 0; i < m_coreSprites.size(); ++i) {
+        if (m_coreSprites.at(i).key == key) {
+            if (i > 0)
+                m_coreSprites.move(i, 0);
+            return m_coreSprites.first();
+        }
+    }
+    QPixmap reuse;
+    if (m_coreSprites.size() >= kCoreSpriteCount) {
+        reuse = m_coreSprites.last().pixmap;
+        m_coreSprites.removeLast();
+    }
+    const double outer = 1.75 * kOrbBaseRadius * g.unit * (1.0 + 0.08 * key) + 2.0;
+    const QPointF c = g.centre;
+    Sprite sprite = renderSprite(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), std::move(reuse),
+                                 [&](QPainter &painter) { paintCore(painter, c, g.unit, key); });
+    sprite.key = key;
+    m_coreSprites.prepend(std::move(sprite));
+    return m_coreSprites.first();
+}
+
+const VornFrequencyBars::Sprite &VornFrequencyBars::shadowSprite(const Layout &g)
+{
+    if (m_shadowSprite.pixmap.isNull()) {
+        const double rx = 0.46 * g.figureSide + 1.0;
+        const double ry = 0.22 * 0.46 * g.figureSide + 1.0;
+        const QPointF centre(g.figure.center().x(), g.figure.bottom() - 0.03 * g.figureSide);
+        m_shadowSprite = renderSprite(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry), QPixmap(),
+                                      [&](QPainter &painter) { paintShadow(painter, g); });
+    }
+    return m_shadowSprite;
+}
+
+void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
 {
     const QRectF &band = g.band;
     const QFont caption = bandFontFor(font());
     painter.setFont(caption);
     const QRectF captionBox = band.adjusted(4, 2, -4, 0);
-    painter.setPen(QColor(132, 221, 158, 150));
     const QString session = sessionText();
-    const double sessionWidth = QFontMetricsF(caption).horizontalAdvance(session);
-    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
-                     fitted(painter, QStringLiteral("LIVE LINK ACTIVITY"), Qt::ElideRight,
-                            captionBox.width() - sessionWidth - 12));
-    painter.setPen(QColor(QStringLiteral("#B8FFCA")));
-    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, session);
+    // The caption gives way to the session figure; both are drawn as
+    // sprites that change only when their text does.
+    if (m_sessionWidthText != session || m_sessionWidthFont != caption) {
+        m_sessionWidth = QFontMetricsF(caption).horizontalAdvance(session);
+        m_sessionWidthText = session;
+        m_sessionWidthFont = caption;
+    }
+    drawText(painter, TextSlot::BandCaption, captionBox, Qt::AlignLeft | Qt::AlignTop,
+             QStringLiteral("LIVE LINK ACTIVITY"), QColor(132, 221, 158, 150), Qt::ElideRight,
+             captionBox.width() - m_sessionWidth - 12);
+    drawText(painter, TextSlot::Session, captionBox, Qt::AlignRight | Qt::AlignTop, session,
+             QColor(QStringLiteral("#B8FFCA")));
 
     painter.setPen(plainPen(QColor(111, 214, 143, 28)));
     for (int i = 1; i <= 3; ++i) {
@@ -992,25 +1090,14 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     const int n = m_levels.size();
     if (n < 2)
         return;
-    BandPoints points;
+    CurvePoints points;
     for (int i = 0; i < n; ++i) {
         const double x = band.left() + band.width() * i / (n - 1);
         const double y = std::clamp(band.center().y() - band.height() * (m_levels.at(i) - 0.46) * 0.88,
                                     band.top() + 2.0, std::max(band.top() + 2.0, band.bottom() - 2.0));
         points.append(QPointF(x, y));
     }
-    // The segment from point i - 1 to point i: a cubic that leaves and
-    // reaches both points level, so the curve is smooth and flat at each.
-    const auto addSegment = [&points](QPainterPath &path, int i) {
-        const QPointF &from = points.at(i - 1);
-        const QPointF &to = points.at(i);
-        const double mx = (from.x() + to.x()) / 2.0;
-        path.cubicTo(QPointF(mx, from.y()), QPointF(mx, to.y()), to);
-    };
-
-    QPainterPath curve(points.first());
-    for (int i = 1; i < n; ++i)
-        addSegment(curve, i);
+    const QPainterPath curve = smoothCurve(points);
     QPainterPath area = curve;
     area.lineTo(band.bottomRight());
     area.lineTo(band.bottomLeft());
@@ -1032,7 +1119,13 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
         painter.setPen(linePen);
         painter.drawPath(curve);
     } else {
-        paintBandInPieces(painter, points, area, glowPen, linePen);
+        // The area's upper edge lies under the opaque line drawn next, so
+        // smoothing that edge could not show; without it the fill is
+        // several times cheaper.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawPath(area);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        strokeCurveInPieces(painter, points, glowPen, linePen);
     }
 
     painter.setPen(plainPen(QColor(QStringLiteral("#d9ffe3"))));
@@ -1040,24 +1133,60 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g) co
     painter.drawEllipse(points.last(), 3.5, 3.5);
 }
 
-void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g) const
+void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g)
 {
     const QFont header = headerFontFor(font());
     painter.setFont(header);
-    const QFontMetrics metrics(header);
     const QRectF box = g.inner.adjusted(14, 8, -14, 0);
     const QRectF left(box.left(), box.top(), 0.52 * box.width(), box.height());
     const QRectF right(box.left() + 0.54 * box.width(), box.top(), 0.46 * box.width(), box.height());
 
-    painter.setPen(QColor(QStringLiteral("#baffcd")));
-    painter.drawText(left, Qt::AlignLeft | Qt::AlignTop,
-                     metrics.elidedText(headerProfileText(), Qt::ElideRight, int(std::lround(left.width()))));
+    drawText(painter, TextSlot::HeaderProfile, left, Qt::AlignLeft | Qt::AlignTop, headerProfileText(),
+             QColor(QStringLiteral("#baffcd")), Qt::ElideRight, std::lround(left.width()));
     const QString system = headerSystemText();
     if (!system.isEmpty()) {
-        painter.setPen(QColor(QStringLiteral("#dcffe6")));
-        painter.drawText(right, Qt::AlignRight | Qt::AlignTop,
-                         metrics.elidedText(system, Qt::ElideLeft, int(std::lround(right.width()))));
+        drawText(painter, TextSlot::HeaderSystem, right, Qt::AlignRight | Qt::AlignTop, system,
+                 QColor(QStringLiteral("#dcffe6")), Qt::ElideLeft, std::lround(right.width()));
     }
+}
+
+// Draws text in the painter's font, shortened to fit width when an elide
+// mode is given. While layers are cached, each slot keeps its text as a
+// sprite that is laid out and rendered again only when what it shows
+// changes: shaping text is a large part of a frame otherwise.
+void VornFrequencyBars::drawText(QPainter &painter, TextSlot slot, const QRectF &box, int flags, const QString &text,
+                                 const QColor &colour, std::optional<Qt::TextElideMode> elide, double width)
+{
+    const QFont &font = painter.font();
+    const auto shown = [&] {
+        if (!elide)
+            return text;
+        return QFontMetricsF(font).elidedText(text, *elide, std::max(0.0, width));
+    };
+    if (!m_layerCaching) {
+        painter.setPen(colour);
+        painter.drawText(box, flags, shown());
+        return;
+    }
+    TextSprite &entry = m_textSprites[int(slot)];
+    if (entry.text != text || entry.box != box || entry.flags != flags || entry.colour != colour
+        || entry.font != font || entry.elide != elide || (elide && entry.width != width)) {
+        const QString fittedText = shown();
+        const QRectF area = QFontMetricsF(font).boundingRect(box, flags, fittedText).adjusted(-2, -2, 2, 2);
+        entry.sprite = renderSprite(area, std::move(entry.sprite.pixmap), [&](QPainter &sprite) {
+            sprite.setFont(font);
+            sprite.setPen(colour);
+            sprite.drawText(box, flags, fittedText);
+        });
+        entry.text = text;
+        entry.box = box;
+        entry.flags = flags;
+        entry.colour = colour;
+        entry.font = font;
+        entry.elide = elide;
+        entry.width = width;
+    }
+    drawSprite(painter, entry.sprite);
 }
 
 // The area each orbit ring's dashed pen covers, in the ring's own turned
@@ -1157,7 +1286,10 @@ void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
     painter.save();
     painter.translate(g.centre);
     painter.rotate(105.0 * m_phase);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The gradient changes by less than one step of 255 from one pixel to
+    // the next, so the nearest source pixel serves as well as a blend of
+    // four, at two thirds of the cost.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half),
                               QSizeF(m_sweepBounds.size()) / ratio),
                        m_sweepLayer, QRectF(m_sweepBounds));

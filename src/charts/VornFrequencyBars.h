@@ -8,7 +8,9 @@
 
 #include "charts/BodySystemVisual.h"
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
@@ -19,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -114,14 +117,41 @@ private:
     void ensureLayers(const Layout &geometry);
     void paintWelcome(QPainter &painter, const Layout &geometry);
     void paintSceneBase(QPainter &painter, const Layout &geometry) const;
-    void paintSceneOverlay(QPainter &painter, const Layout &geometry) const;
+    void paintSceneOverlay(QPainter &painter, const Layout &geometry, bool withVignette) const;
+    QVector<QRect> overlayPieces(const Layout &geometry) const;
     void paintRadarSweep(QPainter &painter, const Layout &geometry);
     void paintLiveScene(QPainter &painter, const Layout &geometry);
-    void paintActivityBand(QPainter &painter, const Layout &geometry) const;
-    void paintHeader(QPainter &painter, const Layout &geometry) const;
+    void paintActivityBand(QPainter &painter, const Layout &geometry);
+    void paintHeader(QPainter &painter, const Layout &geometry);
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
+    struct Sprite {
+        QPixmap pixmap;
+        QPointF origin;
+        double key = -1.0;
+    };
+    static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse);
+    static void paintShadow(QPainter &painter, const Layout &geometry);
+    static void paintAura(QPainter &painter, const Layout &geometry, double breath, bool smoothEdge);
+    const Sprite &auraSprite(const Layout &geometry, double breath);
+    Sprite renderSprite(const QRectF &area, QPixmap reuse, const std::function<void(QPainter &)> &paint) const;
+    void drawSprite(QPainter &painter, const Sprite &sprite) const;
+    enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
+    struct TextSprite {
+        QString text;
+        QRectF box;
+        int flags = 0;
+        QColor colour;
+        QFont font;
+        std::optional<Qt::TextElideMode> elide;
+        double width = 0.0;
+        Sprite sprite;
+    };
+    void drawText(QPainter &painter, TextSlot slot, const QRectF &box, int flags, const QString &text,
+                  const QColor &colour, std::optional<Qt::TextElideMode> elide = std::nullopt, double width = 0.0);
+    const Sprite &coreSprite(const Layout &geometry, double pulse);
+    const Sprite &shadowSprite(const Layout &geometry);
     QRect movingRect() const;
     QRect progressRect() const;
     QPixmap makeLayer(bool opaque) const;
@@ -169,4 +199,15 @@ private:
     double m_orbitUnit = -1.0;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
+    // Core glow, pulse ring and orb for recent pulse strengths, most recent
+    // first, and the figure's shadow.
+    QVector<Sprite> m_coreSprites;
+    Sprite m_shadowSprite;
+    // The breathing aura for a recent breath (its key).
+    Sprite m_auraSprite;
+    // The live scene's captions as sprites, and the session figure's width.
+    TextSprite m_textSprites[int(TextSlot::Count)];
+    QString m_sessionWidthText;
+    QFont m_sessionWidthFont;
+    double m_sessionWidth = 0.0;
 };

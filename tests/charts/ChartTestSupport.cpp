@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPaintEvent>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <unistd.h>
 
 namespace chartstest {
@@ -51,6 +54,36 @@ qint64 residentBytes()
     if (fields.size() < 2)
         return -1;
     return fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+PictureDifference comparePictures(const QImage &a, const QImage &b, int threshold)
+{
+    PictureDifference difference;
+    if (a.size() != b.size()) {
+        difference.mean = 255.0;
+        return difference;
+    }
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    qint64 total = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const QRgb *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+        const QRgb *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x) {
+            const int d = std::max({std::abs(qRed(l[x]) - qRed(r[x])), std::abs(qGreen(l[x]) - qGreen(r[x])),
+                                    std::abs(qBlue(l[x]) - qBlue(r[x]))});
+            total += d;
+            difference.pixelsOff += d > threshold ? 1 : 0;
+        }
+    }
+    difference.pixels = left.width() * left.height();
+    difference.mean = difference.pixels > 0 ? double(total) / difference.pixels : 0.0;
+    return difference;
+}
+
+QString PictureDifference::describe() const
+{
+    return QStringLiteral("mean difference %1, %2 of %3 pixels off").arg(mean).arg(pixelsOff).arg(pixels);
 }
 
 PaintCounter::PaintCounter(QObject *watched)

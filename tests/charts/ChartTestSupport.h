@@ -3,6 +3,7 @@
 // Small helpers shared by the chart tests.
 
 #include <QEvent>
+#include <QImage>
 #include <QObject>
 #include <QRegion>
 #include <QString>
@@ -21,6 +22,17 @@ QString installedPictureFolder();
 
 // Resident memory of this process in bytes (Linux), or -1.
 qint64 residentBytes();
+
+// How far two pictures of the same size differ: the mean over every pixel
+// of the largest colour channel difference, and how many pixels differ by
+// more than `threshold` in some channel.
+struct PictureDifference {
+    double mean = 0.0;
+    int pixelsOff = 0;
+    int pixels = 0;
+    QString describe() const;
+};
+PictureDifference comparePictures(const QImage &a, const QImage &b, int threshold = 6);
 
 // Counts the paint events a widget receives and the region they covered.
 class PaintCounter : public QObject

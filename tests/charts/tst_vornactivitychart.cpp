@@ -247,6 +247,48 @@ private Q_SLOTS:
         QVERIFY(paints.region.boundingRect().height() <= 14);
     }
 
+    // The cached background and the curve stroked in pieces must not change
+    // the picture.
+    void cachedDrawingGivesTheSamePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("full-screen strip") << QSize(1920, 96) << true << 90;
+        QTest::newRow("laptop strip") << QSize(1366, 88) << true << 40;
+        QTest::newRow("narrow strip, link lost") << QSize(420, 80) << false << 20;
+    }
+
+    void cachedDrawingGivesTheSamePicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, linked);
+        QFETCH(int, windows);
+        VornActivityChart chart;
+        takeControl(chart);
+        chart.resize(size);
+        chart.setLinked(true);
+        chart.setScanning(true);
+        // Traffic that swings between idle and full load, so the curve has
+        // steep and flat stretches; the last window leaves the head dot lit.
+        for (int i = 0; i < windows; ++i)
+            window(chart, int(12 + 12 * std::sin(i * 0.45)));
+        chart.notePacket();
+        chart.setLinked(linked);
+        chart.setProgress(0.63);
+
+        QVERIFY(chart.layerCaching());
+        const QImage cached = chart.grab().toImage();
+        chart.setLayerCaching(false);
+        const QImage direct = chart.grab().toImage();
+        chart.setLayerCaching(true);
+        QCOMPARE(chart.grab().toImage(), cached);
+
+        const chartstest::PictureDifference difference = chartstest::comparePictures(cached, direct);
+        QVERIFY2(difference.mean < 0.5, qPrintable(difference.describe()));
+        QVERIFY2(difference.pixelsOff < difference.pixels * 0.002, qPrintable(difference.describe()));
+    }
+
     void sampleTimerClosesWindowsOnItsOwn()
     {
         VornActivityChart chart;

@@ -479,9 +479,15 @@ private Q_SLOTS:
         panel.resize(size);
         panel.setScanning(scanning);
         panel.setProgress(0.4);
+        // Every frame is painted on the way, as on screen, so that sprites
+        // kept from earlier frames take part in the last one.
+        QImage frame(size, QImage::Format_ARGB32_Premultiplied);
         for (int i = 0; i < ticks; ++i) {
             m_now += 33;
+            if (i % 3 == 0)
+                panel.triggerPulse();
             panel.tickFrequencyBars();
+            panel.render(&frame);
         }
         const QImage cached = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
         panel.setLayerCaching(false);

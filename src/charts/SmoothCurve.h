@@ -1,0 +1,39 @@
+#pragma once
+
+// The smooth activity curves of the scanner panel's band and the live
+// activity strip: a cubic segment between each two neighbouring points that
+// leaves and reaches both points level, stroked with a soft glow and a line.
+
+#include <QPointF>
+#include <QVarLengthArray>
+
+class QPainter;
+class QPainterPath;
+class QPen;
+
+namespace vornexa::charts {
+
+using CurvePoints = QVarLengthArray<QPointF, 96>;
+
+// Appends the segments from points[first - 1] to points[last - 1] to path,
+// which must already stand at points[first - 1].
+void appendCurveSegments(QPainterPath &path, const CurvePoints &points, int first, int last);
+
+// The whole curve through every point.
+QPainterPath smoothCurve(const CurvePoints &points);
+
+// Strokes the curve through points with glowPen and then with linePen, as
+// two whole strokes with these pens would draw it, much faster: each pen
+// draws the curve in pieces about pieceWidth px wide. The painter's
+// rasteriser cost grows much faster than the extent of one outline, so a
+// few short outlines are far cheaper than one across a wide chart.
+//
+// The curve is level where two segments meet, so the pieces join without a
+// seam: the glow (translucent, so no spot may be covered twice) with flat
+// ends plus its two round outer ends, the opaque line with round ends that
+// overlap only in the few smoothed edge pixels of each join. Both pens are
+// expected to have round caps.
+void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPen &glowPen, const QPen &linePen,
+                         double pieceWidth = 96.0);
+
+} // namespace vornexa::charts
