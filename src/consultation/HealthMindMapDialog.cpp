@@ -168,13 +168,6 @@ void applyMindMapSearch(QGraphicsScene *scene, QLineEdit *search, QTextBrowser *
 
 } // namespace
 
-QString withPdfSuffix(const QString &fileName)
-{
-    if (fileName.endsWith(QLatin1String(C::kPdfSuffix), Qt::CaseInsensitive))
-        return fileName;
-    return fileName + QLatin1String(C::kPdfSuffix);
-}
-
 bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, const QJsonObject &consultation,
                             const QString &languageCode)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "consultation/core/PdfFileName.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -16,7 +18,3 @@ void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const Q
 // document was written; on failure an existing file stays as it was.
 bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, const QJsonObject &consultation,
                             const QString &languageCode);
-
-// The file name the export writes: ".pdf" is added unless the name already
-// ends with it in any letter case.
-QString withPdfSuffix(const QString &fileName);

@@ -36,9 +36,3 @@ ReportHost &desktopReportHost()
     return host;
 }
 
-QString withPdfSuffix(const QString &fileName)
-{
-    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return fileName;
-    return fileName + QStringLiteral(".pdf");
-}

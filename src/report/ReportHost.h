@@ -1,5 +1,7 @@
 #pragma once
 
+#include "consultation/core/PdfFileName.h"
+
 #include <QString>
 
 class QUrl;
@@ -44,6 +46,3 @@ public:
 
 // A process-wide DesktopReportHost for callers without a host of their own.
 ReportHost &desktopReportHost();
-
-// The name with ".pdf" appended unless it already ends so (any case).
-QString withPdfSuffix(const QString &fileName);

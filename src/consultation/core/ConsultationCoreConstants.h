@@ -437,4 +437,7 @@ inline constexpr char kReferencesNote[] =
     "References and detailed evidence: see the Sources section of the full scan report. This four-page handout is a "
     "summary, not the full consultation record.";
 
+// ---- File names -------------------------------------------------------
+inline constexpr char kPdfSuffix[] = ".pdf";
+
 } // namespace ConsultationCoreConstants
