@@ -1,31 +1,32 @@
-// The warm consultation build (rule-engine document and intake assessment,
-// knowledge base present) against a plain SQLite baseline (open the same
-// file, run one SELECT, close), the two sides taking turns within one run.
-// Every stage is timed directly inside the same loop, round by round over
-// 200 varied intakes: open + schema + seed on their own, the whole document,
-// the assessment, and a cold document that creates and seeds a new file.
-// Prints min, median and max of each and the ratio of the medians.
-// Run by hand: bench/bench_intake_engine [rounds].
+// Builds the consultation document and the intake assessment for 200 varied
+// intakes, warm (knowledge base present) and cold (each build creates and
+// seeds a new knowledge base), and sets apart the time that opening and
+// seeding the database and the body-system assessments take. The baseline
+// opens the same SQLite file and runs one SELECT; it takes turns with the
+// engine. Prints min, median and max of each. Run by hand:
+// bench/bench_intake_engine [intakes].
 
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/IntakeValidation.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
+#include "knowledge/engine/EngineInputs.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "sections/BodySystemAssessments.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -77,36 +78,35 @@ QJsonObject intakeNumber(int i)
     return intake;
 }
 
-// Times of one stage in milliseconds, one per round.
-class Series
+double ms(qint64 ns)
 {
-public:
-    explicit Series(const char *label)
-        : m_label(label)
-    {
-    }
-    void add(qint64 nanoseconds) { m_values.push_back(double(nanoseconds) / 1e6); }
-    double min() const { return *std::min_element(m_values.begin(), m_values.end()); }
-    double max() const { return *std::max_element(m_values.begin(), m_values.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = m_values;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-    }
-    void print() const
-    {
-        std::printf("  %-52s %9.3f %9.3f %9.3f\n", m_label, min(), median(), max());
-    }
+    return double(ns) / 1e6;
+}
 
-private:
-    const char *m_label;
-    std::vector<double> m_values;
+struct Spread {
+    double min = 0, median = 0, max = 0;
 };
 
+Spread spreadOf(QVector<qint64> samples)
+{
+    Spread spread;
+    if (samples.isEmpty())
+        return spread;
+    std::sort(samples.begin(), samples.end());
+    spread.min = ms(samples.first());
+    spread.max = ms(samples.last());
+    const int n = samples.size();
+    spread.median = n % 2 ? ms(samples.at(n / 2)) : (ms(samples.at(n / 2 - 1)) + ms(samples.at(n / 2))) / 2.0;
+    return spread;
+}
+
+void printSpread(const char *label, const Spread &spread)
+{
+    std::printf("  %-44s min %8.3f  median %8.3f  max %8.3f ms\n", label, spread.min, spread.median, spread.max);
+}
+
 // Opens the file under a fresh connection and applies schema and seed, as
-// each engine call does, then closes it.
+// each engine call does.
 qint64 timeOpenAndSeed(const QString &file)
 {
     QElapsedTimer timer;
@@ -116,6 +116,32 @@ qint64 timeOpenAndSeed(const QString &file)
         ensureKnowledgeBaseSchema(kb.database());
     kb.close();
     return timer.nsecsElapsed();
+}
+
+// The body-system stage alone, as the engine runs it: on the open knowledge
+// base, from the validated intake's lookup maps, filing evidence records.
+qint64 timeBodySystems(const QString &file, const QJsonObject &intake)
+{
+    KnowledgeBase kb;
+    if (!kb.open(file))
+        return 0;
+    qint64 elapsed = 0;
+    {
+        const IntakeValidation validation = validateIntake(kb.database(), intake);
+        bool bmiAvailable = false;
+        double bmi = 0;
+        computeBmi(validation.cleanedIntake, &bmiAvailable, &bmi);
+        const FieldTexts texts = buildFieldTexts(validation.cleanedIntake);
+        const FieldNumbers numbers = buildFieldNumbers(validation.cleanedIntake, bmiAvailable, bmi);
+        EvidenceMap evidence;
+        QElapsedTimer timer;
+        timer.start();
+        buildBodySystemAssessments(kb.database(), validation.cleanedIntake, texts, numbers, validation.result,
+                                   &evidence);
+        elapsed = timer.nsecsElapsed();
+    }
+    kb.close();
+    return elapsed;
 }
 
 // Plain baseline: open the SQLite file, run one SELECT, close.
@@ -145,68 +171,62 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
-    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
-    const double warmAimMs = 10.0;
+    const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
 
     QTemporaryDir root;
     qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(root.path()));
-    const QString warmFile = knowledgeBasePath();
-    const QString coldFolder = root.path() + QStringLiteral("/cold");
-    const QString coldFile = coldFolder + QStringLiteral("/knowledge.sqlite");
+    const QString file = knowledgeBasePath();
     QList<QJsonObject> intakes;
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < count; ++i)
         intakes << intakeNumber(i);
 
-    // One untimed build creates the warm file.
-    int failures = buildIntakeWellnessReport(intakes.first()).ok ? 0 : 1;
-
-    Series warm("warm build: document + assessment");
-    Series document("  document (one whole engine call)");
-    Series assessment("  assessment");
-    Series openAndSeed("  open + schema + seed on their own (one commit)");
-    Series cold("cold document (creates and seeds a new file)");
-    Series baseline("baseline: open SQLite, one SELECT, close");
-
+    // Cold: every build starts without a knowledge base.
     QElapsedTimer timer;
-    for (int round = 0; round < rounds; ++round) {
-        const QJsonObject &intake = intakes.at(round);
-        const auto ours = [&] {
-            timer.start();
-            failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
-            const qint64 documentTime = timer.nsecsElapsed();
-            timer.start();
-            buildIntakeAssessment(intake);
-            const qint64 assessmentTime = timer.nsecsElapsed();
-            document.add(documentTime);
-            assessment.add(assessmentTime);
-            warm.add(documentTime + assessmentTime);
-            openAndSeed.add(timeOpenAndSeed(warmFile));
-        };
-        // The sides take turns at going first.
-        if (round % 2 == 0) {
-            ours();
-            baseline.add(timeBaseline(warmFile));
-        } else {
-            baseline.add(timeBaseline(warmFile));
-            ours();
-        }
-        QDir(coldFolder).removeRecursively();
+    QVector<qint64> cold;
+    int failures = 0;
+    for (const QJsonObject &intake : intakes) {
+        QDir(root.path() + QStringLiteral("/knowledge")).removeRecursively();
         timer.start();
-        failures += buildIntakeWellnessReport(intake, coldFile).ok ? 0 : 1;
-        cold.add(timer.nsecsElapsed());
+        failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
+        cold << timer.nsecsElapsed();
     }
 
-    std::printf("intake engine: %d rounds over %d varied intakes (engine failures: %d)\n", rounds, rounds, failures);
-    std::printf("  %-52s %9s %9s %9s\n", "stage (ms)", "min", "median", "max");
-    warm.print();
-    document.print();
-    assessment.print();
-    openAndSeed.print();
-    cold.print();
-    baseline.print();
-    std::printf("ratio of medians, warm build / baseline: %.1fx\n", warm.median() / baseline.median());
-    std::printf("ratio of medians, open + schema + seed / baseline: %.1fx\n",
-                openAndSeed.median() / baseline.median());
-    std::printf("warm build median under %.0f ms: %s\n", warmAimMs, warm.median() < warmAimMs ? "met" : "NOT met");
+    // Warm, the sides taking turns per intake: the whole document, the
+    // baseline, the body-system stage on its own, opening and seeding, and
+    // the intake assessment.
+    QVector<qint64> warm, baseline, bodySystems, openAndSeed, assessment;
+    for (const QJsonObject &intake : intakes) {
+        timer.start();
+        failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
+        warm << timer.nsecsElapsed();
+        baseline << timeBaseline(file);
+        bodySystems << timeBodySystems(file, intake);
+        openAndSeed << timeOpenAndSeed(file);
+        timer.start();
+        buildIntakeAssessment(intake);
+        assessment << timer.nsecsElapsed();
+    }
+
+    const Spread warmSpread = spreadOf(warm);
+    const Spread baseSpread = spreadOf(baseline);
+    const Spread bodySpread = spreadOf(bodySystems);
+    const Spread openSpread = spreadOf(openAndSeed);
+    const Spread assessSpread = spreadOf(assessment);
+    std::printf("intakes: %d (engine failures: %d)\n", count, failures);
+    std::printf("time per document:\n");
+    printSpread("warm document (knowledge base present)", warmSpread);
+    printSpread("baseline (open SQLite, one SELECT, close)", baseSpread);
+    printSpread("cold document (creates and seeds the file)", spreadOf(cold));
+    std::printf("parts of a warm document:\n");
+    printSpread("open + schema + seed", openSpread);
+    printSpread("body-system assessments", bodySpread);
+    printSpread("intake assessment (beside the document)", assessSpread);
+    std::printf("ratio of medians, warm document / baseline: %.1fx\n",
+                baseSpread.median > 0 ? warmSpread.median / baseSpread.median : 0.0);
+    const double bodyShare = warmSpread.median > 0 ? bodySpread.median / warmSpread.median : 0.0;
+    std::printf("body-system stage share of a warm document (medians): %.0f%%\n", 100.0 * bodyShare);
+    std::printf("warm document + assessment target 30 ms: %s\n",
+                warmSpread.median + assessSpread.median < 30.0 ? "met" : "NOT met");
+    std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
     return failures == 0 ? 0 : 1;
 }

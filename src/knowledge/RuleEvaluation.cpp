@@ -74,12 +74,14 @@ bool evaluateIntakeRule(const QSqlRecord &rule, const FieldTexts &fieldTexts, co
                                evidence);
     }
     if (matchKind == QLatin1String("contains_any")) {
-        const QString marked = markSentenceBoundaries(rawText);
+        // Marked and split once for all of the rule's terms: a long narrative
+        // is not re-tokenised per term.
+        const QStringList tokens = markSentenceBoundaries(rawText).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         TermMatchVerdict firstSetAside;
         bool haveSetAside = false;
         const QStringList terms = splitPipeList(rawMatchValue);
         for (const QString &candidate : terms) {
-            const TermMatchVerdict verdict = matchTermWithNegationScope(marked, candidate);
+            const TermMatchVerdict verdict = matchTermWithNegationScope(tokens, candidate);
             if (verdict.kind == TermMatchVerdict::Accepted)
                 return acceptRuleMatch(fieldName, verdict.term, QLatin1String(kMethodTermScope), true, fieldTexts,
                                        evidence);

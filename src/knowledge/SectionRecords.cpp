@@ -134,9 +134,15 @@ void makeContinuationScenario(const QMap<QString, QJsonObject> &driversById, QJs
     QJsonObject record;
     record.insert(QStringLiteral("id"), scenarioId);
     record.insert(QStringLiteral("driver_id"), driverId);
-    record.insert(QStringLiteral("driver_label"), driver.value(QStringLiteral("label")).toString());
-    record.insert(QStringLiteral("recorded_pattern"), driver.value(QStringLiteral("recorded_value")).toString());
-    record.insert(QStringLiteral("conversation_attention_level"), level);
+    // The driver's own values, whatever their type; a key the driver lacks
+    // stays absent rather than becoming an invented empty text.
+    const auto copyIfPresent = [&](const char *from, const char *to) {
+        if (driver.contains(QLatin1String(from)))
+            record.insert(QLatin1String(to), driver.value(QLatin1String(from)));
+    };
+    copyIfPresent("label", "driver_label");
+    copyIfPresent("recorded_value", "recorded_pattern");
+    copyIfPresent("attention_level", "conversation_attention_level");
     record.insert(QStringLiteral("title"), title);
     record.insert(QStringLiteral("potential_topics"), toArray(potentialTopics));
     record.insert(QStringLiteral("continued_pattern_statement"),

@@ -35,7 +35,8 @@ void makeContextToConfirmRecord(const QJsonObject &intake, QJsonArray &items, co
                                 const QString &label, const QStringList &contextToConfirm);
 
 // Appends a continuation scenario when the driver is recorded at attention
-// level 3 or more; an unknown driver id appends nothing.
+// level 3 or more; an unknown driver id appends nothing. The driver's label,
+// recorded value and attention level are copied as the JSON values they are.
 void makeContinuationScenario(const QMap<QString, QJsonObject> &driversById, QJsonArray &scenarios,
                               const QString &scenarioId, const QString &driverId, const QString &title,
                               const QStringList &potentialTopics, const QString &populationAssociation,

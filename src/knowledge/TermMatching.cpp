@@ -41,12 +41,16 @@ const QSet<QString> &familyWords()
 
 TermMatchVerdict matchTermWithNegationScope(const QString &normalizedText, const QString &term)
 {
+    return matchTermWithNegationScope(normalizedText.split(QLatin1Char(' '), Qt::SkipEmptyParts), term);
+}
+
+TermMatchVerdict matchTermWithNegationScope(const QStringList &tokens, const QString &term)
+{
     TermMatchVerdict verdict;
     verdict.term = normalizeTermText(term);
-    if (normalizedText.isEmpty() || verdict.term.isEmpty())
+    if (tokens.isEmpty() || verdict.term.isEmpty())
         return verdict;
 
-    const QStringList tokens = normalizedText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList termTokens = verdict.term.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const int termLength = termTokens.size();
     if (termLength == 0 || tokens.size() < termLength)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The verdict of a bounded term search with negation and family-history
 // scope.
@@ -18,6 +19,10 @@ struct TermMatchVerdict {
 // first clean occurrence is accepted; otherwise a negated occurrence wins
 // over family context.
 TermMatchVerdict matchTermWithNegationScope(const QString &normalizedText, const QString &term);
+
+// The same search over the blank-separated tokens of a normalised text, for
+// callers that try many terms on one text and split it only once.
+TermMatchVerdict matchTermWithNegationScope(const QStringList &tokens, const QString &term);
 
 // Whole-token test without scope: one-word terms also match through the
 // stems "digest", "hydrat" and "relax"; longer terms match whole-token runs.

@@ -3,7 +3,7 @@
 #include "device/core/DeviceConstants.h"
 #include "device/core/PacketClassification.h"
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/ScanConstants.h"
 #include "workspace/ScanResultRecord.h"

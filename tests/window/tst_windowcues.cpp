@@ -31,9 +31,14 @@
 
 namespace {
 
-const QStringList kSystems{"blood",  "brain",   "digestive",   "ears",   "eyes",  "heart",
-                           "hormonal", "immune", "kidney",    "liver",  "metabolism", "muscle",
-                           "oral",   "respiratory", "skin",   "sleep"};
+// The body-system ids of the knowledge base: the spoken result reads
+// "system_" followed by each id of the document's body systems.
+const QStringList kSystems{"heart-circulation", "blood-nutrient-transport", "metabolism-blood-sugar",
+                           "digestive",         "liver-gallbladder",        "kidney-urinary",
+                           "respiratory",       "brain-nervous",            "sleep-recovery",
+                           "muscle-bone-joint", "immune-resilience",        "hormonal-reproductive",
+                           "skin-hair-nails",   "oral-dental",              "eyes-vision",
+                           "ears-balance"};
 
 QStringList allCueKeys()
 {

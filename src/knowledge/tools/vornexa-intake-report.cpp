@@ -8,7 +8,7 @@
 // failed, 2 a bad argument or an unreadable intake file.
 
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>

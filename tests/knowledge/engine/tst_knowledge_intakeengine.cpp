@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
 
@@ -118,6 +118,11 @@ private Q_SLOTS:
     void noMatchesStillCitesFixedSources();
     void evidenceStaysWithItsRule();
     void readingsAreIgnored();
+    void bodySystemRecordsReachTheLanguageInterpretation();
+    void anIntakeWithoutConcernsGivesNoConcernContext();
+    void brokenSectionTablesFailTheBuild_data();
+    void brokenSectionTablesFailTheBuild();
+    void aMegabyteOfConcernsKeepsEveryExcerptShort();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -205,9 +210,15 @@ void IntakeEngineTest::documentHeader()
     QVERIFY(doc.value(QStringLiteral("generated_at")).toString().endsWith(QLatin1Char('Z')));
     QVERIFY(qAbs(generated.secsTo(QDateTime::currentDateTimeUtc())) < 60);
     QCOMPARE(doc.value(QStringLiteral("input_completeness")).toInt(), 14);
-    // Sections of later builders are not invented here.
-    for (const char *key : {"body_systems", "wellness_connections", "consultation_brief", "prevention_review",
-                            "wellness_program_90_days", "consultation_action_matrix"})
+    // The sections this version builds are all present...
+    for (const char *key : {"body_systems", "wellness_connections", "routine_driver_profile", "consultation_domains",
+                            "lifestyle_continuation_scenarios", "symptom_conversation_review",
+                            "consultation_summary", "potential_health_considerations"})
+        QVERIFY2(doc.contains(QLatin1String(key)), key);
+    // ...and those of later builders are not invented here.
+    for (const char *key : {"context_integrity", "decision_support", "personalized_consultation",
+                            "client_discussion_guide", "philippine_lifestyle_plan", "consultation_brief",
+                            "prevention_review", "wellness_program_90_days", "consultation_action_matrix"})
         QVERIFY2(!doc.contains(QLatin1String(key)), key);
     // The knowledge base is private to its owner after a successful build.
     QCOMPARE(QFile::permissions(defaultFile()) & 0x0777 & ~(QFile::ReadUser | QFile::WriteUser),
@@ -425,7 +436,94 @@ void IntakeEngineTest::evidenceStaysWithItsRule()
     QCOMPARE(negated.at(0).toObject().value(QStringLiteral("field")).toString(), QStringLiteral("work_pattern"));
     QCOMPARE(negated.at(0).toObject().value(QStringLiteral("term")).toString(), QStringLiteral("night"));
     QCOMPARE(language.value(QStringLiteral("suppressed_negated_signal_count")).toInt(), 1);
-    QCOMPARE(language.value(QStringLiteral("accepted_text_signal_count")).toInt(), 1); // energy
+    // "energy" in the goals: once for the goal rule, once for the metabolism
+    // system's narrative rule.
+    QCOMPARE(language.value(QStringLiteral("accepted_text_signal_count")).toInt(), 2);
+}
+
+void IntakeEngineTest::bodySystemRecordsReachTheLanguageInterpretation()
+{
+    // No rule of the rules table reads the concerns on their own; the
+    // body-system rules read the narrative, so the denied fever appears only
+    // because the interpretation is summarised after the assessments.
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("concerns"), QStringLiteral("No fever this month"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY(result.ok);
+    const QJsonObject language = result.document.value(QStringLiteral("analysis_quality"))
+                                     .toObject()
+                                     .value(QStringLiteral("language_interpretation"))
+                                     .toObject();
+    const QJsonArray negated = language.value(QStringLiteral("suppressed_negated_signals")).toArray();
+    QCOMPARE(negated.size(), 1);
+    QCOMPARE(negated.at(0).toObject().value(QStringLiteral("field")).toString(), QStringLiteral("client_narrative"));
+    QCOMPARE(negated.at(0).toObject().value(QStringLiteral("term")).toString(), QStringLiteral("fever"));
+    QCOMPARE(language.value(QStringLiteral("suppressed_negated_signal_count")).toInt(), 1);
+    // And the review reports no fever.
+    QCOMPARE(result.document.value(QStringLiteral("symptom_conversation_review"))
+                 .toObject()
+                 .value(QStringLiteral("reported_symptom_count"))
+                 .toInt(),
+             0);
+}
+
+void IntakeEngineTest::anIntakeWithoutConcernsGivesNoConcernContext()
+{
+    // Name, age, sex, height and weight only: height and weight are context
+    // for metabolism and blood sugar; the empty concern text is context for
+    // no system.
+    const IntakeEngineResult result = buildIntakeWellnessReport(adult());
+    QVERIFY(result.ok);
+    const QJsonArray systems = result.document.value(QStringLiteral("body_systems")).toArray();
+    QCOMPARE(systems.size(), 16);
+    int baseline = 0;
+    for (const QJsonValue &value : systems) {
+        const QJsonObject system = value.toObject();
+        if (system.value(QStringLiteral("id")).toString() == QLatin1String("metabolism-blood-sugar")) {
+            QCOMPARE(system.value(QStringLiteral("status")).toString(), QStringLiteral("context_available"));
+            QCOMPARE(system.value(QStringLiteral("available_context")).toArray(),
+                     (QJsonArray{QStringLiteral("height"), QStringLiteral("weight")}));
+        } else {
+            QCOMPARE(system.value(QStringLiteral("status")).toString(), QStringLiteral("baseline"));
+            QCOMPARE(system.value(QStringLiteral("basis")).toString(),
+                     QStringLiteral("No specific information for this body-system area was supplied in the intake."));
+            ++baseline;
+        }
+    }
+    QCOMPARE(baseline, 15);
+    const QJsonObject summary = result.document.value(QStringLiteral("consultation_summary")).toObject();
+    QCOMPARE(summary.value(QStringLiteral("headline")).toString(), QStringLiteral("Baseline wellness review"));
+}
+
+void IntakeEngineTest::brokenSectionTablesFailTheBuild_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("body-system rules dropped") << "DROP TABLE body_system_rules";
+    QTest::newRow("wellness connections renamed") << "ALTER TABLE wellness_connections RENAME TO old_connections";
+}
+
+void IntakeEngineTest::brokenSectionTablesFailTheBuild()
+{
+    // A copy of the knowledge base whose section table is gone: the schema
+    // step recreates missing tables, so the broken table is replaced by a
+    // view of the wrong shape, which it cannot recreate over.
+    QFETCH(QString, sql);
+    const QString path = m_dir->filePath(QStringLiteral("copy.sqlite"));
+    QVERIFY(buildIntakeWellnessReport(adult(), path).ok);
+    QVERIFY(execOn(path, QStringLiteral("PRAGMA foreign_keys=OFF")));
+    QVERIFY(execOn(path, sql));
+    const QString table = sql.contains(QStringLiteral("body_system_rules")) ? QStringLiteral("body_system_rules")
+                                                                            : QStringLiteral("wellness_connections");
+    QVERIFY(execOn(path, QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS unrelated").arg(table)));
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("sleep"), QStringLiteral("Poor"));
+    intake.insert(QStringLiteral("stress"), QStringLiteral("High"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake, path);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.startsWith(QStringLiteral("The offline wellness knowledge base could not be opened: ")),
+             qPrintable(result.message));
+    QVERIFY(result.document.isEmpty());
+    QCOMPARE(result.databasePath, path);
 }
 
 void IntakeEngineTest::readingsAreIgnored()
@@ -436,6 +534,35 @@ void IntakeEngineTest::readingsAreIgnored()
     const IntakeEngineResult without = buildIntakeWellnessReport(adult());
     QVERIFY(withReadings.ok);
     QCOMPARE(comparable(withReadings), comparable(without));
+}
+
+void IntakeEngineTest::aMegabyteOfConcernsKeepsEveryExcerptShort()
+{
+    QString concerns;
+    while (concerns.size() < 1024 * 1024)
+        concerns += QStringLiteral("walking daily and eating well. ");
+    concerns += QStringLiteral("Stomach pain after dinner.");
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("concerns"), concerns);
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject &doc = result.document;
+
+    int excerpts = 0;
+    for (const QJsonValue &system : doc.value(QStringLiteral("body_systems")).toArray())
+        for (const QJsonValue &item : system.toObject().value(QStringLiteral("evidence")).toArray()) {
+            QVERIFY(item.toObject().value(QStringLiteral("recorded_excerpt")).toString().size() <= 180);
+            ++excerpts;
+        }
+    QVERIFY(excerpts > 0); // the stomach pain reaches the digestive system
+    const QJsonArray reported = doc.value(QStringLiteral("symptom_conversation_review"))
+                                    .toObject()
+                                    .value(QStringLiteral("reported_symptoms"))
+                                    .toArray();
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.at(0).toObject().value(QStringLiteral("recorded_excerpt")).toString().size(), 180);
+    // The whole document stays small however long the note is.
+    QVERIFY(QJsonDocument(doc).toJson(QJsonDocument::Compact).size() < 200 * 1024);
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)

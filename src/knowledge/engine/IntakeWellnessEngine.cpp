@@ -1,6 +1,5 @@
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 
-#include "knowledge/BodyMassIndex.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/IntakeValidation.h"
 #include "knowledge/KnowledgeBase.h"
@@ -9,6 +8,15 @@
 #include "knowledge/RuleEvaluation.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "knowledge/engine/EngineInputs.h"
+#include "sections/BodySystemAssessments.h"
+#include "sections/ConsultationDomains.h"
+#include "sections/IntakeConsultationSummary.h"
+#include "sections/LifestyleContinuationScenarios.h"
+#include "sections/PotentialHealthConsiderations.h"
+#include "sections/RoutineDriverProfile.h"
+#include "sections/SymptomConversationReview.h"
+#include "sections/WellnessConnections.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,16 +39,17 @@ const char kSourceQuery[] = "SELECT id,organization,title,publication_year,url,c
 const char kStatisticsQuery[] =
     "SELECT id,label,value,unit,population,period,source_id,interpretation FROM population_statistics ORDER BY id";
 
-const char *const kTextFields[] = {"blood_pressure", "blood_sugar", "oxygen_saturation", "smoking",
-                                   "activity",       "sleep",       "stress",            "alcohol",
-                                   "diet",           "hydration",   "meals",             "caffeine",
-                                   "work_pattern",   "pulse",       "temperature",       "allergies"};
-
 // Everything the database part of one call produces.
 struct RuleStageOutput {
     QJsonObject cleanedIntake;
     QJsonObject analysisQuality;
     QJsonArray priorities;
+    QJsonArray bodySystems;
+    QJsonArray wellnessConnections;
+    QJsonObject routineDriverProfile;
+    QJsonObject consultationDomains;
+    QJsonObject continuationScenarios;
+    QJsonObject symptomReview;
     QJsonArray sources;
     QJsonArray populationStatistics;
     bool bmiAvailable = false;
@@ -50,59 +59,6 @@ struct RuleStageOutput {
 QJsonArray toArray(const QStringList &list)
 {
     return QJsonArray::fromStringList(list);
-}
-
-FieldTexts buildFieldTexts(const QJsonObject &cleaned)
-{
-    FieldTexts texts;
-    for (const char *field : kTextFields)
-        texts.insert(QLatin1String(field), cleaned.value(QLatin1String(field)).toString());
-    const QString conditionsText = jsonValueToStringList(cleaned.value(QStringLiteral("conditions")))
-                                       .join(QStringLiteral(". "));
-    const QString concernGoalText = cleaned.value(QStringLiteral("concerns")).toString() + QStringLiteral(". ")
-                                    + cleaned.value(QStringLiteral("wellness_goals")).toString();
-    texts.insert(QStringLiteral("conditions_text"), conditionsText);
-    texts.insert(QStringLiteral("concern_goal_text"), concernGoalText);
-    texts.insert(QStringLiteral("client_narrative"), conditionsText + QStringLiteral(". ") + concernGoalText);
-    texts.insert(QStringLiteral("goal_text"), concernGoalText);
-    return texts;
-}
-
-// Adult BMI (age 20 and over) with the one formula of the system; accepted
-// only above 5 and below 100. bmi stays 0 when an input is missing, and for
-// a pregnant client, whom the adult bands do not fit (the intake assessment
-// leaves her BMI out as well).
-void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi)
-{
-    *available = false;
-    *bmi = 0.0;
-    if (cleaned.value(QLatin1String(kPregnancyStatusKey)).toString().trimmed().compare(
-            QLatin1String(kPregnantStatus), Qt::CaseInsensitive)
-        == 0)
-        return;
-    double age = 0, height = 0, weight = 0;
-    if (!readJsonNumber(cleaned.value(QStringLiteral("age")), &age) || age < kAdultBmiAge
-        || !readJsonNumber(cleaned.value(QStringLiteral("height")), &height) || !(height > 0)
-        || !readJsonNumber(cleaned.value(QStringLiteral("weight")), &weight) || !(weight > 0))
-        return;
-    *bmi = bodyMassIndex(height, weight);
-    *available = *bmi > kBmiLowerExclusive && *bmi < kBmiUpperExclusive;
-}
-
-FieldNumbers buildFieldNumbers(const QJsonObject &cleaned, bool bmiAvailable, double bmi)
-{
-    FieldNumbers numbers;
-    if (bmiAvailable)
-        numbers.insert(QStringLiteral("bmi"), bmi);
-    double systolic = 0, diastolic = 0;
-    if (parseBloodPressure(cleaned.value(QStringLiteral("blood_pressure")).toString(), &systolic, &diastolic)) {
-        numbers.insert(QStringLiteral("bp_systolic"), systolic);
-        numbers.insert(QStringLiteral("bp_diastolic"), diastolic);
-    }
-    double sleepHours = 0;
-    if (readJsonNumber(cleaned.value(QStringLiteral("sleep_hours")), &sleepHours))
-        numbers.insert(QStringLiteral("sleep_hours"), sleepHours);
-    return numbers;
 }
 
 QJsonObject topicFromRule(const QSqlRecord &row, const RuleEvidence &evidence)
@@ -293,6 +249,24 @@ bool runDatabaseStage(QSqlDatabase database, const QJsonObject &intake, RuleStag
 
     EvidenceMap evidenceMap;
     out->priorities = evaluateRules(database, out->cleanedIntake, fieldTexts, fieldNumbers, &evidenceMap, error);
+
+    // Sections that read the open knowledge base, then those that follow
+    // from them. A failing query of the first two fails the build.
+    QString sectionError;
+    out->bodySystems = buildBodySystemAssessments(database, out->cleanedIntake, fieldTexts, fieldNumbers,
+                                                  out->analysisQuality, &evidenceMap, &sectionError);
+    if (error->isEmpty() && !sectionError.isEmpty())
+        *error = sectionError;
+    sectionError.clear();
+    out->wellnessConnections = buildWellnessConnections(database, out->bodySystems, &sectionError);
+    if (error->isEmpty() && !sectionError.isEmpty())
+        *error = sectionError;
+    out->routineDriverProfile = buildRoutineDriverProfile(out->cleanedIntake);
+    out->consultationDomains = buildConsultationDomains(out->bodySystems);
+    out->continuationScenarios = buildLifestyleContinuationScenarios(out->routineDriverProfile);
+    out->symptomReview = buildSymptomConversationReview(out->cleanedIntake, out->bodySystems);
+
+    // After the body-system assessments, which file their own records.
     out->analysisQuality.insert(QStringLiteral("language_interpretation"), languageInterpretation(evidenceMap));
     out->sources = citedSources(database, out->priorities, out->bmiAvailable);
     out->populationStatistics = populationStatistics(database);
@@ -328,7 +302,10 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
         return result;
     }
 
+    const QJsonObject consultationSummary = buildIntakeConsultationSummary(stage.bodySystems, stage.analysisQuality);
     const QJsonObject bmiProfile = buildBmiSection(stage.bmiAvailable, stage.bmi);
+    const QJsonArray considerations =
+        buildPotentialHealthConsiderations(stage.cleanedIntake, stage.priorities, stage.bmiAvailable, stage.bmi);
 
     QJsonObject &document = result.document;
     document.insert(QStringLiteral("schema"), QLatin1String(kDocumentSchema));
@@ -350,7 +327,15 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     document.insert(QStringLiteral("bmi"),
                     stage.bmiAvailable ? QJsonValue(roundBmiToTenth(stage.bmi)) : QJsonValue(QJsonValue::Null));
     document.insert(QStringLiteral("bmi_profile"), bmiProfile);
+    document.insert(QStringLiteral("potential_health_considerations"), considerations);
+    document.insert(QStringLiteral("routine_driver_profile"), stage.routineDriverProfile);
+    document.insert(QStringLiteral("consultation_domains"), stage.consultationDomains);
+    document.insert(QStringLiteral("lifestyle_continuation_scenarios"), stage.continuationScenarios);
+    document.insert(QStringLiteral("symptom_conversation_review"), stage.symptomReview);
     document.insert(QStringLiteral("priorities"), stage.priorities);
+    document.insert(QStringLiteral("body_systems"), stage.bodySystems);
+    document.insert(QStringLiteral("wellness_connections"), stage.wellnessConnections);
+    document.insert(QStringLiteral("consultation_summary"), consultationSummary);
     document.insert(QStringLiteral("population_statistics"), stage.populationStatistics);
     document.insert(QStringLiteral("sources"), stage.sources);
 

@@ -1,0 +1,193 @@
+#include "consultation/core/ConsultationBrief.h"
+
+#include "consultation/core/ConsultationCoreConstants.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace K = ConsultationCoreConstants;
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool isPlaceholder(const QString &text)
+{
+    const QString normalized = text.simplified().toLower();
+    for (const char *placeholder : K::kPlaceholderAnswers)
+        if (normalized == QLatin1String(placeholder))
+            return true;
+    return false;
+}
+
+bool isRecordedAnswer(const QJsonValue &value)
+{
+    if (value.isString())
+        return !isPlaceholder(value.toString());
+    if (value.isArray()) {
+        for (const QJsonValue &element : value.toArray())
+            if (isRecordedAnswer(element))
+                return true;
+    }
+    return false;
+}
+
+int percentHalfUp(int part, int whole)
+{
+    return whole > 0 ? int(std::floor(part * 100.0 / whole + 0.5)) : 0;
+}
+
+struct Coverage {
+    QJsonArray groups;
+    QJsonArray missing;
+    int recorded = 0;
+    int total = 0;
+};
+
+void coverageGroupRecord(const QJsonObject &intake, const K::CoverageGroup &group, Coverage &coverage)
+{
+    const QStringList keys = utf8(group.keys).split(QLatin1Char(' '));
+    int recorded = 0;
+    for (const QString &key : keys) {
+        if (isRecordedAnswer(intake.value(key)))
+            ++recorded;
+        else
+            coverage.missing.append(key);
+    }
+    QJsonObject record;
+    record.insert(QStringLiteral("label"), utf8(group.label));
+    record.insert(QStringLiteral("recorded"), recorded);
+    record.insert(QStringLiteral("total"), keys.size());
+    record.insert(QStringLiteral("percent"), percentHalfUp(recorded, keys.size()));
+    coverage.groups.append(record);
+    coverage.recorded += recorded;
+    coverage.total += keys.size();
+}
+
+QString firstNonEmptyReason(const QJsonObject &system)
+{
+    for (const char *key : {"plain_language_summary", "basis", "explanation"}) {
+        const QString text = system.value(QLatin1String(key)).toString().trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+int discussionOrder(const QString &status)
+{
+    if (status == QLatin1String("discussion_priority"))
+        return 0;
+    if (status == QLatin1String("wellness_support"))
+        return 1;
+    return 2;
+}
+
+QString firstAction(const QJsonObject &document)
+{
+    const QJsonArray actions =
+        document.value(QStringLiteral("personalized_consultation")).toObject().value(QStringLiteral("today_actions")).toArray();
+    for (const QJsonValue &action : actions) {
+        const QString text = action.isString() ? action.toString().trimmed()
+                                               : action.toObject().value(QStringLiteral("action")).toString().trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return utf8(K::kFirstActionFallback);
+}
+
+} // namespace
+
+bool isMissingAnswer(const QJsonValue &value)
+{
+    return !isRecordedAnswer(value);
+}
+
+bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second)
+{
+    const int firstOrder = first.value(QStringLiteral("discussion_order")).toInt();
+    const int secondOrder = second.value(QStringLiteral("discussion_order")).toInt();
+    if (firstOrder != secondOrder)
+        return firstOrder < secondOrder;
+    const int firstCount = first.value(QStringLiteral("evidence_count")).toInt();
+    const int secondCount = second.value(QStringLiteral("evidence_count")).toInt();
+    if (firstCount != secondCount)
+        return firstCount > secondCount;
+    // QString's operator< compares UTF-16 code units, with no locale.
+    return first.value(QStringLiteral("name")).toString() < second.value(QStringLiteral("name")).toString();
+}
+
+QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject &document)
+{
+    Coverage coverage;
+    for (const K::CoverageGroup &group : K::kCoverageGroups)
+        coverageGroupRecord(intake, group, coverage);
+
+    // Topics keep their document order until the stable sort.
+    QVector<QJsonObject> topics;
+    int withEvidence = 0;
+    int withoutEvidence = 0;
+    for (const QJsonValue &value : document.value(QStringLiteral("body_systems")).toArray()) {
+        const QJsonObject system = value.toObject();
+        QJsonArray kept;
+        QSet<QString> seen;
+        for (const QJsonValue &item : system.value(QStringLiteral("evidence")).toArray()) {
+            const QString field = item.toObject().value(QStringLiteral("field")).toString().trimmed();
+            if (field.isEmpty() || seen.contains(field))
+                continue;
+            seen.insert(field);
+            kept.append(item);
+        }
+        if (kept.isEmpty()) {
+            ++withoutEvidence;
+            continue;
+        }
+        ++withEvidence;
+        const QJsonValue status = system.value(QStringLiteral("status"));
+        QJsonObject topic;
+        topic.insert(QStringLiteral("id"), system.value(QStringLiteral("id")));
+        topic.insert(QStringLiteral("name"), system.value(QStringLiteral("name")));
+        topic.insert(QStringLiteral("reason"), firstNonEmptyReason(system));
+        topic.insert(QStringLiteral("status"), status.toString());
+        topic.insert(QStringLiteral("evidence"), kept);
+        topic.insert(QStringLiteral("evidence_count"), kept.size());
+        topic.insert(QStringLiteral("discussion_order"), discussionOrder(status.toString()));
+        topics.append(topic);
+    }
+    std::stable_sort(topics.begin(), topics.end(), discussionOrderLess);
+
+    QJsonArray ranked;
+    QJsonArray priorities;
+    for (const QJsonObject &topic : topics) {
+        ranked.append(topic);
+        if (priorities.size() < K::kPriorityLimit && topic.value(QStringLiteral("discussion_order")).toInt() < 2)
+            priorities.append(topic);
+    }
+
+    const char *headline = coverage.recorded == 0              ? K::kHeadlineNothing
+                           : coverage.recorded < coverage.total ? K::kHeadlineGaps
+                                                                : K::kHeadlineComplete;
+    QJsonObject brief;
+    brief.insert(QStringLiteral("schema"), utf8(K::kBriefSchema));
+    brief.insert(QStringLiteral("coverage_percent"), percentHalfUp(coverage.recorded, coverage.total));
+    brief.insert(QStringLiteral("recorded_fields"), coverage.recorded);
+    brief.insert(QStringLiteral("total_fields"), coverage.total);
+    brief.insert(QStringLiteral("coverage_groups"), coverage.groups);
+    brief.insert(QStringLiteral("missing_fields"), coverage.missing);
+    brief.insert(QStringLiteral("systems_with_evidence"), withEvidence);
+    brief.insert(QStringLiteral("systems_without_evidence"), withoutEvidence);
+    brief.insert(QStringLiteral("priorities"), priorities);
+    brief.insert(QStringLiteral("discussion_topics"), ranked);
+    brief.insert(QStringLiteral("first_action"), firstAction(document));
+    brief.insert(QStringLiteral("ranking_scope"), utf8(K::kRankingScope));
+    brief.insert(QStringLiteral("headline"), utf8(headline));
+    brief.insert(QStringLiteral("scope"), utf8(K::kBriefScope));
+    return brief;
+}

@@ -1,0 +1,68 @@
+#include "consultation/core/LifestyleProgram.h"
+
+#include "consultation/core/ConsultationCoreConstants.h"
+#include "consultation/core/ProductNeutral.h"
+
+#include <QJsonArray>
+
+namespace K = ConsultationCoreConstants;
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QJsonObject lifestyleOnlyProgram(QJsonObject program)
+{
+    program.insert(QStringLiteral("status"), utf8(K::kProgramStatus));
+    program.insert(QStringLiteral("activation_rule"), utf8(K::kActivationRule));
+    program.insert(QStringLiteral("estimate_scope"), utf8(K::kEstimateScope));
+    program.insert(QStringLiteral("success_measure"), utf8(K::kSuccessMeasure));
+    const bool legacy = program.value(QStringLiteral("program_version")).toString() != QLatin1String(K::kProgramVersion);
+    const int checkpointCount = int(sizeof(K::kLegacyEndDays) / sizeof(K::kLegacyEndDays[0]));
+
+    // A phases member that is not an array reads as no phases.
+    const QJsonArray phases = program.value(QStringLiteral("phases")).toArray();
+    QJsonArray rebuilt;
+    for (int i = 0; i < phases.size(); ++i) {
+        QJsonObject phase = phases.at(i).toObject();
+        if (legacy) {
+            const int endDay = i < checkpointCount ? K::kLegacyEndDays[i] : K::kLegacyLaterEndDay;
+            phase = QJsonObject();
+            phase.insert(QStringLiteral("end_day"), endDay);
+            phase.insert(QStringLiteral("period_label"), utf8(K::kLegacyPeriodLabel).arg(endDay));
+            phase.insert(QStringLiteral("title"), utf8(K::kLegacyTitle));
+            phase.insert(QStringLiteral("objective"), utf8(K::kLegacyAction));
+            phase.insert(QStringLiteral("lifestyle_action"), utf8(K::kLegacyAction));
+        }
+        phase.insert(QStringLiteral("review_prompt"), utf8(K::kReviewPrompt));
+        rebuilt.append(phase);
+    }
+    program.insert(QStringLiteral("phases"), rebuilt);
+    return program;
+}
+
+} // namespace
+
+QJsonObject buildLifestyleProgram(const QJsonObject &document)
+{
+    QJsonObject result = makeProductNeutral(document).toObject();
+
+    const QJsonValue program = result.value(QLatin1String(K::kProgramKey));
+    if (program.isObject() && !program.toObject().isEmpty())
+        result.insert(QLatin1String(K::kProgramKey), lifestyleOnlyProgram(program.toObject()));
+
+    const QJsonValue matrixValue = result.value(QLatin1String(K::kMatrixKey));
+    if (matrixValue.isObject() && !matrixValue.toObject().isEmpty()) {
+        QJsonObject matrix = matrixValue.toObject();
+        QJsonArray sequence;
+        for (const char *step : K::kMatrixSequence)
+            sequence.append(utf8(step));
+        matrix.insert(QStringLiteral("consultation_sequence"), sequence);
+        matrix.insert(QStringLiteral("scope"), utf8(K::kMatrixScope));
+        result.insert(QLatin1String(K::kMatrixKey), matrix);
+    }
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "knowledge/RuleEvaluation.h"
+
+#include <QJsonObject>
+
+// The lookup maps the engine builds from the cleaned intake before it runs
+// any rule, shared with the benchmark and the tests so they feed the section
+// builders exactly what the engine does.
+
+// The 16 text fields as text (empty when missing or not text), then
+// conditions_text, concern_goal_text ("concerns. wellness_goals", the
+// separator standing even when both are empty), client_narrative and
+// goal_text.
+FieldTexts buildFieldTexts(const QJsonObject &cleanedIntake);
+
+// Adult BMI: only for an age of at least 20 and a height and weight above 0;
+// accepted above 5 and below 100. bmi stays 0 when an input is missing.
+void computeBmi(const QJsonObject &cleanedIntake, bool *available, double *bmi);
+
+// bmi (when accepted), bp_systolic and bp_diastolic (when the blood pressure
+// parses) and sleep_hours (when readable).
+FieldNumbers buildFieldNumbers(const QJsonObject &cleanedIntake, bool bmiAvailable, double bmi);

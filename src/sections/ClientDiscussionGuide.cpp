@@ -1,0 +1,171 @@
+#include "sections/ClientDiscussionGuide.h"
+
+#include "sections/SectionsConstants.h"
+
+#include "knowledge/TermText.h"
+
+#include <QStringList>
+
+namespace C = SectionsConstants;
+namespace G = SectionsConstants::Guide;
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString trimmedText(const QJsonObject &intake, const char *key)
+{
+    return jsonValueToText(intake.value(QLatin1String(key))).trimmed();
+}
+
+QString orFallback(const QString &text, const char *fallback)
+{
+    return text.isEmpty() ? utf8(fallback) : text;
+}
+
+QJsonObject question(const char *type, const QJsonValue &topic, const QJsonValue &text, const char *scope)
+{
+    QJsonObject item;
+    item.insert(QStringLiteral("type"), utf8(type));
+    item.insert(QStringLiteral("topic"), topic);
+    item.insert(QStringLiteral("question"), text);
+    item.insert(QStringLiteral("answer_status"), QStringLiteral("not_recorded"));
+    item.insert(QStringLiteral("scope"), utf8(scope));
+    return item;
+}
+
+QJsonObject conversationStep(int step, const QString &title, const QString &prompt)
+{
+    QJsonObject item;
+    item.insert(QStringLiteral("step"), step);
+    item.insert(QStringLiteral("title"), title);
+    item.insert(QStringLiteral("prompt"), prompt);
+    return item;
+}
+
+} // namespace
+
+QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArray &bodySystems,
+                                       const QJsonObject &symptomReview, const QJsonObject &continuationScenarios,
+                                       const QJsonObject &personalizedConsultation)
+{
+    const QString concern = trimmedText(intake, "concerns");
+    const QString goal = trimmedText(intake, "wellness_goals");
+    QJsonObject clientVoice;
+    clientVoice.insert(QStringLiteral("concern"), orFallback(concern, C::kNotRecorded));
+    clientVoice.insert(QStringLiteral("goal"), orFallback(goal, C::kNotRecorded));
+    clientVoice.insert(QStringLiteral("preferred_focus"), orFallback(trimmedText(intake, "preferred_focus"), C::kNotRecorded));
+    clientVoice.insert(QStringLiteral("readiness"), orFallback(trimmedText(intake, "readiness"), C::kNotRecorded));
+
+    QJsonArray highlights;
+    QStringList focusNames;
+    for (const QJsonValue &value : bodySystems) {
+        if (highlights.size() >= G::kHighlightLimit)
+            break;
+        const QJsonObject system = value.toObject();
+        const QString status = system.value(QStringLiteral("status")).toString();
+        if (status != QLatin1String(C::kStatusDiscussionPriority) && status != QLatin1String(C::kStatusWellnessSupport))
+            continue;
+        QJsonArray points;
+        for (const QJsonValue &point : system.value(QStringLiteral("discussion_points")).toArray()) {
+            if (points.size() >= G::kTalkingPointLimit)
+                break;
+            if (!jsonValueToText(point).trimmed().isEmpty())
+                points.append(point);
+        }
+        QJsonObject highlight;
+        highlight.insert(QStringLiteral("system_id"), system.value(QStringLiteral("id")));
+        highlight.insert(QStringLiteral("title"), system.value(QStringLiteral("name")));
+        highlight.insert(QStringLiteral("attention_label"), system.value(QStringLiteral("wellness_attention_label")));
+        highlight.insert(QStringLiteral("plain_explanation"), system.value(QStringLiteral("explanation")));
+        highlight.insert(QStringLiteral("why_shown"), system.value(QStringLiteral("basis")));
+        highlight.insert(QStringLiteral("talking_points"), points);
+        highlight.insert(QStringLiteral("status"), utf8(G::kHighlightStatus));
+        highlights.append(highlight);
+        focusNames.append(jsonValueToText(system.value(QStringLiteral("name"))));
+    }
+
+    QJsonArray questions;
+    for (const QJsonValue &value : symptomReview.value(QStringLiteral("confirmation_questions")).toArray()) {
+        if (questions.size() >= G::kSymptomQuestionLimit)
+            break;
+        const QJsonObject confirmation = value.toObject();
+        questions.append(question("symptom_confirmation", confirmation.value(QStringLiteral("body_system_name")),
+                                  confirmation.value(QStringLiteral("prompt")), G::kSymptomScope));
+    }
+    for (const QJsonValue &value : personalizedConsultation.value(QStringLiteral("followup_questions")).toArray()) {
+        if (questions.size() >= G::kQuestionLimit)
+            break;
+        const QString text = jsonValueToText(value).trimmed();
+        if (!text.isEmpty())
+            questions.append(question("open_intake_context", utf8(G::kFollowupTopic), text, G::kFollowupScope));
+    }
+
+    QJsonArray actions;
+    for (const QJsonValue &value : personalizedConsultation.value(QStringLiteral("today_actions")).toArray()) {
+        if (actions.size() >= G::kActionLimit)
+            break;
+        if (jsonValueToText(value).trimmed().isEmpty())
+            continue;
+        QJsonObject option;
+        option.insert(QStringLiteral("action"), value);
+        option.insert(QStringLiteral("selection_status"), utf8(G::kActionStatus));
+        option.insert(QStringLiteral("instruction"), utf8(G::kActionInstruction));
+        actions.append(option);
+    }
+
+    QJsonArray prevention;
+    for (const QJsonValue &value : continuationScenarios.value(QStringLiteral("scenarios")).toArray()) {
+        if (prevention.size() >= G::kPreventionLimit)
+            break;
+        const QJsonObject scenario = value.toObject();
+        QJsonObject topic;
+        topic.insert(QStringLiteral("recorded_pattern"), scenario.value(QStringLiteral("recorded_pattern")));
+        topic.insert(QStringLiteral("discussion"), scenario.value(QStringLiteral("continued_pattern_statement")));
+        topic.insert(QStringLiteral("protective_direction"), scenario.value(QStringLiteral("protective_direction")));
+        topic.insert(QStringLiteral("prediction_status"), QStringLiteral("not_predicted"));
+        prevention.append(topic);
+    }
+
+    const QJsonArray timeline = personalizedConsultation.value(QStringLiteral("action_timeline")).toArray();
+    const QJsonValue reviewWindow = timeline.size() >= 3
+                                        ? timeline.at(2).toObject().value(QStringLiteral("detail"))
+                                        : QJsonValue(utf8(G::kReviewFallback));
+
+    QJsonArray steps;
+    steps.append(conversationStep(1, QStringLiteral("Listen"), utf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
+    steps.append(conversationStep(2, QStringLiteral("Explain"),
+                                  utf8(G::kStepExplain)
+                                      .arg(focusNames.isEmpty() ? utf8(G::kStepExplainFallback)
+                                                                : focusNames.join(QStringLiteral(", ")))));
+    steps.append(conversationStep(3, QStringLiteral("Clarify"), utf8(G::kStepClarify)));
+    steps.append(conversationStep(4, QStringLiteral("Choose"), utf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
+    steps.append(conversationStep(5, QStringLiteral("Check & review"), utf8(G::kStepReview)));
+
+    QJsonObject teachBack;
+    teachBack.insert(QStringLiteral("prompt"), utf8(G::kTeachBackPrompt));
+    teachBack.insert(QStringLiteral("purpose"), utf8(G::kTeachBackPurpose));
+    teachBack.insert(QStringLiteral("if_unclear"), utf8(G::kTeachBackUnclear));
+    QJsonArray tips;
+    for (const char *tip : G::kOperatorTips)
+        tips.append(utf8(tip));
+
+    QJsonObject section;
+    section.insert(QStringLiteral("client_voice"), clientVoice);
+    section.insert(QStringLiteral("top_highlights"), highlights);
+    section.insert(QStringLiteral("questions_to_clarify"), questions);
+    section.insert(QStringLiteral("action_options"), actions);
+    section.insert(QStringLiteral("prevention_topics"), prevention);
+    section.insert(QStringLiteral("tracking_plan"), personalizedConsultation.value(QStringLiteral("outcome_tracker")).toArray());
+    section.insert(QStringLiteral("review_window"), reviewWindow);
+    section.insert(QStringLiteral("conversation_steps"), steps);
+    section.insert(QStringLiteral("teach_back"), teachBack);
+    section.insert(QStringLiteral("operator_tips"), tips);
+    section.insert(QStringLiteral("source_ids"),
+                   QJsonArray{QStringLiteral("AHRQ-TEACH-BACK-2024"), QStringLiteral("CDC-PLAIN-LANGUAGE-2025")});
+    section.insert(QStringLiteral("scope"), utf8(G::kScope));
+    return section;
+}

@@ -1,0 +1,5 @@
+#include "sections/SectionsLogging.h"
+
+#include "sections/SectionsConstants.h"
+
+Q_LOGGING_CATEGORY(lcSections, SectionsConstants::kLoggingCategory)
