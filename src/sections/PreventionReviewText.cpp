@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QStringList>
 
-namespace S = SectionsConstants;
+namespace S = SectionsConstants::PreventionText;
 
 namespace {
 

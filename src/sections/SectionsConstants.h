@@ -634,7 +634,8 @@ constexpr char kDaySevenAction[] =
 
 } // namespace Lifestyle
 
-// ---- Prevention review (section "prevention_review") -------------------
+// ---- Prevention review text (section "prevention_review") --------------
+namespace PreventionText {
 inline constexpr char kPreventionConfirmations[] = "confirmations";
 inline constexpr char kPreventionTitle[] = "title";
 inline constexpr char kPreventionRecorded[] = "recorded";
@@ -646,6 +647,7 @@ inline constexpr char kPreventionUrgentNote[] = "urgent_note";
 inline constexpr char kPreventionScope[] = "scope";
 // Between a confirmation's title and its recorded value.
 inline constexpr char kPreventionTitleSeparator[] = ": ";
+} // namespace PreventionText
 
 // Logging category of the area (the builders themselves never log).
 constexpr char kLoggingCategory[] = "vornexa.sections";

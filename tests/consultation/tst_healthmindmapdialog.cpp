@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -216,6 +219,9 @@ private Q_SLOTS:
             auto *details = dialog->findChild<QTextBrowser *>(QStringLiteral("mindMapDetails"));
             QVERIFY(view && branches && search && details);
             QVERIFY(buttonTitled(dialog, QStringLiteral("Isara")));
+            // Fitted to the screen, within 1200 x 800.
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(dialog->size(), QSize(qMin(screen.width() - 40, 1200), qMin(screen.height() - 60, 800)));
 
             QCOMPARE(branches->count(), 4);
             QCOMPARE(branches->itemData(0).toInt(), -1);
@@ -248,6 +254,21 @@ private Q_SLOTS:
                 QTest::keyClick(view, Qt::Key_Minus, Qt::NoModifier);
             QCOMPARE(view->transform().m11(), 0.12);
             QTest::keyClick(view, Qt::Key_0, Qt::NoModifier);
+
+            // Ctrl + wheel zooms; the wheel alone scrolls.
+            const qreal fitted = view->transform().m11();
+            const QPoint centre = view->viewport()->rect().center();
+            QWheelEvent zoomWheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &zoomWheel);
+            QVERIFY(qAbs(view->transform().m11() - fitted * 1.15) < 1e-9);
+            const qreal zoomed = view->transform().m11();
+            QWheelEvent scrollWheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                    Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &scrollWheel);
+            QCOMPARE(view->transform().m11(), zoomed);
+            QTest::keyClick(view, Qt::Key_0, Qt::NoModifier);
+
             QGraphicsItem *card = cardsOf(view).first();
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                                view->mapFromScene(card->sceneBoundingRect().center()));

@@ -48,4 +48,4 @@ private Q_SLOTS:
 };
 
 VORNEXA_TEST_MAIN_CORE(PreventionReviewTextTest)
-#include "tst_preventionreviewtext.moc"
+#include "tst_sections_preventionreviewtext.moc"
