@@ -63,6 +63,20 @@ QString withinSentence(const QString &answer)
     return inner.isEmpty() ? answer : inner;
 }
 
+// Entries joined into one summary line with "; ". Guidance texts end with a
+// full stop; left in place it would read "log.; Record" mid-line, so every
+// entry but the last gives up one closing stop. The last keeps its own.
+QString joinAsList(const QStringList &entries)
+{
+    QStringList items = entries;
+    for (int i = 0; i + 1 < items.size(); ++i) {
+        const QString trimmed = items.at(i).trimmed();
+        if (trimmed.endsWith(QLatin1Char('.')) && !trimmed.endsWith(QLatin1String("..")))
+            items[i] = trimmed.left(trimmed.size() - 1);
+    }
+    return items.join(QStringLiteral("; "));
+}
+
 QJsonObject numberedText(int step, const QString &title, const QString &key, const QString &text)
 {
     QJsonObject item;
@@ -334,9 +348,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
                                          QString::number(score), scoreLabel,
                                          focusTexts.isEmpty() ? utf8(P::kSummaryNoFocus)
                                                               : focusTexts.join(QStringLiteral(", ")),
-                                         texts(todayActions).join(QStringLiteral("; ")),
+                                         joinAsList(texts(todayActions)),
                                          trackingTexts.isEmpty() ? utf8(P::kSummaryNoTracking)
-                                                                 : trackingTexts.join(QStringLiteral("; ")),
+                                                                 : joinAsList(trackingTexts),
                                          followup);
 
     QJsonObject section;

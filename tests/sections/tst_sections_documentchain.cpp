@@ -9,14 +9,18 @@
 #include "consultation/core/ConsultationBrief.h"
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/WellnessDocumentKeys.h"
+#include "knowledge/BmiSection.h"
 #include "sections/ClientDiscussionGuide.h"
 #include "sections/ConsultationActionMatrix.h"
 #include "sections/ContextIntegrity.h"
 #include "sections/DecisionSupport.h"
 #include "sections/PersonalizedConsultation.h"
 #include "sections/PhilippineLifestylePlan.h"
+#include "sections/PotentialHealthConsiderations.h"
 #include "sections/PreventionReview.h"
 #include "sections/WellnessProgram90Days.h"
+
+#include <cmath>
 
 using vornexa::test::jsonArray;
 using vornexa::test::jsonObject;
@@ -108,6 +112,8 @@ private Q_SLOTS:
     void clientTextWithPlaceholdersReachesEverySectionVerbatim();
     void lifestylePassOwnsTheStoredMatrixAndProgramTexts();
     void chainedDocumentIsComplete();
+    void everySectionPrintsTheSameRoundedBmi_data();
+    void everySectionPrintsTheSameRoundedBmi();
 };
 
 void DocumentChainTest::clientTextWithPlaceholdersReachesEverySectionVerbatim()
@@ -173,6 +179,33 @@ void DocumentChainTest::chainedDocumentIsComplete()
     const QJsonObject document = buildDocument(partOne("{}"));
     QCOMPARE(document.size(), 36);
     QVERIFY(isCompleteWellnessDocument(document));
+}
+
+void DocumentChainTest::everySectionPrintsTheSameRoundedBmi_data()
+{
+    QTest::addColumn<double>("bmi");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("22.96") << 22.96 << "23";
+    QTest::newRow("24.99") << 24.99 << "25";
+    QTest::newRow("29.95 is stored just below its decimal value") << 29.95 << "30";
+    // Ten times this double rounds to 260.5; its decimal value is below the half.
+    QTest::newRow("just below 26.05") << std::nextafter(26.05, 0.0) << "26";
+    QTest::newRow("31.25") << 31.25 << "31.3";
+}
+
+void DocumentChainTest::everySectionPrintsTheSameRoundedBmi()
+{
+    QFETCH(double, bmi);
+    QFETCH(QString, printed);
+    const QJsonObject profile = buildBmiSection(true, bmi);
+    QCOMPARE(profile.value(QStringLiteral("value")).toDouble(), printed.toDouble());
+    QVERIFY2(profile.value(QStringLiteral("display")).toString().startsWith(printed + QStringLiteral(" kg")),
+             qPrintable(profile.value(QStringLiteral("display")).toString()));
+    QVERIFY(bmiContextText(true, bmi).startsWith(printed + QString::fromUtf8(" \u00b7 ")));
+    const QJsonArray considerations = buildPotentialHealthConsiderations(QJsonObject(), QJsonArray(), true, bmi);
+    const QString basis = considerations.first().toObject().value(QStringLiteral("basis")).toString();
+    if (bmi >= 25.0)
+        QVERIFY2(basis.startsWith(QStringLiteral("Validated adult BMI %1 kg").arg(printed)), qPrintable(basis));
 }
 
 VORNEXA_TEST_MAIN_CORE(DocumentChainTest)

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void clientTextHoldingPlaceholdersIsCopiedVerbatim();
     void fewerAlignedSystemsThanActionsReuseTheLastOne();
     void answersSpokenMidSentenceLoseTheirClosingStop();
+    void summaryListsDropTheStopBeforeEachSemicolon();
     void recordedFollowupKeysAndSafetyLeaveNoQuestions();
     void gapLabelsListOptionalGapsBeforeInvalidFields();
 };
@@ -393,6 +394,32 @@ void PersonalizedConsultationTest::answersSpokenMidSentenceLoseTheirClosingStop(
                                                            QJsonObject(), QJsonObject(), false, 0);
     QVERIFY(dots.value(QStringLiteral("conversation_script")).toArray().at(0).toObject().value(QStringLiteral("prompt"))
                 .toString().startsWith(QLatin1String("I heard that your main concern is ..., and")));
+}
+
+void PersonalizedConsultationTest::summaryListsDropTheStopBeforeEachSemicolon()
+{
+    // The knowledge base's tracking guidance ends in full stops; joined as
+    // they are, the line would read "log.; Record".
+    const QJsonArray systems = jsonArray(R"([
+      {"id": "sleep", "name": "Sleep", "status": "discussion_priority",
+       "naturopathic_guidance": [{"type": "simple_tracking", "guidance": "Keep a short sleep log."}]},
+      {"id": "heart", "name": "Heart", "status": "wellness_support",
+       "naturopathic_guidance": [{"type": "simple_tracking", "guidance": "Record the time of day..."}]},
+      {"id": "food", "name": "Food", "status": "wellness_support",
+       "naturopathic_guidance": [{"type": "simple_tracking", "guidance": "Record meal times."}]}])");
+    const QJsonObject summary = jsonObject(R"({"priority_systems": ["Sleep"],
+        "key_next_steps": ["Set a bedtime.", "Walk after lunch", "Eat breakfast."]})");
+    const QJsonObject section = buildPersonalizedConsultation(jsonObject(R"({"readiness": "Ready to begin"})"), systems,
+                                                              summary, QJsonObject(), false, 0);
+    const QString text = section.value(QStringLiteral("consultation_summary_text")).toString();
+    QCOMPARE(line(text, 6), QStringLiteral("Agreed starting actions: Set a bedtime; Walk after lunch; Eat breakfast."));
+    // An ellipsis is not a closing stop and stays.
+    QCOMPARE(line(text, 7), QStringLiteral("Follow-up tracking: Keep a short sleep log; Record the time of day...; "
+                                           "Record meal times."));
+    // The stored lists keep the texts as they are.
+    QCOMPARE(section.value(QStringLiteral("today_actions")).toArray().first().toString(), QStringLiteral("Set a bedtime."));
+    QCOMPARE(section.value(QStringLiteral("tracking_prompts")).toArray().first().toString(),
+             QStringLiteral("Keep a short sleep log."));
 }
 
 void PersonalizedConsultationTest::recordedFollowupKeysAndSafetyLeaveNoQuestions()

@@ -1,6 +1,7 @@
 #include "knowledge/engine/IntakeWellnessEngine.h"
 
 #include "knowledge/BmiSection.h"
+#include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeValidation.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 class SectionRecordsTest : public QObject
 {
     Q_OBJECT
@@ -58,6 +60,13 @@ void SectionRecordsTest::bmiBands_data()
                                   << "Within Asia-Pacific reference grouping"
                                   << QString::fromUtf8("22.5 kg/m² · WHO reference range");
     QTest::newRow("29.99") << 29.99 << 30.0 << "Overweight range" << "Asia-Pacific high-BMI grouping"
+                           << QString::fromUtf8("30 kg/m² · Overweight range");
+    // The one shared rounding works on the decimal value: 26.049999999999997
+    // is below the half, although ten times it rounds to 260.5 in doubles.
+    QTest::newRow("just below 26.05") << std::nextafter(26.05, 0.0) << 26.0 << "Overweight range"
+                                      << "Asia-Pacific high-BMI grouping"
+                                      << QString::fromUtf8("26 kg/m² · Overweight range");
+    QTest::newRow("29.95") << 29.95 << 30.0 << "Overweight range" << "Asia-Pacific high-BMI grouping"
                            << QString::fromUtf8("30 kg/m² · Overweight range");
     QTest::newRow("30") << 30.0 << 30.0 << "Obesity range" << "Asia-Pacific high-BMI grouping"
                         << QString::fromUtf8("30 kg/m² · Obesity range");
