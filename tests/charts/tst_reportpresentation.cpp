@@ -99,6 +99,9 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, stacked);
         Page page;
+        QWidget *filling = page.row->itemAt(0)->widget();
+        filling->setProperty("reportFillWhenStacked", true);
+        filling->setMaximumWidth(300);
         page.presentation->applyReportTypography(scale);
         page.presentation->adaptBoxLayout(page.row, 900);
         page.showAt(width == 900 ? 899 : 900);
@@ -106,6 +109,8 @@ private Q_SLOTS:
         QCOMPARE(page.row->direction(), stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         // Stretches are dropped while stacked and come back side by side.
         QCOMPARE(page.row->stretch(1), stacked ? 0 : 2);
+        // A filling item spans the stacked row and gets its width back after.
+        QCOMPARE(filling->maximumWidth(), stacked ? 16777215 : 300);
     }
 
     void gridsTakeAsManyColumnsAsFitUpToTheirMaximum_data()
@@ -231,6 +236,7 @@ private Q_SLOTS:
         QTest::newRow("86 characters are set light") << "body" << 12.0 << 86 << true << 1.0 << "12.00" << true;
         QTest::newRow("scale 3 is taken as 2") << "body" << 11.0 << 40 << true << 3.0 << "22.00" << false;
         QTest::newRow("scale 0.5 is taken as 1") << "body" << 11.0 << 40 << true << 0.5 << "11.00" << false;
+        QTest::newRow("a body property sets it light") << "bodyText" << 11.0 << 40 << true << 1.0 << "11.00" << true;
     }
     void typographyScalesFromEachLabelsOwnBase()
     {
@@ -244,6 +250,8 @@ private Q_SLOTS:
         QWidget root;
         auto *label = new QLabel(QString(length, QLatin1Char('x')), &root);
         label->setObjectName(objectName);
+        if (objectName == QLatin1String("bodyText"))
+            label->setProperty("sectionBodyText", true);
         label->setWordWrap(wrap);
         QFont font = label->font();
         font.setPointSizeF(pointSize);
