@@ -6,7 +6,7 @@
 
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/IntakeWellnessEngine.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 
 #include <QDir>
 #include <QFile>
