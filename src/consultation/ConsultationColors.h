@@ -11,9 +11,13 @@ inline constexpr char kMindMapChangesCard[] = "#e7f5eb";
 inline constexpr char kMindMapCardText[] = "#183b46";
 inline constexpr char kMindMapConnector[] = "#72988b";
 
-
 // Discussion categories of the explorer, in category index order.
 inline constexpr const char *kDiscussionCategoryColors[] = {"#AD6830", "#357959", "#487B93", "#84928A"};
 inline constexpr char kDistributionBackground[] = "#E3EBE6";
+
+// Consultation report pages: the footer rule and text, the logo canvas.
+inline constexpr char kReportFooterRule[] = "#B9CEC1";
+inline constexpr char kReportFooterText[] = "#45634F";
+inline constexpr char kReportLogoCanvas[] = "#FFFFFF";
 
 } // namespace ConsultationColors

@@ -351,7 +351,10 @@ inline constexpr char kToolUsage[] =
     "  vornexa-consultation-docs table\n"
     "  vornexa-consultation-docs translate <language> <text> [--client <client.json>]\n"
     "  vornexa-consultation-docs translate-json <language> <document.json> [--client <client.json>]\n"
-    "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>";
+    "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>\n"
+    "  vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
+    "  vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
+    "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>";
 inline constexpr char kToolCannotRead[] = "Cannot read %1: %2";
 inline constexpr char kToolNotJson[] = "%1 is not valid JSON: %2";
 inline constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
@@ -360,11 +363,75 @@ inline constexpr char kToolCommandTable[] = "table";
 inline constexpr char kToolCommandTranslate[] = "translate";
 inline constexpr char kToolCommandTranslateJson[] = "translate-json";
 inline constexpr char kToolCommandMindMapPdf[] = "mind-map-pdf";
+inline constexpr char kToolCommandSummary[] = "summary";
+inline constexpr char kToolCommandPdf[] = "pdf";
+inline constexpr char kToolCommandIntakePdf[] = "intake-pdf";
+inline constexpr char kToolExtendedOption[] = "--extended";
 inline constexpr char kToolClientOption[] = "--client";
 inline constexpr char kKeyRecordClient[] = "client";
 inline constexpr char kKeyRecordConsultation[] = "wellness_consultation";
 inline constexpr int kToolExitOk = 0;
 inline constexpr int kToolExitFailed = 1;
 inline constexpr int kToolExitBadArgument = 2;
+// ---- Four-page consultation PDF -------------------------------------------
+inline constexpr char kMsgClientRequired[] = "A client intake record is required.";
+inline constexpr char kMsgFolderNotWritable[] = "The report folder is not writable.";
+inline constexpr char kMsgCannotPrepare[] = "Could not prepare the report safely.";
+inline constexpr char kMsgCannotFit[] =
+    "The four-page summary could not be fitted safely. The previous PDF was retained.";
+inline constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
+inline constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was retained.";
+inline constexpr char kMsgPdfCreated[] =
+    "Four-page consultation summary created. Full details remain in the scan report.";
+inline constexpr char kReportsFolder[] = "/reports/";
+inline constexpr char kTemporaryPdfTemplate[] = "/.wellness-report-XXXXXX.pdf";
+inline constexpr char kUnsafeFileNameExpression[] = "[^A-Za-z0-9_-]";
+inline constexpr char kPdfDocumentName[] = "Wellness consultation - %1";
+inline constexpr char kFooterTitleJoin[] = "  |  ";
+inline constexpr char kDisplayDateFormat[] = "dd MMM yyyy  h:mm AP";
+inline constexpr char kDisplayDateMissing[] = "Not recorded";
+// A real four-page PDF is far larger; less means the painter wrote nothing.
+inline constexpr qint64 kMinimumPdfBytes = 1000;
+inline constexpr int kReportDpi = 96;
+
+// Logo: read at most this large, drawn centred on a white canvas.
+inline constexpr char kLogoResourceUrl[] = "halcyrentix://branding/logo";
+inline constexpr int kLogoReadMaxWidth = 1600;
+inline constexpr int kLogoReadMaxHeight = 640;
+inline constexpr int kLogoCanvasWidth = 640;
+inline constexpr int kLogoCanvasHeight = 256;
+inline constexpr char kLogoMarkup[] = "<img src='halcyrentix://branding/logo' width='160' height='64'>";
+inline constexpr int kHeaderClinicBudget = 85;
+inline constexpr int kHeaderTaglineBudget = 80;
+inline constexpr int kHeaderAddressBudget = 120;
+inline constexpr int kHeaderPhoneBudget = 60;
+inline constexpr char kHeaderBlock[] =
+    "<table width='100%' cellspacing='0' cellpadding='5'><tr><td width='72%'><p "
+    "style='font-size:16pt;color:#194D31;font-weight:600;'>%1</p><p class='small'>%2</p><p "
+    "class='small'>%3<br>%4</p></td><td align='right' width='28%'>%5</td></tr></table>";
+
+// Intake session record.
+inline constexpr char kIntakeSessionSchema[] = "halcyrentix-intake-session-v1";
+inline constexpr char kIntakeSessionStatus[] = "completed";
+inline constexpr char kIntakeSessionSource[] = "client_intake";
+
+// ---- Page painter ---------------------------------------------------------
+inline constexpr int kReportPageCount = 4;
+inline constexpr qreal kPageMarginMm = 14.0;
+inline constexpr int kMinimumPageExtent = 100;  // px; smaller means no usable page
+inline constexpr int kFooterHeight = 30;        // px below the body
+inline constexpr int kFooterRuleOffset = 9;     // px below the body
+inline constexpr int kFooterTextOffset = 12;    // px below the body
+inline constexpr int kFooterTextHeight = 18;    // px
+inline constexpr qreal kFooterRuleWidth = 0.7;
+inline constexpr qreal kFooterTitleShare = 0.75;
+inline constexpr qreal kFooterTitleElide = 0.74;
+inline constexpr qreal kMinimumPageScale = 0.9;
+inline constexpr int kBodyFontPoints = 10;
+inline constexpr int kFooterFontPoints = 8;
+inline constexpr const char *kReportFontFamilies[] = {"Noto Sans", "DejaVu Sans", "Segoe UI", "Inter"};
+inline constexpr char kFooterPageEnglish[] = "Page %1 of %2";
+inline constexpr char kFooterPageTagalog[] = "Pahina %1 sa %2";
+inline constexpr char kFooterPageCebuano[] = "Panid %1 sa %2";
 
 } // namespace ConsultationConstants

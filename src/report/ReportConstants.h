@@ -1,6 +1,8 @@
 #pragma once
 
-// Schema strings, record keys and limits read by the body report models.
+// Schema strings, record keys, limits and the fixed texts of the body report,
+// its documents, printing and receipts. Texts are the system's own wording;
+// change them only together with the documents that quote them.
 namespace ReportConstants {
 
 // ---- Completed-scan test -----------------------------------------------
@@ -31,5 +33,279 @@ inline constexpr char kSourceIntakeOnly[] = "intake_only";
 inline constexpr char kModeDemo[] = "demo";
 inline constexpr char kStatusComplete[] = "complete";
 inline constexpr char kStateOn[] = "on";
+
+
+// ---- Logging ----------------------------------------------------------
+inline constexpr char kLoggingCategory[] = "vornexa.report";
+inline constexpr char kLogTagReport[] = "[Body report]";
+inline constexpr char kLogTagSettings[] = "[Settings]";
+inline constexpr char kLogTagReceipt[] = "[Receipt]";
+
+// ---- Body report model -------------------------------------------------
+inline constexpr char kModelSchema[] = "vorn-body-report-47-v2";
+inline constexpr char kAssessmentModelVersion[] = "intake-47-v4";
+inline constexpr int kTopicCount = 47;
+inline constexpr int kSummaryTopic = 45;
+inline constexpr char kKindSummary[] = "summary";
+inline constexpr char kKindSourcePanel[] = "source_panel";
+inline constexpr char kOriginSaved[] = "Saved at scan completion";
+inline constexpr char kOriginRecalculated[] = "Recalculated from the saved intake using the current model";
+inline constexpr char kMessageNotCompleted[] =
+    "Complete a live 60-second USB scan with recorded packet activity before generating this report. Demo scans "
+    "and intake-only previews do not unlock patient reports.";
+inline constexpr char kMessageFingerprint[] =
+    "The saved calculation does not match this patient intake. Review the original record before generating a "
+    "patient report.";
+inline constexpr char kMessageNoEvidence[] =
+    "The offline report reference pack is unavailable. Repair the installation before generating reports.";
+// Topic text: a one- or two-digit number, then a colon, full stop, hyphen or
+// middle dot (U+00B7), blanks, or the end.
+inline constexpr char kTopicNumberExpression[] = "^(\\d{1,2})(?:\\s*[:.\\-\u00b7]\\s*|\\s+|$)";
+inline constexpr char kNonKeyCharacters[] = "[^a-z0-9]";
+inline constexpr const char *kTopicNames[] = {
+    "Cardiovascular and cerebrovascular", "Gastrointestinal function", "Liver function", "Gallbladder function",
+    "Pancreatic function", "Kidney function", "Lung function", "Brain nerve", "Bone disease",
+    "Bone mineral density", "Rheumatoid bone disease", "Bone growth index", "Blood sugar", "Trace elements",
+    "Vitamins", "Amino acids", "Coenzymes", "Endocrine system", "Immune system", "Human toxins", "Heavy metals",
+    "Basic physical quality", "Allergy", "Skin", "Eye", "Collagen", "Large-intestine function", "Thyroid",
+    "Obesity", "Channels and collaterals", "Heart and brain pulse", "Blood lipids", "Prostate (male)",
+    "Male sexual function", "Sperm and semen", "Element of human", "Gynecology", "Menstrual cycle", "Breast",
+    "ADHD (children)", "Trace elements (children)", "Vitamins (children)", "Amino acids (children)",
+    "Coenzymes (children)", "Comprehensive report", "Blood lipids (additional report)", "Fatty acids"};
+struct TopicAlias {
+    const char *key;
+    int topic;
+};
+inline constexpr TopicAlias kTopicAliases[] = {
+    {"cardiovascular", 1}, {"cardiovascularandcerebrovascular", 1}, {"gastrointestinal", 2}, {"liver", 3},
+    {"gallbladder", 4}, {"pancreas", 5}, {"kidney", 6}, {"lungs", 7}, {"brain", 8}, {"traceelement", 14},
+    {"vitamin", 15}, {"aminoacid", 16}, {"coenzyme", 17}, {"humantoxin", 20}, {"heavymetal", 21},
+    {"largeintestinefunction", 27}, {"pulseofheartandbrain", 31}, {"gynecologyfemale", 37},
+    {"menstrualcyclefemale", 38}, {"breastfemale", 39}, {"adhdkids", 40}, {"traceelementkids", 41},
+    {"vitaminkids", 42}, {"aminoacidkids", 43}, {"coenzymekids", 44}, {"comprehensivereportcard", 45},
+    {"fattyacidtest", 47}};
+inline constexpr const char *kCardiovascularReadingKeys[] = {
+    "bloodviscosity", "cholesterolcrystal", "bloodfat", "vascularresistance", "vascularelasticity",
+    "myocardialblooddemand", "myocardialbloodperfusionvolume", "myocardialoxygenconsumption", "strokevolume",
+    "leftventricularejectionimpedance", "leftventriculareffectivepumppower", "coronaryarteryelasticity",
+    "coronaryperfusionpressure", "cerebralbloodvesselelasticity", "braintissuebloodsupplystatus"};
+inline constexpr const char *kReadingNumberKeys[] = {"report_number", "system_number", "system_id"};
+inline constexpr const char *kReadingTopicKeys[] = {"system", "body_system", "category"};
+
+// ---- Body report document -----------------------------------------------
+inline constexpr char kOverviewTitle[] = "Your wellness overview";
+inline constexpr char kNotRecorded[] = "Not recorded";
+inline constexpr char kFooterFormat[] = "VORNEXA | %1 | Intake model v4 | References 2026-09-22";
+inline constexpr char kPageNumberFormat[] = "%1 / %2";
+inline constexpr char kFooterColor[] = "#566a70";
+inline constexpr char kReportFontFamily[] = "DejaVu Sans";
+inline constexpr int kFooterPixelSize = 10;
+inline constexpr double kReportMarginMm = 12.0;
+inline constexpr int kLayoutDotsPerMetre = 3780; // 96 dots per inch
+inline constexpr double kFooterPoints = 24.0;
+inline constexpr int kDocumentMargin = 8;
+inline constexpr int kFooterHeight = 20;
+inline constexpr int kPageNumberWidth = 65;
+inline constexpr int kMinPdfBytes = 100;
+inline constexpr char kPdfMagic[] = "%PDF-";
+inline constexpr char kReportDocumentName[] = "VORNEXA Wellness Report";
+inline constexpr char kErrorInvalidSection[] = "Select a valid report section.";
+inline constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";
+inline constexpr char kErrorWritePdf[] = "Could not write the PDF. The previous file was retained.";
+inline constexpr char kErrorSavePdf[] = "Could not save the PDF safely.";
+
+// ---- Receipts ------------------------------------------------------------
+inline constexpr char kSummaryHeader[] = "WELLNESS CONSULTATION SUMMARY";
+inline constexpr char kLanguageTagPrefix[] = "[report-language:";
+inline constexpr char kSeparatorExpression[] = "^[-=_]{3,}$";
+inline constexpr char kParagraphStartExpression[] =
+    "^(Client|Kliyente|Session ref|Sanggunian ng sesyon|Reperensya sa sesyon|Edad / kasarian|Edad / sekso|Petsa "
+    "ng follow-up|Petsa sa follow-up|Age / sex|Review date|DATE|AGE/SEX|BMI|START|ASK|REPORTED|TRACK|REVIEW):|^[-•] "
+    "|^[0-9]+[.)] ";
+inline constexpr char kCaptionWellnessConsultation[] = "Wellness consultation";
+inline constexpr char kCaptionPersonalSummary[] = "Personal summary";
+inline constexpr char kCaptionKeepSummary[] = "Keep this personal summary.";
+inline constexpr char kCaptionDetailsRemain[] = "Full consultation details remain in the scan report.";
+inline constexpr int kHeadingMaxLength = 36;
+inline constexpr const char *kReceiptPrinterKeywords[] = {
+    "thermal", "receipt", "esc/pos", "escpos", "xprinter", "xp-", "xp58", "xp80", "tm-t",
+    "tm-m",    "rongta",  "goojprt", "zjiang", "munbyn",   "phomemo", "hoin", "star tsp"};
+inline constexpr double kNarrowPaperMm = 58.0;
+inline constexpr double kWidePaperMm = 80.0;
+inline constexpr double kNarrowSideMarginMm = 5.0;
+inline constexpr double kWideSideMarginMm = 4.0;
+inline constexpr double kReceiptTopBottomMarginMm = 4.0;
+inline constexpr double kReceiptExtraHeightMm = 12.0;
+inline constexpr double kReceiptMinHeightMm = 80.0;
+inline constexpr double kReceiptMaxHeightMm = 2000.0;
+inline constexpr int kReceiptFontPoints = 9;
+inline constexpr char kReceiptPageName58[] = "Receipt 58 mm";
+inline constexpr char kReceiptPageName80[] = "Receipt 80 mm";
+inline constexpr char kReceiptDocumentName[] = "Wellness consultation - %1 mm summary";
+inline constexpr char kReceiptTempTemplate[] = ".receipt-XXXXXX.pdf";
+inline constexpr char kReceiptNoContent[] = "There is no content to print.";
+inline constexpr char kReceiptPaperRefused[] = "The printer driver does not support the receipt paper size.";
+inline constexpr char kReceiptPaperHint[] = "Configure a 58 mm receipt queue in printer settings.";
+inline constexpr char kReceiptJobFailed[] = "The printer driver reported a failed or cancelled job.";
+inline constexpr char kReceiptSent[] = "Receipt sent to the printer driver.";
+inline constexpr char kReceiptConfirmOutput[] = "Confirm paper output at the printer.";
+inline constexpr char kReceiptChooseFile[] = "Choose a PDF file name.";
+inline constexpr char kReceiptPrepareFailed[] = "Could not prepare the receipt file.";
+inline constexpr char kReceiptSaveFailed[] = "Could not save the receipt PDF.";
+inline constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF safely.";
+inline constexpr char kReceiptSaved[] = "%1 mm receipt PDF saved.";
+inline constexpr char kReceiptSelectPrinter[] = "Select an available receipt printer in Thermal Printer Setup.";
+inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
+
+// ---- Body report summary text ---------------------------------------------
+inline constexpr char kSummaryClosing[] =
+    "\nFull report contains sources and 47 topic details. Global statistics are not individual risk.\nModel: "
+    "intake-47-v4 / offline-consultation-v1\n";
+
+// ---- Text helpers ----------------------------------------------------------
+inline constexpr char kNotAvailable[] = "N/A";
+inline constexpr int kHoverAnimationMs = 200;
+
+
+// ---- Body report page ------------------------------------------------------
+inline constexpr char kPageSheet[] =
+    "QWidget#vornBodyReport47{background:#f5f7f5;color:#233d46;} QListWidget{background:white;border:1px solid "
+    "#cbd9d4;border-radius:8px;padding:4px;} QListWidget::item{padding:10px 7px;border-bottom:1px solid #edf2f5;} "
+    "QListWidget::item:selected{background:#e4efea;color:#176b67;} "
+    "QLineEdit,QComboBox{background:white;color:#193a4d;border:1px solid #cbd9d4;border-radius:6px;padding:7px;} "
+    "QPushButton{background:white;color:#174458;border:1px solid #cbd9d4;border-radius:6px;padding:8px 12px;} "
+    "QPushButton:hover{background:#e4efea;} QPushButton:disabled{color:#899aa5;} "
+    "QTextBrowser{background:white;color:#233d46;border:1px solid #cbd9d4;border-radius:8px;padding:14px;}";
+inline constexpr char kPageTitle[] = "Scan report \u00b7 Your wellness overview";
+inline constexpr char kPageTitleStyle[] = "font-size:21px;font-weight:600;color:#163d43;";
+inline constexpr char kPatientView[] = "Patient view";
+inline constexpr char kPatientViewTip[] = "Hide navigation and enlarge the report for a shared screen";
+inline constexpr char kPageInfo[] =
+    "Start with your habits score and next steps, then review measurements or a body topic. Missing information is "
+    "shown clearly.";
+inline constexpr char kPageInfoStyle[] = "color:#176e70;background:#e1f1ed;padding:10px;border-radius:6px;";
+inline constexpr char kSearchPlaceholder[] = "Find a topic or number";
+inline constexpr const char *kFilterItems[] = {"All 47 topics", "Patient numbers available",
+                                               "Missing intake details", "Context only"};
+inline constexpr char kStatusContextOnly[] = "Context only";
+inline constexpr char kOverviewRowText[] = "Your summary\nHabits score, next steps & 47 topics";
+inline constexpr char kOverviewPosition[] = "Your summary";
+inline constexpr char kTopicPosition[] = "Body system %1 of 47";
+inline constexpr char kNoMatchPosition[] = "No matching topics";
+inline constexpr char kNoMatchHtml[] =
+    "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
+inline constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
+inline constexpr int kTextSizePoints[] = {10, 14, 17};
+inline constexpr char kBaseFontSize[] = "font-size:10pt";
+inline constexpr char kFontSizeFormat[] = "font-size:%1pt";
+inline constexpr char kExportCurrentView[] = "Current view";
+inline constexpr char kExportOverview[] = "Patient overview";
+inline constexpr char kExportEverything[] = "Overview + all 47 topics";
+inline constexpr char kPrevious[] = "Previous";
+inline constexpr char kNext[] = "Next";
+inline constexpr char kSavePdf[] = "Save PDF";
+inline constexpr char kPrintA4[] = "Print A4";
+inline constexpr char kThermalReceipt[] = "Thermal receipt";
+inline constexpr char kSelectReportTitle[] = "Select report";
+inline constexpr char kSelectReportText[] = "Choose a topic or the patient overview first.";
+inline constexpr char kSavePatientTitle[] = "Save patient report";
+inline constexpr char kSavePatientName[] = "VORNEXA-patient-report.pdf";
+inline constexpr char kPdfFilter[] = "PDF (*.pdf)";
+inline constexpr char kPdfExportTitle[] = "PDF export";
+inline constexpr char kThermalDialogTitle[] = "Thermal consultation summary";
+inline constexpr char kPaper58[] = "58 mm receipt";
+inline constexpr char kPaper80[] = "80 mm receipt";
+inline constexpr char kSaveReceiptPdf[] = "Save receipt PDF";
+inline constexpr char kPrintReceipt[] = "Print receipt";
+inline constexpr char kSaveReceiptTitle[] = "Save receipt PDF";
+inline constexpr char kSaveReceiptName[] = "VORNEXA-receipt.pdf";
+inline constexpr char kReceiptExportTitle[] = "Receipt export";
+inline constexpr char kReceiptPrinterTitle[] = "Receipt printer";
+inline constexpr char kNoPrinterText[] =
+    "No installed printer is available. Add your thermal printer through the operating system first.";
+inline constexpr char kSelectPrinterTitle[] = "Select receipt printer";
+inline constexpr char kInstalledPrinterLabel[] = "Installed printer";
+inline constexpr char kReceiptPrintingTitle[] = "Receipt printing";
+inline constexpr char kVornScheme[] = "vorn";
+inline constexpr char kHttpsScheme[] = "https";
+
+// ---- Printer setup ----------------------------------------------------------
+inline constexpr char kCuePrinterSetup[] = "printer_setup_guide";
+inline constexpr char kCueThermalReady[] = "thermal_ready";
+inline constexpr char kSetupTitle[] = "Thermal Printer Setup";
+inline constexpr char kSetupEyebrow[] = "DEVICE & OUTPUT";
+inline constexpr char kSetupHeading[] = "Thermal printer setup";
+inline constexpr char kSetupSubtitle[] =
+    "Choose an installed receipt printer, verify its system details, and send a test receipt before saving.";
+inline constexpr char kCurrentPrinterLabel[] = "CURRENT PRINTER";
+inline constexpr char kNotConfigured[] = "Not configured";
+inline constexpr char kPrinterAvailableSuffix[] = " \u00b7 available";
+inline constexpr char kPrinterUnavailableSuffix[] = " \u00b7 unavailable";
+inline constexpr char kInstalledPrinterCardLabel[] = "INSTALLED PRINTER";
+inline constexpr char kInstalledPrinterAccessible[] = "Installed thermal printer";
+inline constexpr char kRefresh[] = "Refresh";
+inline constexpr char kFieldModel[] = "MODEL / DRIVER";
+inline constexpr char kFieldLocation[] = "LOCATION";
+inline constexpr char kFieldState[] = "SYSTEM STATE";
+inline constexpr char kFieldDefault[] = "SYSTEM DEFAULT";
+inline constexpr char kNoValue[] = "\u2014";
+inline constexpr char kStateUnavailable[] = "Unavailable";
+inline constexpr char kLocalLocation[] = "Local / not specified";
+inline constexpr char kYes[] = "Yes";
+inline constexpr char kNo[] = "No";
+inline constexpr char kStatusInitial[] = "Select a printer to review its status.";
+inline constexpr char kPrintTestReceipt[] = "Print test receipt";
+inline constexpr char kSetupFooter[] = "Printers must first be installed in the operating system.";
+inline constexpr char kCancel[] = "Cancel";
+inline constexpr char kSavePrinter[] = "Save printer";
+inline constexpr char kNoPrintersItem[] = "No installed printers found";
+inline constexpr char kNoPrintersStatus[] =
+    "No printers were detected. Install or reconnect the device, then choose Refresh.";
+inline constexpr char kStatusPrinterError[] = "The operating system reports a printer error.";
+inline constexpr char kStatusThermalReady[] = "Thermal printer is available for a test receipt.";
+inline constexpr char kStatusSystemPrinter[] =
+    "System printer is available. Confirm it is a receipt printer before testing.";
+inline constexpr char kStatusSending[] = "Sending test receipt\u2026";
+inline constexpr char kStatusSaveFailed[] = "Could not save the printer configuration. ";
+inline constexpr char kTestReceiptFormat[] =
+    "%1\nTHERMAL PRINTER TEST\n-----------------------------\nPrinter: %2\nDate: %3\nStatus: Connection "
+    "verified\n\nIf this text is clear and aligned, the printer is ready.\n";
+inline constexpr char kTestReceiptDateFormat[] = "yyyy-MM-dd hh:mm AP";
+inline constexpr char kSelectorPlaceholder[] = "Select an installed 58 mm printer";
+inline constexpr char kKindWarning[] = "warning";
+inline constexpr char kKindReady[] = "ready";
+inline constexpr char kKindError[] = "error";
+inline constexpr char kKindWorking[] = "working";
+inline constexpr char kKindSuccess[] = "success";
+inline constexpr int kSetupMinWidth = 620;
+inline constexpr int kSetupMinHeight = 430;
+inline constexpr int kSetupWidth = 680;
+inline constexpr int kSetupHeight = 480;
+
+// ---- 58 mm summary dialog ------------------------------------------------------
+inline constexpr char kSummaryDialogTitle[] = "58 mm consultation summary";
+inline constexpr char kSummaryEyebrow[] = "58 MM THERMAL SUMMARY";
+inline constexpr char kSummaryHeading[] = "Review before printing";
+inline constexpr char kSummarySubtitle[] =
+    "A concise client handout designed for 58 mm paper with a safe 48 mm printing width. A4 provides a four-page "
+    "summary; full details remain in the scan report.";
+inline constexpr char kContentConcise[] = "Concise take-home summary";
+inline constexpr char kContentExtended[] = "Extended consultation summary \u00b7 more paper";
+inline constexpr char kContentAccessible[] = "Receipt content";
+inline constexpr char kContentTip[] =
+    "Choose a short client handout or a longer discussion summary. Use A4 for the four-page summary.";
+inline constexpr char kPrinterLabel[] = "Printer";
+inline constexpr char kPrinterAccessible[] = "58 mm receipt printer";
+inline constexpr char kPrint58[] = "Print 58 mm Summary";
+inline constexpr char kPrinterIcon[] = "assets/images/icons/printer.png";
+inline constexpr char kSummarySheet[] =
+    "QDialog#vornReceiptPreview{background:#EEF4EF;color:#20362A;}QTextBrowser#vornReceiptText{background:#FFFDF7;"
+    "color:#1F2E24;border:1px solid #B8C9BB;border-radius:8px;padding:14px;font-size:10.5pt;selection-background-"
+    "color:#4C8A5E;}";
+inline constexpr char kPrint58FailedTitle[] = "58 mm printing unavailable";
+inline constexpr char kSave58Title[] = "Save 58 mm receipt";
+inline constexpr char kSave58Name[] = "wellness-summary-58mm.pdf";
+inline constexpr char kPdfFilesFilter[] = "PDF files (*.pdf)";
+inline constexpr char kSave58FailedTitle[] = "Receipt could not be saved";
 
 } // namespace ReportConstants

@@ -2,12 +2,32 @@
 
 #include "storage/ProtectedDataStore.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcClientData, "vornexa.client.data")
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QString fileName(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
 
 QJsonArray loadClients()
 {
     // Missing and damaged files read alike; the list only names reports.
-    const QJsonDocument document = loadProtectedJson(QString::fromLatin1(clientlist::kFileName));
+    const QJsonDocument document = loadProtectedJson(fileName(clientlist::kFileName));
     return document.isArray() ? document.array() : QJsonArray();
 }
 
@@ -15,4 +35,77 @@ QJsonArray &clientList()
 {
     static QJsonArray list;
     return list;
+}
+
+void saveClients(const QJsonArray &clients)
+{
+    QString error;
+    // The store refuses to replace a file it cannot read, so a damaged list
+    // stays on disk for recovery and only this line tells of the lost entry.
+    if (!saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &error, true))
+        qCWarning(lcClientData, "%s %s", clientlist::kClientLogTag, qUtf8Printable(error));
+}
+
+void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                            const QString &recordType)
+{
+    QJsonArray clients = loadClients();
+    const QString name = client.value(key(clientlist::kNameKey)).toString().trimmed();
+    if (name.isEmpty())
+        return;
+
+    QJsonObject record = client;
+    record.insert(key(clientlist::kReportCodeKey), reportCode);
+    record.insert(key(clientlist::kReportUrlKey), reportUrl);
+    record.insert(key(clientlist::kReportDateKey),
+                  QDateTime::currentDateTimeUtc().toString(key(clientlist::kSecondsFormat)) + QLatin1Char('Z'));
+    record.insert(key(clientlist::kRecordTypeKey), recordType);
+
+    bool replaced = false;
+    for (int i = 0; i < clients.size(); ++i) {
+        const QString existing = clients.at(i).toObject().value(key(clientlist::kNameKey)).toString().trimmed();
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+            clients.replace(i, record);
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced)
+        clients.prepend(record);
+
+    saveClients(clients);
+    clientList() = clients;
+}
+
+void appendReportLog(const QString &name, const QString &code, const QString &url)
+{
+    const QJsonDocument stored = loadProtectedJson(fileName(clientlist::kHistoryFileName));
+    const QJsonArray history = stored.isArray() ? stored.array() : QJsonArray();
+
+    QVector<QJsonObject> entries;
+    entries.reserve(history.size() + 1);
+    for (const QJsonValue &value : history) {
+        if (value.isObject())
+            entries.append(value.toObject());
+    }
+    entries.append(QJsonObject{
+        {key(clientlist::kLogNameKey), name},
+        {key(clientlist::kLogCodeKey), code},
+        {key(clientlist::kLogTimestampKey), QDateTime::currentDateTime().toString(key(clientlist::kSecondsFormat))},
+        {key(clientlist::kLogUrlKey), url}});
+
+    // The timestamps are fixed-width ISO texts, so their text order is their
+    // time order; an entry without one sorts last.
+    const QString timestampKey = key(clientlist::kLogTimestampKey);
+    std::stable_sort(entries.begin(), entries.end(), [&timestampKey](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(timestampKey).toString() > b.value(timestampKey).toString();
+    });
+
+    QJsonArray sorted;
+    for (const QJsonObject &entry : entries)
+        sorted.append(entry);
+
+    QString error;
+    if (!saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &error, true))
+        qCWarning(lcClientData, "%s %s", clientlist::kHistoryLogTag, qUtf8Printable(error));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
 
 // The client list: clients.json in the protected data store, one
 // ClientRecord per client. A ClientRecord is the client object a report was
 // made for (name, age, ... or a whole intake record) with four members that
 // point at the latest report made for that client; its keys are below.
+// The report history: report_logs.json, one entry per report, newest first.
 namespace clientlist {
 inline constexpr char kFileName[] = "clients.json";
 inline constexpr char kReportCodeKey[] = "report_code";
@@ -14,6 +17,19 @@ inline constexpr char kReportDateKey[] = "report_date";
 inline constexpr char kRecordTypeKey[] = "record_type";
 inline constexpr char kRecordTypeDeviceImport[] = "vorn_wellness";
 inline constexpr char kRecordTypeIntakeOnly[] = "intake_wellness";
+inline constexpr char kNameKey[] = "name";
+inline constexpr char kClientLogTag[] = "[Client data]";
+
+inline constexpr char kHistoryFileName[] = "report_logs.json";
+inline constexpr char kLogNameKey[] = "name";
+inline constexpr char kLogCodeKey[] = "code";
+inline constexpr char kLogTimestampKey[] = "timestamp";
+inline constexpr char kLogUrlKey[] = "url";
+inline constexpr char kHistoryLogTag[] = "[Report history]";
+
+// ISO 8601 to the second: report_date in UTC with "Z", timestamp local
+// without any zone.
+inline constexpr char kSecondsFormat[] = "yyyy-MM-ddTHH:mm:ss";
 } // namespace clientlist
 
 // The stored client list, or an empty array when clients.json is missing,
@@ -24,3 +40,19 @@ QJsonArray loadClients();
 // The process-wide copy of the client list (GUI thread only): filled once at
 // start-up from loadClients(), replaced by every report that saves the list.
 QJsonArray &clientList();
+
+// Writes the list as clients.json (backup first). A failure is only logged
+// ("[Client data] <store error>"): the report it belongs to already exists.
+void saveClients(const QJsonArray &clients);
+
+// Records a report for a client: the first record whose trimmed name equals
+// the client's trimmed name (case ignored) is replaced in place, else the new
+// record goes first. A blank name writes nothing. clientList() becomes the
+// saved list, also when the write failed.
+void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                            const QString &recordType);
+
+// Adds one entry to report_logs.json, keeps only object entries and sorts
+// them by timestamp text, newest first. A failure is only logged
+// ("[Report history] <store error>").
+void appendReportLog(const QString &name, const QString &code, const QString &url);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // File names, keys, texts and limits of the storage area.
 
 namespace storage {
@@ -133,5 +135,40 @@ inline constexpr char kOldClinicName2[] = "Halcyrentix Wellness Center";
 inline constexpr char kOldProductName[] = "Clinical Workspace";
 inline constexpr char kOldTagline[] = "Clear insights. Better patient conversations.";
 inline constexpr char kOldFooterText[] = "AI-assisted wellness information. Clinical review is recommended.";
+
+// Device-export session records (vorn_sessions.json).
+inline constexpr char kVornSessionsFile[] = "vorn_sessions.json";
+inline constexpr int kVornSessionsKept = 500;
+inline constexpr qint64 kVornExportMaxBytes = 2097152; // 2 MiB, inclusive
+inline constexpr char kVornSessionSchema[] = "halcyrentix-vorn-session-v1";
+inline constexpr char kVornStatusCompleted[] = "completed";
+inline constexpr char kVornSourceDeviceExport[] = "device_export";
+inline constexpr char kKeySchema[] = "schema";
+inline constexpr char kKeySessionId[] = "session_id";
+inline constexpr char kKeyCreatedAt[] = "created_at";
+inline constexpr char kKeyStatus[] = "status";
+inline constexpr char kKeySourceType[] = "source_type";
+inline constexpr char kKeySourceFile[] = "source_file";
+inline constexpr char kKeySourceSha256[] = "source_sha256";
+inline constexpr char kKeyClient[] = "client";
+inline constexpr char kKeyDevice[] = "device";
+inline constexpr char kKeyReadings[] = "readings";
+inline constexpr char kKeySourceText[] = "source_text";
+inline constexpr char kKeyName[] = "name";
+inline constexpr char kKeyParameter[] = "parameter";
+inline constexpr char kKeyValue[] = "value";
+inline constexpr char kKeyUnit[] = "unit";
+inline constexpr char kKeyReference[] = "reference";
+inline constexpr char kSuffixJson[] = "json";
+inline constexpr char kSuffixCsv[] = "csv";
+// A CSV whose first cell holds one of these (any case) starts with a header.
+inline constexpr const char *kCsvHeaderWords[] = {"name", "parameter", "item"};
+inline constexpr char kMsgVornNoClient[] = "Create or select a client before starting a VORN session.";
+inline constexpr char kMsgVornNotText[] = "The VORN export must be readable text and no larger than 2 MB.";
+inline constexpr char kMsgVornInvalidJson[] = "Invalid JSON export: %1";
+inline constexpr char kMsgVornNoValues[] =
+    "No structured VORN values were found. Export JSON with a readings array, CSV columns, or text using Name: "
+    "Value lines.";
+inline constexpr char kMsgVornValidated[] = "VORN session data validated.";
 
 } // namespace storage

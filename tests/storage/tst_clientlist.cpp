@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 class TestClientList : public QObject
@@ -22,6 +23,13 @@ private Q_SLOTS:
     void storedListIsLoadedAsSaved();
     void unusableFileReadsAsEmpty_data();
     void unusableFileReadsAsEmpty();
+    void reportRecordReplacesTheSameClientOrGoesFirst_data();
+    void reportRecordReplacesTheSameClientOrGoesFirst();
+    void blankClientNameWritesNothing();
+    void reportRecordCarriesItsFourMembers();
+    void historyKeepsObjectsNewestFirstAcrossMidnight();
+    void firstReportCreatesBothFiles();
+    void damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy();
 
 private:
     QTemporaryDir root;
@@ -81,6 +89,153 @@ void TestClientList::unusableFileReadsAsEmpty()
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
     }
     QCOMPARE(loadClients(), QJsonArray());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile file(dataFilePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeRaw(const QString &name, const QByteArray &bytes)
+{
+    QFile file(dataFilePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QStringList namesOf(const QJsonArray &list)
+{
+    QStringList names;
+    for (const QJsonValue &value : list)
+        names << value.toObject().value("name").toString();
+    return names;
+}
+
+} // namespace
+
+void TestClientList::reportRecordReplacesTheSameClientOrGoesFirst_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("expectedNames");
+    QTest::addColumn<int>("updatedIndex");
+
+    QTest::newRow("trailing blank and upper case matched in place")
+        << QStringList{"ANA REYES", "MARIA SANTOS ", "JOSE CRUZ"} << "maria santos"
+        << QStringList{"ANA REYES", "maria santos", "JOSE CRUZ"} << 1;
+    QTest::newRow("new client goes first")
+        << QStringList{"ANA REYES", "MARIA SANTOS", "JOSE CRUZ"} << "LIZA DY"
+        << QStringList{"LIZA DY", "ANA REYES", "MARIA SANTOS", "JOSE CRUZ"} << 0;
+    QTest::newRow("only the first of two equal names is replaced")
+        << QStringList{"JOSE CRUZ", " jose cruz", "ANA REYES"} << "Jose Cruz"
+        << QStringList{"Jose Cruz", " jose cruz", "ANA REYES"} << 0;
+    QTest::newRow("empty list") << QStringList{} << "ANA REYES" << QStringList{"ANA REYES"} << 0;
+}
+
+void TestClientList::reportRecordReplacesTheSameClientOrGoesFirst()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, newName);
+    QFETCH(QStringList, expectedNames);
+    QFETCH(int, updatedIndex);
+
+    QFile::remove(dataFilePath("clients.json"));
+    QJsonArray list;
+    for (const QString &name : stored)
+        list.append(QJsonObject{{"name", name}, {"report_code", "old"}});
+    if (!list.isEmpty())
+        QVERIFY(saveProtectedJson("clients.json", QJsonDocument(list)));
+
+    saveClientReportRecord(QJsonObject{{"name", newName}, {"age", "40"}}, "code-7", "/r/code-7.pdf",
+                           clientlist::kRecordTypeDeviceImport);
+
+    const QJsonArray saved = loadClients();
+    QCOMPARE(namesOf(saved), expectedNames);
+    QCOMPARE(saved.at(updatedIndex).toObject().value("report_code").toString(), QString("code-7"));
+    for (int i = 0; i < saved.size(); ++i) {
+        if (i != updatedIndex)
+            QCOMPARE(saved.at(i).toObject().value("report_code").toString(), QString("old"));
+    }
+    QCOMPARE(clientList(), saved);
+}
+
+void TestClientList::blankClientNameWritesNothing()
+{
+    clientList() = QJsonArray{QJsonObject{{"name", "KEPT"}}};
+    saveClientReportRecord(QJsonObject{{"name", "   "}}, "c", "/r/c.pdf", clientlist::kRecordTypeIntakeOnly);
+    saveClientReportRecord(QJsonObject{{"name", 42}}, "c", "/r/c.pdf", clientlist::kRecordTypeIntakeOnly);
+    QVERIFY(!QFileInfo::exists(dataFilePath("clients.json")));
+    QCOMPARE(clientList(), (QJsonArray{QJsonObject{{"name", "KEPT"}}}));
+}
+
+void TestClientList::reportRecordCarriesItsFourMembers()
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    saveClientReportRecord(QJsonObject{{"name", "ANA"}, {"report_url", "stale"}, {"concerns", "sleep"}}, "s-1",
+                           "/data/reports/s-1.pdf", clientlist::kRecordTypeIntakeOnly);
+    const QJsonObject record = loadClients().first().toObject();
+    QCOMPARE(record.value("concerns").toString(), QString("sleep"));
+    QCOMPARE(record.value("report_code").toString(), QString("s-1"));
+    QCOMPARE(record.value("report_url").toString(), QString("/data/reports/s-1.pdf"));
+    QCOMPARE(record.value("record_type").toString(), QString("intake_wellness"));
+    const QString date = record.value("report_date").toString();
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(date).hasMatch(), qPrintable(date));
+    const QDateTime parsed = QDateTime::fromString(date, Qt::ISODate);
+    QVERIFY(parsed >= before && parsed <= QDateTime::currentDateTimeUtc().addSecs(1));
+}
+
+void TestClientList::historyKeepsObjectsNewestFirstAcrossMidnight()
+{
+    QFile::remove(dataFilePath("report_logs.json"));
+    const QJsonArray stored{
+        QJsonObject{{"name", "EVENING"}, {"timestamp", "2026-03-01T23:59:58"}},
+        7,
+        QJsonObject{{"name", "NO TIME"}},
+        "text",
+        QJsonObject{{"name", "AFTER MIDNIGHT"}, {"timestamp", "2026-03-02T00:00:01"}},
+    };
+    QVERIFY(saveProtectedJson("report_logs.json", QJsonDocument(stored)));
+
+    appendReportLog("ANA", "code-1", "/r/code-1.pdf");
+
+    const QJsonArray history = loadProtectedJson("report_logs.json").array();
+    QCOMPARE(namesOf(history), (QStringList{"ANA", "AFTER MIDNIGHT", "EVENING", "NO TIME"}));
+    const QJsonObject entry = history.first().toObject();
+    QCOMPARE(entry.value("code").toString(), QString("code-1"));
+    QCOMPARE(entry.value("url").toString(), QString("/r/code-1.pdf"));
+    const QString timestamp = entry.value("timestamp").toString();
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(timestamp).hasMatch(),
+             qPrintable(timestamp));
+    QVERIFY(qAbs(QDateTime::fromString(timestamp, Qt::ISODate).secsTo(QDateTime::currentDateTime())) <= 2);
+}
+
+void TestClientList::firstReportCreatesBothFiles()
+{
+    QFile::remove(dataFilePath("report_logs.json"));
+    appendReportLog("ANA", "code-1", "/r/code-1.pdf");
+    saveClientReportRecord(QJsonObject{{"name", "ANA"}}, "code-1", "/r/code-1.pdf",
+                           clientlist::kRecordTypeDeviceImport);
+    QCOMPARE(loadProtectedJson("report_logs.json").array().size(), 1);
+    QCOMPARE(loadClients().size(), 1);
+}
+
+void TestClientList::damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy()
+{
+    const QByteArray damaged("[{\"name\": \"MARIA");
+    const QByteArray foreign("{\"_format\":\"dpapi-v1\",\"payload\":\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}");
+    writeRaw("clients.json", damaged);
+    writeRaw("report_logs.json", foreign);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Client data\\] \\S.*"));
+    saveClientReportRecord(QJsonObject{{"name", "ANA"}}, "c", "/r/c.pdf", clientlist::kRecordTypeDeviceImport);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Report history\\] \\S.*"));
+    appendReportLog("ANA", "c", "/r/c.pdf");
+
+    QCOMPARE(fileBytes("clients.json"), damaged);
+    QCOMPARE(fileBytes("report_logs.json"), foreign);
 }
 
 VORNEXA_TEST_MAIN_CORE(TestClientList)

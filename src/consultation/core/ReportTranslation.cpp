@@ -444,3 +444,37 @@ QJsonValue translateJsonValue(const QJsonValue &value, const QString &languageCo
         return value;
     return translateJsonNormalized(value, code, protectedTerms);
 }
+
+QString translateHtmlTextRun(const QString &run, const QString &languageCode, const QStringList &protectedTerms)
+{
+    // Only the entities our own pages write are decoded; the ampersand goes
+    // last so "&amp;lt;" stays the text "&lt;".
+    QString decoded = run;
+    decoded.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&nbsp;"), QString(QChar(0x00A0)))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return translateText(decoded, languageCode, protectedTerms, 0).toHtmlEscaped();
+}
+
+QString translateHtmlText(const QString &html, const QString &languageCode, const QStringList &protectedTerms)
+{
+    if (normalizeReportLanguage(languageCode) == QLatin1String(C::kLanguageEnglish))
+        return html;
+    static const QRegularExpression markup(QString::fromLatin1(C::kHtmlMarkupExpression),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString output;
+    output.reserve(html.size() + html.size() / 4);
+    int last = 0;
+    QRegularExpressionMatchIterator it = markup.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        output += translateHtmlTextRun(html.mid(last, match.capturedStart() - last), languageCode, protectedTerms);
+        output += match.captured(0);
+        last = match.capturedEnd();
+    }
+    output += translateHtmlTextRun(html.mid(last), languageCode, protectedTerms);
+    return output;
+}

@@ -23,3 +23,12 @@ QString translateText(const QString &text, const QString &languageCode,
 // never translated.
 QJsonValue translateJsonValue(const QJsonValue &value, const QString &languageCode,
                               const QStringList &protectedTerms = {});
+
+// The HTML with only its visible text translated: tags, style blocks and
+// script blocks pass through unchanged; the text between them is decoded
+// (&lt; &gt; &quot; &#39; &nbsp; &amp;), translated and escaped again. "en"
+// returns the HTML byte for byte.
+QString translateHtmlText(const QString &html, const QString &languageCode, const QStringList &protectedTerms = {});
+
+// One run of text between tags, as translateHtmlText handles it.
+QString translateHtmlTextRun(const QString &run, const QString &languageCode, const QStringList &protectedTerms = {});

@@ -5,18 +5,30 @@
 //   translate <language> <text> [--client f]     the translated text and a line feed
 //   translate-json <language> <doc> [--client f] the translated document as indented JSON
 //   mind-map-pdf <record.json> <out.pdf> <lang>  the mind map of a scan record's client and consultation
+//   summary <record.json> <language> [--extended] the 58 mm consultation summary text of a saved record
+//   pdf <record.json> <out.pdf|""> <language>     the four-page consultation PDF of a saved record
+//   intake-pdf <intake.json> <out.pdf|""> <lang>  the same for a bare client intake
+//
+// summary prints the text exactly as the receipt gets it; the document is the
+// record's wellness_consultation. pdf and intake-pdf print the status message
+// on line 1 and the PDF path on line 2; an empty output path writes the
+// workstation's default file under the data root (HALCYRENTIX_DATA_ROOT
+// overrides it).
 //
 // The client file's strings are the protected terms (the client's own words).
 // Exit codes: 0 ok, 1 the action failed, 2 a bad argument or an unreadable
 // file.
 
 #include "consultation/ConsultationConstants.h"
+#include "consultation/ConsultationReportPdf.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,17 +165,69 @@ int mindMapPdfCommand(const QStringList &arguments)
     return C::kToolExitOk;
 }
 
+// Reads a JSON file that must hold an object; false with a message otherwise.
+bool readObject(const QString &path, QJsonObject *object, QString *error)
+{
+    const QJsonDocument document = readJson(path, error);
+    if (document.isNull())
+        return false;
+    if (!document.isObject()) {
+        *error = QString::fromUtf8(C::kToolNotObject).arg(path);
+        return false;
+    }
+    *object = document.object();
+    return true;
+}
+
+int summaryCommand(const QStringList &arguments)
+{
+    const bool extended = arguments.size() == 4 && arguments.at(3) == QLatin1String(C::kToolExtendedOption);
+    if (arguments.size() != 3 && !extended)
+        return usage();
+    QJsonObject record;
+    QString error;
+    if (!readObject(arguments.at(1), &record, &error))
+        return badArgument(error);
+    writeOut(composeConsultationSummaryText(record, record.value(QLatin1String(C::kKeyRecordConsultation)).toObject(),
+                                            extended, arguments.at(2))
+                 .toUtf8());
+    return C::kToolExitOk;
+}
+
+int pdfCommand(const QStringList &arguments, bool intakeOnly)
+{
+    if (arguments.size() != 4)
+        return usage();
+    QJsonObject input;
+    QString error;
+    if (!readObject(arguments.at(1), &input, &error))
+        return badArgument(error);
+    const ConsultationReportResult result = intakeOnly
+                                                ? createIntakeSessionPdf(input, arguments.at(2), arguments.at(3))
+                                                : createConsultationPdf(input, arguments.at(2), arguments.at(3));
+    writeOut((result.statusMessage + QLatin1Char('\n') + result.pdfPath + QLatin1Char('\n')).toUtf8());
+    return result.ok ? C::kToolExitOk : C::kToolExitFailed;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Only the mind map needs the widget toolkit (its text items); it shows
-    // no window, so it needs no display either.
-    const bool needsWidgets = argc > 1 && qstrcmp(argv[1], C::kToolCommandMindMapPdf) == 0;
-    if (needsWidgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The mind map needs the widget toolkit (its text items), the summary and
+    // the PDF pages need fonts; none of them shows a window, so no display.
+    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool needsWidgets = first == C::kToolCommandMindMapPdf;
+    const bool needsFonts = first == C::kToolCommandSummary || first == C::kToolCommandPdf
+                            || first == C::kToolCommandIntakePdf;
+    if ((needsWidgets || needsFonts) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(needsWidgets ? new QApplication(argc, argv)
-                                                       : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app;
+    if (needsWidgets)
+        app.reset(new QApplication(argc, argv));
+    else if (needsFonts)
+        app.reset(new QGuiApplication(argc, argv));
+    else
+        app.reset(new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
 
@@ -177,5 +241,11 @@ int main(int argc, char **argv)
         return translateJsonCommand(arguments);
     if (command == QLatin1String(C::kToolCommandMindMapPdf))
         return mindMapPdfCommand(arguments);
+    if (command == QLatin1String(C::kToolCommandSummary))
+        return summaryCommand(arguments);
+    if (command == QLatin1String(C::kToolCommandPdf))
+        return pdfCommand(arguments, false);
+    if (command == QLatin1String(C::kToolCommandIntakePdf))
+        return pdfCommand(arguments, true);
     return usage();
 }

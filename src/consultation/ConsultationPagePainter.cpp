@@ -1,0 +1,138 @@
+#include "consultation/ConsultationPagePainter.h"
+
+#include "consultation/ConsultationColors.h"
+#include "consultation/ConsultationConstants.h"
+#include "consultation/core/ReportTextTable.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+namespace K = ConsultationConstants;
+namespace Colors = ConsultationColors;
+
+bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer)
+{
+    if (!printer || result.pages.size() != K::kReportPageCount)
+        return false;
+
+    printer->setResolution(K::kReportDpi);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setFullPage(false);
+    printer->setPageMargins(QMarginsF(K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm),
+                            QPageLayout::Millimeter);
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    const qreal width = page.width();
+    if (width < K::kMinimumPageExtent)
+        return false;
+    const qreal body = page.height() - K::kFooterHeight;
+    if (body < K::kMinimumPageExtent)
+        return false;
+
+    const QString family = chooseReportFontFamily();
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // Lay out all four first: a page that cannot fit must stop the job
+    // before the first sheet is painted.
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    std::vector<qreal> scales;
+    for (const QString &html : result.pages) {
+        auto document = std::make_unique<QTextDocument>();
+        document->setDocumentMargin(0);
+        document->setDefaultFont(QFont(family, K::kBodyFontPoints));
+        document->setDefaultTextOption(wrapping);
+        document->documentLayout()->setPaintDevice(printer);
+        for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
+            document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+        document->setHtml(html);
+        document->setTextWidth(width);
+        const QSizeF size = document->size();
+        const qreal scale = qMin<qreal>(1.0, body / qMax<qreal>(size.height(), 1.0));
+        if (scale < K::kMinimumPageScale || size.width() > width + 1)
+            return false;
+        documents.push_back(std::move(document));
+        scales.push_back(scale);
+    }
+
+    const int first = printer->fromPage() >= 1 ? qBound(1, printer->fromPage(), K::kReportPageCount) : 1;
+    const int last = printer->toPage() >= 1 ? qMax(first, qMin(printer->toPage(), K::kReportPageCount))
+                                            : K::kReportPageCount;
+    QVector<int> sheets;
+    for (int number = first; number <= last; ++number)
+        sheets.append(number);
+    if (printer->pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(sheets.begin(), sheets.end());
+
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const QFont footerFont(family, K::kFooterFontPoints);
+    const QFontMetricsF footerMetrics(footerFont, printer);
+    const QString language = normalizeReportLanguage(result.reportLanguage);
+    bool firstSheet = true;
+    for (int number : sheets) {
+        if (!firstSheet && !printer->newPage()) {
+            painter.end();
+            return false;
+        }
+        firstSheet = false;
+        const qreal scale = scales.at(size_t(number - 1));
+        painter.save();
+        painter.setClipRect(QRectF(0, 0, width, body));
+        painter.translate(width * (1 - scale) * 0.5, 0);
+        painter.scale(scale, scale);
+        documents.at(size_t(number - 1))->drawContents(&painter, QRectF(0, 0, width, body / scale));
+        painter.restore();
+
+        painter.save();
+        painter.setPen(QPen(QColor(QLatin1String(Colors::kReportFooterRule)), K::kFooterRuleWidth));
+        painter.drawLine(QPointF(0, body + K::kFooterRuleOffset), QPointF(width, body + K::kFooterRuleOffset));
+        painter.setFont(footerFont);
+        painter.setPen(QColor(QLatin1String(Colors::kReportFooterText)));
+        const QString title =
+            footerMetrics.elidedText(result.footerTitle, Qt::ElideRight, int(width * K::kFooterTitleElide));
+        painter.drawText(QRectF(0, body + K::kFooterTextOffset, width * K::kFooterTitleShare, K::kFooterTextHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.drawText(QRectF(width * K::kFooterTitleShare, body + K::kFooterTextOffset,
+                                width * (1 - K::kFooterTitleShare), K::kFooterTextHeight),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         pageFooterText(number, K::kReportPageCount, language));
+        painter.restore();
+    }
+    painter.end();
+    return printer->printerState() != QPrinter::Aborted && printer->printerState() != QPrinter::Error;
+}
+
+QString pageFooterText(int page, int total, const QString &language)
+{
+    const QString code = normalizeReportLanguage(language);
+    const char *format = K::kFooterPageEnglish;
+    if (code == QLatin1String("tl"))
+        format = K::kFooterPageTagalog;
+    else if (code == QLatin1String("cb"))
+        format = K::kFooterPageCebuano;
+    return QString::fromUtf8(format).arg(page).arg(total);
+}
+
+QString chooseReportFontFamily(const QStringList &installedFamilies)
+{
+    for (const char *family : K::kReportFontFamilies) {
+        if (installedFamilies.contains(QString::fromLatin1(family), Qt::CaseSensitive))
+            return QString::fromLatin1(family);
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QString chooseReportFontFamily()
+{
+    return chooseReportFontFamily(QFontDatabase().families());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "consultation/ConsultationReportResult.h"
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+
+// Paints the four pages of a report result on A4 sheets at 96 dpi with 14 mm
+// margins, one HTML document per sheet, shrinking a slightly tall page
+// (never below 90 %) and adding a rule and a footer (title, page number in
+// the report language). Every page is laid out before anything is painted,
+// so a page that cannot fit leaves the printer's output untouched. Honours
+// the printer's page range and page order. Overwrites the printer's page
+// size, margins and resolution, except when the result does not hold four
+// pages. Returns true when all requested sheets were painted and the printer
+// is neither aborted nor in error.
+bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer);
+
+// "Page 2 of 4", "Pahina 2 sa 4" (tl), "Panid 2 sa 4" (cb).
+QString pageFooterText(int page, int total, const QString &language);
+
+// The first of Noto Sans, DejaVu Sans, Segoe UI, Inter among the given
+// installed families (exact names), else the system's general font family.
+QString chooseReportFontFamily(const QStringList &installedFamilies);
+
+// The same over the font families installed now.
+QString chooseReportFontFamily();

@@ -1,0 +1,241 @@
+#include "consultation/ConsultationReportPdf.h"
+
+#include "consultation/ConsultationColors.h"
+#include "consultation/ConsultationConstants.h"
+#include "consultation/ConsultationPagePainter.h"
+#include "consultation/core/ConsultationBrief.h"
+#include "consultation/core/ConsultationReportHtml.h"
+#include "consultation/core/LifestyleProgram.h"
+#include "consultation/core/ReportTextTable.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "storage/Branding.h"
+#include "storage/ProtectedDataStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QUuid>
+
+namespace K = ConsultationConstants;
+namespace Colors = ConsultationColors;
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QString newSessionId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+// The branding logo on a white 640 x 256 canvas, or a null image when there
+// is no readable picture. Huge files are decoded scaled down.
+QImage loadLogoCanvas(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(K::kLogoReadMaxWidth, K::kLogoReadMaxHeight, Qt::KeepAspectRatio));
+    const QImage logo = reader.read();
+    if (logo.isNull())
+        return QImage();
+    QImage canvas(K::kLogoCanvasWidth, K::kLogoCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(QColor(QLatin1String(Colors::kReportLogoCanvas)));
+    const QImage fitted =
+        logo.scaled(K::kLogoCanvasWidth, K::kLogoCanvasHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&canvas);
+    painter.drawImage((K::kLogoCanvasWidth - fitted.width()) / 2, (K::kLogoCanvasHeight - fitted.height()) / 2, fitted);
+    painter.end();
+    return canvas;
+}
+
+QString headerBlock(const Branding &branding, bool withLogo)
+{
+    const auto text = [](const QString &value, int budget) { return htmlText(clampReportText(value, budget)); };
+    return utf8(K::kHeaderBlock)
+        .arg(text(branding.clinicName, K::kHeaderClinicBudget), text(branding.tagline, K::kHeaderTaglineBudget),
+             text(branding.address, K::kHeaderAddressBudget), text(branding.phone, K::kHeaderPhoneBudget),
+             withLogo ? utf8(K::kLogoMarkup) : QString());
+}
+
+QString displayDate(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (!value.isString() || !parsed.isValid())
+        return utf8(K::kDisplayDateMissing);
+    return QLocale::c().toString(parsed.toLocalTime(), utf8(K::kDisplayDateFormat));
+}
+
+QString defaultTargetPath(const QJsonObject &sessionRecord)
+{
+    static const QRegularExpression unsafe(utf8(K::kUnsafeFileNameExpression));
+    QString id = sessionRecord.value(key("session_id")).toString();
+    id.replace(unsafe, QStringLiteral("-"));
+    if (id.isEmpty())
+        id = newSessionId();
+    return dataRootPath() + utf8(K::kReportsFolder) + id + utf8(K::kPdfSuffix);
+}
+
+// Paints the result into path; true when the painter succeeded and the file
+// is large enough to be a real report.
+bool paintPdf(const ConsultationReportResult &result, const QString &path, const QString &clientName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(K::kReportDpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setDocName(utf8(K::kPdfDocumentName).arg(clientName));
+    printer.setOutputFileName(path);
+    if (!printTextDocumentPages(result, &printer))
+        return false;
+    return QFileInfo(path).size() >= K::kMinimumPdfBytes;
+}
+
+bool commitPdf(const QString &temporaryPath, const QString &target, QString *message)
+{
+    QFile source(temporaryPath);
+    QSaveFile output(target);
+    if (!source.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly)) {
+        *message = utf8(K::kMsgCannotSave);
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    const qint64 written = output.write(bytes);
+    // Qt's commit does not see a failure while flushing the last buffered
+    // bytes, so flush and check first.
+    const bool flushed = output.flush() && output.error() == QFileDevice::NoError;
+    if (source.error() != QFileDevice::NoError || written != source.size() || !flushed || !output.commit()) {
+        output.cancelWriting();
+        *message = utf8(K::kMsgCannotCommit);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord, const QString &outputPath,
+                                               const QString &language)
+{
+    return createConsultationPdf(sessionRecord, outputPath, language, &buildConsultationReportHtml);
+}
+
+ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord, const QString &outputPath,
+                                               const QString &language, const ConsultationPageBuilder &pageBuilder)
+{
+    ConsultationReportResult result;
+    result.reportLanguage = normalizeReportLanguage(language);
+
+    const QJsonObject client = sessionRecord.value(key("client")).toObject();
+    const QString clientName = client.value(key("name")).toString();
+    if (clientName.trimmed().isEmpty()) {
+        result.statusMessage = utf8(K::kMsgClientRequired);
+        return result;
+    }
+
+    const QJsonValue stored = sessionRecord.value(key("wellness_consultation"));
+    QJsonObject document;
+    if (stored.isObject() && !stored.toObject().isEmpty()) {
+        document = buildLifestyleProgram(stored.toObject());
+    } else {
+        const IntakeEngineResult engine = buildIntakeWellnessReport(client, QJsonArray(), QString());
+        if (!engine.ok) {
+            result.statusMessage = engine.message;
+            return result;
+        }
+        document = buildLifestyleProgram(engine.document);
+    }
+    if (!document.contains(key("consultation_brief")))
+        document.insert(key("consultation_brief"), buildConsultationBrief(client, document));
+    result.consultation = document;
+
+    const Branding branding = loadBranding();
+    const QImage logo = loadLogoCanvas(branding.logoPath);
+    if (!logo.isNull())
+        result.imageResources.insert(utf8(K::kLogoResourceUrl), logo);
+    const QString header = headerBlock(branding, !logo.isNull());
+
+    QJsonObject session = sessionRecord;
+    session.insert(key("created_at"), displayDate(sessionRecord.value(key("created_at"))));
+
+    const auto buildPages = [&](bool compact) {
+        result.pages = pageBuilder(session, document, header, chooseReportFontFamily(), compact, result.reportLanguage);
+        result.html = result.pages.join(QLatin1Char('\n'));
+    };
+    buildPages(false);
+    result.footerTitle = clientName + utf8(K::kFooterTitleJoin) + sessionRecord.value(key("session_id")).toString();
+
+    const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        result.statusMessage = utf8(K::kMsgFolderNotWritable);
+        return result;
+    }
+
+    QTemporaryFile temporary(folder + utf8(K::kTemporaryPdfTemplate));
+    if (!temporary.open()) {
+        result.statusMessage = utf8(K::kMsgCannotPrepare);
+        return result;
+    }
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+
+    // One retry with the smaller budgets, after a refused page or an output
+    // too small to be the report.
+    if (!paintPdf(result, temporaryPath, clientName)) {
+        buildPages(true);
+        if (!paintPdf(result, temporaryPath, clientName)) {
+            result.statusMessage = utf8(K::kMsgCannotFit);
+            return result;
+        }
+    }
+
+    QString message;
+    if (!commitPdf(temporaryPath, target, &message)) {
+        result.statusMessage = message;
+        return result;
+    }
+    result.ok = true;
+    result.pdfPath = target;
+    result.statusMessage = utf8(K::kMsgPdfCreated);
+    return result;
+}
+
+QJsonObject buildIntakeSessionRecord(const QJsonObject &clientIntake)
+{
+    return QJsonObject{{key("schema"), utf8(K::kIntakeSessionSchema)},
+                       {key("session_id"), newSessionId()},
+                       {key("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                       {key("status"), utf8(K::kIntakeSessionStatus)},
+                       {key("source_type"), utf8(K::kIntakeSessionSource)},
+                       {key("client"), clientIntake},
+                       {key("readings"), QJsonArray()}};
+}
+
+ConsultationReportResult createIntakeSessionPdf(const QJsonObject &clientIntake, const QString &outputPath,
+                                                const QString &language)
+{
+    return createConsultationPdf(buildIntakeSessionRecord(clientIntake), outputPath, language);
+}

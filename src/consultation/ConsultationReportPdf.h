@@ -1,0 +1,37 @@
+#pragma once
+
+#include "consultation/ConsultationReportResult.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Builds the four HTML pages of a report; buildConsultationReportHtml is the
+// one the workstation uses.
+using ConsultationPageBuilder =
+    std::function<QStringList(const QJsonObject &sessionRecord, const QJsonObject &consultation,
+                              const QString &headerHtml, const QString &fontFamily, bool compact,
+                              const QString &language)>;
+
+// The four-page A4 consultation summary of one session or scan record as a
+// PDF. Runs the rule engine when the record carries no consultation, paints
+// the pages into a temporary file beside the target, retries once with the
+// compact pages, and only then replaces the target atomically: a failure
+// leaves an existing target byte for byte. An empty outputPath writes
+// <data root>/reports/<cleaned session id>.pdf.
+ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord, const QString &outputPath,
+                                               const QString &language);
+
+// The same with another page builder.
+ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord, const QString &outputPath,
+                                               const QString &language, const ConsultationPageBuilder &pageBuilder);
+
+// An intake-only session ("halcyrentix-intake-session-v1", a new session id,
+// created now) turned into the four-page PDF; the rule engine always runs.
+ConsultationReportResult createIntakeSessionPdf(const QJsonObject &clientIntake, const QString &outputPath,
+                                                const QString &language);
+
+// The intake session record createIntakeSessionPdf builds.
+QJsonObject buildIntakeSessionRecord(const QJsonObject &clientIntake);

@@ -1,0 +1,395 @@
+#include "consultation/core/ConsultationReportHtml.h"
+
+#include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ConsultationCoreConstants.h"
+#include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
+
+#include <QSet>
+
+namespace K = ConsultationCoreConstants;
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QString card(const char *title, const QString &body)
+{
+    return reportCard(utf8(title), body, utf8(K::kCardAccent), K::kCardPadding);
+}
+
+QString stringOf(const QJsonObject &object, const char *name)
+{
+    return object.value(key(name)).toString();
+}
+
+QString withPlainDashes(QString text)
+{
+    for (const QChar dash : {QChar(0x2011), QChar(0x2013), QChar(0x2014)})
+        text.replace(dash, QLatin1Char('-'));
+    return text;
+}
+
+struct PageContext {
+    QJsonObject client;
+    QJsonObject document;
+    QString header;
+    QString head;
+    QString closingNotes;
+    K::ReportBudgets budgets;
+};
+
+QString reportPage(const PageContext &context, int number, const char *title, const QString &body)
+{
+    return context.head
+           + utf8(K::kPageNoteLine)
+                 .arg(htmlText(jsonClampedText(context.client.value(key("name")), 80)), QString::number(number),
+                      htmlText(utf8(title)))
+           + body + context.closingNotes + utf8(K::kPageEnd);
+}
+
+QString pageOne(const PageContext &c, const QJsonObject &session)
+{
+    const QJsonObject brief = c.document.value(key("consultation_brief")).toObject();
+    const QJsonObject bmi = c.document.value(key("bmi_profile")).toObject();
+    const int general = c.budgets.general;
+    QString body = c.header;
+    body += utf8(K::kBanner).arg(htmlText(jsonClampedText(c.client.value(key("name")), 90)));
+    body += paragraphHtml(utf8(K::kAgeSexLine)
+                              .arg(jsonClampedText(c.client.value(key("age")), 16),
+                                   jsonClampedText(c.client.value(key("gender")), 24),
+                                   jsonClampedText(session.value(key("created_at")), 40)));
+    body += noteParagraph(utf8(K::kSessionLine).arg(jsonClampedText(session.value(key("session_id")), 50)));
+    const int coverage = int(brief.value(key("coverage_percent")).toDouble());
+    body += utf8(K::kStatTableOpen)
+            + statTile(QString::number(coverage) + QLatin1Char('%'), utf8(K::kStatCoverage))
+            + statTile(QString::number(c.document.value(key("body_systems")).toArray().size()),
+                       utf8(K::kStatSystems))
+            + statTile(utf8(K::kStatPagesValue), utf8(K::kStatPages)) + utf8(K::kStatTableClose);
+    body += card(K::kCardConcerns, paragraphHtml(jsonClampedText(c.client.value(key("concerns")), c.budgets.concerns)));
+    body += card(K::kCardGoals, paragraphHtml(jsonClampedText(c.client.value(key("wellness_goals")), general)));
+
+    QStringList names;
+    const QJsonArray priorities = brief.value(key("priorities")).toArray();
+    for (int i = 0; i < qMin(K::kFocusNameLimit, priorities.size()); ++i)
+        names << clampReportText(stringOf(priorities.at(i).toObject(), "name"), 55);
+    const QString focusNote = noteParagraph(utf8(K::kFocusNote));
+    body += names.isEmpty() ? card(K::kCardStartingPoint, paragraphHtml(utf8(K::kFocusFallback)) + focusNote)
+                            : card(K::kCardFocus, paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
+
+    const QString bmiText = bmi.value(key("available")).toBool() ? stringOf(bmi, "display") : utf8(K::kBmiMissing);
+    body += card(K::kCardMeasurements,
+                 labelledValue(utf8(K::kLabelBmi), bmiText, 100)
+                     + labelledValue(utf8(K::kLabelBloodPressure),
+                                     jsonClampedText(c.client.value(key("blood_pressure")), 35), 70)
+                     + labelledValue(utf8(K::kLabelBloodGlucose),
+                                     jsonClampedText(c.client.value(key("blood_sugar")), 35), 70)
+                     + noteParagraph(utf8(K::kMeasurementsNote)));
+    body += card(K::kCardSafety,
+                 labelledValue(utf8(K::kLabelConditions), jsonClampedText(c.client.value(key("conditions")), 100), 100)
+                     + labelledValue(utf8(K::kLabelMedicines),
+                                     jsonClampedText(c.client.value(key("medications")), 70) + QStringLiteral(" / ")
+                                         + jsonClampedText(c.client.value(key("supplements")), 70),
+                                     c.budgets.medicines)
+                     + labelledValue(utf8(K::kLabelAllergies), jsonClampedText(c.client.value(key("allergies")), 100), 100)
+                     + labelledValue(utf8(K::kLabelPregnancy),
+                                     jsonClampedText(c.client.value(key("pregnancy_status")), 70), 70)
+                     + noteParagraph(utf8(K::kSafetyNote)));
+    body += noteParagraph(utf8(K::kUrgentNote));
+    return c.head + body + c.closingNotes + utf8(K::kPageEnd);
+}
+
+QString linkedFieldsText(const QJsonArray &evidence, int budget)
+{
+    QStringList labels;
+    for (const QJsonValue &item : evidence) {
+        const QString field = item.toObject().value(key("field")).toString();
+        QString label;
+        for (const K::FieldLabel &entry : K::kEvidenceFieldLabels) {
+            if (field == QLatin1String(entry.key))
+                label = utf8(entry.label);
+        }
+        if (label.isEmpty())
+            label = reportFieldLabel(field);
+        if (!label.isEmpty() && !labels.contains(label))
+            labels << label;
+    }
+    if (labels.isEmpty())
+        return utf8(K::kNoLinkedIntake);
+    return clampReportText(labels.join(QStringLiteral(", ")), budget);
+}
+
+QString pageTwo(const PageContext &c)
+{
+    const QJsonArray systems = c.document.value(key("body_systems")).toArray();
+    QString body = paragraphHtml(utf8(K::kPage2Intro)) + utf8(K::kSystemTableHead);
+    for (int i = 0; i < qMin(K::kSystemRowLimit, systems.size()); ++i) {
+        const QJsonObject system = systems.at(i).toObject();
+        const QString status = stringOf(system, "status");
+        const K::SystemCategory *category = &K::kSystemCategories[std::size(K::kSystemCategories) - 1];
+        for (const K::SystemCategory &candidate : K::kSystemCategories) {
+            if (*candidate.status && status == QLatin1String(candidate.status)) {
+                category = &candidate;
+                break;
+            }
+        }
+        body += utf8(K::kSystemRow)
+                    .arg(utf8(i % 2 == 0 ? K::kRowEven : K::kRowOdd),
+                         htmlText(clampReportText(stringOf(system, "name"), 70)), utf8(category->colour),
+                         htmlText(utf8(category->label)),
+                         htmlText(linkedFieldsText(system.value(key("evidence")).toArray(), c.budgets.linkedFields)));
+    }
+    body += utf8(K::kTableClose);
+    if (systems.isEmpty())
+        body += paragraphHtml(utf8(K::kNoSystems));
+    if (systems.size() > K::kSystemRowLimit)
+        body += noteParagraph(utf8(K::kMoreSystems));
+    body += card(K::kCardCategories, paragraphHtml(utf8(K::kCategoriesText)) + noteParagraph(utf8(K::kCategoriesNote)));
+    return reportPage(c, 2, K::kPage2Title, body);
+}
+
+QString pageThree(const PageContext &c)
+{
+    const QJsonObject plan = c.document.value(key("philippine_lifestyle_plan")).toObject();
+    const QJsonObject juice = plan.value(key("juice_and_beverage_plan")).toObject();
+    const int general = c.budgets.general;
+    QString body = noteParagraph(utf8(K::kPage3Intro));
+    body += card(K::kCardHydration,
+                 paragraphHtml(clampReportText(
+                     plan.value(key("hydration_plan")).toObject().value(key("starting_step")).toString(), general)));
+    body += card(K::kCardFoodsPrioritize, optionListHtml(plan.value(key("foods_to_prioritize")).toArray(), 3, general));
+    body += card(K::kCardFoodsLimit, optionListHtml(plan.value(key("foods_to_limit")).toArray(), 2, general));
+    body += card(K::kCardDrinks, paragraphHtml(clampReportText(stringOf(juice, "strategy"), general))
+                                     + optionListHtml(juice.value(key("options")).toArray(), 1, general));
+    body += card(K::kCardHomeSupports, optionListHtml(plan.value(key("natural_home_supports")).toArray(), 2, general));
+    body += noteParagraph(utf8(K::kPage3Note));
+    return reportPage(c, 3, K::kPage3Title, body);
+}
+
+QString pageFour(const PageContext &c)
+{
+    const QJsonObject brief = c.document.value(key("consultation_brief")).toObject();
+    const int general = c.budgets.general;
+    QString body = card(K::kCardStartingAction, paragraphHtml(clampReportText(stringOf(brief, "first_action"), general)));
+
+    body += utf8(K::kFollowUpHead);
+    const QJsonArray phases =
+        c.document.value(key("wellness_program_90_days")).toObject().value(key("phases")).toArray();
+    for (int i = 0; i < qMin(K::kPhaseRowLimit, phases.size()); ++i) {
+        const QJsonObject phase = phases.at(i).toObject();
+        body += utf8(K::kPhaseRow)
+                    .arg(utf8(i % 2 == 0 ? K::kPhaseEven : K::kPhaseOdd),
+                         htmlText(clampReportText(stringOf(phase, "period_label"), 35)),
+                         htmlText(clampReportText(stringOf(phase, "lifestyle_action"), general)));
+    }
+    body += utf8(K::kTableClose);
+    if (phases.isEmpty())
+        body += paragraphHtml(utf8(K::kNoPhases));
+
+    const QJsonArray confirmations =
+        c.document.value(key("prevention_review")).toObject().value(key("confirmations")).toArray();
+    QString prevention;
+    for (int i = 0; i < qMin(K::kConfirmationLimit, confirmations.size()); ++i) {
+        const QJsonObject item = confirmations.at(i).toObject();
+        prevention += utf8(K::kConfirmationLine)
+                          .arg(htmlText(clampReportText(stringOf(item, "title"), 65)),
+                               htmlText(clampReportText(stringOf(item, "action"), general)));
+    }
+    if (confirmations.isEmpty())
+        prevention += paragraphHtml(utf8(K::kNoConfirmations));
+    if (confirmations.size() > K::kConfirmationLimit)
+        prevention += noteParagraph(utf8(K::kMoreConfirmations));
+    prevention += noteParagraph(utf8(K::kScreeningNote));
+    body += card(K::kCardPrevention, prevention);
+
+    body += card(K::kCardTrack, paragraphHtml(utf8(K::kTrackText)) + paragraphHtml(utf8(K::kChosenActionLine))
+                                    + paragraphHtml(utf8(K::kReviewDateLine)));
+    body += noteParagraph(utf8(K::kBasisNote));
+    body += noteParagraph(utf8(K::kReferencesNote));
+    return reportPage(c, 4, K::kPage4Title, body);
+}
+
+} // namespace
+
+QStringList reportProtectedTerms(const QJsonObject &client)
+{
+    QStringList terms;
+    QSet<QString> seen;
+    const auto add = [&terms, &seen](const QString &term) {
+        if (!seen.contains(term)) {
+            seen.insert(term);
+            terms << term;
+        }
+    };
+    for (const QString &text : collectJsonStrings(client)) {
+        QStringList forms{text};
+        for (int budget : K::kProtectedClampBudgets)
+            forms << clampReportText(text, budget);
+        // The page prints typographic dashes as "-"; the client's words must
+        // be recognised in that form too.
+        for (const QString &form : forms) {
+            add(form);
+            add(withPlainDashes(form));
+        }
+    }
+    return terms;
+}
+
+QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const QJsonObject &consultation,
+                                        const QString &headerHtml, const QString &fontFamily, bool compact,
+                                        const QString &language)
+{
+    const QString code = normalizeReportLanguage(language);
+    const bool english = code == utf8(K::kLanguageEnglish);
+
+    PageContext context;
+    context.client = sessionRecord.value(key("client")).toObject();
+    const QStringList protectedTerms = reportProtectedTerms(context.client);
+    context.document = english ? consultation : translateJsonValue(consultation, code, protectedTerms).toObject();
+    context.header = headerHtml;
+    context.head = utf8(K::kPageHead).arg(fontFamily);
+    context.closingNotes = noteParagraph(utf8(K::kClosingNote));
+    if (!english)
+        context.closingNotes += noteParagraph(utf8(K::kClosingLanguageNote));
+    context.budgets = compact ? K::kCompactBudgets : K::kNormalBudgets;
+
+    QStringList pages{pageOne(context, sessionRecord), pageTwo(context), pageThree(context), pageFour(context)};
+    if (english)
+        return pages;
+
+    const QString marker = utf8(K::kBrandingMarker);
+    for (QString &page : pages) {
+        if (!headerHtml.isEmpty())
+            page.replace(headerHtml, marker);
+        page = translateHtmlText(page, code, protectedTerms);
+        if (!headerHtml.isEmpty())
+            page.replace(marker, headerHtml);
+    }
+    return pages;
+}
+
+QString htmlText(const QString &text)
+{
+    return withPlainDashes(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+QString clampReportText(const QString &text, int max)
+{
+    const QString simplified = text.simplified();
+    if (simplified.isEmpty())
+        return utf8(K::kNotRecordedClarify);
+    if (simplified.size() <= max)
+        return simplified;
+    const int hardCut = qMax(0, max - K::kClampMarkRoom);
+    int cut = simplified.lastIndexOf(QLatin1Char(' '), hardCut);
+    if (cut < max / 2)
+        cut = hardCut;
+    return simplified.left(cut) + utf8(K::kClampMark);
+}
+
+QString jsonScalarText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', 8);
+    default:
+        return QString();
+    }
+}
+
+QString jsonClampedText(const QJsonValue &value, int max)
+{
+    if (value.isArray()) {
+        QStringList parts;
+        // A list answer prints its recorded entries; blank ones are not
+        // entries.
+        for (const QJsonValue &element : value.toArray()) {
+            const QString text = jsonScalarText(element);
+            if (!text.trimmed().isEmpty())
+                parts << text;
+        }
+        return clampReportText(parts.join(QStringLiteral("; ")), max);
+    }
+    return clampReportText(jsonScalarText(value), max);
+}
+
+QString paragraphHtml(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("<p>") + htmlText(text) + QStringLiteral("</p>");
+}
+
+QString noteParagraph(const QString &text)
+{
+    return QStringLiteral("<p class='note'>") + htmlText(text) + QStringLiteral("</p>");
+}
+
+QString labelledValue(const QString &label, const QString &value, int max)
+{
+    return QStringLiteral("<p><b>") + htmlText(clampReportText(label, 90)) + QStringLiteral(":</b> ")
+           + htmlText(clampReportText(value, max)) + QStringLiteral("</p>");
+}
+
+QString statTile(const QString &value, const QString &label)
+{
+    return utf8(K::kStatTile).arg(htmlText(value), htmlText(label));
+}
+
+QString reportCard(const QString &title, const QString &body, const QString &accent, int cellPadding)
+{
+    QString eyebrow;
+    QString heading = title;
+    const int split = title.indexOf(QStringLiteral(" / "));
+    if (split > 0) {
+        eyebrow = utf8(K::kCardEyebrow).arg(htmlText(title.left(split).toUpper()));
+        heading = title.mid(split + 3);
+    }
+    return utf8(K::kCard).arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body);
+}
+
+QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
+{
+    if (items.isEmpty())
+        return paragraphHtml(utf8(K::kNoOptions));
+    QString html;
+    for (int i = 0; i < qMin(itemLimit, items.size()); ++i) {
+        const QJsonObject item = items.at(i).toObject();
+        QString detail;
+        for (const char *name : {"detail", "guidance", "recipe"}) {
+            const QJsonValue value = item.value(key(name));
+            if (value.isString()) {
+                detail = value.toString();
+                break;
+            }
+        }
+        html += labelledValue(itemDisplayTitle(item, utf8(K::kOptionFallbackTitle)), detail, max);
+    }
+    return html;
+}
+
+QString reportFieldLabel(const QString &fieldKey)
+{
+    for (const K::FieldLabel &entry : K::kReportFieldLabels) {
+        if (fieldKey == QLatin1String(entry.key))
+            return utf8(entry.label);
+    }
+    QString label = fieldKey;
+    label.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!label.isEmpty())
+        label[0] = label.at(0).toUpper();
+    return label;
+}

@@ -1,0 +1,508 @@
+#include "consultation/core/ConsultationSummaryText.h"
+
+#include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ConsultationBrief.h"
+#include "consultation/core/ConsultationCoreConstants.h"
+#include "consultation/core/LifestyleProgram.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
+#include "sections/PreventionReviewText.h"
+#include "storage/Branding.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace K = ConsultationCoreConstants;
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QString separator()
+{
+    return QString(K::kSummaryWidth, QLatin1Char('-'));
+}
+
+QString wrap(const QString &text)
+{
+    return wrapTextToWidth(text, K::kSummaryWidth);
+}
+
+// The value when it is a string, else the fallback (an empty string stays
+// empty).
+QString textOr(const QJsonValue &value, const QString &fallback)
+{
+    return value.isString() ? value.toString() : fallback;
+}
+
+QString numberText(double number)
+{
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+// A JSON number as a whole number: missing or wrong types give 0; a
+// fraction is cut toward zero and the value kept in int range.
+int integerOf(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (number >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (number <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(number);
+}
+
+QString oneDecimal(const QJsonValue &value)
+{
+    return QString::number(value.toDouble(), 'f', 1);
+}
+
+QDateTime parseIsoDateTime(const QString &text)
+{
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    return parsed;
+}
+
+QString localDate(const QJsonValue &value, const char *format)
+{
+    if (!value.isString())
+        return QString();
+    const QDateTime parsed = parseIsoDateTime(value.toString());
+    if (!parsed.isValid())
+        return QString();
+    return QLocale::c().toString(parsed.toLocalTime(), utf8(format));
+}
+
+void appendWrapped(QStringList &lines, const QString &text)
+{
+    lines << wrap(text);
+}
+
+// The first `limit` non-blank strings of an array.
+QStringList firstTexts(const QJsonArray &values, int limit)
+{
+    QStringList texts;
+    for (const QJsonValue &value : values) {
+        if (texts.size() >= limit)
+            break;
+        if (value.isString() && !value.toString().trimmed().isEmpty())
+            texts << value.toString();
+    }
+    return texts;
+}
+
+QString composeConcise(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
+{
+    const QJsonObject client = record.value(key("client")).toObject();
+    const QJsonObject brief = document.contains(key("consultation_brief"))
+                                  ? document.value(key("consultation_brief")).toObject()
+                                  : buildConsultationBrief(client, document);
+    const QJsonObject plan = document.value(key("philippine_lifestyle_plan")).toObject();
+    const QJsonObject bmi = document.value(key("bmi_profile")).toObject();
+
+    QStringList lines;
+    appendWrapped(lines, branding.clinicName);
+    lines << utf8(K::kSummaryTitle);
+    appendWrapped(lines, utf8(K::kSumClientLabel) + clientAnswerText(client.value(key("name")), utf8(K::kSumClientDefault)));
+    appendWrapped(lines, utf8(K::kSumSessionLabel)
+                             + textOr(record.value(key("session_id")), utf8(K::kSumNotRecorded)).left(K::kSessionRefLength));
+    appendWrapped(lines, utf8(K::kSumAgeSexLabel) + clientAgeText(client.value(key("age")), QString()) + QStringLiteral(" / ")
+                             + clientAnswerText(client.value(key("gender")), QString()));
+    QString date = localDate(record.value(key("created_at")), K::kSummaryDateFormat);
+    if (date.isEmpty())
+        date = utf8(K::kSumNotRecorded);
+    appendWrapped(lines, utf8(K::kSumDateLabel) + date);
+
+    appendSummarySection(lines, utf8(K::kSumConcernHeading),
+                         clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded)));
+    appendSummarySection(lines, utf8(K::kSumGoalHeading),
+                         clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumGoalDefault)));
+    const QString bmiText = bmi.value(key("available")).toBool()
+                                ? utf8(K::kSumBmiText).arg(oneDecimal(bmi.value(key("value"))),
+                                                           textOr(bmi.value(key("classification")), QString()))
+                                : utf8(K::kSumBmiMissing);
+    appendSummarySection(lines, utf8(K::kSumBmiHeading), bmiText);
+
+    QStringList priorities;
+    for (const QJsonValue &priority : brief.value(key("priorities")).toArray())
+        priorities << priority.toObject().value(key("name")).toString();
+    appendSummarySection(lines, utf8(K::kSumDiscussHeading),
+                         priorities.isEmpty() ? utf8(K::kSumDiscussFallback) : priorities.join(QStringLiteral("; ")));
+    appendSummarySection(lines, utf8(K::kSumOneStepHeading), textOr(brief.value(key("first_action")), QString()));
+    appendSummarySection(lines, utf8(K::kSumPreventionHeading),
+                         formatPreventionReview(document.value(key("prevention_review")).toObject()));
+    appendSummarySection(
+        lines, utf8(K::kSumHydrationHeading),
+        textOr(plan.value(key("hydration_plan")).toObject().value(key("starting_step")), QString()));
+    appendSummarySection(lines, utf8(K::kSumFoodPrioritizeHeading),
+                         firstItemSummary(plan.value(key("foods_to_prioritize")).toArray()));
+    appendSummarySection(lines, utf8(K::kSumFoodLimitHeading),
+                         firstItemSummary(plan.value(key("foods_to_limit")).toArray()));
+    appendSummarySection(lines, utf8(K::kSumReviewHeading), utf8(K::kSumReviewText));
+    appendSummarySection(lines, utf8(K::kSumBasisHeading), utf8(K::kSumBasisText));
+    QString contact = branding.phone;
+    if (!branding.address.isEmpty())
+        contact += QStringLiteral(" - ") + branding.address;
+    appendSummarySection(lines, utf8(K::kSumContactHeading), contact);
+
+    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+}
+
+QString composeExtended(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
+{
+    const QJsonObject client = record.value(key("client")).toObject();
+    const QJsonObject pc = document.value(key("personalized_consultation")).toObject();
+    const QJsonObject bmi = document.value(key("bmi_profile")).toObject();
+    const QJsonObject plan = document.value(key("philippine_lifestyle_plan")).toObject();
+    const QString sep = separator();
+
+    const QStringList focus = firstTexts(pc.value(key("focus_areas")).toArray(), K::kExtFocusLimit);
+    const QStringList today = firstTexts(pc.value(key("today_actions")).toArray(), K::kExtTodayLimit);
+    const QStringList tracking = firstTexts(pc.value(key("tracking_prompts")).toArray(), K::kExtTrackingLimit);
+    QString date = localDate(record.value(key("created_at")), K::kSummaryExtendedDateFormat);
+    if (date.trimmed().isEmpty())
+        date = QLocale::c().toString(QDateTime::currentDateTime(), utf8(K::kSummaryExtendedDateFormat));
+
+    QStringList lines;
+    appendWrapped(lines, branding.clinicName.toUpper());
+    lines << utf8(K::kSummaryTitle) << sep << utf8(K::kSumDateLabel) + date;
+    lines << utf8(K::kExtClient);
+    appendWrapped(lines, clientAnswerText(client.value(key("name")), utf8(K::kSumNotRecorded)).toUpper());
+    lines << utf8(K::kExtAgeSex) + singleLineText(clientAgeText(client.value(key("age")), utf8(K::kExtDash)))
+                 + QStringLiteral(" / ") + wrap(clientAnswerText(client.value(key("gender")), utf8(K::kExtDash)));
+    lines << sep;
+
+    lines << utf8(K::kExtBmiHeading);
+    if (bmi.value(key("available")).toBool()) {
+        lines << utf8(K::kExtBmiValue).arg(oneDecimal(bmi.value(key("value"))));
+        appendWrapped(lines, textOr(bmi.value(key("classification")), QString()).toUpper());
+    } else {
+        lines << utf8(K::kExtBmiMissing);
+    }
+    lines << utf8(K::kExtBmiNote) << sep;
+
+    lines << utf8(K::kExtConsiderationsHeading);
+    const QJsonArray considerations = document.value(key("potential_health_considerations")).toArray();
+    for (int i = 0; i < qMin(K::kExtFirstItems, considerations.size()); ++i)
+        appendWrapped(lines, QStringLiteral("- ") + considerations.at(i).toObject().value(key("title")).toString());
+    if (considerations.isEmpty())
+        lines << utf8(K::kExtConsiderationsNone);
+    appendWrapped(lines, utf8(K::kExtConsiderationsNote));
+    lines << sep;
+
+    lines << utf8(K::kExtScenariosHeading);
+    const QJsonArray scenarios =
+        document.value(key("lifestyle_continuation_scenarios")).toObject().value(key("scenarios")).toArray();
+    for (int i = 0; i < qMin(K::kExtFirstItems, scenarios.size()); ++i) {
+        const QJsonObject scenario = scenarios.at(i).toObject();
+        appendWrapped(lines, QStringLiteral("- ") + scenario.value(key("title")).toString());
+        const QJsonArray topics = scenario.value(key("potential_topics")).toArray();
+        if (!topics.isEmpty()) {
+            QStringList topicTexts;
+            for (const QJsonValue &topic : topics)
+                topicTexts << topic.toString();
+            appendWrapped(lines, utf8(K::kExtPossible) + topicTexts.join(QStringLiteral(", ")));
+        }
+    }
+    if (scenarios.isEmpty())
+        lines << utf8(K::kExtScenariosNone);
+    lines << utf8(K::kExtScenariosNote) << sep;
+
+    lines << utf8(K::kExtSymptomHeading);
+    const QJsonObject symptoms = document.value(key("symptom_conversation_review")).toObject();
+    const QJsonArray reported = symptoms.value(key("reported_symptoms")).toArray();
+    for (int i = 0; i < qMin(K::kExtFirstItems, reported.size()); ++i)
+        appendWrapped(lines, utf8(K::kExtReported) + reported.at(i).toObject().value(key("label")).toString());
+    if (reported.isEmpty())
+        lines << utf8(K::kExtReportedNone);
+    const QJsonArray questions = symptoms.value(key("confirmation_questions")).toArray();
+    for (int i = 0; i < qMin(K::kExtFirstItems, questions.size()); ++i)
+        appendWrapped(lines, utf8(K::kExtAsk) + questions.at(i).toObject().value(key("prompt")).toString());
+    lines << utf8(K::kExtSymptomNote) << sep;
+
+    lines << utf8(K::kExtActionHeading);
+    const QJsonArray rows = document.value(key("consultation_action_matrix")).toObject().value(key("rows")).toArray();
+    for (int i = 0; i < qMin(K::kExtFirstItems, rows.size()); ++i) {
+        const QJsonObject row = rows.at(i).toObject();
+        appendWrapped(lines, QStringLiteral("%1. %2").arg(integerOf(row.value(key("rank"))))
+                                 .arg(row.value(key("focus")).toString().toUpper()));
+        appendWrapped(lines, utf8(K::kExtStart) + row.value(key("start_action")).toString());
+        appendWrapped(lines, utf8(K::kExtTrack) + row.value(key("track_next")).toString());
+    }
+    if (rows.isEmpty())
+        lines << utf8(K::kExtActionNone);
+    lines << sep;
+
+    lines << utf8(K::kExtGuideHeading);
+    const QJsonObject guide = document.value(key("client_discussion_guide")).toObject();
+    QStringList steps;
+    for (const QJsonValue &step : guide.value(key("conversation_steps")).toArray())
+        steps << step.toObject().value(key("title")).toString();
+    appendWrapped(lines, steps.join(utf8(K::kExtGuideJoin)));
+    const QJsonObject teachBack = guide.value(key("teach_back")).toObject();
+    if (!teachBack.isEmpty())
+        appendWrapped(lines, utf8(K::kExtCheck) + teachBack.value(key("prompt")).toString());
+    lines << sep;
+
+    lines << utf8(K::kExtStarterHeading);
+    lines << utf8(K::kExtHydration);
+    appendWrapped(lines, textOr(plan.value(key("hydration_plan")).toObject().value(key("starting_step")),
+                                utf8(K::kExtHydrationDefault)));
+    const QJsonArray prioritize = plan.value(key("foods_to_prioritize")).toArray();
+    if (!prioritize.isEmpty()) {
+        lines << utf8(K::kExtPrioritize);
+        appendWrapped(lines, itemDisplayTitle(prioritize.first().toObject(), QString()));
+    }
+    const QJsonArray limit = plan.value(key("foods_to_limit")).toArray();
+    if (!limit.isEmpty()) {
+        lines << utf8(K::kExtLimit);
+        appendWrapped(lines, itemDisplayTitle(limit.first().toObject(), QString()));
+    }
+    lines << utf8(K::kExtDrink);
+    appendWrapped(lines, textOr(plan.value(key("juice_and_beverage_plan")).toObject().value(key("strategy")),
+                                utf8(K::kExtDrinkDefault)));
+    lines << utf8(K::kExtStarterNote) << sep;
+
+    lines << utf8(K::kExtPreparationHeading);
+    const QJsonObject preparation = pc.value(key("consultation_preparation")).toObject();
+    lines << QString::number(integerOf(preparation.value(key("score")))) + utf8(K::kExtContextReady);
+    appendWrapped(lines, textOr(preparation.value(key("label")), utf8(K::kExtPreparationDefault)));
+    const QJsonObject decision = document.value(key("decision_support")).toObject();
+    lines << utf8(K::kExtIntegrity)
+                 .arg(integerOf(document.value(key("context_integrity")).toObject().value(key("integrity_score"))))
+                 .arg(integerOf(decision.value(key("plan_coherence_percent"))));
+    lines << utf8(K::kExtOpenQuestions).arg(integerOf(decision.value(key("open_question_count"))));
+    lines << utf8(K::kExtReadinessNote1) << utf8(K::kExtReadinessNote2) << sep;
+
+    const QJsonObject voice = pc.value(key("client_voice")).toObject();
+    lines << utf8(K::kExtConcernHeading);
+    appendWrapped(lines, clientAnswerText(voice.value(key("primary_concern")),
+                                          clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded))));
+    lines << utf8(K::kExtGoalHeading);
+    appendWrapped(lines, clientAnswerText(voice.value(key("wellness_goal")),
+                                          clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumNotRecorded))));
+    lines << sep;
+
+    lines << utf8(K::kExtFocusHeading);
+    for (const QString &entry : focus)
+        appendWrapped(lines, QStringLiteral("- ") + entry);
+    if (focus.isEmpty())
+        lines << utf8(K::kExtFocusNone);
+    lines << sep;
+
+    lines << utf8(K::kExtPlanHeading);
+    for (int i = 0; i < today.size(); ++i)
+        appendWrapped(lines, QStringLiteral("%1. %2").arg(i + 1).arg(today.at(i)));
+    if (today.isEmpty())
+        lines << utf8(K::kExtPlanNone);
+    lines << sep;
+
+    lines << utf8(K::kExtTrackingHeading);
+    for (const QString &entry : tracking)
+        appendWrapped(lines, QStringLiteral("- ") + entry);
+    if (tracking.isEmpty())
+        lines << utf8(K::kExtTrackingNone);
+    const QJsonArray timeline = pc.value(key("action_timeline")).toArray();
+    lines << utf8(K::kExtReviewHeading);
+    appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(key("detail")).toString()
+                                              : utf8(K::kExtReviewDefault));
+    lines << sep;
+
+    lines << utf8(K::kExtOnly);
+    const QString prevention = formatPreventionReview(document.value(key("prevention_review")).toObject());
+    if (!prevention.isEmpty()) {
+        lines << utf8(K::kSumPreventionHeading);
+        appendWrapped(lines, prevention);
+        lines << sep;
+    }
+    for (const char *line : K::kExtBasisLines)
+        lines << utf8(line);
+    if (!branding.phone.trimmed().isEmpty()) {
+        lines << sep;
+        appendWrapped(lines, branding.phone);
+    }
+    lines << sep;
+
+    return lines.join(QLatin1Char('\n')).trimmed() + QStringLiteral("\n\n");
+}
+
+QString composeEnglish(const QJsonObject &record, const QJsonObject &consultation, bool extended)
+{
+    const QJsonObject document = buildLifestyleProgram(consultation);
+    const Branding branding = loadBranding();
+    return extended ? composeExtended(record, document, branding) : composeConcise(record, document, branding);
+}
+
+bool isHeadingLine(const QString &line)
+{
+    return !line.isEmpty() && line == line.toUpper() && line != line.toLower();
+}
+
+// The English summary with its fixed wording translated: the header up to
+// the title stays, the tag follows it, paragraphs are translated whole and
+// wrapped again, headings are translated alone.
+QString translateSummaryLines(const QString &english, const QString &code, const QStringList &protectedTerms)
+{
+    static const QRegularExpression labelLine(utf8(K::kSummaryLabelLineExpression));
+    const QStringList lines = english.split(QLatin1Char('\n'));
+    QStringList output;
+    int index = 0;
+    bool titleSeen = false;
+    for (; index < lines.size() && !titleSeen; ++index) {
+        output << lines.at(index);
+        if (lines.at(index) == utf8(K::kSummaryTitle)) {
+            output << utf8(K::kLanguageTag).arg(code);
+            titleSeen = true;
+        }
+    }
+
+    QString pending;
+    const auto flush = [&]() {
+        if (!pending.isEmpty())
+            output << wrap(translateText(pending, code, protectedTerms));
+        pending.clear();
+    };
+    for (; index < lines.size(); ++index) {
+        const QString &line = lines.at(index);
+        const bool label = labelLine.match(line).hasMatch();
+        const bool heading = isHeadingLine(line);
+        if (!(line.isEmpty() || line.startsWith(QStringLiteral("---")) || heading || label)) {
+            pending = pending.isEmpty() ? line : pending + QLatin1Char(' ') + line;
+            continue;
+        }
+        flush();
+        if (line.isEmpty() || line.startsWith(QStringLiteral("---")))
+            output << line;
+        else if (heading)
+            output << translateText(line, code, protectedTerms);
+        else
+            pending = line;
+    }
+    flush();
+    return output.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const QJsonObject &consultation,
+                                       bool extended, const QString &language)
+{
+    const QString code = normalizeReportLanguage(language);
+    if (code == utf8(K::kLanguageEnglish))
+        return composeEnglish(sessionRecord, consultation, extended);
+
+    const QStringList protectedTerms = collectJsonStrings(sessionRecord.value(key("client")));
+    const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
+    return translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms);
+}
+
+QString wrapTextToWidth(const QString &text, int width)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
+    const QString simplified = QString(text).replace(breaks, QStringLiteral(" ")).simplified();
+    if (simplified.isEmpty())
+        return QString();
+    const int limit = qMax(1, width);
+
+    QStringList lines;
+    QString current;
+    for (const QString &word : simplified.split(QLatin1Char(' '))) {
+        if (word.size() > limit) {
+            if (!current.isEmpty())
+                lines << current;
+            current.clear();
+            for (int start = 0; start < word.size(); start += limit)
+                lines << word.mid(start, limit);
+            continue;
+        }
+        if (current.isEmpty()) {
+            current = word;
+        } else if (current.size() + 1 + word.size() <= limit) {
+            current += QLatin1Char(' ') + word;
+        } else {
+            lines << current;
+            current = word;
+        }
+    }
+    if (!current.isEmpty())
+        lines << current;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void appendSummarySection(QStringList &lines, const QString &heading, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    lines << separator() << heading;
+    for (const QString &part : text.split(QLatin1Char('\n'))) {
+        if (part.isEmpty())
+            continue;
+        lines << wrap(part) << QString();
+    }
+}
+
+QString firstItemSummary(const QJsonArray &items)
+{
+    if (items.isEmpty())
+        return QString();
+    const QJsonObject first = items.first().toObject();
+    return itemDisplayTitle(first, QString()) + QStringLiteral(": ") + first.value(key("detail")).toString();
+}
+
+QString itemDisplayTitle(const QJsonObject &item, const QString &fallback)
+{
+    for (const char *name : K::kItemTitleKeys) {
+        const QJsonValue value = item.value(key(name));
+        if (value.isString() && !value.toString().trimmed().isEmpty())
+            return value.toString();
+    }
+    return fallback;
+}
+
+QString singleLineText(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
+    return QString(text).replace(breaks, QStringLiteral(" ")).simplified();
+}
+
+QString clientAnswerText(const QJsonValue &value, const QString &fallback)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isArray()) {
+        QStringList parts;
+        for (const QJsonValue &element : value.toArray()) {
+            if (element.isString() && !element.toString().trimmed().isEmpty())
+                parts << element.toString();
+        }
+        if (!parts.isEmpty())
+            return parts.join(utf8(K::kListAnswerSeparator));
+    }
+    return fallback;
+}
+
+QString clientAgeText(const QJsonValue &value, const QString &fallback)
+{
+    if (value.isDouble())
+        return numberText(value.toDouble());
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return clientAnswerText(value, fallback);
+}

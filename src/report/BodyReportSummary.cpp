@@ -1,0 +1,49 @@
+#include "report/BodyReportSummary.h"
+
+#include "knowledge/AssessmentRenderers.h"
+#include "report/BodyReportModel.h"
+#include "report/ReportConstants.h"
+#include "report/ReportText.h"
+
+using namespace ReportConstants;
+
+namespace {
+
+QString valueOrNotRecorded(const QJsonValue &value)
+{
+    const QString text = reportValueText(value);
+    return text.isEmpty() ? QString::fromUtf8(kNotRecorded) : text;
+}
+
+} // namespace
+
+QString buildConsultationSummaryText(const QJsonObject &scanRecord)
+{
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false))
+        return QString();
+
+    const QJsonObject client = scanRecord.value(QStringLiteral("client")).toObject();
+    const QJsonObject assessment = model.value(QStringLiteral("intake_assessment")).toObject();
+
+    QString text = QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: ")
+                   + valueOrNotRecorded(client.value(QStringLiteral("name"))) + QStringLiteral("\nAge / sex: ")
+                   + valueOrNotRecorded(client.value(QStringLiteral("age"))) + QStringLiteral(" / ")
+                   + valueOrNotRecorded(client.value(QStringLiteral("gender"))) + QStringLiteral("\nReview date: ")
+                   + valueOrNotRecorded(scanRecord.value(QStringLiteral("created_at")))
+                   + QStringLiteral("\nSession ref: ") + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
+                   + QStringLiteral("\nUSB session completed. Results below are intake-based, not USB organ "
+                                    "measurements.\n\n---\nRECORDED AND CALCULATED VALUES\n");
+    text += buildWellnessScoreText(assessment.value(QStringLiteral("wellness_score")).toObject());
+    for (const char *key : {"bmi", "waist", "diabetes", "activity"}) {
+        const QJsonObject metric = assessment.value(QString::fromLatin1(key)).toObject();
+        text += QStringLiteral("- ") + reportStringMember(metric, QStringLiteral("name")) + QStringLiteral(": ")
+                + reportStringMember(metric, QStringLiteral("value")) + QLatin1Char('\n')
+                + reportStringMember(metric, QStringLiteral("interpretation")) + QStringLiteral("\n\n");
+    }
+    text += QStringLiteral("---\n") + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
+    text += QString::fromUtf8(kSummaryClosing);
+    text += QStringLiteral("Assessment: ") + model.value(QStringLiteral("assessment_origin")).toString()
+            + QStringLiteral(".\n");
+    return text;
+}

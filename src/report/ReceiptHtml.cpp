@@ -1,0 +1,147 @@
+#include "report/ReceiptHtml.h"
+
+#include "consultation/core/ReportTranslation.h"
+#include "report/ReportConstants.h"
+#include "report/ReportText.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace ReportConstants;
+
+namespace {
+
+QString receiptStyleSheet()
+{
+    return QStringLiteral(
+        "<html><head><meta charset='utf-8'><style>body{color:#000;font-family:'DejaVu Sans','Segoe "
+        "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
+        "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></head><body>");
+}
+
+QString headingText(const QString &line)
+{
+    static const QRegularExpression bmiWord(QStringLiteral("\\bbmi\\b"));
+    QString heading = line.toLower();
+    heading.replace(bmiWord, QStringLiteral("BMI"));
+    if (!heading.isEmpty())
+        heading[0] = heading.at(0).toUpper();
+    return heading;
+}
+
+} // namespace
+
+ReceiptPaper receiptPaperFor(double widthMm)
+{
+    ReceiptPaper paper;
+    paper.widthMm = widthMm;
+    const bool narrow = widthMm <= kNarrowPaperMm;
+    paper.sideMarginMm = narrow ? kNarrowSideMarginMm : kWideSideMarginMm;
+    paper.printableWidthMm = (narrow ? kNarrowPaperMm : kWidePaperMm) - 2.0 * paper.sideMarginMm;
+    paper.pageName = QString::fromLatin1(narrow ? kReceiptPageName58 : kReceiptPageName80);
+    return paper;
+}
+
+double receiptPageHeightMm(double contentHeightMm)
+{
+    return std::max(kReceiptMinHeightMm, std::min(kReceiptMaxHeightMm, contentHeightMm + kReceiptExtraHeightMm));
+}
+
+QString buildReceiptHtml(const QString &summaryText)
+{
+    static const QRegularExpression separator(QString::fromLatin1(kSeparatorExpression));
+    static const QRegularExpression paragraphStart(QString::fromUtf8(kParagraphStartExpression));
+    const QString tagPrefix = QString::fromLatin1(kLanguageTagPrefix);
+
+    QStringList lines = summaryText.split(QLatin1Char('\n'));
+
+    // Walking upwards, the topmost tag is read last and decides.
+    QString language = QStringLiteral("en");
+    for (int index = lines.size() - 1; index >= 0; --index) {
+        const QString &line = lines.at(index);
+        if (!line.startsWith(tagPrefix) || !line.endsWith(QLatin1Char(']')))
+            continue;
+        const QString code = line.mid(tagPrefix.size(), 2).trimmed().toLower();
+        language = code == QLatin1String("tl") || code == QLatin1String("cb") ? code : QStringLiteral("en");
+        lines.removeAt(index);
+    }
+    const auto caption = [&language](const char *english) {
+        return reportHtmlEscape(translateText(QString::fromUtf8(english), language));
+    };
+
+    QString html = receiptStyleSheet();
+    bool headerFound = false;
+    bool titleDue = true;
+    const int headerIndex = lines.indexOf(QString::fromLatin1(kSummaryHeader));
+    if (headerIndex >= 1) {
+        const QString brand = lines.mid(0, headerIndex).join(QLatin1Char(' ')).simplified();
+        html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")
+                + reportHtmlEscape(brand) + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
+                + caption(kCaptionWellnessConsultation) + QStringLiteral("<br>") + caption(kCaptionPersonalSummary)
+                + QStringLiteral("</p><hr>");
+        lines = lines.mid(headerIndex + 1);
+        headerFound = true;
+        titleDue = false;
+    }
+
+    QString pending;
+    bool afterSeparator = false;
+    int sectionCounter = 0;
+    const auto flush = [&html, &pending] {
+        if (pending.isEmpty())
+            return;
+        if (pending.startsWith(QLatin1String("Client:")) || pending.startsWith(QLatin1String("Kliyente:")))
+            html += QStringLiteral("<p style='font-size:10pt;font-weight:600;'>") + reportHtmlEscape(pending)
+                    + QStringLiteral("</p>");
+        else
+            html += QStringLiteral("<p>") + reportHtmlEscape(pending) + QStringLiteral("</p>");
+        pending.clear();
+    };
+
+    for (const QString &rawLine : qAsConst(lines)) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty()) {
+            flush();
+            continue;
+        }
+        if (separator.match(line).hasMatch()) {
+            flush();
+            html += QStringLiteral("<hr>");
+            afterSeparator = true;
+            continue;
+        }
+        if (titleDue) {
+            html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>")
+                    + reportHtmlEscape(line) + QStringLiteral("</p>");
+            titleDue = false;
+            continue;
+        }
+        const bool heading = line == line.toUpper() && line != line.toLower() && !line.contains(QLatin1Char(':'))
+                             && (afterSeparator || line.size() <= kHeadingMaxLength);
+        if (heading) {
+            flush();
+            QString prefix;
+            if (headerFound && afterSeparator) {
+                ++sectionCounter;
+                prefix = QStringLiteral("%1  /  ").arg(sectionCounter, 2, 10, QLatin1Char('0'));
+            }
+            html += QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>") + prefix
+                    + reportHtmlEscape(headingText(line)) + QStringLiteral("</p>");
+            afterSeparator = false;
+            continue;
+        }
+        if (paragraphStart.match(line).hasMatch())
+            flush();
+        if (!pending.isEmpty())
+            pending += QLatin1Char(' ');
+        pending += line;
+    }
+    flush();
+
+    if (headerFound)
+        html += QStringLiteral("<hr><p align='center' style='font-size:8pt;'>") + caption(kCaptionKeepSummary)
+                + QStringLiteral("<br>") + caption(kCaptionDetailsRemain) + QStringLiteral("</p>");
+    return html + QStringLiteral("</body></html>");
+}

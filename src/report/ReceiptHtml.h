@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// What every receipt print or save returns: success, a one-line outcome for
+// the caller's message box and a second line (a hint, the printer name, the
+// saved file's path or an error text; may be empty).
+struct ReceiptJobResult
+{
+    bool ok = false;
+    QString message;
+    QString detail;
+};
+
+// The paper a receipt width stands for: 58 mm or less is 58 mm paper (5 mm
+// side margins), anything wider is laid out as 80 mm paper (4 mm side
+// margins) on a page of the given width.
+struct ReceiptPaper
+{
+    double widthMm = 0.0;
+    double sideMarginMm = 0.0;
+    double printableWidthMm = 0.0;
+    QString pageName;
+};
+ReceiptPaper receiptPaperFor(double widthMm);
+
+// The receipt page height for a laid-out content height: content plus 12 mm,
+// at least 80 mm and at most 2000 mm.
+double receiptPageHeightMm(double contentHeightMm);
+
+// Compact receipt HTML of a plain-text summary: the title block when a brand
+// precedes the "WELLNESS CONSULTATION SUMMARY" header, numbered section
+// headings after separators, label paragraphs, and fixed captions in the
+// language of the summary's "[report-language:..]" tag (English without one).
+QString buildReceiptHtml(const QString &summaryText);

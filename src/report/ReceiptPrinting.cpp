@@ -1,0 +1,172 @@
+#include "report/ReceiptPrinting.h"
+
+#include "report/PrinterDirectory.h"
+#include "report/ReportConstants.h"
+#include "report/ReportLogging.h"
+#include "report/SystemPrinterDirectory.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <QTextOption>
+
+using namespace ReportConstants;
+
+namespace {
+
+ReceiptJobResult result(bool ok, const char *message, const QString &detail)
+{
+    ReceiptJobResult job{ok, QString::fromUtf8(message), detail};
+    if (!ok)
+        qCWarning(lcReport) << kLogTagReceipt << job.message << job.detail;
+    return job;
+}
+
+} // namespace
+
+ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm)
+{
+    if (summaryText.trimmed().isEmpty() || !printer)
+        return result(false, kReceiptNoContent, QString());
+
+    QTextDocument document;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(kReceiptFontPoints);
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setHtml(buildReceiptHtml(summaryText));
+
+    // Laid out on the printer itself, so the measured height is the printed
+    // one.
+    document.documentLayout()->setPaintDevice(printer);
+    const ReceiptPaper paper = receiptPaperFor(widthMm);
+    const qreal resolution = printer->resolution();
+    document.setTextWidth(resolution * paper.printableWidthMm / 25.4);
+    const double heightMm = receiptPageHeightMm(document.size().height() * 25.4 / resolution);
+
+    printer->setFullPage(false);
+    const QPageSize pageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, paper.pageName,
+                             QPageSize::ExactMatch);
+    if (!printer->setPageSize(pageSize))
+        return result(false, kReceiptPaperRefused, QString::fromUtf8(kReceiptPaperHint));
+    printer->setPageMargins(QMarginsF(paper.sideMarginMm, kReceiptTopBottomMarginMm, paper.sideMarginMm,
+                                      kReceiptTopBottomMarginMm),
+                            QPageLayout::Millimeter);
+    // A paginated document prints as laid out; without a page size the
+    // toolkit would add its own margins and page numbers.
+    document.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
+    document.print(printer);
+
+    if (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error)
+        return result(false, kReceiptJobFailed, printer->printerName());
+    return result(true, kReceiptSent, QString::fromUtf8(kReceiptConfirmOutput));
+}
+
+ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outputPath, double widthMm)
+{
+    if (outputPath.trimmed().isEmpty())
+        return result(false, kReceiptChooseFile, QString());
+
+    QTemporaryFile temporary(QFileInfo(outputPath).absoluteDir().filePath(QString::fromLatin1(kReceiptTempTemplate)));
+    if (!temporary.open())
+        return result(false, kReceiptPrepareFailed, temporary.errorString());
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporaryName);
+        printer.setDocName(QString::fromUtf8(kReceiptDocumentName).arg(widthMm));
+        const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);
+        if (!printed.ok)
+            return printed;
+    }
+
+    QFile written(temporaryName);
+    QSaveFile target(outputPath);
+    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes || !target.open(QIODevice::WriteOnly))
+        return result(false, kReceiptSaveFailed, outputPath);
+    const QByteArray bytes = written.readAll();
+    if (target.write(bytes) != bytes.size() || !target.flush() || target.error() != QFileDevice::NoError
+        || !target.commit()) {
+        target.cancelWriting();
+        return result(false, kReceiptCommitFailed, outputPath);
+    }
+    return ReceiptJobResult{true, QString::fromUtf8(kReceiptSaved).arg(widthMm), outputPath};
+}
+
+ReceiptJobResult saveReceiptPdf58(const QString &summaryText, const QString &outputPath)
+{
+    return saveReceiptPdf(summaryText, outputPath, kNarrowPaperMm);
+}
+
+ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &outputPath)
+{
+    return saveReceiptPdf(summaryText, outputPath, kWidePaperMm);
+}
+
+ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
+                              const PrinterDirectory &directory)
+{
+    if (!isAvailablePrinter(directory, printerName))
+        return result(false, kReceiptSelectPrinter, printerName);
+
+    const QString name = printerName.trimmed();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    if (!printer.isValid())
+        return result(false, kReceiptPrinterUnavailable, printerName);
+
+    const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);
+    if (!printed.ok)
+        return printed;
+
+    // The print engine reports idle once the job is handed over; whether the
+    // queue can print it is the print system's state of that queue.
+    PrinterDetails details;
+    if (directory.findPrinter(name, &details)
+        && (details.state == PrinterState::Error || details.state == PrinterState::Aborted))
+        return result(false, kReceiptJobFailed, name);
+    return printed;
+}
+
+ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm)
+{
+    return printReceipt(printerName, summaryText, widthMm, systemPrinterDirectory());
+}
+
+ReceiptJobResult printReceipt58(const QString &printerName, const QString &summaryText)
+{
+    return printReceipt(printerName, summaryText, kNarrowPaperMm);
+}
+
+ReceiptJobResult printReceipt80(const QString &printerName, const QString &summaryText)
+{
+    return printReceipt(printerName, summaryText, kWidePaperMm);
+}
+
+QStringList availablePrinterNames()
+{
+    return availablePrinterNames(systemPrinterDirectory());
+}
+
+bool isAvailablePrinter(const QString &name)
+{
+    return isAvailablePrinter(systemPrinterDirectory(), name);
+}
+
+bool looksLikeReceiptPrinter(const QString &name)
+{
+    return looksLikeReceiptPrinter(systemPrinterDirectory(), name);
+}

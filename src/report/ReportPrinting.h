@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class QPrinter;
+
+// Paints the body report document of a section (-1 overview, 0 everything,
+// 1..47 one topic) on a configured printer, PDF or physical: laid out at 96
+// dots per inch, scaled to the printer, one running footer per page with the
+// session reference and "k / n" counting the whole document. The printer's
+// page range and page order are honoured. Does nothing without a printer or
+// when the report is not ready.
+void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
+
+// Writes the section's document as an A4 PDF: first to "<path>.XXXXXX" in the
+// same folder, checked (at least 100 bytes, "%PDF-" start), then through a
+// safe-save file onto the path. On failure the previous file stays as it was,
+// no temporary file is left and error receives the message.
+bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, QString *error, int section);

@@ -1,0 +1,46 @@
+#include "report/ReportText.h"
+
+#include "report/ReportConstants.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+QString reportHtmlEscape(const QString &text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
+
+QString reportValueText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().trimmed();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+QString reportStringMember(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+QString elideText(const QString &text, int maxLength)
+{
+    const QString simplified = text.simplified();
+    if (simplified.isEmpty())
+        return QString::fromUtf8(ReportConstants::kNotAvailable);
+    if (maxLength < simplified.size()) {
+        QString cut = simplified.left(std::max(maxLength - 1, 1));
+        while (!cut.isEmpty() && cut.back().isSpace())
+            cut.chop(1);
+        return cut + QChar(0x2026);
+    }
+    return simplified;
+}

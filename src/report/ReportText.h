@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// Small text helpers shared by the body report's documents, receipts and the
+// main window's panels.
+
+// Text for HTML: &, <, >, " and ' written as entities. The apostrophe is
+// escaped too because the report's attribute values are single-quoted: a
+// client text with an apostrophe must not end an attribute.
+QString reportHtmlEscape(const QString &text);
+
+// Any JSON value as trimmed text: strings as they stand, numbers in their
+// shortest decimal form, booleans as "true" or "false", anything else empty.
+QString reportValueText(const QJsonValue &value);
+
+// A member that is a JSON string; any other type, or a missing member, reads
+// as empty.
+QString reportStringMember(const QJsonObject &object, const QString &key);
+
+// The text simplified (ends trimmed, runs of white space one blank) and cut to
+// maxLength characters with a closing ellipsis; empty text reads "N/A".
+// Lengths count UTF-16 code units; a maximum of 1 or less keeps the first
+// character.
+QString elideText(const QString &text, int maxLength);

@@ -1,0 +1,57 @@
+#include "report/SystemPrinterDirectory.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+PrinterState stateOf(QPrinter::PrinterState state)
+{
+    switch (state) {
+    case QPrinter::Idle:
+        return PrinterState::Idle;
+    case QPrinter::Active:
+        return PrinterState::Active;
+    case QPrinter::Aborted:
+        return PrinterState::Aborted;
+    case QPrinter::Error:
+        return PrinterState::Error;
+    }
+    return PrinterState::Unknown;
+}
+
+} // namespace
+
+QStringList SystemPrinterDirectory::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString SystemPrinterDirectory::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *details) const
+{
+    if (name.isEmpty())
+        return false;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return false;
+    if (details) {
+        details->name = info.printerName();
+        details->makeAndModel = info.makeAndModel();
+        details->description = info.description();
+        details->location = info.location();
+        details->state = stateOf(info.state());
+        details->isDefault = info.isDefault();
+    }
+    return true;
+}
+
+const PrinterDirectory &systemPrinterDirectory()
+{
+    static const SystemPrinterDirectory directory;
+    return directory;
+}

@@ -1,0 +1,290 @@
+#include "report/ThermalPrinterSetupDialog.h"
+
+#include "report/PrinterDirectory.h"
+#include "report/ReceiptPrinting.h"
+#include "report/ReportConstants.h"
+#include "report/ReportHost.h"
+#include "report/ReportLogging.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace ReportConstants;
+
+namespace {
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+QLabel *roleLabel(const char *content, const char *role, QWidget *parent)
+{
+    auto *label = new QLabel(text(content), parent);
+    label->setProperty("role", QString::fromLatin1(role));
+    return label;
+}
+
+QLabel *fieldLabel(const char *content, QWidget *parent)
+{
+    auto *label = new QLabel(text(content), parent);
+    label->setProperty("printerFieldLabel", true);
+    return label;
+}
+
+QLabel *fieldValue(QWidget *parent)
+{
+    auto *label = new QLabel(text(kNoValue), parent);
+    label->setProperty("printerFieldValue", true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(ReportHost &host, const PrinterDirectory &printers,
+                                                     const QString &clinicName, const QString &configuredPrinter,
+                                                     QWidget *parent)
+    : QDialog(parent), m_host(host), m_printers(printers), m_clinicName(clinicName),
+      m_configuredPrinter(configuredPrinter)
+{
+    m_host.playGuidanceCue(text(kCuePrinterSetup));
+
+    setObjectName(QStringLiteral("thermalPrinterDialog"));
+    setWindowTitle(text(kSetupTitle));
+    setModal(true);
+    setMinimumSize(kSetupMinWidth, kSetupMinHeight);
+    resize(kSetupWidth, kSetupHeight);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(8);
+
+    layout->addWidget(roleLabel(kSetupEyebrow, "eyebrow", this));
+    layout->addWidget(roleLabel(kSetupHeading, "title", this));
+    QLabel *subtitle = roleLabel(kSetupSubtitle, "subtitle", this);
+    subtitle->setWordWrap(true);
+    layout->addWidget(subtitle);
+
+    auto *currentCard = new QFrame(this);
+    currentCard->setObjectName(QStringLiteral("thermalPrinterCurrentCard"));
+    currentCard->setProperty("printerActiveCard", true);
+    auto *currentLayout = new QHBoxLayout(currentCard);
+    currentLayout->setContentsMargins(10, 8, 10, 8);
+    currentLayout->addWidget(fieldLabel(kCurrentPrinterLabel, currentCard));
+    currentLayout->addStretch();
+    const QString configured = m_configuredPrinter.trimmed();
+    QLabel *current = nullptr;
+    if (configured.isEmpty()) {
+        current = roleLabel(kNotConfigured, "statusWarning", currentCard);
+    } else {
+        const bool available = isAvailablePrinter(m_printers, configured);
+        current = new QLabel(configured + text(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix),
+                             currentCard);
+        current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
+    }
+    current->setObjectName(QStringLiteral("thermalPrinterCurrent"));
+    current->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    currentLayout->addWidget(current);
+    layout->addWidget(currentCard);
+
+    auto *installedCard = new QFrame(this);
+    installedCard->setProperty("card", true);
+    auto *installedLayout = new QVBoxLayout(installedCard);
+    installedLayout->setContentsMargins(10, 9, 10, 10);
+    installedLayout->setSpacing(7);
+    installedLayout->addWidget(fieldLabel(kInstalledPrinterCardLabel, installedCard));
+    auto *pickRow = new QHBoxLayout;
+    m_printerBox = new QComboBox(installedCard);
+    m_printerBox->setObjectName(QStringLiteral("thermalPrinterList"));
+    m_printerBox->setMinimumHeight(36);
+    m_printerBox->setAccessibleName(text(kInstalledPrinterAccessible));
+    pickRow->addWidget(m_printerBox, 1);
+    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), text(kRefresh), installedCard);
+    refresh->setObjectName(QStringLiteral("thermalPrinterRefresh"));
+    refresh->setProperty("variant", QStringLiteral("secondary"));
+    pickRow->addWidget(refresh);
+    installedLayout->addLayout(pickRow);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(5);
+    grid->setColumnStretch(1, 1);
+    m_model = fieldValue(installedCard);
+    m_location = fieldValue(installedCard);
+    m_state = fieldValue(installedCard);
+    m_default = fieldValue(installedCard);
+    m_model->setObjectName(QStringLiteral("thermalPrinterModel"));
+    m_location->setObjectName(QStringLiteral("thermalPrinterLocation"));
+    m_state->setObjectName(QStringLiteral("thermalPrinterState"));
+    m_default->setObjectName(QStringLiteral("thermalPrinterDefault"));
+    const std::pair<const char *, QLabel *> rows[] = {
+        {kFieldModel, m_model}, {kFieldLocation, m_location}, {kFieldState, m_state}, {kFieldDefault, m_default}};
+    int row = 0;
+    for (const auto &entry : rows) {
+        grid->addWidget(fieldLabel(entry.first, installedCard), row, 0);
+        grid->addWidget(entry.second, row, 1);
+        ++row;
+    }
+    installedLayout->addLayout(grid);
+    installedLayout->addStretch();
+    layout->addWidget(installedCard, 1);
+
+    auto *statusRow = new QHBoxLayout;
+    m_status = new QLabel(text(kStatusInitial), this);
+    m_status->setObjectName(QStringLiteral("thermalPrinterStatus"));
+    m_status->setProperty("printerStatus", true);
+    m_status->setWordWrap(true);
+    statusRow->addWidget(m_status, 1);
+    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), text(kPrintTestReceipt), this);
+    m_test->setObjectName(QStringLiteral("thermalPrinterTest"));
+    m_test->setProperty("variant", QStringLiteral("tonal"));
+    statusRow->addWidget(m_test);
+    layout->addLayout(statusRow);
+
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(roleLabel(kSetupFooter, "subtitle", this));
+    footer->addStretch();
+    auto *cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), text(kCancel), this);
+    cancel->setObjectName(QStringLiteral("thermalPrinterCancel"));
+    cancel->setProperty("variant", QStringLiteral("secondary"));
+    m_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), text(kSavePrinter), this);
+    m_save->setObjectName(QStringLiteral("thermalPrinterSave"));
+    m_save->setProperty("variant", QStringLiteral("success"));
+    m_save->setDefault(true);
+    m_save->setMinimumWidth(130);
+    footer->addWidget(cancel);
+    footer->addWidget(m_save);
+    layout->addLayout(footer);
+
+    connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { classifyPrinterStatus(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { printerStatusSummary(); });
+    connect(m_test, &QPushButton::clicked, this, [this] { printTestReceipt(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { saveDefaultPrinter(); });
+
+    printerStatusSummary();
+}
+
+void ThermalPrinterSetupDialog::setStatus(const QString &statusText, const char *kind)
+{
+    m_status->setText(statusText);
+    m_status->setProperty("printerStatusKind", QString::fromLatin1(kind));
+    repolish(m_status);
+}
+
+void ThermalPrinterSetupDialog::printerStatusSummary()
+{
+    const QString selected = m_printerBox->currentData().toString();
+    const QString preferred = m_printerBox->currentIndex() >= 0 && !selected.isEmpty() ? selected : m_configuredPrinter;
+
+    const QSignalBlocker blocker(m_printerBox);
+    m_printerBox->clear();
+    const QStringList names = m_printers.printerNames();
+    for (const QString &name : names)
+        m_printerBox->addItem(name, name);
+    if (!names.isEmpty()) {
+        m_printerBox->setEnabled(true);
+        int index = m_printerBox->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            index = m_printerBox->findData(m_printers.defaultPrinterName(), Qt::UserRole,
+                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_printerBox->setCurrentIndex(index >= 0 ? index : 0);
+    } else {
+        m_printerBox->addItem(text(kNoPrintersItem), QString());
+        m_printerBox->setEnabled(false);
+        setStatus(text(kNoPrintersStatus), kKindWarning);
+    }
+    classifyPrinterStatus();
+}
+
+void ThermalPrinterSetupDialog::classifyPrinterStatus()
+{
+    const QString name = m_printerBox->currentData().toString();
+    PrinterDetails details;
+    const bool usable = !name.isEmpty() && m_printers.findPrinter(name, &details);
+    m_test->setEnabled(usable);
+    m_save->setEnabled(usable);
+    if (!usable) {
+        m_model->setText(text(kNoValue));
+        m_location->setText(text(kNoValue));
+        m_state->setText(text(kStateUnavailable));
+        m_default->setText(text(kNoValue));
+        return;
+    }
+    m_model->setText(details.makeAndModel.trimmed().isEmpty() ? details.description : details.makeAndModel);
+    m_location->setText(details.location.trimmed().isEmpty() ? text(kLocalLocation) : details.location);
+    m_state->setText(printerStateText(details.state));
+    m_default->setText(text(details.isDefault ? kYes : kNo));
+    if (details.state == PrinterState::Error)
+        setStatus(text(kStatusPrinterError), kKindError);
+    else if (looksLikeReceiptPrinter(m_printers, name))
+        setStatus(text(kStatusThermalReady), kKindReady);
+    else
+        setStatus(text(kStatusSystemPrinter), kKindWarning);
+}
+
+void ThermalPrinterSetupDialog::printTestReceipt()
+{
+    const QString printer = m_printerBox->currentData().toString();
+    const QString receipt = text(kTestReceiptFormat)
+                                .arg(m_clinicName, printer,
+                                     QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
+    setStatus(text(kStatusSending), kKindWorking);
+    // Let the status show before printing blocks the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const ReceiptJobResult job = printReceipt(printer, receipt, kWidePaperMm, m_printers);
+    if (job.ok)
+        setStatus(job.message, kKindSuccess);
+    else
+        setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail, kKindError);
+}
+
+void ThermalPrinterSetupDialog::saveDefaultPrinter()
+{
+    const QString printer = m_printerBox->currentData().toString();
+    QString error;
+    if (saveDefaultPrinterToConfig(printer, &error)) {
+        m_configuredPrinter = printer;
+        accept();
+        return;
+    }
+    qCWarning(lcReport) << kLogTagSettings << error;
+    setStatus(text(kStatusSaveFailed) + error, kKindError);
+}
+
+void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
+                            const QString &configuredPrinter)
+{
+    if (!box)
+        return;
+    QString preferred = box->currentData().toString();
+    if (preferred.isEmpty())
+        preferred = configuredPrinter;
+    {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        box->addItem(text(kSelectorPlaceholder), QString());
+        for (const QString &name : availablePrinterNames(printers))
+            box->addItem(name, name);
+        const int index = box->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        box->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    if (button)
+        button->setEnabled(!box->currentData().toString().isEmpty());
+}

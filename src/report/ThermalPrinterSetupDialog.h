@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class PrinterDirectory;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ReportHost;
+
+// Thermal Printer Setup: pick an installed printer, review what the print
+// system reports about it, send an 80 mm test receipt and save it as the
+// configured receipt printer (configuration key default_printer). Saving is
+// the only way the configured printer changes.
+class ThermalPrinterSetupDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ThermalPrinterSetupDialog(ReportHost &host, const PrinterDirectory &printers, const QString &clinicName,
+                              const QString &configuredPrinter, QWidget *parent = nullptr);
+
+    // Refills the printer list (keeping the selection when it is still
+    // installed), then the details.
+    void printerStatusSummary();
+    // Fills the details and the status line for the selected printer.
+    void classifyPrinterStatus();
+    void printTestReceipt();
+    void saveDefaultPrinter();
+
+private:
+    void setStatus(const QString &text, const char *kind);
+
+    ReportHost &m_host;
+    const PrinterDirectory &m_printers;
+    QString m_clinicName;
+    QString m_configuredPrinter;
+    QComboBox *m_printerBox = nullptr;
+    QLabel *m_model = nullptr;
+    QLabel *m_location = nullptr;
+    QLabel *m_state = nullptr;
+    QLabel *m_default = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_test = nullptr;
+    QPushButton *m_save = nullptr;
+};
+
+// Fills a receipt-printer selector: the placeholder "Select an installed 58
+// mm printer" first, then the installed printers; keeps the current choice
+// or preselects the configured printer; enables the button only with a
+// printer chosen.
+void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
+                            const QString &configuredPrinter);

@@ -1,0 +1,144 @@
+#include "report/ThermalSummaryDialog.h"
+
+#include "charts/ReportControls.h"
+#include "report/PrinterDirectory.h"
+#include "report/ReceiptPrinting.h"
+#include "report/ReportConstants.h"
+#include "report/ReportHost.h"
+#include "report/ThermalPrinterSetupDialog.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace ReportConstants;
+
+namespace {
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers,
+                                           const QString &configuredPrinter, Composer composer, QWidget *parent)
+    : QDialog(parent), m_host(host), m_printers(printers), m_configuredPrinter(configuredPrinter),
+      m_composer(std::move(composer))
+{
+    m_summary = m_composer ? m_composer(false) : QString();
+    m_host.playGuidanceCue(text(kCueThermalReady));
+
+    setObjectName(QStringLiteral("vornReceiptPreview"));
+    setProperty("preserveLocalTheme", true);
+    setWindowTitle(text(kSummaryDialogTitle));
+    setModal(true);
+    resize(600, 780);
+    setMinimumSize(540, 540);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(9);
+
+    const std::pair<const char *, const char *> heads[] = {
+        {kSummaryEyebrow, "eyebrow"}, {kSummaryHeading, "title"}, {kSummarySubtitle, "subtitle"}};
+    for (const auto &head : heads) {
+        auto *label = new QLabel(text(head.first), this);
+        label->setProperty("role", QString::fromLatin1(head.second));
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+
+    m_content = new QComboBox(this);
+    m_content->setObjectName(QStringLiteral("vornReceiptContent"));
+    m_content->addItem(text(kContentConcise), false);
+    m_content->addItem(text(kContentExtended), true);
+    m_content->setAccessibleName(text(kContentAccessible));
+    m_content->setToolTip(text(kContentTip));
+    layout->addWidget(m_content);
+
+    auto *printerRow = new QHBoxLayout;
+    auto *printerLabel = new QLabel(text(kPrinterLabel), this);
+    m_printerBox = new QComboBox(this);
+    m_printerBox->setObjectName(QStringLiteral("vornReceiptPrinter"));
+    m_printerBox->setAccessibleName(text(kPrinterAccessible));
+    m_printerBox->setMinimumContentsLength(20);
+    m_printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    printerLabel->setBuddy(m_printerBox);
+    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), text(kRefresh), this);
+    refresh->setObjectName(QStringLiteral("vornReceiptRefresh"));
+    printerRow->addWidget(printerLabel);
+    printerRow->addWidget(m_printerBox, 1);
+    printerRow->addWidget(refresh);
+    layout->addLayout(printerRow);
+
+    m_preview = new QTextBrowser(this);
+    m_preview->setObjectName(QStringLiteral("vornReceiptText"));
+    m_preview->setReadOnly(true);
+    m_preview->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_preview->setHtml(buildReceiptHtml(m_summary));
+    layout->addWidget(m_preview, 1);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_print = buttons->addButton(text(kPrint58), QDialogButtonBox::AcceptRole);
+    m_print->setObjectName(QStringLiteral("vornReceiptPrint"));
+    m_print->setIcon(loadScaledIcon(QString::fromLatin1(kPrinterIcon), 24));
+    m_print->setProperty("variant", QStringLiteral("success"));
+    QPushButton *save = buttons->addButton(text(kSavePdf), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("vornReceiptSave"));
+    save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    layout->addWidget(buttons);
+
+    connect(m_content, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { setExtended(m_content->currentData().toBool()); });
+    connect(refresh, &QPushButton::clicked, this,
+            [this] { fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter); });
+    connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty()); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The print button is an accept-role button: it prints and closes only on
+    // success, so the box's accepted signal is not wired to accept().
+    connect(m_print, &QPushButton::clicked, this, [this] { printSummary(); });
+    connect(save, &QPushButton::clicked, this, [this] { saveThermalSummaryPdf(); });
+
+    fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter);
+    setStyleSheet(text(kSummarySheet));
+    polishReportControls(this);
+}
+
+void ThermalSummaryDialog::setExtended(bool extended)
+{
+    m_summary = m_composer ? m_composer(extended) : QString();
+    m_preview->setHtml(buildReceiptHtml(m_summary));
+}
+
+void ThermalSummaryDialog::printSummary()
+{
+    const QString printer = m_printerBox->currentData().toString();
+    const ReceiptJobResult job = printReceipt(printer, m_summary, kNarrowPaperMm, m_printers);
+    if (job.ok) {
+        accept();
+        return;
+    }
+    m_host.showMessage(ReportHost::MessageKind::Warning, text(kPrint58FailedTitle), job.message, job.detail, this);
+}
+
+void ThermalSummaryDialog::saveThermalSummaryPdf()
+{
+    const QString chosen =
+        m_host.chooseSaveFileName(this, text(kSave58Title), text(kSave58Name), text(kPdfFilesFilter));
+    if (chosen.isEmpty())
+        return;
+    const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
+    if (job.ok)
+        m_host.openExternally(QUrl::fromLocalFile(job.detail));
+    else
+        m_host.showMessage(ReportHost::MessageKind::Warning, text(kSave58FailedTitle), job.message, QString(), this);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class PrinterDirectory;
+class QComboBox;
+class QPushButton;
+class QTextBrowser;
+class ReportHost;
+
+// The 58 mm thermal summary dialog: the consultation summary as it will come
+// out of a 58 mm receipt printer, concise or extended, with the receipt
+// printer choice, printing and saving as PDF. The summary comes from the
+// composer (extended flag in, plain summary text out), asked again whenever
+// the content choice changes.
+class ThermalSummaryDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using Composer = std::function<QString(bool extended)>;
+
+    ThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers, const QString &configuredPrinter,
+                         Composer composer, QWidget *parent = nullptr);
+
+    // The text the preview, printing and saving use now.
+    QString summaryText() const { return m_summary; }
+    // Prints on the selected printer; success closes the dialog.
+    void printSummary();
+    void saveThermalSummaryPdf();
+
+private:
+    void setExtended(bool extended);
+
+    ReportHost &m_host;
+    const PrinterDirectory &m_printers;
+    QString m_configuredPrinter;
+    Composer m_composer;
+    QString m_summary;
+    QComboBox *m_content = nullptr;
+    QComboBox *m_printerBox = nullptr;
+    QTextBrowser *m_preview = nullptr;
+    QPushButton *m_print = nullptr;
+};

@@ -1,0 +1,458 @@
+#include "report/VornBodyReportWidget.h"
+
+#include "report/BodyReportDocument.h"
+#include "report/BodyReportModel.h"
+#include "report/BodyReportSummary.h"
+#include "report/ReceiptPrinting.h"
+#include "report/ReportConstants.h"
+#include "report/ReportHost.h"
+#include "report/ReportPrinting.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace ReportConstants;
+
+namespace {
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, QWidget *parent, ReportHost *host)
+    : QWidget(parent), m_scanRecord(scanRecord), m_model(buildBodyReportModel(scanRecord)),
+      m_host(host ? host : &desktopReportHost())
+{
+    setObjectName(QStringLiteral("vornBodyReport47"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(text(kPageSheet));
+    setProperty("preparedAssessmentCount", 1);
+    setProperty("renderedSectionCount", 0);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(10);
+
+    auto *titleRow = new QHBoxLayout;
+    auto *title = new QLabel(text(kPageTitle), this);
+    title->setStyleSheet(text(kPageTitleStyle));
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    m_patientView = new QCheckBox(text(kPatientView), this);
+    m_patientView->setObjectName(QStringLiteral("bodyReportPatientView"));
+    m_patientView->setToolTip(text(kPatientViewTip));
+    titleRow->addWidget(m_patientView);
+    layout->addLayout(titleRow);
+
+    if (!m_model.value(QStringLiteral("ready")).toBool(false)) {
+        auto *message = new QLabel(m_model.value(QStringLiteral("message")).toString(), this);
+        message->setWordWrap(true);
+        layout->addWidget(message);
+        layout->addStretch();
+        return;
+    }
+
+    auto *info = new QLabel(text(kPageInfo), this);
+    info->setStyleSheet(text(kPageInfoStyle));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter, 1);
+
+    m_navigation = new QWidget(splitter);
+    m_navigation->setMinimumWidth(200);
+    m_navigation->setMaximumWidth(310);
+    auto *navigationLayout = new QVBoxLayout(m_navigation);
+    navigationLayout->setContentsMargins(0, 0, 8, 0);
+    m_search = new QLineEdit(m_navigation);
+    m_search->setObjectName(QStringLiteral("bodyReportSearch"));
+    m_search->setPlaceholderText(text(kSearchPlaceholder));
+    m_search->setClearButtonEnabled(true);
+    navigationLayout->addWidget(m_search);
+    m_filter = new QComboBox(m_navigation);
+    m_filter->setObjectName(QStringLiteral("bodyReportFilter"));
+    for (const char *item : kFilterItems)
+        m_filter->addItem(text(item));
+    navigationLayout->addWidget(m_filter);
+    m_categories = new QListWidget(m_navigation);
+    m_categories->setObjectName(QStringLiteral("bodyReportCategories"));
+    m_categories->setWordWrap(true);
+    m_categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    navigationLayout->addWidget(m_categories, 1);
+
+    auto *overview = new QListWidgetItem(text(kOverviewRowText), m_categories);
+    overview->setData(Qt::UserRole, -1);
+    for (const QJsonValue &value : m_model.value(QStringLiteral("categories")).toArray()) {
+        const QJsonObject category = value.toObject();
+        const int number = category.value(QStringLiteral("number")).toInt(0);
+        auto *item = new QListWidgetItem(
+            formatCategoryTitle(number) + QLatin1Char('\n') + category.value(QStringLiteral("status")).toString(),
+            m_categories);
+        item->setData(Qt::UserRole, number);
+        item->setToolTip(category.value(QStringLiteral("focus")).toString());
+    }
+
+    auto *content = new QWidget(splitter);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    auto *stepRow = new QHBoxLayout;
+    m_previous = new QPushButton(text(kPrevious), content);
+    m_previous->setObjectName(QStringLiteral("bodyReportPrevious"));
+    m_next = new QPushButton(text(kNext), content);
+    m_next->setObjectName(QStringLiteral("bodyReportNext"));
+    m_position = new QLabel(content);
+    m_position->setObjectName(QStringLiteral("bodyReportPosition"));
+    m_textSize = new QComboBox(content);
+    m_textSize->setObjectName(QStringLiteral("bodyReportTextSize"));
+    for (const char *item : kTextSizeItems)
+        m_textSize->addItem(text(item));
+    stepRow->addWidget(m_previous);
+    stepRow->addWidget(m_next);
+    stepRow->addWidget(m_position, 1);
+    stepRow->addWidget(m_textSize);
+    contentLayout->addLayout(stepRow);
+
+    m_browser = new QTextBrowser(content);
+    m_browser->setObjectName(QStringLiteral("intake47Assessment"));
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setProperty("sectionId", -2);
+    m_browser->setProperty("renderKey", QString());
+    contentLayout->addWidget(m_browser, 1);
+
+    auto *exportRow = new QHBoxLayout;
+    m_exportScope = new QComboBox(content);
+    m_exportScope->setObjectName(QStringLiteral("bodyReportExportScope"));
+    m_exportScope->addItem(text(kExportCurrentView), 1);
+    m_exportScope->addItem(text(kExportOverview), -1);
+    m_exportScope->addItem(text(kExportEverything), 0);
+    exportRow->addWidget(m_exportScope);
+    exportRow->addStretch();
+    auto *savePdf = new QPushButton(text(kSavePdf), content);
+    savePdf->setObjectName(QStringLiteral("bodyReportSavePdf"));
+    auto *printA4Button = new QPushButton(text(kPrintA4), content);
+    auto *thermal = new QPushButton(text(kThermalReceipt), content);
+    thermal->setObjectName(QStringLiteral("bodyReportThermal"));
+    exportRow->addWidget(savePdf);
+    exportRow->addWidget(printA4Button);
+    exportRow->addWidget(thermal);
+    contentLayout->addLayout(exportRow);
+
+    splitter->addWidget(m_navigation);
+    splitter->addWidget(content);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({270, 800});
+
+    connect(m_categories, &QListWidget::currentRowChanged, this, [this] { renderCurrentTopic(); });
+    connect(m_textSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { renderCurrentTopic(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this] { refreshCategories(); });
+    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { refreshCategories(); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { stepSelection(-1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { stepSelection(1); });
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { openAnchor(url); });
+    connect(m_patientView, &QCheckBox::toggled, this, [this](bool on) { setPatientView(on); });
+    connect(savePdf, &QPushButton::clicked, this, [this] { savePatientReportPdf(); });
+    connect(printA4Button, &QPushButton::clicked, this, [this] { printA4(); });
+    connect(thermal, &QPushButton::clicked, this, [this] { showThermalReceiptDialog(); });
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] { focusSearch(); });
+
+    m_categories->setCurrentRow(0);
+}
+
+void VornBodyReportWidget::renderCurrentTopic()
+{
+    if (!m_browser)
+        return;
+    const int shownSection = m_browser->property("sectionId").toInt();
+    if (shownSection >= -1)
+        m_scrollMemory.insert(shownSection, m_browser->verticalScrollBar()->value());
+
+    const int row = m_categories->currentRow();
+    const bool valid = row >= 0 && row < m_categories->count();
+    int before = row - 1;
+    while (before >= 0 && m_categories->item(before)->isHidden())
+        --before;
+    int after = row + 1;
+    while (after < m_categories->count() && m_categories->item(after)->isHidden())
+        ++after;
+    m_previous->setEnabled(valid && before >= 0);
+    m_next->setEnabled(valid && after < m_categories->count());
+
+    QListWidgetItem *current = m_categories->currentItem();
+    if (!current) {
+        m_browser->setProperty("sectionId", -2);
+        m_browser->setProperty("renderKey", QString());
+        m_position->setText(text(kNoMatchPosition));
+        m_browser->setHtml(text(kNoMatchHtml));
+        return;
+    }
+
+    const int section = current->data(Qt::UserRole).toInt();
+    const int sizeIndex = m_textSize->currentIndex();
+    const int points = kTextSizePoints[sizeIndex >= 1 && sizeIndex <= 2 ? sizeIndex : 0];
+    const QString key = QStringLiteral("%1:%2").arg(section).arg(points);
+    m_position->setText(section == -1 ? text(kOverviewPosition) : text(kTopicPosition).arg(section));
+    if (m_browser->property("renderKey").toString() == key)
+        return;
+
+    if (!m_pageCache.contains(section)) {
+        m_pageCache.insert(section, buildReportDocumentHtml(m_scanRecord, m_model, section));
+        setProperty("renderedSectionCount", m_pageCache.size());
+    }
+    QString page = m_pageCache.value(section);
+    page.replace(QLatin1String(kBaseFontSize), QString::fromLatin1(kFontSizeFormat).arg(points));
+    m_browser->setHtml(page);
+    m_browser->setProperty("sectionId", section);
+    m_browser->setProperty("renderKey", key);
+    m_browser->verticalScrollBar()->setValue(m_scrollMemory.value(section, 0));
+}
+
+void VornBodyReportWidget::refreshCategories()
+{
+    if (!m_categories)
+        return;
+    const QString search = m_search->text();
+    const int filter = m_filter->currentIndex();
+    for (int row = 0; row < m_categories->count(); ++row) {
+        QListWidgetItem *item = m_categories->item(row);
+        const int number = item->data(Qt::UserRole).toInt();
+        bool visible = false;
+        if (number == -1) {
+            visible = search.isEmpty() && filter == 0;
+        } else if (number > 0) {
+            // Bounds-checked: a model with fewer entries reads an empty one.
+            const QJsonObject category = reportCategoryAt(m_model, number - 1);
+            const QString haystack = item->text() + category.value(QStringLiteral("focus")).toString();
+            const bool matches = haystack.contains(search, Qt::CaseInsensitive);
+            switch (filter) {
+            case 0:
+                visible = matches;
+                break;
+            case 1:
+                visible = matches && category.value(QStringLiteral("numeric_count")).toInt(0) > 0;
+                break;
+            case 2:
+                visible = matches && category.value(QStringLiteral("applicable")).toBool(false)
+                          && !category.value(QStringLiteral("missing")).toArray().isEmpty();
+                break;
+            case 3:
+                visible = matches
+                          && category.value(QStringLiteral("status")).toString() == QLatin1String(kStatusContextOnly);
+                break;
+            default:
+                break;
+            }
+        }
+        item->setHidden(!visible);
+    }
+
+    QListWidgetItem *current = m_categories->currentItem();
+    if (!current || current->isHidden()) {
+        int firstVisible = -1;
+        for (int row = 0; row < m_categories->count() && firstVisible < 0; ++row) {
+            if (!m_categories->item(row)->isHidden())
+                firstVisible = row;
+        }
+        const QSignalBlocker blocker(m_categories);
+        m_categories->setCurrentRow(firstVisible);
+    }
+    renderCurrentTopic();
+}
+
+void VornBodyReportWidget::stepSelection(int step)
+{
+    if (!m_categories)
+        return;
+    int row = m_categories->currentRow() + step;
+    while (row >= 0 && row < m_categories->count() && m_categories->item(row)->isHidden())
+        row += step;
+    if (row >= 0 && row < m_categories->count())
+        m_categories->setCurrentRow(row);
+}
+
+int VornBodyReportWidget::selectedExportSection() const
+{
+    if (!m_exportScope)
+        return -2;
+    const int scope = m_exportScope->currentData().toInt();
+    if (scope != 1)
+        return scope;
+    QListWidgetItem *current = m_categories->currentItem();
+    return current ? current->data(Qt::UserRole).toInt() : -2;
+}
+
+void VornBodyReportWidget::savePatientReportPdf()
+{
+    const int section = selectedExportSection();
+    if (section < -1) {
+        m_host->showMessage(ReportHost::MessageKind::Information, text(kSelectReportTitle), text(kSelectReportText),
+                            QString(), this);
+        return;
+    }
+    const QString chosen =
+        m_host->chooseSaveFileName(this, text(kSavePatientTitle), text(kSavePatientName), text(kPdfFilter));
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (!exportReportPdf(m_scanRecord, withPdfSuffix(chosen), &error, section))
+        m_host->showMessage(ReportHost::MessageKind::Warning, text(kPdfExportTitle), error, QString(), this);
+}
+
+void VornBodyReportWidget::printA4()
+{
+    const int section = selectedExportSection();
+    if (section < -1) {
+        // The same explanation as Save PDF: nothing printable is chosen.
+        m_host->showMessage(ReportHost::MessageKind::Information, text(kSelectReportTitle), text(kSelectReportText),
+                            QString(), this);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+                           QPageLayout::Millimeter);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printReportDocument(m_scanRecord, &printer, section);
+}
+
+void VornBodyReportWidget::showThermalReceiptDialog()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(text(kThermalDialogTitle));
+    dialog.resize(520, 650);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *paper = new QComboBox(&dialog);
+    paper->setObjectName(QStringLiteral("bodyReportReceiptPaper"));
+    paper->addItem(text(kPaper58), 58);
+    paper->addItem(text(kPaper80), 80);
+    layout->addWidget(paper);
+    const QString summary = buildConsultationSummaryText(m_scanRecord);
+    auto *preview = new QTextBrowser(&dialog);
+    preview->setObjectName(QStringLiteral("bodyReportReceiptPreview"));
+    preview->setHtml(buildReceiptHtml(summary));
+    layout->addWidget(preview, 1);
+    auto *row = new QHBoxLayout;
+    auto *save = new QPushButton(text(kSaveReceiptPdf), &dialog);
+    save->setObjectName(QStringLiteral("bodyReportReceiptSave"));
+    auto *print = new QPushButton(text(kPrintReceipt), &dialog);
+    print->setObjectName(QStringLiteral("bodyReportReceiptPrint"));
+    row->addWidget(save);
+    row->addWidget(print);
+    layout->addLayout(row);
+    connect(save, &QPushButton::clicked, &dialog, [this, paper, summary, &dialog] {
+        saveReceiptPdfFromDialog(paper->currentData().toInt(), summary, &dialog);
+    });
+    connect(print, &QPushButton::clicked, &dialog, [this, paper, summary, &dialog] {
+        printReceiptFromDialog(paper->currentData().toInt(), summary, &dialog);
+    });
+    dialog.exec();
+}
+
+void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
+{
+    const QString chosen =
+        m_host->chooseSaveFileName(dialog, text(kSaveReceiptTitle), text(kSaveReceiptName), text(kPdfFilter));
+    if (chosen.isEmpty())
+        return;
+    const QString path = withPdfSuffix(chosen);
+    const ReceiptJobResult job = paper == 58 ? saveReceiptPdf58(summary, path) : saveReceiptPdf80(summary, path);
+    if (!job.ok)
+        m_host->showMessage(ReportHost::MessageKind::Warning, text(kReceiptExportTitle), job.message, QString(),
+                            dialog);
+}
+
+void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog)
+{
+    const QStringList printers = availablePrinterNames();
+    if (printers.isEmpty()) {
+        m_host->showMessage(ReportHost::MessageKind::Information, text(kReceiptPrinterTitle), text(kNoPrinterText),
+                            QString(), dialog);
+        return;
+    }
+    // The configured receipt printer first when it is installed.
+    const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
+    bool accepted = false;
+    const QString printer = QInputDialog::getItem(dialog, text(kSelectPrinterTitle), text(kInstalledPrinterLabel),
+                                                  printers, configured >= 0 ? configured : 0, false, &accepted);
+    if (!accepted)
+        return;
+    const ReceiptJobResult job = paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);
+    m_host->showMessage(ReportHost::MessageKind::Information, text(kReceiptPrintingTitle),
+                        job.message + QLatin1Char('\n') + job.detail, QString(), dialog);
+}
+
+void VornBodyReportWidget::openAnchor(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String(kVornScheme)) {
+        bool ok = false;
+        const int number = url.path(QUrl::FullyDecoded).toInt(&ok);
+        if (!ok || number < 1 || number > kTopicCount || !m_categories)
+            return;
+        {
+            const QSignalBlocker searchBlocker(m_search);
+            const QSignalBlocker filterBlocker(m_filter);
+            m_search->clear();
+            m_filter->setCurrentIndex(0);
+        }
+        // An empty search under "All 47 topics" shows every row; the row
+        // change below renders the topic once.
+        int target = -1;
+        for (int row = 0; row < m_categories->count(); ++row) {
+            QListWidgetItem *item = m_categories->item(row);
+            item->setHidden(false);
+            if (item->data(Qt::UserRole).toInt() == number)
+                target = row;
+        }
+        if (target >= 0 && target != m_categories->currentRow())
+            m_categories->setCurrentRow(target);
+        else
+            renderCurrentTopic();
+        return;
+    }
+    if (url.scheme() == QLatin1String(kHttpsScheme))
+        m_host->openExternally(url);
+}
+
+void VornBodyReportWidget::setPatientView(bool on)
+{
+    if (!m_navigation)
+        return;
+    m_navigation->setVisible(!on);
+    m_textSize->setCurrentIndex(on ? 1 : 0);
+}
+
+void VornBodyReportWidget::focusSearch()
+{
+    if (!m_search)
+        return;
+    m_patientView->setChecked(false);
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+}

@@ -1,0 +1,204 @@
+// vornexa-body-report summary <scan.json>
+// vornexa-body-report pdf <scan.json> <section> <out.pdf>
+// vornexa-body-report receipt <scan.json> <58|80> <out.pdf>
+// vornexa-body-report print-receipt <scan.json> <58|80> <printer>
+// vornexa-body-report print-a4 <scan.json> <section> <printer>
+// vornexa-body-report printers
+//
+// The body report of one scan result record (a JSON object), as the
+// workstation makes it: the receipt summary text, a section's A4 PDF
+// (-1 overview, 0 everything, 1..47 one topic), a receipt PDF, a printed
+// receipt or A4 section, and the installed printers (name, TAB, system state,
+// TAB, "receipt" or "system"). Results are a message on line 1 and a detail
+// on line 2. Exit codes: 0 done, 1 refused or failed (the reason on standard
+// error), 2 bad arguments or an unreadable or non-object JSON file.
+
+#include "report/BodyReportModel.h"
+#include "report/BodyReportSummary.h"
+#include "report/PrinterDirectory.h"
+#include "report/ReceiptPrinting.h"
+#include "report/ReportConstants.h"
+#include "report/ReportPrinting.h"
+#include "report/SystemPrinterDirectory.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QPrinter>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: vornexa-body-report summary <scan.json>\n"
+    "       vornexa-body-report pdf <scan.json> <section> <out.pdf>\n"
+    "       vornexa-body-report receipt <scan.json> <58|80> <out.pdf>\n"
+    "       vornexa-body-report print-receipt <scan.json> <58|80> <printer>\n"
+    "       vornexa-body-report print-a4 <scan.json> <section> <printer>\n"
+    "       vornexa-body-report printers";
+
+void writeLine(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+}
+
+int badArguments(const QString &message)
+{
+    writeLine(stderr, message);
+    return 2;
+}
+
+int refused(const QString &message, const QString &detail = QString())
+{
+    writeLine(stderr, message);
+    if (!detail.isEmpty())
+        writeLine(stderr, detail);
+    return 1;
+}
+
+int done(const QString &message, const QString &detail)
+{
+    writeLine(stdout, message);
+    writeLine(stdout, detail);
+    return 0;
+}
+
+bool readRecord(const QString &path, QJsonObject *record, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("%1 is not valid JSON: %2").arg(path, parseError.errorString());
+        return false;
+    }
+    if (!document.isObject()) {
+        *error = QStringLiteral("%1 does not hold a JSON object.").arg(path);
+        return false;
+    }
+    *record = document.object();
+    return true;
+}
+
+bool parseInteger(const QString &text, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok, 10);
+    return ok;
+}
+
+int listPrinters()
+{
+    const PrinterDirectory &directory = systemPrinterDirectory();
+    for (const QString &name : availablePrinterNames(directory)) {
+        PrinterDetails details;
+        directory.findPrinter(name, &details);
+        writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details.state) + QLatin1Char('\t')
+                              + (looksLikeReceiptPrinter(directory, name) ? QStringLiteral("receipt")
+                                                                          : QStringLiteral("system")));
+    }
+    return 0;
+}
+
+int printA4(const QJsonObject &record, int section, const QString &printerName)
+{
+    const QJsonObject model = buildBodyReportModel(record);
+    if (!model.value(QStringLiteral("ready")).toBool(false))
+        return refused(model.value(QStringLiteral("message")).toString());
+    if (section < -1 || section > ReportConstants::kTopicCount)
+        return refused(QString::fromUtf8(ReportConstants::kErrorInvalidSection));
+    const PrinterDirectory &directory = systemPrinterDirectory();
+    if (!isAvailablePrinter(directory, printerName))
+        return refused(QString::fromUtf8(ReportConstants::kReceiptSelectPrinter), printerName);
+
+    const QString name = printerName.trimmed();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(name);
+        if (!printer.isValid())
+            return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printerName);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const double margin = ReportConstants::kReportMarginMm;
+        printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+        printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
+        printReportDocument(record, &printer, section);
+    }
+    PrinterDetails details;
+    if (directory.findPrinter(name, &details)
+        && (details.state == PrinterState::Error || details.state == PrinterState::Aborted))
+        return refused(QString::fromUtf8(ReportConstants::kReceiptJobFailed), name);
+    return done(QStringLiteral("Report sent to the printer driver."), name);
+}
+
+int reportJob(const ReceiptJobResult &job)
+{
+    return job.ok ? done(job.message, job.detail) : refused(job.message, job.detail);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Printing and PDF layout need fonts and a paint device, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString command = arguments.value(0);
+    const QString usage = QString::fromLatin1(kUsage);
+
+    if (command == QLatin1String("printers"))
+        return arguments.size() == 1 ? listPrinters() : badArguments(usage);
+
+    const QHash<QString, int> argumentCounts{{QStringLiteral("summary"), 2},       {QStringLiteral("pdf"), 4},
+                                             {QStringLiteral("receipt"), 4},       {QStringLiteral("print-receipt"), 4},
+                                             {QStringLiteral("print-a4"), 4}};
+    if (!argumentCounts.contains(command) || arguments.size() != argumentCounts.value(command))
+        return badArguments(usage);
+
+    QJsonObject record;
+    QString error;
+    if (!readRecord(arguments.at(1), &record, &error))
+        return badArguments(error);
+
+    if (command == QLatin1String("summary")) {
+        const QString summary = buildConsultationSummaryText(record);
+        if (summary.isEmpty())
+            return refused(buildBodyReportModel(record).value(QStringLiteral("message")).toString());
+        const QByteArray bytes = summary.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return 0;
+    }
+
+    int number = 0;
+    if (!parseInteger(arguments.at(2), &number))
+        return badArguments(usage);
+
+    if (command == QLatin1String("pdf")) {
+        if (!exportReportPdf(record, arguments.at(3), &error, number))
+            return refused(error);
+        return done(QStringLiteral("Body report PDF saved."), arguments.at(3));
+    }
+    if (command == QLatin1String("print-a4"))
+        return printA4(record, number, arguments.at(3));
+
+    if (number != 58 && number != 80)
+        return badArguments(usage);
+    const QString summary = buildConsultationSummaryText(record);
+    if (command == QLatin1String("receipt"))
+        return reportJob(number == 58 ? saveReceiptPdf58(summary, arguments.at(3))
+                                      : saveReceiptPdf80(summary, arguments.at(3)));
+    return reportJob(number == 58 ? printReceipt58(arguments.at(3), summary) : printReceipt80(arguments.at(3), summary));
+}

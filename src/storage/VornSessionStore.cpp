@@ -1,0 +1,282 @@
+#include "storage/VornSessionStore.h"
+
+#include "storage/ProtectedDataStore.h"
+#include "storage/StorageConstants.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QUuid>
+
+using namespace storage;
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// A JSON value as reading text: strings as they are, numbers in their
+// shortest exact form (72, not 72.0), booleans as true/false, anything else
+// empty.
+QString jsonValueText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+QString stringMember(const QJsonObject &object, const char *name)
+{
+    const QJsonValue value = object.value(key(name));
+    return value.isString() ? value.toString() : QString();
+}
+
+void appendReadingItem(const QJsonValue &element, QJsonArray *readings)
+{
+    const QJsonObject item = element.toObject();
+    const QJsonValue nameValue = item.value(key(kKeyName));
+    const QString name = nameValue.isString() ? nameValue.toString() : stringMember(item, kKeyParameter);
+    const QString value = jsonValueText(item.value(key(kKeyValue)));
+    if (name.trimmed().isEmpty() || value.trimmed().isEmpty())
+        return;
+    readings->append(VornSessionStore::makeDeviceReading(name, value, stringMember(item, kKeyUnit),
+                                                         stringMember(item, kKeyReference)));
+}
+
+} // namespace
+
+VornSessionImport VornSessionStore::importVornSession(const QByteArray &bytes, const QString &filePath,
+                                                      const QJsonObject &client, const QJsonObject &device)
+{
+    VornSessionImport result;
+    if (client.value(key(kKeyName)).toString().trimmed().isEmpty()) {
+        result.message = QString::fromUtf8(kMsgVornNoClient);
+        return result;
+    }
+    if (bytes.isEmpty() || bytes.size() > kVornExportMaxBytes || bytes.contains('\0')) {
+        result.message = QString::fromUtf8(kMsgVornNotText);
+        return result;
+    }
+
+    const QFileInfo info(filePath);
+    QString error;
+    const QJsonArray readings = parseVornExport(bytes, info.suffix().toLower(), &error);
+    if (readings.isEmpty()) {
+        result.message = error;
+        return result;
+    }
+
+    QJsonObject record;
+    record.insert(key(kKeySchema), key(kVornSessionSchema));
+    record.insert(key(kKeySessionId), QUuid::createUuid().toString(QUuid::WithoutBraces).toLower());
+    record.insert(key(kKeyCreatedAt), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    record.insert(key(kKeyStatus), key(kVornStatusCompleted));
+    record.insert(key(kKeySourceType), key(kVornSourceDeviceExport));
+    record.insert(key(kKeySourceFile), info.fileName());
+    record.insert(key(kKeySourceSha256),
+                  QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    record.insert(key(kKeyClient), client);
+    record.insert(key(kKeyDevice), device);
+    record.insert(key(kKeyReadings), readings);
+    record.insert(key(kKeySourceText), QString::fromUtf8(bytes));
+
+    result.ok = true;
+    result.message = QString::fromUtf8(kMsgVornValidated);
+    result.record = record;
+    return result;
+}
+
+QJsonArray VornSessionStore::parseVornExport(const QByteArray &bytes, const QString &suffix, QString *error)
+{
+    QJsonArray readings;
+    if (suffix == QLatin1String(kSuffixJson)) {
+        QString jsonError;
+        readings = readJsonExport(bytes, &jsonError);
+        if (!jsonError.isEmpty()) {
+            if (error)
+                *error = jsonError;
+            return QJsonArray();
+        }
+    } else {
+        QString text = QString::fromUtf8(bytes);
+        // A byte-order mark belongs to the file, not to the first reading's
+        // name.
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        const QStringList lines = splitLines(text);
+        if (suffix == QLatin1String(kSuffixCsv) && !lines.isEmpty())
+            readings = readCsvLines(lines);
+        else
+            readings = readTextLines(lines);
+    }
+    if (readings.isEmpty() && error)
+        *error = QString::fromUtf8(kMsgVornNoValues);
+    return readings;
+}
+
+QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QString::fromUtf8(kMsgVornInvalidJson).arg(parseError.errorString());
+        return QJsonArray();
+    }
+
+    QJsonArray readings;
+    if (document.isArray()) {
+        for (const QJsonValue &element : document.array())
+            appendReadingItem(element, &readings);
+        return readings;
+    }
+
+    const QJsonObject object = document.object();
+    const QJsonArray items = object.value(key(kKeyReadings)).toArray();
+    if (!items.isEmpty()) {
+        for (const QJsonValue &element : items)
+            appendReadingItem(element, &readings);
+        return readings;
+    }
+    // No readings list: every plain top-level member is a reading, in key
+    // order (QJsonObject iterates sorted by key).
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isString() || value.isDouble() || value.isBool())
+            readings.append(makeDeviceReading(it.key(), jsonValueText(value), QString(), QString()));
+    }
+    return readings;
+}
+
+QJsonArray VornSessionStore::readCsvLines(const QStringList &lines)
+{
+    QJsonArray readings;
+    const QString firstCell = splitCsvLine(lines.first()).first();
+    bool header = false;
+    for (const char *word : kCsvHeaderWords)
+        header = header || firstCell.contains(QLatin1String(word), Qt::CaseInsensitive);
+
+    for (int i = header ? 1 : 0; i < lines.size(); ++i) {
+        const QStringList cells = splitCsvLine(lines.at(i));
+        if (cells.size() < 2)
+            continue;
+        const auto cell = [&cells](int index) {
+            return index < cells.size() ? unquoteCsvField(cells.at(index)) : QString();
+        };
+        const QString name = cell(0);
+        const QString value = cell(1);
+        if (name.isEmpty() || value.isEmpty())
+            continue;
+        readings.append(makeDeviceReading(name, value, cell(2), cell(3)));
+    }
+    return readings;
+}
+
+QJsonArray VornSessionStore::readTextLines(const QStringList &lines)
+{
+    QJsonArray readings;
+    for (const QString &line : lines) {
+        int separator = line.indexOf(QLatin1Char(':'));
+        if (separator <= 0)
+            separator = line.indexOf(QLatin1Char('='));
+        if (separator <= 0)
+            continue;
+        const QString name = line.left(separator).trimmed();
+        const QString value = line.mid(separator + 1).trimmed();
+        if (name.isEmpty() || value.isEmpty())
+            continue;
+        readings.append(makeDeviceReading(name, value, QString(), QString()));
+    }
+    return readings;
+}
+
+QStringList VornSessionStore::splitLines(const QString &text)
+{
+    // Every run of CR and LF ends a line; empty lines disappear with it.
+    QStringList lines;
+    const int size = text.size();
+    int start = 0;
+    for (int i = 0; i <= size; ++i) {
+        if (i < size && text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n'))
+            continue;
+        if (i > start)
+            lines.append(text.mid(start, i - start));
+        start = i + 1;
+    }
+    return lines;
+}
+
+QStringList VornSessionStore::splitCsvLine(const QString &line)
+{
+    QStringList cells;
+    QString cell;
+    bool inQuotes = false;
+    const int size = line.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"')) {
+            if (inQuotes && i + 1 < size && line.at(i + 1) == QLatin1Char('"')) {
+                cell.append(c);
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+        } else if (c == QLatin1Char(',') && !inQuotes) {
+            cells.append(cell.trimmed());
+            cell.clear();
+        } else {
+            cell.append(c);
+        }
+    }
+    cells.append(cell.trimmed());
+    return cells;
+}
+
+QString VornSessionStore::unquoteCsvField(const QString &cell)
+{
+    QString text = cell.trimmed();
+    if (text.size() > 1 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        text = text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return text.trimmed();
+}
+
+QJsonObject VornSessionStore::makeDeviceReading(const QString &name, const QString &value, const QString &unit,
+                                                const QString &reference)
+{
+    return QJsonObject{{key(kKeyName), name.trimmed()},
+                       {key(kKeyValue), value.trimmed()},
+                       {key(kKeyUnit), unit.trimmed()},
+                       {key(kKeyReference), reference.trimmed()}};
+}
+
+QJsonArray VornSessionStore::loadVornSessions(QString *error)
+{
+    const QJsonDocument document = loadProtectedJson(key(kVornSessionsFile), error);
+    return document.isArray() ? document.array() : QJsonArray();
+}
+
+bool VornSessionStore::saveVornSession(const QJsonObject &record, QString *error)
+{
+    QString loadError;
+    QJsonArray sessions = loadVornSessions(&loadError);
+    if (!loadError.isEmpty()) {
+        if (error)
+            *error = loadError;
+        return false;
+    }
+    sessions.prepend(record);
+    while (sessions.size() > kVornSessionsKept)
+        sessions.removeLast();
+    return saveProtectedJson(key(kVornSessionsFile), QJsonDocument(sessions), error, true);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// The result of turning one device export into a session record: ok with
+// the record, or not ok with the message for the operator and an empty
+// record.
+struct VornSessionImport
+{
+    bool ok = false;
+    QString message;
+    QJsonObject record;
+};
+
+// Device-export sessions: the reader of the sensor software's own exports
+// (JSON with a readings array or plain members, CSV rows, "Name: Value"
+// text) and the protected store vorn_sessions.json, newest first, at most
+// 500 records. Windowless; the main window's import is the only caller.
+class VornSessionStore
+{
+public:
+    // Checks the client and the bytes, reads the readings and builds the
+    // session record (schema "halcyrentix-vorn-session-v1", eleven members).
+    // The client name is checked before the file is looked at.
+    static VornSessionImport importVornSession(const QByteArray &bytes, const QString &filePath,
+                                               const QJsonObject &client, const QJsonObject &device);
+
+    // The readings of an export, by its lower-case suffix ("json", "csv",
+    // anything else is text); empty with the reason in error when none.
+    static QJsonArray parseVornExport(const QByteArray &bytes, const QString &suffix, QString *error = nullptr);
+
+    // One CSV line as trimmed cells (quotes removed, "" inside quotes is one
+    // quote); always at least one cell.
+    static QStringList splitCsvLine(const QString &line);
+    static QString unquoteCsvField(const QString &cell);
+
+    // {name, value, unit, reference}, each trimmed.
+    static QJsonObject makeDeviceReading(const QString &name, const QString &value, const QString &unit,
+                                         const QString &reference);
+
+    // The stored sessions, or an empty array when the file is missing or not
+    // an array; a damaged file sets error.
+    static QJsonArray loadVornSessions(QString *error = nullptr);
+
+    // Puts the record first and keeps the newest 500. A store that cannot be
+    // read is never overwritten, whether or not the caller asked for the
+    // reason.
+    static bool saveVornSession(const QJsonObject &record, QString *error = nullptr);
+
+private:
+    static QJsonArray readJsonExport(const QByteArray &bytes, QString *error);
+    static QJsonArray readCsvLines(const QStringList &lines);
+    static QJsonArray readTextLines(const QStringList &lines);
+    static QStringList splitLines(const QString &text);
+};

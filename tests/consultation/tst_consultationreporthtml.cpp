@@ -1,0 +1,288 @@
+// The four HTML pages of the consultation report, their text helpers, and
+// the translation of a page's visible text.
+
+#include "TestSupport.h"
+
+#include "consultation/core/ConsultationReportHtml.h"
+#include "consultation/core/ReportTranslation.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "<table width='100%' cellspacing='0' cellpadding='5'><tr><td width='72%'><p style='font-size:16pt;'>Sleep "
+    "&amp; Health Clinic</p><p class='small'>Your wellness goals, together</p></td><td align='right' "
+    "width='28%'></td></tr></table>");
+
+QJsonObject richRecord()
+{
+    QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/summary-rich-record.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList pagesOf(const QJsonObject &record, const QJsonObject &document, const QString &language = "en",
+                    bool compact = false)
+{
+    return buildConsultationReportHtml(record, document, kHeader, "Noto Sans", compact, language);
+}
+
+QJsonObject systemWithEvidence(int index, const QJsonArray &evidence)
+{
+    return QJsonObject{{"id", QString("s%1").arg(index)}, {"name", QString("System %1").arg(index)},
+                       {"status", "wellness_support"}, {"evidence", evidence}};
+}
+
+} // namespace
+
+class TestConsultationReportHtml : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clampingCutsAtAWordAndMarksTheCut_data();
+    void clampingCutsAtAWordAndMarksTheCut();
+    void scalarsAndListsPrintAsTheReaderExpects();
+    void everyConsultationGivesFourCompletePages();
+    void twentySystemsGiveSixteenRowsTheNoteAndTheFigureTwenty();
+    void linkedFieldsAreListedOnceWithTheirLabels();
+    void confirmationsAndPhasesAreLimited();
+    void cardTitleBeforeASlashBecomesTheEyebrow();
+    void compactPagesUseTheSmallerBudgets();
+    void tagalogPagesKeepTheHeaderByteForByte();
+    void clientWordsWithADashStayUntranslated();
+    void wrongTypesAndAHugeConcernNeverBreakThePages();
+    void htmlTranslationTouchesOnlyTheVisibleText_data();
+    void htmlTranslationTouchesOnlyTheVisibleText();
+};
+
+void TestConsultationReportHtml::clampingCutsAtAWordAndMarksTheCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+
+    const QString notRecorded = "Not recorded - clarify with the client.";
+    QTest::newRow("empty") << "" << 80 << notRecorded;
+    QTest::newRow("blank") << " \n\t " << 16 << notRecorded;
+    QTest::newRow("fits after simplifying") << "  a   b  " << 3 << "a b";
+    // 230 characters, a space, then a 29-character word: 260 in all.
+    const QString concern = QString(230, 'a') + " " + QString(29, 'b');
+    QTest::newRow("260 characters at budget 240") << concern << 240 << QString(230, 'a') + " [...]";
+    const QString words = QString(60, 'a') + " " + QString(10, 'b') + " " + QString(60, 'c');
+    QTest::newRow("compact budget 130 cuts at the space before 124") << words << 130
+                                                                    << QString(60, 'a') + " " + QString(10, 'b') + " [...]";
+    QTest::newRow("space in the first half cuts hard") << "ab " + QString(200, 'c') << 130
+                                                       << "ab " + QString(121, 'c') + " [...]";
+    QTest::newRow("100-character word at 55") << QString(100, 'w') << 55 << QString(49, 'w') + " [...]";
+    QTest::newRow("exactly the budget") << QString(40, 'x') << 40 << QString(40, 'x');
+}
+
+void TestConsultationReportHtml::clampingCutsAtAWordAndMarksTheCut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    QCOMPARE(clampReportText(text, max), expected);
+}
+
+void TestConsultationReportHtml::scalarsAndListsPrintAsTheReaderExpects()
+{
+    QCOMPARE(jsonScalarText(QJsonValue(true)), QString("Yes"));
+    QCOMPARE(jsonScalarText(QJsonValue(72)), QString("72"));
+    QCOMPARE(jsonScalarText(QJsonValue(1.0 / 3.0)), QString("0.33333333"));
+    QCOMPARE(jsonScalarText(QJsonValue(123456789012.0)), QString("1.2345679e+11"));
+    QCOMPARE(jsonScalarText(QJsonObject{}), QString());
+    QCOMPARE(jsonClampedText(QJsonArray{"Poor sleep", "  ", 5, false}, 80), QString("Poor sleep; 5; No"));
+    QCOMPARE(htmlText(QString::fromUtf8("a\u2011b\u2013c\u2014d <e> & \"f\"\ng")),
+             QString("a-b-c-d &lt;e&gt; &amp; &quot;f&quot;<br>g"));
+    QCOMPARE(paragraphHtml("  "), QString());
+    QCOMPARE(reportFieldLabel("sleep_hours"), QString("Sleep hours"));
+    QCOMPARE(reportFieldLabel("recorded_excerpt"), QString("Client's recorded wording"));
+    QCOMPARE(optionListHtml({}, 3, 180),
+             QString("<p>No specific options recorded. Review preferences together.</p>"));
+    QCOMPARE(optionListHtml(QJsonArray{QJsonObject{{"detail", 5}, {"guidance", "Walk"}}}, 3, 180),
+             QString("<p><b>Option:</b> Walk</p>"));
+}
+
+void TestConsultationReportHtml::everyConsultationGivesFourCompletePages()
+{
+    const QJsonObject record = richRecord();
+    for (const QJsonObject &document : {record.value("wellness_consultation").toObject(), QJsonObject()}) {
+        const QStringList pages = pagesOf(record, document);
+        QCOMPARE(pages.size(), 4);
+        for (const QString &page : pages) {
+            QVERIFY(page.startsWith("<!doctype html><html><head><meta charset='utf-8'><style>body{font-family:'Noto Sans';"));
+            QVERIFY(page.endsWith("</body></html>"));
+            QVERIFY(page.contains("Four-page summary of the saved consultation."));
+            QVERIFY(!page.contains("Client answers stay in their original wording."));
+        }
+        QVERIFY(pages.at(0).contains(kHeader));
+        QVERIFY(pages.at(1).contains("<p class='note'>WELLNESS CONSULTATION / MARIA LOURDES SANTOS</p><h1>2. "
+                                     "Body-system summary</h1>"));
+        QVERIFY(pages.at(3).contains("<h1>4. Actions &amp; follow-up</h1>"));
+    }
+    const QStringList rich = pagesOf(record, record.value("wellness_consultation").toObject());
+    QVERIFY(rich.at(0).contains("<p>Poor sleep; Headaches</p>"));
+    QVERIFY(rich.at(0).contains("<p><b>Recorded blood glucose:</b> Not recorded - clarify with the client.</p>"));
+    QVERIFY(rich.at(0).contains("Sleep and recovery; Respiratory comfort"));
+    QVERIFY(rich.at(2).contains("<p><b>Saba banana:</b> A snack instead of bread.</p>"));
+    QVERIFY(rich.at(2).contains("<p><b>Calamansi water:</b> Juice of two calamansi in a glass of water.</p>"));
+    const QStringList empty = pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}}, {});
+    QVERIFY(empty.at(0).contains("Consultation starting point"));
+    QVERIFY(empty.at(1).contains("No body-system topics were included in this saved result."));
+    QVERIFY(empty.at(3).contains("Choose a practical review schedule together; no phased plan was saved."));
+    QVERIFY(empty.at(3).contains("No specific confirmation item was saved."));
+}
+
+void TestConsultationReportHtml::twentySystemsGiveSixteenRowsTheNoteAndTheFigureTwenty()
+{
+    QJsonArray systems;
+    for (int i = 1; i <= 20; ++i)
+        systems.append(systemWithEvidence(i, {}));
+    const QStringList pages = pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}},
+                                      QJsonObject{{"body_systems", systems}});
+    QCOMPARE(pages.at(1).count("<tr bgcolor='#FFFFFF'>") + pages.at(1).count("<tr bgcolor='#F5F8F6'>"), 16);
+    QVERIFY(pages.at(1).contains("System 16</b>"));
+    QVERIFY(!pages.at(1).contains("System 17</b>"));
+    QVERIFY(pages.at(1).contains("<p class='note'>Additional topics are available in the full scan report.</p>"));
+    QVERIFY(pages.at(0).contains("font-weight:600;margin:0;'>20</p><p style='font-size:8.5pt;color:#52675C;margin:3px "
+                                 "0 0;'>BODY-SYSTEM TOPICS</p>"));
+}
+
+void TestConsultationReportHtml::linkedFieldsAreListedOnceWithTheirLabels()
+{
+    const QJsonArray systems{
+        systemWithEvidence(1, {QJsonObject{{"field", "bmi"}}, QJsonObject{{"field", "sleep_quality"}},
+                               QJsonObject{{"field", "bmi"}}, QJsonObject{{"field", ""}}}),
+        systemWithEvidence(2, {}),
+        QJsonObject{{"name", "Heart"}, {"status", "discussion_priority"},
+                    {"evidence", QJsonArray{QJsonObject{{"field", "bp_systolic"}}, QJsonObject{{"field", "bp_diastolic"}}}}},
+        QJsonObject{{"name", "Other"}, {"status", "unknown"}}};
+    const QString page = pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}},
+                                 QJsonObject{{"body_systems", systems}})
+                             .at(1);
+    QVERIFY(page.contains("<tr bgcolor='#FFFFFF'><td><b>System 1</b></td><td bgcolor='#DEEEE3'>Wellness "
+                          "support</td><td>BMI, Sleep quality</td></tr>"));
+    QVERIFY(page.contains("<tr bgcolor='#F5F8F6'><td><b>System 2</b></td><td bgcolor='#DEEEE3'>Wellness "
+                          "support</td><td>No linked intake recorded</td></tr>"));
+    QVERIFY(page.contains("<td bgcolor='#F3E7CF'>Discuss first</td><td>Systolic pressure, Diastolic pressure</td>"));
+    QVERIFY(page.contains("<td bgcolor='#F0F4F1'>Clarify intake</td>"));
+}
+
+void TestConsultationReportHtml::confirmationsAndPhasesAreLimited()
+{
+    const QJsonObject record = richRecord();
+    const QString page = pagesOf(record, record.value("wellness_consultation").toObject()).at(3);
+    QVERIFY(page.contains("<p><b>Blood pressure:</b> Recheck at the next visit.</p>"));
+    QVERIFY(page.contains("<p><b>Asthma plan:</b> Confirm the inhaler plan.</p>"));
+    QVERIFY(!page.contains("<b>Third:</b>"));
+    QVERIFY(page.contains("Additional confirmation items must be reviewed in the full report."));
+    QCOMPARE(page.count("<tr bgcolor='#EAF2ED'>") + page.count("<tr bgcolor='#F4F7F5'>"), 5);
+    QVERIFY(page.contains("Keep what works"));
+    QVERIFY(!page.contains("Not shown"));
+}
+
+void TestConsultationReportHtml::cardTitleBeforeASlashBecomesTheEyebrow()
+{
+    const QString withEyebrow = reportCard("Sleep / Evening routine", "<p>x</p>", "#275E43", 6);
+    QVERIFY(withEyebrow.contains("<p style='font-size:8pt;color:#526D60;margin:0 0 3px;'>SLEEP</p><p "
+                                 "style='color:#275E43;font-size:12pt;font-weight:600;margin:0;'>Evening routine</p>"));
+    QVERIFY(withEyebrow.startsWith("<table class='card' width='100%' cellspacing='0' cellpadding='6'>"));
+    QVERIFY(withEyebrow.endsWith("<tr><td><p>x</p></td></tr></table><p class='gap'></p>"));
+    const QString leading = reportCard(" / Evening", "", "#275E43", 6);
+    QVERIFY(!leading.contains("font-size:8pt"));
+    QVERIFY(leading.contains(">/ Evening</p>") || leading.contains("> / Evening</p>"));
+}
+
+void TestConsultationReportHtml::compactPagesUseTheSmallerBudgets()
+{
+    const QString concern = QString(60, 'a') + " " + QString(10, 'b') + " " + QString(60, 'c') + " " + QString(60, 'd');
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"concerns", concern}}}};
+    QVERIFY(pagesOf(record, {}, "en", false).at(0).contains("<p>" + concern + "</p>"));
+    QVERIFY(pagesOf(record, {}, "en", true).at(0).contains("<p>" + QString(60, 'a') + " " + QString(10, 'b') + " [...]</p>"));
+}
+
+void TestConsultationReportHtml::tagalogPagesKeepTheHeaderByteForByte()
+{
+    const QJsonObject record = richRecord();
+    const QStringList english = pagesOf(record, record.value("wellness_consultation").toObject());
+    const QStringList tagalog = pagesOf(record, record.value("wellness_consultation").toObject(), "tl");
+    QCOMPARE(tagalog.size(), 4);
+    QVERIFY(tagalog.at(0).contains(kHeader));
+    QVERIFY(!tagalog.at(0).contains("<!--ORIGINAL_BRANDING-->"));
+    // Fixed wording is translated, the client's name is not.
+    QVERIFY(english.at(0).contains("Your reported concerns"));
+    QVERIFY(!tagalog.at(0).contains("Your reported concerns"));
+    QVERIFY(tagalog.at(0).contains("MARIA LOURDES SANTOS"));
+    QVERIFY(tagalog.at(0).contains("<p>Poor sleep; Headaches</p>"));
+    for (const QString &page : tagalog)
+        QVERIFY(page.contains("Nananatili ang orihinal na sagot ng kliyente."));
+    // The style block is markup, never text.
+    QCOMPARE(tagalog.at(1).left(tagalog.at(1).indexOf("</style>")), english.at(1).left(english.at(1).indexOf("</style>")));
+}
+
+void TestConsultationReportHtml::clientWordsWithADashStayUntranslated()
+{
+    // The client recorded "Sleep – poor"; the page prints it with a plain
+    // dash, and "Sleep" must not turn into "Tulog" there.
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"sleep", QString::fromUtf8("Sleep \u2013 poor")}}}};
+    const QJsonObject document{
+        {"prevention_review",
+         QJsonObject{{"confirmations", QJsonArray{QJsonObject{{"title", QString::fromUtf8("Sleep \u2013 poor")},
+                                                              {"action", "Review together."}}}}}}};
+    const QString page = pagesOf(record, document, "tl").at(3);
+    QVERIFY2(page.contains("<p><b>Sleep - poor:</b>"), qPrintable(page.mid(page.indexOf("<b>Sleep"), 80)));
+    QVERIFY(reportProtectedTerms(record.value("client").toObject()).contains("Sleep - poor"));
+    QVERIFY(translateText("Sleep", "tl") != "Sleep"); // the word alone is translated
+}
+
+void TestConsultationReportHtml::wrongTypesAndAHugeConcernNeverBreakThePages()
+{
+    const QString huge(1024 * 1024, QLatin1Char('x'));
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"concerns", huge}, {"age", QJsonArray{1, true}}}},
+                             {"session_id", QJsonObject{}}};
+    const QJsonObject document{{"body_systems", "none"}, {"consultation_brief", QJsonArray{}},
+                               {"philippine_lifestyle_plan", 7},
+                               {"wellness_program_90_days", QJsonObject{{"phases", QJsonArray{1, "x"}}}},
+                               {"prevention_review", QJsonObject{{"confirmations", QJsonArray{QJsonArray{}}}}}};
+    const QStringList pages = pagesOf(record, document);
+    QCOMPARE(pages.size(), 4);
+    QVERIFY(pages.at(0).size() < 40000);
+    QVERIFY(pages.at(0).contains(QString(234, 'x') + " [...]"));
+    QVERIFY(pages.at(0).contains("Age / sex: 1; Yes / Not recorded"));
+}
+
+void TestConsultationReportHtml::htmlTranslationTouchesOnlyTheVisibleText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+
+    const QString page = "<style>p{color:red} /* Sleep */</style><p title='Sleep'>Sleep</p>";
+    QTest::newRow("english is byte for byte") << page << "fr" << page;
+    QTest::newRow("style and attributes stay") << page << "tl"
+                                               << "<style>p{color:red} /* Sleep */</style><p title='Sleep'>Tulog</p>";
+    QTest::newRow("ampersand round trip") << "<b>A &amp; B</b>" << "tl" << "<b>A &amp; B</b>";
+    QTest::newRow("apostrophe decoded, not re-encoded") << "<i>Ana&#39;s</i>" << "tl" << "<i>Ana's</i>";
+    QTest::newRow("entity of an entity") << "<i>&amp;lt;</i>" << "tl" << "<i>&amp;lt;</i>";
+    QTest::newRow("script block stays") << "<script>var Sleep = '<p>';</script>" << "tl"
+                                        << "<script>var Sleep = '<p>';</script>";
+}
+
+void TestConsultationReportHtml::htmlTranslationTouchesOnlyTheVisibleText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    QCOMPARE(translateHtmlText(html, language), expected);
+}
+
+VORNEXA_TEST_MAIN_CORE(TestConsultationReportHtml)
+#include "tst_consultationreporthtml.moc"

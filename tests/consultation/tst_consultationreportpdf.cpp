@@ -1,0 +1,520 @@
+// The four-page consultation PDF and its page painter, on real PDF files
+// read back with pdfinfo, pdftotext and pdftoppm.
+
+#include "TestSupport.h"
+#include "PdfInspection.h"
+
+#include "consultation/ConsultationPagePainter.h"
+#include "consultation/ConsultationReportPdf.h"
+#include "consultation/core/ConsultationReportHtml.h"
+#include "storage/AppConfigStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QAbstractTextDocumentLayout>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+
+using namespace vornexa::test;
+
+namespace {
+
+QJsonObject richRecord()
+{
+    QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/summary-rich-record.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList({".wellness-report-*"}, QDir::Files | QDir::Hidden);
+}
+
+// Four plain pages, one of which may hold an image of the given size.
+ConsultationReportResult pagesResult(const QString &language = "en", const QSize &imageOnPageTwo = QSize())
+{
+    ConsultationReportResult result;
+    result.reportLanguage = language;
+    result.footerTitle = "ANA REYES  |  session-1";
+    for (int page = 1; page <= 4; ++page)
+        result.pages << QString("<html><body><p>Sheet body %1</p></body></html>").arg(page);
+    if (imageOnPageTwo.isValid()) {
+        QImage image(imageOnPageTwo, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        result.imageResources.insert("test://block", image);
+        result.pages[1] = QString("<html><body><img src='test://block' width='%1' height='%2'></body></html>")
+                              .arg(imageOnPageTwo.width())
+                              .arg(imageOnPageTwo.height());
+    }
+    return result;
+}
+
+void setUpPdfPrinter(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
+// The usable page of the painter's set-up: width W and body height B.
+QSizeF bodySize()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::temp().filePath("vornexa-body-size.pdf"));
+    printTextDocumentPages(pagesResult(), &printer);
+    QFile::remove(printer.outputFileName());
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    return QSizeF(page.width(), page.height() - 30);
+}
+
+QStringList footerPageNumbers(const QString &path)
+{
+    QStringList numbers;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("(?:Page|Pahina|Panid) (\\d) (?:of|sa) 4").globalMatch(pdfText(path));
+    while (it.hasNext())
+        numbers << it.next().captured(1);
+    return numbers;
+}
+
+} // namespace
+
+class TestConsultationReportPdf : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void consultationPdfHasFourA4PagesWithTitleAndFooters_data();
+    void consultationPdfHasFourA4PagesWithTitleAndFooters();
+    void defaultPathIsTheCleanedSessionIdOrANewUuid();
+    void blankClientNameFailsWithoutCreatingAFolder();
+    void folderThatIsAFileIsNotWritable();
+    void pagesThatOverflowTwiceLeaveTheOldPdf();
+    void pagesThatOverflowOnceAreRebuiltCompact();
+    void engineFailureIsTheStatusMessage();
+    void intakeSessionsGetTheirOwnIdsAndFiles();
+    void logoIsReadScaledOntoTheWhiteCanvas();
+    void toolWritesThePdfAndPrintsTwoLines();
+    void threePagesAreRefusedWithThePrinterUntouched();
+    void slightlyTallPageShrinksCentredAndATallerOneIsRefused();
+    void imageWiderThanThePageIsRefused();
+    void pageRangeAndOrderComeFromThePrinter();
+    void footerTextFollowsTheReportLanguage_data();
+    void footerTextFollowsTheReportLanguage();
+    void reportFontIsTheFirstInstalledPreferredFamily_data();
+    void reportFontIsTheFirstInstalledPreferredFamily();
+
+private:
+    QScopedPointer<QTemporaryDir> root;
+};
+
+void TestConsultationReportPdf::init()
+{
+    root.reset(new QTemporaryDir);
+    QVERIFY(root->isValid());
+    qputenv("HALCYRENTIX_DATA_ROOT", (root->path() + "/data").toLocal8Bit());
+}
+
+void TestConsultationReportPdf::cleanup()
+{
+    root.reset();
+}
+
+void TestConsultationReportPdf::consultationPdfHasFourA4PagesWithTitleAndFooters_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("en") << "en" << "Page 2 of 4";
+    QTest::newRow("tl") << "Tagalog" << "Pahina 2 sa 4";
+    QTest::newRow("cb") << "cebuano" << "Panid 2 sa 4";
+}
+
+void TestConsultationReportPdf::consultationPdfHasFourA4PagesWithTitleAndFooters()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, footer);
+    const QString path = root->filePath("out/summary.pdf");
+    const ConsultationReportResult result = createConsultationPdf(richRecord(), path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QCOMPARE(result.statusMessage,
+             QString("Four-page consultation summary created. Full details remain in the scan report."));
+    QCOMPARE(result.pdfPath, path);
+    QCOMPARE(result.pages.size(), 4);
+    QCOMPARE(result.html, result.pages.join('\n'));
+    QCOMPARE(result.footerTitle, QString("MARIA LOURDES SANTOS  |  5f0c2a9e-7b1d-4c3e-9a8f-2d6b1e4c7a90"));
+    QVERIFY(result.consultation.contains("consultation_brief"));
+
+    QCOMPARE(pdfPageCount(path), 4);
+    for (int page = 1; page <= 4; ++page)
+        QCOMPARE(pdfPageSize(path, page), QString("595x842"));
+    QCOMPARE(pdfInfoField(path, "Title"), QString("Wellness consultation - MARIA LOURDES SANTOS"));
+    const QString second = pdfText(path, 2, 2);
+    QVERIFY2(second.contains(footer), qPrintable(second));
+    QVERIFY(second.contains("MARIA LOURDES SANTOS | 5f0c2a9e") || second.contains("MARIA LOURDES SANTOS  |  5f0c2a9e"));
+    QVERIFY(pdfText(path, 1, 1).contains("14 Mar 2026 9:05 AM"));
+    QVERIFY(leftovers(QFileInfo(path).absolutePath()).isEmpty());
+}
+
+void TestConsultationReportPdf::defaultPathIsTheCleanedSessionIdOrANewUuid()
+{
+    QJsonObject record = richRecord();
+    record.insert("session_id", "A/B c?");
+    ConsultationReportResult result = createConsultationPdf(record, QString(), "en");
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QCOMPARE(result.pdfPath, root->path() + "/data/reports/A-B-c-.pdf");
+    QCOMPARE(pdfPageCount(result.pdfPath), 4);
+
+    record.insert("session_id", "");
+    result = createConsultationPdf(record, QString(), "en");
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QVERIFY2(QRegularExpression("/data/reports/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.pdf$")
+                 .match(result.pdfPath)
+                 .hasMatch(),
+             qPrintable(result.pdfPath));
+    QVERIFY(QFileInfo::exists(result.pdfPath));
+}
+
+void TestConsultationReportPdf::blankClientNameFailsWithoutCreatingAFolder()
+{
+    QJsonObject record = richRecord();
+    QJsonObject client = record.value("client").toObject();
+    client.insert("name", "   ");
+    record.insert("client", client);
+    const ConsultationReportResult result = createConsultationPdf(record, QString(), "en");
+    QVERIFY(!result.ok);
+    QCOMPARE(result.statusMessage, QString("A client intake record is required."));
+    QVERIFY(result.pdfPath.isEmpty());
+    QVERIFY(!QFileInfo::exists(root->path() + "/data"));
+}
+
+void TestConsultationReportPdf::folderThatIsAFileIsNotWritable()
+{
+    QVERIFY(writeFile(root->filePath("plain-file"), "x"));
+    const ConsultationReportResult result =
+        createConsultationPdf(richRecord(), root->filePath("plain-file/summary.pdf"), "en");
+    QVERIFY(!result.ok);
+    QCOMPARE(result.statusMessage, QString("The report folder is not writable."));
+    QCOMPARE(fileBytes(root->filePath("plain-file")), QByteArray("x"));
+}
+
+void TestConsultationReportPdf::pagesThatOverflowTwiceLeaveTheOldPdf()
+{
+    const QString path = root->filePath("out/summary.pdf");
+    QVERIFY(writeFile(path, "%PDF-1.4 the previous report"));
+    QList<bool> compactCalls;
+    const ConsultationPageBuilder overflowing = [&compactCalls](const QJsonObject &, const QJsonObject &,
+                                                                const QString &, const QString &, bool compact,
+                                                                const QString &) {
+        compactCalls << compact;
+        QStringList pages;
+        for (int i = 0; i < 4; ++i)
+            pages << QString("<p>%1</p>").arg(QString("Long line<br>").repeated(400));
+        return pages;
+    };
+    const ConsultationReportResult result = createConsultationPdf(richRecord(), path, "en", overflowing);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.statusMessage,
+             QString("The four-page summary could not be fitted safely. The previous PDF was retained."));
+    QCOMPARE(compactCalls, (QList<bool>{false, true}));
+    QCOMPARE(fileBytes(path), QByteArray("%PDF-1.4 the previous report"));
+    QVERIFY(leftovers(root->filePath("out")).isEmpty());
+    QCOMPARE(QDir(root->filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"summary.pdf"});
+}
+
+void TestConsultationReportPdf::pagesThatOverflowOnceAreRebuiltCompact()
+{
+    const QString path = root->filePath("summary.pdf");
+    const ConsultationPageBuilder builder = [](const QJsonObject &record, const QJsonObject &document,
+                                               const QString &header, const QString &font, bool compact,
+                                               const QString &language) {
+        QStringList pages = buildConsultationReportHtml(record, document, header, font, compact, language);
+        if (!compact)
+            pages[2] += QString("<p>filler</p>").repeated(200);
+        return pages;
+    };
+    const ConsultationReportResult result = createConsultationPdf(richRecord(), path, "en", builder);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QVERIFY(!result.html.contains("filler"));
+    QCOMPARE(pdfPageCount(path), 4);
+}
+
+void TestConsultationReportPdf::engineFailureIsTheStatusMessage()
+{
+    // A data root under a plain file: the default knowledge base cannot be
+    // created, so the engine refuses and its own text reaches the operator.
+    QVERIFY(writeFile(root->filePath("plain-file"), "x"));
+    qputenv("HALCYRENTIX_DATA_ROOT", root->filePath("plain-file/data").toLocal8Bit());
+    const ConsultationReportResult result =
+        createConsultationPdf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}}, root->filePath("a.pdf"), "en");
+    QVERIFY(!result.ok);
+    QVERIFY(!result.statusMessage.isEmpty());
+    QVERIFY(!QFileInfo::exists(root->filePath("a.pdf")));
+}
+
+void TestConsultationReportPdf::intakeSessionsGetTheirOwnIdsAndFiles()
+{
+    const QJsonObject intake{{"name", "ANA REYES"}, {"age", "41"}, {"height", "160"}, {"weight", "60"}};
+    const QJsonObject record = buildIntakeSessionRecord(intake);
+    QCOMPARE(record.value("schema").toString(), QString("halcyrentix-intake-session-v1"));
+    QCOMPARE(record.value("status").toString(), QString("completed"));
+    QCOMPARE(record.value("source_type").toString(), QString("client_intake"));
+    QCOMPARE(record.value("client").toObject(), intake);
+    QCOMPARE(record.value("readings").toArray(), QJsonArray());
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(record.value("created_at").toString()).hasMatch());
+    QVERIFY(!record.value("session_id").toString().contains('{'));
+
+    const ConsultationReportResult first = createIntakeSessionPdf(intake, QString(), "en");
+    const ConsultationReportResult second = createIntakeSessionPdf(intake, QString(), "en");
+    QVERIFY2(first.ok && second.ok, qPrintable(first.statusMessage + " / " + second.statusMessage));
+    QVERIFY(first.pdfPath != second.pdfPath);
+    QVERIFY(first.footerTitle != second.footerTitle);
+    QCOMPARE(pdfPageCount(first.pdfPath), 4);
+}
+
+void TestConsultationReportPdf::logoIsReadScaledOntoTheWhiteCanvas()
+{
+    // The workstation's own identity always uses the built-in branding; a
+    // clinic installation under another name has its own logo.
+    const QString identity = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Bayanihan Wellness");
+    const auto restore = qScopeGuard([&identity] {
+        QFile::remove(appConfigFilePath());
+        QCoreApplication::setApplicationName(identity);
+    });
+    const auto useLogo = [](const QString &logo) {
+        const QByteArray config = QJsonDocument(QJsonObject{{"branding", QJsonObject{{"logo_path", logo}}}}).toJson();
+        return writeFile(appConfigFilePath(), config);
+    };
+
+    QImage wide(4000, 1000, QImage::Format_RGB32);
+    wide.fill(QColor("#204080"));
+    QVERIFY(wide.save(root->filePath("wide.png")));
+    QVERIFY(useLogo(root->filePath("wide.png")));
+    ConsultationReportResult result = createConsultationPdf(richRecord(), root->filePath("logo.pdf"), "en");
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QImage canvas = result.imageResources.value("halcyrentix://branding/logo");
+    QCOMPARE(canvas.size(), QSize(640, 256));
+    QCOMPARE(canvas.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(QColor(canvas.pixel(320, 128)).name(), QString("#204080"));
+    QCOMPARE(QColor(canvas.pixel(2, 2)).name(), QString("#ffffff")); // 640 x 160 band, centred
+    QVERIFY(result.pages.at(0).contains("<img src='halcyrentix://branding/logo' width='160' height='64'>"));
+
+    QVERIFY(writeFile(root->filePath("not-an-image.png"), "plain text, not a picture"));
+    QVERIFY(useLogo(root->filePath("not-an-image.png")));
+    result = createConsultationPdf(richRecord(), root->filePath("logo.pdf"), "en");
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QVERIFY(result.imageResources.isEmpty());
+    QVERIFY(!result.pages.at(0).contains("<img"));
+}
+
+void TestConsultationReportPdf::toolWritesThePdfAndPrintsTwoLines()
+{
+    const QString tool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-consultation-docs");
+    const QString recordPath = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/summary-rich-record.json");
+    const QStringList environment{"HALCYRENTIX_DATA_ROOT=" + root->path() + "/data"};
+    ProcessResult run = runProcess(tool, {"pdf", recordPath, root->filePath("tool.pdf"), "tl"}, environment);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.standardOutput),
+             "Four-page consultation summary created. Full details remain in the scan report.\n"
+                 + root->filePath("tool.pdf") + "\n");
+    QVERIFY(pdfText(root->filePath("tool.pdf"), 4, 4).contains("Pahina 4 sa 4"));
+
+    QVERIFY(writeFile(root->filePath("blank.json"), R"({"name": " "})"));
+    run = runProcess(tool, {"intake-pdf", root->filePath("blank.json"), "", "en"}, environment);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.standardOutput), QString("A client intake record is required.\n\n"));
+
+    QVERIFY(writeFile(root->filePath("intake.json"), R"({"name": "ANA", "age": 41})"));
+    run = runProcess(tool, {"intake-pdf", root->filePath("intake.json"), "", "tl"}, environment);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.standardOutput).split('\n');
+    QVERIFY(lines.value(1).startsWith(root->path() + "/data/reports/"));
+    QCOMPARE(pdfPageCount(lines.value(1)), 4);
+
+    QCOMPARE(runProcess(tool, {"pdf", recordPath}).exitCode, 2);
+}
+
+void TestConsultationReportPdf::threePagesAreRefusedWithThePrinterUntouched()
+{
+    ConsultationReportResult result = pagesResult();
+    result.pages.removeLast();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, root->filePath("three.pdf"));
+    const int resolution = printer.resolution();
+    const QMarginsF margins = printer.pageLayout().margins();
+    QVERIFY(!printTextDocumentPages(result, &printer));
+    QVERIFY(!printTextDocumentPages(pagesResult(), nullptr));
+    QCOMPARE(printer.resolution(), resolution);
+    QCOMPARE(printer.pageLayout().margins(), margins);
+    QVERIFY(!QFileInfo::exists(root->filePath("three.pdf")));
+}
+
+void TestConsultationReportPdf::slightlyTallPageShrinksCentredAndATallerOneIsRefused()
+{
+    const QSizeF body = bodySize();
+    QVERIFY2(qAbs(body.width() - 687) <= 1 && qAbs(body.height() - 987) <= 1,
+             qPrintable(QString("%1 x %2").arg(body.width()).arg(body.height())));
+
+    // A full-width red table whose laid-out height is a given share of the
+    // body, measured the way the painter lays pages out.
+    const auto tallResult = [&body](double share) {
+        ConsultationReportResult result = pagesResult();
+        QImage spacer(4, 4, QImage::Format_RGB32);
+        spacer.fill(Qt::red);
+        result.imageResources.insert("test://spacer", spacer);
+        QPrinter probe(QPrinter::HighResolution);
+        probe.setResolution(96);
+        QString html;
+        for (int height = 100; height < 3000; height += 2) {
+            html = QString("<table width='100%' cellspacing='0' cellpadding='0' bgcolor='#FF0000'><tr><td>"
+                           "<img src='test://spacer' width='4' height='%1'></td></tr></table>")
+                       .arg(height);
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setDefaultFont(QFont(chooseReportFontFamily(), 10));
+            document.documentLayout()->setPaintDevice(&probe);
+            document.addResource(QTextDocument::ImageResource, QUrl("test://spacer"), spacer);
+            document.setHtml(html);
+            document.setTextWidth(body.width());
+            if (document.size().height() >= body.height() * share)
+                break;
+        }
+        result.pages[1] = html;
+        return result;
+    };
+
+    const QString path = root->filePath("tall.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, path);
+    QVERIFY(printTextDocumentPages(tallResult(1.05), &printer));
+
+    // Sheet 2 at 96 dpi: the red table is about 95 % of the body width, with
+    // equal room on both sides.
+    const ProcessResult render = runProcess("pdftoppm", {"-r", "96", "-f", "2", "-l", "2", "-png", "-singlefile", path,
+                                                         root->filePath("tall")});
+    QCOMPARE(render.exitCode, 0);
+    const QImage sheet(root->filePath("tall.png"));
+    QVERIFY(!sheet.isNull());
+    const int row = sheet.height() / 2;
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < sheet.width(); ++x) {
+        const QColor c = sheet.pixelColor(x, row);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+    QVERIFY(left > 0);
+    const double ratio = double(right - left + 1) / body.width();
+    QVERIFY2(ratio > 0.94 && ratio < 0.96, qPrintable(QString::number(ratio)));
+    const double margin = 14 / 25.4 * 96;
+    const double roomLeft = left - margin;
+    const double roomRight = margin + body.width() - (right + 1);
+    QVERIFY2(roomLeft > 10 && qAbs(roomLeft - roomRight) <= 2,
+             qPrintable(QString("%1 / %2").arg(roomLeft).arg(roomRight)));
+
+    QPrinter refused(QPrinter::HighResolution);
+    setUpPdfPrinter(refused, root->filePath("too-tall.pdf"));
+    QVERIFY(!printTextDocumentPages(tallResult(1.12), &refused));
+    QVERIFY(!QFileInfo::exists(root->filePath("too-tall.pdf")));
+}
+
+void TestConsultationReportPdf::imageWiderThanThePageIsRefused()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, root->filePath("wide.pdf"));
+    QVERIFY(!printTextDocumentPages(pagesResult("en", QSize(2000, 100)), &printer));
+    QVERIFY(!QFileInfo::exists(root->filePath("wide.pdf")));
+}
+
+void TestConsultationReportPdf::pageRangeAndOrderComeFromThePrinter()
+{
+    const QString path = root->filePath("range.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, path);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 9);
+    QVERIFY(printTextDocumentPages(pagesResult(), &printer));
+    QCOMPARE(pdfPageCount(path), 3);
+    QCOMPARE(footerPageNumbers(path), (QStringList{"2", "3", "4"}));
+    QVERIFY(pdfText(path, 1, 1).contains("Sheet body 2"));
+
+    const QString reversed = root->filePath("reversed.pdf");
+    QPrinter backwards(QPrinter::HighResolution);
+    setUpPdfPrinter(backwards, reversed);
+    backwards.setPageOrder(QPrinter::LastPageFirst);
+    QVERIFY(printTextDocumentPages(pagesResult("tl"), &backwards));
+    QCOMPARE(footerPageNumbers(reversed), (QStringList{"4", "3", "2", "1"}));
+    QVERIFY(pdfText(reversed, 1, 1).contains("ANA REYES"));
+}
+
+void TestConsultationReportPdf::footerTextFollowsTheReportLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("tl") << "tl" << "Pahina 2 sa 4";
+    QTest::newRow("cebuano") << "cebuano" << "Panid 2 sa 4";
+    QTest::newRow("fr") << "fr" << "Page 2 of 4";
+    QTest::newRow("empty") << "" << "Page 2 of 4";
+}
+
+void TestConsultationReportPdf::footerTextFollowsTheReportLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    QCOMPARE(pageFooterText(2, 4, language), expected);
+}
+
+void TestConsultationReportPdf::reportFontIsTheFirstInstalledPreferredFamily_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("expected"); // empty: the system's general font
+
+    QTest::newRow("DejaVu before Inter") << QStringList{"Inter", "DejaVu Sans", "Liberation Serif"} << "DejaVu Sans";
+    QTest::newRow("Noto first") << QStringList{"Segoe UI", "Noto Sans"} << "Noto Sans";
+    QTest::newRow("names are exact") << QStringList{"noto sans", "DejaVu Sans Mono"} << "";
+    QTest::newRow("none") << QStringList{} << "";
+}
+
+void TestConsultationReportPdf::reportFontIsTheFirstInstalledPreferredFamily()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, expected);
+    const QString chosen = chooseReportFontFamily(installed);
+    QVERIFY(!chosen.isEmpty());
+    if (!expected.isEmpty())
+        QCOMPARE(chosen, expected);
+    // fonts-noto-core is in the package list, so the pages use Noto Sans here.
+    QCOMPARE(chooseReportFontFamily(), QString("Noto Sans"));
+}
+
+VORNEXA_TEST_MAIN_GUI(TestConsultationReportPdf)
+#include "tst_consultationreportpdf.moc"

@@ -1,0 +1,273 @@
+// The 58 mm consultation summary text: the word wrap as a table, and the
+// concise and extended texts of two saved records against goldens read by
+// hand (UTC, C locale, default branding).
+
+#include "TestSupport.h"
+
+#include "consultation/core/ConsultationSummaryText.h"
+#include "storage/AppConfigStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+#include <ctime>
+
+namespace {
+
+QString dataPath(const QString &name)
+{
+    return QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/") + name;
+}
+
+QJsonObject readRecord(const QString &name)
+{
+    QFile file(dataPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString readGolden(const QString &name)
+{
+    QFile file(dataPath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing golden>");
+}
+
+QString summaryOf(const QJsonObject &record, bool extended, const QString &language = QStringLiteral("en"))
+{
+    return composeConsultationSummaryText(record, record.value("wellness_consultation").toObject(), extended,
+                                          language);
+}
+
+bool writeBranding(const QJsonObject &branding)
+{
+    QDir().mkpath(QFileInfo(appConfigFilePath()).absolutePath());
+    QSaveFile file(appConfigFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject{{"branding", branding}}).toJson());
+    return file.commit();
+}
+
+} // namespace
+
+class TestConsultationSummaryText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void wrapFillsLinesGreedilyAndCutsLongWords_data();
+    void wrapFillsLinesGreedilyAndCutsLongWords();
+    void savedRecordsGiveTheGoldenTexts_data();
+    void savedRecordsGiveTheGoldenTexts();
+    void everyLineFitsTheReceiptExceptTranslatedHeadings();
+    void listAnswersAndNumericAgesPrintAsRecorded();
+    void unreadableDateIsNotRecordedOrNowInTheExtendedForm();
+    void contactFollowsTheBrandingOfTheMomentOfEachCall();
+    void tagalogKeepsTheHeaderTagsTheLanguageAndLeavesSeparators();
+    void wrongTypesAndAHugeConcernNeverBreakTheText();
+    void toolPrintsTheSummaryExactly();
+};
+
+void TestConsultationSummaryText::initTestCase()
+{
+    qputenv("TZ", "UTC");
+    tzset();
+    QCOMPARE(QDateTime::fromString("2026-03-14T09:05:00Z", Qt::ISODate).toLocalTime().time().hour(), 9);
+}
+
+void TestConsultationSummaryText::cleanup()
+{
+    QFile::remove(appConfigFilePath());
+}
+
+void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+
+    const QString seventy(70, QLatin1Char('a'));
+    QTest::newRow("70-character word") << seventy << 32
+                                       << QString(32, 'a') + "\n" + QString(32, 'a') + "\n" + QString(6, 'a');
+    QTest::newRow("32-character word fits") << QString(32, 'b') << 32 << QString(32, 'b');
+    QTest::newRow("long word closes the current line")
+        << "ab " + QString(40, 'c') + " d" << 32 << "ab\n" + QString(32, 'c') + "\n" + QString(8, 'c') + "\nd";
+    QTest::newRow("exact fill") << "aaaa bbbb" << 9 << "aaaa bbbb";
+    QTest::newRow("one over") << "aaaa bbbbb" << 9 << "aaaa\nbbbbb";
+    QTest::newRow("breaks and tabs collapse") << "  one\r\n\ttwo   three " << 32 << "one two three";
+    QTest::newRow("double blank collapses") << "DATE: 14 Mar 2026  09:05 AM" << 32 << "DATE: 14 Mar 2026 09:05 AM";
+    QTest::newRow("blank") << " \n\t " << 32 << "";
+    QTest::newRow("empty") << "" << 32 << "";
+}
+
+void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    QCOMPARE(wrapTextToWidth(text, width), expected);
+}
+
+void TestConsultationSummaryText::savedRecordsGiveTheGoldenTexts_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("golden");
+
+    QTest::newRow("rich concise") << "summary-rich-record.json" << false << "en" << "summary-rich-concise.txt";
+    QTest::newRow("rich extended") << "summary-rich-record.json" << true << "en" << "summary-rich-extended.txt";
+    QTest::newRow("sparse concise") << "summary-sparse-record.json" << false << "en" << "summary-sparse-concise.txt";
+    QTest::newRow("sparse extended") << "summary-sparse-record.json" << true << "en"
+                                     << "summary-sparse-extended.txt";
+    QTest::newRow("rich concise tagalog") << "summary-rich-record.json" << false << "Tagalog"
+                                          << "summary-rich-concise-tl.txt";
+}
+
+void TestConsultationSummaryText::savedRecordsGiveTheGoldenTexts()
+{
+    QFETCH(QString, record);
+    QFETCH(bool, extended);
+    QFETCH(QString, language);
+    QFETCH(QString, golden);
+
+    QString text = summaryOf(readRecord(record), extended, language);
+    // The sparse record's date cannot be read, so the extended form shows the
+    // moment of printing.
+    if (record.startsWith("summary-sparse") && extended) {
+        QStringList lines = text.split('\n');
+        for (QString &line : lines) {
+            if (line.startsWith("DATE: "))
+                line = "DATE: <now>";
+        }
+        text = lines.join('\n');
+    }
+    QCOMPARE(text, readGolden(golden));
+    QVERIFY(text.endsWith("\n\n"));
+}
+
+void TestConsultationSummaryText::everyLineFitsTheReceiptExceptTranslatedHeadings()
+{
+    const QJsonObject record = readRecord("summary-rich-record.json");
+    for (bool extended : {false, true}) {
+        const QStringList lines = summaryOf(record, extended).split('\n');
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= 32, qPrintable(line));
+        QCOMPARE(lines.count(QString(32, '-')) > 5, true);
+    }
+}
+
+void TestConsultationSummaryText::listAnswersAndNumericAgesPrintAsRecorded()
+{
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"age", 61.5},
+                                                      {"concerns", QJsonArray{"Poor sleep", " ", 7, "Headaches"}},
+                                                      {"wellness_goals", QJsonArray{" ", ""}}}}};
+    const QString concise = composeConsultationSummaryText(record, {}, false, "en");
+    QVERIFY(concise.contains("\nAge / sex: 61.5 /\n"));
+    QVERIFY(concise.contains("YOUR MAIN CONCERN\nPoor sleep; Headaches\n"));
+    QVERIFY(concise.contains("YOUR GOAL\nConfirm together\n"));
+
+    const QString extended = composeConsultationSummaryText(record, {}, true, "en");
+    QVERIFY(extended.contains("\nAGE/SEX: 61.5 / --\n"));
+    QVERIFY(extended.contains("CLIENT'S MAIN CONCERN\nPoor sleep; Headaches\n"));
+    QVERIFY(extended.contains("WELLNESS GOAL\nNot recorded\n"));
+}
+
+void TestConsultationSummaryText::unreadableDateIsNotRecordedOrNowInTheExtendedForm()
+{
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}}}, {"created_at", "yesterday"}};
+    QVERIFY(composeConsultationSummaryText(record, {}, false, "en").contains("\nDATE: Not recorded\n"));
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString extended = composeConsultationSummaryText(record, {}, true, "en");
+    const QString expected = "DATE: " + QLocale::c().toString(before, "MMM dd yyyy  hh:mm AP");
+    const QString later = "DATE: " + QLocale::c().toString(QDateTime::currentDateTime(), "MMM dd yyyy  hh:mm AP");
+    QVERIFY2(extended.contains(expected) || extended.contains(later), qPrintable(extended.left(120)));
+}
+
+void TestConsultationSummaryText::contactFollowsTheBrandingOfTheMomentOfEachCall()
+{
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}}}};
+    QVERIFY(!composeConsultationSummaryText(record, {}, false, "en").contains("CONTACT"));
+
+    // The workstation's own identity always shows the built-in branding; an
+    // installation under another name reads its configured clinic.
+    const QString identity = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Bayanihan Wellness");
+    const auto restore = qScopeGuard([&identity] {
+        QFile::remove(appConfigFilePath());
+        QCoreApplication::setApplicationName(identity);
+    });
+    QVERIFY(writeBranding(QJsonObject{{"clinic_name", "Bayanihan Clinic"}, {"phone", "0917 555 0101"},
+                                      {"address", "12 Rizal St, Cebu City"}}));
+    const QString concise = composeConsultationSummaryText(record, {}, false, "en");
+    QVERIFY(concise.startsWith("Bayanihan Clinic\nWELLNESS CONSULTATION SUMMARY\n"));
+    QCOMPARE(concise.mid(concise.lastIndexOf("CONTACT")), QString("CONTACT\n0917 555 0101 - 12 Rizal St,\nCebu City\n\n\n"));
+    const QString extended = composeConsultationSummaryText(record, {}, true, "en");
+    QVERIFY(extended.startsWith("BAYANIHAN CLINIC\n"));
+    QVERIFY(extended.endsWith(QString(32, '-') + "\n0917 555 0101\n" + QString(32, '-') + "\n\n"));
+}
+
+void TestConsultationSummaryText::tagalogKeepsTheHeaderTagsTheLanguageAndLeavesSeparators()
+{
+    const QJsonObject record = readRecord("summary-rich-record.json");
+    for (bool extended : {false, true}) {
+        const QString english = summaryOf(record, extended);
+        const QString tagalog = summaryOf(record, extended, "tl");
+        const QStringList lines = tagalog.split('\n');
+        QCOMPARE(lines.at(0), english.split('\n').at(0));
+        QCOMPARE(lines.at(1), QString("WELLNESS CONSULTATION SUMMARY"));
+        QCOMPARE(lines.at(2), QString("[report-language:tl]"));
+        QCOMPARE(tagalog.count(QString(32, '-')), english.count(QString(32, '-')));
+        QCOMPARE(summaryOf(record, extended, "bisaya").split('\n').at(2), QString("[report-language:cb]"));
+    }
+    const QString concise = summaryOf(record, false, "tl");
+    QVERIFY(concise.contains("\nKliyente: MARIA LOURDES SANTOS\n"));
+    // The client's own words stay as recorded.
+    QVERIFY(concise.contains("\nPoor sleep; Headaches\n"));
+}
+
+void TestConsultationSummaryText::wrongTypesAndAHugeConcernNeverBreakTheText()
+{
+    const QString huge(1024 * 1024, QLatin1Char('x'));
+    const QJsonObject record{{"client", QJsonObject{{"name", QJsonArray{"A"}}, {"concerns", huge}, {"age", QJsonObject{}}}},
+                             {"session_id", QJsonArray{}},
+                             {"created_at", 5}};
+    const QJsonObject document{{"bmi_profile", "x"},           {"consultation_brief", 3},
+                               {"personalized_consultation", QJsonArray{}},
+                               {"consultation_action_matrix", QJsonObject{{"rows", QJsonArray{1, "a"}}}},
+                               {"prevention_review", QJsonArray{}},
+                               {"philippine_lifestyle_plan", QJsonObject{{"foods_to_prioritize", QJsonArray{"x"}}}}};
+    for (bool extended : {false, true}) {
+        const QString text = composeConsultationSummaryText(record, document, extended, "en");
+        for (const QString &line : text.split('\n'))
+            QVERIFY(line.size() <= 32);
+        QVERIFY(text.count(QString(32, 'x')) >= (1024 * 1024) / 32);
+    }
+}
+
+void TestConsultationSummaryText::toolPrintsTheSummaryExactly()
+{
+    const vornexa::test::ProcessResult result = vornexa::test::runProcess(
+        QStringLiteral(VORNEXA_BIN_DIR "/vornexa-consultation-docs"),
+        {"summary", dataPath("summary-rich-record.json"), "en", "--extended"}, {"TZ=UTC", "LC_ALL=C"});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(result.standardOutput), readGolden("summary-rich-extended.txt"));
+
+    const vornexa::test::ProcessResult usage = vornexa::test::runProcess(
+        QStringLiteral(VORNEXA_BIN_DIR "/vornexa-consultation-docs"), {"summary", dataPath("missing.json"), "en"});
+    QCOMPARE(usage.exitCode, 2);
+}
+
+VORNEXA_TEST_MAIN_CORE(TestConsultationSummaryText)
+#include "tst_consultationsummarytext.moc"

@@ -1,0 +1,128 @@
+// Receipt HTML from plain summary text: title block, numbered headings,
+// label paragraphs, language tags and escaping; paper geometry.
+
+#include "TestSupport.h"
+
+#include "report/ReceiptHtml.h"
+
+namespace {
+
+const QString kHead = QStringLiteral(
+    "<html><head><meta charset='utf-8'><style>body{color:#000;font-family:'DejaVu Sans','Segoe "
+    "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
+    "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></head><body>");
+
+QString body(const QString &html)
+{
+    if (!html.startsWith(kHead) || !html.endsWith(QStringLiteral("</body></html>")))
+        return QStringLiteral("<<frame missing>>");
+    return html.mid(kHead.size(), html.size() - kHead.size() - 14);
+}
+
+} // namespace
+
+class ReceiptHtmlTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void receiptBodiesFollowTheSummaryLayout_data();
+    void receiptBodiesFollowTheSummaryLayout();
+    void paperFollowsTheWidth_data();
+    void paperFollowsTheWidth();
+    void pageHeightIsContentPlusTwelveWithinLimits();
+};
+
+void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("expected");
+
+    const QString titleBlock = QStringLiteral(
+        "<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>VORNEXA</p><p align='center' "
+        "style='font-size:9pt;margin:0 0 9px;'>Wellness consultation<br>Personal summary</p><hr>");
+    const QString footer = QStringLiteral(
+        "<hr><p align='center' style='font-size:8pt;'>Keep this personal summary.<br>Full consultation details "
+        "remain in the scan report.</p>");
+    const QString heading = QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>");
+
+    QTest::newRow("brand, blank line, header")
+        << "VORNEXA\n\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nAge / sex: 40 / F\ncontinued"
+        << titleBlock + "<p style='font-size:10pt;font-weight:600;'>Client: Ana</p><p>Age / sex: 40 / F continued</p>"
+               + footer;
+    QTest::newRow("numbered sections after separators")
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\n---\nRECORDED AND CALCULATED VALUES\nText\n===\nYOUR BMI AND WAIST"
+        << titleBlock + "<hr>" + heading + "01  /  Recorded and calculated values</p><p>Text</p><hr>" + heading
+               + "02  /  Your BMI and waist</p>" + footer;
+    QTest::newRow("header first: a centred title, no numbers, no footer")
+        << "WELLNESS CONSULTATION SUMMARY\n---\nBMI AND WAIST"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>WELLNESS CONSULTATION "
+           "SUMMARY</p><hr>"
+               + heading + "BMI and waist</p>";
+    QTest::newRow("long capitals without separator are text; a colon makes a paragraph start")
+        << "Title\nABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGH\nDATE: 12 MAY\n- item one\n2) item two\nSHORT HEADING"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>ABCDEFGHIJ "
+           "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGH</p><p>DATE: 12 MAY</p><p>- item one</p><p>2) item two</p>"
+               + heading + "Short heading</p>";
+    QTest::newRow("topmost language tag decides, tags are not printed")
+        << "[report-language:cb]\nVORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: X\n[report-language:tl]"
+        << QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>VORNEXA</p>")
+               + "<p align='center' style='font-size:9pt;margin:0 0 9px;'>";
+    QTest::newRow("client text is escaped")
+        << "Note <b>&</b> 'x'"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Note &lt;b&gt;&amp;&lt;/b&gt; "
+           "&#39;x&#39;</p>";
+    QTest::newRow("empty summary") << "" << "";
+}
+
+void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, expected);
+    const QString html = body(buildReceiptHtml(summary));
+    if (QByteArray(QTest::currentDataTag()).startsWith("topmost")) {
+        // Cebuano captions, not the Tagalog of the lower tag nor English.
+        QVERIFY(html.startsWith(expected));
+        QVERIFY(!html.contains(QStringLiteral("report-language")));
+        QVERIFY(!html.contains(QStringLiteral("Wellness consultation<br>")));
+        QVERIFY(!html.contains(QStringLiteral("Keep this personal summary.")));
+        return;
+    }
+    QCOMPARE(html, expected);
+}
+
+void ReceiptHtmlTest::paperFollowsTheWidth_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("side");
+    QTest::addColumn<double>("printable");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("58") << 58.0 << 5.0 << 48.0 << "Receipt 58 mm";
+    QTest::newRow("50") << 50.0 << 5.0 << 48.0 << "Receipt 58 mm";
+    QTest::newRow("60 is laid out as 80") << 60.0 << 4.0 << 72.0 << "Receipt 80 mm";
+    QTest::newRow("80") << 80.0 << 4.0 << 72.0 << "Receipt 80 mm";
+}
+
+void ReceiptHtmlTest::paperFollowsTheWidth()
+{
+    QFETCH(double, width);
+    QFETCH(double, side);
+    QFETCH(double, printable);
+    QFETCH(QString, name);
+    const ReceiptPaper paper = receiptPaperFor(width);
+    QCOMPARE(paper.widthMm, width);
+    QCOMPARE(paper.sideMarginMm, side);
+    QCOMPARE(paper.printableWidthMm, printable);
+    QCOMPARE(paper.pageName, name);
+}
+
+void ReceiptHtmlTest::pageHeightIsContentPlusTwelveWithinLimits()
+{
+    QCOMPARE(receiptPageHeightMm(30.0), 80.0);
+    QCOMPARE(receiptPageHeightMm(300.0), 312.0);
+    QCOMPARE(receiptPageHeightMm(1988.0), 2000.0);
+    QCOMPARE(receiptPageHeightMm(5000.0), 2000.0);
+}
+
+VORNEXA_TEST_MAIN_CORE(ReceiptHtmlTest)
+#include "tst_receipthtml.moc"

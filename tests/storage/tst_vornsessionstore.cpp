@@ -1,0 +1,253 @@
+// Device-export sessions: the export reader as a table of real export
+// shapes, and the session store on a real protected file.
+
+#include "TestSupport.h"
+
+#include "storage/ProtectedDataStore.h"
+#include "storage/VornSessionStore.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kNoValues = QStringLiteral(
+    "No structured VORN values were found. Export JSON with a readings array, CSV columns, or text using Name: "
+    "Value lines.");
+const QString kNotText = QStringLiteral("The VORN export must be readable text and no larger than 2 MB.");
+
+// "name=value|unit|reference" per reading, ";" between readings.
+QString describe(const QJsonArray &readings)
+{
+    QStringList parts;
+    for (const QJsonValue &value : readings) {
+        const QJsonObject r = value.toObject();
+        QString text = r.value("name").toString() + "=" + r.value("value").toString();
+        if (!r.value("unit").toString().isEmpty() || !r.value("reference").toString().isEmpty())
+            text += "|" + r.value("unit").toString() + "|" + r.value("reference").toString();
+        parts << text;
+    }
+    return parts.join(';');
+}
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile file(dataFilePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestVornSessionStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void exportsAreReadAsTheirSuffixSays_data();
+    void exportsAreReadAsTheirSuffixSays();
+    void csvCellsKeepQuotedCommasAndDoubledQuotes_data();
+    void csvCellsKeepQuotedCommasAndDoubledQuotes();
+    void importRefusesInTheDocumentedOrder_data();
+    void importRefusesInTheDocumentedOrder();
+    void importBuildsTheElevenMemberRecord();
+    void storeKeepsTheNewest500();
+    void unreadableStoreIsLeftUnchangedWithOrWithoutAnErrorText_data();
+    void unreadableStoreIsLeftUnchangedWithOrWithoutAnErrorText();
+
+private:
+    QTemporaryDir root;
+};
+
+void TestVornSessionStore::init()
+{
+    QVERIFY(root.isValid());
+    qputenv("HALCYRENTIX_DATA_ROOT", root.path().toLocal8Bit());
+    QFile::remove(dataFilePath("vorn_sessions.json"));
+}
+
+void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("expected"); // describe() of the readings
+    QTest::addColumn<QString>("error");    // empty: no error text
+
+    QTest::newRow("json readings with parameter and a number")
+        << QByteArray(R"({"readings":[{"parameter":" Heart rate ","value":72,"unit":"bpm"}]})") << "json"
+        << "Heart rate=72|bpm|" << "";
+    QTest::newRow("json name wins over parameter, blanks dropped")
+        << QByteArray(R"({"readings":[{"name":"Pulse","parameter":"P","value":"70"},{"name":" ","value":"1"},)"
+                      R"({"name":"Glucose","value":"  "},{"name":"Flag","value":true,"unit":5,"reference":"4-6"}]})")
+        << "json" << "Pulse=70;Flag=true||4-6" << "";
+    QTest::newRow("json plain members in key order, arrays skipped")
+        << QByteArray(R"({"pulse":72,"ok":true,"notes":["a"],"ratio":0.1,"none":null})") << "json"
+        << "ok=true;pulse=72;ratio=0.1" << "";
+    QTest::newRow("json readings that are not a list read as plain members")
+        << QByteArray(R"({"readings":"none","spo2":"98"})") << "json" << "readings=none;spo2=98" << "";
+    QTest::newRow("json top-level array") << QByteArray(R"([{"name":"A","value":1.5},7,{"value":"x"}])") << "json"
+                                          << "A=1.5" << "";
+    QTest::newRow("json syntax error") << QByteArray("{\"readings\": [") << "json" << ""
+                                       << "Invalid JSON export: unterminated array";
+    QTest::newRow("json nested 2000 deep")
+        << QByteArray(2000, '[') + QByteArray(2000, ']') << "json" << ""
+        << "Invalid JSON export: too deeply nested document";
+    QTest::newRow("json readings without usable items") << QByteArray(R"({"readings":[{"name":"A"}]})") << "json"
+                                                        << "" << kNoValues;
+    QTest::newRow("csv header skipped by its first cell")
+        << QByteArray("Parameter,Value,Unit,Reference\r\nHeart rate,72,bpm,60-100\r\n\r\nSpO2,98\n") << "csv"
+        << "Heart rate=72|bpm|60-100;SpO2=98" << "";
+    QTest::newRow("csv header word in any case") << QByteArray("ITEM NAME;x,y\nA,1\n") << "csv" << "A=1" << "";
+    QTest::newRow("csv first line is data") << QByteArray("Heart rate,72\nOne cell\n,5\nB,\n") << "csv"
+                                            << "Heart rate=72" << "";
+    QTest::newRow("csv byte-order mark dropped")
+        << QByteArray("\xEF\xBB\xBFHeart rate,72\n") << "csv" << "Heart rate=72" << "";
+    QTest::newRow("text colon first, equals otherwise")
+        << QByteArray("Glucose = 5.4\nTime: 10:30\n:skipped\n=skipped too\nno separator\nEmpty:\n") << "txt"
+        << "Glucose=5.4;Time=10:30" << "";
+    QTest::newRow("text byte-order mark dropped") << QByteArray("\xEF\xBB\xBFPulse: 70") << "txt" << "Pulse=70" << "";
+    QTest::newRow("txt holding json is text") << QByteArray("{\"pulse\": 72}") << "txt" << "{\"pulse\"=72}" << "";
+    QTest::newRow("other suffix is text") << QByteArray("A=1\r\r\nB:2") << "log" << "A=1;B=2" << "";
+    QTest::newRow("nothing usable") << QByteArray("just words\n") << "txt" << "" << kNoValues;
+}
+
+void TestVornSessionStore::exportsAreReadAsTheirSuffixSays()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(QString, expected);
+    QFETCH(QString, error);
+
+    QString actualError;
+    const QJsonArray readings = VornSessionStore::parseVornExport(bytes, suffix, &actualError);
+    QCOMPARE(describe(readings), expected);
+    QCOMPARE(actualError, error);
+    for (const QJsonValue &value : readings)
+        QCOMPARE(value.toObject().keys(), (QStringList{"name", "reference", "unit", "value"}));
+}
+
+void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("cells");
+
+    QTest::newRow("plain") << "a, b ,c" << QStringList{"a", "b", "c"};
+    QTest::newRow("quoted comma") << "\"Blood pressure, sitting\",120/80" << QStringList{"Blood pressure, sitting", "120/80"};
+    QTest::newRow("doubled quote") << "\"5 \"\"ft\"\"\",x" << QStringList{"5 \"ft\"", "x"};
+    QTest::newRow("empty line") << "" << QStringList{""};
+    QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};
+    QTest::newRow("unterminated quote") << "\"a,b" << QStringList{"a,b"};
+}
+
+void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, cells);
+    QCOMPARE(VornSessionStore::splitCsvLine(line), cells);
+    QCOMPARE(VornSessionStore::unquoteCsvField(" \"say \"\"hi\"\"\" "), QString("say \"hi\""));
+    QCOMPARE(VornSessionStore::unquoteCsvField("\""), QString("\""));
+}
+
+void TestVornSessionStore::importRefusesInTheDocumentedOrder_data()
+{
+    QTest::addColumn<QString>("clientName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QString noClient("Create or select a client before starting a VORN session.");
+    QTest::newRow("no client even for a bad file") << "  " << QByteArray() << noClient;
+    QTest::newRow("empty file") << "ANA" << QByteArray() << kNotText;
+    QTest::newRow("one byte too many") << "ANA" << QByteArray(2097153, 'a') << kNotText;
+    QTest::newRow("utf-16 export") << "ANA" << QByteArray("P\0u\0l\0s\0e\0:\0 \x37\0", 16) << kNotText;
+    QTest::newRow("nothing structured") << "ANA" << QByteArray("hello") << kNoValues;
+    QByteArray largest = QByteArray("Pulse: 70\n") + QByteArray(2097152 - 10, 'x');
+    QTest::newRow("exactly 2 MiB single line accepted") << "ANA" << largest << "VORN session data validated.";
+}
+
+void TestVornSessionStore::importRefusesInTheDocumentedOrder()
+{
+    QFETCH(QString, clientName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    const VornSessionImport result =
+        VornSessionStore::importVornSession(bytes, "/tmp/export.txt", QJsonObject{{"name", clientName}}, {});
+    QCOMPARE(result.message, message);
+    QCOMPARE(result.ok, message == "VORN session data validated.");
+    QCOMPARE(result.record.isEmpty(), !result.ok);
+}
+
+void TestVornSessionStore::importBuildsTheElevenMemberRecord()
+{
+    const QByteArray bytes("\xEF\xBB\xBFParameter,Value\nHeart rate,72\n");
+    const QJsonObject client{{"name", "ANA"}, {"age", "41"}};
+    const QJsonObject device{{"device_name", "VORN"}, {"connection_mode", "report_import"}};
+    const VornSessionImport result = VornSessionStore::importVornSession(bytes, "/x/y/Export.CSV", client, device);
+    QVERIFY(result.ok);
+    const QJsonObject record = result.record;
+    QCOMPARE(record.keys(), (QStringList{"client", "created_at", "device", "readings", "schema", "session_id",
+                                         "source_file", "source_sha256", "source_text", "source_type", "status"}));
+    QCOMPARE(record.value("schema").toString(), QString("halcyrentix-vorn-session-v1"));
+    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                .match(record.value("session_id").toString())
+                .hasMatch());
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                .match(record.value("created_at").toString())
+                .hasMatch());
+    QCOMPARE(record.value("status").toString(), QString("completed"));
+    QCOMPARE(record.value("source_type").toString(), QString("device_export"));
+    QCOMPARE(record.value("source_file").toString(), QString("Export.CSV"));
+    QCOMPARE(record.value("source_sha256").toString(),
+             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(record.value("client").toObject(), client);
+    QCOMPARE(record.value("device").toObject(), device);
+    QCOMPARE(describe(record.value("readings").toArray()), QString("Heart rate=72"));
+    // The source text is the file as decoded; only the reading names lose
+    // the byte-order mark.
+    QCOMPARE(record.value("source_text").toString(), QString::fromUtf8(bytes));
+}
+
+void TestVornSessionStore::storeKeepsTheNewest500()
+{
+    QJsonArray stored;
+    for (int i = 0; i < 500; ++i)
+        stored.append(QJsonObject{{"session_id", QString::number(i)}});
+    QVERIFY(saveProtectedJson("vorn_sessions.json", QJsonDocument(stored)));
+
+    QString error;
+    QVERIFY2(VornSessionStore::saveVornSession(QJsonObject{{"session_id", "new"}}, &error), qPrintable(error));
+    const QJsonArray sessions = VornSessionStore::loadVornSessions();
+    QCOMPARE(sessions.size(), 500);
+    QCOMPARE(sessions.first().toObject().value("session_id").toString(), QString("new"));
+    QCOMPARE(sessions.last().toObject().value("session_id").toString(), QString("498"));
+}
+
+void TestVornSessionStore::unreadableStoreIsLeftUnchangedWithOrWithoutAnErrorText_data()
+{
+    QTest::addColumn<bool>("askForError");
+    QTest::newRow("with an error text") << true;
+    QTest::newRow("without an error text") << false;
+}
+
+void TestVornSessionStore::unreadableStoreIsLeftUnchangedWithOrWithoutAnErrorText()
+{
+    QFETCH(bool, askForError);
+    const QByteArray damaged("{\"_format\":\"dpapi-v1\",\"payload\":\"%%%\"}");
+    {
+        QFile file(dataFilePath("vorn_sessions.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    }
+    QString error;
+    QVERIFY(!VornSessionStore::saveVornSession(QJsonObject{{"session_id", "new"}}, askForError ? &error : nullptr));
+    QCOMPARE(error.isEmpty(), !askForError);
+    QCOMPARE(fileBytes("vorn_sessions.json"), damaged);
+}
+
+VORNEXA_TEST_MAIN_CORE(TestVornSessionStore)
+#include "tst_vornsessionstore.moc"
