@@ -1,11 +1,12 @@
 #include "device/DeviceSetupDialog.h"
 
 #include "device/DeviceSetupConstants.h"
-#include "device/HexSignature.h"
+#include "device/core/HexSignature.h"
 #include "device/VornConnection.h"
 #include "device/core/DeviceConstants.h"
 #include "device/core/PacketClassification.h"
 #include "platform/UsbDeviceList.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -32,6 +34,12 @@
 using namespace DeviceSetupConstants;
 
 namespace {
+
+std::function<QStringList()> &serialPortLister()
+{
+    static std::function<QStringList()> lister;
+    return lister;
+}
 
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -67,10 +75,11 @@ QPushButton *variantButton(const QString &caption, const char *variant, QWidget 
 
 } // namespace
 
-DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, const DeviceSetupHooks &hooks, QWidget *parent)
+DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent)
     : QDialog(parent),
       m_connection(connection),
-      m_hooks(hooks),
+      m_context(context),
+      m_demoMode(context && context->demoMode()),
       m_liveTracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs),
       m_liveState(text(kStateUnknown))
 {
@@ -328,36 +337,39 @@ void DeviceSetupDialog::connectSignals()
     connect(m_connectionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DeviceSetupDialog::updateUsbLiveControls);
     connect(m_browseButton, &QPushButton::clicked, this, [this] {
-        const QString chosen = m_hooks.chooseFolder
-                                   ? m_hooks.chooseFolder(m_folderEdit->text())
-                                   : QFileDialog::getExistingDirectory(this, text(kFolderChooserTitle),
-                                                                       m_folderEdit->text(),
-                                                                       QFileDialog::ShowDirsOnly);
+        const QString chosen =
+            m_context ? m_context->chooseFolder(text(kFolderChooserTitle), m_folderEdit->text(), this)
+                      : QFileDialog::getExistingDirectory(this, text(kFolderChooserTitle), m_folderEdit->text(),
+                                                          QFileDialog::ShowDirsOnly);
         if (!chosen.isEmpty())
             m_folderEdit->setText(chosen);
     });
 }
 
-void DeviceSetupDialog::showWellnessDeviceDialog(VornConnection *connection, const DeviceSetupHooks &hooks,
-                                                 QWidget *parent)
+void DeviceSetupDialog::showWellnessDeviceDialog(VornConnection *connection, WorkstationContext *context,
+                                                 QWidget *parent, const std::function<void(DeviceSetupDialog &)> &wire)
 {
-    if (hooks.scanInProgress && hooks.scanInProgress()) {
-        if (hooks.showMessage)
-            hooks.showMessage(QMessageBox::Information, text(kScanBusyTitle), text(kScanBusyText));
-        else
-            QMessageBox::information(parent, text(kScanBusyTitle), text(kScanBusyText));
+    if (context && context->scanInProgress()) {
+        context->showMessage(MessagePresenter::Kind::Information, text(kScanBusyTitle), text(kScanBusyText), parent);
         return;
     }
-    if (hooks.playGuidanceCue)
-        hooks.playGuidanceCue(text(kCueDeviceSetup));
-    DeviceSetupDialog dialog(connection, hooks, parent);
+    if (context)
+        context->playGuidanceCue(text(kCueDeviceSetup));
+    DeviceSetupDialog dialog(connection, context, parent);
+    if (wire)
+        wire(dialog);
     dialog.exec();
     dialog.finishAfterClose();
 }
 
+void DeviceSetupDialog::setSerialPortLister(std::function<QStringList()> lister)
+{
+    serialPortLister() = std::move(lister);
+}
+
 bool DeviceSetupDialog::demoModeActive() const
 {
-    return m_hooks.demoMode ? m_hooks.demoMode() : false;
+    return m_demoMode;
 }
 
 QString DeviceSetupDialog::storedTransport() const
@@ -373,13 +385,14 @@ QString DeviceSetupDialog::selectedTransport() const
     return m_transportCombo->currentData().toString();
 }
 
-void DeviceSetupDialog::showMessage(QMessageBox::Icon icon, const QString &title, const QString &message)
+void DeviceSetupDialog::showMessage(MessagePresenter::Kind kind, const QString &title, const QString &message)
 {
-    if (m_hooks.showMessage) {
-        m_hooks.showMessage(icon, title, message);
+    if (m_context) {
+        m_context->showMessage(kind, title, message, this);
         return;
     }
-    QMessageBox box(icon, title, message, QMessageBox::Ok, this);
+    QMessageBox box(kind == MessagePresenter::Kind::Information ? QMessageBox::Information : QMessageBox::Warning,
+                    title, message, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -403,8 +416,8 @@ void DeviceSetupDialog::onConnectionModeChanged()
         placeholder = QStringLiteral("USB\\VID_1234&PID_5678");
     } else if (transport == QLatin1String("serial")) {
         QStringList ports;
-        if (m_hooks.serialPortNames) {
-            ports = m_hooks.serialPortNames();
+        if (serialPortLister()) {
+            ports = serialPortLister()();
         } else {
             for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
                 ports << info.portName();
@@ -539,14 +552,14 @@ void DeviceSetupDialog::saveDeviceSetup()
 {
     const bool demoNow = demoModeActive();
     if (demoNow && !m_demoCheck->isChecked()) {
-        if (m_hooks.applyDemoMode)
-            m_hooks.applyDemoMode(false);
+        m_demoMode = false;
+        Q_EMIT demoModeChosen(false);
         accept();
         return;
     }
     if (m_demoCheck->isChecked()) {
-        if (m_hooks.applyDemoMode)
-            m_hooks.applyDemoMode(true);
+        m_demoMode = true;
+        Q_EMIT demoModeChosen(true);
         if (m_connection)
             m_connection->close();
         accept();
@@ -558,28 +571,28 @@ void DeviceSetupDialog::saveDeviceSetup()
     const bool vorn = workflow == QLatin1String(kWorkflowVorn);
     const QString name = m_nameEdit->text().trimmed();
     if (vorn && name.isEmpty()) {
-        showMessage(QMessageBox::Information, text(kNameRequiredTitle), text(kNameRequiredText));
+        showMessage(MessagePresenter::Kind::Information, text(kNameRequiredTitle), text(kNameRequiredText));
         m_nameEdit->setFocus();
         return;
     }
     const QString connectionMode = m_connectionCombo->currentData().toString();
     const QString endpoint = currentComboValue();
     if (vorn && connectionMode == QLatin1String(kConnectionUsbLive) && endpoint.isEmpty()) {
-        showMessage(QMessageBox::Information, text(kEndpointRequiredTitle), text(kEndpointRequiredText));
+        showMessage(MessagePresenter::Kind::Information, text(kEndpointRequiredTitle), text(kEndpointRequiredText));
         return;
     }
     const QString on = normalizeHexId(m_onEdit->text());
     const QString off = normalizeHexId(m_offEdit->text());
     if (on.isEmpty() != off.isEmpty()) {
-        showMessage(QMessageBox::Information, text(kIncompleteTitle), text(kIncompleteText));
+        showMessage(MessagePresenter::Kind::Information, text(kIncompleteTitle), text(kIncompleteText));
         return;
     }
     if (on.size() % 2 != 0 || off.size() % 2 != 0) {
-        showMessage(QMessageBox::Information, text(kInvalidTitle), text(kInvalidText));
+        showMessage(MessagePresenter::Kind::Information, text(kInvalidTitle), text(kInvalidText));
         return;
     }
     if (!on.isEmpty() && on == off) {
-        showMessage(QMessageBox::Information, text(kSameTitle), text(kSameText));
+        showMessage(MessagePresenter::Kind::Information, text(kSameTitle), text(kSameText));
         return;
     }
 
@@ -598,14 +611,12 @@ void DeviceSetupDialog::saveDeviceSetup()
     QString error;
     if (!saveWellnessDeviceConfig(&error)) {
         settings = previous;
-        showMessage(QMessageBox::Warning, text(kNotSavedTitle), error);
+        showMessage(MessagePresenter::Kind::Warning, text(kNotSavedTitle), error);
         return;
     }
     m_saved = true;
-    if (m_hooks.resetProgrammedState)
-        m_hooks.resetProgrammedState();
-    if (m_hooks.setupSaved)
-        m_hooks.setupSaved();
+    m_demoMode = false;
+    Q_EMIT setupSaved();
     accept();
 }
 
@@ -615,17 +626,15 @@ void DeviceSetupDialog::finishAfterClose()
     const QString stored = settings.configuredDeviceEndpoint;
     const bool demo = demoModeActive();
     if (result() == QDialog::Accepted) {
-        if (m_hooks.applyWorkspaceMode)
-            m_hooks.applyWorkspaceMode();
+        Q_EMIT workspaceModeChangeRequested();
         if (demo) {
-            if (m_hooks.showDemoModeStatus)
-                m_hooks.showDemoModeStatus();
+            Q_EMIT demoModeStatusRequested();
             return;
         }
         if (m_connection && !stored.isEmpty())
             m_connection->openFromSettings(stored);
         if (m_saved && settings.connectionMode == QLatin1String(kConnectionUsbLive))
-            showMessage(QMessageBox::Information, text(kSavedTitle), text(kSavedText));
+            showMessage(MessagePresenter::Kind::Information, text(kSavedTitle), text(kSavedText));
         return;
     }
 

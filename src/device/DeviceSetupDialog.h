@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QMessageBox>
+#include "storage/MessagePresenter.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,47 +18,30 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class VornConnection;
-
-// What the setup dialog needs of the window that opens it. Every hook may be
-// left empty; the message, folder and port hooks then use the standard
-// boxes, the folder chooser and the system's serial port list.
-struct DeviceSetupHooks
-{
-    std::function<bool()> scanInProgress;                 // a scan is pending or running
-    std::function<void(const QString &cue)> playGuidanceCue;
-    std::function<bool()> demoMode;
-    // Demo mode switched on or off from the dialog: the owner sets the flag,
-    // clears the completed scan, the current result and the stop reason.
-    std::function<void(bool enabled)> applyDemoMode;
-    // The setup was written: the owner leaves demo mode and clears the
-    // completed scan and the current result.
-    std::function<void()> setupSaved;
-    // Reset the owner's ON/OFF tracker and programmed state to "unknown".
-    std::function<void()> resetProgrammedState;
-    std::function<void()> applyWorkspaceMode;
-    // Demo mode is on after the dialog: show "DEMO MODE · No USB measurement"
-    // in the scan status line and refresh the client context.
-    std::function<void()> showDemoModeStatus;
-    std::function<void(QMessageBox::Icon icon, const QString &title, const QString &text)> showMessage;
-    std::function<QString(const QString &startFolder)> chooseFolder;
-    std::function<QStringList()> serialPortNames;
-};
+class WorkstationContext;
 
 // The wellness device setup dialog: names the sensor, picks its transport and
 // endpoint, tests the link live, captures the ON and OFF packets and switches
-// demo mode. Settings change only when the save succeeds.
+// demo mode. Settings change only when the save succeeds. What it needs of
+// the workstation comes through the context; what it changes there it
+// reports through its signals, in the order the owner must apply them.
 class DeviceSetupDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    DeviceSetupDialog(VornConnection *connection, const DeviceSetupHooks &hooks, QWidget *parent = nullptr);
+    DeviceSetupDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent = nullptr);
     ~DeviceSetupDialog() override;
 
     // The whole opening: refuses during a scan, plays the cue, runs the
-    // dialog modally and applies the outcome.
-    static void showWellnessDeviceDialog(VornConnection *connection, const DeviceSetupHooks &hooks,
-                                         QWidget *parent);
+    // dialog modally and applies the outcome. wire connects the dialog's
+    // signals before it runs.
+    static void showWellnessDeviceDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent,
+                                         const std::function<void(DeviceSetupDialog &)> &wire = {});
+
+    // Where the serial transport's port list comes from (the system's serial
+    // ports unless replaced; an empty function restores them).
+    static void setSerialPortLister(std::function<QStringList()> lister);
 
     // After the dialog closed (accepted or rejected): reopens the stored
     // endpoint or closes a trial link, and confirms a save.
@@ -75,17 +59,31 @@ public:
     QString liveState() const { return m_liveState; }
     bool wasSaved() const { return m_saved; }
 
+Q_SIGNALS:
+    // Demo mode switched on or off: the owner sets the flag and clears the
+    // completed scan, the current result and the stop reason.
+    void demoModeChosen(bool enabled);
+    // The setup was written: the owner resets its ON/OFF tracker to
+    // "unknown", leaves demo mode and clears the completed scan and result.
+    void setupSaved();
+    // After an accepted dialog: the owner applies the workspace mode.
+    void workspaceModeChangeRequested();
+    // Demo mode is on after the dialog: the owner shows "DEMO MODE · No USB
+    // measurement" in the scan status line and refreshes the client context.
+    void demoModeStatusRequested();
+
 private:
     void buildLayout();
     void connectSignals();
     void onPacketReceived(const QByteArray &packet);
-    void showMessage(QMessageBox::Icon icon, const QString &title, const QString &text);
+    void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text);
     bool demoModeActive() const;
     QString selectedTransport() const;
     QString storedTransport() const;
 
     QPointer<VornConnection> m_connection;
-    DeviceSetupHooks m_hooks;
+    WorkstationContext *m_context = nullptr;
+    bool m_demoMode = false;
     bool m_initialDemoMode = false;
 
     bool m_connected = false;

@@ -5,25 +5,35 @@
 #include "charts/VornFrequencyBars.h"
 #include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
-#include "device/core/HardwareId.h"
+#include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
-#include "narration/ResultNarration.h"
-#include "platform/UsbDeviceList.h"
 #include "report/CompletedUsbScan.h"
-#include "device/core/PacketClassification.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
-#include "workspace/CameraCaptureWorker.h"
+#include "workspace/ActivityConsole.h"
+#include "workspace/BrandBar.h"
+#include "workspace/CameraCaptureHost.h"
 #include "workspace/ClientRecordDialog.h"
+#include "workspace/ClientSummaryCard.h"
+#include "workspace/ClientWellnessClipsBox.h"
 #include "workspace/DisclaimerDialog.h"
-#include "workspace/FlowLayout.h"
+#include "workspace/HeaderClockStrip.h"
+#include "workspace/LayoutRules.h"
+#include "workspace/LiveTelemetryCard.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/ScanSoundBank.h"
+#include "workspace/ScannerWorkspace.h"
+#include "workspace/SessionActionsCard.h"
 #include "workspace/SystemMonitorWidget.h"
+#include "workspace/ToolsMenu.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/WorkflowStepper.h"
+#include "workspace/WorkspaceContext.h"
+#include "workspace/WorkspaceLogging.h"
+#include "workspace/WorkspaceWidgets.h"
+#include "workspace/session/ScanSessionController.h"
 
-#include <QAbstractAnimation>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,37 +41,23 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEasingCurve>
-#include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
-#include <QMenu>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,109 +66,8 @@
 #include <cmath>
 
 namespace C = MainWindowConstants;
+using namespace WorkspaceWidgets;
 
-Q_LOGGING_CATEGORY(lcWindowDevice, "vornexa.window.device")
-Q_LOGGING_CATEGORY(lcWindowCamera, "vornexa.window.camera")
-
-namespace {
-
-QString applicationFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
-QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
-
-QPixmap scaledPicture(const QString &path, const QSize &box)
-{
-    QPixmap picture(path);
-    if (picture.isNull() || box.width() <= 0 || box.height() <= 0)
-        return {};
-    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-QIcon iconOr(const QString &path, int size, QStyle::StandardPixmap fallback, QStyle *style)
-{
-    const QIcon icon = loadScaledIcon(path, size);
-    if (!icon.isNull())
-        return icon;
-    return style->standardIcon(fallback);
-}
-
-struct FindingEntry
-{
-    const char *name;
-    const char *file;
-    const char *description;
-};
-
-constexpr FindingEntry Findings[] = {
-    {"Rouleaux Formation", "rouleaux_formation.png",
-     "Red blood cells appear stacked together like a roll of coins or a chain."},
-    {"Microcytes", "microcytes.png", "Very small, round red blood cells with a compact appearance."},
-    {"Macrocytes", "macrocytes.png", "Unusually large, round or slightly oval red blood cells."},
-    {"Echinocytes (Spicules)", "echinocytes.png",
-     "Red cells with evenly spaced, short, sharp projections all around the edge."},
-    {"Target Cells (Codocytes)", "target_cells.png",
-     "Red cells with a dark central spot, surrounded by a clear ring, forming a bullseye shape."},
-    {"White Blood Cell Clumping", "wbc_clumping.png",
-     "White blood cells appear in tight clusters, grouped together like a bunch."},
-    {"Fibrin Strands", "fibrin_strands.png", "Long, thin, thread-like or web-like strands crossing the plasma."},
-    {"Cholesterol Crystals", "cholesterol_crystals.png",
-     "Flat, sharp-edged rectangular or plate-like structures with reflective surfaces."},
-    {"Platelet Aggregation", "platelet_aggregation.png",
-     "Small dots clumped tightly together, forming dense grainy masses."},
-    {"Ovalocytes", "ovalocytes.png", "Red cells stretched into elongated or oval shapes, instead of round."},
-    {"Crenated Cells", "crenated_cells.png", "Red blood cells with scalloped, jagged, or wrinkled outer edges."},
-    {"Target Platelets", "target_platelets.png",
-     "Small circular structures with a central dark dot, like a mini target."},
-    {"Ghost Cells", "ghost_cells.png",
-     "Faint, hollow outlines of red cells—lacking internal color or structure."},
-    {"Crystals", "crystals.png", "Sharp, star-shaped or angular forms with distinct geometric edges."},
-    {"Symplasts", "symplasts.png", "Thick, irregularly shaped blobs with grainy texture and uneven borders."},
-    {"Protoplasts", "protoplasts.png", "Solid, round, dark clumps that lack a clear membrane or edge."},
-};
-
-// Labels hidden below a width of the scanner page (object name, shown when W > limit).
-struct WidthRule
-{
-    const char *objectName;
-    int limit;
-};
-
-constexpr WidthRule ScannerRules[] = {
-    {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469},
-    {"vornWorkspaceEyebrow", 429},     {"vornTimerCaption", 429},
-    {"vornGenderProfileCard", 619},    {"vornSoundButton", 539},
-    {"vornNarrationLanguageCombo", 719}, {"vornNarrationStatusLabel", 649},
-};
-constexpr int LandmarkLimit = 469;
-
-// The maximum height a blank left-column caption had before it was given
-// none; restored when the caption gets text.
-constexpr char BlankCaptionMaximumProperty[] = "blankCaptionMaximumHeight";
-
-// Children of the scanner panel that its compact style rules restyle.
-constexpr const char *CompactStyledChildren[] = {
-    "vornTitleLabel",      "vornWorkspaceTitle",   "vornCountdownLabel", "vornControlDeck",
-    "vornNarrationCard",   "vornStartScanButton",  "vornShowResultButton", "vornSoundButton",
-};
-
-constexpr WidthRule ColumnRules[] = {
-    {"workspaceBrandTagline", 449},   {"workspaceBrandAddress", 489},
-    {"workspaceBrandContact", 579},   {"workspaceSubtitle", 619},
-    {"sessionBadge", 459},            {"networkBadge", 619},
-    {"catalogBadge", 619},            {"workspaceDateTimeCaption", 519},
-    {"primaryActionsHint", 539},      {"patientSummarySubtitle", 599},
-};
-
-} // namespace
 
 // ============================================================================
 // Pure helpers
@@ -180,115 +75,42 @@ constexpr WidthRule ColumnRules[] = {
 
 QString CameraViewer::elideText(const QString &text, int maxLength)
 {
-    const QString collapsed = text.simplified();
-    if (collapsed.isEmpty())
-        return QString();
-    if (maxLength < 1 || collapsed.size() <= maxLength)
-        return collapsed;
-    return collapsed.left(std::max(maxLength - 1, 1)).trimmed() + QStringLiteral("…");
+    return ClientSummaryCard::elideText(text, maxLength);
 }
 
 QString CameraViewer::valueOrNotAvailable(const QString &text, int maxLength)
 {
-    const QString cut = maxLength > 0 ? elideText(text, maxLength) : text.trimmed();
-    return cut.isEmpty() ? QString::fromLatin1(C::NotAvailable) : cut;
+    return ClientSummaryCard::valueOrNotAvailable(text, maxLength);
 }
 
 QString CameraViewer::activityLogLine(const QTime &time, const QString &tag, const QString &message)
 {
-    const QString cutTag = tag.trimmed().toUpper().left(C::ActivityTagWidth);
-    return QStringLiteral("[%1]  %2  %3")
-        .arg(time.toString(QLatin1String(C::ActivityTimeFormat)),
-             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), message.trimmed());
+    return ActivityConsole::activityLogLine(time, tag, message);
 }
 
 QString CameraViewer::clientInitials(const QString &name)
 {
-    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return QStringLiteral("—");
-    QString initials = words.first().left(1).toUpper();
-    if (words.size() >= 2)
-        initials += words.last().left(1).toUpper();
-    return initials;
+    return ClientSummaryCard::clientInitials(name);
 }
 
 int CameraViewer::progressPercent(int secondsElapsed)
 {
-    const int seconds = std::clamp(secondsElapsed, 0, C::ScanDurationSeconds);
-    // Rounded half up in integers: (s * 100 + 30) / 60.
-    return (seconds * 100 + C::ScanDurationSeconds / 2) / C::ScanDurationSeconds;
+    return ScannerStatus::progressPercent(secondsElapsed);
 }
 
 QList<int> CameraViewer::splitterSizesFor(int availableScreenWidth)
 {
-    const int width = availableScreenWidth < 0
-                          ? C::SplitterFallbackWidth
-                          : std::max(availableScreenWidth - C::SplitterScreenAllowance, C::SplitterMinimumWidth);
-    return {int(std::lround(C::SplitterLeftShare * width)), int(std::lround(C::SplitterRightShare * width))};
+    return LayoutRules::splitterSizesFor(availableScreenWidth);
 }
 
 int CameraViewer::clientSizeClassFor(int leftColumnWidth)
 {
-    if (leftColumnWidth < C::ClientSizeMediumFrom)
-        return 0;
-    if (leftColumnWidth < C::ClientSizeWideFrom)
-        return 1;
-    return 2;
+    return LayoutRules::clientSizeClassFor(leftColumnWidth);
 }
 
 QString CameraViewer::headerClockText(const QDateTime &now, int stripWidth)
 {
-    return QLocale::c().toString(now, QString::fromUtf8(stripWidth >= C::HeaderClockWideWidth
-                                                            ? C::HeaderClockWideFormat
-                                                            : C::HeaderClockShortFormat));
-}
-
-void CameraViewer::setButtonText(QAbstractButton *button, const QString &text)
-{
-    // A button's text sets its mnemonic as the shortcut; keep the key it has.
-    if (!button)
-        return;
-    const QKeySequence shortcut = button->shortcut();
-    button->setText(text);
-    button->setShortcut(shortcut);
-}
-
-QIcon CameraViewer::panelIcon(QStyle::StandardPixmap kind) const
-{
-    // The style's icons are drawn dark; on the dark scanner panel they are
-    // shown in the panel's light text colour.
-    const QIcon source = style()->standardIcon(kind);
-    QIcon icon;
-    for (const int side : {23, 46}) {
-        QPixmap pixmap = source.pixmap(side, side);
-        if (pixmap.isNull())
-            continue;
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), QColor(QLatin1String(C::PanelIconColor)));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-void CameraViewer::repolish(QWidget *widget)
-{
-    if (!widget)
-        return;
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
-
-void CameraViewer::setDynamicProperty(QWidget *widget, const char *name, const QVariant &value)
-{
-    // Re-polishing restyles the widget: only when the value really changes.
-    if (!widget || widget->property(name) == value)
-        return;
-    widget->setProperty(name, value);
-    repolish(widget);
+    return HeaderClockStrip::clockText(now, stripWidth);
 }
 
 // ============================================================================
@@ -306,15 +128,25 @@ CameraViewer::CameraViewer(QWidget *parent)
 
     m_networkManager = new QNetworkAccessManager(this);
     fillFindingsCatalogue();
-    m_captureThread = new QThread;
-    m_captureThread->setObjectName(QStringLiteral("cameraCaptureThread"));
-    m_deviceConnection = new VornConnection(this, applicationFolder());
+    m_camera = new CameraCaptureHost(this);
+    connect(m_camera, &CameraCaptureHost::cameraReady, this, [this](const QSize &size, double rate) {
+        showInformation(QStringLiteral("Camera connected"), QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
+                                                                 .arg(size.width())
+                                                                 .arg(size.height())
+                                                                 .arg(rate, 0, 'f', 0));
+    });
+    m_deviceLink = new DeviceLinkController(applicationFolder(), this);
+    m_deviceConnection = m_deviceLink->connection();
 
-    // The session owns the 1000 ms scan tick and the 7000 ms start delay.
-    m_session = new ScanSession(this);
-    m_scanSoundEnabled = QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool();
-    m_session->setScanSoundEnabled(m_scanSoundEnabled);
-    m_session->setLinkProbe([this] { return m_deviceConnection && m_deviceConnection->isConnected(); });
+    m_sessionController = new ScanSessionController(
+        &m_activeClient, [this] { return m_deviceConnection && m_deviceConnection->isConnected(); }, this);
+    m_session = m_sessionController->session();
+    m_sounds = new ScanSoundBank(this);
+    m_session->setScanSoundEnabled(m_sounds->isEnabled());
+    m_guidance = new GuidanceController(QString::fromLatin1(C::DefaultGuideLanguage), this);
+    m_session->setNarrationIdleProbe([this] { return m_guidance->isIdle(); });
+    m_toolsMenu = new ToolsMenu(this);
+    m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { playGuidanceCue(cue); });
     syncSessionInputs();
 
     auto *root = new QVBoxLayout(this);
@@ -353,94 +185,32 @@ CameraViewer::CameraViewer(QWidget *parent)
 
 CameraViewer::~CameraViewer()
 {
-    // Closing has normally stopped the camera already. A thread that still
-    // runs (the window destroyed without a close, or a worker that hangs)
-    // is asked to stop once more; if it does not, the thread and its worker
-    // are left to finish and delete themselves, because destroying a
-    // running thread ends the process.
-    QString message;
-    if (!stopCamera(&message)) {
-        qCWarning(lcWindowCamera).noquote() << "[Camera]" << message;
-        QThread *thread = m_captureThread;
-        if (m_captureWorker)
-            connect(thread, &QThread::finished, m_captureWorker, &QObject::deleteLater);
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        m_captureWorker = nullptr;
-        m_captureThread = nullptr;
-        return;
-    }
-    delete m_captureThread;
-    m_captureThread = nullptr;
+    m_camera->release();
 }
 
 bool CameraViewer::stopCamera(QString *message)
 {
-    if (!m_captureThread)
-        return true;
-    if (m_captureWorker) {
-        m_captureWorker->stopCapture();
-        m_captureThread->quit();
-        if (!m_captureThread->wait(C::CameraStopWaitMs)) {
-            if (message)
-                *message = QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and reconnect the "
-                                          "device, then try again.");
-            return false;
-        }
-        delete m_captureWorker;
-        m_captureWorker = nullptr;
-        return true;
-    }
-    if (m_captureThread->isRunning()) {
-        m_captureThread->quit();
-        if (!m_captureThread->wait(C::CameraStopWaitMs)) {
-            if (message)
-                *message = QStringLiteral("The camera service did not stop within 3.5 seconds.");
-            return false;
-        }
-    }
-    return true;
+    return m_camera->stop(message);
 }
 
 bool CameraViewer::startCameraCaptureThread(CameraCaptureWorker *worker)
 {
-    if (!worker || !m_captureThread || m_captureWorker || m_captureThread->isRunning())
-        return false;
-    worker->setParent(nullptr);
-    worker->moveToThread(m_captureThread);
-    m_captureWorker = worker;
-    connect(m_captureThread, &QThread::started, worker, &CameraCaptureWorker::captureLoop);
-    connect(worker, &CameraCaptureWorker::cameraError, this,
-            [](const QString &text) { qCWarning(lcWindowCamera).noquote() << "[Camera]" << text; });
-    const QPointer<CameraCaptureWorker> guarded(worker);
-    connect(worker, &CameraCaptureWorker::cameraReady, this, [this, guarded](const QSize &size, double rate) {
-        announceCameraReady(guarded.data(), size, rate);
-    });
-    m_captureThread->start();
-    return true;
+    return m_camera->start(worker);
 }
 
-void CameraViewer::announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond)
+CameraCaptureWorker *CameraViewer::captureWorker() const
 {
-    // A notice from a worker that a restart has replaced, or that is gone,
-    // is dropped.
-    if (!worker || worker != m_captureWorker)
-        return;
-    QMessageBox::information(this, QStringLiteral("Camera connected"),
-                             QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(framesPerSecond, 0, 'f', 0));
+    return m_camera->worker();
+}
+
+QThread *CameraViewer::captureThread() const
+{
+    return m_camera->thread();
 }
 
 void CameraViewer::fillFindingsCatalogue()
 {
-    const QString folder = applicationFolder() + QLatin1String(C::AnomalyFolder);
-    for (const FindingEntry &entry : Findings) {
-        const QString name = QString::fromUtf8(entry.name);
-        m_findingNames.append(name);
-        m_findingImagePaths.insert(name, folder + QLatin1String(entry.file));
-        m_findingDescriptions.insert(name, QString::fromUtf8(entry.description));
-    }
+    m_findings = FindingsTable::load(applicationFolder() + QLatin1String(C::AnomalyFolder));
 }
 
 QWidget *CameraViewer::buildLeftColumn()
@@ -453,8 +223,12 @@ QWidget *CameraViewer::buildLeftColumn()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    column->addWidget(buildBrandTopBar(), 0);
-    column->addWidget(buildDateTimeStrip(), 0);
+    m_brandBar = new BrandBar(m_leftColumn);
+    m_menuButton = m_brandBar->menuButton();
+    m_exitButton = m_brandBar->exitButton();
+    column->addWidget(m_brandBar, 0);
+    m_clockStrip = new HeaderClockStrip(m_leftColumn);
+    column->addWidget(m_clockStrip, 0);
 
     m_stepper = new WorkflowStepper(this);
     m_stepper->setToolTip(
@@ -463,113 +237,26 @@ QWidget *CameraViewer::buildLeftColumn()
     column->addWidget(m_stepper, 0);
 
     column->addWidget(buildFooter(), 0);
-    column->addWidget(buildPrimaryActionsCard(), 0);
+    m_actionsCard = new SessionActionsCard(m_leftColumn);
+    m_newClientButton = m_actionsCard->newClientButton();
+    m_prepareDeviceButton = m_actionsCard->prepareDeviceButton();
+    m_deviceActionButton = m_actionsCard->deviceActionButton();
+    m_editClientButton = m_actionsCard->editClientButton();
+    column->addWidget(m_actionsCard, 0);
 
     auto *summaryRow = new QHBoxLayout;
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(6);
-    summaryRow->addWidget(buildClientSummaryCard(), 1);
+    m_clientCard = new ClientSummaryCard(m_activeClient, m_leftColumn);
+    summaryRow->addWidget(m_clientCard, 1);
     column->addLayout(summaryRow, 0);
 
-    column->addWidget(buildActivityConsole(), 1);
-    column->addWidget(buildLiveTelemetry(), 0);
+    m_console = new ActivityConsole(m_leftColumn);
+    column->addWidget(m_console, 1);
+    auto *telemetry = new LiveTelemetryCard(m_leftColumn);
+    m_activityChart = telemetry->chart();
+    column->addWidget(telemetry, 0);
     return m_leftColumn;
-}
-
-QFrame *CameraViewer::buildBrandTopBar()
-{
-    const Branding branding = loadBranding();
-    auto *bar = new QFrame(m_leftColumn);
-    bar->setObjectName(QStringLiteral("workspaceBrandIdentity"));
-    bar->setProperty(C::PropRole, QStringLiteral("topbar"));
-    auto *box = new QVBoxLayout(bar);
-    box->setContentsMargins(13, 11, 13, 10);
-    box->setSpacing(7);
-
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(13);
-
-    m_brandLogo = makeLabel(QString(), QStringLiteral("workspaceBrandLogo"), bar);
-    m_brandLogo->setAlignment(Qt::AlignCenter);
-    m_brandLogo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QString logoPath = branding.logoPath;
-    if (logoPath.isEmpty() || !QFileInfo::exists(logoPath))
-        logoPath = applicationFolder() + QLatin1String(C::LogoFallbackPath);
-    m_brandLogo->setProperty(C::PropSourcePath, logoPath);
-    updateBrandLogo(QSize(C::BrandLogoWidth, C::BrandLogoHeight));
-    row->addWidget(m_brandLogo, 0, Qt::AlignVCenter);
-
-    auto *text = new QVBoxLayout;
-    text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(2);
-    text->addWidget(makeLabel(branding.productName.toUpper(), QStringLiteral("workspaceBrandProduct"), bar));
-    const QString clinic = clinicName().trimmed();
-    auto *title = makeLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
-                            QStringLiteral("workspaceBrandTitle"), bar);
-    title->setProperty(C::PropRole, QStringLiteral("title"));
-    title->setWordWrap(true);
-    text->addWidget(title);
-    auto *tagline = makeLabel(branding.tagline, QStringLiteral("workspaceBrandTagline"), bar);
-    tagline->setWordWrap(true);
-    text->addWidget(tagline);
-    text->addStretch(1);
-    auto *address = makeLabel(branding.address, QStringLiteral("workspaceBrandAddress"), bar);
-    address->setWordWrap(true);
-    address->setToolTip(QStringLiteral("Company address"));
-    text->addWidget(address);
-    QStringList contact;
-    if (!branding.phone.isEmpty())
-        contact << QStringLiteral("Phone: %1").arg(branding.phone);
-    if (!branding.email.isEmpty())
-        contact << QStringLiteral("Email: %1").arg(branding.email);
-    if (!branding.website.isEmpty())
-        contact << QStringLiteral("Web: %1").arg(branding.website);
-    auto *contactLabel = makeLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), bar);
-    contactLabel->setWordWrap(true);
-    contactLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    contactLabel->setToolTip(QStringLiteral("Company phone, email, and website"));
-    text->addWidget(contactLabel);
-    row->addLayout(text, 1);
-    box->addLayout(row);
-
-    auto *buttons = new FlowLayout(nullptr, 0, 4, 4);
-    m_menuButton = new QPushButton(QStringLiteral("Menu"), bar);
-    m_menuButton->setObjectName(QStringLiteral("workspaceMenuButton"));
-    m_menuButton->setIcon(iconOr(QLatin1String(C::IconSettings), 24, QStyle::SP_FileDialogDetailedView, style()));
-    m_menuButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
-    m_menuButton->setMinimumSize(96, 36);
-    m_menuButton->setMaximumWidth(118);
-    m_menuButton->setShortcut(QKeySequence(QStringLiteral("Alt+M")));
-    m_menuButton->setToolTip(QStringLiteral("Open application tools and settings (Alt+M)"));
-    buttons->addWidget(m_menuButton);
-
-    m_exitButton = new QPushButton(QStringLiteral("Exit"), bar);
-    m_exitButton->setObjectName(QStringLiteral("vornExitButton"));
-    m_exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_exitButton->setProperty(C::PropVariant, QStringLiteral("danger"));
-    m_exitButton->setMinimumSize(82, 36);
-    m_exitButton->setMaximumWidth(96);
-    m_exitButton->setToolTip(QStringLiteral("Close the wellness workspace"));
-    buttons->addWidget(m_exitButton);
-    box->addLayout(buttons);
-    return bar;
-}
-
-QFrame *CameraViewer::buildDateTimeStrip()
-{
-    m_dateTimeStrip = new QFrame(m_leftColumn);
-    m_dateTimeStrip->setObjectName(QStringLiteral("workspaceDateTimeStrip"));
-    auto *row = new QHBoxLayout(m_dateTimeStrip);
-    row->setContentsMargins(11, 6, 11, 6);
-    row->setSpacing(8);
-    row->addWidget(makeLabel(QStringLiteral("LOCAL DATE & TIME"), QStringLiteral("workspaceDateTimeCaption"),
-                             m_dateTimeStrip));
-    row->addStretch(1);
-    m_dateTimeValue = makeLabel(QString(), QStringLiteral("workspaceDateTimeValue"), m_dateTimeStrip);
-    m_dateTimeValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_dateTimeValue);
-    return m_dateTimeStrip;
 }
 
 QWidget *CameraViewer::buildFooter()
@@ -592,96 +279,13 @@ QWidget *CameraViewer::buildFooter()
     return footer;
 }
 
-QFrame *CameraViewer::buildPrimaryActionsCard()
-{
-    auto *card = new QFrame(m_leftColumn);
-    card->setObjectName(QStringLiteral("primaryActionsCard"));
-    card->setProperty(C::PropRole, QStringLiteral("actionbar"));
-    auto *box = new QVBoxLayout(card);
-    box->setContentsMargins(7, 5, 7, 6);
-    box->setSpacing(3);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(1, 0, 1, 0);
-    header->setSpacing(8);
-    auto *title = makeLabel(QStringLiteral("SESSION ACTIONS"), QStringLiteral("primaryActionsTitle"), card);
-    title->setProperty(C::PropRole, QStringLiteral("eyebrow"));
-    title->setContentsMargins(1, 0, 0, 0);
-    header->addWidget(title);
-    header->addStretch(1);
-    m_primaryActionsHint =
-        makeLabel(QStringLiteral("CLIENT  •  DEVICE  •  SESSION"), QStringLiteral("primaryActionsHint"), card);
-    header->addWidget(m_primaryActionsHint);
-    box->addLayout(header);
-
-    auto *row = new FlowLayout(nullptr, 0, 5, 5);
-    const auto prepare = [](QPushButton *button, const QString &variant) {
-        button->setMinimumHeight(44);
-        button->setProperty(C::PropWorkflow, true);
-        button->setProperty(C::PropVariant, variant);
-    };
-
-    m_newClientButton = new QPushButton(QStringLiteral("New Client"), card);
-    m_newClientButton->setIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24));
-    prepare(m_newClientButton, QStringLiteral("primary"));
-    m_newClientButton->setMinimumWidth(112);
-    m_newClientButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_newClientButton->setStyleSheet(QLatin1String(C::ClientButtonSheet));
-    m_newClientButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    m_newClientButton->setToolTip(QStringLiteral("Create a client record and begin a wellness consultation"));
-    row->addWidget(m_newClientButton);
-
-    m_prepareDeviceButton = new QPushButton(QStringLiteral("Prepare Device"), card);
-    m_prepareDeviceButton->setObjectName(QStringLiteral("startVornSessionButton"));
-    m_prepareDeviceButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_prepareDeviceButton->setIconSize(QSize(20, 20));
-    prepare(m_prepareDeviceButton, QStringLiteral("success"));
-    m_prepareDeviceButton->setMinimumWidth(112);
-    m_prepareDeviceButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_prepareDeviceButton->setToolTip(
-        QStringLiteral("Validate the client and VORN device, then begin a protected session"));
-    row->addWidget(m_prepareDeviceButton);
-
-    m_deviceActionButton = new QPushButton(card);
-    m_deviceActionButton->setObjectName(QStringLiteral("deviceReviewButton"));
-    m_deviceActionButton->setIcon(loadScaledIcon(QLatin1String(C::IconEyeScan), 20));
-    m_deviceActionButton->setIconSize(QSize(20, 20));
-    prepare(m_deviceActionButton, QStringLiteral("tonal"));
-    m_deviceActionButton->setStyleSheet(QLatin1String(C::DeviceButtonSheet));
-    m_deviceActionButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-    row->addWidget(m_deviceActionButton);
-
-    m_editClientButton = new QPushButton(QStringLiteral("Edit Client"), card);
-    m_editClientButton->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
-    prepare(m_editClientButton, QStringLiteral("ghost"));
-    m_editClientButton->setMinimumWidth(112);
-    m_editClientButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_editClientButton->setStyleSheet(QLatin1String(C::ClientButtonSheet));
-    m_editClientButton->setEnabled(false);
-    m_editClientButton->setToolTip(QStringLiteral("Review or update the active client's details"));
-    row->addWidget(m_editClientButton);
-
-    box->addLayout(row);
-    return card;
-}
-
 // The device action button's caption and tooltip follow the device workflow
 // and the connection mode.
 void CameraViewer::updateDeviceActionText()
 {
-    const WorkstationSettings &settings = workstationSettings();
-    if (settings.deviceMode != QLatin1String(C::DeviceModeVorn)) {
-        setButtonText(m_deviceActionButton, QStringLiteral("AI Image Review"));
-        m_deviceActionButton->setToolTip(
-            QStringLiteral("Review the current microscope field with AI; operator approval is required"));
-    } else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive)) {
-        setButtonText(m_deviceActionButton, QStringLiteral("Check VORN Device"));
-        m_deviceActionButton->setToolTip(QStringLiteral("Verify that the configured VORN USB sensor is connected"));
-    } else {
-        setButtonText(m_deviceActionButton, QStringLiteral("Import VORN Report"));
-        m_deviceActionButton->setToolTip(
-            QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review"));
-    }
+    const DeviceLinkController::DeviceAction action = DeviceLinkController::deviceActionFor(workstationSettings());
+    setButtonText(m_deviceActionButton, DeviceLinkController::deviceActionCaption(action));
+    m_deviceActionButton->setToolTip(DeviceLinkController::deviceActionToolTip(action));
 }
 
 void CameraViewer::placeDeviceActionButton()
@@ -694,187 +298,13 @@ void CameraViewer::placeDeviceActionButton()
     // The row holds New Client, Prepare Device, the device action and Edit
     // Client in this order; for the live USB sensor the device action leaves
     // the row and stays a hidden child of the window.
-    if (vorn && usbLive) {
-        if (QWidget *card = m_deviceActionButton->parentWidget()) {
-            const QList<FlowLayout *> flows = card->findChildren<FlowLayout *>();
-            for (FlowLayout *flow : flows)
-                flow->removeWidget(m_deviceActionButton);
-        }
-        m_deviceActionButton->setParent(this);
-        m_deviceActionButton->hide();
-    }
-}
-
-QFrame *CameraViewer::buildClientSummaryCard()
-{
-    m_clientSummaryCard = new QFrame(m_leftColumn);
-    m_clientSummaryCard->setObjectName(QStringLiteral("patientSummaryCard"));
-    m_clientSummaryCard->setProperty(C::PropCard, true);
-    m_clientSummaryCard->setAccessibleName(QStringLiteral("Active client summary"));
-    m_clientSummaryCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *box = new QVBoxLayout(m_clientSummaryCard);
-    box->setContentsMargins(8, 6, 8, 7);
-    box->setSpacing(4);
-
-    const bool hasClient = !m_activeClient.name.trimmed().isEmpty();
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(6);
-    m_clientAvatar = makeLabel(QStringLiteral("—"), QStringLiteral("patientRecordAvatar"), m_clientSummaryCard);
-    m_clientAvatar->setAlignment(Qt::AlignCenter);
-    m_clientAvatar->setFixedSize(34, 34);
-    m_clientAvatar->setAccessibleName(QStringLiteral("Client initials"));
-    header->addWidget(m_clientAvatar);
-
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto *title = makeLabel(QStringLiteral("Client profile"), QStringLiteral("patientSummaryTitle"), m_clientSummaryCard);
-    title->setProperty(C::PropRole, QStringLiteral("sectionTitle"));
-    titles->addWidget(title);
-    m_clientSubtitle = makeLabel(hasClient ? QStringLiteral("Consultation profile ready")
-                                           : QStringLiteral("Select a client to begin"),
-                                 QStringLiteral("patientSummarySubtitle"), m_clientSummaryCard);
-    m_clientSubtitle->setProperty(C::PropRole, QStringLiteral("subtitle"));
-    titles->addWidget(m_clientSubtitle);
-    header->addLayout(titles);
-    header->addStretch(1);
-
-    m_clientStatusBadge = makeLabel(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"),
-                                    QStringLiteral("patientRecordStatus"), m_clientSummaryCard);
-    m_clientStatusBadge->setProperty(C::PropRole,
-                                     hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
-    header->addWidget(m_clientStatusBadge, 0, Qt::AlignVCenter);
-
-    m_quickEditButton = new QPushButton(QStringLiteral("Edit"), m_clientSummaryCard);
-    m_quickEditButton->setObjectName(QStringLiteral("patientQuickEditButton"));
-    m_quickEditButton->setProperty(C::PropVariant, QStringLiteral("ghost"));
-    m_quickEditButton->setProperty(C::PropCompactAction, true);
-    m_quickEditButton->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
-    m_quickEditButton->setEnabled(hasClient);
-    m_quickEditButton->setToolTip(QStringLiteral("Edit the active client's details"));
-    header->addWidget(m_quickEditButton, 0, Qt::AlignVCenter);
-    box->addLayout(header);
-
-    auto *divider = new QFrame(m_clientSummaryCard);
-    divider->setObjectName(QStringLiteral("patientSummaryDivider"));
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    box->addWidget(divider);
-
-    m_nameValue = makeLabel(QString(), QStringLiteral("patientPrimaryName"), m_clientSummaryCard);
-    m_nameValue->setMaximumHeight(28);
-    m_ageValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_ageValue->setProperty(C::PropDemographic, true);
-    m_sexValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_sexValue->setProperty(C::PropDemographic, true);
-    m_concernValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_concernValue->setMaximumHeight(40);
-    m_goalValue = makeLabel(QString(), QString(), m_clientSummaryCard);
-    m_goalValue->setMaximumHeight(40);
-
-    m_clientGrid = new QGridLayout;
-    m_clientGrid->setContentsMargins(0, 0, 0, 0);
-    m_clientGrid->setHorizontalSpacing(6);
-    m_clientGrid->setVerticalSpacing(1);
-    box->addLayout(m_clientGrid);
-
-    // The values start as the active client (empty at construction); the
-    // grid starts in its wide arrangement.
-    m_nameValue->setText(valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
-    m_ageValue->setText(valueOrNotAvailable(m_activeClient.age));
-    m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
-    m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
-    m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
-    m_nameValue->setProperty(C::PropFullText, m_nameValue->text());
-    m_concernValue->setProperty(C::PropFullText, m_concernValue->text());
-    m_goalValue->setProperty(C::PropFullText, m_goalValue->text());
-    rebuildClientSummaryGrid(2);
-    m_clientSizeClass = 2;
-    return m_clientSummaryCard;
-}
-
-QFrame *CameraViewer::buildActivityConsole()
-{
-    auto *console = new QFrame(m_leftColumn);
-    console->setObjectName(QStringLiteral("vornActivityConsole"));
-    console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    console->setMinimumHeight(88);
-    auto *box = new QVBoxLayout(console);
-    box->setContentsMargins(10, 7, 10, 7);
-    box->setSpacing(4);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(1, 0, 1, 0);
-    header->setSpacing(8);
-    header->addWidget(makeLabel(QStringLiteral("SYSTEM ACTIVITY"), QStringLiteral("vornActivityTitle"), console));
-    header->addStretch(1);
-    m_consoleStateLabel = makeLabel(QStringLiteral("STARTING"), QStringLiteral("vornActivityStateLabel"), console);
-    m_consoleStateLabel->setProperty(C::PropConsoleState, QStringLiteral("attention"));
-    header->addWidget(m_consoleStateLabel);
-    box->addLayout(header);
-
-    m_activityLog = new QPlainTextEdit(console);
-    m_activityLog->setObjectName(QStringLiteral("vornActivityLog"));
-    m_activityLog->setReadOnly(true);
-    m_activityLog->setFocusPolicy(Qt::NoFocus);
-    m_activityLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_activityLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_activityLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_activityLog->setMaximumBlockCount(C::ActivityLogMaximumLines);
-    // A slim margin around the text: on a 768 px screen every pixel of the
-    // log's height counts towards the lines it shows.
-    m_activityLog->document()->setDocumentMargin(2);
-    m_activityLog->setToolTip(
-        QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
-    box->addWidget(m_activityLog, 1);
-
-    auto *scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
-                            QStringLiteral("vornActivityScope"), console);
-    scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->addWidget(scope);
-    return console;
-}
-
-QFrame *CameraViewer::buildLiveTelemetry()
-{
-    m_liveTelemetry = new QFrame(m_leftColumn);
-    m_liveTelemetry->setObjectName(QStringLiteral("vornLiveTelemetry"));
-    m_liveTelemetry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_liveTelemetry->setMinimumHeight(82);
-    m_liveTelemetry->setMaximumHeight(98);
-    auto *box = new QVBoxLayout(m_liveTelemetry);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    m_activityChart = new VornActivityChart(m_liveTelemetry);
-    m_activityChart->setToolTip(
-        QStringLiteral("Rolling activity from actual VORN USB packets and timed scan progress. This is operational "
-                       "telemetry, not a health measurement."));
-    box->addWidget(m_activityChart);
-    return m_liveTelemetry;
+    if (vorn && usbLive)
+        m_actionsCard->detachDeviceAction(this);
 }
 
 void CameraViewer::buildClientWellnessClipsBox()
 {
-    m_clipsBox = new QGroupBox(QStringLiteral("  Client Wellness Clips  "), this);
-    m_clipsBox->setObjectName(QStringLiteral("clientWellnessClipsBox"));
-    m_clipsBox->setFixedHeight(96);
-    auto *box = new QVBoxLayout(m_clipsBox);
-    box->setContentsMargins(6, 6, 6, 6);
-    box->setSpacing(6);
-    m_clipsScroll = new QScrollArea(m_clipsBox);
-    m_clipsScroll->setWidgetResizable(true);
-    m_clipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_clipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_clipsScroll->setFrameShape(QFrame::NoFrame);
-    m_clipsContent = new QWidget(m_clipsScroll);
-    m_clipsRow = new QHBoxLayout(m_clipsContent);
-    m_clipsRow->setContentsMargins(2, 2, 2, 2);
-    m_clipsRow->setSpacing(8);
-    m_clipsScroll->setWidget(m_clipsContent);
-    box->addWidget(m_clipsScroll);
-    // Placed in no layout: it stays hidden until the related-video list has
-    // somewhere to show it, so it never covers the workspace.
-    m_clipsBox->hide();
+    m_clipsBox = new ClientWellnessClipsBox(this);
 }
 
 QWidget *CameraViewer::buildCameraCard()
@@ -896,7 +326,20 @@ QWidget *CameraViewer::buildCameraCard()
     m_cameraViewLabel->setScaledContents(false);
     m_cameraViewLabel->installEventFilter(this);
     m_stack->addWidget(m_cameraViewLabel);
-    m_stack->addWidget(buildScannerWorkspace(m_cameraCard));
+    m_scannerWorkspace = new ScannerWorkspace(m_cameraCard);
+    m_scannerChart = m_scannerWorkspace->scannerChart();
+    m_mainStatusLabel = m_scannerWorkspace->mainStatusLabel();
+    m_startScanButton = m_scannerWorkspace->startScanButton();
+    m_showResultButton = m_scannerWorkspace->showResultButton();
+    m_soundButton = m_scannerWorkspace->soundButton();
+    m_narrationButton = m_scannerWorkspace->narrationButton();
+    m_languageCombo = m_scannerWorkspace->languageCombo();
+    m_playGuideAction = m_scannerWorkspace->playGuideAction();
+    m_stopNarrationAction = m_scannerWorkspace->stopNarrationAction();
+    m_enableVoiceAction = m_scannerWorkspace->enableVoiceAction();
+    m_automaticGuidanceAction = m_scannerWorkspace->automaticGuidanceAction();
+    m_voiceSettingsAction = m_scannerWorkspace->voiceSettingsAction();
+    m_stack->addWidget(m_scannerWorkspace);
 
     auto *overlay = new SystemMonitorWidget(m_cameraCard);
     overlay->setMinimumSize(240, 100);
@@ -909,270 +352,14 @@ QWidget *CameraViewer::buildCameraCard()
     return m_cameraCard;
 }
 
-QWidget *CameraViewer::buildScannerWorkspace(QWidget *parent)
-{
-    m_scannerWorkspace = new QWidget(parent);
-    m_scannerWorkspace->setObjectName(QStringLiteral("vornMainWorkspace"));
-    auto *box = new QVBoxLayout(m_scannerWorkspace);
-    box->setContentsMargins(18, 16, 18, 16);
-    box->setSpacing(9);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(16);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(3);
-    auto *eyebrow = makeLabel(QStringLiteral("LIVE DEVICE SESSION"), QStringLiteral("vornWorkspaceEyebrow"),
-                              m_scannerWorkspace);
-    eyebrow->setProperty(C::PropRole, QStringLiteral("eyebrow"));
-    titles->addWidget(eyebrow);
-    auto *title = makeLabel(QStringLiteral("60-second VORN wellness scan"), QStringLiteral("vornWorkspaceTitle"),
-                            m_scannerWorkspace);
-    title->setProperty(C::PropRole, QStringLiteral("title"));
-    title->setWordWrap(true);
-    titles->addWidget(title);
-    auto *help = makeLabel(
-        QStringLiteral("Live USB verification, stable ON-state monitoring, and a protected 60-second session."),
-        QStringLiteral("vornWorkspaceHelp"), m_scannerWorkspace);
-    help->setProperty(C::PropRole, QStringLiteral("subtitle"));
-    help->setWordWrap(true);
-    titles->addWidget(help);
-    m_clientContextLabel = makeLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
-                                     QStringLiteral("vornClientContextLabel"), m_scannerWorkspace);
-    m_clientContextLabel->setWordWrap(true);
-    titles->addWidget(m_clientContextLabel);
-    header->addLayout(titles, 1);
-
-    auto *cards = new QHBoxLayout;
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(8);
-    cards->addWidget(buildNarrationCard(), 0, Qt::AlignTop);
-    cards->addWidget(buildTimerCard(), 0, Qt::AlignTop);
-    header->addLayout(cards, 0);
-    box->addLayout(header, 0);
-
-    m_scannerChart = new VornFrequencyBars(m_scannerWorkspace);
-    box->addWidget(m_scannerChart, 1);
-
-    box->addWidget(buildControlDeck(), 0);
-    return m_scannerWorkspace;
-}
-
-QFrame *CameraViewer::buildNarrationCard()
-{
-    auto *card = new QFrame(m_scannerWorkspace);
-    card->setObjectName(QStringLiteral("vornNarrationCard"));
-    auto *box = new QVBoxLayout(card);
-    box->setContentsMargins(8, 5, 8, 7);
-    box->setSpacing(3);
-    m_narrationStatusLabel = makeLabel(QStringLiteral("AI VOICE · READY"), QStringLiteral("vornNarrationStatusLabel"), card);
-    box->addWidget(m_narrationStatusLabel);
-
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    m_narrationButton = new QToolButton(card);
-    m_narrationButton->setObjectName(QStringLiteral("vornNarrationButton"));
-    m_narrationButton->setIcon(iconOr(QLatin1String(C::IconSpeaker), 24, QStyle::SP_MediaVolume, style()));
-    m_narrationButton->setIconSize(QSize(23, 23));
-    m_narrationButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_narrationButton->setFixedSize(48, 40);
-    m_narrationButton->setPopupMode(QToolButton::MenuButtonPopup);
-    m_narrationButton->setAccessibleName(QStringLiteral("VORNEXA voice narration guide"));
-
-    auto *menu = new QMenu(m_narrationButton);
-    m_playGuideAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play Current Guide"));
-    m_stopNarrationAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop Narration"));
-    menu->addSeparator();
-    m_enableVoiceAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Enable Voice Guide"));
-    m_enableVoiceAction->setCheckable(true);
-    m_enableVoiceAction->setChecked(false); // no narration guide in this window yet
-    m_automaticGuidanceAction = menu->addAction(QStringLiteral("Automatic Context Guidance"));
-    m_automaticGuidanceAction->setCheckable(true);
-    m_automaticGuidanceAction->setChecked(QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
-    menu->addSeparator();
-    m_voiceSettingsAction = menu->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                            QStringLiteral("Voice Guide Settings…"));
-    m_narrationButton->setMenu(menu);
-    row->addWidget(m_narrationButton);
-
-    m_languageCombo = new QComboBox(card);
-    m_languageCombo->setObjectName(QStringLiteral("vornNarrationLanguageCombo"));
-    m_languageCombo->addItem(QStringLiteral("English"), QStringLiteral("en"));
-    m_languageCombo->addItem(QStringLiteral("Filipino"), QStringLiteral("tl"));
-    m_languageCombo->addItem(QStringLiteral("Cebuano"), QStringLiteral("cb"));
-    m_languageCombo->setMinimumSize(104, 40);
-    m_languageCombo->setMaximumWidth(122);
-    m_languageCombo->setToolTip(QStringLiteral("Saved language for all offline VORNEXA guidance"));
-    // Without a narration guide the selector starts on English.
-    const int index = m_languageCombo->findData(QStringLiteral("en"));
-    m_languageCombo->setCurrentIndex(index < 0 ? 0 : index);
-    row->addWidget(m_languageCombo);
-    box->addLayout(row);
-    return card;
-}
-
-QFrame *CameraViewer::buildTimerCard()
-{
-    auto *card = new QFrame(m_scannerWorkspace);
-    card->setObjectName(QStringLiteral("vornTimerCard"));
-    auto *box = new QVBoxLayout(card);
-    box->setContentsMargins(12, 6, 12, 7);
-    box->setSpacing(0);
-    auto *caption = makeLabel(QStringLiteral("SESSION TIMER"), QStringLiteral("vornTimerCaption"), card);
-    caption->setAlignment(Qt::AlignCenter);
-    box->addWidget(caption);
-    m_countdownLabel = makeLabel(QStringLiteral("01:00"), QStringLiteral("vornCountdownLabel"), card);
-    // Its size rule for long words (fitCountdownText) is a local sheet the
-    // theme must keep.
-    m_countdownLabel->setProperty(C::PropPreserveLocalTheme, true);
-    m_countdownLabel->setAlignment(Qt::AlignCenter);
-    m_countdownLabel->setMinimumWidth(112);
-    box->addWidget(m_countdownLabel);
-    return card;
-}
-
-QFrame *CameraViewer::buildControlDeck()
-{
-    auto *deck = new QFrame(m_scannerWorkspace);
-    deck->setObjectName(QStringLiteral("vornControlDeck"));
-    auto *box = new QVBoxLayout(deck);
-    box->setContentsMargins(9, 8, 9, 8);
-    box->setSpacing(7);
-
-    auto *progressCard = new QFrame(deck);
-    progressCard->setObjectName(QStringLiteral("vornProgressCard"));
-    auto *progressBox = new QVBoxLayout(progressCard);
-    progressBox->setContentsMargins(10, 7, 10, 9);
-    progressBox->setSpacing(4);
-    auto *progressHeader = new QHBoxLayout;
-    progressHeader->setContentsMargins(0, 0, 0, 0);
-    progressHeader->setSpacing(8);
-    progressHeader->addWidget(makeLabel(QStringLiteral("SESSION PROGRESS"), QStringLiteral("vornProgressCaption"), progressCard));
-    progressHeader->addStretch(1);
-    m_progressValueLabel = makeLabel(QStringLiteral("0%"), QStringLiteral("vornProgressValueLabel"), progressCard);
-    m_progressValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    progressHeader->addWidget(m_progressValueLabel);
-    m_phaseBadge = makeLabel(QStringLiteral("SETUP"), QStringLiteral("vornPhaseBadge"), progressCard);
-    m_phaseBadge->setAlignment(Qt::AlignCenter);
-    m_phaseBadge->setProperty(C::PropScannerPhase, QStringLiteral("attention"));
-    progressHeader->addWidget(m_phaseBadge);
-    progressBox->addLayout(progressHeader);
-
-    m_mainProgress = new QProgressBar(progressCard);
-    m_mainProgress->setObjectName(QStringLiteral("vornMainProgress"));
-    m_mainProgress->setRange(0, C::ScanDurationSeconds);
-    m_mainProgress->setValue(0);
-    m_mainProgress->setFormat(QStringLiteral("0%  ·  Ready for a 01:00 scan"));
-    m_mainProgress->setMinimumHeight(30);
-    progressBox->addWidget(m_mainProgress);
-
-    auto *landmarks = new QHBoxLayout;
-    landmarks->setContentsMargins(3, 0, 3, 0);
-    landmarks->setSpacing(4);
-    const struct
-    {
-        const char *text;
-        Qt::Alignment alignment;
-    } marks[] = {{"START", Qt::AlignLeft}, {"30 SEC", Qt::AlignHCenter}, {"COMPLETE", Qt::AlignRight}};
-    for (const auto &mark : marks) {
-        auto *label = makeLabel(QLatin1String(mark.text), QString(), progressCard);
-        label->setAlignment(mark.alignment | Qt::AlignVCenter);
-        label->setProperty(C::PropProgressLandmark, true);
-        landmarks->addWidget(label, 1);
-    }
-    progressBox->addLayout(landmarks);
-
-    m_mainStatusLabel = makeLabel(QStringLiteral("Select a client and connect the configured VORN device."),
-                                  QStringLiteral("vornMainStatusLabel"), progressCard);
-    m_mainStatusLabel->setAlignment(Qt::AlignCenter);
-    m_mainStatusLabel->setWordWrap(true);
-    progressBox->addWidget(m_mainStatusLabel);
-    box->addWidget(progressCard);
-
-    m_mainResultLabel = makeLabel(QString(), QStringLiteral("vornMainResultLabel"), deck);
-    m_mainResultLabel->setAlignment(Qt::AlignCenter);
-    m_mainResultLabel->setWordWrap(true);
-    m_mainResultLabel->hide();
-    box->addWidget(m_mainResultLabel);
-
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto *actionCard = new QFrame(deck);
-    actionCard->setObjectName(QStringLiteral("vornActionCard"));
-    auto *actions = new FlowLayout(actionCard, 0, 8, 8);
-
-    m_startScanButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Start 60-sec Scan"), actionCard);
-    m_startScanButton->setObjectName(QStringLiteral("vornStartScanButton"));
-    m_startScanButton->setProperty(C::PropVariant, QStringLiteral("success"));
-    m_startScanButton->setMinimumSize(168, 42);
-    m_startScanButton->setShortcut(QKeySequence(Qt::Key_F5));
-    m_startScanButton->setToolTip(QStringLiteral("Start the protected 60-second scan (F5)"));
-    m_startScanButton->setAccessibleName(QStringLiteral("Start 60-second VORN scan"));
-    actions->addWidget(m_startScanButton);
-
-    m_showResultButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open Results"), actionCard);
-    m_showResultButton->setObjectName(QStringLiteral("vornShowResultButton"));
-    m_showResultButton->setProperty(C::PropVariant, QStringLiteral("primary"));
-    m_showResultButton->setMinimumSize(154, 42);
-    m_showResultButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    m_showResultButton->setToolTip(QStringLiteral("Open the completed full-screen VORN result (Ctrl+R)"));
-    m_showResultButton->setAccessibleName(QStringLiteral("Open completed VORN scan result"));
-    m_showResultButton->setEnabled(false);
-    actions->addWidget(m_showResultButton);
-
-    m_soundButton = new QPushButton(actionCard);
-    m_soundButton->setObjectName(QStringLiteral("vornSoundButton"));
-    m_soundButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
-    m_soundButton->setMinimumSize(112, 42);
-    m_soundButton->setCheckable(true);
-    m_soundButton->setToolTip(
-        QStringLiteral("Enable or mute the scanner initialization, active, and completion sounds"));
-    m_soundButton->setAccessibleName(QStringLiteral("Toggle scanner sound"));
-    actions->addWidget(m_soundButton);
-    row->addWidget(actionCard, 1);
-    row->addWidget(buildGenderProfileCard(), 0, Qt::AlignRight | Qt::AlignBottom);
-    box->addLayout(row);
-    return deck;
-}
-
-QFrame *CameraViewer::buildGenderProfileCard()
-{
-    m_genderCard = new QFrame(m_scannerWorkspace);
-    m_genderCard->setObjectName(QStringLiteral("vornGenderProfileCard"));
-    m_genderCard->setProperty(C::PropProfileKind, QStringLiteral("neutral"));
-    m_genderCard->setMinimumSize(158, 58);
-    m_genderCard->setMaximumWidth(190);
-    auto *row = new QHBoxLayout(m_genderCard);
-    row->setContentsMargins(7, 5, 9, 5);
-    row->setSpacing(8);
-    m_genderAvatar = makeLabel(QString(), QStringLiteral("vornGenderAvatarLabel"), m_genderCard);
-    m_genderAvatar->setFixedSize(48, 48);
-    m_genderAvatar->setAlignment(Qt::AlignCenter);
-    m_genderAvatar->hide();
-    row->addWidget(m_genderAvatar);
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(0, 2, 0, 2);
-    column->setSpacing(1);
-    m_genderCaption = makeLabel(QStringLiteral("CLIENT PROFILE"), QStringLiteral("vornGenderCardCaption"), m_genderCard);
-    // A small caption over a bold value, so "ANATOMY PROFILE" fits the card.
-    m_genderCaption->setProperty(C::PropRole, QStringLiteral("eyebrow"));
-    m_genderValue = makeLabel(QStringLiteral("NOT SET"), QStringLiteral("vornGenderCardValue"), m_genderCard);
-    QFont valueFont = m_genderValue->font();
-    valueFont.setBold(true);
-    m_genderValue->setFont(valueFont);
-    column->addWidget(m_genderCaption);
-    column->addWidget(m_genderValue);
-    row->addLayout(column, 1);
-    return m_genderCard;
-}
-
 // ============================================================================
 // Wiring and timers
 // ============================================================================
 
 void CameraViewer::connectSignals()
 {
+    connect(m_deviceLink, &DeviceLinkController::programmedStateResetNeeded, this,
+            [this] { m_session->resetProgrammedState(); });
     connect(m_deviceConnection, &VornConnection::connectionChanged, this,
             [this](bool connected, const QString &message) { onDeviceDisconnectedDuringScan(connected, message); });
     connect(m_deviceConnection, &VornConnection::packetReceived, this,
@@ -1180,10 +367,17 @@ void CameraViewer::connectSignals()
     connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
     connect(m_narrationButton, &QToolButton::clicked, this, [this] { narrateCurrentResult(); });
     connect(m_playGuideAction, &QAction::triggered, this, [this] { narrateCurrentResult(); });
-    connect(m_stopNarrationAction, &QAction::triggered, this, [this] {
-        if (OfflineNarrationGuide *guide = ensureNarrationGuide())
-            guide->stop();
+    connect(m_stopNarrationAction, &QAction::triggered, m_guidance, &GuidanceController::stop);
+    connect(m_guidance, &GuidanceController::guideReady, this, [this] { updateNarrationVoiceState(false); });
+    connect(m_guidance, &GuidanceController::speakingChanged, this,
+            [this](bool speaking) { onNarrationStateChanged(speaking); });
+    connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [this] { openDeviceSetup(); });
+    connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] {
+        showFeatureUnavailable(QStringLiteral("Camera unavailable"),
+                               QStringLiteral("Camera capture is not available in this build."));
     });
+    connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, this, [this] { openVoiceGuideSettings(); });
+    connect(m_toolsMenu, &ToolsMenu::exitRequested, this, [this] { close(); });
     connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool on) { onEnableVoiceToggled(on); });
     connect(m_automaticGuidanceAction, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });
@@ -1197,7 +391,7 @@ void CameraViewer::connectSignals()
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
     connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
-    connect(m_quickEditButton, &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
+    connect(m_clientCard->quickEditButton(), &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
     connect(m_menuButton, &QPushButton::clicked, this, [this] {
         showToolsMenu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4)));
     });
@@ -1213,27 +407,13 @@ void CameraViewer::startTimersAndCues()
         ensureNarrationGuide();
         playGuidanceCue(QStringLiteral("app_ready"));
     });
-    m_headerClockTimer = new QTimer(m_dateTimeStrip);
-    m_headerClockTimer->setInterval(C::HeaderClockIntervalMs);
-    updateHeaderClock();
-    connect(m_headerClockTimer, &QTimer::timeout, m_dateTimeStrip, [this] { updateHeaderClock(); });
-    m_headerClockTimer->start();
-}
-
-void CameraViewer::updateHeaderClock()
-{
-    if (!m_dateTimeValue || !m_dateTimeStrip)
-        return;
-    m_dateTimeValue->setText(headerClockText(QDateTime::currentDateTime(), m_dateTimeStrip->width()));
+    m_clockStrip->start();
 }
 
 void CameraViewer::confirmExit()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Exit VORNEXA"),
-                    QStringLiteral("Close the wellness consultation workspace?"),
-                    QMessageBox::Yes | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() == QMessageBox::Yes)
+    if (m_context->messages().confirm(QStringLiteral("Exit VORNEXA"),
+                                      QStringLiteral("Close the wellness consultation workspace?"), this))
         close();
 }
 
@@ -1298,94 +478,51 @@ void CameraViewer::onDeviceActionClicked()
 
 void CameraViewer::setScanSoundEnabled(bool on)
 {
-    m_scanSoundEnabled = on;
+    m_sounds->setEnabled(on);
     m_session->setScanSoundEnabled(on);
-    QSettings().setValue(QLatin1String(C::KeyScanSoundEnabled), on);
     updateScannerSoundButton();
-    if (!on) {
-        stopScanSounds();
-    } else if (m_session->scanActive()) {
-        stopScanSound(ScanSession::Sound::Active);
-        playScanSound(ScanSession::Sound::Active);
-    }
+    if (on && m_session->scanActive())
+        m_sounds->restartActive();
 }
 
 void CameraViewer::updateScannerSoundButton()
 {
-    if (!m_soundButton)
-        return;
-    const QSignalBlocker blocker(m_soundButton);
-    m_soundButton->setChecked(m_scanSoundEnabled);
-    m_soundButton->setText(m_scanSoundEnabled ? QStringLiteral("Scanner Sound On")
-                                              : QStringLiteral("Scanner Sound Muted"));
-    m_soundButton->setIcon(style()->standardIcon(m_scanSoundEnabled ? QStyle::SP_MediaVolume
-                                                                    : QStyle::SP_MediaVolumeMuted));
+    m_scannerWorkspace->showScanSoundEnabled(m_sounds->isEnabled());
 }
 
 void CameraViewer::onGuideLanguageChosen(int index)
 {
-    if (!ensureNarrationGuide() || index < 0)
+    if (index < 0)
         return;
-    m_narrationGuide->setLanguage(m_languageCombo->itemData(index).toString());
+    m_guidance->chooseLanguage(m_languageCombo->itemData(index).toString());
     updateNarrationVoiceState(false);
-    if (m_narrationGuide->isEnabled())
-        m_narrationGuide->playCue(QStringLiteral("app_ready"), true);
+    m_guidance->playReadyCue();
 }
 
 OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
 {
-    if (m_narrationGuide)
-        return m_narrationGuide;
-    const bool languageStored = QSettings().contains(QLatin1String(C::KeyNarrationLanguage));
-    m_narrationGuide = new OfflineNarrationGuide(this);
-    if (!languageStored) {
-        const QString word = QString::fromLatin1(C::DefaultGuideLanguage);
-        m_narrationGuide->setLanguage(word == QLatin1String("tagalog")   ? QStringLiteral("tl")
-                                      : word == QLatin1String("cebuano") ? QStringLiteral("cb")
-                                                                         : QStringLiteral("en"));
-    }
-    wireNarrationGuide();
-    return m_narrationGuide;
+    return m_guidance->ensureGuide();
 }
 
 bool CameraViewer::adoptNarrationGuide(OfflineNarrationGuide *guide)
 {
-    if (!guide || m_narrationGuide)
-        return false;
-    guide->setParent(this);
-    m_narrationGuide = guide;
-    wireNarrationGuide();
-    return true;
+    return m_guidance->adoptGuide(guide);
 }
 
-void CameraViewer::wireNarrationGuide()
+void CameraViewer::onNarrationStateChanged(bool speaking)
 {
-    // The guide reports every start and end of playback once (a clip that
-    // fails twice ends once), so the window reacts to each report as it comes.
-    m_narrationGuide->setStateCallback(
-        [this](bool speaking, const QString &cueKey) { onNarrationStateChanged(speaking, cueKey); });
-    m_session->setNarrationIdleProbe([this] { return !m_narrationGuide || m_narrationGuide->currentCue().isEmpty(); });
-    updateNarrationVoiceState(false);
-}
-
-void CameraViewer::onNarrationStateChanged(bool speaking, const QString &cueKey)
-{
-    Q_UNUSED(cueKey);
     updateNarrationVoiceState(speaking);
     if (speaking) {
-        stopScanSound(ScanSession::Sound::Active);
-        stopScanSound(ScanSession::Sound::Packet);
-    } else if (m_session->scanActive() && m_scanSoundEnabled) {
-        stopScanSound(ScanSession::Sound::Active);
-        playScanSound(ScanSession::Sound::Active);
+        m_sounds->stop(ScanSession::Sound::Active);
+        m_sounds->stop(ScanSession::Sound::Packet);
+    } else if (m_session->scanActive() && m_sounds->isEnabled()) {
+        m_sounds->restartActive();
     }
 }
 
 void CameraViewer::onEnableVoiceToggled(bool on)
 {
-    if (!ensureNarrationGuide())
-        return;
-    m_narrationGuide->setEnabled(on);
+    m_guidance->setVoiceEnabled(on);
     updateNarrationVoiceState(false);
     if (on)
         narrateCurrentResult();
@@ -1407,7 +544,27 @@ void CameraViewer::setDeviceStatusText(const QString &text)
 
 void CameraViewer::showFeatureUnavailable(const QString &title, const QString &text)
 {
-    QMessageBox::information(this, title, text);
+    showInformation(title, text);
+}
+
+void CameraViewer::showInformation(const QString &title, const QString &text)
+{
+    m_context->showMessage(MessagePresenter::Kind::Information, title, text, this);
+}
+
+void CameraViewer::showWarning(const QString &title, const QString &text)
+{
+    m_context->showMessage(MessagePresenter::Kind::Warning, title, text, this);
+}
+
+WorkstationContext *CameraViewer::workstationContext() const
+{
+    return m_context.get();
+}
+
+void CameraViewer::setMessagePresenter(MessagePresenter *presenter)
+{
+    m_context->setMessagePresenter(presenter);
 }
 
 void CameraViewer::openDetailedResult()
@@ -1415,7 +572,7 @@ void CameraViewer::openDetailedResult()
     const QJsonObject result = m_session->currentResult();
     const bool demo = result.value(QStringLiteral("demo")).toBool();
     if (!demo && !(m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
-        QMessageBox::information(this, QStringLiteral("USB scan required"),
+        showInformation(QStringLiteral("USB scan required"),
                                  QStringLiteral("Complete a live 60-second USB scan with packet activity before "
                                                 "opening the patient report."));
         return;
@@ -1447,199 +604,54 @@ void CameraViewer::setAutomaticGuidance(bool on)
 
 void CameraViewer::narrateCurrentResult()
 {
-    OfflineNarrationGuide *guide = ensureNarrationGuide();
-    if (!guide || !guide->isPackValid() || !guide->isEnabled())
-        return;
-    if (!guide->currentCue().isEmpty()) {
-        guide->stop();
-        return;
-    }
-    const QJsonObject result = m_session->currentResult();
-    if (m_session->scanCompleted() && !result.isEmpty()) {
-        guide->playSequence(buildResultNarrationCues(result, guide));
-        return;
-    }
-    QString cue;
-    if (m_session->scanPending())
-        cue = QStringLiteral("scan_preparing");
-    else if (m_session->scanActive())
-        cue = m_session->remainingSeconds() > 30 ? QStringLiteral("scan_started") : QStringLiteral("scan_halfway");
-    else if (m_activeClient.name.trimmed().isEmpty())
-        cue = QStringLiteral("app_ready");
-    else if (!m_session->deviceConnected())
-        cue = QStringLiteral("device_disconnected");
-    else if (m_session->programmedState() == QLatin1String("on"))
-        cue = QStringLiteral("scan_ready");
-    else
-        cue = QStringLiteral("device_connected");
-    guide->playCue(cue, true);
+    GuidanceSituation situation;
+    situation.scanPending = m_session->scanPending();
+    situation.scanActive = m_session->scanActive();
+    situation.scanCompleted = m_session->scanCompleted();
+    situation.remainingSeconds = m_session->remainingSeconds();
+    situation.result = m_session->currentResult();
+    situation.hasClient = !m_activeClient.name.trimmed().isEmpty();
+    situation.deviceConnected = m_session->deviceConnected();
+    situation.programmedState = m_session->programmedState();
+    m_guidance->narrate(situation);
 }
-
-namespace {
-
-// Runs a menu entry for its single key while the menu is open.
-class MenuKeyFilter : public QObject
-{
-public:
-    MenuKeyFilter(QMenu *menu, QHash<int, QAction *> keys) : QObject(menu), m_menu(menu), m_keys(std::move(keys)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_menu && event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            QAction *action = key->modifiers() == Qt::NoModifier ? m_keys.value(key->key()) : nullptr;
-            if (action) {
-                if (action->isEnabled()) {
-                    m_menu->close();
-                    action->trigger();
-                }
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QMenu *m_menu;
-    QHash<int, QAction *> m_keys;
-};
-
-} // namespace
 
 void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("workspaceToolsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QString::fromLatin1(C::ToolsMenuSheet));
-
-    const auto icon = [](const char *path) { return loadScaledIcon(QLatin1String(path), 24); };
-    QAction *printer = menu->addAction(icon(C::IconPrinter), QStringLiteral("Thermal Printer Setup\tP"));
-    // Receipt printing is not part of this build yet.
-    printer->setEnabled(false);
-    printer->setToolTip(QStringLiteral("Thermal printer setup is not available in this build."));
-    menu->addSeparator();
-    QAction *device = menu->addAction(icon(C::IconCamera), QStringLiteral("Wellness Device Setup\tM"));
-    QAction *camera = menu->addAction(icon(C::IconRetry), QStringLiteral("Retry Camera Connection\tT"));
-    camera->setEnabled(workstationSettings().deviceMode == QLatin1String(C::DeviceModeMicroscope));
-    if (!camera->isEnabled())
-        camera->setToolTip(QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."));
-    menu->addSeparator();
-    QAction *voice = menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Offline Voice Guide"));
-    voice->setToolTip(QStringLiteral("Choose the saved guide language, volume, and narration state."));
-    menu->addSeparator();
-    QAction *exitAction = menu->addAction(icon(C::IconClose), QStringLiteral("Exit Application\tE"));
-    menu->setToolTipsVisible(true);
-    menu->installEventFilter(new MenuKeyFilter(
-        menu, {{Qt::Key_P, printer}, {Qt::Key_M, device}, {Qt::Key_T, camera}, {Qt::Key_E, exitAction}}));
-
-    connect(menu, &QMenu::hovered, this, [this](QAction *action) {
-        // Once per change of entry, and only with a sound file to play.
-        if (action == m_lastHoveredAction || !m_hoverSound || m_hoverSound->source().isEmpty())
-            return;
-        m_hoverSound->stop();
-        m_hoverSound->play();
-        ++m_hoverSoundPlays;
-        m_lastHoveredAction = action;
-    });
-    if (!m_hoverSound) {
-        m_hoverSound = new QSoundEffect(this);
-        const QString path = applicationFolder() + QLatin1String(C::HoverSoundPath);
-        if (QFileInfo::exists(path))
-            m_hoverSound->setSource(QUrl::fromLocalFile(path));
-        m_hoverSound->setVolume(0.25);
-    }
-
-    connect(menu, &QMenu::triggered, this, [=](QAction *action) {
-        if (!action)
-            return;
-        if (action == device)
-            openDeviceSetup();
-        else if (action == camera)
-            showFeatureUnavailable(QStringLiteral("Camera unavailable"),
-                                   QStringLiteral("Camera capture is not available in this build."));
-        else if (action == voice)
-            openVoiceGuideSettings();
-        else if (action == exitAction)
-            close();
-    });
-    menu->popup(globalPosition);
+    m_toolsMenu->popup(globalPosition);
 }
 
 void CameraViewer::openDeviceSetup()
 {
-    DeviceSetupHooks hooks;
-    hooks.scanInProgress = [this] { return m_session->scanPending() || m_session->scanActive(); };
-    hooks.playGuidanceCue = [this](const QString &cue) { playGuidanceCue(cue); };
-    hooks.demoMode = [this] { return m_session->demoMode(); };
-    hooks.applyDemoMode = [this](bool enabled) {
-        m_session->setDemoMode(enabled);
-        m_session->clearCompletedResult();
-    };
-    hooks.setupSaved = [this] {
-        m_session->setDemoMode(false);
-        m_session->clearCompletedResult();
-        syncSessionInputs();
-    };
-    hooks.resetProgrammedState = [this] { m_session->resetProgrammedState(); };
-    hooks.applyWorkspaceMode = [this] { applyWorkspaceMode(); };
-    hooks.showDemoModeStatus = [this] {
-        if (m_mainStatusLabel)
-            m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
-        refreshClientContext();
-    };
-    DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, hooks, this);
+    DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, m_context.get(), this, [this](DeviceSetupDialog &dialog) {
+        connect(&dialog, &DeviceSetupDialog::demoModeChosen, m_sessionController,
+                &ScanSessionController::applyDemoMode);
+        connect(&dialog, &DeviceSetupDialog::setupSaved, m_sessionController,
+                &ScanSessionController::applySavedSetup);
+        connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, this, [this] { applyWorkspaceMode(); });
+        connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, this, [this] {
+            if (m_mainStatusLabel)
+                m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
+            refreshClientContext();
+        });
+    });
     syncSessionInputs();
     updateWorkflowStatus();
 }
 
 void CameraViewer::checkConfiguredDevice()
 {
-    const WorkstationSettings &settings = workstationSettings();
-    const QString endpoint = settings.configuredDeviceEndpoint;
-    QString displayName;
-    if (!endpoint.isEmpty()) {
-        for (const UsbDeviceEntry &entry : listPresentUsbDevices()) {
-            if (sameHardwareId(entry.second, endpoint)) {
-                displayName = entry.first;
-                break;
-            }
-        }
-    }
-    if (displayName.isEmpty())
-        displayName = settings.configuredDeviceName.trimmed().isEmpty() ? endpoint : settings.configuredDeviceName.trimmed();
+    applyDeviceOutcome(m_deviceLink->checkConfiguredDevice());
+}
 
-    if (endpoint.isEmpty()) {
-        m_session->setDeviceConnected(false);
-        setDeviceStatusText(QStringLiteral("Configured VORN sensor is disconnected"));
-        updateWorkflowStatus();
-        QMessageBox::warning(this, QStringLiteral("VORN device not detected"),
-                             QStringLiteral("No VORN USB device has been assigned. Open Wellness Device Setup, connect "
-                                            "the sensor, scan USB devices, and save its hardware identity."));
-        return;
-    }
-    if (m_deviceConnection && m_deviceConnection->openFromSettings(endpoint)) {
-        m_session->setDeviceConnected(true);
-        setDeviceStatusText(QStringLiteral("VORN connected"));
-        updateWorkflowStatus();
-        QMessageBox::information(
-            this, QStringLiteral("VORN connected"),
-            QStringLiteral("%1 is connected and ready. VORNEXA monitors only the connected or disconnected state and "
-                           "will reconnect automatically after a hardware reset.")
-                .arg(displayName));
-        return;
-    }
-    const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
-                                              : QStringLiteral("The device connection adapter is unavailable.");
-    m_session->setDeviceConnected(false);
-    setDeviceStatusText(QStringLiteral("VORN detected · direct access unavailable"));
+void CameraViewer::applyDeviceOutcome(const DeviceLinkController::Outcome &outcome)
+{
+    m_session->setDeviceConnected(outcome.connected);
+    if (!outcome.statusText.isEmpty())
+        setDeviceStatusText(outcome.statusText);
     updateWorkflowStatus();
-    QMessageBox::warning(this, QStringLiteral("VORN access required"),
-                         QStringLiteral("%1\n\n%2\n\nIf Linux reports that the device is detected but access is "
-                                        "denied, run the packaged support/linux/install-vorn-access.sh script as "
-                                        "administrator, then reconnect the sensor.")
-                             .arg(displayName, reason));
+    if (!outcome.title.isEmpty())
+        m_context->showMessage(outcome.kind, outcome.title, outcome.text, this);
 }
 
 void CameraViewer::startVornSession()
@@ -1649,38 +661,19 @@ void CameraViewer::startVornSession()
         refreshClientContext();
         return;
     }
-    if (m_activeClient.name.trimmed().isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("Client required"),
-                                 QStringLiteral("Create or select a client before starting a VORN session."));
+    const DeviceLinkController::Outcome outcome = m_deviceLink->prepareSession(!m_activeClient.name.trimmed().isEmpty());
+    using Step = DeviceLinkController::Outcome::Step;
+    if (outcome.step == Step::NeedsClient || outcome.step == Step::NeedsSetup) {
+        showInformation(outcome.title, outcome.text);
         return;
     }
-    const WorkstationSettings &settings = workstationSettings();
-    const QString endpoint = settings.configuredDeviceEndpoint.trimmed();
-    if (endpoint.isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("VORN setup required"),
-                                 QStringLiteral("Open Wellness Device Setup and assign the VORN USB sensor first."));
+    if (outcome.step == Step::OpenFailed) {
+        m_session->setDeviceConnected(false);
+        showWarning(outcome.title, outcome.text);
+        updateWorkflowStatus();
         return;
     }
-    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
-    if (usbLive) {
-        if (!m_deviceConnection || !m_deviceConnection->isConnected())
-            m_session->resetProgrammedState();
-        if (!m_deviceConnection || !m_deviceConnection->openFromSettings(endpoint)) {
-            m_session->setDeviceConnected(false);
-            const QString reason = m_deviceConnection ? m_deviceConnection->statusMessage()
-                                                      : QStringLiteral("Device transport support is unavailable.");
-            QMessageBox::warning(
-                this, QStringLiteral("Direct VORN connection failed"),
-                QStringLiteral("VORNEXA could not establish the VORN device connection.\n\n%1\n\nIf the device is "
-                               "detected but cannot be opened on Linux, run the packaged "
-                               "support/linux/install-vorn-access.sh helper as administrator, reconnect the sensor, "
-                               "and retry.")
-                    .arg(reason));
-            updateWorkflowStatus();
-            return;
-        }
-    }
-    m_session->setDeviceConnected(!usbLive || m_deviceConnection->isConnected());
+    m_session->setDeviceConnected(outcome.connected);
     updateWorkflowStatus();
     m_stack->setCurrentWidget(m_scannerWorkspace);
     m_session->clearStopReason();
@@ -1707,20 +700,18 @@ bool CameraViewer::showConsentChecklist()
 
 void CameraViewer::openClientRecordDialog(bool editMode)
 {
-    ClientFormHooks hooks;
-    hooks.scanInProgress = [this] { return m_session->scanPending() || m_session->scanActive(); };
-    hooks.playGuidanceCue = [this](const QString &cue) { playGuidanceCue(cue); };
-    hooks.resetScanForNewSession = [this] { resetScanForNewSession(); };
-    hooks.showClientSummary = [this] { showClientSummary(); };
-    hooks.updateWorkflowStatus = [this] { updateWorkflowStatus(); };
-    ClientRecordDialog::showClientFormDialog(this, editMode, &m_activeClient, hooks);
+    ClientRecordDialog::showClientFormDialog(this, editMode, &m_activeClient, m_context.get(), [this](ClientRecordDialog &dialog) {
+        connect(&dialog, &ClientRecordDialog::newRecordStarting, this, [this] { resetScanForNewSession(); });
+        connect(&dialog, &ClientRecordDialog::clientSaved, this, [this] {
+            showClientSummary();
+            updateWorkflowStatus();
+        });
+    });
 }
 
 void CameraViewer::playGuidanceCue(const QString &cue)
 {
-    // Plays only with automatic guidance on and nothing else playing;
-    // without a guide the cue is dropped.
-    playAutomaticGuidanceCue(ensureNarrationGuide(), cue);
+    m_guidance->playCue(cue);
 }
 
 // ============================================================================
@@ -1733,28 +724,8 @@ void CameraViewer::connectScanSession()
     connect(session, &ScanSession::activityLogged, this,
             [this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
     connect(session, &ScanSession::informationRequested, this,
-            [this](const QString &title, const QString &text) { QMessageBox::information(this, title, text); });
-    connect(session, &ScanSession::scanProgressChanged, this,
-            [this](int seconds, bool animate) { setScanProgress(seconds, animate); });
-    connect(session, &ScanSession::progressTextChanged, this, [this](const QString &text) {
-        if (m_mainProgress)
-            m_mainProgress->setFormat(text);
-    });
-    connect(session, &ScanSession::countdownTextChanged, this, [this](const QString &text) {
-        if (!m_countdownLabel)
-            return;
-        m_countdownLabel->setText(text);
-        fitCountdownText();
-    });
-    connect(session, &ScanSession::startButtonTextChanged, this, [this](const QString &text) {
-        setButtonText(m_startScanButton, text);
-    });
-    connect(session, &ScanSession::resultBannerChanged, this, [this](const QString &text, bool visible) {
-        if (!m_mainResultLabel)
-            return;
-        m_mainResultLabel->setText(text);
-        m_mainResultLabel->setVisible(visible);
-    });
+            [this](const QString &title, const QString &text) { showInformation(title, text); });
+    m_scannerWorkspace->bindSession(session);
     connect(session, &ScanSession::deviceStatusTextChanged, this,
             [this](const QString &text) { setDeviceStatusText(text); });
     connect(session, &ScanSession::soundPlayRequested, this,
@@ -1766,10 +737,6 @@ void CameraViewer::connectScanSession()
     connect(session, &ScanSession::workflowStatusRefreshRequested, this, [this] { updateWorkflowStatus(); });
     connect(session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
     connect(session, &ScanSession::guidanceCueRequested, this, [this](const QString &cue) { playGuidanceCue(cue); });
-    connect(session, &ScanSession::scannerPanelProgressChanged, this, [this](double fraction) {
-        if (m_scannerChart)
-            m_scannerChart->setProgress(fraction);
-    });
     connect(session, &ScanSession::packetAccepted, this, [this](bool duringScan) {
         if (m_activityChart)
             m_activityChart->notePacket();
@@ -1780,27 +747,13 @@ void CameraViewer::connectScanSession()
 
 void CameraViewer::syncSessionInputs()
 {
-    if (!m_session)
-        return;
-    const WorkstationSettings &settings = workstationSettings();
-    m_session->setActiveClientName(m_activeClient.name);
-    m_session->setSignatures(settings.configuredOnPacketHex, settings.configuredOffPacketHex);
-    m_session->setDeviceIdentity(settings.configuredDeviceName, settings.configuredDeviceModel,
-                                 settings.configuredDeviceEndpoint);
+    m_sessionController->syncSessionInputs();
 }
 
 void CameraViewer::resetScanForNewSession()
 {
-    clearActiveClient(&m_activeClient);
-    for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
-        if (value) {
-            value->setText(QString::fromLatin1(C::NotAvailable));
-            value->setProperty(C::PropFullText, value->text());
-            value->setToolTip(QString());
-        }
-    }
-    syncSessionInputs();
-    m_session->resetScanForNewSession();
+    m_clientCard->clearValues();
+    m_sessionController->resetForNewSession();
     updateWorkflowStatus();
     if (m_editClientButton)
         m_editClientButton->setEnabled(false);
@@ -1818,51 +771,22 @@ QString CameraViewer::programmedState() const
 
 void CameraViewer::playScanSound(ScanSession::Sound sound)
 {
-    if (!m_scanSoundEnabled)
-        return;
-    QSoundEffect *effect = m_scanSounds.value(int(sound));
-    if (!effect) {
-        // Made on first use, so start-up does not wait for the audio system.
-        struct EffectSetting
-        {
-            const char *file;
-            qreal volume;
-            int loops;
-        };
-        static const EffectSetting Effects[] = {{"scan-ready-v3.wav", 0.82, 1},
-                                              {"scan-active-v3.wav", 0.4, QSoundEffect::Infinite},
-                                              {"scan-packet-v3.wav", 0.17, 1},
-                                              {"scan-complete-v3.wav", 0.86, 1}};
-        const EffectSetting &setting = Effects[int(sound)];
-        const QString path = applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(setting.file);
-        effect = new QSoundEffect(this);
-        if (QFileInfo::exists(path))
-            effect->setSource(QUrl::fromLocalFile(path));
-        effect->setVolume(setting.volume);
-        effect->setLoopCount(setting.loops);
-        m_scanSounds.insert(int(sound), effect);
-    }
-    effect->stop();
-    if (!effect->source().isEmpty())
-        effect->play();
+    m_sounds->play(sound);
 }
 
 void CameraViewer::stopScanSound(ScanSession::Sound sound)
 {
-    if (QSoundEffect *effect = m_scanSounds.value(int(sound)))
-        effect->stop();
+    m_sounds->stop(sound);
 }
 
 void CameraViewer::stopScanSounds()
 {
-    for (QSoundEffect *effect : qAsConst(m_scanSounds))
-        effect->stop();
+    m_sounds->stopAll();
 }
 
 void CameraViewer::requestScan()
 {
-    syncSessionInputs();
-    m_session->requestScan();
+    m_sessionController->requestScan();
 }
 
 // ============================================================================
@@ -1871,15 +795,12 @@ void CameraViewer::requestScan()
 
 void CameraViewer::onDeviceDisconnectedDuringScan(bool connected, const QString &message)
 {
-    // The session refreshes the workspace only when the link really changes.
-    syncSessionInputs();
-    m_session->onDeviceDisconnectedDuringScan(connected, message);
+    m_sessionController->onConnectionChanged(connected, message);
 }
 
 void CameraViewer::onDevicePacketState(const QByteArray &packet)
 {
-    syncSessionInputs();
-    m_session->onDevicePacketState(packet);
+    m_sessionController->onPacketReceived(packet);
 }
 
 void CameraViewer::applyWorkspaceMode()
@@ -1902,11 +823,10 @@ void CameraViewer::applyWorkspaceMode()
     // The camera never runs in the sensor workspace.
     QString cameraMessage;
     if (!stopCamera(&cameraMessage))
-        qCWarning(lcWindowDevice).noquote() << "[Device]" << cameraMessage;
+        qCWarning(lcWindowDevice).noquote() << cameraMessage;
 
     const QString endpoint = settings.configuredDeviceEndpoint;
-    if (m_deviceConnection && !endpoint.isEmpty() && !m_deviceConnection->isConnected())
-        m_deviceConnection->openFromSettings(endpoint);
+    m_deviceLink->openConfiguredWhenDown();
 
     m_stack->setCurrentWidget(m_scannerWorkspace);
     if (m_systemMonitorOverlay)
@@ -1928,8 +848,7 @@ void CameraViewer::applyWorkspaceMode()
 
 bool CameraViewer::isReadyToScan() const
 {
-    const_cast<CameraViewer *>(this)->syncSessionInputs();
-    return m_session->isReadyToScan();
+    return m_sessionController->isReadyToScan();
 }
 
 // ============================================================================
@@ -1938,89 +857,13 @@ bool CameraViewer::isReadyToScan() const
 
 void CameraViewer::appendActivityLog(const QString &tag, const QString &message)
 {
-    if (!m_activityLog || message.trimmed().isEmpty())
-        return;
-    m_activityLog->appendPlainText(activityLogLine(QTime::currentTime(), tag, message));
-    m_activityLog->moveCursor(QTextCursor::End);
-    m_activityLog->verticalScrollBar()->setValue(m_activityLog->verticalScrollBar()->maximum());
-    m_activityLog->ensureCursorVisible();
-    m_activityLog->horizontalScrollBar()->setValue(0);
+    m_console->append(tag, message);
 }
 
 void CameraViewer::updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase)
 {
-    if (!m_activityLog || !m_consoleStateLabel)
-        return;
     const QString stateText = mappingConfigured ? m_session->programmedState() : QStringLiteral("not_configured");
-    const QString clientName = m_activeClient.name.trimmed();
-    const QString clientKey = clientName + QLatin1Char('|') + m_activeClient.sex.trimmed().toLower();
-
-    if (!m_consoleReported) {
-        appendActivityLog(QStringLiteral("SYSTEM"), QStringLiteral("Wellness workstation ready; operational monitoring active"));
-        appendActivityLog(QStringLiteral("LINK"), connected ? QStringLiteral("Configured VORN USB device connected")
-                                                            : QStringLiteral("Waiting for the configured VORN USB device"));
-        appendActivityLog(QStringLiteral("DEVICE"),
-                          mappingConfigured ? QStringLiteral("Programmed device state: %1").arg(stateText.toUpper())
-                                            : QStringLiteral("ON/OFF packet mapping requires setup"));
-        appendActivityLog(QStringLiteral("CLIENT"),
-                          clientName.isEmpty() ? QStringLiteral("No client selected; session is standing by")
-                                               : QStringLiteral("Client profile loaded: %1").arg(clientName));
-        m_consoleReported = true;
-    } else {
-        if (connected != m_lastConsoleConnected) {
-            appendActivityLog(QStringLiteral("LINK"),
-                              connected ? QStringLiteral("VORN USB connection established")
-                                        : QStringLiteral("VORN USB connection lost; scanner placed on standby"));
-        }
-        if (stateText != m_lastConsoleState) {
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::DeviceStateLogQuietMs) {
-                appendActivityLog(QStringLiteral("DEVICE"),
-                                  mappingConfigured
-                                      ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
-                                      : QStringLiteral("ON/OFF packet mapping is not configured"));
-                m_lastStateLogMs = now;
-            }
-        }
-        if (clientKey != m_lastConsoleClientKey) {
-            if (clientName.isEmpty()) {
-                appendActivityLog(QStringLiteral("CLIENT"), QStringLiteral("Client profile cleared; awaiting a client"));
-            } else {
-                const QString sex = m_activeClient.sex.trimmed().toLower();
-                appendActivityLog(QStringLiteral("CLIENT"),
-                                  QStringLiteral("Client profile loaded: %1 · %2")
-                                      .arg(clientName, sex.isEmpty() ? QStringLiteral("profile not specified")
-                                                                     : sex + QStringLiteral(" profile")));
-            }
-        }
-    }
-    m_lastConsoleConnected = connected;
-    m_lastConsoleState = stateText;
-    m_lastConsoleClientKey = clientKey;
-
-    QString text;
-    QString state;
-    if (!connected) {
-        text = QStringLiteral("OFFLINE");
-        state = QStringLiteral("offline");
-    } else if (phase == QLatin1String("preparing")) {
-        text = QStringLiteral("INITIALIZING");
-        state = QStringLiteral("preparing");
-    } else if (phase == QLatin1String("running")) {
-        text = QStringLiteral("LIVE");
-        state = QStringLiteral("running");
-    } else if (phase == QLatin1String("complete")) {
-        text = QStringLiteral("COMPLETE");
-        state = QStringLiteral("complete");
-    } else if (phase == QLatin1String("ready")) {
-        text = QStringLiteral("READY");
-        state = QStringLiteral("ready");
-    } else {
-        text = QStringLiteral("STANDBY");
-        state = QStringLiteral("standby");
-    }
-    m_consoleStateLabel->setText(text);
-    setDynamicProperty(m_consoleStateLabel, C::PropConsoleState, state);
+    m_console->reportStatus(connected, mappingConfigured, stateText, m_activeClient.name, m_activeClient.sex, phase);
 }
 
 void CameraViewer::updateWorkflowStatus()
@@ -2034,55 +877,16 @@ void CameraViewer::updateWorkflowIndicators()
 {
     const QString name = m_activeClient.name.trimmed();
     const bool hasClient = !name.isEmpty();
-    const bool deviceReady = m_session->deviceConnected() || !m_importedReportText.isEmpty();
 
-    if (m_stepper) {
-        int step = 1;
-        if (!hasClient)
-            step = 0;
-        else if (m_session->scanCompleted())
-            step = 3;
-        // A demo scan needs no device; a running scan is the scan step.
-        else if (deviceReady || m_session->demoMode() || m_session->scanPending() || m_session->scanActive())
-            step = 2;
-        m_stepper->setCurrentStep(step);
-    }
-
-    if (m_primaryActionsHint) {
-        QString text;
-        QString state;
-        if (m_session->scanPending()) {
-            text = QStringLiteral("STATUS  ·  INITIALIZING DEVICE");
-            state = QStringLiteral("active");
-        } else if (m_session->scanActive()) {
-            text = QStringLiteral("STATUS  ·  SCAN IN PROGRESS");
-            state = QStringLiteral("active");
-        } else if (m_session->scanCompleted()) {
-            text = QStringLiteral("NEXT  ·  OPEN RESULTS");
-            state = QStringLiteral("complete");
-        } else if (!hasClient) {
-            text = QStringLiteral("NEXT  ·  CREATE CLIENT");
-            state = QStringLiteral("attention");
-        } else if (isReadyToScan()) {
-            text = QStringLiteral("NEXT  ·  START 60-SEC SCAN");
-            state = QStringLiteral("ready");
-        } else if (deviceReady) {
-            text = QStringLiteral("NEXT  ·  CONFIRM DEVICE IS ON");
-            state = QStringLiteral("attention");
-        } else {
-            text = QStringLiteral("NEXT  ·  PREPARE DEVICE");
-            state = QStringLiteral("attention");
-        }
-        m_primaryActionsHint->setText(text);
-        setDynamicProperty(m_primaryActionsHint, C::PropWorkflowState, state);
-    }
+    const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
+    if (m_stepper)
+        m_stepper->setCurrentStep(scanner.workflowStep());
+    m_actionsCard->setNextStep(scanner.nextStepHint(), scanner.nextStepState());
 
     if (m_editClientButton)
         m_editClientButton->setEnabled(hasClient);
     if (auto *resultButton = findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
         resultButton->setEnabled(hasClient);
-    if (m_quickEditButton)
-        m_quickEditButton->setEnabled(hasClient);
 
     const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
     if (auto *sessionBadge = findChild<QLabel *>(QStringLiteral("sessionBadge"))) {
@@ -2090,107 +894,20 @@ void CameraViewer::updateWorkflowIndicators()
         sessionBadge->setToolTip(hasClient ? name : QString());
         setDynamicProperty(sessionBadge, C::PropRole, statusRole);
     }
-    if (m_clientStatusBadge) {
-        m_clientStatusBadge->setText(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"));
-        setDynamicProperty(m_clientStatusBadge, C::PropRole, statusRole);
-    }
-    if (m_clientSubtitle)
-        m_clientSubtitle->setText(hasClient ? QStringLiteral("Consultation profile ready")
-                                            : QStringLiteral("Select a client to begin"));
-    if (m_clientAvatar) {
-        m_clientAvatar->setText(clientInitials(name));
-        m_clientAvatar->setToolTip(hasClient ? name : QStringLiteral("No active client"));
-        setDynamicProperty(m_clientAvatar, C::PropClientActive, hasClient);
-    }
+    m_clientCard->showClientState(name);
 }
 
 void CameraViewer::updateNarrationVoiceState(bool speaking)
 {
-    if (!m_narrationButton)
-        return;
-    OfflineNarrationGuide *guide = m_narrationGuide;
-    const bool valid = guide && guide->isPackValid();
-    const bool enabled = guide && guide->isEnabled();
-
-    m_narrationButton->setEnabled(true);
-    m_narrationButton->setIcon(panelIcon(speaking  ? QStyle::SP_MediaStop
-                                         : enabled ? QStyle::SP_MediaVolume
-                                                   : QStyle::SP_MediaVolumeMuted));
-
-    QString text;
-    QString state;
-    if (!valid) {
-        text = QStringLiteral("AI VOICE · PACK MISSING");
-        state = QStringLiteral("missing");
-    } else if (!enabled) {
-        text = QStringLiteral("AI VOICE · MUTED");
-        state = QStringLiteral("muted");
-    } else if (speaking) {
-        text = QStringLiteral("AI VOICE · SPEAKING");
-        state = QStringLiteral("speaking");
-    } else {
-        text = QStringLiteral("AI VOICE · READY");
-        state = QStringLiteral("ready");
-    }
-    if (m_narrationStatusLabel) {
-        m_narrationStatusLabel->setText(text);
-        setDynamicProperty(m_narrationStatusLabel, C::PropVoiceState, state);
-    }
-
-    const auto setAction = [](QAction *action, bool checkable, bool checked, bool usable) {
-        if (!action)
-            return;
-        const QSignalBlocker blocker(action);
-        if (checkable)
-            action->setChecked(checked);
-        action->setEnabled(usable);
-    };
-    setAction(m_enableVoiceAction, true, enabled, valid);
-    setAction(m_automaticGuidanceAction, true,
-              QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool(), valid && enabled);
-    setAction(m_playGuideAction, false, false, valid && enabled && !speaking);
-    setAction(m_stopNarrationAction, false, false, speaking);
-
-    const QString language = guide ? guide->language() : QString();
-    if (valid) {
-        const QString name = !guide                             ? QStringLiteral("—")
-                             : language == QLatin1String("tl") ? QStringLiteral("Filipino")
-                             : language == QLatin1String("cb") ? QStringLiteral("Cebuano")
-                                                               : QStringLiteral("English");
-        m_narrationButton->setToolTip(
-            QStringLiteral("Professional offline operator guidance · %1 · setting is saved").arg(name));
-    } else {
-        m_narrationButton->setToolTip(
-            QStringLiteral("The verified offline narration pack is unavailable or incomplete."));
-    }
-
-    if (m_languageCombo) {
-        m_languageCombo->setEnabled(valid);
-        const int index = m_languageCombo->findData(guide ? language : QStringLiteral("en"));
-        if (index >= 0 && index != m_languageCombo->currentIndex()) {
-            const QSignalBlocker blocker(m_languageCombo);
-            m_languageCombo->setCurrentIndex(index);
-        }
-    }
+    OfflineNarrationGuide *guide = m_guidance->guide();
+    m_scannerWorkspace->showNarrationState(guide, guide && guide->isPackValid(), guide && guide->isEnabled(), speaking,
+                                           guide ? guide->language() : QString(),
+                                           QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
 }
 
 void CameraViewer::setScanProgress(int secondsElapsed, bool animate)
 {
-    const int seconds = std::clamp(secondsElapsed, 0, C::ScanDurationSeconds);
-    if (m_progressValueLabel)
-        m_progressValueLabel->setText(QStringLiteral("%1%").arg(progressPercent(seconds)));
-    if (!m_mainProgress)
-        return;
-    if (!animate || m_mainProgress->value() == seconds) {
-        m_mainProgress->setValue(seconds);
-        return;
-    }
-    auto *animation = new QPropertyAnimation(m_mainProgress, "value", m_mainProgress);
-    animation->setDuration(C::ProgressAnimationMs);
-    animation->setStartValue(m_mainProgress->value());
-    animation->setEndValue(seconds);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_scannerWorkspace->setScanProgress(secondsElapsed, animate);
 }
 
 // ============================================================================
@@ -2203,126 +920,19 @@ void CameraViewer::refreshClientContext()
         return;
     ++m_clientContextRefreshes;
     const WorkstationSettings &settings = workstationSettings();
-    const bool connected = m_session->deviceConnected() && m_deviceConnection && m_deviceConnection->isConnected();
+    const bool connected = m_sessionController->linkConnected();
     const bool mapping = !settings.configuredOnPacketHex.isEmpty() && !settings.configuredOffPacketHex.isEmpty();
     const QString name = m_activeClient.name.trimmed();
-    const bool hasClient = !name.isEmpty();
 
-    // Anatomy profile from the client's sex, as the scanner panel reads it.
-    QString kind = QStringLiteral("neutral");
-    if (m_scannerChart) {
-        m_scannerChart->setAnatomyProfile(m_activeClient.sex);
-        kind = m_scannerChart->anatomyProfile();
-    }
-    const bool gendered = kind != QLatin1String("neutral");
-
-    if (m_genderCard && m_genderAvatar && m_genderCaption && m_genderValue) {
-        m_genderValue->setText(kind == QLatin1String("female") ? QStringLiteral("FEMALE")
-                               : kind == QLatin1String("male") ? QStringLiteral("MALE")
-                                                               : QStringLiteral("NOT SET"));
-        m_genderCaption->setText(gendered ? QStringLiteral("ANATOMY PROFILE") : QStringLiteral("CLIENT PROFILE"));
-        if (m_genderCard->property(C::PropProfileKind).toString() != kind) {
-            m_genderCard->setProperty(C::PropProfileKind, kind);
-            m_genderAvatar->clear();
-            m_genderAvatar->setVisible(gendered);
-            if (gendered) {
-                const QString path = applicationFolder() + QLatin1String(C::GenderAvatarFolder)
-                                     + QLatin1String(kind == QLatin1String("female") ? C::FemaleAvatarFile
-                                                                                      : C::MaleAvatarFile);
-                QPixmap picture(path);
-                if (!picture.isNull()) {
-                    picture = picture.copy(0, 0, picture.width(), std::min(picture.height(), picture.width()));
-                    m_genderAvatar->setPixmap(picture.scaled(m_genderAvatar->size() - QSize(4, 4),
-                                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
-                }
-            }
-            repolish(m_genderCard);
-        }
-        m_genderCard->setToolTip(gendered
-                                     ? QStringLiteral("The central scan sequence is using %1 anatomical visuals.").arg(kind)
-                                     : QStringLiteral("Select a client to load gender-aware anatomical visuals."));
-    }
-
-    if (m_clientContextLabel) {
-        const QString profileWord = kind == QLatin1String("female") ? QStringLiteral("FEMALE PROFILE")
-                                    : kind == QLatin1String("male") ? QStringLiteral("MALE PROFILE")
-                                                                    : QStringLiteral("NEUTRAL VISUALS");
-        m_clientContextLabel->setText(
-            hasClient ? QStringLiteral("CLIENT · %1    •    %2")
-                            .arg(elideText(name, C::ClientBannerNameCut).toUpper(), profileWord)
-                      : QStringLiteral("NO CLIENT SELECTED · %1").arg(profileWord));
-        setDynamicProperty(m_clientContextLabel, C::PropClientReady, hasClient);
-    }
-
-    QString phase = QStringLiteral("attention");
-    QString status;
-    if (m_session->demoMode()) {
-        if (m_session->scanPending())
-            phase = QStringLiteral("preparing");
-        else if (m_session->scanActive())
-            phase = QStringLiteral("running");
-        else if (m_session->scanCompleted())
-            phase = QStringLiteral("complete");
-        else
-            phase = hasClient ? QStringLiteral("ready") : QStringLiteral("attention");
-        status = QStringLiteral("DEMO MODE · Simulated scan · No USB measurement");
-        if (!hasClient)
-            status += QStringLiteral(" · Select a client to test");
-    } else if (m_session->scanPending()) {
-        phase = QStringLiteral("preparing");
-        status = QStringLiteral("Initializing scanner audio… Keep the sensor connected and ON.");
-    } else if (m_session->scanActive()) {
-        phase = QStringLiteral("running");
-        status = QStringLiteral("Scanning… Keep the sensor connected and in the programmed ON state.");
-    } else if (m_session->scanCompleted()) {
-        phase = QStringLiteral("complete");
-        status = QStringLiteral("One-minute scan complete. The result is ready below.");
-    } else if (!m_session->lastStopReason().isEmpty()) {
-        status = m_session->lastStopReason();
-    } else if (!hasClient) {
-        status = QStringLiteral("Create or select a client before scanning.");
-    } else if (!connected) {
-        status = QStringLiteral("Connect the configured VORN USB device.");
-    } else if (!mapping) {
-        status = QStringLiteral("Configure the ON and OFF packets in Wellness Device Setup.");
-    } else if (m_session->programmedState() == QLatin1String("unknown")) {
-        status = QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device.");
-    } else if (m_session->programmedState() == QLatin1String("on")) {
-        phase = QStringLiteral("ready");
-        status = QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan.");
-    } else {
-        status = QStringLiteral("Turn the VORN device ON to enable scanning.");
-    }
-    if (m_mainStatusLabel) {
-        m_mainStatusLabel->setText(status);
-        setDynamicProperty(m_mainStatusLabel, C::PropScannerPhase, phase);
-    }
-
-    if (m_phaseBadge) {
-        QString badge = phase == QLatin1String("preparing") ? QStringLiteral("INITIALIZING")
-                        : phase == QLatin1String("running")  ? QStringLiteral("SCANNING")
-                        : phase == QLatin1String("complete") ? QStringLiteral("COMPLETE")
-                        : phase == QLatin1String("ready")    ? QStringLiteral("READY")
-                                                             : QStringLiteral("SETUP");
-        if (m_session->demoMode())
-            badge.prepend(QStringLiteral("DEMO · "));
-        m_phaseBadge->setText(badge);
-        setDynamicProperty(m_phaseBadge, C::PropScannerPhase, phase);
-    }
-
+    m_scannerWorkspace->showClientProfile(name, m_activeClient.sex);
+    const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
+    const QString phase = ScannerStatus::phaseName(scanner.phase());
     int seconds = 0;
     if (m_session->scanCompleted())
         seconds = C::ScanDurationSeconds;
     else if (m_session->scanPending() || m_session->scanActive())
         seconds = std::max(0, C::ScanDurationSeconds - m_session->remainingSeconds());
-    if (m_progressValueLabel) {
-        m_progressValueLabel->setText(QStringLiteral("%1%").arg(progressPercent(seconds)));
-        setDynamicProperty(m_progressValueLabel, C::PropScannerPhase, phase);
-    }
-    for (const char *cardName : {"vornTimerCard", "vornProgressCard"}) {
-        if (auto *card = m_scannerWorkspace->findChild<QWidget *>(QLatin1String(cardName)))
-            setDynamicProperty(card, C::PropScannerPhase, phase);
-    }
+    m_scannerWorkspace->showStatus(scanner, seconds);
 
     if (m_startScanButton)
         m_startScanButton->setEnabled(!m_session->scanPending() && !m_session->scanActive() && isReadyToScan());
@@ -2350,95 +960,12 @@ void CameraViewer::refreshClientContext()
 
 void CameraViewer::showClientSummary()
 {
-    if (m_nameValue) {
-        m_nameValue->setProperty(C::PropFullText, valueOrNotAvailable(m_activeClient.name, C::ClientNameCut));
-        m_nameValue->setText(m_nameValue->property(C::PropFullText).toString());
-        m_nameValue->setToolTip(m_activeClient.name);
-    }
-    if (m_ageValue)
-        m_ageValue->setText(valueOrNotAvailable(m_activeClient.age));
-    if (m_sexValue)
-        m_sexValue->setText(valueOrNotAvailable(m_activeClient.sex));
-    const QString concern = activeClientConcern();
-    const QString goal = activeClientGoal();
-    if (m_concernValue) {
-        m_concernValue->setProperty(C::PropFullText, valueOrNotAvailable(concern, C::ClientTextCut));
-        m_concernValue->setText(m_concernValue->property(C::PropFullText).toString());
-        m_concernValue->setToolTip(concern);
-    }
-    if (m_goalValue) {
-        m_goalValue->setProperty(C::PropFullText, valueOrNotAvailable(goal, C::ClientTextCut));
-        m_goalValue->setText(m_goalValue->property(C::PropFullText).toString());
-        m_goalValue->setToolTip(goal);
-    }
-    m_clientSizeClass = -1;
+    m_clientCard->showClient(m_activeClient, activeClientConcern(), activeClientGoal());
+    m_clientCard->forgetSizeClass();
     QTimer::singleShot(0, this, [this] {
         QResizeEvent event(size(), size());
         QCoreApplication::sendEvent(this, &event);
     });
-}
-
-void CameraViewer::rebuildClientSummaryGrid(int sizeClass)
-{
-    if (!m_clientGrid)
-        return;
-    QList<QLabel *> values = {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue};
-    while (QLayoutItem *item = m_clientGrid->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            if (values.contains(qobject_cast<QLabel *>(widget)))
-                widget->hide();
-            else
-                delete widget;
-        }
-        delete item;
-    }
-    for (int column = 0; column < m_clientGrid->columnCount(); ++column)
-        m_clientGrid->setColumnStretch(column, 0);
-
-    for (QLabel *value : values) {
-        value->setProperty(C::PropFieldValue, true);
-        value->setWordWrap(true);
-    }
-    m_concernValue->setProperty(C::PropConcern, true);
-    m_goalValue->setProperty(C::PropConcern, true);
-
-    struct Cell
-    {
-        int row, column, span;
-    };
-    // name, age, sex, concern, goal
-    static const Cell Captions[3][5] = {
-        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {2, 0, 2}, {2, 2, 2}},
-        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {0, 4, 2}, {0, 6, 2}},
-        {{0, 0, 3}, {0, 3, 1}, {0, 4, 1}, {0, 5, 3}, {0, 8, 3}},
-    };
-    static const char *CaptionTexts[5] = {"CLIENT NAME", "AGE", "SEX", "PRESENTING CONCERN", "WELLNESS GOAL"};
-    const int cls = std::clamp(sizeClass, 0, 2);
-    for (int i = 0; i < 5; ++i) {
-        const Cell &cell = Captions[cls][i];
-        auto *caption = new QLabel(QLatin1String(CaptionTexts[i]), m_clientSummaryCard);
-        caption->setProperty(C::PropFieldLabel, true);
-        m_clientGrid->addWidget(caption, cell.row, cell.column, 1, cell.span);
-        m_clientGrid->addWidget(values[i], cell.row + 1, cell.column, 1, cell.span);
-    }
-    // The goal column stretches like the concern column, so the two long
-    // texts share the width evenly.
-    if (cls == 2) {
-        m_clientGrid->setColumnStretch(0, 2);
-        m_clientGrid->setColumnStretch(5, 4);
-        m_clientGrid->setColumnStretch(8, 4);
-    } else if (cls == 1) {
-        m_clientGrid->setColumnStretch(0, 2);
-        m_clientGrid->setColumnStretch(4, 4);
-        m_clientGrid->setColumnStretch(6, 4);
-    } else {
-        m_clientGrid->setColumnStretch(0, 3);
-        m_clientGrid->setColumnStretch(2, 2);
-    }
-    for (QLabel *value : values)
-        value->show();
-    m_clientGrid->invalidate();
-    m_clientGrid->activate();
 }
 
 void CameraViewer::placeSystemMonitorOverlay()
@@ -2450,88 +977,20 @@ void CameraViewer::placeSystemMonitorOverlay()
                   m_cameraCard->height() - overlay->height() - C::OverlayMargin);
 }
 
-void CameraViewer::updateBrandLogo(const QSize &size)
-{
-    if (!m_brandLogo)
-        return;
-    m_brandLogo->setFixedSize(size);
-    if (size == m_logoSize)
-        return;
-    const bool first = !m_logoSize.isValid();
-    m_logoSize = size;
-    const QString path = m_brandLogo->property(C::PropSourcePath).toString();
-    const QSize inset = first ? QSize(14, 14) : QSize(12, 12);
-    const QPixmap picture = scaledPicture(path, size - inset);
-    if (picture.isNull()) {
-        m_brandLogo->hide();
-        return;
-    }
-    m_brandLogo->setPixmap(picture);
-}
-
 void CameraViewer::applyResponsiveVisibility()
 {
-    const int scannerWidth = m_cameraCard ? m_cameraCard->width() : width();
-    if (m_scannerWorkspace) {
-        const bool compact = scannerWidth < C::CompactScannerBelow;
-        if (m_scannerWorkspace->property(C::PropCompact).toBool() != compact
-            || !m_scannerWorkspace->property(C::PropCompact).isValid()) {
-            setDynamicProperty(m_scannerWorkspace, C::PropCompact, compact);
-            // The compact rules select the panel's title, countdown, deck,
-            // narration card and buttons through the panel's property: a
-            // child keeps its old look until it is polished again itself.
-            for (const char *name : CompactStyledChildren) {
-                const QList<QWidget *> children = m_scannerWorkspace->findChildren<QWidget *>(QLatin1String(name));
-                for (QWidget *child : children)
-                    repolish(child);
-            }
-            fitCountdownText();
-        }
-        for (const WidthRule &rule : ScannerRules) {
-            if (auto *widget = m_scannerWorkspace->findChild<QWidget *>(QLatin1String(rule.objectName)))
-                widget->setVisible(scannerWidth > rule.limit);
-        }
-        const QList<QWidget *> widgets = m_scannerWorkspace->findChildren<QWidget *>();
-        for (QWidget *widget : widgets) {
-            if (widget->property(C::PropProgressLandmark).toBool())
-                widget->setVisible(scannerWidth > LandmarkLimit);
-        }
-    }
+    m_scannerWorkspace->applyWidth(m_cameraCard ? m_cameraCard->width() : width());
 
     const int columnWidth = m_leftColumn ? m_leftColumn->width() : width();
-    if (m_brandLogo) {
-        if (columnWidth > 609)
-            updateBrandLogo(QSize(124, 84));
-        else if (columnWidth > 469)
-            updateBrandLogo(QSize(96, 68));
-        else
-            updateBrandLogo(QSize(76, 58));
-    }
-    for (const WidthRule &rule : ColumnRules) {
-        if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName))) {
-            widget->setVisible(columnWidth > rule.limit);
-            // A caption with no text (no address or contact in the branding)
-            // shows nothing, yet an empty label still takes a line of the
-            // column's height from the activity console: it gets none.
-            if (auto *label = qobject_cast<QLabel *>(widget)) {
-                const bool blank = label->text().trimmed().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull();
-                const QVariant kept = label->property(BlankCaptionMaximumProperty);
-                if (blank && !kept.isValid()) {
-                    label->setProperty(BlankCaptionMaximumProperty, label->maximumHeight());
-                    label->setMaximumHeight(0);
-                } else if (!blank && kept.isValid()) {
-                    label->setMaximumHeight(kept.toInt());
-                    label->setProperty(BlankCaptionMaximumProperty, QVariant());
-                }
-            }
-        }
-    }
+    if (columnWidth > 609)
+        m_brandBar->setLogoSize(QSize(124, 84));
+    else if (columnWidth > 469)
+        m_brandBar->setLogoSize(QSize(96, 68));
+    else
+        m_brandBar->setLogoSize(QSize(76, 58));
+    LayoutRules::applyColumnRules(this, columnWidth);
 
-    const int sizeClass = clientSizeClassFor(columnWidth);
-    if (sizeClass != m_clientSizeClass) {
-        m_clientSizeClass = sizeClass;
-        rebuildClientSummaryGrid(sizeClass);
-    }
+    m_clientCard->applySizeClass(clientSizeClassFor(columnWidth));
 }
 
 // ============================================================================
@@ -2548,16 +1007,7 @@ bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
 
 QList<int> CameraViewer::squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum)
 {
-    // The scanner frame keeps its content square and centred; a right pane
-    // wider than it is tall leaves empty strips beside the square. That width
-    // goes to the left column instead. A narrower pane is left as it is.
-    if (sizes.size() != 2 || scannerHeight <= 0)
-        return sizes;
-    const int surplus = sizes.at(1) - scannerHeight;
-    if (surplus <= 0)
-        return sizes;
-    const int left = std::max(sizes.at(0) + surplus, leftMinimum);
-    return {left, sizes.at(0) + sizes.at(1) - left};
+    return LayoutRules::squareFittedSizes(sizes, scannerHeight, leftMinimum);
 }
 
 void CameraViewer::fitScannerColumnToSquare()
@@ -2612,80 +1062,6 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
     relayoutForSize();
 }
 
-void CameraViewer::fitClientTexts()
-{
-    // The name, concern and goal cells have room for a line or a few; a text
-    // that needs more ends in "…" at a word instead of being cut off.
-    for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue}) {
-        if (!label || label->width() <= 0)
-            continue;
-        const QString full = label->property(C::PropFullText).toString();
-        if (full.isEmpty())
-            continue;
-        const QFontMetrics metrics(label->font());
-        const int width = label->contentsRect().width();
-        const int height = label->maximumHeight();
-        const auto fits = [&](const QString &text) {
-            return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() <= height;
-        };
-        if (fits(full)) {
-            if (label->text() != full)
-                label->setText(full);
-            continue;
-        }
-        const QStringList words = full.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        int low = 0;
-        int high = words.size() - 1;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            if (fits(QStringList(words.mid(0, middle)).join(QLatin1Char(' ')) + QStringLiteral("…")))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
-        // One long word: cut it by characters.
-        while (shown.size() > 2 && !fits(shown))
-            shown = shown.left(shown.size() - 2) + QStringLiteral("…");
-        if (label->text() != shown)
-            label->setText(shown);
-    }
-}
-
-void CameraViewer::fitCountdownText()
-{
-    // The timer card keeps the width of a "01:00" countdown; a word such as
-    // "DEMO COMPLETE" gets a smaller size instead of widening the card and
-    // squeezing the workspace title beside it.
-    if (!m_countdownLabel)
-        return;
-    if (!m_countdownLabel->styleSheet().isEmpty()) {
-        // Back to the application sheet's size before measuring.
-        m_countdownLabel->setStyleSheet(QString());
-        repolish(m_countdownLabel);
-    }
-    // The room is what the running countdown takes in the sheet's own font,
-    // so a word shown at the end leaves the card as wide as it was.
-    const int room = std::min(C::TimerTextWidth,
-                              std::max(m_countdownLabel->minimumWidth(),
-                                       QFontMetrics(m_countdownLabel->font()).horizontalAdvance(QStringLiteral("01:00"))));
-    QFont font = m_countdownLabel->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)
-        return;
-    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 20.0;
-    while (size > 8.0) {
-        size -= 0.5;
-        font.setPointSizeF(size);
-        if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)
-            break;
-    }
-    // Three ids, so the rule outranks the application sheet's countdown rules.
-    m_countdownLabel->setStyleSheet(
-        QStringLiteral("#vornMainWorkspace #vornTimerCard #vornCountdownLabel { font-size: %1pt; letter-spacing: 0px; }")
-            .arg(size));
-}
-
 void CameraViewer::showDoctorPlaceholder()
 {
     if (!m_cameraViewLabel)
@@ -2719,12 +1095,8 @@ void CameraViewer::relayoutForSize()
     }
     applyResponsiveVisibility();
     QTimer::singleShot(0, this, [this] {
-        fitClientTexts();
-        // Keep the newest event in view after the console changed size.
-        if (m_activityLog) {
-            m_activityLog->moveCursor(QTextCursor::End);
-            m_activityLog->ensureCursorVisible();
-        }
+        m_clientCard->fitTexts();
+        m_console->scrollToNewest();
     });
 }
 
@@ -2733,9 +1105,9 @@ void CameraViewer::closeEvent(QCloseEvent *event)
     QString text;
     if (!stopCamera(&text)) {
         // The worker stays in place; a later close tries again.
-        qCWarning(lcWindowCamera).noquote() << "[Camera]" << text;
+        qCWarning(lcCamera).noquote() << text;
         event->ignore();
-        QMessageBox::warning(this, QStringLiteral("Camera is still stopping"),
+        showWarning(QStringLiteral("Camera is still stopping"),
                              text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
         return;
     }
@@ -2745,4 +1117,19 @@ void CameraViewer::closeEvent(QCloseEvent *event)
 void CameraViewer::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
+}
+
+int CameraViewer::clientSizeClass() const
+{
+    return m_clientCard->sizeClass();
+}
+
+OfflineNarrationGuide *CameraViewer::narrationGuide() const
+{
+    return m_guidance->guide();
+}
+
+int CameraViewer::hoverSoundPlays() const
+{
+    return m_toolsMenu->hoverSoundPlays();
 }

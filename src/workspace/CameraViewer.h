@@ -1,7 +1,10 @@
 #pragma once
 
+#include "device/DeviceLinkController.h"
 #include "storage/ClientIntakeRecord.h"
-#include "workspace/ScanSession.h"
+#include "workspace/FindingsTable.h"
+#include "workspace/session/ScanSession.h"
+#include "workspace/session/ScannerStatus.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -18,7 +21,18 @@
 #include <QThread>
 #include <QWidget>
 
+#include <memory>
+
+class ActivityConsole;
+class BrandBar;
+class CameraCaptureHost;
 class CameraCaptureWorker;
+class ClientSummaryCard;
+class ClientWellnessClipsBox;
+class HeaderClockStrip;
+class ScannerWorkspace;
+class SessionActionsCard;
+class MessagePresenter;
 class OfflineNarrationGuide;
 class QAbstractButton;
 class QAction;
@@ -43,7 +57,13 @@ class SystemMonitorWidget;
 class VornActivityChart;
 class VornFrequencyBars;
 class VornConnection;
+class GuidanceController;
+class ScanSessionController;
+class ScanSoundBank;
+class ToolsMenu;
 class WorkflowStepper;
+class WorkspaceContext;
+class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
 // client summary, the activity console and the live telemetry on the left;
@@ -82,7 +102,7 @@ public:
 
     // ---- Scan session -----------------------------------------------------------------
     ScanSession *scanSession() const { return m_session; }
-    OfflineNarrationGuide *narrationGuide() const { return m_narrationGuide; }
+    OfflineNarrationGuide *narrationGuide() const;
     // Uses this guide (made by the caller with its own pack folder or
     // player) instead of the default one; the window takes it over. Only
     // before the window made its own guide.
@@ -100,19 +120,26 @@ public:
 
     bool isReadyToScan() const;
 
+    // ---- Dialogs and messages -----------------------------------------------------------
+    // What the window's dialogs get of it.
+    WorkstationContext *workstationContext() const;
+    // Messages to the operator go through this presenter (not owned);
+    // nullptr goes back to message boxes.
+    void setMessagePresenter(MessagePresenter *presenter);
+
     // ---- Camera thread -------------------------------------------------------------------
     // Moves the worker to the camera thread and starts its capture loop
     // there; the window owns both. Refused while a worker is in place.
     bool startCameraCaptureThread(CameraCaptureWorker *worker);
-    CameraCaptureWorker *captureWorker() const { return m_captureWorker; }
-    QThread *captureThread() const { return m_captureThread; }
+    CameraCaptureWorker *captureWorker() const;
+    QThread *captureThread() const;
     // The welcome picture in the camera view (no camera frame shown).
     void showDoctorPlaceholder();
     QString doctorPlaceholderPath() const { return m_doctorPlaceholderPath; }
     QSize doctorPlaceholderSize() const { return m_doctorPlaceholderSize; }
     // How often the tools menu's hover sound was started.
-    int hoverSoundPlays() const { return m_hoverSoundPlays; }
-    int clientSizeClass() const { return m_clientSizeClass; }
+    int hoverSoundPlays() const;
+    int clientSizeClass() const;
     // How often the client context was recomputed; the workflow refreshes
     // follow events, never the packet stream.
     int clientContextRefreshCount() const { return m_clientContextRefreshes; }
@@ -156,33 +183,18 @@ private:
     // ---- Construction ------------------------------------------------------------------
     void fillFindingsCatalogue();
     QWidget *buildLeftColumn();
-    QFrame *buildBrandTopBar();
-    QFrame *buildDateTimeStrip();
     QWidget *buildFooter();
-    QFrame *buildPrimaryActionsCard();
-    QFrame *buildClientSummaryCard();
-    QFrame *buildActivityConsole();
-    QFrame *buildLiveTelemetry();
     void buildClientWellnessClipsBox();
     QWidget *buildCameraCard();
-    QWidget *buildScannerWorkspace(QWidget *parent);
-    QFrame *buildNarrationCard();
-    QFrame *buildTimerCard();
-    QFrame *buildControlDeck();
-    QFrame *buildGenderProfileCard();
     void placeDeviceActionButton();
     void updateDeviceActionText();
     void connectSignals();
     void startTimersAndCues();
 
     // ---- Layout helpers -------------------------------------------------------------
-    void rebuildClientSummaryGrid(int sizeClass);
     void relayoutForSize();
-    void fitClientTexts();
-    void fitCountdownText();
     void applyResponsiveVisibility();
     void placeSystemMonitorOverlay();
-    void updateBrandLogo(const QSize &size);
     void fitScannerColumnToSquare();
 
     // ---- Workflow --------------------------------------------------------------------------
@@ -190,7 +202,6 @@ private:
     void startNewClientFlow();
     void editActiveClient();
     void onDeviceActionClicked();
-    void updateHeaderClock();
     void connectScanSession();
     void syncSessionInputs();
     void playScanSound(ScanSession::Sound sound);
@@ -210,6 +221,9 @@ private:
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();
+    // Shows a device check or session start: device flag, status text,
+    // workflow, then the message.
+    void applyDeviceOutcome(const DeviceLinkController::Outcome &outcome);
     void startVornSession();
     void importVornReport();
     void runAiImageReview();
@@ -217,76 +231,61 @@ private:
     bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
     OfflineNarrationGuide *ensureNarrationGuide();
-    void wireNarrationGuide();
-    void onNarrationStateChanged(bool speaking, const QString &cueKey);
+    void onNarrationStateChanged(bool speaking);
     void onEnableVoiceToggled(bool on);
     void openVoiceGuideSettings();
     void openDeviceSetup();
     void showFeatureUnavailable(const QString &title, const QString &text);
+    void showInformation(const QString &title, const QString &text);
+    void showWarning(const QString &title, const QString &text);
     // Stops the camera worker and thread, waiting up to 3500 ms. False with
     // the text to show when they did not stop in time.
     bool stopCamera(QString *message);
-    void announceCameraReady(CameraCaptureWorker *worker, const QSize &size, double framesPerSecond);
 
-    QIcon panelIcon(QStyle::StandardPixmap kind) const;
-    static void setButtonText(QAbstractButton *button, const QString &text);
-    static void repolish(QWidget *widget);
-    static void setDynamicProperty(QWidget *widget, const char *name, const QVariant &value);
 
     // ---- Services --------------------------------------------------------------------------
     QNetworkAccessManager *m_networkManager = nullptr;
-    QStringList m_findingNames;
-    QHash<QString, QString> m_findingImagePaths;
-    QHash<QString, QString> m_findingDescriptions;
-    // Made with the window; a thread that is still running when the window
-    // goes is left to finish on its own, never destroyed while it runs.
-    QThread *m_captureThread = nullptr;
-    CameraCaptureWorker *m_captureWorker = nullptr;
+    FindingsTable m_findings;
+    // The camera thread, made with the window; a thread that is still
+    // running when the window goes is left to finish on its own, never
+    // destroyed while it runs.
+    CameraCaptureHost *m_camera = nullptr;
     QString m_doctorPlaceholderPath;
     QSize m_doctorPlaceholderSize;
-    int m_hoverSoundPlays = 0;
     QImage m_lastFrame;
     QMutex m_frameMutex;
+    DeviceLinkController *m_deviceLink = nullptr;
     VornConnection *m_deviceConnection = nullptr;
+    ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
-    // Made for the welcome cue or the first narration control (its pack
-    // check reads every clip).
-    OfflineNarrationGuide *m_narrationGuide = nullptr;
-    QTimer *m_headerClockTimer = nullptr;
+    std::unique_ptr<WorkspaceContext> m_context;
+    // Makes the guide for the welcome cue or the first narration control
+    // (its pack check reads every clip).
+    GuidanceController *m_guidance = nullptr;
+    ScanSoundBank *m_sounds = nullptr;
+    ToolsMenu *m_toolsMenu = nullptr;
     QPointer<SystemMonitorWidget> m_systemMonitorOverlay;
     WorkflowStepper *m_stepper = nullptr;
-    // Scanner sounds, made on first use.
-    QHash<int, QSoundEffect *> m_scanSounds;
-    // The tools menu's hover sound and the entry it last played for.
-    QSoundEffect *m_hoverSound = nullptr;
-    QPointer<QAction> m_lastHoveredAction;
 
     // ---- Window state read by the workspace ----------------------------------------------
-    bool m_scanSoundEnabled = true;
     QString m_deviceStatusText;
     QString m_importedReportText;
     QString m_placeholderGender = QStringLiteral("female");
     ActiveClient m_activeClient;
 
     // ---- Console state -----------------------------------------------------------------------
-    bool m_consoleReported = false;
-    bool m_lastConsoleConnected = false;
-    QString m_lastConsoleState;
-    QString m_lastConsoleClientKey;
-    qint64 m_lastStateLogMs = 0;
-    int m_clientSizeClass = -1;
     int m_clientContextRefreshes = 0;
     int m_workflowRefreshes = 0;
-    QSize m_logoSize;
     bool m_squareFitQueued = false;
 
     // ---- Widgets -----------------------------------------------------------------------------
     QSplitter *m_splitter = nullptr;
     QWidget *m_leftColumn = nullptr;
-    QLabel *m_brandLogo = nullptr;
-    QLabel *m_dateTimeValue = nullptr;
-    QFrame *m_dateTimeStrip = nullptr;
-    QLabel *m_primaryActionsHint = nullptr;
+    BrandBar *m_brandBar = nullptr;
+    HeaderClockStrip *m_clockStrip = nullptr;
+    SessionActionsCard *m_actionsCard = nullptr;
+    ClientSummaryCard *m_clientCard = nullptr;
+    ActivityConsole *m_console = nullptr;
     QPushButton *m_menuButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QPushButton *m_newClientButton = nullptr;
@@ -294,51 +293,22 @@ private:
     QPushButton *m_deviceActionButton = nullptr;
     QPushButton *m_editClientButton = nullptr;
 
-    QFrame *m_clientSummaryCard = nullptr;
-    QLabel *m_clientAvatar = nullptr;
-    QLabel *m_clientSubtitle = nullptr;
-    QLabel *m_clientStatusBadge = nullptr;
-    QPushButton *m_quickEditButton = nullptr;
-    QGridLayout *m_clientGrid = nullptr;
-    QLabel *m_nameValue = nullptr;
-    QLabel *m_ageValue = nullptr;
-    QLabel *m_sexValue = nullptr;
-    QLabel *m_concernValue = nullptr;
-    QLabel *m_goalValue = nullptr;
-
-    QPlainTextEdit *m_activityLog = nullptr;
-    QLabel *m_consoleStateLabel = nullptr;
-    QFrame *m_liveTelemetry = nullptr;
     VornActivityChart *m_activityChart = nullptr;
 
-    QGroupBox *m_clipsBox = nullptr;
-    QScrollArea *m_clipsScroll = nullptr;
-    QWidget *m_clipsContent = nullptr;
-    QHBoxLayout *m_clipsRow = nullptr;
+    ClientWellnessClipsBox *m_clipsBox = nullptr;
 
     QWidget *m_cameraCard = nullptr;
     QStackedLayout *m_stack = nullptr;
     QLabel *m_cameraViewLabel = nullptr;
-    QWidget *m_scannerWorkspace = nullptr;
+    ScannerWorkspace *m_scannerWorkspace = nullptr;
     VornFrequencyBars *m_scannerChart = nullptr;
     SquareScannerFrame *m_scannerFrame = nullptr;
-    QLabel *m_clientContextLabel = nullptr;
-    QLabel *m_countdownLabel = nullptr;
     QLabel *m_mainStatusLabel = nullptr;
-    QLabel *m_mainResultLabel = nullptr;
-    QLabel *m_phaseBadge = nullptr;
-    QLabel *m_progressValueLabel = nullptr;
-    QProgressBar *m_mainProgress = nullptr;
     QPushButton *m_startScanButton = nullptr;
     QPushButton *m_showResultButton = nullptr;
     QPushButton *m_soundButton = nullptr;
-    QFrame *m_genderCard = nullptr;
-    QLabel *m_genderAvatar = nullptr;
-    QLabel *m_genderCaption = nullptr;
-    QLabel *m_genderValue = nullptr;
     QToolButton *m_narrationButton = nullptr;
     QComboBox *m_languageCombo = nullptr;
-    QLabel *m_narrationStatusLabel = nullptr;
     QAction *m_playGuideAction = nullptr;
     QAction *m_stopNarrationAction = nullptr;
     QAction *m_enableVoiceAction = nullptr;

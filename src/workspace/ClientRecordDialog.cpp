@@ -2,6 +2,7 @@
 
 #include "storage/ClientIntakeConstants.h"
 #include "storage/IntakeMeasureChecks.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ClientFieldLabels.h"
 #include "workspace/IntakeConstants.h"
@@ -161,12 +162,12 @@ void selectOrAddComboValue(QComboBox *box, const QString &text)
 
 // ---- Construction -------------------------------------------------------------------------
 
-ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, ClientFormHooks hooks,
+ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context,
                                        QWidget *parent)
     : QDialog(parent)
     , dialogMode(mode)
     , activeClient(active)
-    , hooks(std::move(hooks))
+    , context(context)
 {
     const bool edit = mode == Mode::Edit;
     setObjectName(QString::fromLatin1(C::DialogObjectName));
@@ -593,18 +594,14 @@ void ClientRecordDialog::saveClientIntake()
 
     if (dialogMode == Mode::NewRecord) {
         clearActiveClient(activeClient);
-        if (hooks.resetScanForNewSession)
-            hooks.resetScanForNewSession();
+        Q_EMIT newRecordStarting();
     }
     applyActiveClient(current, activeClient);
     accept();
 
-    if (hooks.showClientSummary)
-        hooks.showClientSummary();
-    if (hooks.updateWorkflowStatus)
-        hooks.updateWorkflowStatus();
-    if (hooks.playGuidanceCue)
-        hooks.playGuidanceCue(QString::fromLatin1(C::CueClientReady));
+    Q_EMIT clientSaved();
+    if (context)
+        context->playGuidanceCue(QString::fromLatin1(C::CueClientReady));
 }
 
 // ---- Weight chart ----------------------------------------------------------------------------
@@ -639,17 +636,20 @@ QSize ClientRecordDialog::openingSize(const QSize &available)
 }
 
 void ClientRecordDialog::showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active,
-                                              const ClientFormHooks &hooks)
+                                              WorkstationContext *context,
+                                              const std::function<void(ClientRecordDialog &)> &wire)
 {
-    if (hooks.scanInProgress && hooks.scanInProgress()) {
-        QMessageBox::information(window, tr("Scan in progress"),
-                                 tr("Finish or stop the current scan before editing patient intake."));
+    if (context && context->scanInProgress()) {
+        context->showMessage(MessagePresenter::Kind::Information, tr("Scan in progress"),
+                             tr("Finish or stop the current scan before editing patient intake."), window);
         return;
     }
-    if (hooks.playGuidanceCue)
-        hooks.playGuidanceCue(QString::fromLatin1(C::CueIntakeGuide));
+    if (context)
+        context->playGuidanceCue(QString::fromLatin1(C::CueIntakeGuide));
 
-    ClientRecordDialog dialog(editMode ? Mode::Edit : Mode::NewRecord, active, hooks, window);
+    ClientRecordDialog dialog(editMode ? Mode::Edit : Mode::NewRecord, active, context, window);
+    if (wire)
+        wire(dialog);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         dialog.resize(openingSize(area.size()));

@@ -15,17 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-
-// What the client record dialog asks of the main window. Every hook is
-// optional; an empty one is skipped.
-struct ClientFormHooks
-{
-    std::function<bool()> scanInProgress;              // a scan is starting or running
-    std::function<void(const QString &)> playGuidanceCue;
-    std::function<void()> resetScanForNewSession;      // new-record mode, before the client changes
-    std::function<void()> showClientSummary;           // after a save, in this order ...
-    std::function<void()> updateWorkflowStatus;        // ... then the workflow ...
-};                                                     // ... then the "client_ready" cue
+class WorkstationContext;
 
 // The modal dialog in which the operator creates a new client or edits the
 // active one (object name patientFormDialog), with its seven tabs. Its
@@ -39,14 +29,16 @@ public:
     // Builds the dialog; in edit mode refills it from the active client, the
     // stored record of that client and the intake summary. active is the main
     // window's active client, which a save replaces.
-    ClientRecordDialog(Mode mode, ActiveClient *active, ClientFormHooks hooks = {},
+    ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context = nullptr,
                        QWidget *parent = nullptr);
 
     // The main window's entry: refuses while a scan is starting or running,
     // plays "intake_guide", builds, sizes and centres the dialog on the
-    // primary screen and runs it modally.
+    // primary screen and runs it modally. wire connects the dialog's signals
+    // before it runs.
     static void showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active,
-                                     const ClientFormHooks &hooks);
+                                     WorkstationContext *context,
+                                     const std::function<void(ClientRecordDialog &)> &wire = {});
 
     // The size the dialog opens at on a screen with this available size.
     static QSize openingSize(const QSize &availableScreenSize);
@@ -74,6 +66,13 @@ public:
     QPushButton *cancelButton() const { return cancelButtonWidget; }
     QPushButton *weightChartButton() const { return weightChartButtonWidget; }
 
+Q_SIGNALS:
+    // New-record mode, before the active client changes.
+    void newRecordStarting();
+    // After a save: the owner shows the client summary and the workflow;
+    // the "client_ready" cue follows.
+    void clientSaved();
+
 public Q_SLOTS:
     // Checks the four required fields, saves the record and makes the client
     // active; a failed save is shown and keeps the dialog open unchanged.
@@ -94,7 +93,7 @@ private:
 
     Mode dialogMode;
     ActiveClient *activeClient;
-    ClientFormHooks hooks;
+    WorkstationContext *context;
 
     QList<QLineEdit *> required;
     QList<QCheckBox *> conditions;

@@ -4,6 +4,10 @@
 
 namespace MainWindowConstants {
 
+// ---- Logging categories (each name is the tag a log line shows) -------------
+inline constexpr char LogCategoryCamera[] = "Camera";
+inline constexpr char LogCategoryDevice[] = "Device";
+
 // ---- Window -----------------------------------------------------------------
 inline constexpr char ApplicationVersion[] = "10.0.0";
 inline constexpr char WindowObjectName[] = "clinicWorkspace";

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "device/HexSignature.h"
+#include "device/core/HexSignature.h"
 #include "device/core/DeviceEndpoint.h"
 #include "device/core/HardwareId.h"
 #include "device/core/OnOffStateTracker.h"

@@ -1,3 +1,4 @@
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include "device/DeviceSetupDialog.h"
@@ -56,42 +57,37 @@ QJsonObject storedVorn()
     return QJsonDocument::fromJson(configBytes()).object().value("wellness_device").toObject().value("vorn").toObject();
 }
 
+// The dialog's owner: a recording context for what the dialog asks, and
+// counters for what it reports through its signals.
 struct Owner
 {
-    bool demo = false;
-    QStringList messages; // "title|text"
-    QList<QMessageBox::Icon> icons;
+    vornexa::test::RecordingContext context;
+    bool &demo = context.demo;
+    bool &scanning = context.scanning;
+    QStringList &messages = context.presenter.messages; // "title|text"
+    QList<MessagePresenter::Kind> &icons = context.presenter.kinds;
+    QStringList &cues = context.cues;
     QList<bool> demoApplied;
     int saved = 0;
     int resets = 0;
     int workspaceApplied = 0;
     int demoStatusShown = 0;
-    QStringList cues;
-    bool scanning = false;
 
-    DeviceSetupHooks hooks()
+    Owner() { DeviceSetupDialog::setSerialPortLister([] { return QStringList{"ttyS9"}; }); }
+
+    void attach(DeviceSetupDialog &dialog)
     {
-        DeviceSetupHooks h;
-        h.scanInProgress = [this] { return scanning; };
-        h.playGuidanceCue = [this](const QString &cue) { cues << cue; };
-        h.demoMode = [this] { return demo; };
-        h.applyDemoMode = [this](bool enabled) {
+        QObject::connect(&dialog, &DeviceSetupDialog::demoModeChosen, [this](bool enabled) {
             demo = enabled;
             demoApplied << enabled;
-        };
-        h.setupSaved = [this] {
+        });
+        QObject::connect(&dialog, &DeviceSetupDialog::setupSaved, [this] {
+            ++resets;
             demo = false;
             ++saved;
-        };
-        h.resetProgrammedState = [this] { ++resets; };
-        h.applyWorkspaceMode = [this] { ++workspaceApplied; };
-        h.showDemoModeStatus = [this] { ++demoStatusShown; };
-        h.showMessage = [this](QMessageBox::Icon icon, const QString &title, const QString &text) {
-            icons << icon;
-            messages << title + QLatin1Char('|') + text;
-        };
-        h.serialPortNames = [] { return QStringList{"ttyS9"}; };
-        return h;
+        });
+        QObject::connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, [this] { ++workspaceApplied; });
+        QObject::connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, [this] { ++demoStatusShown; });
     }
 };
 
@@ -172,7 +168,8 @@ void DeviceSetupDialogTest::validation()
     const QByteArray before = configBytes();
     Owner owner;
     VornConnection connection;
-    DeviceSetupDialog dialog(&connection, owner.hooks());
+    DeviceSetupDialog dialog(&connection, &owner.context);
+    owner.attach(dialog);
     child<QLineEdit>(&dialog, "deviceNameEdit")->setText(name);
     child<QComboBox>(&dialog, "endpointCombo")->setEditText(endpoint);
     child<QLineEdit>(&dialog, "onPacketEdit")->setText(on);
@@ -209,7 +206,8 @@ void DeviceSetupDialogTest::failedSaveChangesNothing()
     storeDevice("Stored name", "USB\\VID_1111&PID_2222", "", "");
     Owner owner;
     VornConnection connection;
-    DeviceSetupDialog dialog(&connection, owner.hooks());
+    DeviceSetupDialog dialog(&connection, &owner.context);
+    owner.attach(dialog);
     child<QLineEdit>(&dialog, "deviceNameEdit")->setText("New name");
     // The file turns unreadable before the save.
     {
@@ -221,7 +219,7 @@ void DeviceSetupDialogTest::failedSaveChangesNothing()
     QCOMPARE(owner.messages.size(), 1);
     QVERIFY(owner.messages.first().startsWith("Setup not saved|"));
     QVERIFY(owner.messages.first().size() > QStringLiteral("Setup not saved|").size());
-    QCOMPARE(owner.icons.first(), QMessageBox::Warning);
+    QCOMPARE(owner.icons.first(), MessagePresenter::Kind::Warning);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(workstationSettings().configuredDeviceName, QStringLiteral("Stored name"));
     QCOMPARE(owner.saved, 0);
@@ -234,7 +232,8 @@ void DeviceSetupDialogTest::liveCaptureIntoOnOffFields()
     const quint16 port = freeUdpPort();
     Owner owner;
     VornConnection connection;
-    DeviceSetupDialog dialog(&connection, owner.hooks());
+    DeviceSetupDialog dialog(&connection, &owner.context);
+    owner.attach(dialog);
     dialog.show();
     auto *transport = child<QComboBox>(&dialog, "transportCombo");
     transport->setCurrentIndex(transport->findData("udp"));
@@ -315,7 +314,8 @@ void DeviceSetupDialogTest::cancelRestoresStoredEndpoint()
     if (hasStored)
         QVERIFY(connection.openFromSettings(udpEndpoint(storedPort)));
     {
-        DeviceSetupDialog dialog(&connection, owner.hooks());
+        DeviceSetupDialog dialog(&connection, &owner.context);
+        owner.attach(dialog);
         auto *transport = child<QComboBox>(&dialog, "transportCombo");
         transport->setCurrentIndex(transport->findData("udp"));
         child<QComboBox>(&dialog, "endpointCombo")->setEditText(udpEndpoint(trialPort));
@@ -342,7 +342,8 @@ void DeviceSetupDialogTest::savedBoxOnlyAfterASave()
     {
         Owner owner;
         VornConnection connection;
-        DeviceSetupDialog dialog(&connection, owner.hooks());
+        DeviceSetupDialog dialog(&connection, &owner.context);
+        owner.attach(dialog);
         auto *transport = child<QComboBox>(&dialog, "transportCombo");
         transport->setCurrentIndex(transport->findData("udp"));
         child<QComboBox>(&dialog, "endpointCombo")->setEditText(udpEndpoint(port));
@@ -360,7 +361,8 @@ void DeviceSetupDialogTest::savedBoxOnlyAfterASave()
         Owner owner;
         owner.demo = true;
         VornConnection connection;
-        DeviceSetupDialog dialog(&connection, owner.hooks());
+        DeviceSetupDialog dialog(&connection, &owner.context);
+        owner.attach(dialog);
         auto *demo = child<QCheckBox>(&dialog, "vornEnableDemoMode");
         QVERIFY(demo->isChecked());
         demo->setChecked(false);
@@ -382,7 +384,8 @@ void DeviceSetupDialogTest::demoModeClosesLinkAndWritesNothing()
     Owner owner;
     VornConnection connection;
     QVERIFY(connection.openFromSettings(udpEndpoint(port)));
-    DeviceSetupDialog dialog(&connection, owner.hooks());
+    DeviceSetupDialog dialog(&connection, &owner.context);
+    owner.attach(dialog);
     auto *save = child<QPushButton>(&dialog, "saveButton");
     QCOMPARE(save->text(), QStringLiteral("Save device setup"));
     child<QCheckBox>(&dialog, "vornEnableDemoMode")->setChecked(true);
@@ -403,7 +406,8 @@ void DeviceSetupDialogTest::storedTransportAndEndpointPreselected()
     const QString stored = QStringLiteral("serial://device?port=ttyACM7&baud=115200&frame=8");
     storeDevice("Room", stored, "a10100ff", "ABC");
     Owner owner;
-    DeviceSetupDialog dialog(nullptr, owner.hooks());
+    DeviceSetupDialog dialog(nullptr, &owner.context);
+    owner.attach(dialog);
     // Stored signatures show spaced; a damaged odd one shows as it is.
     QCOMPARE(child<QLineEdit>(&dialog, "onPacketEdit")->text(), QStringLiteral("A1 01 00 FF"));
     QCOMPARE(child<QLineEdit>(&dialog, "offPacketEdit")->text(), QStringLiteral("ABC"));
@@ -421,7 +425,8 @@ void DeviceSetupDialogTest::storedTransportAndEndpointPreselected()
     QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(), QStringLiteral("The VORN USB service is unavailable."));
 
     storeDevice("Room", "USB\\VID_5608&PID_0808", "", "");
-    DeviceSetupDialog hidDialog(nullptr, owner.hooks());
+    DeviceSetupDialog hidDialog(nullptr, &owner.context);
+    owner.attach(hidDialog);
     QCOMPARE(child<QComboBox>(&hidDialog, "transportCombo")->currentData().toString(), QStringLiteral("hid"));
     QCOMPARE(hidDialog.currentComboValue(), QStringLiteral("USB\\VID_5608&PID_0808"));
 }
@@ -433,7 +438,8 @@ void DeviceSetupDialogTest::choosingAnotherEndpointLeavesLinkAlone()
     Owner owner;
     VornConnection connection;
     QVERIFY(connection.openFromSettings(udpEndpoint(port)));
-    DeviceSetupDialog dialog(&connection, owner.hooks());
+    DeviceSetupDialog dialog(&connection, &owner.context);
+    owner.attach(dialog);
     child<QComboBox>(&dialog, "endpointCombo")->setCurrentIndex(0);
     QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(),
              QStringLiteral("Choose Connect / refresh to open the selected endpoint."));
@@ -453,7 +459,8 @@ void DeviceSetupDialogTest::refusedDuringScan()
 {
     Owner owner;
     owner.scanning = true;
-    DeviceSetupDialog::showWellnessDeviceDialog(nullptr, owner.hooks(), nullptr);
+    DeviceSetupDialog::showWellnessDeviceDialog(nullptr, &owner.context, nullptr,
+                                                [&owner](DeviceSetupDialog &dialog) { owner.attach(dialog); });
     QCOMPARE(owner.messages,
              QStringList{"Scan in progress|Stop or finish the current scan before changing device settings."});
     QVERIFY(owner.cues.isEmpty());

@@ -2,6 +2,7 @@
 // checks at save, what a save stores in the protected file, a failed save, the edit-mode refill, the
 // weight chart, sizing, and the client field labels.
 
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include "storage/ClientIntakeRecord.h"
@@ -129,6 +130,8 @@ private Q_SLOTS:
         activeClientGoal().clear();
         activeClientIntakeSummary().clear();
         calls.clear();
+        context.scanning = false;
+        context.presenter.messages.clear();
     }
 
     void textsByMode_data()
@@ -190,7 +193,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, blank);
         QFETCH(int, shownTab);
         active.name = QStringLiteral("PREVIOUS CLIENT");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         for (int index : blank)
             dialog.requiredFields().at(index)->setText(QStringLiteral("   "));
@@ -231,7 +235,8 @@ private Q_SLOTS:
     {
         active.name = QStringLiteral("PREVIOUS CLIENT");
         activeClientConcern() = QStringLiteral("old concern");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         dialog.femaleChoice()->setChecked(true);
         choose(dialog.choiceField("pulse"), "Fast");
@@ -294,7 +299,8 @@ private Q_SLOTS:
         active.height = QStringLiteral("158");
         active.weight = QStringLiteral("60");
         active.sex = QStringLiteral("Male");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::Edit, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::Edit, &active, &context);
+        wire(dialog);
         dialog.requiredFields().at(3)->setText(QStringLiteral("59.5"));
         dialog.show();
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
@@ -306,7 +312,8 @@ private Q_SLOTS:
 
     void partlyTypedHeightIsRefusedThenSavedOnceCorrected()
     {
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         QLineEdit *height = dialog.requiredFields().at(2);
         height->clear();
@@ -375,7 +382,8 @@ private Q_SLOTS:
 
         active.name = QStringLiteral("PREVIOUS CLIENT");
         activeClientConcern() = QStringLiteral("previous concern");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         QLineEdit *edit = dialog.requiredFields().at(field);
         edit->setText(text); // as typed, or as an older record refills it
@@ -427,7 +435,8 @@ private Q_SLOTS:
         QFETCH(QString, age);
         QFETCH(QString, height);
         QFETCH(QString, weight);
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         dialog.requiredFields().at(1)->setText(age);
         dialog.requiredFields().at(2)->setText(height);
@@ -453,7 +462,8 @@ private Q_SLOTS:
 
         active.name = QStringLiteral("PREVIOUS CLIENT");
         activeClientConcern() = QStringLiteral("previous concern");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         choose(dialog.choiceField("diet"), "Keto");
         dialog.concernsField()->setPlainText(QStringLiteral("Headaches"));
@@ -488,7 +498,8 @@ private Q_SLOTS:
     void cancelChangesNothing()
     {
         active.name = QStringLiteral("PREVIOUS CLIENT");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         dialog.show();
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
@@ -737,22 +748,18 @@ private Q_SLOTS:
 
     void showRefusedWhileScanning()
     {
-        ClientFormHooks hooks = recordingHooks();
-        hooks.scanInProgress = [] { return true; };
-        BoxSeen box;
-        closeNextMessageBox(&box);
+        context.scanning = true;
         QWidget window;
-        ClientRecordDialog::showClientFormDialog(&window, false, &active, hooks);
-        QVERIFY(box.seen);
-        QCOMPARE(box.title, QStringLiteral("Scan in progress"));
-        QCOMPARE(box.text, QStringLiteral("Finish or stop the current scan before editing patient intake."));
+        ClientRecordDialog::showClientFormDialog(&window, false, &active, &context,
+                                                 [this](ClientRecordDialog &dialog) { wire(dialog); });
+        QCOMPARE(context.presenter.messages,
+                 QStringList{"Scan in progress|Finish or stop the current scan before editing patient intake."});
         QVERIFY(calls.isEmpty());
     }
 
     void showPlaysTheCueAndCentresTheDialog()
     {
-        ClientFormHooks hooks = recordingHooks();
-        hooks.scanInProgress = [] { return false; };
+        context.scanning = false;
         QRect geometry;
         QString title;
         onNextModal<ClientRecordDialog>([&](ClientRecordDialog *dialog) {
@@ -761,7 +768,8 @@ private Q_SLOTS:
             dialog->reject();
         });
         QWidget window;
-        ClientRecordDialog::showClientFormDialog(&window, true, &active, hooks);
+        ClientRecordDialog::showClientFormDialog(&window, true, &active, &context,
+                                                 [this](ClientRecordDialog &dialog) { wire(dialog); });
         QCOMPARE(calls, QStringList{"cue:intake_guide"});
         QCOMPARE(title, QStringLiteral("Edit client record"));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -800,19 +808,32 @@ private Q_SLOTS:
     }
 
 private:
-    ClientFormHooks recordingHooks()
+    // Notes the dialog's signals and cues in the order they come.
+    void wire(ClientRecordDialog &dialog)
     {
-        ClientFormHooks hooks;
-        hooks.playGuidanceCue = [this](const QString &cue) { calls << QStringLiteral("cue:") + cue; };
-        hooks.resetScanForNewSession = [this] { calls << QStringLiteral("reset:") + active.name; };
-        hooks.showClientSummary = [this] { calls << QStringLiteral("summary:") + active.name; };
-        hooks.updateWorkflowStatus = [this] { calls << QStringLiteral("workflow"); };
-        return hooks;
+        connect(&dialog, &ClientRecordDialog::newRecordStarting, this,
+                [this] { calls << QStringLiteral("reset:") + active.name; });
+        connect(&dialog, &ClientRecordDialog::clientSaved, this, [this] {
+            calls << QStringLiteral("summary:") + active.name;
+            calls << QStringLiteral("workflow");
+        });
     }
+
+    // Cues land in the same list as the signals.
+    class CallContext : public vornexa::test::RecordingContext
+    {
+    public:
+        explicit CallContext(QStringList *calls) : m_calls(calls) {}
+        void playGuidanceCue(const QString &cue) override { *m_calls << QStringLiteral("cue:") + cue; }
+
+    private:
+        QStringList *m_calls;
+    };
 
     QTemporaryDir scratch;
     ActiveClient active;
     QStringList calls;
+    CallContext context{&calls};
 };
 
 VORNEXA_TEST_MAIN_WIDGETS(ClientRecordDialogTest)

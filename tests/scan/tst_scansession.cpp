@@ -1,13 +1,14 @@
 // The 60-second scan session on a fake clock, with the real protected store,
 // the real rule engine and knowledge base, and the real completed-scan test.
 
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
-#include "workspace/ScanConstants.h"
-#include "workspace/ScanResultRecord.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanResultRecord.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -541,9 +542,11 @@ void ScanSessionTest::engineFailureStillStoresTheRecord()
     broken.write(QByteArray(4096, 'x'));
     broken.close();
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Intake wellness\\] ")));
+    vornexa::test::LogRecorder log;
     Harness h;
     const QJsonObject record = completeLiveScan(h);
+    QVERIFY(!log.warnings.isEmpty());
+    QVERIFY(log.warnings.first().startsWith(QStringLiteral("[Intake wellness] ")));
 
     QVERIFY(h.session.scanCompleted());
     QCOMPARE(storedHistory().size(), 1);

@@ -15,7 +15,7 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/FlowLayout.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
 
 #include <QApplication>

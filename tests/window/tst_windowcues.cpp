@@ -13,8 +13,8 @@
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
-#include "workspace/ScanConstants.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
 
 #include <QComboBox>

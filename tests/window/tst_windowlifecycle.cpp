@@ -1,6 +1,7 @@
 // The main window from start to end under the offscreen platform: closing
 // and destruction around a camera worker on a real thread, the header clock,
 // F11, and the welcome picture of the camera view.
+#include "LogRecorder.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "storage/WorkstationSettings.h"
@@ -113,12 +114,14 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     QVERIFY(!window.startCameraCaptureThread(&spare));
 
     ModalAnswerer answerer(QMessageBox::Ok);
-    QTest::ignoreMessage(QtWarningMsg,
-                         "[Camera] The camera did not stop within 3.5 seconds. Disconnect and reconnect the device, "
-                         "then try again.");
+    auto log = std::make_unique<vornexa::test::LogRecorder>();
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!window.close());
+    QVERIFY2(log->warnings.contains(QStringLiteral("[Camera] The camera did not stop within 3.5 seconds. "
+                                                   "Disconnect and reconnect the device, then try again.")),
+             qPrintable(log->warnings.join(QLatin1Char('\n'))));
+    log.reset();
     QVERIFY(clock.elapsed() >= 3400);
     QVERIFY(window.isVisible());
     QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Camera is still stopping")});
@@ -152,8 +155,11 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
     QPointer<CameraCaptureWorker> guard(worker);
 
     // Destroying a running QThread aborts the process; the window leaves it.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Camera\\] The camera did not stop")));
-    delete window;
+    {
+        vornexa::test::LogRecorder log;
+        delete window;
+        QVERIFY(!log.warnings.filter(QRegularExpression(QStringLiteral("^\\[Camera\\] The camera did not stop"))).isEmpty());
+    }
     QVERIFY(thread);
     QVERIFY(thread->isRunning());
     QVERIFY(guard);
@@ -200,10 +206,13 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
     QCOMPARE(answerer.texts, QStringList{QStringLiteral("The microscope is ready at 1280 × 720 (30 fps).")});
 
     // A camera error goes to the warning log only.
-    QTest::ignoreMessage(QtWarningMsg, "[Camera] The camera stopped sending frames.");
-    worker->fail.store(true);
-    QTRY_VERIFY(!worker->fail.load());
-    QTest::qWait(100);
+    {
+        vornexa::test::LogRecorder log;
+        worker->fail.store(true);
+        QTRY_VERIFY(!worker->fail.load());
+        QTest::qWait(100);
+        QVERIFY(log.warnings.contains(QStringLiteral("[Camera] The camera stopped sending frames.")));
+    }
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(window.close());
 }

@@ -9,8 +9,8 @@
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
-#include "workspace/ScanConstants.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

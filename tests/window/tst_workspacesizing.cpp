@@ -11,7 +11,7 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QApplication>
 #include <QLabel>

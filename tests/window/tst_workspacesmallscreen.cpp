@@ -8,7 +8,7 @@
 #include "storage/ClientIntakeRecord.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QApplication>
 #include <QLayout>

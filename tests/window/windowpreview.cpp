@@ -9,7 +9,7 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QApplication>
 #include <QPushButton>

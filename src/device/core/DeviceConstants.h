@@ -20,6 +20,10 @@ constexpr unsigned short kHidVendorDefinedUsagePage = 0xFF00;
 constexpr int kMaxFrameLength = 4096;
 constexpr int kMaxUnframedBytes = 65536;
 
+// The device workflow and connection mode values of the settings.
+constexpr char kDeviceModeVorn[] = "vorn";
+constexpr char kConnectionModeUsbLive[] = "usb_live";
+
 // The debounce both owners use.
 constexpr int kOnOffRequiredCount = 2;
 constexpr qint64 kOnOffLongestIntervalMs = 1500;

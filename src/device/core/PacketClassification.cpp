@@ -1,6 +1,6 @@
 #include "device/core/PacketClassification.h"
 
-#include "device/HexSignature.h"
+#include "device/core/HexSignature.h"
 #include "device/core/DeviceConstants.h"
 
 namespace {

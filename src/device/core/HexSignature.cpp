@@ -1,4 +1,4 @@
-#include "device/HexSignature.h"
+#include "device/core/HexSignature.h"
 
 QString normalizeHexId(const QString &text)
 {

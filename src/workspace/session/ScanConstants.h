@@ -6,6 +6,9 @@
 // 60-second scan session and its stored result record.
 namespace ScanConstants {
 
+// ---- Logging (the category's name is the tag its lines show) ---------------
+inline constexpr char kLogCategoryIntakeWellness[] = "Intake wellness";
+
 // ---- Timing and limits -------------------------------------------------
 inline constexpr int kScanSeconds = 60;
 inline constexpr int kTickIntervalMs = 1000;

@@ -1,7 +1,7 @@
-#include "workspace/ScanResultRecord.h"
+#include "workspace/session/ScanResultRecord.h"
 
 #include "storage/ProtectedDataStore.h"
-#include "workspace/ScanConstants.h"
+#include "workspace/session/ScanConstants.h"
 
 #include <QJsonDocument>
 

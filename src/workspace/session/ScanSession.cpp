@@ -1,12 +1,13 @@
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include "device/core/DeviceConstants.h"
 #include "device/core/PacketClassification.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "storage/ProtectedDataStore.h"
-#include "workspace/ScanConstants.h"
-#include "workspace/ScanResultRecord.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanResultRecord.h"
+#include "workspace/session/SessionLogging.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -21,7 +22,6 @@ using namespace ScanConstants;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcIntakeWellness, "vornexa.intakewellness")
 
 QString text(const char *latin1)
 {
@@ -400,7 +400,7 @@ void ScanSession::complete()
     const IntakeEngineResult engine = buildIntakeWellnessReport(m_clientSnapshot, QJsonArray(), QString());
     if (!engine.ok) {
         Q_EMIT activityLogged(text(kTagComplete), text(kLogEngineFailed).arg(engine.message));
-        qCWarning(lcIntakeWellness).noquote() << "[Intake wellness] Consultation document incomplete:"
+        qCWarning(lcIntakeWellness).noquote() << "Consultation document incomplete:"
                                               << engine.message;
     }
 

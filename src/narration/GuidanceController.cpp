@@ -1,0 +1,116 @@
+#include "narration/GuidanceController.h"
+
+#include "narration/NarrationConstants.h"
+#include "narration/OfflineNarrationGuide.h"
+#include "narration/ResultNarration.h"
+
+#include <QSettings>
+
+GuidanceController::GuidanceController(const QString &defaultLanguageWord, QObject *parent)
+    : QObject(parent)
+    , m_defaultLanguageWord(defaultLanguageWord)
+{
+}
+
+QString GuidanceController::languageForWord(const QString &word)
+{
+    return word == QLatin1String("tagalog")   ? QStringLiteral("tl")
+           : word == QLatin1String("cebuano") ? QStringLiteral("cb")
+                                              : QStringLiteral("en");
+}
+
+OfflineNarrationGuide *GuidanceController::ensureGuide()
+{
+    if (m_guide)
+        return m_guide;
+    const bool languageStored = QSettings().contains(narration::languageSetting);
+    m_guide = new OfflineNarrationGuide(this);
+    if (!languageStored)
+        m_guide->setLanguage(languageForWord(m_defaultLanguageWord));
+    wireGuide();
+    return m_guide;
+}
+
+bool GuidanceController::adoptGuide(OfflineNarrationGuide *guide)
+{
+    if (!guide || m_guide)
+        return false;
+    guide->setParent(this);
+    m_guide = guide;
+    wireGuide();
+    return true;
+}
+
+void GuidanceController::wireGuide()
+{
+    // The guide reports every start and end of playback once (a clip that
+    // fails twice ends once), so the owner reacts to each report as it comes.
+    m_guide->setStateCallback([this](bool speaking, const QString &) { Q_EMIT speakingChanged(speaking); });
+    Q_EMIT guideReady();
+}
+
+bool GuidanceController::isIdle() const
+{
+    return !m_guide || m_guide->currentCue().isEmpty();
+}
+
+void GuidanceController::playCue(const QString &cue)
+{
+    playAutomaticGuidanceCue(ensureGuide(), cue);
+}
+
+void GuidanceController::chooseLanguage(const QString &code)
+{
+    if (!ensureGuide())
+        return;
+    m_guide->setLanguage(code);
+}
+
+void GuidanceController::playReadyCue()
+{
+    if (ensureGuide() && m_guide->isEnabled())
+        m_guide->playCue(narration::appReadyCue, true);
+}
+
+void GuidanceController::setVoiceEnabled(bool on)
+{
+    if (ensureGuide())
+        m_guide->setEnabled(on);
+}
+
+void GuidanceController::stop()
+{
+    if (OfflineNarrationGuide *guide = ensureGuide())
+        guide->stop();
+}
+
+QString GuidanceController::stateCue(const GuidanceSituation &situation)
+{
+    if (situation.scanPending)
+        return QStringLiteral("scan_preparing");
+    if (situation.scanActive)
+        return situation.remainingSeconds > 30 ? QStringLiteral("scan_started") : QStringLiteral("scan_halfway");
+    if (!situation.hasClient)
+        return QStringLiteral("app_ready");
+    if (!situation.deviceConnected)
+        return QStringLiteral("device_disconnected");
+    if (situation.programmedState == QLatin1String("on"))
+        return QStringLiteral("scan_ready");
+    return QStringLiteral("device_connected");
+}
+
+void GuidanceController::narrate(const GuidanceSituation &situation)
+{
+    OfflineNarrationGuide *guide = ensureGuide();
+    if (!guide || !guide->isPackValid() || !guide->isEnabled())
+        return;
+    if (!guide->currentCue().isEmpty()) {
+        guide->stop();
+        return;
+    }
+    if (situation.scanCompleted && !situation.result.isEmpty()) {
+        guide->playSequence(buildResultNarrationCues(situation.result, guide));
+        return;
+    }
+    guide->playCue(stateCue(situation), true);
+}

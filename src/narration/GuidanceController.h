@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+class OfflineNarrationGuide;
+
+// What the spoken guidance of the main window depends on at the moment the
+// operator asks for it.
+struct GuidanceSituation
+{
+    bool scanPending = false;
+    bool scanActive = false;
+    bool scanCompleted = false;
+    int remainingSeconds = 60;
+    // The current result record (empty without one).
+    QJsonObject result;
+    bool hasClient = false;
+    bool deviceConnected = false;
+    // "on", "off" or "unknown".
+    QString programmedState;
+};
+
+// The main window's spoken guidance: it makes the offline guide when first
+// needed (its pack check reads every clip), plays the automatic cues, the
+// language choice and the narration of the current state or result, and
+// reports every start and end of playback once.
+class GuidanceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // defaultLanguageWord ("english", "tagalog", "cebuano") sets the guide's
+    // language when no language was saved yet.
+    explicit GuidanceController(const QString &defaultLanguageWord, QObject *parent = nullptr);
+
+    // The guide, or nullptr before it is made.
+    OfflineNarrationGuide *guide() const { return m_guide; }
+    OfflineNarrationGuide *ensureGuide();
+    // Uses this guide (made by the caller) instead of making one; taken
+    // over. Only before a guide is made.
+    bool adoptGuide(OfflineNarrationGuide *guide);
+    // Nothing is playing (true without a guide).
+    bool isIdle() const;
+
+    // An automatic cue: only with automatic guidance on and nothing else
+    // playing; dropped without a guide.
+    void playCue(const QString &cue);
+    // The chosen language ("en", "tl", "cb").
+    void chooseLanguage(const QString &code);
+    // The ready cue, when the guide is on (after a language choice).
+    void playReadyCue();
+    void setVoiceEnabled(bool on);
+    // Stops what is playing, or else tells the completed result or the cue
+    // for the current state.
+    void narrate(const GuidanceSituation &situation);
+    void stop();
+
+    // The cue for the current state when no completed result is told.
+    static QString stateCue(const GuidanceSituation &situation);
+    // The guide language code for a default language word.
+    static QString languageForWord(const QString &word);
+
+Q_SIGNALS:
+    // The guide was made or adopted and is wired.
+    void guideReady();
+    void speakingChanged(bool speaking);
+
+private:
+    void wireGuide();
+
+    QString m_defaultLanguageWord;
+    OfflineNarrationGuide *m_guide = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Shows the operator a message or asks a yes-or-cancel question. The window
+// presents them as message boxes; tests put a recorder in its place, so no
+// test waits for a modal box to come up. Windowless on purpose: the parent
+// is only passed through to whatever shows the message.
+class MessagePresenter
+{
+public:
+    enum class Kind { Information, Warning, Critical };
+
+    virtual ~MessagePresenter() = default;
+
+    // Returns when the operator has seen the message.
+    virtual void showMessage(Kind kind, const QString &title, const QString &text, QWidget *parent) = 0;
+    // True when the operator answers yes; the safe answer (cancel) is the
+    // default.
+    virtual bool confirm(const QString &title, const QString &text, QWidget *parent) = 0;
+};

@@ -1,0 +1,137 @@
+#include "workspace/ActivityConsole.h"
+
+#include "workspace/MainWindowConstants.h"
+#include "workspace/WorkspaceWidgets.h"
+#include "workspace/session/ScannerStatus.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace C = MainWindowConstants;
+using namespace WorkspaceWidgets;
+
+QString ActivityConsole::activityLogLine(const QTime &time, const QString &tag, const QString &message)
+{
+    const QString cutTag = tag.trimmed().toUpper().left(C::ActivityTagWidth);
+    return QStringLiteral("[%1]  %2  %3")
+        .arg(time.toString(QLatin1String(C::ActivityTimeFormat)),
+             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), message.trimmed());
+}
+
+ActivityConsole::ActivityConsole(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("vornActivityConsole"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumHeight(88);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(10, 7, 10, 7);
+    box->setSpacing(4);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(1, 0, 1, 0);
+    header->setSpacing(8);
+    header->addWidget(makeLabel(QStringLiteral("SYSTEM ACTIVITY"), QStringLiteral("vornActivityTitle"), this));
+    header->addStretch(1);
+    m_stateLabel = makeLabel(QStringLiteral("STARTING"), QStringLiteral("vornActivityStateLabel"), this);
+    m_stateLabel->setProperty(C::PropConsoleState, QStringLiteral("attention"));
+    header->addWidget(m_stateLabel);
+    box->addLayout(header);
+
+    m_log = new QPlainTextEdit(this);
+    m_log->setObjectName(QStringLiteral("vornActivityLog"));
+    m_log->setReadOnly(true);
+    m_log->setFocusPolicy(Qt::NoFocus);
+    m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_log->setMaximumBlockCount(C::ActivityLogMaximumLines);
+    // A slim margin around the text: on a 768 px screen every pixel of the
+    // log's height counts towards the lines it shows.
+    m_log->document()->setDocumentMargin(2);
+    m_log->setToolTip(
+        QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
+    box->addWidget(m_log, 1);
+
+    auto *scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
+                            QStringLiteral("vornActivityScope"), this);
+    scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->addWidget(scope);
+}
+
+void ActivityConsole::append(const QString &tag, const QString &message)
+{
+    if (!m_log || message.trimmed().isEmpty())
+        return;
+    m_log->appendPlainText(activityLogLine(QTime::currentTime(), tag, message));
+    m_log->moveCursor(QTextCursor::End);
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+    m_log->ensureCursorVisible();
+    m_log->horizontalScrollBar()->setValue(0);
+}
+
+void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const QString &stateText, const QString &name,
+                                   const QString &clientSex, const QString &phase)
+{
+    const QString clientName = name.trimmed();
+    const QString clientKey = clientName + QLatin1Char('|') + clientSex.trimmed().toLower();
+
+    if (!m_reported) {
+        append(QStringLiteral("SYSTEM"), QStringLiteral("Wellness workstation ready; operational monitoring active"));
+        append(QStringLiteral("LINK"), connected ? QStringLiteral("Configured VORN USB device connected")
+                                                 : QStringLiteral("Waiting for the configured VORN USB device"));
+        append(QStringLiteral("DEVICE"), mappingConfigured
+                                             ? QStringLiteral("Programmed device state: %1").arg(stateText.toUpper())
+                                             : QStringLiteral("ON/OFF packet mapping requires setup"));
+        append(QStringLiteral("CLIENT"), clientName.isEmpty()
+                                             ? QStringLiteral("No client selected; session is standing by")
+                                             : QStringLiteral("Client profile loaded: %1").arg(clientName));
+        m_reported = true;
+    } else {
+        if (connected != m_lastConnected) {
+            append(QStringLiteral("LINK"), connected
+                                               ? QStringLiteral("VORN USB connection established")
+                                               : QStringLiteral("VORN USB connection lost; scanner placed on standby"));
+        }
+        if (stateText != m_lastState) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::DeviceStateLogQuietMs) {
+                append(QStringLiteral("DEVICE"),
+                       mappingConfigured
+                           ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
+                           : QStringLiteral("ON/OFF packet mapping is not configured"));
+                m_lastStateLogMs = now;
+            }
+        }
+        if (clientKey != m_lastClientKey) {
+            if (clientName.isEmpty()) {
+                append(QStringLiteral("CLIENT"), QStringLiteral("Client profile cleared; awaiting a client"));
+            } else {
+                const QString sex = clientSex.trimmed().toLower();
+                append(QStringLiteral("CLIENT"),
+                       QStringLiteral("Client profile loaded: %1 · %2")
+                           .arg(clientName, sex.isEmpty() ? QStringLiteral("profile not specified")
+                                                          : sex + QStringLiteral(" profile")));
+            }
+        }
+    }
+    m_lastConnected = connected;
+    m_lastState = stateText;
+    m_lastClientKey = clientKey;
+
+    const ScanPhase scanPhase = ScannerStatus::phaseFromName(phase);
+    m_stateLabel->setText(ScannerStatus::consoleText(connected, scanPhase));
+    setDynamicProperty(m_stateLabel, C::PropConsoleState, ScannerStatus::consoleState(connected, scanPhase));
+}
+
+void ActivityConsole::scrollToNewest()
+{
+    m_log->moveCursor(QTextCursor::End);
+    m_log->ensureCursorVisible();
+}

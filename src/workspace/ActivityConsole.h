@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPlainTextEdit;
+class QTime;
+
+// The "SYSTEM ACTIVITY" console: the operator's event record, one line per
+// event, and the link state label in its header. It reports the workstation
+// state once in full and afterwards only what changed.
+class ActivityConsole : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit ActivityConsole(QWidget *parent = nullptr);
+
+    QPlainTextEdit *log() const { return m_log; }
+
+    // Appends "[HH:mm:ss]  TAG       message" and keeps the newest line in
+    // view; an empty message is dropped.
+    void append(const QString &tag, const QString &message);
+    // Logs the link, programmed state and client as they change (the first
+    // call logs all four lines) and shows the state label for the link and
+    // the scan phase. stateText is "on", "off", "unknown" or
+    // "not_configured".
+    void reportStatus(bool connected, bool mappingConfigured, const QString &stateText, const QString &clientName,
+                      const QString &clientSex, const QString &phase);
+    // Keeps the newest event in view after the console changed size.
+    void scrollToNewest();
+
+    // "[HH:mm:ss]  TAG       message" (tag upper-cased, cut and padded to 8).
+    static QString activityLogLine(const QTime &time, const QString &tag, const QString &message);
+
+private:
+    QPlainTextEdit *m_log = nullptr;
+    QLabel *m_stateLabel = nullptr;
+    bool m_reported = false;
+    bool m_lastConnected = false;
+    QString m_lastState;
+    QString m_lastClientKey;
+    qint64 m_lastStateLogMs = 0;
+};

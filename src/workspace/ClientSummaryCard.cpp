@@ -1,0 +1,280 @@
+#include "workspace/ClientSummaryCard.h"
+
+#include "storage/ClientIntakeRecord.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/MainWindowConstants.h"
+#include "workspace/WorkspaceWidgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace C = MainWindowConstants;
+using namespace WorkspaceWidgets;
+
+QString ClientSummaryCard::elideText(const QString &text, int maxLength)
+{
+    const QString collapsed = text.simplified();
+    if (collapsed.isEmpty())
+        return QString();
+    if (maxLength < 1 || collapsed.size() <= maxLength)
+        return collapsed;
+    return collapsed.left(std::max(maxLength - 1, 1)).trimmed() + QStringLiteral("…");
+}
+
+QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLength)
+{
+    const QString cut = maxLength > 0 ? elideText(text, maxLength) : text.trimmed();
+    return cut.isEmpty() ? QString::fromLatin1(C::NotAvailable) : cut;
+}
+
+QString ClientSummaryCard::clientInitials(const QString &name)
+{
+    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("—");
+    QString initials = words.first().left(1).toUpper();
+    if (words.size() >= 2)
+        initials += words.last().left(1).toUpper();
+    return initials;
+}
+
+ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("patientSummaryCard"));
+    setProperty(C::PropCard, true);
+    setAccessibleName(QStringLiteral("Active client summary"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(8, 6, 8, 7);
+    box->setSpacing(4);
+
+    const bool hasClient = !client.name.trimmed().isEmpty();
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(6);
+    m_avatar = makeLabel(QStringLiteral("—"), QStringLiteral("patientRecordAvatar"), this);
+    m_avatar->setAlignment(Qt::AlignCenter);
+    m_avatar->setFixedSize(34, 34);
+    m_avatar->setAccessibleName(QStringLiteral("Client initials"));
+    header->addWidget(m_avatar);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto *title = makeLabel(QStringLiteral("Client profile"), QStringLiteral("patientSummaryTitle"), this);
+    title->setProperty(C::PropRole, QStringLiteral("sectionTitle"));
+    titles->addWidget(title);
+    m_subtitle = makeLabel(hasClient ? QStringLiteral("Consultation profile ready")
+                                           : QStringLiteral("Select a client to begin"),
+                                 QStringLiteral("patientSummarySubtitle"), this);
+    m_subtitle->setProperty(C::PropRole, QStringLiteral("subtitle"));
+    titles->addWidget(m_subtitle);
+    header->addLayout(titles);
+    header->addStretch(1);
+
+    m_statusBadge = makeLabel(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"),
+                                    QStringLiteral("patientRecordStatus"), this);
+    m_statusBadge->setProperty(C::PropRole,
+                                     hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
+    header->addWidget(m_statusBadge, 0, Qt::AlignVCenter);
+
+    m_quickEdit = new QPushButton(QStringLiteral("Edit"), this);
+    m_quickEdit->setObjectName(QStringLiteral("patientQuickEditButton"));
+    m_quickEdit->setProperty(C::PropVariant, QStringLiteral("ghost"));
+    m_quickEdit->setProperty(C::PropCompactAction, true);
+    m_quickEdit->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
+    m_quickEdit->setEnabled(hasClient);
+    m_quickEdit->setToolTip(QStringLiteral("Edit the active client's details"));
+    header->addWidget(m_quickEdit, 0, Qt::AlignVCenter);
+    box->addLayout(header);
+
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("patientSummaryDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    box->addWidget(divider);
+
+    m_nameValue = makeLabel(QString(), QStringLiteral("patientPrimaryName"), this);
+    m_nameValue->setMaximumHeight(28);
+    m_ageValue = makeLabel(QString(), QString(), this);
+    m_ageValue->setProperty(C::PropDemographic, true);
+    m_sexValue = makeLabel(QString(), QString(), this);
+    m_sexValue->setProperty(C::PropDemographic, true);
+    m_concernValue = makeLabel(QString(), QString(), this);
+    m_concernValue->setMaximumHeight(40);
+    m_goalValue = makeLabel(QString(), QString(), this);
+    m_goalValue->setMaximumHeight(40);
+
+    m_grid = new QGridLayout;
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(6);
+    m_grid->setVerticalSpacing(1);
+    box->addLayout(m_grid);
+
+    // The values start as the active client (empty at construction); the
+    // grid starts in its wide arrangement.
+    m_nameValue->setText(valueOrNotAvailable(client.name, C::ClientNameCut));
+    m_ageValue->setText(valueOrNotAvailable(client.age));
+    m_sexValue->setText(valueOrNotAvailable(client.sex));
+    m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
+    m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
+    m_nameValue->setProperty(C::PropFullText, m_nameValue->text());
+    m_concernValue->setProperty(C::PropFullText, m_concernValue->text());
+    m_goalValue->setProperty(C::PropFullText, m_goalValue->text());
+    rebuildGrid(2);
+    m_sizeClass = 2;
+}
+
+void ClientSummaryCard::showClient(const ActiveClient &client, const QString &concern, const QString &goal)
+{
+    m_nameValue->setProperty(C::PropFullText, valueOrNotAvailable(client.name, C::ClientNameCut));
+    m_nameValue->setText(m_nameValue->property(C::PropFullText).toString());
+    m_nameValue->setToolTip(client.name);
+    m_ageValue->setText(valueOrNotAvailable(client.age));
+    m_sexValue->setText(valueOrNotAvailable(client.sex));
+    m_concernValue->setProperty(C::PropFullText, valueOrNotAvailable(concern, C::ClientTextCut));
+    m_concernValue->setText(m_concernValue->property(C::PropFullText).toString());
+    m_concernValue->setToolTip(concern);
+    m_goalValue->setProperty(C::PropFullText, valueOrNotAvailable(goal, C::ClientTextCut));
+    m_goalValue->setText(m_goalValue->property(C::PropFullText).toString());
+    m_goalValue->setToolTip(goal);
+}
+
+void ClientSummaryCard::clearValues()
+{
+    for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
+        value->setText(QString::fromLatin1(C::NotAvailable));
+        value->setProperty(C::PropFullText, value->text());
+        value->setToolTip(QString());
+    }
+}
+
+void ClientSummaryCard::showClientState(const QString &name)
+{
+    const bool hasClient = !name.isEmpty();
+    const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
+    m_statusBadge->setText(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"));
+    setDynamicProperty(m_statusBadge, C::PropRole, statusRole);
+    m_subtitle->setText(hasClient ? QStringLiteral("Consultation profile ready")
+                                  : QStringLiteral("Select a client to begin"));
+    m_avatar->setText(clientInitials(name));
+    m_avatar->setToolTip(hasClient ? name : QStringLiteral("No active client"));
+    setDynamicProperty(m_avatar, C::PropClientActive, hasClient);
+    m_quickEdit->setEnabled(hasClient);
+}
+
+void ClientSummaryCard::applySizeClass(int sizeClass)
+{
+    if (sizeClass == m_sizeClass)
+        return;
+    m_sizeClass = sizeClass;
+    rebuildGrid(sizeClass);
+}
+
+void ClientSummaryCard::rebuildGrid(int sizeClass)
+{
+    if (!m_grid)
+        return;
+    QList<QLabel *> values = {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue};
+    while (QLayoutItem *item = m_grid->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            if (values.contains(qobject_cast<QLabel *>(widget)))
+                widget->hide();
+            else
+                delete widget;
+        }
+        delete item;
+    }
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        m_grid->setColumnStretch(column, 0);
+
+    for (QLabel *value : values) {
+        value->setProperty(C::PropFieldValue, true);
+        value->setWordWrap(true);
+    }
+    m_concernValue->setProperty(C::PropConcern, true);
+    m_goalValue->setProperty(C::PropConcern, true);
+
+    struct Cell
+    {
+        int row, column, span;
+    };
+    // name, age, sex, concern, goal
+    static const Cell Captions[3][5] = {
+        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {2, 0, 2}, {2, 2, 2}},
+        {{0, 0, 2}, {0, 2, 1}, {0, 3, 1}, {0, 4, 2}, {0, 6, 2}},
+        {{0, 0, 3}, {0, 3, 1}, {0, 4, 1}, {0, 5, 3}, {0, 8, 3}},
+    };
+    static const char *CaptionTexts[5] = {"CLIENT NAME", "AGE", "SEX", "PRESENTING CONCERN", "WELLNESS GOAL"};
+    const int cls = std::clamp(sizeClass, 0, 2);
+    for (int i = 0; i < 5; ++i) {
+        const Cell &cell = Captions[cls][i];
+        auto *caption = new QLabel(QLatin1String(CaptionTexts[i]), this);
+        caption->setProperty(C::PropFieldLabel, true);
+        m_grid->addWidget(caption, cell.row, cell.column, 1, cell.span);
+        m_grid->addWidget(values[i], cell.row + 1, cell.column, 1, cell.span);
+    }
+    // The goal column stretches like the concern column, so the two long
+    // texts share the width evenly.
+    if (cls == 2) {
+        m_grid->setColumnStretch(0, 2);
+        m_grid->setColumnStretch(5, 4);
+        m_grid->setColumnStretch(8, 4);
+    } else if (cls == 1) {
+        m_grid->setColumnStretch(0, 2);
+        m_grid->setColumnStretch(4, 4);
+        m_grid->setColumnStretch(6, 4);
+    } else {
+        m_grid->setColumnStretch(0, 3);
+        m_grid->setColumnStretch(2, 2);
+    }
+    for (QLabel *value : values)
+        value->show();
+    m_grid->invalidate();
+    m_grid->activate();
+}
+
+void ClientSummaryCard::fitTexts()
+{
+    // The name, concern and goal cells have room for a line or a few; a text
+    // that needs more ends in "…" at a word instead of being cut off.
+    for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue}) {
+        if (!label || label->width() <= 0)
+            continue;
+        const QString full = label->property(C::PropFullText).toString();
+        if (full.isEmpty())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const int width = label->contentsRect().width();
+        const int height = label->maximumHeight();
+        const auto fits = [&](const QString &text) {
+            return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() <= height;
+        };
+        if (fits(full)) {
+            if (label->text() != full)
+                label->setText(full);
+            continue;
+        }
+        const QStringList words = full.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int low = 0;
+        int high = words.size() - 1;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (fits(QStringList(words.mid(0, middle)).join(QLatin1Char(' ')) + QStringLiteral("…")))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
+        // One long word: cut it by characters.
+        while (shown.size() > 2 && !fits(shown))
+            shown = shown.left(shown.size() - 2) + QStringLiteral("…");
+        if (label->text() != shown)
+            label->setText(shown);
+    }
+}

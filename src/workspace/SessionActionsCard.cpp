@@ -1,0 +1,99 @@
+#include "workspace/SessionActionsCard.h"
+
+#include "storage/WorkstationSettings.h"
+#include "workspace/FlowLayout.h"
+#include "workspace/MainWindowConstants.h"
+#include "workspace/WorkspaceWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace C = MainWindowConstants;
+using namespace WorkspaceWidgets;
+
+SessionActionsCard::SessionActionsCard(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("primaryActionsCard"));
+    setProperty(C::PropRole, QStringLiteral("actionbar"));
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(7, 5, 7, 6);
+    box->setSpacing(3);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(1, 0, 1, 0);
+    header->setSpacing(8);
+    auto *title = makeLabel(QStringLiteral("SESSION ACTIONS"), QStringLiteral("primaryActionsTitle"), this);
+    title->setProperty(C::PropRole, QStringLiteral("eyebrow"));
+    title->setContentsMargins(1, 0, 0, 0);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_hint = makeLabel(QStringLiteral("CLIENT  •  DEVICE  •  SESSION"), QStringLiteral("primaryActionsHint"), this);
+    header->addWidget(m_hint);
+    box->addLayout(header);
+
+    auto *row = new FlowLayout(nullptr, 0, 5, 5);
+    const auto prepare = [](QPushButton *button, const QString &variant) {
+        button->setMinimumHeight(44);
+        button->setProperty(C::PropWorkflow, true);
+        button->setProperty(C::PropVariant, variant);
+    };
+
+    m_newClient = new QPushButton(QStringLiteral("New Client"), this);
+    m_newClient->setIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24));
+    prepare(m_newClient, QStringLiteral("primary"));
+    m_newClient->setMinimumWidth(112);
+    m_newClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_newClient->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_newClient->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    m_newClient->setToolTip(QStringLiteral("Create a client record and begin a wellness consultation"));
+    row->addWidget(m_newClient);
+
+    m_prepareDevice = new QPushButton(QStringLiteral("Prepare Device"), this);
+    m_prepareDevice->setObjectName(QStringLiteral("startVornSessionButton"));
+    m_prepareDevice->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_prepareDevice->setIconSize(QSize(20, 20));
+    prepare(m_prepareDevice, QStringLiteral("success"));
+    m_prepareDevice->setMinimumWidth(112);
+    m_prepareDevice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_prepareDevice->setToolTip(QStringLiteral("Validate the client and VORN device, then begin a protected session"));
+    row->addWidget(m_prepareDevice);
+
+    m_deviceAction = new QPushButton(this);
+    m_deviceAction->setObjectName(QStringLiteral("deviceReviewButton"));
+    m_deviceAction->setIcon(loadScaledIcon(QLatin1String(C::IconEyeScan), 20));
+    m_deviceAction->setIconSize(QSize(20, 20));
+    prepare(m_deviceAction, QStringLiteral("tonal"));
+    m_deviceAction->setStyleSheet(QLatin1String(C::DeviceButtonSheet));
+    m_deviceAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+    row->addWidget(m_deviceAction);
+
+    m_editClient = new QPushButton(QStringLiteral("Edit Client"), this);
+    m_editClient->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
+    prepare(m_editClient, QStringLiteral("ghost"));
+    m_editClient->setMinimumWidth(112);
+    m_editClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_editClient->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_editClient->setEnabled(false);
+    m_editClient->setToolTip(QStringLiteral("Review or update the active client's details"));
+    row->addWidget(m_editClient);
+
+    box->addLayout(row);
+}
+
+void SessionActionsCard::setNextStep(const QString &text, const QString &state)
+{
+    m_hint->setText(text);
+    setDynamicProperty(m_hint, C::PropWorkflowState, state);
+}
+
+void SessionActionsCard::detachDeviceAction(QWidget *owner)
+{
+    const QList<FlowLayout *> flows = findChildren<FlowLayout *>();
+    for (FlowLayout *flow : flows)
+        flow->removeWidget(m_deviceAction);
+    m_deviceAction->setParent(owner);
+    m_deviceAction->hide();
+}

@@ -1,0 +1,43 @@
+#include "workspace/WorkspaceContext.h"
+
+#include "storage/WorkstationSettings.h"
+#include "workspace/session/ScanSession.h"
+
+#include <QFileDialog>
+
+WorkspaceContext::WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue)
+    : m_session(session)
+    , m_playCue(std::move(playCue))
+{
+}
+
+void WorkspaceContext::setMessagePresenter(MessagePresenter *presenter)
+{
+    m_presenter = presenter ? presenter : &m_boxes;
+}
+
+bool WorkspaceContext::scanInProgress() const
+{
+    return m_session && (m_session->scanPending() || m_session->scanActive());
+}
+
+bool WorkspaceContext::demoMode() const
+{
+    return m_session && m_session->demoMode();
+}
+
+void WorkspaceContext::playGuidanceCue(const QString &cue)
+{
+    if (m_playCue)
+        m_playCue(cue);
+}
+
+QString WorkspaceContext::chooseFolder(const QString &title, const QString &startFolder, QWidget *parent)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+WorkstationSettings &WorkspaceContext::settings()
+{
+    return workstationSettings();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "storage/WorkstationContext.h"
+#include "workspace/BoxMessagePresenter.h"
+
+#include <functional>
+
+class ScanSession;
+
+// The main window's side of the dialogs' context: the scan state comes from
+// the window's scan session, cues go through the window's guidance, and
+// messages through a presenter (message boxes unless a test puts its own
+// presenter in place).
+class WorkspaceContext : public WorkstationContext
+{
+public:
+    WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue);
+
+    // Not owned; nullptr goes back to message boxes.
+    void setMessagePresenter(MessagePresenter *presenter);
+
+    bool scanInProgress() const override;
+    bool demoMode() const override;
+    void playGuidanceCue(const QString &cue) override;
+    MessagePresenter &messages() override { return *m_presenter; }
+    QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent) override;
+    WorkstationSettings &settings() override;
+
+private:
+    ScanSession *m_session;
+    std::function<void(const QString &cue)> m_playCue;
+    BoxMessagePresenter m_boxes;
+    MessagePresenter *m_presenter = &m_boxes;
+};

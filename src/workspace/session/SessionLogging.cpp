@@ -1,0 +1,5 @@
+#include "workspace/session/SessionLogging.h"
+
+#include "workspace/session/ScanConstants.h"
+
+Q_LOGGING_CATEGORY(lcIntakeWellness, ScanConstants::kLogCategoryIntakeWellness)
