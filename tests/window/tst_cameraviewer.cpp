@@ -14,7 +14,7 @@
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
-#include "workspace/FlowLayout.h"
+#include "charts/FlowLayout.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
 

@@ -1,0 +1,105 @@
+#include "results/ClientContextCards.h"
+
+#include "results/ResultCardBuilders.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+
+namespace {
+
+constexpr int kMaxDailyPattern = 5;
+
+// Only string values are shown; anything else counts as empty.
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QString orFallback(const QString &value, const QString &fallback)
+{
+    return value.isEmpty() ? fallback : value;
+}
+
+QString blankOr(const QString &value, const QString &fallback)
+{
+    return value.trimmed().isEmpty() ? fallback : value;
+}
+
+QFrame *sectionCard()
+{
+    QFrame *card = B::frame(QStringLiteral("vornResultSection"));
+    B::vbox(card, 18, 15, 18, 15, 7);
+    return card;
+}
+
+} // namespace
+
+QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisitionCard)
+{
+    const WorkspaceValues &v = build.values;
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("vornClientContextRow"));
+    QHBoxLayout *rowLayout = B::hbox(row, 0, 0, 0, 0, 12);
+
+    QFrame *client = sectionCard();
+    auto *column = static_cast<QVBoxLayout *>(client->layout());
+    column->addWidget(B::propertyLabel(B::tr("Client context"), "resultSectionTitle", true));
+    column->addWidget(B::propertyLabel(
+        B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
+            .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr("not supplied")),
+                 orFallback(text(v.client, "gender"), B::tr("profile not supplied")),
+                 orFallback(text(v.client, "height"), QStringLiteral("\u2014")),
+                 orFallback(text(v.client, "weight"), QStringLiteral("\u2014"))),
+        "resultPrimaryText", true));
+    QStringList conditions;
+    for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
+        const QString condition = entry.toString().trimmed();
+        if (!condition.isEmpty())
+            conditions << condition;
+    }
+    column->addWidget(B::propertyLabel(
+        B::tr("Concern: %1\nWellness goal: %2\nReported background: %3")
+            .arg(blankOr(text(v.client, "concerns"), B::tr("Not supplied")),
+                 blankOr(text(v.client, "wellness_goals"), B::tr("Not supplied")),
+                 conditions.isEmpty() ? B::tr("None recorded") : conditions.join(QStringLiteral(", "))),
+        "resultBodyText", true));
+    const QJsonObject plan = v.section("personalized_consultation");
+    QStringList pattern;
+    for (const QJsonValue &entry : plan.value(QLatin1String("daily_pattern")).toArray()) {
+        const QJsonObject item = entry.toObject();
+        if (!item.value(QLatin1String("recorded")).toBool())
+            continue;
+        if (pattern.size() >= kMaxDailyPattern)
+            break;
+        pattern << QStringLiteral("%1: %2").arg(text(item, "label"), text(item, "value"));
+    }
+    column->addWidget(B::propertyLabel(
+        B::tr("Height-and-weight context: %1\nDaily pattern: %2")
+            .arg(text(plan.value(QLatin1String("profile")).toObject(), "bmi_context"),
+                 pattern.isEmpty() ? B::tr("Not supplied") : pattern.join(QStringLiteral("  \u00b7  "))),
+        "resultBodyText", true));
+    column->addStretch(1);
+    rowLayout->addWidget(client, 1);
+
+    QFrame *acquisition = sectionCard();
+    auto *acquisitionColumn = static_cast<QVBoxLayout *>(acquisition->layout());
+    acquisitionColumn->addWidget(B::propertyLabel(B::tr("Acquisition record"), "resultSectionTitle", true));
+    acquisitionColumn->addWidget(B::propertyLabel(v.sensorName, "resultPrimaryText", true));
+    acquisitionColumn->addWidget(B::propertyLabel(
+        B::tr("Model: %1\nHardware: %2\nIntegrity: Connected and ON for the full scan")
+            .arg(orFallback(text(v.device, "model").trimmed(), B::tr("Not supplied")),
+                 orFallback(text(v.device, "hardware_id").trimmed(), B::tr("Not supplied"))),
+        "resultBodyText", true));
+    acquisitionColumn->addStretch(1);
+    rowLayout->addWidget(acquisition, 1);
+    if (acquisitionCard)
+        *acquisitionCard = acquisition;
+    return row;
+}
