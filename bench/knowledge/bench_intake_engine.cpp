@@ -1,11 +1,17 @@
-// Builds the consultation document and the intake assessment for 200 varied
-// intakes, warm (knowledge base present) and cold (each build creates and
-// seeds a new knowledge base), and sets apart the time that opening and
-// seeding the database and the body-system assessments take. The baseline
+// Builds the complete consultation document and the intake assessment for
+// 200 varied intakes, warm (knowledge base present) and cold (each build
+// creates and seeds a new knowledge base), and sets apart the time that
+// opening and seeding the database, the body-system assessments and the
+// second half of the document (the sections after the database is closed,
+// the lifestyle-only pass, the prevention review and the brief) take. The
+// baseline
 // opens the same SQLite file and runs one SELECT; it takes turns with the
 // engine. Prints min, median and max of each. Run by hand:
 // bench/bench_intake_engine [intakes].
 
+#include "consultation/core/ConsultationBrief.h"
+#include "consultation/core/LifestyleProgram.h"
+#include "consultation/core/WellnessDocumentKeys.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/IntakeValidation.h"
 #include "knowledge/KnowledgeBase.h"
@@ -13,6 +19,14 @@
 #include "knowledge/engine/EngineInputs.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "sections/BodySystemAssessments.h"
+#include "sections/ClientDiscussionGuide.h"
+#include "sections/ConsultationActionMatrix.h"
+#include "sections/ContextIntegrity.h"
+#include "sections/DecisionSupport.h"
+#include "sections/PersonalizedConsultation.h"
+#include "sections/PhilippineLifestylePlan.h"
+#include "sections/PreventionReview.h"
+#include "sections/WellnessProgram90Days.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,7 +116,7 @@ Spread spreadOf(QVector<qint64> samples)
 
 void printSpread(const char *label, const Spread &spread)
 {
-    std::printf("  %-44s min %8.3f  median %8.3f  max %8.3f ms\n", label, spread.min, spread.median, spread.max);
+    std::printf("  %-52s min %8.3f  median %8.3f  max %8.3f ms\n", label, spread.min, spread.median, spread.max);
 }
 
 // Opens the file under a fresh connection and applies schema and seed, as
@@ -142,6 +156,51 @@ qint64 timeBodySystems(const QString &file, const QJsonObject &intake)
     }
     kb.close();
     return elapsed;
+}
+
+// The second half of the document as the engine builds it, from the first
+// half of a document the engine built: personalized consultation, context
+// integrity, decision support, discussion guide, lifestyle plan, 90-day
+// program, action matrix, the lifestyle-only pass, prevention review and
+// brief. The cleaned intake comes from validation, outside the timing.
+qint64 timePartTwo(const QString &file, const QJsonObject &intake, const QJsonObject &built)
+{
+    QJsonObject cleaned;
+    {
+        KnowledgeBase kb;
+        if (!kb.open(file))
+            return 0;
+        cleaned = validateIntake(kb.database(), intake).cleanedIntake;
+        kb.close();
+    }
+    const QJsonArray bodySystems = built.value(QStringLiteral("body_systems")).toArray();
+    const QJsonObject quality = built.value(QStringLiteral("analysis_quality")).toObject();
+    const QJsonObject summary = built.value(QStringLiteral("consultation_summary")).toObject();
+    const QJsonObject scenarios = built.value(QStringLiteral("lifestyle_continuation_scenarios")).toObject();
+    const QJsonObject symptoms = built.value(QStringLiteral("symptom_conversation_review")).toObject();
+    const bool bmiAvailable = built.value(QStringLiteral("bmi_available")).toBool();
+    const double bmi = built.value(QStringLiteral("bmi")).toDouble();
+    QJsonObject document = built;
+
+    QElapsedTimer timer;
+    timer.start();
+    const QJsonObject pc = buildPersonalizedConsultation(cleaned, bodySystems, summary, quality, bmiAvailable, bmi);
+    const QJsonObject integrity = buildContextIntegrity(cleaned, quality, bmiAvailable);
+    const QJsonObject decision = buildDecisionSupport(quality, integrity, bodySystems, pc);
+    const QJsonObject guide = buildClientDiscussionGuide(cleaned, bodySystems, symptoms, scenarios, pc);
+    const QJsonObject plan = buildPhilippineLifestylePlan(cleaned, bodySystems, pc);
+    document.insert(QStringLiteral("personalized_consultation"), pc);
+    document.insert(QStringLiteral("context_integrity"), integrity);
+    document.insert(QStringLiteral("decision_support"), decision);
+    document.insert(QStringLiteral("client_discussion_guide"), guide);
+    document.insert(QStringLiteral("philippine_lifestyle_plan"), plan);
+    document.insert(QStringLiteral("wellness_program_90_days"), buildWellnessProgram90Days(cleaned, plan));
+    document.insert(QStringLiteral("consultation_action_matrix"),
+                    buildConsultationActionMatrix(cleaned, bodySystems, pc, decision));
+    document = buildLifestyleProgram(document);
+    document.insert(QStringLiteral("prevention_review"), buildPreventionReview(cleaned, document));
+    document.insert(QStringLiteral("consultation_brief"), buildConsultationBrief(cleaned, document));
+    return timer.nsecsElapsed();
 }
 
 // Plain baseline: open the SQLite file, run one SELECT, close.
@@ -194,13 +253,17 @@ int main(int argc, char **argv)
     // Warm, the sides taking turns per intake: the whole document, the
     // baseline, the body-system stage on its own, opening and seeding, and
     // the intake assessment.
-    QVector<qint64> warm, baseline, bodySystems, openAndSeed, assessment;
+    QVector<qint64> warm, baseline, bodySystems, partTwo, openAndSeed, assessment;
+    int incomplete = 0;
     for (const QJsonObject &intake : intakes) {
         timer.start();
-        failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
+        const IntakeEngineResult built = buildIntakeWellnessReport(intake);
         warm << timer.nsecsElapsed();
+        failures += built.ok ? 0 : 1;
+        incomplete += isCompleteWellnessDocument(built.document) ? 0 : 1;
         baseline << timeBaseline(file);
         bodySystems << timeBodySystems(file, intake);
+        partTwo << timePartTwo(file, intake, built.document);
         openAndSeed << timeOpenAndSeed(file);
         timer.start();
         buildIntakeAssessment(intake);
@@ -210,9 +273,10 @@ int main(int argc, char **argv)
     const Spread warmSpread = spreadOf(warm);
     const Spread baseSpread = spreadOf(baseline);
     const Spread bodySpread = spreadOf(bodySystems);
+    const Spread partTwoSpread = spreadOf(partTwo);
     const Spread openSpread = spreadOf(openAndSeed);
     const Spread assessSpread = spreadOf(assessment);
-    std::printf("intakes: %d (engine failures: %d)\n", count, failures);
+    std::printf("intakes: %d (engine failures: %d, incomplete documents: %d)\n", count, failures, incomplete);
     std::printf("time per document:\n");
     printSpread("warm document (knowledge base present)", warmSpread);
     printSpread("baseline (open SQLite, one SELECT, close)", baseSpread);
@@ -220,13 +284,16 @@ int main(int argc, char **argv)
     std::printf("parts of a warm document:\n");
     printSpread("open + schema + seed", openSpread);
     printSpread("body-system assessments", bodySpread);
+    printSpread("second half (sections after the database, brief)", partTwoSpread);
     printSpread("intake assessment (beside the document)", assessSpread);
     std::printf("ratio of medians, warm document / baseline: %.1fx\n",
                 baseSpread.median > 0 ? warmSpread.median / baseSpread.median : 0.0);
     const double bodyShare = warmSpread.median > 0 ? bodySpread.median / warmSpread.median : 0.0;
     std::printf("body-system stage share of a warm document (medians): %.0f%%\n", 100.0 * bodyShare);
+    const double partTwoShare = warmSpread.median > 0 ? partTwoSpread.median / warmSpread.median : 0.0;
+    std::printf("second-half share of a warm document (medians): %.0f%%\n", 100.0 * partTwoShare);
     std::printf("warm document + assessment target 30 ms: %s\n",
                 warmSpread.median + assessSpread.median < 30.0 ? "met" : "NOT met");
     std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
-    return failures == 0 ? 0 : 1;
+    return failures == 0 && incomplete == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "WorkstationProcess.h"
 
+#include "consultation/core/WellnessDocumentKeys.h"
 #include "report/CompletedUsbScan.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
@@ -176,6 +177,7 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
 
     const QJsonObject consultation = record.value("wellness_consultation").toObject();
     QCOMPARE(consultation.value("schema").toString(), QStringLiteral("halcyrentix-intake-wellness-v10"));
+    QVERIFY2(isCompleteWellnessDocument(consultation), qPrintable(consultation.keys().join(QLatin1Char(','))));
     QVERIFY(!record.value("intake_assessment_47").toObject().isEmpty());
 
     workstation.process.terminate();

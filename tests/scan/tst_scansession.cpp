@@ -4,6 +4,7 @@
 #include "LogRecorder.h"
 #include "TestSupport.h"
 
+#include "consultation/core/WellnessDocumentKeys.h"
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
@@ -461,8 +462,12 @@ void ScanSessionTest::completionStoresOneCompletedRecord()
     QCOMPARE(read.value(QStringLiteral("parameter_schema_status")).toString(),
              QStringLiteral("awaiting_device_mapping"));
     QCOMPARE(read.value(QStringLiteral("client")).toObject(), validIntake());
-    QCOMPARE(read.value(QStringLiteral("wellness_consultation")).toObject().value(QStringLiteral("schema")).toString(),
-             QStringLiteral("halcyrentix-intake-wellness-v10"));
+    const QJsonObject consultation = read.value(QStringLiteral("wellness_consultation")).toObject();
+    QCOMPARE(consultation.value(QStringLiteral("schema")).toString(), QStringLiteral("halcyrentix-intake-wellness-v10"));
+    // The stored document is the complete one, brief and prevention review included.
+    QVERIFY(isCompleteWellnessDocument(consultation));
+    QCOMPARE(consultation.value(QStringLiteral("consultation_brief")).toObject().value(QStringLiteral("schema")).toString(),
+             QStringLiteral("consultation-brief-v2"));
     QCOMPARE(read.value(QStringLiteral("intake_assessment_47")).toObject().value(QStringLiteral("model_version")).toString(),
              QStringLiteral("intake-47-v4"));
 

@@ -1,5 +1,7 @@
 #include "knowledge/engine/IntakeWellnessEngine.h"
 
+#include "consultation/core/ConsultationBrief.h"
+#include "consultation/core/LifestyleProgram.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeValidation.h"
@@ -11,13 +13,21 @@
 #include "knowledge/TermText.h"
 #include "knowledge/engine/EngineInputs.h"
 #include "sections/BodySystemAssessments.h"
+#include "sections/ClientDiscussionGuide.h"
+#include "sections/ConsultationActionMatrix.h"
 #include "sections/ConsultationDomains.h"
+#include "sections/ContextIntegrity.h"
+#include "sections/DecisionSupport.h"
 #include "sections/IntakeConsultationSummary.h"
 #include "sections/LifestyleContinuationScenarios.h"
+#include "sections/PersonalizedConsultation.h"
+#include "sections/PhilippineLifestylePlan.h"
 #include "sections/PotentialHealthConsiderations.h"
+#include "sections/PreventionReview.h"
 #include "sections/RoutineDriverProfile.h"
 #include "sections/SymptomConversationReview.h"
 #include "sections/WellnessConnections.h"
+#include "sections/WellnessProgram90Days.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -303,12 +313,25 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
         return result;
     }
 
+    // The sections that need no database, each from the cleaned intake and
+    // the sections before it.
     const QJsonObject consultationSummary = buildIntakeConsultationSummary(stage.bodySystems, stage.analysisQuality);
     const QJsonObject bmiProfile = buildBmiSection(stage.bmiAvailable, stage.bmi);
     const QJsonArray considerations =
         buildPotentialHealthConsiderations(stage.cleanedIntake, stage.priorities, stage.bmiAvailable, stage.bmi);
+    const QJsonObject personalized =
+        buildPersonalizedConsultation(stage.cleanedIntake, stage.bodySystems, consultationSummary,
+                                      stage.analysisQuality, stage.bmiAvailable, stage.bmi);
+    const QJsonObject contextIntegrity =
+        buildContextIntegrity(stage.cleanedIntake, stage.analysisQuality, stage.bmiAvailable);
+    const QJsonObject decisionSupport =
+        buildDecisionSupport(stage.analysisQuality, contextIntegrity, stage.bodySystems, personalized);
+    const QJsonObject discussionGuide =
+        buildClientDiscussionGuide(stage.cleanedIntake, stage.bodySystems, stage.symptomReview,
+                                   stage.continuationScenarios, personalized);
+    const QJsonObject lifestylePlan = buildPhilippineLifestylePlan(stage.cleanedIntake, stage.bodySystems, personalized);
 
-    QJsonObject &document = result.document;
+    QJsonObject document;
     document.insert(QStringLiteral("schema"), QLatin1String(kDocumentSchema));
     document.insert(QStringLiteral("knowledge_base_schema_version"), kSchemaVersionNumber);
     document.insert(QStringLiteral("body_system_rule_count"), kBodySystemRuleCount);
@@ -324,7 +347,11 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     document.insert(QStringLiteral("input_completeness"),
                     stage.analysisQuality.value(QStringLiteral("completeness_percent")));
     document.insert(QStringLiteral("analysis_quality"), stage.analysisQuality);
+    document.insert(QStringLiteral("context_integrity"), contextIntegrity);
+    document.insert(QStringLiteral("decision_support"), decisionSupport);
     document.insert(QStringLiteral("bmi_available"), stage.bmiAvailable);
+    // The same rounding as every section that prints the BMI, so the figure
+    // reads alike wherever it appears.
     document.insert(QStringLiteral("bmi"),
                     stage.bmiAvailable ? QJsonValue(roundBmiToTenth(stage.bmi)) : QJsonValue(QJsonValue::Null));
     document.insert(QStringLiteral("bmi_profile"), bmiProfile);
@@ -333,12 +360,27 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     document.insert(QStringLiteral("consultation_domains"), stage.consultationDomains);
     document.insert(QStringLiteral("lifestyle_continuation_scenarios"), stage.continuationScenarios);
     document.insert(QStringLiteral("symptom_conversation_review"), stage.symptomReview);
+    document.insert(QStringLiteral("client_discussion_guide"), discussionGuide);
+    document.insert(QStringLiteral("philippine_lifestyle_plan"), lifestylePlan);
     document.insert(QStringLiteral("priorities"), stage.priorities);
     document.insert(QStringLiteral("body_systems"), stage.bodySystems);
     document.insert(QStringLiteral("wellness_connections"), stage.wellnessConnections);
     document.insert(QStringLiteral("consultation_summary"), consultationSummary);
+    document.insert(QStringLiteral("personalized_consultation"), personalized);
     document.insert(QStringLiteral("population_statistics"), stage.populationStatistics);
     document.insert(QStringLiteral("sources"), stage.sources);
+
+    document.insert(QStringLiteral("wellness_program_90_days"),
+                    buildWellnessProgram90Days(stage.cleanedIntake, lifestylePlan));
+    document.insert(QStringLiteral("consultation_action_matrix"),
+                    buildConsultationActionMatrix(stage.cleanedIntake, stage.bodySystems, personalized,
+                                                  decisionSupport));
+    // The lifestyle-only pass owns the program's and the matrix's closing
+    // texts; the prevention review and the brief read the finished document.
+    document = buildLifestyleProgram(document);
+    document.insert(QStringLiteral("prevention_review"), buildPreventionReview(stage.cleanedIntake, document));
+    document.insert(QStringLiteral("consultation_brief"), buildConsultationBrief(stage.cleanedIntake, document));
+    result.document = document;
 
     result.ok = true;
     result.message = QString::fromLatin1(kMessageSuccess).arg(stage.priorities.size());

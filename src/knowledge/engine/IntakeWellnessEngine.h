@@ -8,8 +8,9 @@
 
 // The offline rule engine: validates the intake against the knowledge base's
 // field rules, evaluates the knowledge base's rules with negation scope and
-// assembles the consultation document (schema
-// "halcyrentix-intake-wellness-v10") from the sections this version builds.
+// assembles the complete consultation document (schema
+// "halcyrentix-intake-wellness-v10", all 36 sections) from the section
+// builders, the lifestyle-only pass and the consultation brief.
 // An empty path selects knowledgeBasePath(). The knowledge base is created,
 // seeded and opened under a connection of its own for this one call, and the
 // connection is removed again on every path.

@@ -8,6 +8,8 @@
 
 #include "TestSupport.h"
 
+#include "consultation/core/LifestyleProgram.h"
+#include "consultation/core/WellnessDocumentKeys.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
@@ -19,6 +21,8 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -123,6 +127,9 @@ private Q_SLOTS:
     void brokenSectionTablesFailTheBuild_data();
     void brokenSectionTablesFailTheBuild();
     void aMegabyteOfConcernsKeepsEveryExcerptShort();
+    void storedMatrixAndProgramCarryTheLifestylePassTexts();
+    void closingSectionsReadTheFinishedDocument();
+    void clientWordsHoldingPlaceholdersArriveVerbatim();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -210,16 +217,13 @@ void IntakeEngineTest::documentHeader()
     QVERIFY(doc.value(QStringLiteral("generated_at")).toString().endsWith(QLatin1Char('Z')));
     QVERIFY(qAbs(generated.secsTo(QDateTime::currentDateTimeUtc())) < 60);
     QCOMPARE(doc.value(QStringLiteral("input_completeness")).toInt(), 14);
-    // The sections this version builds are all present...
-    for (const char *key : {"body_systems", "wellness_connections", "routine_driver_profile", "consultation_domains",
-                            "lifestyle_continuation_scenarios", "symptom_conversation_review",
-                            "consultation_summary", "potential_health_considerations"})
-        QVERIFY2(doc.contains(QLatin1String(key)), key);
-    // ...and those of later builders are not invented here.
-    for (const char *key : {"context_integrity", "decision_support", "personalized_consultation",
-                            "client_discussion_guide", "philippine_lifestyle_plan", "consultation_brief",
-                            "prevention_review", "wellness_program_90_days", "consultation_action_matrix"})
-        QVERIFY2(!doc.contains(QLatin1String(key)), key);
+    // The document is complete: every one of the 36 keys, nothing else.
+    QVERIFY(isCompleteWellnessDocument(doc));
+    QCOMPARE(doc.keys().size(), wellnessDocumentKeys().size());
+    QCOMPARE(doc.value(QStringLiteral("consultation_brief")).toObject().value(QStringLiteral("schema")).toString(),
+             QStringLiteral("consultation-brief-v2"));
+    QCOMPARE(doc.value(QStringLiteral("prevention_review")).toObject().value(QStringLiteral("schema")).toString(),
+             QStringLiteral("intake-prevention-review-v1"));
     // The knowledge base is private to its owner after a successful build.
     QCOMPARE(QFile::permissions(defaultFile()) & 0x0777 & ~(QFile::ReadUser | QFile::WriteUser),
              QFileDevice::Permissions());
@@ -561,8 +565,119 @@ void IntakeEngineTest::aMegabyteOfConcernsKeepsEveryExcerptShort()
                                     .toArray();
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.at(0).toObject().value(QStringLiteral("recorded_excerpt")).toString().size(), 180);
-    // The whole document stays small however long the note is.
-    QVERIFY(QJsonDocument(doc).toJson(QJsonDocument::Compact).size() < 200 * 1024);
+    // The note is quoted whole only where the client's own words are shown
+    // (client voice, conversation prompts, summary text); everything else
+    // stays small however long the note is.
+    qint64 quotedBytes = 0;
+    int quotes = 0;
+    std::function<void(const QJsonValue &)> walk = [&](const QJsonValue &value) {
+        // A prompt that speaks the note mid-sentence drops its closing stop.
+        if (value.isString() && value.toString().size() >= concerns.size() - 1) {
+            QVERIFY(value.toString().contains(concerns.left(concerns.size() - 1)));
+            quotedBytes += value.toString().toUtf8().size();
+            ++quotes;
+        } else if (value.isArray()) {
+            for (const QJsonValue &element : value.toArray())
+                walk(element);
+        } else if (value.isObject()) {
+            for (const QJsonValue &member : value.toObject())
+                walk(member);
+        }
+    };
+    walk(doc);
+    QVERIFY2(quotes > 0 && quotes <= 6, qPrintable(QString::number(quotes)));
+    QVERIFY(QJsonDocument(doc).toJson(QJsonDocument::Compact).size() - quotedBytes < 200 * 1024);
+}
+
+void IntakeEngineTest::storedMatrixAndProgramCarryTheLifestylePassTexts()
+{
+    QJsonObject intake = adult();
+    intake.insert(QStringLiteral("sleep"), QStringLiteral("Poor"));
+    intake.insert(QStringLiteral("sleep_hours"), 5);
+    intake.insert(QStringLiteral("wellness_goals"), QStringLiteral("Sleep better"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject matrix = result.document.value(QStringLiteral("consultation_action_matrix")).toObject();
+    QVERIFY(!matrix.value(QStringLiteral("rows")).toArray().isEmpty());
+    // The matrix builder writes its own scope and sequence; the stored
+    // document carries those of the lifestyle-only pass.
+    QCOMPARE(matrix.value(QStringLiteral("scope")).toString(),
+             QStringLiteral("Recorded intake, practical lifestyle actions and follow-up; not a diagnosis."));
+    QCOMPARE(matrix.value(QStringLiteral("consultation_sequence")).toArray(),
+             (QJsonArray{QStringLiteral("Explain the recorded focus"), QStringLiteral("Choose one realistic lifestyle action"),
+                         QStringLiteral("Agree on a follow-up observation")}));
+    const QJsonObject program = result.document.value(QStringLiteral("wellness_program_90_days")).toObject();
+    QCOMPARE(program.value(QStringLiteral("activation_rule")).toString(),
+             QStringLiteral("Choose practical lifestyle actions together and review the client's own observations."));
+    // The current program keeps its own phases through the pass.
+    const QJsonArray phases = program.value(QStringLiteral("phases")).toArray();
+    QCOMPARE(phases.size(), 5);
+    QCOMPARE(phases.first().toObject().value(QStringLiteral("period_label")).toString(), QString::fromUtf8("Days 1–7"));
+    for (const QJsonValue &phase : phases)
+        QCOMPARE(phase.toObject().value(QStringLiteral("review_prompt")).toString(),
+                 QStringLiteral("Discuss what was manageable and what to adapt next."));
+}
+
+void IntakeEngineTest::closingSectionsReadTheFinishedDocument()
+{
+    QJsonObject intake = adult(160, 70, 52);
+    intake.insert(QStringLiteral("activity"), QStringLiteral("Sedentary"));
+    intake.insert(QStringLiteral("smoking"), QStringLiteral("Yes"));
+    intake.insert(QStringLiteral("blood_pressure"), QStringLiteral("182/96"));
+    intake.insert(QStringLiteral("readiness"), QStringLiteral("Considering"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject &doc = result.document;
+
+    // One prevention opportunity per scenario of the stored document.
+    const QJsonArray scenarios =
+        doc.value(QStringLiteral("lifestyle_continuation_scenarios")).toObject().value(QStringLiteral("scenarios")).toArray();
+    const QJsonObject prevention = doc.value(QStringLiteral("prevention_review")).toObject();
+    QVERIFY(!scenarios.isEmpty());
+    QCOMPARE(prevention.value(QStringLiteral("opportunity_count")).toInt(), scenarios.size());
+    for (int i = 0; i < scenarios.size(); ++i)
+        QCOMPARE(prevention.value(QStringLiteral("opportunities")).toArray().at(i).toObject().value(QStringLiteral("id")),
+                 scenarios.at(i).toObject().value(QStringLiteral("id")));
+    QCOMPARE(prevention.value(QStringLiteral("confirmations")).toArray().first().toObject().value(QStringLiteral("priority")).toString(),
+             QStringLiteral("prompt_review"));
+
+    // The brief starts from the stored first action and counts the stored
+    // body systems.
+    const QJsonObject brief = doc.value(QStringLiteral("consultation_brief")).toObject();
+    const QJsonArray actions =
+        doc.value(QStringLiteral("personalized_consultation")).toObject().value(QStringLiteral("today_actions")).toArray();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(brief.value(QStringLiteral("first_action")).toString(), actions.first().toString());
+    const int systems = doc.value(QStringLiteral("body_systems")).toArray().size();
+    QCOMPARE(brief.value(QStringLiteral("systems_with_evidence")).toInt()
+                 + brief.value(QStringLiteral("systems_without_evidence")).toInt(),
+             systems);
+    // Running the lifestyle pass again on the stored document changes nothing.
+    QCOMPARE(buildLifestyleProgram(doc), doc);
+}
+
+void IntakeEngineTest::clientWordsHoldingPlaceholdersArriveVerbatim()
+{
+    // The reference holds the whole document; these lines say what it must
+    // never lose when it is rewritten.
+    const QJsonObject intake = readObject(kEngineDir + QStringLiteral("/intakes/placeholder-text.json"));
+    const IntakeEngineResult result = buildIntakeWellnessReport(intake);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QJsonObject pc = result.document.value(QStringLiteral("personalized_consultation")).toObject();
+    const QStringList lines = pc.value(QStringLiteral("consultation_summary_text")).toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.at(1), QStringLiteral("Client: Lia%2 Cruz"));
+    QCOMPARE(lines.at(2), QStringLiteral("Primary concern: Headache at 100%1 strength after work; %9 days a week"));
+    QCOMPARE(lines.at(3), QStringLiteral("Wellness goal: Walk %2 more and sleep by 10"));
+    QCOMPARE(lines.at(8), QStringLiteral("Review timing: Friday %1"));
+    const QJsonObject guide = result.document.value(QStringLiteral("client_discussion_guide")).toObject();
+    QCOMPARE(guide.value(QStringLiteral("conversation_steps")).toArray().at(3).toObject().value(QStringLiteral("prompt")).toString(),
+             QStringLiteral("Let the client select one realistic action connected to their goal: Walk %2 more and sleep by 10"));
+    QCOMPARE(guide.value(QStringLiteral("review_window")).toString(),
+             QString::fromUtf8("Friday %1 · Review what was practical, what changed, and what should be adjusted."));
+    const QJsonObject plan = result.document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
+    QCOMPARE(plan.value(QStringLiteral("foods_to_limit")).toArray().first().toObject().value(QStringLiteral("detail")).toString(),
+             QStringLiteral("Recorded: Shrimp %1. Check ingredient labels and preparation cross-contact before serving."));
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)
