@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <mutex>
+
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
@@ -115,8 +117,18 @@ int ResultWorkspaceDialog::run(const ResultWorkspaceContext &context)
     return code;
 }
 
+// Q_INIT_RESOURCE cannot stand inside a namespace or a class.
+static void initResultsResources()
+{
+    Q_INIT_RESOURCE(results);
+}
+
 QString ResultWorkspaceDialog::windowStyleSheet()
 {
+    // The style sheet parts live in this static library's resources, which
+    // are registered once, on first use.
+    static std::once_flag once;
+    std::call_once(once, [] { initResultsResources(); });
     QString sheet;
     for (const char *part : K::kStyleSheetParts) {
         QFile file(QString::fromLatin1(part));
