@@ -265,8 +265,10 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build)
     QHBoxLayout *bar = B::hbox(distribution, 0, 0, 0, 0, 3);
     const int counts[] = {v.priorityCount, v.supportCount, v.monitorCount, v.baselineCount};
     if (v.bodySystems.isEmpty()) {
-        bar->addWidget(B::propertyLabel(B::tr("Complete the intake to build the body-system map"), "statusSegment",
-                                        QStringLiteral("empty")));
+        QLabel *empty = B::propertyLabel(B::tr("Complete the intake to build the body-system map"), "statusSegment",
+                                         QStringLiteral("empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        bar->addWidget(empty);
     } else {
         for (int i = 3; i >= 0; --i)
             makeStatusSegment(bar, counts[i], B::tr(kLevels[i].name), QString::fromLatin1(kLevels[i].key));

@@ -1,8 +1,5 @@
 #include "workspace/CameraViewer.h"
 
-#include "results/ResultWorkspaceContext.h"
-#include "results/ResultWorkspaceDialog.h"
-
 #include "charts/SquareScannerFrame.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
@@ -12,6 +9,8 @@
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "report/CompletedUsbScan.h"
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
