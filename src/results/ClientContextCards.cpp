@@ -1,6 +1,7 @@
 #include "results/ClientContextCards.h"
 
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
 namespace {
@@ -91,7 +93,11 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     QFrame *acquisition = sectionCard();
     auto *acquisitionColumn = static_cast<QVBoxLayout *>(acquisition->layout());
     acquisitionColumn->addWidget(B::propertyLabel(B::tr("Acquisition record"), "resultSectionTitle", true));
-    acquisitionColumn->addWidget(B::propertyLabel(v.sensorName, "resultPrimaryText", true));
+    // The fallback sensor name is a fixed text; a configured name is shown
+    // as the operator typed it.
+    const bool unnamed = v.sensorName == QLatin1String(K::kDefaultSensorName);
+    acquisitionColumn->addWidget(
+        B::propertyLabel(unnamed ? B::tr(K::kDefaultSensorName) : v.sensorName, "resultPrimaryText", true));
     acquisitionColumn->addWidget(B::propertyLabel(
         B::tr("Model: %1\nHardware: %2\nIntegrity: Connected and ON for the full scan")
             .arg(orFallback(text(v.device, "model").trimmed(), B::tr("Not supplied")),

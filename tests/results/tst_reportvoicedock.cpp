@@ -5,7 +5,6 @@
 #include "FakeNarrationPlayer.h"
 #include "NarrationPackFixture.h"
 #include "RecordingContext.h"
-#include "ResultsFixtures.h"
 #include "TestSupport.h"
 
 #include "narration/OfflineNarrationGuide.h"
@@ -28,7 +27,6 @@
 #include <memory>
 
 using vornexa::test::RecordingContext;
-using vornexa::test::resultFixture;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QTimer>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -72,6 +74,9 @@ private Q_SLOTS:
     void clientWordsStayPlainTextInTheTitleAndIdentityLine();
     void withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
+    void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
+    void escapeLeavesFullScreenFirstAndThenCloses();
+    void theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer();
 };
 
 void ResultWorkspaceDialogTest::aDemoRecordShowsItsBoxAndBuildsNoDialog()
@@ -254,6 +259,70 @@ void ResultWorkspaceDialogTest::theFullFixtureHasTheSectionsOfADocumentTheEngine
         QCOMPARE(record.value("wellness_consultation").toObject().value(section).toObject().keys(),
                  engine.document.value(section).toObject().keys());
     }
+}
+
+void ResultWorkspaceDialogTest::aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog()
+{
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("report_language"), QStringLiteral("tagalog"));
+    RecordingContext workstation;
+    {
+        std::unique_ptr<ResultWorkspaceDialog> dialog =
+            ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->values().language, QStringLiteral("tl"));
+        QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"))->text(),
+                 QStringLiteral("Isara"));
+        QCOMPARE(dialog->sectionButtons().first()->text(), QStringLiteral("Pangkalahatang buod"));
+    }
+    QCOMPARE(QCoreApplication::translate("VornResultWorkspace", "Close"), QStringLiteral("Close"));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::escapeLeavesFullScreenFirstAndThenCloses()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    dialog->showOnViewerScreen(nullptr);
+    QTRY_VERIFY(dialog->isFullScreen());
+    auto *escape = dialog->findChild<QShortcut *>();
+    for (QShortcut *shortcut : dialog->findChildren<QShortcut *>()) {
+        if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+            escape = shortcut;
+    }
+    emit escape->activated();
+    QVERIFY(!dialog->isFullScreen());
+    QCOMPARE(dialog->fullScreenButton()->text(), QStringLiteral("Full Screen"));
+    QCOMPARE(dialog->fullScreenBadge()->text(), QStringLiteral("WINDOWED"));
+    QVERIFY(dialog->isVisible());
+    emit escape->activated();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
+void ResultWorkspaceDialogTest::theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer()
+{
+    RecordingContext workstation;
+    QWidget viewer;
+    ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("empty")), &workstation);
+    context.viewer = &viewer;
+    int reopened = 0;
+    context.reopen = [&reopened] { ++reopened; };
+    QTimer closer;
+    closer.setInterval(50);
+    connect(&closer, &QTimer::timeout, this, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->done(73);
+    });
+    closer.start();
+    QCOMPARE(ResultWorkspaceDialog::run(context), 73);
+    closer.stop();
+    // Queued with a zero delay, not called from inside the closing dialog.
+    QCOMPARE(reopened, 0);
+    QTRY_COMPARE(reopened, 1);
+    QVERIFY(!viewer.findChild<ResultWorkspaceDialog *>());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultWorkspaceDialogTest)
