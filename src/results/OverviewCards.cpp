@@ -157,7 +157,7 @@ void OverviewCards::makeProfileGuideRow(QBoxLayout *layout, int number, const QS
     layout->addWidget(row);
 }
 
-QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build)
+QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, ConsultationExplorer **explorerOut)
 {
     const WorkspaceValues &v = build.values;
     QFrame *card = B::frame(QStringLiteral("vornAtGlanceCard"));
@@ -192,6 +192,8 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build)
     auto *explorer = new ConsultationExplorer(v.client, v.report, build.dialog);
     explorer->setPresentation(build.presentation);
     column->addWidget(explorer);
+    if (explorerOut)
+        *explorerOut = explorer;
 
     QFrame *coverage = B::frame(QStringLiteral("vornTotalWellnessCard"));
     coverage->setAccessibleName(B::tr("Recorded intake coverage and consultation context"));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class ConsultationExplorer;
 class QBoxLayout;
 class QFrame;
 struct WorkspaceBuild;
@@ -14,7 +15,8 @@ struct WorkspaceBuild;
 class OverviewCards
 {
 public:
-    static QFrame *buildAtGlanceCard(const WorkspaceBuild &build);
+    // explorer receives the embedded consultation explorer.
+    static QFrame *buildAtGlanceCard(const WorkspaceBuild &build, ConsultationExplorer **explorer = nullptr);
     static QFrame *buildDecisionBoard(const WorkspaceBuild &build);
     static QFrame *buildProfileCard(const WorkspaceBuild &build);
 

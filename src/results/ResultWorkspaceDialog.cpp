@@ -2,6 +2,7 @@
 
 #include "charts/FlowLayout.h"
 #include "charts/ReportPresentation.h"
+#include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportLanguageUi.h"
 #include "results/ActionPathCard.h"
 #include "results/ClientContextCards.h"
@@ -288,7 +289,8 @@ void ResultWorkspaceDialog::buildPage()
     const WorkspaceBuild build{m_values, m_pageLayout, m_presentation, this, m_narration, m_viewer};
     QVBoxLayout *page = m_pageLayout;
 
-    QFrame *atGlance = OverviewCards::buildAtGlanceCard(build);
+    ConsultationExplorer *explorer = nullptr;
+    QFrame *atGlance = OverviewCards::buildAtGlanceCard(build, &explorer);
     page->addWidget(atGlance);
     page->addWidget(OverviewCards::buildDecisionBoard(build));
     page->addWidget(OverviewCards::buildProfileCard(build));
@@ -330,6 +332,15 @@ void ResultWorkspaceDialog::buildPage()
     setSectionTarget(3, discussion);
     setSectionTarget(4, clientRow);
     setSectionTarget(5, lifestyle);
+
+    // The explorer asks for sections by their shortcut number (0 = Alt+1).
+    m_explorer = explorer;
+    if (explorer) {
+        explorer->openSectionHandler = [this](int index) {
+            if (index >= 0 && index < K::kSectionCount)
+                m_sectionButtons.at(K::kShortcutSectionOrder[index])->click();
+        };
+    }
 }
 
 void ResultWorkspaceDialog::buildShortcuts()

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ConsultationExplorer;
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -66,6 +67,7 @@ public:
     QFrame *transparencyCard() const { return m_transparencyCard; }
     QWidget *conversationFlowHost() const { return m_conversationFlowHost; }
     QWidget *programPhaseHost() const { return m_programPhaseHost; }
+    ConsultationExplorer *explorer() const { return m_explorer; }
 
     // The nine style sheet parts joined in order.
     static QString windowStyleSheet();
@@ -96,4 +98,5 @@ private:
     QFrame *m_transparencyCard = nullptr;
     QWidget *m_conversationFlowHost = nullptr;
     QWidget *m_programPhaseHost = nullptr;
+    ConsultationExplorer *m_explorer = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "consultation/ConsultationExplorer.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ReportVoiceDock.h"
@@ -192,6 +193,17 @@ void ResultWorkspaceDialogTest::altShortcutsClickTheSectionButtonsInTheirOwnOrde
         QVERIFY(clicked);
         QCOMPARE(clicked->text(), expected.at(i));
     }
+    // The explorer's own buttons ask for sections by the same numbers.
+    ConsultationExplorer *explorer = dialog->explorer();
+    QVERIFY(explorer && explorer->openSectionHandler);
+    QSignalSpy lifestyle(dialog->sectionButtons().at(5), &QPushButton::clicked);
+    QSignalSpy client(dialog->sectionButtons().at(4), &QPushButton::clicked);
+    explorer->openSectionHandler(4);
+    explorer->openSectionHandler(5);
+    explorer->openSectionHandler(99);
+    QCOMPARE(lifestyle.count(), 1);
+    QCOMPARE(client.count(), 1);
+    QVERIFY(dialog->sectionButtons().at(4)->isChecked());
 }
 
 void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLine()
