@@ -2,6 +2,7 @@
 
 #include "charts/FlowLayout.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
+namespace T = vornexa::results::text::discussion;
+
 
 namespace {
 
@@ -29,18 +32,16 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     QFrame *card = B::frame(QStringLiteral("vornDiscussionGuideCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
     B::addCardHeader(column, QStringLiteral("vornDiscussionGuide"),
-                     B::tr("CONSULTATION FINDINGS  \u00b7  PLAIN LANGUAGE"),
-                     B::tr("A complete conversation path for explaining this result"),
-                     B::tr("Use the client\u2019s own words, explain only the strongest intake-based highlights, "
-                           "clarify open questions, agree on one realistic action, then check understanding and "
-                           "follow-up."),
-                     B::tr("5-STEP CONSULTATION"));
+                     B::tr(T::kConsultationFindingsPlainLanguage),
+                     B::tr(T::kACompleteConversationPathForExplaining),
+                     B::tr(T::kUseTheClientSOwnWords),
+                     B::tr(T::k5StepConsultation));
 
     const QJsonObject voice = guide.value(QLatin1String("client_voice")).toObject();
     auto *voiceGrid = new QGridLayout;
     voiceGrid->setObjectName(QStringLiteral("vornDiscussionVoiceGrid"));
     voiceGrid->setSpacing(7);
-    const char *captions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS", "READINESS"};
+    const auto &captions = vornexa::results::kClientVoiceCaptions;
     const char *keys[] = {"concern", "goal", "preferred_focus", "readiness"};
     for (int i = 0; i < 4; ++i) {
         QFrame *tile = B::frame();
@@ -52,7 +53,7 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     }
     column->addLayout(voiceGrid);
 
-    column->addWidget(B::propertyLabel(B::tr("THREE POINTS TO EXPLAIN FIRST"), "discussionSectionHeading", true));
+    column->addWidget(B::propertyLabel(B::tr(T::kThreePointsToExplainFirst), "discussionSectionHeading", true));
     auto *highlightGrid = new QGridLayout;
     highlightGrid->setObjectName(QStringLiteral("vornDiscussionHighlightGrid"));
     highlightGrid->setSpacing(8);
@@ -65,25 +66,23 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
         tile->setProperty("discussionHighlight", true);
         QVBoxLayout *tileColumn = B::vbox(tile, 11, 9, 11, 10, 4);
         tileColumn->addWidget(B::propertyLabel(
-            B::tr("POINT %1  \u00b7  %2").arg(QString::number(n), str(highlight, "attention_label").toUpper()),
+            B::tr(T::kPoint12).arg(QString::number(n), str(highlight, "attention_label").toUpper()),
             "discussionHighlightNumber", true));
         tileColumn->addWidget(B::propertyLabel(str(highlight, "title"), "discussionHighlightTitle", true));
         tileColumn->addWidget(B::propertyLabel(str(highlight, "plain_explanation"), "discussionHighlightText", true));
         tileColumn->addStretch(1);
-        tileColumn->addWidget(B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(str(highlight, "why_shown")),
+        tileColumn->addWidget(B::propertyLabel(B::tr(T::kWhyShown1).arg(str(highlight, "why_shown")),
                                                "discussionHighlightBasis", true));
         highlightGrid->addWidget(tile, 0, n - 1);
     }
     if (highlights.isEmpty()) {
-        highlightGrid->addWidget(B::propertyLabel(B::tr("No Support or Priority discussion area is available. "
-                                                        "Complete the intake and begin with the client\u2019s stated "
-                                                        "wellness goal."),
+        highlightGrid->addWidget(B::propertyLabel(B::tr(T::kNoSupportOrPriorityDiscussionArea),
                                                   "discussionEmpty", true),
                                  0, 0);
     }
     column->addLayout(highlightGrid);
 
-    column->addWidget(B::propertyLabel(B::tr("FOLLOW THIS CONVERSATION SEQUENCE"), "discussionSectionHeading", true));
+    column->addWidget(B::propertyLabel(B::tr(T::kFollowThisConversationSequence), "discussionSectionHeading", true));
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("vornConversationFlowHost"));
     auto *flow = new FlowLayout(host, 0, 10, 10);
@@ -113,7 +112,7 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     QFrame *questions = B::frame();
     questions->setProperty("discussionCloseCard", QStringLiteral("questions"));
     QVBoxLayout *questionColumn = B::vbox(questions, 11, 9, 11, 10, 4);
-    questionColumn->addWidget(B::propertyLabel(B::tr("QUESTIONS TO CLARIFY"), "discussionCloseTitle", true));
+    questionColumn->addWidget(B::propertyLabel(B::tr(T::kQuestionsToClarify), "discussionCloseTitle", true));
     const QJsonArray open = guide.value(QLatin1String("questions_to_clarify")).toArray();
     for (int i = 0; i < open.size() && i < 3; ++i) {
         questionColumn->addWidget(B::propertyLabel(
@@ -121,14 +120,14 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
             "discussionQuestion", true));
     }
     if (open.isEmpty())
-        questionColumn->addWidget(B::propertyLabel(B::tr("No additional question was generated."), "discussionQuestion", true));
+        questionColumn->addWidget(B::propertyLabel(B::tr(T::kNoAdditionalQuestionWasGenerated), "discussionQuestion", true));
     questionColumn->addStretch(1);
     close->addWidget(questions, 3);
     const QJsonObject teachBack = guide.value(QLatin1String("teach_back")).toObject();
     QFrame *teach = B::frame();
     teach->setProperty("discussionCloseCard", QStringLiteral("teachback"));
     QVBoxLayout *teachColumn = B::vbox(teach, 12, 9, 12, 10, 4);
-    teachColumn->addWidget(B::propertyLabel(B::tr("CLOSE WITH TEACH-BACK"), "discussionCloseTitle", true));
+    teachColumn->addWidget(B::propertyLabel(B::tr(T::kCloseWithTeachBack), "discussionCloseTitle", true));
     teachColumn->addWidget(B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(teachBack, "prompt")),
                                             "discussionTeachBackPrompt", true));
     teachColumn->addWidget(B::propertyLabel(str(teachBack, "purpose"), "discussionTeachBackPurpose", true));

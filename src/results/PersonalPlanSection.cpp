@@ -1,6 +1,7 @@
 #include "results/PersonalPlanSection.h"
 
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -13,11 +14,12 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
+namespace T = vornexa::results::text::plan;
+
 
 namespace {
 
 constexpr int kMaxGaps = 8;
-constexpr char kNotRecorded[] = "Not recorded";
 
 QString str(const QJsonObject &object, const char *key)
 {
@@ -76,7 +78,7 @@ QFrame *PersonalPlanSection::makePersonalColumn(const QString &title, const QStr
     QVBoxLayout *layout = B::vbox(column, 13, 10, 13, 11, 5);
     layout->addWidget(B::propertyLabel(title, "personalColumnTitle", true));
     if (items.isEmpty()) {
-        layout->addWidget(B::propertyLabel(B::tr("Complete this part of the intake to personalize the conversation."),
+        layout->addWidget(B::propertyLabel(B::tr(T::kCompleteThisPartOfTheIntake),
                                            "personalColumnText", true));
     }
     for (int i = 0; i < items.size(); ++i) {
@@ -94,8 +96,8 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QJsonObject prep = plan.value(QLatin1String("consultation_preparation")).toObject();
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
-    column->addWidget(B::label(B::tr("PERSONALIZED CONSULTATION PLAN"), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(B::label(B::tr("A practical conversation for %1").arg(str(client, "name")),
+    column->addWidget(B::label(B::tr(T::kPersonalizedConsultationPlan), QStringLiteral("vornPersonalEyebrow")));
+    column->addWidget(B::label(B::tr(T::kAPracticalConversationFor1).arg(str(client, "name")),
                                QStringLiteral("vornPersonalTitle")));
     column->addWidget(B::label(str(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
@@ -115,7 +117,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     bannerRow->addLayout(stack, 1);
     column->addWidget(banner);
 
-    column->addWidget(caption(B::tr("INTAKE COVERAGE BY CONSULTATION SECTION")));
+    column->addWidget(caption(B::tr(T::kIntakeCoverageByConsultationSection)));
     auto *coverage = new QGridLayout;
     coverage->setHorizontalSpacing(8);
     coverage->setVerticalSpacing(7);
@@ -129,7 +131,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         QVBoxLayout *cellColumn = B::vbox(cell, 10, 7, 10, 8, 2);
         cellColumn->addWidget(B::propertyLabel(str(entry, "label"), "coverageName", true));
         cellColumn->addWidget(B::propertyLabel(
-            B::tr("%1%  \u00b7  %2/%3 recorded")
+            B::tr(T::kCoverageValue)
                 .arg(QString::number(percent), QString::number(entry.value(QLatin1String("completed")).toInt()),
                      QString::number(entry.value(QLatin1String("total")).toInt())),
             "coverageValue", true));
@@ -141,24 +143,24 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QStringList voiceItems;
     const QString concern = str(voice, "primary_concern");
     const QString goal = str(voice, "wellness_goal");
-    if (concern != QLatin1String(kNotRecorded))
-        voiceItems << B::tr("Concern: %1").arg(concern);
-    if (goal != QLatin1String(kNotRecorded))
-        voiceItems << B::tr("Goal: %1").arg(goal);
+    if (concern != QLatin1String(vornexa::results::kNotRecordedValue))
+        voiceItems << B::tr(T::kConcern1).arg(concern);
+    if (goal != QLatin1String(vornexa::results::kNotRecordedValue))
+        voiceItems << B::tr(T::kGoal1).arg(goal);
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
-    columns->addWidget(makePersonalColumn(B::tr("CLIENT'S VOICE"), voiceItems, QStringLiteral("voice")), 1);
-    columns->addWidget(makePersonalColumn(B::tr("TODAY'S PRACTICAL ACTIONS"), strings(arr(plan, "today_actions")),
+    columns->addWidget(makePersonalColumn(B::tr(T::kClientSVoice), voiceItems, QStringLiteral("voice")), 1);
+    columns->addWidget(makePersonalColumn(B::tr(T::kTodaySPracticalActions), strings(arr(plan, "today_actions")),
                                           QStringLiteral("action")),
                        1);
-    columns->addWidget(makePersonalColumn(B::tr("SIMPLE FOLLOW-UP TRACKING"), strings(arr(plan, "tracking_prompts")),
+    columns->addWidget(makePersonalColumn(B::tr(T::kSimpleFollowUpTracking), strings(arr(plan, "tracking_prompts")),
                                           QStringLiteral("tracking")),
                        1);
     column->addLayout(columns);
 
     const QJsonArray alignment = arr(plan, "goal_alignment");
     if (!alignment.isEmpty()) {
-        column->addWidget(caption(B::tr("HOW THE INTAKE CONNECTS TO THE PLAN")));
+        column->addWidget(caption(B::tr(T::kHowTheIntakeConnectsToThe)));
         auto *list = new QVBoxLayout;
         list->setSpacing(6);
         for (int i = 0; i < alignment.size(); ++i) {
@@ -167,7 +169,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             row->setProperty("goalAlignment", true);
             QHBoxLayout *rowLayout = B::hbox(row, 11, 8, 12, 8, 10);
             rowLayout->addWidget(indexLabel(i + 1, "alignmentIndex", 28));
-            rowLayout->addWidget(B::propertyLabel(B::tr("%1  \u00b7  %2\nNext step: %3")
+            rowLayout->addWidget(B::propertyLabel(B::tr(T::kAlignmentText)
                                                       .arg(str(entry, "focus"), str(entry, "intake_basis"),
                                                            str(entry, "proposed_action")),
                                                   "alignmentText", true),
@@ -177,7 +179,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         column->addLayout(list);
     }
 
-    column->addWidget(caption(B::tr("PERSONALIZED ACTION TIMELINE")));
+    column->addWidget(caption(B::tr(T::kPersonalizedActionTimeline)));
     auto *timeline = new QHBoxLayout;
     timeline->setSpacing(8);
     for (const QJsonValue &value : arr(plan, "action_timeline")) {
@@ -194,7 +196,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonArray evidence = arr(plan, "action_evidence");
     if (!evidence.isEmpty()) {
-        column->addWidget(caption(B::tr("ACTION TRACEABILITY  \u00b7  WHY EACH STEP IS HERE")));
+        column->addWidget(caption(B::tr(T::kActionTraceabilityWhyEachStepIs)));
         auto *list = new QVBoxLayout;
         list->setSpacing(7);
         for (int i = 0; i < evidence.size(); ++i) {
@@ -206,12 +208,12 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             auto *stack2 = new QVBoxLayout;
             stack2->setSpacing(2);
             stack2->addWidget(B::propertyLabel(str(entry, "action"), "actionEvidenceAction", true));
-            stack2->addWidget(B::propertyLabel(B::tr("%1  \u00b7  Basis: %2  \u00b7  Evidence: %3")
+            stack2->addWidget(B::propertyLabel(B::tr(T::kEvidenceBasisLine)
                                                    .arg(str(entry, "focus"), str(entry, "intake_basis"),
                                                         str(entry, "evidence_strength").toUpper()),
                                                "actionEvidenceBasis", true));
             rowLayout->addLayout(stack2, 1);
-            QLabel *badge = B::propertyLabel(B::tr("INTAKE  \u2192  FOCUS  \u2192  ACTION"), "traceabilityBadge", true,
+            QLabel *badge = B::propertyLabel(B::tr(T::kIntakeFocusAction), "traceabilityBadge", true,
                                              false);
             badge->setAlignment(Qt::AlignCenter);
             rowLayout->addWidget(badge, 0, Qt::AlignTop);
@@ -222,7 +224,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonArray tracker = arr(plan, "outcome_tracker");
     if (!tracker.isEmpty()) {
-        column->addWidget(caption(B::tr("CLIENT-DEFINED OUTCOME TRACKER")));
+        column->addWidget(caption(B::tr(T::kClientDefinedOutcomeTracker)));
         auto *list = new QVBoxLayout;
         list->setSpacing(8);
         for (const QJsonValue &value : tracker) {
@@ -231,10 +233,10 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             row->setProperty("outcomeTracker", true);
             QHBoxLayout *rowLayout = B::hbox(row, 12, 10, 12, 11, 4);
             rowLayout->addWidget(B::propertyLabel(str(entry, "focus").toUpper(), "trackerFocus", true));
-            rowLayout->addWidget(B::propertyLabel(B::tr("Track  \u00b7  %1").arg(str(entry, "tracking_method")),
+            rowLayout->addWidget(B::propertyLabel(B::tr(T::kTrack1).arg(str(entry, "tracking_method")),
                                                   "trackerText", true),
                                  1);
-            rowLayout->addWidget(B::propertyLabel(B::tr("Review  \u00b7  %1").arg(str(entry, "review_window")),
+            rowLayout->addWidget(B::propertyLabel(B::tr(T::kReview1).arg(str(entry, "review_window")),
                                                   "trackerReview", true));
             list->addWidget(row);
         }
@@ -244,7 +246,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QJsonArray script = arr(plan, "conversation_script");
     if (!script.isEmpty()) {
         auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                       B::tr("Show consultation conversation guide"));
+                                       B::tr(T::kShowConsultationConversationGuide));
         toggle->setObjectName(QStringLiteral("vornScriptToggle"));
         toggle->setCheckable(true);
         QFrame *panel = B::frame(QStringLiteral("vornScriptPanel"));
@@ -266,8 +268,8 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         panel->hide();
         QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel](bool checked) {
             panel->setVisible(checked);
-            toggle->setText(checked ? B::tr("Hide consultation conversation guide")
-                                    : B::tr("Show consultation conversation guide"));
+            toggle->setText(checked ? B::tr(T::kHideConsultationConversationGuide)
+                                    : B::tr(T::kShowConsultationConversationGuide));
         });
         column->addWidget(toggle);
         column->addWidget(panel);
@@ -275,7 +277,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonArray questions = arr(plan, "followup_questions");
     if (!questions.isEmpty()) {
-        const QString showText = B::tr("Show %1 consultation question(s)").arg(questions.size());
+        const QString showText = B::tr(T::kShow1ConsultationQuestionS).arg(questions.size());
         auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion), showText);
         toggle->setObjectName(QStringLiteral("vornQuestionsToggle"));
         toggle->setCheckable(true);
@@ -289,7 +291,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         panel->hide();
         QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel, showText](bool checked) {
             panel->setVisible(checked);
-            toggle->setText(checked ? B::tr("Hide consultation questions") : showText);
+            toggle->setText(checked ? B::tr(T::kHideConsultationQuestions) : showText);
         });
         column->addWidget(toggle);
         column->addWidget(panel);
@@ -297,9 +299,8 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QStringList gaps = strings(arr(plan, "intake_gap_labels")).mid(0, kMaxGaps);
     column->addWidget(B::label(gaps.isEmpty()
-                                   ? B::tr("INTAKE STATUS  \u00b7  Personalized context is complete for this "
-                                           "consultation.")
-                                   : B::tr("PERSONALIZATION OPPORTUNITY  \u00b7  Add: %1")
+                                   ? B::tr(T::kIntakeStatusPersonalizedContextIsComplete)
+                                   : B::tr(T::kPersonalizationOpportunityAdd1)
                                          .arg(gaps.join(QStringLiteral("  \u2022  "))),
                                QStringLiteral("vornPersonalGaps")));
     QStringList safety;
@@ -307,7 +308,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         const QJsonObject entry = value.toObject();
         safety << QStringLiteral("%1: %2").arg(str(entry, "label"), str(entry, "value"));
     }
-    QLabel *safetyLabel = B::label(B::tr("CONSULTATION SAFETY CONTEXT  \u00b7  %1")
+    QLabel *safetyLabel = B::label(B::tr(T::kConsultationSafetyContext1)
                                        .arg(safety.join(QStringLiteral("  \u2022  "))),
                                    QStringLiteral("vornPersonalSafety"));
     safetyLabel->setProperty("complete", plan.value(QLatin1String("safety_context_complete")).toBool());
