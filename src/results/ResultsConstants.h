@@ -168,6 +168,7 @@ inline constexpr const char *kActionPathStages[] = {"1  RECORDED INTAKE SIGNAL",
                                                     "3  ACTION CONVERSATION", "4  FOLLOW-UP OBSERVATION"};
 inline constexpr const char *kClientVoiceCaptions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS",
                                                        "READINESS"};
+inline constexpr char kBmiUnit[] = "kg/m\u00b2";
 // The client's voice value that means nothing was recorded.
 inline constexpr char kNotRecordedValue[] = "Not recorded";
 
