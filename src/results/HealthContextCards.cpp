@@ -66,7 +66,8 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     valueRow->addWidget(B::label(available ? QString::number(value, 'f', 1) : QStringLiteral("\u2014"),
                                  QStringLiteral("vornBmiValue"), false),
                         0, Qt::AlignBottom);
-    valueRow->addWidget(B::label(available ? QString::fromUtf8(vornexa::results::kBmiUnit) : B::tr(T::kNotAvailable),
+    const QString unit = available ? QString::fromUtf8(vornexa::results::kBmiUnit) : B::tr(T::kNotAvailable);
+    valueRow->addWidget(B::label(unit,
                                  QStringLiteral("vornBmiUnit"), false),
                         0, Qt::AlignBottom);
     valueRow->addStretch(1);
