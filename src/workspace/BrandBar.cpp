@@ -2,7 +2,7 @@
 
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
-#include "workspace/FlowLayout.h"
+#include "charts/FlowLayout.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 

@@ -9,6 +9,8 @@
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "report/CompletedUsbScan.h"
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
@@ -532,15 +534,17 @@ void CameraViewer::openDetailedResult()
 
 void CameraViewer::showDetailedVornConsultationResult()
 {
-    // The full-screen result workspace is not part of this build: tell the
-    // operator where the result is, and nothing more.
-    const bool demo = m_session->currentResult().value(QStringLiteral("demo")).toBool();
-    showFeatureUnavailable(
-        QStringLiteral("Open Results"),
-        demo ? QStringLiteral("The demo scan is complete. Demo results are not stored. The full-screen result "
-                              "workspace is not part of this build yet.")
-             : QStringLiteral("The completed scan result is stored in the protected scan history. The full-screen "
-                              "result workspace is not part of this build yet."));
+    ResultWorkspaceContext context;
+    context.record = m_session->currentResult();
+    context.completed = m_session->scanCompleted();
+    context.sessionId = m_session->sessionId();
+    context.scanTime = m_session->sessionCompletedAt().isValid() ? m_session->sessionCompletedAt()
+                                                                : m_session->sessionStartedAt();
+    context.ensureGuide = [this] { return ensureNarrationGuide(); };
+    context.workstation = m_context.get();
+    context.viewer = this;
+    context.reopen = [this] { showDetailedVornConsultationResult(); };
+    ResultWorkspaceDialog::run(context);
 }
 
 void CameraViewer::setAutomaticGuidance(bool on)

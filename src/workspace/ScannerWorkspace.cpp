@@ -3,7 +3,7 @@
 #include "charts/VornFrequencyBars.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ClientSummaryCard.h"
-#include "workspace/FlowLayout.h"
+#include "charts/FlowLayout.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSession.h"

@@ -180,6 +180,29 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
     QVERIFY2(isCompleteWellnessDocument(consultation), qPrintable(consultation.keys().join(QLatin1Char(','))));
     QVERIFY(!record.value("intake_assessment_47").toObject().isEmpty());
 
+    // Shortly after the record is stored the gate opens the result workspace
+    // by itself, full screen on the workstation's screen.
+    const QString report = workstation.waitForWindow(QStringLiteral("^VORNEXA \u00b7 Scan report$"));
+    QVERIFY2(!report.isEmpty(), "the result workspace did not open after the scan");
+    const QByteArray screen =
+        vornexa::test::runProcess("xdotool", {"getdisplaygeometry"}, {}, 5000).standardOutput.trimmed();
+    // The window manager may apply the full-screen size a moment later.
+    const auto reportSize = [&report] {
+        const QList<QByteArray> lines =
+            vornexa::test::runProcess("xdotool", {"getwindowgeometry", "--shell", report}, {}, 5000)
+                .standardOutput.split('\n');
+        QByteArray width;
+        QByteArray height;
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("WIDTH="))
+                width = line.mid(6);
+            else if (line.startsWith("HEIGHT="))
+                height = line.mid(7);
+        }
+        return width + ' ' + height;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(reportSize(), screen, 10000);
+
     workstation.process.terminate();
     QVERIFY(workstation.process.waitForFinished(10000));
 }

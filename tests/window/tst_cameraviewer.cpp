@@ -18,7 +18,7 @@
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
-#include "workspace/FlowLayout.h"
+#include "charts/FlowLayout.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
 
@@ -1061,10 +1061,10 @@ void TestCameraViewer::demoScanDrivesTheWorkspace()
     QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 3);
     QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  OPEN RESULTS"));
 
-    // A demo result passes the gate; the live-scan notice is not shown for it.
+    // A demo result passes the gate; the workspace answers with its demo box.
     ModalAnswerer answerer(QMessageBox::Ok);
     open->click();
-    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Open Results")});
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: DEMO scan result")});
 }
 
 void TestCameraViewer::openResultsWithoutScanAsksForOne()

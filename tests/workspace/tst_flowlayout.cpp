@@ -1,4 +1,4 @@
-#include "workspace/FlowLayout.h"
+#include "charts/FlowLayout.h"
 
 #include "TestSupport.h"
 

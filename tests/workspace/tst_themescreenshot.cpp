@@ -1,5 +1,5 @@
 #include "workspace/ClinicTheme.h"
-#include "workspace/FlowLayout.h"
+#include "charts/FlowLayout.h"
 #include "workspace/SystemMonitorWidget.h"
 #include "workspace/WorkflowStepper.h"
 

@@ -1,0 +1,110 @@
+#include "results/ActionPathCard.h"
+
+#include "charts/ReportPresentation.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::actionpath;
+
+
+namespace {
+
+constexpr int kMaxGroups = 3;
+constexpr int kMaxTopics = 3;
+constexpr int kStackWidth = 340;
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+QFrame *ActionPathCard::build(const WorkspaceBuild &build)
+{
+    QFrame *card = B::frame(QStringLiteral("vornActionPathCard"));
+    QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
+    B::addCardHeader(column, QStringLiteral("vornActionPath"),
+                     B::tr(T::kWhyActionMattersIntakeBasedWellness),
+                     B::tr(T::kTurnPotentialConcernsIntoClearNext),
+                     B::tr(T::kReviewEachGroupedCardFromThe),
+                     B::tr(T::kActionOpportunity), QStringLiteral("Subtitle"));
+    auto *groups = new QVBoxLayout;
+    groups->setSpacing(12);
+    const QJsonArray considerations = build.values.sectionArray("potential_health_considerations");
+    const QJsonArray prompts =
+        build.values.section("personalized_consultation").value(QLatin1String("tracking_prompts")).toArray();
+    const auto &captions = vornexa::results::kActionPathStages;
+    const char *stageKeys[] = {"signal", "topic", "action", "review"};
+    int g = 1;
+    for (const QJsonValue &entry : considerations) {
+        if (g > kMaxGroups)
+            break;
+        const QJsonObject item = entry.toObject();
+        QFrame *group = B::frame(QStringLiteral("vornActionPathGroup"));
+        group->setProperty("continuationScenario", true);
+        QVBoxLayout *groupColumn = B::vbox(group, 12, 10, 12, 12, 8);
+        groupColumn->addWidget(B::propertyLabel(str(item, "title"), "scenarioTitle", true));
+        QStringList topics;
+        for (const QJsonValue &topic : item.value(QLatin1String("possible_topics")).toArray()) {
+            const QString trimmed = topic.toString().trimmed();
+            if (!trimmed.isEmpty() && topics.size() < kMaxTopics)
+                topics << trimmed;
+        }
+        QString texts[4];
+        texts[0] = str(item, "basis");
+        texts[1] = topics.isEmpty() ? str(item, "title")
+                                    : B::tr(T::kTitleAndTopics).arg(str(item, "title"), topics.join(QStringLiteral(", ")));
+        texts[2] = str(item, "conversation_prompt").trimmed();
+        if (texts[2].isEmpty())
+            texts[2] = B::tr(T::kDiscussOneRealisticLifestyleActionConnected);
+        texts[3] = B::tr(T::kChooseOneSimpleDailyObservationAnd);
+        if (!prompts.isEmpty()) {
+            const QString prompt = prompts.at((g - 1) % prompts.size()).toString().trimmed();
+            if (!prompt.isEmpty())
+                texts[3] = prompt;
+        }
+        auto *stages = new QGridLayout;
+        stages->setObjectName(QStringLiteral("vornActionPathStages"));
+        stages->setSpacing(8);
+        QString basisType = str(item, "evidence_basis_type");
+        basisType.replace(QLatin1Char('_'), QLatin1Char(' '));
+        for (int i = 0; i < 4; ++i) {
+            QFrame *stage = B::frame();
+            stage->setProperty("actionPathStage", QString::fromLatin1(stageKeys[i]));
+            QVBoxLayout *stageColumn = B::vbox(stage, 11, 9, 11, 10, 6);
+            stageColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "scenarioCaption", true));
+            if (i == 1) {
+                QLabel *level = B::propertyLabel(str(item, "level_label").toUpper(), "actionPathAssociation",
+                                                 str(item, "level"), false);
+                level->setToolTip(B::tr(T::kEvidenceBasis1PersonalFutureOutcome).arg(basisType));
+                stageColumn->addWidget(level, 0, Qt::AlignLeft);
+            }
+            stageColumn->addWidget(B::propertyLabel(texts[i], "actionPathText", QString::fromLatin1(stageKeys[i])));
+            stageColumn->addStretch(1);
+            stages->addWidget(stage, i / 2, i % 2);
+        }
+        groupColumn->addLayout(stages);
+        groups->addWidget(group);
+        if (build.presentation)
+            build.presentation->adaptGridLayout(stages, kStackWidth);
+        ++g;
+    }
+    if (g == 1) {
+        groups->addWidget(B::label(B::tr(T::kNoPotentialAssociationPathwayWasProduced),
+                                   QStringLiteral("vornActionPathEmpty")));
+    }
+    column->addLayout(groups);
+    column->addWidget(B::label(B::tr(T::kImportantThisPathwayShowsDocumentedPopulation),
+                               QStringLiteral("vornActionPathBoundary")));
+    return card;
+}

@@ -1,0 +1,113 @@
+#include "results/ClientContextCards.h"
+
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace K = vornexa::results;
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::clientcontext;
+
+
+namespace {
+
+constexpr int kMaxDailyPattern = 5;
+
+// Only string values are shown; anything else counts as empty.
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QString orFallback(const QString &value, const QString &fallback)
+{
+    return value.isEmpty() ? fallback : value;
+}
+
+QString blankOr(const QString &value, const QString &fallback)
+{
+    return value.trimmed().isEmpty() ? fallback : value;
+}
+
+QFrame *sectionCard()
+{
+    QFrame *card = B::frame(QStringLiteral("vornResultSection"));
+    B::vbox(card, 18, 15, 18, 15, 7);
+    return card;
+}
+
+} // namespace
+
+QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisitionCard)
+{
+    const WorkspaceValues &v = build.values;
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("vornClientContextRow"));
+    QHBoxLayout *rowLayout = B::hbox(row, 0, 0, 0, 0, 12);
+
+    QFrame *client = sectionCard();
+    auto *column = static_cast<QVBoxLayout *>(client->layout());
+    column->addWidget(B::propertyLabel(B::tr(T::kClientContext), "resultSectionTitle", true));
+    column->addWidget(B::propertyLabel(
+        B::tr(T::kIdentityLine)
+            .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr(T::kNotSupplied)),
+                 orFallback(text(v.client, "gender"), B::tr(T::kProfileNotSupplied)),
+                 orFallback(text(v.client, "height"), QStringLiteral("\u2014")),
+                 orFallback(text(v.client, "weight"), QStringLiteral("\u2014"))),
+        "resultPrimaryText", true));
+    QStringList conditions;
+    for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
+        const QString condition = entry.toString().trimmed();
+        if (!condition.isEmpty())
+            conditions << condition;
+    }
+    column->addWidget(B::propertyLabel(
+        B::tr(T::kConcern1NwellnessGoal2Nreported)
+            .arg(blankOr(text(v.client, "concerns"), B::tr(T::kNotSupplied2)),
+                 blankOr(text(v.client, "wellness_goals"), B::tr(T::kNotSupplied2)),
+                 conditions.isEmpty() ? B::tr(T::kNoneRecorded) : conditions.join(QStringLiteral(", "))),
+        "resultBodyText", true));
+    const QJsonObject plan = v.section("personalized_consultation");
+    QStringList pattern;
+    for (const QJsonValue &entry : plan.value(QLatin1String("daily_pattern")).toArray()) {
+        const QJsonObject item = entry.toObject();
+        if (!item.value(QLatin1String("recorded")).toBool())
+            continue;
+        if (pattern.size() >= kMaxDailyPattern)
+            break;
+        pattern << QStringLiteral("%1: %2").arg(text(item, "label"), text(item, "value"));
+    }
+    column->addWidget(B::propertyLabel(
+        B::tr(T::kHeightAndWeightContext1Ndaily)
+            .arg(text(plan.value(QLatin1String("profile")).toObject(), "bmi_context"),
+                 pattern.isEmpty() ? B::tr(T::kNotSupplied2) : pattern.join(QStringLiteral("  \u00b7  "))),
+        "resultBodyText", true));
+    column->addStretch(1);
+    rowLayout->addWidget(client, 1);
+
+    QFrame *acquisition = sectionCard();
+    auto *acquisitionColumn = static_cast<QVBoxLayout *>(acquisition->layout());
+    acquisitionColumn->addWidget(B::propertyLabel(B::tr(T::kAcquisitionRecord), "resultSectionTitle", true));
+    // The fallback sensor name is a fixed text; a configured name is shown
+    // as the operator typed it.
+    const bool unnamed = v.sensorName == QLatin1String(K::kDefaultSensorName);
+    acquisitionColumn->addWidget(
+        B::propertyLabel(unnamed ? B::tr(K::kDefaultSensorName) : v.sensorName, "resultPrimaryText", true));
+    acquisitionColumn->addWidget(B::propertyLabel(
+        B::tr(T::kModel1Nhardware2NintegrityConnected)
+            .arg(orFallback(text(v.device, "model").trimmed(), B::tr(T::kNotSupplied2)),
+                 orFallback(text(v.device, "hardware_id").trimmed(), B::tr(T::kNotSupplied2))),
+        "resultBodyText", true));
+    acquisitionColumn->addStretch(1);
+    rowLayout->addWidget(acquisition, 1);
+    if (acquisitionCard)
+        *acquisitionCard = acquisition;
+    return row;
+}

@@ -1,0 +1,108 @@
+#include "results/ConsultationOverviewCard.h"
+
+#include "knowledge/AssessmentRenderers.h"
+#include "report/BodyReportModel.h"
+#include "results/ReportSourcesCard.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::overview;
+
+
+namespace {
+
+// A string member, or the fallback when the key is absent or not a string.
+QString stringOr(const QJsonObject &object, const char *key, const QString &fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : fallback;
+}
+
+} // namespace
+
+QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **transparencyCard)
+{
+    const WorkspaceValues &v = build.values;
+    const QJsonObject summary = v.section("consultation_summary");
+    const QJsonObject plan = v.section("personalized_consultation");
+    QFrame *card = B::frame(QStringLiteral("vornResultOverview"));
+    QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 9);
+    column->addWidget(B::label(B::tr(T::kConsultationOverviewIntakeBasedWellnessReview),
+                               QStringLiteral("vornOverviewEyebrow")));
+    const QString headline = summary.value(QLatin1String("headline")).toString();
+    column->addWidget(B::label(headline.isEmpty() ? B::tr(T::kWholePersonWellnessOverview) : headline,
+                               QStringLiteral("vornOverviewTitle")));
+    column->addWidget(B::label(summary.value(QLatin1String("overview")).toString(), QStringLiteral("vornOverviewText")));
+
+    // The only rich-text label of the workspace: the score HTML comes from
+    // our own renderer, and the model's message is escaped.
+    const QJsonObject model = buildBodyReportModel(v.record);
+    auto *score = new QLabel;
+    score->setObjectName(QStringLiteral("scanWellnessScore"));
+    score->setTextFormat(Qt::RichText);
+    score->setWordWrap(true);
+    score->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    score->setOpenExternalLinks(true);
+    if (model.value(QLatin1String("ready")).toBool()) {
+        score->setText(buildWellnessScoreHtml(model.value(QLatin1String("intake_assessment"))
+                                                  .toObject()
+                                                  .value(QLatin1String("wellness_score"))
+                                                  .toObject()));
+    } else {
+        score->setText(B::tr(T::kWellnessScoreUnavailable1)
+                           .arg(model.value(QLatin1String("message")).toString().toHtmlEscaped()));
+    }
+    column->addWidget(score);
+
+    QStringList priorities;
+    for (const QJsonValue &entry : summary.value(QLatin1String("priority_systems")).toArray()) {
+        if (entry.isString())
+            priorities << entry.toString();
+    }
+    column->addWidget(B::label(priorities.isEmpty()
+                                   ? B::tr(T::kPriorityMapCompleteMoreIntakeFields)
+                                   : B::tr(T::kPriorityMap1).arg(priorities.join(QStringLiteral("  \u2022  "))),
+                               QStringLiteral("vornPriorityLine")));
+
+    const QJsonObject voice = plan.value(QLatin1String("client_voice")).toObject();
+    const QJsonArray today = plan.value(QLatin1String("today_actions")).toArray();
+    QString firstAction;
+    if (!today.isEmpty()) {
+        const QJsonValue first = today.first();
+        firstAction = first.isObject() ? first.toObject().value(QLatin1String("action")).toString() : first.toString();
+    }
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(8);
+    cards->addWidget(B::makeExplanationCard(QStringLiteral("1"), B::tr(T::kWhatYouToldUs),
+                                            stringOr(voice, "primary_concern", B::tr(T::kMainConcernNotYetRecorded)),
+                                            stringOr(voice, "wellness_goal",
+                                                     B::tr(T::kConfirmWhatAUsefulWellnessOutcome)),
+                                            QStringLiteral("listen")),
+                     1);
+    cards->addWidget(B::makeExplanationCard(QStringLiteral("2"), B::tr(T::kWhatWeReviewFirst),
+                                            priorities.isEmpty() ? B::tr(T::kCompleteTheOpenIntakeContext)
+                                                                 : priorities.first(),
+                                            B::tr(T::kThisAreaConnectsMostClearlyWith),
+                                            QStringLiteral("explain")),
+                     1);
+    cards->addWidget(B::makeExplanationCard(QStringLiteral("3"), B::tr(T::kWhatHappensNext),
+                                            today.isEmpty() ? B::tr(T::kChooseOnePracticalStartingAction)
+                                                            : firstAction,
+                                            B::tr(T::kAgreeTogetherTrackOneSimpleObservation),
+                                            QStringLiteral("act")),
+                     1);
+    column->addLayout(cards);
+    QFrame *sources = ReportSourcesCard::build(build, column);
+    if (transparencyCard)
+        *transparencyCard = sources;
+    return card;
+}

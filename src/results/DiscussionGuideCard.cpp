@@ -1,0 +1,139 @@
+#include "results/DiscussionGuideCard.h"
+
+#include "charts/FlowLayout.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::discussion;
+
+
+namespace {
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHost)
+{
+    const QJsonObject guide = build.values.section("client_discussion_guide");
+    QFrame *card = B::frame(QStringLiteral("vornDiscussionGuideCard"));
+    QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
+    B::addCardHeader(column, QStringLiteral("vornDiscussionGuide"),
+                     B::tr(T::kConsultationFindingsPlainLanguage),
+                     B::tr(T::kACompleteConversationPathForExplaining),
+                     B::tr(T::kUseTheClientSOwnWords),
+                     B::tr(T::k5StepConsultation));
+
+    const QJsonObject voice = guide.value(QLatin1String("client_voice")).toObject();
+    auto *voiceGrid = new QGridLayout;
+    voiceGrid->setObjectName(QStringLiteral("vornDiscussionVoiceGrid"));
+    voiceGrid->setSpacing(7);
+    const auto &captions = vornexa::results::kClientVoiceCaptions;
+    const char *keys[] = {"concern", "goal", "preferred_focus", "readiness"};
+    for (int i = 0; i < 4; ++i) {
+        QFrame *tile = B::frame();
+        tile->setProperty("discussionVoiceCard", true);
+        QVBoxLayout *tileColumn = B::vbox(tile, 10, 7, 10, 8, 2);
+        tileColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "discussionVoiceCaption", true));
+        tileColumn->addWidget(B::propertyLabel(str(voice, keys[i]), "discussionVoiceValue", true));
+        voiceGrid->addWidget(tile, i / 2, i % 2);
+    }
+    column->addLayout(voiceGrid);
+
+    column->addWidget(B::propertyLabel(B::tr(T::kThreePointsToExplainFirst), "discussionSectionHeading", true));
+    auto *highlightGrid = new QGridLayout;
+    highlightGrid->setObjectName(QStringLiteral("vornDiscussionHighlightGrid"));
+    highlightGrid->setSpacing(8);
+    const QJsonArray highlights = guide.value(QLatin1String("top_highlights")).toArray();
+    int n = 0;
+    for (const QJsonValue &entry : highlights) {
+        const QJsonObject highlight = entry.toObject();
+        ++n;
+        QFrame *tile = B::frame();
+        tile->setProperty("discussionHighlight", true);
+        QVBoxLayout *tileColumn = B::vbox(tile, 11, 9, 11, 10, 4);
+        tileColumn->addWidget(B::propertyLabel(
+            B::tr(T::kPoint12).arg(QString::number(n), str(highlight, "attention_label").toUpper()),
+            "discussionHighlightNumber", true));
+        tileColumn->addWidget(B::propertyLabel(str(highlight, "title"), "discussionHighlightTitle", true));
+        tileColumn->addWidget(B::propertyLabel(str(highlight, "plain_explanation"), "discussionHighlightText", true));
+        tileColumn->addStretch(1);
+        tileColumn->addWidget(B::propertyLabel(B::tr(T::kWhyShown1).arg(str(highlight, "why_shown")),
+                                               "discussionHighlightBasis", true));
+        highlightGrid->addWidget(tile, 0, n - 1);
+    }
+    if (highlights.isEmpty()) {
+        highlightGrid->addWidget(B::propertyLabel(B::tr(T::kNoSupportOrPriorityDiscussionArea),
+                                                  "discussionEmpty", true),
+                                 0, 0);
+    }
+    column->addLayout(highlightGrid);
+
+    column->addWidget(B::propertyLabel(B::tr(T::kFollowThisConversationSequence), "discussionSectionHeading", true));
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("vornConversationFlowHost"));
+    auto *flow = new FlowLayout(host, 0, 10, 10);
+    flow->setObjectName(QStringLiteral("vornConversationFlow"));
+    flow->setUniformColumnMinimumWidth(260);
+    const QJsonArray steps = guide.value(QLatin1String("conversation_steps")).toArray();
+    for (int i = 0; i < steps.size(); ++i) {
+        const QJsonObject step = steps.at(i).toObject();
+        QFrame *stepCard = B::frame();
+        stepCard->setProperty("discussionStep",
+                              i == steps.size() - 1 ? QStringLiteral("close") : QStringLiteral("standard"));
+        stepCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QVBoxLayout *stepColumn = B::vbox(stepCard, 9, 7, 9, 8, 3);
+        stepColumn->addWidget(B::propertyLabel(QString::number(step.value(QLatin1String("step")).toInt()),
+                                               "discussionStepNumber", true));
+        stepColumn->addWidget(B::propertyLabel(str(step, "title"), "discussionStepTitle", true));
+        stepColumn->addWidget(B::propertyLabel(str(step, "prompt"), "discussionStepPrompt", true));
+        stepColumn->addStretch(1);
+        flow->addWidget(stepCard);
+    }
+    column->addWidget(host);
+    if (flowHost)
+        *flowHost = host;
+
+    auto *close = new QHBoxLayout;
+    close->setSpacing(8);
+    QFrame *questions = B::frame();
+    questions->setProperty("discussionCloseCard", QStringLiteral("questions"));
+    QVBoxLayout *questionColumn = B::vbox(questions, 11, 9, 11, 10, 4);
+    questionColumn->addWidget(B::propertyLabel(B::tr(T::kQuestionsToClarify), "discussionCloseTitle", true));
+    const QJsonArray open = guide.value(QLatin1String("questions_to_clarify")).toArray();
+    for (int i = 0; i < open.size() && i < 3; ++i) {
+        questionColumn->addWidget(B::propertyLabel(
+            QStringLiteral("%1. %2").arg(QString::number(i + 1), str(open.at(i).toObject(), "question")),
+            "discussionQuestion", true));
+    }
+    if (open.isEmpty())
+        questionColumn->addWidget(B::propertyLabel(B::tr(T::kNoAdditionalQuestionWasGenerated), "discussionQuestion", true));
+    questionColumn->addStretch(1);
+    close->addWidget(questions, 3);
+    const QJsonObject teachBack = guide.value(QLatin1String("teach_back")).toObject();
+    QFrame *teach = B::frame();
+    teach->setProperty("discussionCloseCard", QStringLiteral("teachback"));
+    QVBoxLayout *teachColumn = B::vbox(teach, 12, 9, 12, 10, 4);
+    teachColumn->addWidget(B::propertyLabel(B::tr(T::kCloseWithTeachBack), "discussionCloseTitle", true));
+    teachColumn->addWidget(B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(teachBack, "prompt")),
+                                            "discussionTeachBackPrompt", true));
+    teachColumn->addWidget(B::propertyLabel(str(teachBack, "purpose"), "discussionTeachBackPurpose", true));
+    teachColumn->addStretch(1);
+    close->addWidget(teach, 2);
+    column->addLayout(close);
+    column->addWidget(B::label(str(guide, "scope"), QStringLiteral("vornDiscussionGuideBoundary")));
+    return card;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QFrame;
+class QWidget;
+struct WorkspaceBuild;
+
+// The five-step conversation path of the discussion guide: the client's own
+// words, the strongest highlights, the conversation sequence, open questions
+// and a teach-back close.
+class DiscussionGuideCard
+{
+public:
+    // flowHost receives the widget that holds the conversation flow.
+    static QFrame *build(const WorkspaceBuild &build, QWidget **flowHost = nullptr);
+};

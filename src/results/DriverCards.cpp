@@ -1,0 +1,186 @@
+#include "results/DriverCards.h"
+
+#include "charts/ConsultationDomainCompass.h"
+#include "charts/WellnessDriverChart.h"
+#include "consultation/HealthMindMapDialog.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::drivers;
+
+
+namespace {
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+// A string, or the strings of an array joined.
+QString joined(const QJsonValue &value, const QString &separator)
+{
+    if (value.isString())
+        return value.toString();
+    QStringList parts;
+    for (const QJsonValue &entry : value.toArray()) {
+        if (entry.isString())
+            parts << entry.toString();
+    }
+    return parts.join(separator);
+}
+
+QFrame *chartPanel(const QString &key, const QString &title, const QString &help, QWidget *chart)
+{
+    QFrame *panel = B::frame();
+    panel->setProperty("driverChartPanel", key);
+    QVBoxLayout *column = B::vbox(panel, 13, 11, 13, 12, 5);
+    column->addWidget(B::propertyLabel(title, "driverPanelTitle", true));
+    column->addWidget(B::propertyLabel(help, "driverPanelHelp", true));
+    column->addWidget(chart, 1, key == QLatin1String("compass") ? Qt::AlignCenter : Qt::Alignment());
+    return panel;
+}
+
+} // namespace
+
+QFrame *DriverCards::makeDriverSummary(const QString &caption, const QString &value, const QString &key)
+{
+    QFrame *frame = B::frame();
+    frame->setProperty("driverSummary", key);
+    QVBoxLayout *column = B::vbox(frame, 11, 8, 11, 9, 2);
+    column->addWidget(B::propertyLabel(caption, "driverSummaryCaption", true));
+    column->addWidget(B::propertyLabel(value, "driverSummaryValue", true));
+    return frame;
+}
+
+void DriverCards::addFlagLabel(QLayout *layout, const QString &text, const char *property)
+{
+    QLabel *label = B::propertyLabel(text, property, true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(label);
+}
+
+QFrame *DriverCards::buildDriversCard(const WorkspaceBuild &build)
+{
+    const QJsonObject profile = build.values.section("routine_driver_profile");
+    QFrame *card = B::frame(QStringLiteral("vornDriverChartsCard"));
+    QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
+    B::addCardHeader(column, QStringLiteral("vornDriver"),
+                     B::tr(T::kDailyWellnessDriversClientReportedRoutines),
+                     B::tr(T::kConnectEverydayPatternsToTheWellness),
+                     B::tr(T::kTheLeftChartShowsWhichRoutines),
+                     B::tr(T::kRoutinesRecordedBadge).arg(profile.value(QLatin1String("recorded_count")).toInt()),
+                     QStringLiteral("Subtitle"));
+    auto *charts = new QHBoxLayout;
+    charts->setSpacing(12);
+    charts->addWidget(chartPanel(QStringLiteral("routines"), B::tr(T::kEightDailyRoutineDrivers),
+                                 B::tr(T::kReadEachRowFromTheSaved),
+                                 new WellnessDriverChart(profile)),
+                      1);
+    QFrame *compass = chartPanel(QStringLiteral("compass"), B::tr(T::kConsultationCompass),
+                                 B::tr(T::kAWiderDirectionMeansMoreRecorded),
+                                 new ConsultationDomainCompass(build.values.section("consultation_domains")));
+    compass->setMinimumWidth(365);
+    compass->setMaximumWidth(455);
+    compass->setProperty("reportFillWhenStacked", true);
+    charts->addWidget(compass);
+    column->addLayout(charts);
+
+    auto *summary = new QHBoxLayout;
+    summary->setSpacing(8);
+    summary->addWidget(makeDriverSummary(B::tr(T::kSupportiveRoutines),
+                                         B::tr(T::kAreasToMaintain)
+                                             .arg(profile.value(QLatin1String("supportive_count")).toInt()),
+                                         QStringLiteral("supportive")),
+                       1);
+    summary->addWidget(makeDriverSummary(B::tr(T::kSupportOpportunities),
+                                         B::tr(T::kAreasToReview)
+                                             .arg(profile.value(QLatin1String("focus_count")).toInt()),
+                                         QStringLiteral("focus")),
+                       1);
+    const QString start = joined(profile.value(QLatin1String("discuss_first")).toArray(), QStringLiteral("  \u2022  "));
+    summary->addWidget(makeDriverSummary(B::tr(T::kSuggestedStart),
+                                         start.isEmpty() ? B::tr(T::kContinueTheClientSStatedWellness)
+                                                         : start,
+                                         QStringLiteral("start")),
+                       2);
+    column->addLayout(summary);
+    column->addWidget(B::label(B::tr(T::kHowToExplainThisTheseCharts),
+                               QStringLiteral("vornDriverBoundary")));
+    return card;
+}
+
+QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
+{
+    const WorkspaceValues &v = build.values;
+    QFrame *card = B::frame(QStringLiteral("vornContinuationCard"));
+    QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
+    B::addCardHeader(column, QStringLiteral("vornContinuation"),
+                     B::tr(T::kIfCurrentLifestylePatternsContinuePrevention),
+                     B::tr(T::kPotentialHealthConcernsToDiscussBefore),
+                     B::tr(T::kEachCardConnectsOneRecordedExposure),
+                     B::tr(T::kNoPersonalForecast));
+    auto *mindMap = new QPushButton(B::tr(T::kOpenHealthMindMap));
+    mindMap->setObjectName(QStringLiteral("vornHealthMindMapButton"));
+    mindMap->setProperty("variant", QStringLiteral("success"));
+    const QPointer<QWidget> viewer = build.viewer;
+    QWidget *dialog = build.dialog;
+    const QJsonObject client = v.client;
+    const QJsonObject report = v.report;
+    const QString language = v.language;
+    QObject::connect(mindMap, &QPushButton::clicked, mindMap, [viewer, dialog, client, report, language] {
+        showHealthMindMapDialog(viewer ? viewer.data() : dialog, client, report, language);
+    });
+    column->addWidget(mindMap, 0, Qt::AlignLeft);
+
+    auto *grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("vornContinuationGrid"));
+    grid->setSpacing(10);
+    const QJsonArray scenarios =
+        v.section("lifestyle_continuation_scenarios").value(QLatin1String("scenarios")).toArray();
+    for (int i = 0; i < scenarios.size(); ++i) {
+        const QJsonObject scenario = scenarios.at(i).toObject();
+        QFrame *frame = B::frame(QStringLiteral("vornContinuationScenario"));
+        frame->setProperty("scenarioId", str(scenario, "id"));
+        frame->setProperty("continuationScenario", true);
+        QVBoxLayout *body = B::vbox(frame, 14, 12, 14, 12, 7);
+        addFlagLabel(body, str(scenario, "title"), "scenarioTitle");
+        addFlagLabel(body, B::tr(T::kRecordedPattern), "scenarioCaption");
+        addFlagLabel(body, str(scenario, "recorded_pattern"), "scenarioBody");
+        addFlagLabel(body, B::tr(T::kAssociatedTopicsNotPredictedOutcomes), "scenarioCaption");
+        addFlagLabel(body, joined(scenario.value(QLatin1String("potential_topics")), QStringLiteral(" \u00b7 ")),
+                     "scenarioBody");
+        addFlagLabel(body, B::tr(T::kAPracticalDirection), "scenarioCaption");
+        addFlagLabel(body, str(scenario, "protective_direction"), "scenarioBody");
+        addFlagLabel(body,
+                     B::tr(T::kPopulationEvidence1)
+                         .arg(joined(scenario.value(QLatin1String("source_ids")), QStringLiteral(", "))),
+                     "scenarioCaption");
+        body->itemAt(body->count() - 1)->widget()->setToolTip(str(scenario, "population_association"));
+        body->addStretch(1);
+        grid->addWidget(frame, i / 2, i % 2);
+    }
+    if (scenarios.isEmpty()) {
+        grid->addWidget(B::label(B::tr(T::kNoReviewedContinuationScenarioWasTriggered),
+                                 QStringLiteral("vornContinuationEmpty")),
+                        0, 0);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    column->addWidget(B::label(B::tr(T::kImportantPersonalProbabilityNotCalculatedTime),
+                               QStringLiteral("vornContinuationBoundary")));
+    return card;
+}

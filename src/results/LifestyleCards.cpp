@@ -1,0 +1,185 @@
+#include "results/LifestyleCards.h"
+
+#include "charts/FlowLayout.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultNarrationButtons.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace K = vornexa::results;
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::lifestyle;
+
+
+namespace {
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+// Adds the first `limit` items, numbered from 1, with a tone per item.
+template <typename ToneOf>
+void addItems(QVBoxLayout *panel, const QJsonArray &items, int limit, ToneOf toneOf)
+{
+    for (int i = 0; i < items.size() && i < limit; ++i) {
+        const QJsonObject item = items.at(i).toObject();
+        panel->addWidget(ResultCardBuilders::makeLifestyleItemCard(item, i + 1, toneOf(item)));
+    }
+    panel->addStretch(1);
+}
+
+} // namespace
+
+QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
+{
+    const QJsonObject plan = build.values.section("philippine_lifestyle_plan");
+    QFrame *card = B::frame(QStringLiteral("vornLifestylePlanCard"));
+    QVBoxLayout *column = B::vbox(card, 20, 17, 20, 19, 11);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(14);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    titles->addWidget(B::label(B::tr(T::kPhilippineLifestyleSupportIntakeResultAware),
+                               QStringLiteral("vornLifestyleEyebrow")));
+    titles->addWidget(B::label(B::tr(T::kAPracticalFoodFirstPlanThe),
+                               QStringLiteral("vornLifestyleTitle")));
+    titles->addWidget(B::label(B::tr(T::kChooseOneOrTwoAffordableChanges),
+                               QStringLiteral("vornLifestyleIntro")));
+    header->addLayout(titles, 1);
+    auto *play = new QPushButton(B::tr(T::kPlayLifestyleGuide));
+    if (build.narration) {
+        build.narration->setupNarrationButton(play, {QString::fromLatin1(K::kCueLifestyle)},
+                                              B::tr(T::kNarrateHowToPresentThePersonalized));
+    }
+    header->addWidget(play, 0, Qt::AlignTop);
+    header->addWidget(B::label(B::tr(T::k7DayStarterPlan), QStringLiteral("vornLifestyleBadge"), false), 0,
+                      Qt::AlignTop);
+    column->addLayout(header);
+
+    QStringList tags;
+    for (const QJsonValue &tag : plan.value(QLatin1String("focus_tags")).toArray())
+        tags << tag.toString();
+    column->addWidget(B::label(B::tr(T::kPersonalizedFocus1).arg(tags.join(QStringLiteral("  \u2022  "))),
+                               QStringLiteral("vornLifestyleFocus")));
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(9);
+    const QJsonObject hydration = plan.value(QLatin1String("hydration_plan")).toObject();
+    QVBoxLayout *panel = nullptr;
+    QFrame *hydrationPanel = B::makeLifestylePanel(B::tr(T::k01HydrationPlan), str(hydration, "recorded_pattern"),
+                                                   QStringLiteral("hydration"), &panel);
+    panel->addWidget(B::propertyLabel(str(hydration, "daily_guide"), "lifestyleLead", true));
+    panel->addWidget(B::propertyLabel(B::tr(T::kStartHere1).arg(str(hydration, "starting_step")),
+                                      "lifestyleStart", true));
+    const QJsonArray schedule = hydration.value(QLatin1String("schedule")).toArray();
+    for (int i = 0; i < schedule.size() && i < 3; ++i) {
+        const QJsonObject entry = schedule.at(i).toObject();
+        panel->addWidget(B::propertyLabel(
+            QStringLiteral("%1  \u00b7  %2").arg(str(entry, "time").toUpper(), str(entry, "action")),
+            "hydrationSchedule", true));
+    }
+    panel->addStretch(1);
+    grid->addWidget(hydrationPanel, 0, 0);
+    QFrame *prioritize = B::makeLifestylePanel(B::tr(T::k02FoodsToPrioritize),
+                                               B::tr(T::kBuildThePlateFromAffordableLocal),
+                                               QStringLiteral("prioritize"), &panel);
+    addItems(panel, plan.value(QLatin1String("foods_to_prioritize")).toArray(), 4,
+             [](const QJsonObject &) { return QStringLiteral("prioritize"); });
+    grid->addWidget(prioritize, 0, 1);
+    QFrame *limit = B::makeLifestylePanel(B::tr(T::k03FoodsToLimitAvoid),
+                                          B::tr(T::kReduceTheItemsMostRelevantTo),
+                                          QStringLiteral("limit"), &panel);
+    addItems(panel, plan.value(QLatin1String("foods_to_limit")).toArray(), 4, [](const QJsonObject &item) {
+        // Exact comparison: only "avoid" is the stronger tone.
+        return str(item, "priority") == QLatin1String("avoid") ? QStringLiteral("avoid") : QStringLiteral("limit");
+    });
+    grid->addWidget(limit, 0, 2);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    column->addLayout(grid);
+
+    auto *second = new QHBoxLayout;
+    second->setSpacing(9);
+    const QJsonObject beverages = plan.value(QLatin1String("juice_and_beverage_plan")).toObject();
+    QFrame *beverage = B::makeLifestylePanel(B::tr(T::k04JuiceBeveragePlan), str(beverages, "strategy"),
+                                             QStringLiteral("beverage"), &panel);
+    addItems(panel, beverages.value(QLatin1String("options")).toArray(), 3,
+             [](const QJsonObject &) { return QStringLiteral("beverage"); });
+    second->addWidget(beverage, 1);
+    QFrame *natural = B::makeLifestylePanel(B::tr(T::k05NaturalHomeSupports),
+                                            B::tr(T::kFoodLevelAndRoutineOptionsNo),
+                                            QStringLiteral("natural"), &panel);
+    addItems(panel, plan.value(QLatin1String("natural_home_supports")).toArray(), 4, [](const QJsonObject &item) {
+        return str(item, "status") == QLatin1String("safety_hold") ? QStringLiteral("safety")
+                                                                  : QStringLiteral("natural");
+    });
+    second->addWidget(natural, 1);
+    column->addLayout(second);
+
+    column->addWidget(B::propertyLabel(B::tr(T::kTheFirstSevenDaysKeepIt), "lifestyleSectionHeading",
+                                       true));
+    auto *starter = new QHBoxLayout;
+    starter->setSpacing(8);
+    const QJsonArray days = plan.value(QLatin1String("seven_day_starter")).toArray();
+    for (int i = 0; i < days.size(); ++i) {
+        const QJsonObject day = days.at(i).toObject();
+        QFrame *dayCard = B::frame();
+        dayCard->setProperty("lifestyleStarter", i + 1);
+        QVBoxLayout *dayColumn = B::vbox(dayCard, 11, 8, 11, 9, 3);
+        dayColumn->addWidget(B::propertyLabel(str(day, "period").toUpper(), "lifestyleStarterPeriod", true));
+        dayColumn->addWidget(B::propertyLabel(str(day, "action"), "lifestyleStarterAction", true));
+        starter->addWidget(dayCard);
+    }
+    column->addLayout(starter);
+    column->addWidget(B::label(B::tr(T::kSafetyCheck) + str(plan.value(QLatin1String("safety_review")).toObject(),
+                                                                     "message"),
+                               QStringLiteral("vornLifestyleSafety")));
+    column->addWidget(B::label(str(plan, "scope"), QStringLiteral("vornLifestyleScope")));
+    return card;
+}
+
+QFrame *LifestyleCards::buildProgramCard(const WorkspaceBuild &build, QWidget **phaseHost)
+{
+    const QJsonObject program = build.values.section("wellness_program_90_days");
+    QFrame *card = B::frame(QStringLiteral("vornWellnessProgramCard"));
+    QVBoxLayout *column = B::vbox(card, 20, 17, 20, 19, 11);
+    const QJsonValue rule = program.value(QLatin1String("activation_rule"));
+    B::addCardHeader(column, QStringLiteral("vornProgram"), B::tr(T::kPersonalizedWellnessProgramOfflinePlan),
+                     B::tr(T::kProgramTitle),
+                     rule.isString() ? rule.toString()
+                                     : B::tr(T::kStartWithPracticalLifestyleActionsAnd),
+                     B::tr(T::k90DayProgram));
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("vornProgramPhaseHost"));
+    auto *flow = new FlowLayout(host, 0, 9, 9);
+    flow->setUniformColumnMinimumWidth(280);
+    for (const QJsonValue &entry : program.value(QLatin1String("phases")).toArray()) {
+        const QJsonObject phase = entry.toObject();
+        QFrame *phaseCard = B::frame();
+        phaseCard->setProperty("wellnessProgramPhase", true);
+        phaseCard->setMinimumWidth(0);
+        phaseCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QVBoxLayout *phaseColumn = B::vbox(phaseCard, 12, 10, 12, 12, 5);
+        phaseColumn->addWidget(B::propertyLabel(str(phase, "period_label").toUpper(), "wellnessProgramPeriod", true));
+        phaseColumn->addWidget(B::propertyLabel(str(phase, "title"), "wellnessProgramTitle", true));
+        phaseColumn->addWidget(B::propertyLabel(str(phase, "objective"), "wellnessProgramObjective", true));
+        phaseColumn->addWidget(B::label(str(phase, "review_prompt")));
+        phaseColumn->addStretch(1);
+        flow->addWidget(phaseCard);
+    }
+    column->addWidget(host);
+    if (phaseHost)
+        *phaseHost = host;
+    column->addWidget(B::label(str(program, "estimate_scope"), QStringLiteral("vornProgramScope")));
+    return card;
+}

@@ -1,0 +1,374 @@
+#include "results/OverviewCards.h"
+
+#include "charts/BodySystemProfileChart.h"
+#include "charts/ReportPresentation.h"
+#include "charts/WellnessOverviewGauge.h"
+#include "consultation/ConsultationExplorer.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultNarrationButtons.h"
+#include "results/ResultsConstants.h"
+#include "results/WorkspaceBuild.h"
+#include "results/WorkspaceValues.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace K = vornexa::results;
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::glance;
+
+
+namespace {
+
+using Level = K::ConversationLevel;
+constexpr const Level *kLevels = K::kConversationLevels;
+
+int levelOf(const QString &status)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (status == QLatin1String(kLevels[i].status))
+            return i;
+    }
+    return 3;
+}
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QFrame *cardFrame(const QString &name, int spacing)
+{
+    QFrame *card = B::frame(name);
+    B::vbox(card, 20, 16, 20, 18, spacing);
+    return card;
+}
+
+} // namespace
+
+QString OverviewCards::summaryText(int priority, int support)
+{
+    const QString supportWord = support == 1 ? B::tr(T::kSupportArea) : B::tr(T::kSupportAreas);
+    if (priority >= 1) {
+        const QString priorityWord = priority == 1 ? B::tr(T::kPriorityArea) : B::tr(T::kPriorityAreas);
+        return B::tr(T::kTheIntakeHighlights12To)
+            .arg(QString::number(priority), priorityWord, QString::number(support), supportWord);
+    }
+    if (support >= 1) {
+        return B::tr(T::kNoPriorityAreaWasHighlightedBegin)
+            .arg(QString::number(support), supportWord);
+    }
+    return B::tr(T::kNoFocusedAreaWasHighlightedFrom);
+}
+
+QString OverviewCards::summarizeSystemNames(const QStringList &names)
+{
+    if (names.isEmpty())
+        return B::tr(T::kNoneHighlighted);
+    QString text = names.mid(0, 3).join(QStringLiteral(", "));
+    if (names.size() > 3)
+        text += B::tr(T::kMoreNames).arg(names.size() - 3);
+    return text;
+}
+
+QFrame *OverviewCards::makeHighlightCard(const QString &caption, const QString &value, const QString &key)
+{
+    QFrame *card = B::frame();
+    card->setProperty("wellnessHighlight", key);
+    QVBoxLayout *column = B::vbox(card, 11, 7, 11, 8, 1);
+    column->addWidget(B::label(caption, QStringLiteral("wellnessHighlightCaption")));
+    column->addWidget(B::label(value, QStringLiteral("wellnessHighlightValue")));
+    return card;
+}
+
+void OverviewCards::makeStatusSegment(QBoxLayout *layout, int count, const QString &label, const QString &key)
+{
+    if (count <= 0)
+        return;
+    QLabel *segment = B::propertyLabel(QString::number(count), "statusSegment", key, false);
+    segment->setAlignment(Qt::AlignCenter);
+    segment->setToolTip(B::tr(T::kSegmentToolTip).arg(label, QString::number(count)));
+    segment->setAccessibleName(B::tr(T::kSegmentAccessibleName).arg(label, QString::number(count)));
+    layout->addWidget(segment, count);
+}
+
+QFrame *OverviewCards::makeStatusLegend(const QString &name, const QString &description, int count,
+                                        const QString &key)
+{
+    QFrame *legend = B::frame();
+    legend->setProperty("statusLegend", key);
+    QHBoxLayout *row = B::hbox(legend, 9, 7, 9, 7, 8);
+    int glyphIndex = 3;
+    for (int i = 0; i < 4; ++i) {
+        if (key == QLatin1String(kLevels[i].key))
+            glyphIndex = i;
+    }
+    QLabel *countLabel = B::propertyLabel(
+        QStringLiteral("%1  %2").arg(QString::fromUtf8(kLevels[glyphIndex].glyph), QString::number(count)),
+        "statusLegendCount", key, false);
+    countLabel->setAlignment(Qt::AlignCenter);
+    countLabel->setFixedSize(46, 30);
+    row->addWidget(countLabel);
+    auto *column = new QVBoxLayout;
+    column->addWidget(B::label(name, QStringLiteral("statusLegendName")));
+    column->addWidget(B::label(description, QStringLiteral("statusLegendDescription")));
+    row->addLayout(column, 1);
+    return legend;
+}
+
+void OverviewCards::makeProfileGuideRow(QBoxLayout *layout, int number, const QString &title, const QString &systems,
+                                        const QString &key)
+{
+    QFrame *row = B::frame();
+    row->setProperty("profileGuideRow", key);
+    QHBoxLayout *line = B::hbox(row, 9, 8, 9, 8, 8);
+    QLabel *numberLabel = B::propertyLabel(QString::number(number), "profileGuideNumber", key, false);
+    numberLabel->setAlignment(Qt::AlignCenter);
+    numberLabel->setFixedSize(27, 27);
+    line->addWidget(numberLabel, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(1);
+    column->addWidget(B::label(title, QStringLiteral("profileGuideCaption")));
+    column->addWidget(B::label(systems, QStringLiteral("profileGuideSystems")));
+    line->addLayout(column, 1);
+    layout->addWidget(row);
+}
+
+QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, ConsultationExplorer **explorerOut)
+{
+    const WorkspaceValues &v = build.values;
+    QFrame *card = B::frame(QStringLiteral("vornAtGlanceCard"));
+    QVBoxLayout *column = B::vbox(card, 14, 14, 14, 14, 14);
+
+    QFrame *focus = B::frame(QStringLiteral("vornPrimaryFocusCard"));
+    focus->setAccessibleName(B::tr(T::kPrimaryConsultationFocus));
+    focus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    QVBoxLayout *focusColumn = B::vbox(focus, 18, 16, 18, 16, 8);
+    focusColumn->setAlignment(Qt::AlignTop);
+    focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr(T::kYourReportOverview)
+                                                          : B::tr(T::kHighlightedInYourInformation),
+                                    QStringLiteral("vornPrimaryFocusCaption")));
+    focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr(T::kReviewTheIntakeTogether) : v.focusName,
+                                    QStringLiteral("vornAtGlanceTitle")));
+    focusColumn->addWidget(B::label(summaryText(v.priorityCount, v.supportCount),
+                                    QStringLiteral("vornAtGlanceSummary")));
+    focusColumn->addWidget(B::label(B::tr(T::kBasedOnYourRecordedInformation1)
+                                        .arg(v.bodySystems.size()),
+                                    QStringLiteral("vornAtGlanceEyebrow")));
+    column->addWidget(focus);
+
+    QLabel *key = B::label(B::tr(T::kHowToReadThisReportYour),
+                           QStringLiteral("vornReportReadingKey"));
+    key->setProperty("preserveLocalTheme", true);
+    key->setStyleSheet(QStringLiteral("color:#20364D;background:#E8F1FC;border:1px solid #C9D8E4;border-radius:8px;"
+                                      "padding:12px;font-size:10.5pt;"));
+    column->addWidget(key);
+
+    auto *explorer = new ConsultationExplorer(v.client, v.report, build.dialog);
+    explorer->setPresentation(build.presentation);
+    column->addWidget(explorer);
+    if (explorerOut)
+        *explorerOut = explorer;
+
+    QFrame *coverage = B::frame(QStringLiteral("vornTotalWellnessCard"));
+    coverage->setAccessibleName(B::tr(T::kRecordedIntakeCoverageAndConsultationContext));
+    QHBoxLayout *coverageRow = B::hbox(coverage, 18, 14, 20, 14, 22);
+    auto *gauge = new WellnessOverviewGauge(v.coverage, 100 - v.coverage, v.coverage, 0, 0);
+    coverageRow->addWidget(gauge, 0, Qt::AlignCenter);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(6);
+    auto *eyebrowRow = new QHBoxLayout;
+    eyebrowRow->addWidget(B::label(B::tr(T::kConsultationOverviewRecordedContext),
+                                   QStringLiteral("vornTotalWellnessEyebrow")),
+                          1);
+    auto *playOverview = new QPushButton(B::tr(T::kPlayOverview));
+    if (build.narration) {
+        build.narration->setupNarrationButton(
+            playOverview, {QString::fromLatin1(K::kCueOverviewIntro)},
+            B::tr(T::kPlayTheOfflineIntroductionToThis));
+    }
+    eyebrowRow->addWidget(playOverview, 0, Qt::AlignTop);
+    text->addLayout(eyebrowRow);
+    text->addWidget(B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr(T::kRecordedIntakeCoverage),
+                                                                  QString::number(v.coverage)),
+                             QStringLiteral("vornTotalWellnessTitle")));
+    text->addWidget(B::label(
+        B::tr(T::kCoverageText)
+            .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
+                 QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
+                 QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
+                 QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
+        QStringLiteral("vornTotalWellnessText")));
+    const QJsonArray groups = v.brief.value(QLatin1String("coverage_groups")).toArray();
+    for (const QJsonValue &entry : groups) {
+        const QJsonObject group = entry.toObject();
+        QLabel *groupLabel = B::label(B::tr(T::kCoverageGroup)
+                                          .arg(str(group, "label"),
+                                               QString::number(group.value(QLatin1String("recorded")).toInt()),
+                                               QString::number(group.value(QLatin1String("total")).toInt())));
+        text->addWidget(groupLabel);
+        auto *bar = new QProgressBar;
+        bar->setRange(0, 100);
+        bar->setValue(qBound(0, group.value(QLatin1String("percent")).toInt(), 100));
+        bar->setFormat(B::tr(T::kPRecorded));
+        bar->setMinimumHeight(24);
+        bar->setAccessibleName(groupLabel->text());
+        bar->setStyleSheet(QStringLiteral(
+            "QProgressBar {border:1px solid #b5cbbd;border-radius:6px;background:#edf3ef;color:#163f2b;"
+            "text-align:center;font-size:10pt;} QProgressBar::chunk {background:#91c5a7;border-radius:5px;}"));
+        text->addWidget(bar);
+    }
+    auto *highlights = new QHBoxLayout;
+    highlights->setSpacing(8);
+    highlights->addWidget(makeHighlightCard(B::tr(T::kContextIntakeReviewAreas),
+                                            B::tr(T::kSystemsOfTotal)
+                                                .arg(QString::number(v.monitorCount + v.baselineCount),
+                                                     QString::number(v.bodySystems.size())),
+                                            QStringLiteral("balanced")));
+    highlights->addWidget(makeHighlightCard(B::tr(T::kStartTheConversation),
+                                            v.focusName.isEmpty() ? B::tr(T::kReviewWellnessGoals) : v.focusName,
+                                            QStringLiteral("focus")));
+    text->addLayout(highlights);
+    text->addWidget(B::label(B::tr(T::kConsultationGuideOnlyCalculatedFromIntake),
+                             QStringLiteral("vornTotalWellnessBoundary")));
+    coverageRow->addLayout(text, 1);
+    column->addWidget(coverage);
+
+    QFrame *distribution = B::frame(QStringLiteral("vornStatusDistribution"));
+    distribution->setAccessibleName(B::tr(T::kBodySystemWellnessStatusDistribution));
+    QHBoxLayout *bar = B::hbox(distribution, 0, 0, 0, 0, 3);
+    const int counts[] = {v.priorityCount, v.supportCount, v.monitorCount, v.baselineCount};
+    if (v.bodySystems.isEmpty()) {
+        QLabel *empty = B::propertyLabel(B::tr(T::kCompleteTheIntakeToBuildThe), "statusSegment",
+                                         QStringLiteral("empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        bar->addWidget(empty);
+    } else {
+        for (int i = 3; i >= 0; --i)
+            makeStatusSegment(bar, counts[i], B::tr(kLevels[i].name), QString::fromLatin1(kLevels[i].key));
+    }
+    column->addWidget(distribution);
+
+    auto *legends = new QHBoxLayout;
+    legends->setSpacing(7);
+    for (int i = 3; i >= 0; --i) {
+        legends->addWidget(makeStatusLegend(B::tr(kLevels[i].name), B::tr(kLevels[i].description), counts[i],
+                                            QString::fromLatin1(kLevels[i].key)),
+                           1);
+    }
+    column->addLayout(legends);
+    column->addWidget(B::label(B::tr(T::kHowToReadThisTheScale),
+                               QStringLiteral("vornStatusDistributionHelp")));
+    return card;
+}
+
+QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
+{
+    const QJsonObject matrix = build.values.section("consultation_action_matrix");
+    QFrame *card = cardFrame(QStringLiteral("vornDecisionBoard"), 9);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    B::addCardHeader(column, QStringLiteral("vornDecisionBoard"),
+                     B::tr(T::kConsultationDecisionBoardIntakeToAction),
+                     B::tr(T::kExplainTheResultChooseOneAction),
+                     B::tr(T::kTheThreeStrongestIntakeLinkedAreas),
+                     B::tr(T::kPlanCoherenceBadge)
+                         .arg(matrix.value(QLatin1String("plan_coherence_percent")).toInt()));
+    auto *heads = new QGridLayout;
+    heads->setHorizontalSpacing(8);
+    const auto &headTexts = K::kDecisionBoardColumns;
+    for (int i = 0; i < 4; ++i) {
+        heads->addWidget(B::propertyLabel(B::tr(headTexts[i]), "decisionBoardColumn", true), 0, i);
+        heads->setColumnStretch(i, 1);
+    }
+    column->addLayout(heads);
+    const QJsonArray rows = matrix.value(QLatin1String("rows")).toArray();
+    for (const QJsonValue &entry : rows) {
+        const QJsonObject row = entry.toObject();
+        const QString status = str(row, "status");
+        QFrame *frame = B::frame();
+        frame->setProperty("decisionBoardRow", status);
+        auto *grid = new QGridLayout(frame);
+        grid->setContentsMargins(10, 9, 10, 10);
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(3);
+        auto *focusRow = new QHBoxLayout;
+        QLabel *rank = B::propertyLabel(QString::number(row.value(QLatin1String("rank")).toInt()),
+                                        "decisionBoardRank", status, false);
+        rank->setAlignment(Qt::AlignCenter);
+        rank->setFixedSize(29, 29);
+        focusRow->addWidget(rank, 0, Qt::AlignTop);
+        auto *focusColumn = new QVBoxLayout;
+        focusColumn->addWidget(B::propertyLabel(str(row, "focus"), "decisionBoardFocus", true));
+        focusColumn->addWidget(B::propertyLabel(
+            B::tr(T::kDecisionMeta)
+                .arg(str(row, "attention_label").toUpper(),
+                     QString::number(row.value(QLatin1String("evidence_count")).toInt())),
+            "decisionBoardMeta", true));
+        focusRow->addLayout(focusColumn, 1);
+        grid->addLayout(focusRow, 0, 0);
+        const char *valueKeys[] = {"why_now", "start_action", "track_next"};
+        for (int i = 0; i < 3; ++i) {
+            QLabel *value = B::propertyLabel(str(row, valueKeys[i]), "decisionBoardValue", QStringLiteral("standard"));
+            value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            grid->addWidget(value, 0, i + 1);
+        }
+        for (int i = 0; i < 4; ++i)
+            grid->setColumnStretch(i, 1);
+        column->addWidget(frame);
+    }
+    if (rows.isEmpty()) {
+        column->addWidget(B::label(B::tr(T::kCompleteTheIntakeAndRecordOne),
+                                   QStringLiteral("vornDecisionBoardEmpty")));
+    }
+    const QString scope = str(matrix, "scope");
+    column->addWidget(B::label(scope.isEmpty() ? B::tr(T::kThisBoardOrganizesRecordedIntakeInto)
+                                               : scope,
+                               QStringLiteral("vornDecisionBoardScope")));
+    return card;
+}
+
+QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
+{
+    const WorkspaceValues &v = build.values;
+    QFrame *card = cardFrame(QStringLiteral("vornSystemProfileCard"), 10);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    B::addCardHeader(column, QStringLiteral("vornSystemProfile"),
+                     B::tr(T::kAllBodyWellnessProfile1Intake).arg(v.bodySystems.size()),
+                     B::tr(T::kSeeTheCompleteResultOnOne),
+                     B::tr(T::kEachRowShowsHowMuchConsultation),
+                     B::tr(T::k4LevelConversationScale), QStringLiteral("Subtitle"));
+    auto *body = new QHBoxLayout;
+    body->setSpacing(12);
+    auto *chart = new BodySystemProfileChart(v.bodySystems);
+    chart->setObjectName(QStringLiteral("vornSystemProfileChart"));
+    body->addWidget(chart, 1);
+    QFrame *guide = B::frame(QStringLiteral("vornSystemProfileGuide"));
+    guide->setMinimumWidth(230);
+    guide->setMaximumWidth(330);
+    guide->setProperty("reportFillWhenStacked", true);
+    QVBoxLayout *guideColumn = B::vbox(guide, 14, 12, 14, 13, 8);
+    guideColumn->addWidget(B::label(B::tr(T::kHowToExplainTheResult), QStringLiteral("vornSystemProfileGuideTitle")));
+    QStringList names[4];
+    for (const QJsonValue &entry : v.bodySystems) {
+        const QJsonObject system = entry.toObject();
+        names[levelOf(str(system, K::kKeyStatus))] << str(system, K::kKeyName);
+    }
+    for (int i = 0; i < 4; ++i) {
+        makeProfileGuideRow(guideColumn, i + 1, B::tr(kLevels[i].guide), summarizeSystemNames(names[i]),
+                            QString::fromLatin1(kLevels[i].key));
+    }
+    guideColumn->addWidget(B::label(B::tr(T::kOpenBodySystemsBelowForThe),
+                                    QStringLiteral("vornSystemProfileGuideHelp")));
+    guideColumn->addWidget(B::label(B::tr(T::kReadingNoteMovingRightMeansMore),
+                                    QStringLiteral("vornSystemProfileBoundary")));
+    body->addWidget(guide);
+    column->addLayout(body);
+    return card;
+}

@@ -1,0 +1,318 @@
+#include "results/PersonalPlanSection.h"
+
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+namespace T = vornexa::results::text::plan;
+
+
+namespace {
+
+constexpr int kMaxGaps = 8;
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QJsonArray arr(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toArray();
+}
+
+QStringList strings(const QJsonArray &array)
+{
+    QStringList result;
+    for (const QJsonValue &entry : array) {
+        // Today's actions may be objects with an "action" text.
+        result << (entry.isObject() ? entry.toObject().value(QLatin1String("action")).toString() : entry.toString());
+    }
+    return result;
+}
+
+QLabel *caption(const QString &text)
+{
+    return B::propertyLabel(text, "personalSectionCaption", true);
+}
+
+QLabel *indexLabel(int number, const char *property, int size)
+{
+    QLabel *label = B::propertyLabel(QString::number(number), property, true, false);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(size, size);
+    return label;
+}
+
+} // namespace
+
+QString PersonalPlanSection::preparationLevel(int score)
+{
+    if (score >= 85)
+        return QStringLiteral("strong");
+    return score < 65 ? QStringLiteral("limited") : QStringLiteral("partial");
+}
+
+QString PersonalPlanSection::coverageLevel(int percent)
+{
+    if (percent < 50)
+        return QStringLiteral("limited");
+    return percent < 80 ? QStringLiteral("partial") : QStringLiteral("strong");
+}
+
+QFrame *PersonalPlanSection::makePersonalColumn(const QString &title, const QStringList &items, const QString &kind)
+{
+    QFrame *column = B::frame();
+    column->setProperty("personalColumn", true);
+    column->setProperty("personalKind", kind);
+    QVBoxLayout *layout = B::vbox(column, 13, 10, 13, 11, 5);
+    layout->addWidget(B::propertyLabel(title, "personalColumnTitle", true));
+    if (items.isEmpty()) {
+        layout->addWidget(B::propertyLabel(B::tr(T::kCompleteThisPartOfTheIntake),
+                                           "personalColumnText", true));
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        layout->addWidget(B::propertyLabel(QStringLiteral("%1.  %2").arg(QString::number(i + 1), items.at(i)),
+                                           "personalColumnText", true));
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report, const QJsonObject &client,
+                                                      QVBoxLayout *pageLayout)
+{
+    const QJsonObject plan = report.value(QLatin1String("personalized_consultation")).toObject();
+    const QJsonObject prep = plan.value(QLatin1String("consultation_preparation")).toObject();
+    QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
+    QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
+    column->addWidget(B::label(B::tr(T::kPersonalizedConsultationPlan), QStringLiteral("vornPersonalEyebrow")));
+    column->addWidget(B::label(B::tr(T::kAPracticalConversationFor1).arg(str(client, "name")),
+                               QStringLiteral("vornPersonalTitle")));
+    column->addWidget(B::label(str(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
+
+    const int score = prep.value(QLatin1String("score")).toInt();
+    QFrame *banner = B::frame(QStringLiteral("vornPreparationBanner"));
+    banner->setProperty("preparationLevel", preparationLevel(score));
+    QHBoxLayout *bannerRow = B::hbox(banner, 15, 11, 15, 11, 13);
+    QLabel *scoreLabel = B::label(QStringLiteral("%1%").arg(score), QStringLiteral("vornPreparationScore"), false);
+    scoreLabel->setAlignment(Qt::AlignCenter);
+    scoreLabel->setFixedSize(64, 50);
+    bannerRow->addWidget(scoreLabel);
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(2);
+    stack->addWidget(B::label(str(prep, "label"), QStringLiteral("vornPreparationTitle")));
+    stack->addWidget(B::label(str(prep, "explanation"), QStringLiteral("vornPreparationText")));
+    stack->addWidget(B::label(str(prep, "score_scope"), QStringLiteral("vornPreparationScope")));
+    bannerRow->addLayout(stack, 1);
+    column->addWidget(banner);
+
+    column->addWidget(caption(B::tr(T::kIntakeCoverageByConsultationSection)));
+    auto *coverage = new QGridLayout;
+    coverage->setHorizontalSpacing(8);
+    coverage->setVerticalSpacing(7);
+    const QJsonArray completeness = arr(plan, "consultation_completeness");
+    for (int i = 0; i < completeness.size(); ++i) {
+        const QJsonObject entry = completeness.at(i).toObject();
+        const int percent = entry.value(QLatin1String("percent")).toInt();
+        QFrame *cell = B::frame();
+        cell->setProperty("coverageCard", true);
+        cell->setProperty("coverageLevel", coverageLevel(percent));
+        QVBoxLayout *cellColumn = B::vbox(cell, 10, 7, 10, 8, 2);
+        cellColumn->addWidget(B::propertyLabel(str(entry, "label"), "coverageName", true));
+        cellColumn->addWidget(B::propertyLabel(
+            B::tr(T::kCoverageValue)
+                .arg(QString::number(percent), QString::number(entry.value(QLatin1String("completed")).toInt()),
+                     QString::number(entry.value(QLatin1String("total")).toInt())),
+            "coverageValue", true));
+        coverage->addWidget(cell, i / 3, i % 3);
+    }
+    column->addLayout(coverage);
+
+    const QJsonObject voice = plan.value(QLatin1String("client_voice")).toObject();
+    QStringList voiceItems;
+    const QString concern = str(voice, "primary_concern");
+    const QString goal = str(voice, "wellness_goal");
+    if (concern != QLatin1String(vornexa::results::kNotRecordedValue))
+        voiceItems << B::tr(T::kConcern1).arg(concern);
+    if (goal != QLatin1String(vornexa::results::kNotRecordedValue))
+        voiceItems << B::tr(T::kGoal1).arg(goal);
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    columns->addWidget(makePersonalColumn(B::tr(T::kClientSVoice), voiceItems, QStringLiteral("voice")), 1);
+    columns->addWidget(makePersonalColumn(B::tr(T::kTodaySPracticalActions), strings(arr(plan, "today_actions")),
+                                          QStringLiteral("action")),
+                       1);
+    columns->addWidget(makePersonalColumn(B::tr(T::kSimpleFollowUpTracking), strings(arr(plan, "tracking_prompts")),
+                                          QStringLiteral("tracking")),
+                       1);
+    column->addLayout(columns);
+
+    const QJsonArray alignment = arr(plan, "goal_alignment");
+    if (!alignment.isEmpty()) {
+        column->addWidget(caption(B::tr(T::kHowTheIntakeConnectsToThe)));
+        auto *list = new QVBoxLayout;
+        list->setSpacing(6);
+        for (int i = 0; i < alignment.size(); ++i) {
+            const QJsonObject entry = alignment.at(i).toObject();
+            QFrame *row = B::frame();
+            row->setProperty("goalAlignment", true);
+            QHBoxLayout *rowLayout = B::hbox(row, 11, 8, 12, 8, 10);
+            rowLayout->addWidget(indexLabel(i + 1, "alignmentIndex", 28));
+            rowLayout->addWidget(B::propertyLabel(B::tr(T::kAlignmentText)
+                                                      .arg(str(entry, "focus"), str(entry, "intake_basis"),
+                                                           str(entry, "proposed_action")),
+                                                  "alignmentText", true),
+                                 1);
+            list->addWidget(row);
+        }
+        column->addLayout(list);
+    }
+
+    column->addWidget(caption(B::tr(T::kPersonalizedActionTimeline)));
+    auto *timeline = new QHBoxLayout;
+    timeline->setSpacing(8);
+    for (const QJsonValue &value : arr(plan, "action_timeline")) {
+        const QJsonObject entry = value.toObject();
+        QFrame *cell = B::frame();
+        cell->setProperty("timelineCard", true);
+        QVBoxLayout *cellColumn = B::vbox(cell, 11, 9, 11, 10, 3);
+        cellColumn->addWidget(B::propertyLabel(str(entry, "period").toUpper(), "timelinePeriod", true));
+        cellColumn->addWidget(B::propertyLabel(str(entry, "title"), "timelineTitle", true));
+        cellColumn->addWidget(B::propertyLabel(str(entry, "detail"), "timelineText", true), 1);
+        timeline->addWidget(cell);
+    }
+    column->addLayout(timeline);
+
+    const QJsonArray evidence = arr(plan, "action_evidence");
+    if (!evidence.isEmpty()) {
+        column->addWidget(caption(B::tr(T::kActionTraceabilityWhyEachStepIs)));
+        auto *list = new QVBoxLayout;
+        list->setSpacing(7);
+        for (int i = 0; i < evidence.size(); ++i) {
+            const QJsonObject entry = evidence.at(i).toObject();
+            QFrame *row = B::frame();
+            row->setProperty("actionEvidence", true);
+            QHBoxLayout *rowLayout = B::hbox(row, 12, 9, 13, 9, 11);
+            rowLayout->addWidget(indexLabel(i + 1, "actionEvidenceIndex", 30));
+            auto *stack2 = new QVBoxLayout;
+            stack2->setSpacing(2);
+            stack2->addWidget(B::propertyLabel(str(entry, "action"), "actionEvidenceAction", true));
+            stack2->addWidget(B::propertyLabel(B::tr(T::kEvidenceBasisLine)
+                                                   .arg(str(entry, "focus"), str(entry, "intake_basis"),
+                                                        str(entry, "evidence_strength").toUpper()),
+                                               "actionEvidenceBasis", true));
+            rowLayout->addLayout(stack2, 1);
+            QLabel *badge = B::propertyLabel(B::tr(T::kIntakeFocusAction), "traceabilityBadge", true,
+                                             false);
+            badge->setAlignment(Qt::AlignCenter);
+            rowLayout->addWidget(badge, 0, Qt::AlignTop);
+            list->addWidget(row);
+        }
+        column->addLayout(list);
+    }
+
+    const QJsonArray tracker = arr(plan, "outcome_tracker");
+    if (!tracker.isEmpty()) {
+        column->addWidget(caption(B::tr(T::kClientDefinedOutcomeTracker)));
+        auto *list = new QVBoxLayout;
+        list->setSpacing(8);
+        for (const QJsonValue &value : tracker) {
+            const QJsonObject entry = value.toObject();
+            QFrame *row = B::frame();
+            row->setProperty("outcomeTracker", true);
+            QHBoxLayout *rowLayout = B::hbox(row, 12, 10, 12, 11, 4);
+            rowLayout->addWidget(B::propertyLabel(str(entry, "focus").toUpper(), "trackerFocus", true));
+            rowLayout->addWidget(B::propertyLabel(B::tr(T::kTrack1).arg(str(entry, "tracking_method")),
+                                                  "trackerText", true),
+                                 1);
+            rowLayout->addWidget(B::propertyLabel(B::tr(T::kReview1).arg(str(entry, "review_window")),
+                                                  "trackerReview", true));
+            list->addWidget(row);
+        }
+        column->addLayout(list);
+    }
+
+    const QJsonArray script = arr(plan, "conversation_script");
+    if (!script.isEmpty()) {
+        auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                       B::tr(T::kShowConsultationConversationGuide));
+        toggle->setObjectName(QStringLiteral("vornScriptToggle"));
+        toggle->setCheckable(true);
+        QFrame *panel = B::frame(QStringLiteral("vornScriptPanel"));
+        auto *grid = new QGridLayout(panel);
+        grid->setContentsMargins(12, 10, 12, 11);
+        grid->setSpacing(7);
+        for (int i = 0; i < script.size(); ++i) {
+            const QJsonObject step = script.at(i).toObject();
+            QFrame *cell = B::frame();
+            cell->setProperty("scriptStep", true);
+            QVBoxLayout *cellColumn = B::vbox(cell, 10, 8, 10, 9, 3);
+            cellColumn->addWidget(B::propertyLabel(QStringLiteral("%1  %2").arg(
+                                                       QString::number(step.value(QLatin1String("step")).toInt()),
+                                                       str(step, "title").toUpper()),
+                                                   "scriptStepTitle", true));
+            cellColumn->addWidget(B::propertyLabel(str(step, "prompt"), "scriptStepPrompt", true), 1);
+            grid->addWidget(cell, i / 3, i % 3);
+        }
+        panel->hide();
+        QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel](bool checked) {
+            panel->setVisible(checked);
+            toggle->setText(checked ? B::tr(T::kHideConsultationConversationGuide)
+                                    : B::tr(T::kShowConsultationConversationGuide));
+        });
+        column->addWidget(toggle);
+        column->addWidget(panel);
+    }
+
+    const QJsonArray questions = arr(plan, "followup_questions");
+    if (!questions.isEmpty()) {
+        const QString showText = B::tr(T::kShow1ConsultationQuestionS).arg(questions.size());
+        auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion), showText);
+        toggle->setObjectName(QStringLiteral("vornQuestionsToggle"));
+        toggle->setCheckable(true);
+        QFrame *panel = B::frame(QStringLiteral("vornQuestionsPanel"));
+        QVBoxLayout *panelColumn = B::vbox(panel, 13, 10, 13, 11, 5);
+        for (int i = 0; i < questions.size(); ++i) {
+            panelColumn->addWidget(B::propertyLabel(
+                QStringLiteral("%1.  %2").arg(QString::number(i + 1), questions.at(i).toString()), "questionText",
+                true));
+        }
+        panel->hide();
+        QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel, showText](bool checked) {
+            panel->setVisible(checked);
+            toggle->setText(checked ? B::tr(T::kHideConsultationQuestions) : showText);
+        });
+        column->addWidget(toggle);
+        column->addWidget(panel);
+    }
+
+    const QStringList gaps = strings(arr(plan, "intake_gap_labels")).mid(0, kMaxGaps);
+    column->addWidget(B::label(gaps.isEmpty()
+                                   ? B::tr(T::kIntakeStatusPersonalizedContextIsComplete)
+                                   : B::tr(T::kPersonalizationOpportunityAdd1)
+                                         .arg(gaps.join(QStringLiteral("  \u2022  "))),
+                               QStringLiteral("vornPersonalGaps")));
+    QStringList safety;
+    for (const QJsonValue &value : arr(plan, "safety_context")) {
+        const QJsonObject entry = value.toObject();
+        safety << QStringLiteral("%1: %2").arg(str(entry, "label"), str(entry, "value"));
+    }
+    QLabel *safetyLabel = B::label(B::tr(T::kConsultationSafetyContext1)
+                                       .arg(safety.join(QStringLiteral("  \u2022  "))),
+                                   QStringLiteral("vornPersonalSafety"));
+    safetyLabel->setProperty("complete", plan.value(QLatin1String("safety_context_complete")).toBool());
+    column->addWidget(safetyLabel);
+    pageLayout->addWidget(card);
+    return card;
+}

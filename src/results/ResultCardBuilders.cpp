@@ -1,0 +1,186 @@
+#include "results/ResultCardBuilders.h"
+
+#include "results/ResultsConstants.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QVariant>
+
+namespace K = vornexa::results;
+namespace T = vornexa::results::text::builders;
+
+namespace {
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+QString ResultCardBuilders::tr(const char *text)
+{
+    return QCoreApplication::translate(K::kTrContext, text);
+}
+
+QLabel *ResultCardBuilders::label(const QString &text, const QString &objectName, bool wrap)
+{
+    auto *result = new QLabel;
+    result->setTextFormat(Qt::PlainText);
+    result->setText(text);
+    result->setWordWrap(wrap);
+    if (!objectName.isEmpty())
+        result->setObjectName(objectName);
+    return result;
+}
+
+QLabel *ResultCardBuilders::propertyLabel(const QString &text, const char *property, const QVariant &value, bool wrap)
+{
+    QLabel *result = label(text, QString(), wrap);
+    result->setProperty(property, value);
+    return result;
+}
+
+QFrame *ResultCardBuilders::frame(const QString &objectName)
+{
+    auto *result = new QFrame;
+    if (!objectName.isEmpty())
+        result->setObjectName(objectName);
+    return result;
+}
+
+QVBoxLayout *ResultCardBuilders::vbox(QWidget *widget, int left, int top, int right, int bottom, int spacing)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *ResultCardBuilders::hbox(QWidget *widget, int left, int top, int right, int bottom, int spacing)
+{
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *ResultCardBuilders::addCardHeader(QBoxLayout *layout, const QString &prefix, const QString &eyebrow,
+                                               const QString &title, const QString &intro, const QString &badge,
+                                               const QString &introSuffix, int columnSpacing)
+{
+    auto *row = new QHBoxLayout;
+    auto *column = new QVBoxLayout;
+    column->setSpacing(columnSpacing);
+    if (!eyebrow.isNull())
+        column->addWidget(label(eyebrow, prefix + QStringLiteral("Eyebrow")));
+    if (!title.isNull())
+        column->addWidget(label(title, prefix + QStringLiteral("Title")));
+    if (!intro.isNull())
+        column->addWidget(label(intro, prefix + introSuffix));
+    row->addLayout(column, 1);
+    if (!badge.isNull())
+        row->addWidget(label(badge, prefix + QStringLiteral("Badge"), false), 0, Qt::AlignTop);
+    layout->addLayout(row);
+    return row;
+}
+
+QFrame *ResultCardBuilders::makeLifestyleItemCard(const QJsonObject &item, int number, const QString &tone)
+{
+    QFrame *card = frame();
+    card->setProperty("lifestyleItem", tone);
+    QHBoxLayout *row = hbox(card, 9, 7, 9, 8, 9);
+    QLabel *numberLabel = propertyLabel(QString::number(number), "lifestyleItemNumber", tone, false);
+    numberLabel->setAlignment(Qt::AlignCenter);
+    numberLabel->setFixedSize(25, 25);
+    row->addWidget(numberLabel, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(propertyLabel(str(item, "title"), "lifestyleItemTitle", true));
+    const QString detail = str(item, "detail");
+    column->addWidget(propertyLabel(detail.isEmpty() ? str(item, "recipe") : detail, "lifestyleItemDetail", true));
+    const QString basis = str(item, "intake_basis");
+    const QString frequency = str(item, "frequency");
+    if (!basis.isEmpty())
+        column->addWidget(propertyLabel(tr(T::kWhy1).arg(basis), "lifestyleItemMeta", true));
+    else if (!frequency.isEmpty())
+        column->addWidget(propertyLabel(tr(T::kUse1).arg(frequency), "lifestyleItemMeta", true));
+    row->addLayout(column, 1);
+    return card;
+}
+
+QFrame *ResultCardBuilders::makeLifestylePanel(const QString &caption, const QString &title, const QString &tone,
+                                               QVBoxLayout **layout)
+{
+    QFrame *panel = frame();
+    panel->setProperty("lifestylePanel", tone);
+    QVBoxLayout *column = vbox(panel, 12, 11, 12, 12, 7);
+    column->addWidget(propertyLabel(caption, "lifestylePanelCaption", tone));
+    column->addWidget(propertyLabel(title, "lifestylePanelTitle", true));
+    if (layout)
+        *layout = column;
+    return panel;
+}
+
+QFrame *ResultCardBuilders::makeExplanationCard(const QString &number, const QString &caption, const QString &title,
+                                                const QString &body, const QString &kind)
+{
+    QFrame *card = frame();
+    card->setProperty("explanationCard", true);
+    card->setProperty("explanationKind", kind);
+    QVBoxLayout *column = vbox(card, 13, 10, 13, 11, 3);
+    auto *row = new QHBoxLayout;
+    QLabel *numberLabel = propertyLabel(number, "explanationNumber", true, false);
+    numberLabel->setAlignment(Qt::AlignCenter);
+    numberLabel->setFixedSize(25, 25);
+    row->addWidget(numberLabel);
+    row->addWidget(propertyLabel(caption, "explanationCaption", true), 1);
+    column->addLayout(row);
+    column->addWidget(propertyLabel(title, "explanationTitle", true));
+    column->addWidget(propertyLabel(body, "explanationBody", true), 1);
+    return card;
+}
+
+QFrame *ResultCardBuilders::makeTransparencyMetric(const QString &caption, const QString &value,
+                                                   const QString &detail, const QString &level)
+{
+    QFrame *cell = frame();
+    cell->setProperty("transparencyMetric", true);
+    cell->setProperty("metricLevel", level);
+    QVBoxLayout *column = vbox(cell, 10, 7, 10, 8, 1);
+    column->addWidget(propertyLabel(caption, "transparencyCaption", true));
+    column->addWidget(propertyLabel(value, "transparencyValue", true));
+    column->addWidget(propertyLabel(detail, "transparencyDetail", true));
+    return cell;
+}
+
+void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject &entry, const QString &label)
+{
+    QString field = str(entry, "field");
+    field.replace(QLatin1Char('_'), QLatin1Char(' '));
+    layout->addWidget(propertyLabel(tr(T::kLanguageCheckLine)
+                                        .arg(label, str(entry, "term"), field, str(entry, "recorded_excerpt")),
+                                    "transparencyText", true));
+}
+
+QFrame *ResultCardBuilders::makeBodySystemQualityCell(const QString &caption, const QString &value)
+{
+    QFrame *cell = frame();
+    cell->setProperty("bodySystemQuality", true);
+    QVBoxLayout *column = vbox(cell, 10, 7, 10, 7, 1);
+    column->addWidget(propertyLabel(caption, "bodySystemQualityCaption", true));
+    column->addWidget(propertyLabel(value, "bodySystemQualityValue", true));
+    return cell;
+}
+
+QString ResultCardBuilders::metricLevel(int score)
+{
+    if (score >= 85)
+        return QStringLiteral("strong");
+    if (score >= 60)
+        return QStringLiteral("partial");
+    return QStringLiteral("limited");
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "results/WorkspaceValues.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+class ConsultationExplorer;
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class ReportLanguageUi;
+class ReportPresentation;
+class ReportPreferences;
+class ReportVoiceDock;
+class ResultNarrationButtons;
+class SmoothReportScrollArea;
+struct ResultWorkspaceContext;
+
+// The full-screen result workspace of a completed scan: header, voice dock,
+// navigation rail and the scrolling report page with its cards. build()
+// makes it without running it, so tests inspect it offscreen; run() builds,
+// shows full screen and runs it modally.
+class ResultWorkspaceDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ~ResultWorkspaceDialog() override;
+
+    // Checks the result (demo and not-ready boxes through the context's
+    // messages) and builds the dialog; null when a check stopped it.
+    static std::unique_ptr<ResultWorkspaceDialog> build(const ResultWorkspaceContext &context);
+    // Builds, shows full screen on the viewer's screen and runs the dialog;
+    // after the language-change code the context's reopen call is queued.
+    // Returns the dialog's result code (Rejected when it was not built).
+    static int run(const ResultWorkspaceContext &context);
+
+    // Full screen on, or windowed at most 1280 x 860.
+    static void toggleWorkspaceFullScreen(QDialog *dialog, QPushButton *button, QLabel *badge);
+    // Shows the dialog full screen on the screen of the viewer.
+    void showOnViewerScreen(QWidget *viewer);
+
+    const WorkspaceValues &values() const { return m_values; }
+    ReportVoiceDock *voiceDock() const { return m_dock; }
+    ResultNarrationButtons *narration() const { return m_narration; }
+    SmoothReportScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *page() const { return m_page; }
+    QVBoxLayout *pageLayout() const { return m_pageLayout; }
+    ReportPresentation *presentation() const { return m_presentation; }
+    ReportPreferences *preferences() const { return m_preferences.get(); }
+    // The eight section buttons in creation order.
+    QList<QPushButton *> sectionButtons() const { return m_sectionButtons; }
+    // The section widget a section button jumps to (null until part of the
+    // page holds it).
+    QWidget *sectionTarget(QPushButton *button) const { return m_sectionTargets.value(button); }
+    void setSectionTarget(int index, QWidget *target);
+    QPushButton *fullScreenButton() const { return m_fullScreenButton; }
+    QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
+    // Kept for the sections that wire into them later.
+    QFrame *acquisitionCard() const { return m_acquisitionCard; }
+    QFrame *transparencyCard() const { return m_transparencyCard; }
+    QWidget *conversationFlowHost() const { return m_conversationFlowHost; }
+    QWidget *programPhaseHost() const { return m_programPhaseHost; }
+    ConsultationExplorer *explorer() const { return m_explorer; }
+
+    // The nine style sheet parts joined in order.
+    static QString windowStyleSheet();
+
+private:
+    ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
+                          std::unique_ptr<ReportPreferences> preferences, QWidget *parent);
+    void buildFrame(const ResultWorkspaceContext &context);
+    void buildPage();
+    void buildShortcuts();
+
+    WorkspaceValues m_values;
+    std::unique_ptr<ReportPreferences> m_preferences;
+    std::unique_ptr<ReportLanguageUi> m_languageUi;
+    QPointer<QWidget> m_viewer;
+    ReportVoiceDock *m_dock = nullptr;
+    ResultNarrationButtons *m_narration = nullptr;
+    SmoothReportScrollArea *m_scroll = nullptr;
+    QWidget *m_page = nullptr;
+    QVBoxLayout *m_pageLayout = nullptr;
+    ReportPresentation *m_presentation = nullptr;
+    QList<QPushButton *> m_sectionButtons;
+    QHash<QPushButton *, QPointer<QWidget>> m_sectionTargets;
+    QPushButton *m_fullScreenButton = nullptr;
+    QLabel *m_fullScreenBadge = nullptr;
+    QPushButton *m_clientViewButton = nullptr;
+    QFrame *m_acquisitionCard = nullptr;
+    QFrame *m_transparencyCard = nullptr;
+    QWidget *m_conversationFlowHost = nullptr;
+    QWidget *m_programPhaseHost = nullptr;
+    ConsultationExplorer *m_explorer = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class QDialog;
+class QVBoxLayout;
+class QWidget;
+class ReportPresentation;
+class ResultNarrationButtons;
+struct WorkspaceValues;
+
+// What every card builder of the result workspace is given: the shared
+// values, the page layout the cards are appended to, the page's
+// presentation, the dialog, the narration buttons and the viewer window.
+struct WorkspaceBuild
+{
+    const WorkspaceValues &values;
+    QVBoxLayout *page = nullptr;
+    ReportPresentation *presentation = nullptr;
+    QDialog *dialog = nullptr;
+    ResultNarrationButtons *narration = nullptr;
+    QWidget *viewer = nullptr;
+};

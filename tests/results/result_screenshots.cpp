@@ -1,0 +1,70 @@
+// Renders the result workspace of a fixture record at a given size, one PNG
+// per page section (scrolled to it), for a look on a real X display:
+//   result_screenshots <folder> <full|empty|edge> <width>x<height>
+
+#include "ResultsFixtures.h"
+
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
+#include "results/SmoothReportScrollArea.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("HalcyrentixScreens"));
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 4)
+        return 2;
+    const QString folder = arguments.at(1);
+    const QStringList size = arguments.at(3).split(QLatin1Char('x'));
+    QDir().mkpath(folder);
+    ResultWorkspaceContext context;
+    context.record = vornexa::test::resultFixture(arguments.at(2));
+    context.completed = true;
+    context.sessionId = context.record.value(QStringLiteral("session_id")).toString();
+    context.scanTime = QDateTime::currentDateTime();
+    context.preferencesOrganisation = QStringLiteral("Screens Clinic");
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
+    if (!dialog)
+        return 1;
+    dialog->setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    dialog->show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QVBoxLayout *page = dialog->pageLayout();
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    int shot = 0;
+    for (int i = 0; i < page->count(); ++i) {
+        QWidget *section = page->itemAt(i)->widget();
+        if (!section)
+            continue;
+        bar->setValue(section->y());
+        for (int k = 0; k < 5; ++k)
+            QCoreApplication::processEvents();
+        dialog->grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                .arg(folder, arguments.at(2))
+                                .arg(shot++, 2, 10, QLatin1Char('0'))
+                                .arg(section->objectName()));
+        // A section taller than the view gets a second picture of its end.
+        const int viewHeight = dialog->scrollArea()->viewport()->height();
+        if (section->height() > viewHeight) {
+            bar->setValue(section->y() + section->height() - viewHeight);
+            for (int k = 0; k < 5; ++k)
+                QCoreApplication::processEvents();
+            dialog->grab().save(QStringLiteral("%1/%2-%3-%4-end.png")
+                                    .arg(folder, arguments.at(2))
+                                    .arg(shot - 1, 2, 10, QLatin1Char('0'))
+                                    .arg(section->objectName()));
+        }
+    }
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    dialog->grab().save(QStringLiteral("%1/%2-99-end.png").arg(folder, arguments.at(2)));
+    return 0;
+}

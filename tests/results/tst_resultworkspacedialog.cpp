@@ -1,0 +1,341 @@
+// The result workspace built offscreen from the three fixture records: the
+// entry checks and their boxes, the cards in page order, the header, the
+// shortcut map, client words that stay plain text, and the fixture checked
+// against a document the engine makes today.
+
+#include "RecordingContext.h"
+#include "ResultsFixtures.h"
+#include "TestSupport.h"
+
+#include "consultation/ConsultationExplorer.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "results/ResultWorkspaceContext.h"
+#include "results/ReportVoiceDock.h"
+#include "results/ResultWorkspaceDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using vornexa::test::RecordingContext;
+using vornexa::test::resultFixture;
+
+namespace {
+
+ResultWorkspaceContext contextFor(const QJsonObject &record, RecordingContext *workstation)
+{
+    ResultWorkspaceContext context;
+    context.record = record;
+    context.completed = true;
+    context.sessionId = record.value(QStringLiteral("session_id")).toString();
+    context.scanTime = QDateTime(QDate(2026, 3, 14), QTime(9, 31));
+    context.workstation = workstation;
+    context.preferencesOrganisation = QStringLiteral("Test Clinic");
+    return context;
+}
+
+QStringList pageObjectNames(ResultWorkspaceDialog *dialog)
+{
+    QStringList names;
+    QVBoxLayout *page = dialog->pageLayout();
+    for (int i = 0; i < page->count(); ++i) {
+        if (QWidget *widget = page->itemAt(i)->widget())
+            names << widget->objectName();
+        else if (page->itemAt(i)->layout())
+            names << QStringLiteral("(row)");
+    }
+    return names;
+}
+
+QString labelText(QWidget *root, const char *name)
+{
+    auto *label = root->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+} // namespace
+
+class ResultWorkspaceDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aDemoRecordShowsItsBoxAndBuildsNoDialog();
+    void aRecordThatIsNotReadyShowsItsBoxAndBuildsNoDialog_data();
+    void aRecordThatIsNotReadyShowsItsBoxAndBuildsNoDialog();
+    void cardsFollowThePageOrder_data();
+    void cardsFollowThePageOrder();
+    void headerNamesTheClientSessionAndScanTime();
+    void altShortcutsClickTheSectionButtonsInTheirOwnOrder();
+    void clientWordsStayPlainTextInTheTitleAndIdentityLine();
+    void withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint();
+    void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
+    void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
+    void escapeLeavesFullScreenFirstAndThenCloses();
+    void theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer();
+};
+
+void ResultWorkspaceDialogTest::aDemoRecordShowsItsBoxAndBuildsNoDialog()
+{
+    RecordingContext workstation;
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    record.insert(QStringLiteral("demo"), true);
+    QVERIFY(!ResultWorkspaceDialog::build(contextFor(record, &workstation)));
+    QCOMPARE(workstation.presenter.messages,
+             QStringList{QStringLiteral("DEMO scan result|The 60-second simulated scan completed.\n\n"
+                                        "Timer and animation: completed\nUSB measurements: none\n"
+                                        "Clinical history: not saved\n\nDisable Enable demo mode in Wellness Device "
+                                        "Setup to return to live scanning.")});
+    QCOMPARE(workstation.presenter.kinds.value(0), MessagePresenter::Kind::Information);
+}
+
+void ResultWorkspaceDialogTest::aRecordThatIsNotReadyShowsItsBoxAndBuildsNoDialog_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("empty record") << QJsonObject() << true;
+    QTest::newRow("no completed result") << resultFixture(QStringLiteral("full")) << false;
+}
+
+void ResultWorkspaceDialogTest::aRecordThatIsNotReadyShowsItsBoxAndBuildsNoDialog()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(bool, completed);
+    RecordingContext workstation;
+    ResultWorkspaceContext context = contextFor(record, &workstation);
+    context.completed = completed;
+    QVERIFY(!ResultWorkspaceDialog::build(context));
+    QCOMPARE(workstation.presenter.messages,
+             QStringList{QStringLiteral("VORN result not ready|Complete a protected 60-second VORN scan before "
+                                        "opening the result workspace.")});
+}
+
+void ResultWorkspaceDialogTest::cardsFollowThePageOrder_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("full") << "full";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("edge: hostile words, wrong types, 200 systems, 500 rows") << "edge";
+}
+
+void ResultWorkspaceDialogTest::cardsFollowThePageOrder()
+{
+    QFETCH(QString, fixture);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(fixture), &workstation));
+    QVERIFY(dialog);
+    QVERIFY(workstation.presenter.messages.isEmpty());
+    QCOMPARE(dialog->objectName(), QStringLiteral("vornResultWorkspace"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("VORNEXA \u00b7 Scan report"));
+    QCOMPARE(pageObjectNames(dialog.get()),
+             (QStringList{"vornAtGlanceCard", "vornDecisionBoard", "vornSystemProfileCard", "vornDriverChartsCard",
+                          "vornContinuationCard", "vornHealthContextCard", "vornSymptomReviewCard",
+                          "vornDiscussionGuideCard", "vornLifestylePlanCard", "vornWellnessProgramCard",
+                          "vornActionPathCard", "vornPrecisionCard", "vornResultOverview", "vornClientContextRow",
+                          "vornPersonalPlan", "(row)"}));
+    QVERIFY(dialog->transparencyCard());
+    QCOMPARE(dialog->transparencyCard()->objectName(), QStringLiteral("vornTransparencyCard"));
+    QVERIFY(dialog->acquisitionCard());
+    QVERIFY(dialog->conversationFlowHost());
+    QVERIFY(dialog->programPhaseHost());
+    QVERIFY(!dialog->styleSheet().isEmpty());
+    QVERIFY(dialog->styleSheet().contains(QStringLiteral("#BF781B")));
+    dialog->resize(1366, 768);
+    dialog->show();
+    QCoreApplication::processEvents();
+}
+
+void ResultWorkspaceDialogTest::headerNamesTheClientSessionAndScanTime()
+{
+    RecordingContext workstation;
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(contextFor(record, &workstation));
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog.get(), "vornResultEyebrow"),
+             QStringLiteral("SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED"));
+    QCOMPARE(labelText(dialog.get(), "vornResultTitle"),
+             QStringLiteral("Scan report for ") + record.value("client").toObject().value("name").toString());
+    QCOMPARE(labelText(dialog.get(), "vornResultSubtitle"),
+             QStringLiteral("Session 3f9c2a7b81d4  \u00b7  Mar 14, 2026 \u00b7 9:31 AM  \u00b7  Detailed report"));
+    QVERIFY(dialog->voiceDock()->isHidden());
+    QCOMPARE(dialog->property("presentationMode").toString(), QStringLiteral("client"));
+}
+
+void ResultWorkspaceDialogTest::altShortcutsClickTheSectionButtonsInTheirOwnOrder()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    const QStringList expected{"Overview",       "Wellness Drivers",  "Symptom Review", "Consultation Findings",
+                               "Lifestyle Plan", "Client Profile",    "Lifestyle Systems", "47 Body Topics"};
+    QCOMPARE(dialog->sectionButtons().size(), 8);
+    QCOMPARE(dialog->sectionButtons().last()->objectName(), QStringLiteral("vorn47TopicsNav"));
+    for (int i = 0; i < 8; ++i) {
+        auto *shortcut = dialog->findChild<QShortcut *>(QStringLiteral("vornSectionShortcut%1").arg(i + 1));
+        QVERIFY(shortcut);
+        QCOMPARE(shortcut->key(), QKeySequence(Qt::ALT | (Qt::Key_1 + i)));
+        QCOMPARE(shortcut->parent()->objectName(), QStringLiteral("scanConsultationPage"));
+        QCOMPARE(shortcut->context(), Qt::WidgetWithChildrenShortcut);
+        QPushButton *clicked = nullptr;
+        QList<QMetaObject::Connection> connections;
+        for (QPushButton *button : dialog->sectionButtons())
+            connections << connect(button, &QPushButton::clicked, this, [&clicked, button] { clicked = button; });
+        emit shortcut->activated();
+        for (const QMetaObject::Connection &connection : connections)
+            disconnect(connection);
+        QVERIFY(clicked);
+        QCOMPARE(clicked->text(), expected.at(i));
+    }
+    // The explorer's own buttons ask for sections by the same numbers.
+    ConsultationExplorer *explorer = dialog->explorer();
+    QVERIFY(explorer && explorer->openSectionHandler);
+    QSignalSpy lifestyle(dialog->sectionButtons().at(5), &QPushButton::clicked);
+    QSignalSpy client(dialog->sectionButtons().at(4), &QPushButton::clicked);
+    explorer->openSectionHandler(4);
+    explorer->openSectionHandler(5);
+    explorer->openSectionHandler(99);
+    QCOMPARE(lifestyle.count(), 1);
+    QCOMPARE(client.count(), 1);
+    QVERIFY(dialog->sectionButtons().at(4)->isChecked());
+}
+
+void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLine()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("edge")), &workstation));
+    QVERIFY(dialog);
+    const QString name = QStringLiteral("<img src=\"/etc/passwd\"> %2 Cruz");
+    auto *title = dialog->findChild<QLabel *>(QStringLiteral("vornResultTitle"));
+    QCOMPARE(title->text(), QStringLiteral("Scan report for ") + name);
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    QLabel *identity = nullptr;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->property("resultPrimaryText").toBool() && label->text().startsWith(name))
+            identity = label;
+    }
+    QVERIFY(identity);
+    // A numeric age is not shown; blank gender and weight fall back.
+    QCOMPARE(identity->text(), name + QStringLiteral("  \u00b7  Age not supplied  \u00b7  profile not supplied  "
+                                                      "\u00b7  158 cm / \u2014 kg"));
+    QCOMPARE(identity->textFormat(), Qt::PlainText);
+    auto *personalTitle = dialog->findChild<QLabel *>(QStringLiteral("vornPersonalTitle"));
+    QCOMPARE(personalTitle->text(), QStringLiteral("A practical conversation for ") + name);
+    // Every label but the wellness score is plain text.
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->objectName() != QLatin1String("scanWellnessScore"))
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + label->text()));
+    }
+}
+
+void ResultWorkspaceDialogTest::withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint()
+{
+    RecordingContext workstation;
+    ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("full")), &workstation);
+    bool asked = false;
+    context.ensureGuide = [&asked]() -> OfflineNarrationGuide * {
+        asked = true;
+        return nullptr;
+    };
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
+    QVERIFY(asked);
+    QPushButton *play = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>(QStringLiteral("vornResultHeaderButton"))) {
+        if (button->text() == QLatin1String("Play Complete Result"))
+            play = button;
+    }
+    QVERIFY(play);
+    QVERIFY(!play->isEnabled());
+    QCOMPARE(play->toolTip(), QStringLiteral("Enable the offline Voice Guide in the scanner workspace first."));
+}
+
+void ResultWorkspaceDialogTest::theFullFixtureHasTheSectionsOfADocumentTheEngineMakes()
+{
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    const IntakeEngineResult engine = buildIntakeWellnessReport(record.value("client").toObject());
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    QStringList made = engine.document.keys();
+    QStringList fixture = record.value("wellness_consultation").toObject().keys();
+    QCOMPARE(fixture, made);
+    // The sections the workspace reads hold the same members.
+    for (const char *section : {"personalized_consultation", "client_discussion_guide", "philippine_lifestyle_plan",
+                                "wellness_program_90_days", "consultation_action_matrix", "context_integrity",
+                                "decision_support", "consultation_brief", "routine_driver_profile"}) {
+        QCOMPARE(record.value("wellness_consultation").toObject().value(section).toObject().keys(),
+                 engine.document.value(section).toObject().keys());
+    }
+}
+
+void ResultWorkspaceDialogTest::aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog()
+{
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("report_language"), QStringLiteral("tagalog"));
+    RecordingContext workstation;
+    {
+        std::unique_ptr<ResultWorkspaceDialog> dialog =
+            ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->values().language, QStringLiteral("tl"));
+        QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"))->text(),
+                 QStringLiteral("Isara"));
+        QCOMPARE(dialog->sectionButtons().first()->text(), QStringLiteral("Pangkalahatang buod"));
+    }
+    QCOMPARE(QCoreApplication::translate("VornResultWorkspace", "Close"), QStringLiteral("Close"));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::escapeLeavesFullScreenFirstAndThenCloses()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    dialog->showOnViewerScreen(nullptr);
+    QTRY_VERIFY(dialog->isFullScreen());
+    auto *escape = dialog->findChild<QShortcut *>();
+    for (QShortcut *shortcut : dialog->findChildren<QShortcut *>()) {
+        if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+            escape = shortcut;
+    }
+    emit escape->activated();
+    QVERIFY(!dialog->isFullScreen());
+    QCOMPARE(dialog->fullScreenButton()->text(), QStringLiteral("Full Screen"));
+    QCOMPARE(dialog->fullScreenBadge()->text(), QStringLiteral("WINDOWED"));
+    QVERIFY(dialog->isVisible());
+    emit escape->activated();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
+void ResultWorkspaceDialogTest::theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer()
+{
+    RecordingContext workstation;
+    QWidget viewer;
+    ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("empty")), &workstation);
+    context.viewer = &viewer;
+    int reopened = 0;
+    context.reopen = [&reopened] { ++reopened; };
+    QTimer closer;
+    closer.setInterval(50);
+    connect(&closer, &QTimer::timeout, this, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->done(73);
+    });
+    closer.start();
+    QCOMPARE(ResultWorkspaceDialog::run(context), 73);
+    closer.stop();
+    // Queued with a zero delay, not called from inside the closing dialog.
+    QCOMPARE(reopened, 0);
+    QTRY_COMPARE(reopened, 1);
+    QVERIFY(!viewer.findChild<ResultWorkspaceDialog *>());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(ResultWorkspaceDialogTest)
+#include "tst_resultworkspacedialog.moc"
