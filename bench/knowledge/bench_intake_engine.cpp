@@ -1,8 +1,11 @@
-// Builds the consultation document and the intake assessment for 200 varied
-// intakes, warm (knowledge base present) and cold (each build creates and
-// seeds a new knowledge base), and sets the time apart that opening and
-// seeding the database takes. The baseline opens the same SQLite file and
-// runs one SELECT. Run by hand: bench/bench_intake_engine [intakes].
+// The warm consultation build (rule-engine document and intake assessment,
+// knowledge base present) against a plain SQLite baseline (open the same
+// file, run one SELECT, close), the two sides taking turns within one run.
+// Every stage is timed directly inside the same loop, round by round over
+// 200 varied intakes: open + schema + seed on their own, the whole document,
+// the assessment, and a cold document that creates and seeds a new file.
+// Prints min, median and max of each and the ratio of the medians.
+// Run by hand: bench/bench_intake_engine [rounds].
 
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/IntakeWellnessEngine.h"
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -19,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -71,13 +77,36 @@ QJsonObject intakeNumber(int i)
     return intake;
 }
 
-double ms(qint64 ns)
+// Times of one stage in milliseconds, one per round.
+class Series
 {
-    return double(ns) / 1e6;
-}
+public:
+    explicit Series(const char *label)
+        : m_label(label)
+    {
+    }
+    void add(qint64 nanoseconds) { m_values.push_back(double(nanoseconds) / 1e6); }
+    double min() const { return *std::min_element(m_values.begin(), m_values.end()); }
+    double max() const { return *std::max_element(m_values.begin(), m_values.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = m_values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    }
+    void print() const
+    {
+        std::printf("  %-52s %9.3f %9.3f %9.3f\n", m_label, min(), median(), max());
+    }
+
+private:
+    const char *m_label;
+    std::vector<double> m_values;
+};
 
 // Opens the file under a fresh connection and applies schema and seed, as
-// each engine call does.
+// each engine call does, then closes it.
 qint64 timeOpenAndSeed(const QString &file)
 {
     QElapsedTimer timer;
@@ -116,62 +145,68 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
-    const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
+    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
+    const double warmAimMs = 10.0;
 
     QTemporaryDir root;
     qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(root.path()));
-    const QString file = knowledgeBasePath();
+    const QString warmFile = knowledgeBasePath();
+    const QString coldFolder = root.path() + QStringLiteral("/cold");
+    const QString coldFile = coldFolder + QStringLiteral("/knowledge.sqlite");
     QList<QJsonObject> intakes;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < rounds; ++i)
         intakes << intakeNumber(i);
 
-    // Cold: every build starts without a knowledge base.
+    // One untimed build creates the warm file.
+    int failures = buildIntakeWellnessReport(intakes.first()).ok ? 0 : 1;
+
+    Series warm("warm build: document + assessment");
+    Series document("  document (one whole engine call)");
+    Series assessment("  assessment");
+    Series openAndSeed("  open + schema + seed on their own (one commit)");
+    Series cold("cold document (creates and seeds a new file)");
+    Series baseline("baseline: open SQLite, one SELECT, close");
+
     QElapsedTimer timer;
-    qint64 coldEngine = 0;
-    int failures = 0;
-    for (const QJsonObject &intake : intakes) {
-        QDir(root.path() + QStringLiteral("/knowledge")).removeRecursively();
+    for (int round = 0; round < rounds; ++round) {
+        const QJsonObject &intake = intakes.at(round);
+        const auto ours = [&] {
+            timer.start();
+            failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
+            const qint64 documentTime = timer.nsecsElapsed();
+            timer.start();
+            buildIntakeAssessment(intake);
+            const qint64 assessmentTime = timer.nsecsElapsed();
+            document.add(documentTime);
+            assessment.add(assessmentTime);
+            warm.add(documentTime + assessmentTime);
+            openAndSeed.add(timeOpenAndSeed(warmFile));
+        };
+        // The sides take turns at going first.
+        if (round % 2 == 0) {
+            ours();
+            baseline.add(timeBaseline(warmFile));
+        } else {
+            baseline.add(timeBaseline(warmFile));
+            ours();
+        }
+        QDir(coldFolder).removeRecursively();
         timer.start();
-        failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
-        coldEngine += timer.nsecsElapsed();
+        failures += buildIntakeWellnessReport(intake, coldFile).ok ? 0 : 1;
+        cold.add(timer.nsecsElapsed());
     }
 
-    // Warm: the knowledge base is present.
-    qint64 warmEngine = 0;
-    qint64 assessment = 0;
-    for (const QJsonObject &intake : intakes) {
-        timer.start();
-        failures += buildIntakeWellnessReport(intake).ok ? 0 : 1;
-        warmEngine += timer.nsecsElapsed();
-        timer.start();
-        buildIntakeAssessment(intake);
-        assessment += timer.nsecsElapsed();
-    }
-    qint64 openAndSeed = 0;
-    qint64 baseline = 0;
-    for (int i = 0; i < count; ++i) {
-        openAndSeed += timeOpenAndSeed(file);
-        baseline += timeBaseline(file);
-    }
-
-    const double n = count;
-    const double warm = ms(warmEngine) / n;
-    const double cold = ms(coldEngine) / n;
-    const double open = ms(openAndSeed) / n;
-    const double rules = qMax(0.0, warm - open);
-    const double assess = ms(assessment) / n;
-    const double base = ms(baseline) / n;
-    std::printf("intakes: %d (engine failures: %d)\n", count, failures);
-    std::printf("warm document + assessment: %.3f ms per intake (engine %.3f, assessment %.3f)\n", warm + assess,
-                warm, assess);
-    std::printf("cold document (creates and seeds the file): %.3f ms per intake\n", cold);
-    std::printf("  open + schema + seed (one transaction): %.3f ms  = %.0f%% of a warm build\n", open,
-                warm > 0 ? 100.0 * open / warm : 0.0);
-    std::printf("  validation, rules and assembly:         %.3f ms  = %.0f%% of a warm build\n", rules,
-                warm > 0 ? 100.0 * rules / warm : 0.0);
-    std::printf("baseline (open SQLite, one SELECT, close): %.3f ms\n", base);
-    std::printf("ratio warm engine / baseline: %.1fx; open+seed / baseline: %.1fx\n", base > 0 ? warm / base : 0.0,
-                base > 0 ? open / base : 0.0);
-    std::printf("warm build target 30 ms: %s\n", warm + assess < 30.0 ? "met" : "NOT met");
+    std::printf("intake engine: %d rounds over %d varied intakes (engine failures: %d)\n", rounds, rounds, failures);
+    std::printf("  %-52s %9s %9s %9s\n", "stage (ms)", "min", "median", "max");
+    warm.print();
+    document.print();
+    assessment.print();
+    openAndSeed.print();
+    cold.print();
+    baseline.print();
+    std::printf("ratio of medians, warm build / baseline: %.1fx\n", warm.median() / baseline.median());
+    std::printf("ratio of medians, open + schema + seed / baseline: %.1fx\n",
+                openAndSeed.median() / baseline.median());
+    std::printf("warm build median under %.0f ms: %s\n", warmAimMs, warm.median() < warmAimMs ? "met" : "NOT met");
     return failures == 0 ? 0 : 1;
 }

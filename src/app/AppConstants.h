@@ -58,6 +58,10 @@ inline const QString protectedDataErrorTitle = QStringLiteral("Protected Data Er
 inline const QString protectedDataErrorText =
     QStringLiteral("VORNEXA could not initialize protected client storage.");
 
+// Activity log tag of start-up notices about the settings.
+inline const QString settingsLogTag = QStringLiteral("SETTINGS");
+inline const char knowledgeFileWarning[] = "[Client data] Could not prepare the private knowledge base file %s";
+
 // Test and benchmark aids (environment switches, off by default).
 // VORNEXA_STARTUP_PROBE=1: print the first-paint marker and quit.
 inline const char startupProbeVariable[] = "VORNEXA_STARTUP_PROBE";

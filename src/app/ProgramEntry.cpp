@@ -5,6 +5,7 @@
 #include "app/CommandLineModes.h"
 #include "app/StartupProbe.h"
 #include "device/VornProbe.h"
+#include "knowledge/KnowledgeBaseSchema.h"
 #include "storage/AppConfigStore.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeConstants.h"
@@ -112,6 +113,11 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
         return failWithBox(QMessageBox::Critical, app::protectedDataErrorTitle,
                            withErrorText(app::protectedDataErrorText, error), app::exitFailure);
 
+    // The knowledge base holds intake answers while a report is built: its
+    // folder and file are owner-only before SQLite first opens it.
+    if (!makePrivateFile(knowledgeBasePath()))
+        qWarning(app::knowledgeFileWarning, qPrintable(knowledgeBasePath()));
+
     pruneCacheFiles(app::speechCacheFolder, app::speechCacheDays, app::speechCacheBytes);
     pruneCacheFiles(app::visionCacheFolder, app::visionCacheDays, app::visionCacheBytes);
 
@@ -130,6 +136,11 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
         window->setGeometry(screen->geometry());
     window->setWindowState(Qt::WindowFullScreen);
     window->show();
+    // Said once per start: secrets the keyring could not take are still in
+    // plain text in the configuration file.
+    const QString keyringNotice = keyringUnavailableNotice();
+    if (!keyringNotice.isEmpty())
+        window->appendActivityLog(app::settingsLogTag, keyringNotice);
     if (StartupProbe::requested())
         StartupProbe::watch(window.get(), sinceEntry);
     if (qgetenv(app::resumeStoredClientVariable) == "1")

@@ -45,4 +45,76 @@ inline constexpr int kActivityMaximumHeight = 96;
 inline constexpr int kScannerFrameMinimumSide = 360;
 inline constexpr int kScannerFrameHintSide = 820;
 
+
+// Longest part of a name or answer a chart lays out: far wider than any
+// chart column, and it keeps a pathological 10,000-character name from being
+// shaped in full on every repaint.
+inline constexpr int kDrawnTextLimit = 256;
+// Names listed in one case-visual card or legend cell, and characters kept of
+// each; the document has far fewer (eight routine drivers), so only runaway
+// input is shortened.
+inline constexpr int kListedNameCount = 12;
+inline constexpr int kListedNameChars = 120;
+
+// The fixed sentence a result chart draws instead of empty data.
+inline constexpr double kEmptySentencePointSize = 8.5;
+
+// Gauge of recorded intake coverage.
+inline constexpr int kGaugeStartDelayMs = 180;
+inline constexpr int kGaugeFrameIntervalMs = 24;
+inline constexpr int kGaugeFrameCount = 38;
+
+// Body-system profile reveal.
+inline constexpr int kProfileRevealDelayMs = 260;
+inline constexpr int kProfileRevealIntervalMs = 22;
+inline constexpr double kProfileRevealStep = 0.035;
+
+// Rows kept by the traceability chart.
+inline constexpr int kTraceabilityMaxRows = 7;
+
+// Fixed heights of the row charts: max(perRow x rows + extra, minimum).
+inline constexpr int kProfileRowHeight = 27;
+inline constexpr int kProfileExtraHeight = 76;
+inline constexpr int kProfileMinimumHeight = 350;
+inline constexpr int kTraceRowHeight = 47;
+inline constexpr int kTraceExtraHeight = 64;
+inline constexpr int kTraceMinimumHeight = 270;
+inline constexpr int kDriverRowHeight = 37;
+inline constexpr int kDriverExtraHeight = 64;
+inline constexpr int kDriverMinimumHeight = 330;
+
+// Report presentation.
+inline constexpr double kReportMaxScale = 2.0;
+inline constexpr double kReportMinScale = 1.0;
+inline constexpr int kReportUnlimited = 16777215;
+
+// Case visuals: grids and rows registered with the report presentation.
+inline constexpr int kCaseGridColumnWidth = 340;
+inline constexpr int kCaseFilterColumnWidth = 165;
+inline constexpr int kCaseRowStackWidth = 900;
+inline constexpr int kCaseSharedInputCards = 6;
+
+// Status keys of body systems and routine drivers.
+inline constexpr char kStatusDiscussionPriority[] = "discussion_priority";
+inline constexpr char kStatusWellnessSupport[] = "wellness_support";
+inline constexpr char kStatusContextAvailable[] = "context_available";
+inline constexpr char kRoutineSupportiveRoutine[] = "supportive_routine";
+inline constexpr char kRoutineObserveStatus[] = "observe";
+inline constexpr char kRoutineSupportOpportunity[] = "support_opportunity";
+inline constexpr char kRoutineDiscussFirst[] = "discuss_first";
+
+// Classification texts of the document's BMI section, by band.
+inline constexpr const char *kBmiClassifications[4] = {
+    "Underweight range", "WHO reference range", "Overweight range", "Obesity range"};
+
+// Chart gallery tool: picture names, index keys and messages.
+inline constexpr int kGalleryWidth = 1000;
+inline constexpr int kGalleryPanelHeight = 640;
+inline constexpr char kGalleryIndexFile[] = "index.json";
+inline constexpr char kGalleryUsage[] = "Usage: vornexa-chart-gallery <document.json> <output folder>";
+inline constexpr char kGalleryUnreadable[] = "Cannot read the document %1: %2";
+inline constexpr char kGalleryNotObject[] = "The document %1 is not a JSON object.";
+inline constexpr char kGalleryNoFolder[] = "Cannot create the output folder %1.";
+inline constexpr char kGalleryWriteFailed[] = "Cannot write %1: %2";
+
 } // namespace vornexa::charts

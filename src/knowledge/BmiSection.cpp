@@ -1,11 +1,10 @@
 #include "knowledge/BmiSection.h"
 
+#include "knowledge/BodyMassIndex.h"
 #include "knowledge/KnowledgeConstants.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
-
-#include <cmath>
 
 namespace {
 
@@ -25,11 +24,6 @@ QString shortDecimal(double value)
 }
 
 } // namespace
-
-double roundBmiToTenth(double bmi)
-{
-    return std::floor(bmi * 10.0 + 0.5) / 10.0;
-}
 
 QString bmiClassification(double bmi)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "knowledge/BodyMassIndex.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -8,8 +10,8 @@
 // scope statement. Without an accepted BMI: the fixed "Not calculated" form.
 QJsonObject buildBmiSection(bool bmiAvailable, double bmi);
 
-// BMI x 10 rounded to the nearest integer (halves up), divided by 10.
-double roundBmiToTenth(double bmi);
+// roundBmiToTenth, the one BMI rounding of the system, comes with this
+// header for the section's callers.
 
 // The WHO adult band and the Asia-Pacific grouping of an unrounded BMI.
 QString bmiClassification(double bmi);

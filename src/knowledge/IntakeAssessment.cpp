@@ -87,7 +87,10 @@ QJsonObject computeBmi(const ClientBasics &client)
         return record;
 
     const double bmi = bodyMassIndex(client.height, client.weight);
-    record.insert(QStringLiteral("value"), QString::number(bmi, 'f', 1) + QStringLiteral(" kg/m²"));
+    // The shown value goes through the document's own rounding, so the
+    // assessment and the consultation document print the same tenth.
+    record.insert(QStringLiteral("value"),
+                  QString::number(roundBmiToTenth(bmi), 'f', 1) + QStringLiteral(" kg/m²"));
     record.insert(QStringLiteral("interpretation"),
                   bmiCategory(bmi) + QStringLiteral(". Screening category; not a body-fat measurement or diagnosis."));
     record.insert(QStringLiteral("method"),

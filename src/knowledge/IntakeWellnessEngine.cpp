@@ -69,11 +69,17 @@ FieldTexts buildFieldTexts(const QJsonObject &cleaned)
 }
 
 // Adult BMI (age 20 and over) with the one formula of the system; accepted
-// only above 5 and below 100. bmi stays 0 when an input is missing.
+// only above 5 and below 100. bmi stays 0 when an input is missing, and for
+// a pregnant client, whom the adult bands do not fit (the intake assessment
+// leaves her BMI out as well).
 void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi)
 {
     *available = false;
     *bmi = 0.0;
+    if (cleaned.value(QLatin1String(kPregnancyStatusKey)).toString().trimmed().compare(
+            QLatin1String(kPregnantStatus), Qt::CaseInsensitive)
+        == 0)
+        return;
     double age = 0, height = 0, weight = 0;
     if (!readJsonNumber(cleaned.value(QStringLiteral("age")), &age) || age < kAdultBmiAge
         || !readJsonNumber(cleaned.value(QStringLiteral("height")), &height) || !(height > 0)

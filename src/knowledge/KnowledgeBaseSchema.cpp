@@ -12,6 +12,12 @@ namespace {
 
 const char *const kSettingsAndTables[] = {
     "PRAGMA journal_mode=WAL",
+    // The seed is rewritten on every open, inside every consultation build.
+    // In WAL mode NORMAL commits without waiting for the disk; a power cut
+    // can lose the last commit (the next open writes the seed again) but
+    // never corrupts the file. Never OFF: a corrupt knowledge base would
+    // stop every consultation.
+    "PRAGMA synchronous=NORMAL",
     "PRAGMA foreign_keys=ON",
     "CREATE TABLE IF NOT EXISTS metadata(key TEXT PRIMARY KEY,value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sources(id TEXT PRIMARY KEY,organization TEXT NOT NULL,title TEXT NOT NULL,"
@@ -42,25 +48,49 @@ const char *const kSettingsAndTables[] = {
     "CREATE INDEX IF NOT EXISTS idx_body_system_rules_system ON body_system_rules(system_id,enabled)",
 };
 
-const char kInsertMetadata[] = "INSERT OR REPLACE INTO metadata(key,value) VALUES('schema_version', ?)";
+// Every seed row is an upsert that sets all its columns: the stored row ends
+// exactly as a replaced one would, but a row that already holds the shipped
+// values is left as it is on disk, so an open of an up-to-date file writes
+// no page and its commit and close wait on the disk not at all. (A replace
+// deletes and re-inserts every row, and each open then rewrote and synced
+// the whole seed.)
+const char kInsertMetadata[] = "INSERT INTO metadata(key,value) VALUES('schema_version', ?) "
+                               "ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 const char kUpsertSource[] =
     "INSERT INTO sources(id,organization,title,publication_year,url,context) VALUES(?,?,?,?,?,?) "
     "ON CONFLICT(id) DO UPDATE SET organization=excluded.organization,title=excluded.title,"
     "publication_year=excluded.publication_year,url=excluded.url,context=excluded.context";
 const char kUpsertStatistic[] =
-    "INSERT OR REPLACE INTO population_statistics(id,label,value,unit,population,period,source_id,interpretation) "
-    "VALUES(?,?,?,?,?,?,?,?)";
+    "INSERT INTO population_statistics(id,label,value,unit,population,period,source_id,interpretation) "
+    "VALUES(?,?,?,?,?,?,?,?) ON CONFLICT(id) DO UPDATE SET label=excluded.label,value=excluded.value,"
+    "unit=excluded.unit,population=excluded.population,period=excluded.period,source_id=excluded.source_id,"
+    "interpretation=excluded.interpretation";
 const char kUpsertRule[] =
-    "INSERT OR REPLACE INTO rules(id,topic,level,field_name,match_kind,match_value,minimum,maximum,title,summary,"
-    "actions,product_keywords,source_ids,display_order,enabled) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)";
+    "INSERT INTO rules(id,topic,level,field_name,match_kind,match_value,minimum,maximum,title,summary,"
+    "actions,product_keywords,source_ids,display_order,enabled) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,1) "
+    "ON CONFLICT(id) DO UPDATE SET topic=excluded.topic,level=excluded.level,field_name=excluded.field_name,"
+    "match_kind=excluded.match_kind,match_value=excluded.match_value,minimum=excluded.minimum,"
+    "maximum=excluded.maximum,title=excluded.title,summary=excluded.summary,actions=excluded.actions,"
+    "product_keywords=excluded.product_keywords,source_ids=excluded.source_ids,"
+    "display_order=excluded.display_order,enabled=1";
 const char kUpsertBodySystem[] =
     "INSERT INTO body_systems(id,name,plain_explanation,context_fields,discussion_points,display_order,enabled) "
     "VALUES(?,?,?,?,?,?,1) ON CONFLICT(id) DO UPDATE SET name=excluded.name,"
     "plain_explanation=excluded.plain_explanation,context_fields=excluded.context_fields,"
     "discussion_points=excluded.discussion_points,display_order=excluded.display_order,enabled=1";
+// This table's index covers system_id and enabled, and an update that sets
+// indexed columns rewrites the index entry even when nothing changes; the
+// WHERE leaves an up-to-date row alone.
 const char kUpsertBodySystemRule[] =
-    "INSERT OR REPLACE INTO body_system_rules(id,system_id,field_name,match_kind,match_value,minimum,maximum,"
-    "weight,reason,enabled) VALUES(?,?,?,?,?,?,?,?,?,1)";
+    "INSERT INTO body_system_rules(id,system_id,field_name,match_kind,match_value,minimum,maximum,"
+    "weight,reason,enabled) VALUES(?,?,?,?,?,?,?,?,?,1) ON CONFLICT(id) DO UPDATE SET "
+    "system_id=excluded.system_id,field_name=excluded.field_name,match_kind=excluded.match_kind,"
+    "match_value=excluded.match_value,minimum=excluded.minimum,maximum=excluded.maximum,weight=excluded.weight,"
+    "reason=excluded.reason,enabled=1 WHERE system_id IS NOT excluded.system_id OR "
+    "field_name IS NOT excluded.field_name OR match_kind IS NOT excluded.match_kind OR "
+    "match_value IS NOT excluded.match_value OR minimum IS NOT excluded.minimum OR "
+    "maximum IS NOT excluded.maximum OR weight IS NOT excluded.weight OR reason IS NOT excluded.reason OR "
+    "enabled IS NOT 1";
 const char kUpsertGuidance[] =
     "INSERT INTO body_system_guidance(system_id,food_guidance,routine_guidance,tracking_guidance,"
     "future_product_tags,enabled) VALUES(?,?,?,?,?,1) ON CONFLICT(system_id) DO UPDATE SET "

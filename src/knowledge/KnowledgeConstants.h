@@ -50,6 +50,10 @@ constexpr char kMessageSuccess[] = "Offline intake wellness summary created from
 constexpr double kBmiLowerExclusive = 5.0;
 constexpr double kBmiUpperExclusive = 100.0;
 constexpr double kAdultBmiAge = 20.0;
+// Adult BMI bands do not apply during pregnancy: this pregnancy_status
+// (trimmed, any letter case) leaves the document without a BMI.
+constexpr char kPregnancyStatusKey[] = "pregnancy_status";
+constexpr char kPregnantStatus[] = "pregnant";
 
 // Language interpretation.
 constexpr char kDecisionAccepted[] = "accepted";

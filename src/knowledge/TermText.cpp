@@ -55,7 +55,11 @@ bool isNegativeAnswer(const QString &normalizedText)
 
 bool parseBloodPressure(const QString &text, double *systolic, double *diastolic)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{2,3})\\s*/\\s*(\\d{2,3})\\s*$"));
+    // The intake field is labelled in mmHg and takes free text, so the unit
+    // typed after the reading is accepted, as the consultation plan does.
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{2,3})\\s*/\\s*(\\d{2,3})(?:\\s*mmHg)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;

@@ -19,7 +19,8 @@ QString markSentenceBoundaries(const QString &text);
 bool isNegativeAnswer(const QString &normalizedText);
 
 // Reads "120/80" (two or three digits each, blanks allowed around the
-// numbers and the slash). Writes nothing when the text does not match.
+// numbers and the slash), optionally followed by the unit "mmHg" in any
+// letter case. Writes nothing when the text does not match.
 bool parseBloodPressure(const QString &text, double *systolic = nullptr, double *diastolic = nullptr);
 
 // The value's text (numbers and booleans included), trimmed and converted to

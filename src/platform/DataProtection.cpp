@@ -1,5 +1,9 @@
 #include "platform/DataProtection.h"
 
+#include "platform/PlatformConstants.h"
+#include "platform/PlatformLogging.h"
+#include "platform/PrivateFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace platform;
 
 // Blob layout: one version byte, the nonce, then ciphertext with its tag.
 constexpr unsigned char kBlobVersion = 1;
@@ -67,20 +73,59 @@ bool writeAll(int fd, const unsigned char *data, size_t size)
     return true;
 }
 
-// 0: key read; 1: no key file; -1: key file present but unusable.
+DataProtection::OwnerCheck &ownerCheck()
+{
+    static DataProtection::OwnerCheck check;
+    return check;
+}
+
+bool ownedByThisUser(uid_t owner)
+{
+    const DataProtection::OwnerCheck &check = ownerCheck();
+    return check ? check(owner) : owner == ::geteuid();
+}
+
+// 0: key read; 1: no key file; -1: key file present but unusable. A key
+// file is only trusted when it is a regular file of this user: anything
+// else at that name may have been put there to make us encrypt with a key
+// someone else knows. It is refused and left as it is.
 int readKey(const QByteArray &path, Key *key, QString *error)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a FIFO at the key's name must not hang the program.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT)
+        const int openErrno = errno;
+        if (openErrno == ENOENT)
             return 1;
-        setError(error, QStringLiteral("Cannot open the data protection key: %1").arg(systemError(errno)));
+        const QString file = QFile::decodeName(path);
+        if (openErrno == ELOOP) // a symbolic link
+            setError(error, QString::fromLatin1(kMsgKeyNotRegular).arg(file));
+        else
+            setError(error, QString::fromLatin1(kMsgKeyCannotOpen).arg(systemError(openErrno)));
         return -1;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(kKeyBytes)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        setError(error, QStringLiteral("The data protection key is damaged."));
+        setError(error, QString::fromLatin1(kMsgKeyNotRegular).arg(QFile::decodeName(path)));
+        return -1;
+    }
+    if (!ownedByThisUser(st.st_uid)) {
+        ::close(fd);
+        setError(error, QString::fromLatin1(kMsgKeyForeignOwner).arg(QFile::decodeName(path)));
+        return -1;
+    }
+    if ((st.st_mode & 077) != 0) {
+        // Our own key with group or other access (restored from a backup,
+        // copied by hand): still ours, so narrow it and say so.
+        if (::fchmod(fd, 0600) == 0)
+            qCWarning(lcPlatform, "%s", qPrintable(QString::fromLatin1(kMsgKeyNarrowed).arg(QFile::decodeName(path))));
+        else
+            qCWarning(lcPlatform, "%s", qPrintable(QString::fromLatin1(kMsgKeyCannotNarrow).arg(QFile::decodeName(path))));
+    }
+    if (st.st_size != off_t(kKeyBytes)) {
+        ::close(fd);
+        setError(error, QString::fromLatin1(kMsgKeyDamaged));
         return -1;
     }
     size_t got = 0;
@@ -94,7 +139,7 @@ int readKey(const QByteArray &path, Key *key, QString *error)
     }
     ::close(fd);
     if (got != kKeyBytes) {
-        setError(error, QStringLiteral("The data protection key is damaged."));
+        setError(error, QString::fromLatin1(kMsgKeyDamaged));
         return -1;
     }
     return 0;
@@ -106,11 +151,10 @@ int readKey(const QByteArray &path, Key *key, QString *error)
 bool createKey(const QString &keyPath, QString *error)
 {
     const QString folder = QFileInfo(keyPath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        setError(error, QStringLiteral("Cannot create the key folder %1").arg(folder));
+    if (!makePrivateFolder(folder)) {
+        setError(error, QString::fromLatin1(kMsgKeyFolderFailed).arg(folder));
         return false;
     }
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
 
     Key fresh;
     randombytes_buf(fresh.bytes, kKeyBytes);
@@ -118,7 +162,7 @@ bool createKey(const QString &keyPath, QString *error)
     QByteArray tempPath = QFile::encodeName(keyPath) + ".XXXXXX";
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
     if (fd < 0) {
-        setError(error, QStringLiteral("Cannot create the data protection key: %1").arg(systemError(errno)));
+        setError(error, QString::fromLatin1(kMsgKeyCreateFailed).arg(systemError(errno)));
         return false;
     }
     ::fchmod(fd, 0600);
@@ -127,16 +171,21 @@ bool createKey(const QString &keyPath, QString *error)
     ::close(fd);
     if (!written) {
         ::unlink(tempPath.constData());
-        setError(error, QStringLiteral("Cannot write the data protection key: %1").arg(systemError(writeErrno)));
+        setError(error, QString::fromLatin1(kMsgKeyWriteFailed).arg(systemError(writeErrno)));
         return false;
     }
     const int linked = ::link(tempPath.constData(), QFile::encodeName(keyPath).constData());
     const int linkErrno = errno;
     ::unlink(tempPath.constData());
     if (linked != 0 && linkErrno != EEXIST) {
-        setError(error, QStringLiteral("Cannot store the data protection key: %1").arg(systemError(linkErrno)));
+        setError(error, QString::fromLatin1(kMsgKeyStoreFailed).arg(systemError(linkErrno)));
         return false;
     }
+    // The key's bytes are on the disk; its name is only there once the
+    // folder is. Without it a power loss could lose the key while files
+    // encrypted with it survive.
+    if (linked == 0 && !syncFolder(folder))
+        qCWarning(lcPlatform, kMsgKeyFolderNotSynced, qPrintable(folder));
     return true;
 }
 
@@ -153,18 +202,18 @@ QByteArray associatedData()
 bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
 {
     if (!sodiumReady()) {
-        setError(error, QStringLiteral("The encryption library is not available."));
+        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
         return false;
     }
     if (size_t(blob.size()) < kHeaderBytes + kTagBytes
         || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
-        setError(error, QStringLiteral("The protected data is not in a known form."));
+        setError(error, QString::fromLatin1(kMsgUnknownBlobForm));
         return false;
     }
     const int state = readKey(QFile::encodeName(DataProtection::keyFilePath()), key, error);
     if (state != 0) {
         if (state == 1)
-            setError(error, QStringLiteral("No data protection key exists for this user."));
+            setError(error, QString::fromLatin1(kMsgNoKey));
         return false;
     }
     return true;
@@ -174,14 +223,27 @@ bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
 
 QString DataProtection::keyFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/keys/data-protection.key");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String(kKeyRelativePath);
+}
+
+QString DataProtection::keyFileProblem()
+{
+    Key key;
+    QString problem;
+    if (readKey(QFile::encodeName(keyFilePath()), &key, &problem) < 0)
+        return problem;
+    return {};
+}
+
+void DataProtection::setKeyOwnerCheck(OwnerCheck check)
+{
+    ownerCheck() = std::move(check);
 }
 
 bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString *error)
 {
     if (!blob || !sodiumReady()) {
-        setError(error, QStringLiteral("The encryption library is not available."));
+        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
         return false;
     }
     const QString keyPath = keyFilePath();
@@ -195,7 +257,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
     }
     if (state != 0) {
         if (state == 1)
-            setError(error, QStringLiteral("The data protection key could not be created."));
+            setError(error, QString::fromLatin1(kMsgKeyNotCreated));
         return false;
     }
 
@@ -211,7 +273,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
             reinterpret_cast<const unsigned char *>(plain.constData()), size_t(plain.size()),
             reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
             bytes + 1, key.bytes) != 0) {
-        setError(error, QStringLiteral("Encryption failed."));
+        setError(error, QString::fromLatin1(kMsgEncryptionFailed));
         return false;
     }
     out.resize(int(kHeaderBytes + cipherLength));
@@ -235,7 +297,7 @@ bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QStrin
             bytes + kHeaderBytes, cipherLength,
             reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()),
             bytes + 1, key.bytes) != 0) {
-        setError(error, QStringLiteral("The protected data is damaged or was protected with another key."));
+        setError(error, QString::fromLatin1(kMsgBlobDamaged));
         return false;
     }
     out.resize(int(plainLength));
@@ -287,7 +349,7 @@ bool DataProtection::verify(const QByteArray &blob, QString *error)
     crypto_onetimeauth_poly1305_final(&state16, computed);
     sodium_memzero(&state16, sizeof state16);
     if (crypto_verify_16(computed, tag) != 0) {
-        setError(error, QStringLiteral("The protected data is damaged or was protected with another key."));
+        setError(error, QString::fromLatin1(kMsgBlobDamaged));
         return false;
     }
     return true;

@@ -35,23 +35,31 @@ QString credentialTarget(const QString &key)
     return QLatin1String(kCredentialTargetPrefix) + key;
 }
 
+// Written by the start-up preparation under the configuration mutex.
+QStringList &secretsLeftInConfig()
+{
+    static QStringList keys;
+    return keys;
+}
+
 // Moves one plain secret out of the object. The plain value leaves the file
 // only once the credential store holds a value for it, so a value is never
 // lost when the store is unavailable (even while the environment variable
-// would supply the secret for now).
-void movePlainSecret(QJsonObject &object, const QString &configKey, const QString &secretKey)
+// would supply the secret for now). False when the value had to stay.
+bool movePlainSecret(QJsonObject &object, const QString &configKey, const QString &secretKey)
 {
     const QString value = object.value(configKey).toString();
     if (value.isEmpty())
-        return;
+        return true;
     const QString target = credentialTarget(secretKey);
     if (CredentialStore::read(target).isEmpty()) {
         if (!CredentialStore::write(target, QLatin1String(kCredentialUser), value))
-            return;
+            return false;
         if (CredentialStore::read(target).isEmpty())
-            return;
+            return false;
     }
     object.remove(configKey);
+    return true;
 }
 
 QJsonObject readObjectUnlocked(const QString &path, QString *error)
@@ -122,14 +130,32 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
         setError(error, readError);
         return false;
     }
-    for (const PlainSecret &secret : kPlainSecrets)
-        movePlainSecret(object, QString::fromLatin1(secret.configKey), QString::fromLatin1(secret.secretKey));
+    QStringList left;
+    for (const PlainSecret &secret : kPlainSecrets) {
+        if (!movePlainSecret(object, QString::fromLatin1(secret.configKey), QString::fromLatin1(secret.secretKey)))
+            left << QString::fromLatin1(secret.configKey);
+    }
+    secretsLeftInConfig() = left;
     return writeJsonObjectFile(configPath, object, error);
 }
 
 bool loadAppConfig(QString *error)
 {
     return loadAppConfigFrom(appConfigFilePath(), installedDefaultConfigPath(), error);
+}
+
+QStringList plainSecretsLeftInConfig()
+{
+    QMutexLocker lock(&appConfigMutex());
+    return secretsLeftInConfig();
+}
+
+QString keyringUnavailableNotice()
+{
+    const QStringList keys = plainSecretsLeftInConfig();
+    if (keys.isEmpty())
+        return {};
+    return QString::fromLatin1(kMsgKeyringUnavailable).arg(keys.join(QStringLiteral(", ")));
 }
 
 QJsonObject readAppConfig(QString *error)

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,15 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
                        QString *error = nullptr);
 
 QJsonObject readAppConfig(QString *error = nullptr);
+
+// The config keys (api_key, ftp_user, ftp_pass) whose plain values the last
+// start-up preparation had to leave in config.json because the credential
+// store could not take them. Empty when every secret moved.
+QStringList plainSecretsLeftInConfig();
+
+// The operator's notice for plainSecretsLeftInConfig(), naming the keys and
+// never their values; empty when nothing was left.
+QString keyringUnavailableNotice();
 
 // The mutator runs with the lock held and must not call this file's
 // functions. A missing file is not recreated.

@@ -110,11 +110,25 @@ inline constexpr SummaryLine kSummaryRefillLabels[] = {
     {kKeyAlcohol, "Alcohol Use:"},
 };
 
+// ---- Measure checks at save -----------------------------------------------------------
+// The bounds the scan request checks a stored intake against (inclusive):
+// age a whole number, height in cm, weight in kg.
+inline constexpr int kMinAge = 1;
+inline constexpr int kMaxAge = 120;
+inline constexpr double kMinHeightCm = 30.0;
+inline constexpr double kMaxHeightCm = 250.0;
+inline constexpr double kMinWeightKg = 1.0;
+inline constexpr double kMaxWeightKg = 500.0;
+
 // ---- Messages -----------------------------------------------------------------------
 
 inline constexpr char kMsgRequiredMissing[] = "Complete the four required client fields before continuing.";
 inline constexpr char kMsgSaveFailedTitle[] = "Storage Error";
 inline constexpr char kMsgSaveFailed[] =
     "The client record could not be saved. Nothing was changed; the dialog keeps what you typed.\n\n%1";
+inline constexpr char kMsgCheckIntakeTitle[] = "Check the intake";
+inline constexpr char kMsgAgeOutOfRange[] = "Age must be a whole number from 1 to 120.";
+inline constexpr char kMsgHeightOutOfRange[] = "Height must be a number from 30 to 250 cm.";
+inline constexpr char kMsgWeightOutOfRange[] = "Weight must be a number from 1 to 500 kg.";
 
 } // namespace intake

@@ -1,40 +1,35 @@
 #include "storage/PrivateFiles.h"
 
-#include <QDir>
+#include "storage/StorageConstants.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
+#include <QFileInfo>
+
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
 constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The reason for a failed write. Qt reports a short write without any error
+// and forgets a failed flush's reason once the file is closed ("Unknown
+// error"), so the system's own error number is the better witness.
+QString failureReason(const QFileDevice &file, int systemErrno)
+{
+    if (systemErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(systemErrno));
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QString::fromLatin1(storage::kMsgIncompleteWrite);
 }
 
-bool makePrivateFolder(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QStringList parts = absolute.split(QLatin1Char('/'));
-    QString current;
-    for (int i = 1; i < parts.size(); ++i) {
-        if (parts.at(i).isEmpty())
-            continue;
-        current += QLatin1Char('/') + parts.at(i);
-        const QByteArray native = QFile::encodeName(current);
-        if (::mkdir(native.constData(), 0700) == 0) {
-            // Exactly owner-only, whatever the umask; folders that were
-            // already there keep the mode their owner gave them.
-            ::chmod(native.constData(), 0700);
-        } else if (errno != EEXIST) {
-            return false;
-        }
-    }
-    struct stat st;
-    return ::stat(QFile::encodeName(absolute).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+} // namespace
 
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString)
 {
@@ -46,16 +41,37 @@ PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &byt
     }
     // The temporary file is narrowed before any content reaches it.
     file.setPermissions(kOwnerReadWrite);
-    const qint64 written = file.write(bytes);
+    errno = 0;
+    bool ok = file.write(bytes) == bytes.size();
     // Qt's commit can miss an error from the last buffered bytes: flush first.
-    const bool ok = written == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
-        && file.commit();
+    ok = ok && file.flush() && file.error() == QFileDevice::NoError;
+    int systemErrno = ok ? 0 : errno;
+    if (ok) {
+        errno = 0;
+        ok = file.commit();
+        systemErrno = ok ? 0 : errno;
+    }
     if (!ok) {
         if (errorString)
-            *errorString = file.errorString();
+            *errorString = failureReason(file, systemErrno);
         file.cancelWriting();
         return PrivateCommitResult::WriteFailed;
     }
     QFile::setPermissions(path, kOwnerReadWrite);
     return PrivateCommitResult::Committed;
+}
+
+bool makePrivateFile(const QString &path)
+{
+    if (path.isEmpty() || !makePrivateFolder(QFileInfo(path).absolutePath()))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+    ::close(fd);
+    return ok;
 }

@@ -1,7 +1,7 @@
 #include "storage/ProtectedDataStore.h"
 
 #include "platform/DataProtection.h"
-#include "storage/Base64.h"
+#include "storage/ProtectedEnvelope.h"
 #include "storage/PrivateFiles.h"
 #include "storage/StorageConstants.h"
 
@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,128 +57,6 @@ bool ensureDataDirectory(const QString &path, QString *error)
     return false;
 }
 
-// The envelope exactly as this store writes it: the fixed compact prefix,
-// base64 text, the closing bytes. Anything else goes through the JSON parser.
-bool splitCompactEnvelope(const QByteArray &bytes, const char **payload, std::size_t *payloadSize)
-{
-    const std::size_t prefix = sizeof(kEnvelopePrefix) - 1;
-    const std::size_t suffix = sizeof(kEnvelopeSuffix) - 1;
-    const std::size_t size = std::size_t(bytes.size());
-    if (size < prefix + suffix)
-        return false;
-    const char *data = bytes.constData();
-    if (std::memcmp(data, kEnvelopePrefix, prefix) != 0
-        || std::memcmp(data + size - suffix, kEnvelopeSuffix, suffix) != 0)
-        return false;
-    *payload = data + prefix;
-    *payloadSize = size - prefix - suffix;
-    return true;
-}
-
-enum class StoredForm { Plain, Envelope, Invalid };
-
-struct ParsedStore
-{
-    StoredForm form = StoredForm::Invalid;
-    QJsonDocument plainDocument;  // Plain
-    QByteArray blob;              // Envelope: the decoded blob (empty when not base64)
-    bool blobDecoded = false;
-    QString parseError;           // Invalid
-};
-
-// Tells plain JSON from an envelope without building a text copy of a large
-// payload when the envelope has the compact form this store writes.
-ParsedStore classifyStoredBytes(const QByteArray &bytes)
-{
-    ParsedStore parsed;
-    const char *payload = nullptr;
-    std::size_t payloadSize = 0;
-    if (splitCompactEnvelope(bytes, &payload, &payloadSize)
-        && decodeBase64Strict(payload, payloadSize, &parsed.blob)) {
-        parsed.form = StoredForm::Envelope;
-        parsed.blobDecoded = true;
-        return parsed;
-    }
-    QJsonParseError parseError;
-    QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || document.isNull()) {
-        parsed.parseError = parseError.error != QJsonParseError::NoError
-            ? parseError.errorString()
-            : QStringLiteral("empty document");
-        return parsed;
-    }
-    if (document.isObject()) {
-        const QJsonValue format = document.object().value(QLatin1String(kEnvelopeFormatKey));
-        if (format.isString() && format.toString() == QLatin1String(kEnvelopeFormat)) {
-            parsed.form = StoredForm::Envelope;
-            const QByteArray text = document.object().value(QLatin1String(kEnvelopePayloadKey)).toString().toLatin1();
-            parsed.blobDecoded = decodeBase64Strict(text.constData(), std::size_t(text.size()), &parsed.blob);
-            return parsed;
-        }
-    }
-    parsed.form = StoredForm::Plain;
-    parsed.plainDocument = std::move(document);
-    return parsed;
-}
-
-bool unlockBlob(const ParsedStore &parsed, QByteArray *plain, QString *error)
-{
-    if (!parsed.blobDecoded || !DataProtection::unprotect(parsed.blob, plain)) {
-        setError(error, QString::fromLatin1(kMsgCannotUnlock));
-        return false;
-    }
-    return true;
-}
-
-QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error)
-{
-    ParsedStore parsed = classifyStoredBytes(bytes);
-    switch (parsed.form) {
-    case StoredForm::Invalid:
-        setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError));
-        return {};
-    case StoredForm::Plain:
-        return parsed.plainDocument;
-    case StoredForm::Envelope:
-        break;
-    }
-    QByteArray plain;
-    if (!unlockBlob(parsed, &plain, error))
-        return {};
-    parsed.blob = QByteArray();
-    QJsonParseError parseError;
-    QJsonDocument document = QJsonDocument::fromJson(plain, &parseError);
-    if (parseError.error != QJsonParseError::NoError || document.isNull()) {
-        setError(error, QString::fromLatin1(kMsgDecryptedDamaged)
-                            .arg(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                               : QStringLiteral("empty document")));
-        return {};
-    }
-    return document;
-}
-
-QByteArray protectJsonDocument(const QJsonDocument &document, QString *error)
-{
-    QByteArray blob;
-    {
-        const QByteArray plain = document.toJson(QJsonDocument::Compact);
-        if (!DataProtection::protect(plain, &blob)) {
-            setError(error, QString::fromLatin1(kMsgCannotProtect));
-            return {};
-        }
-    }
-    const std::size_t prefix = sizeof(kEnvelopePrefix) - 1;
-    const std::size_t suffix = sizeof(kEnvelopeSuffix) - 1;
-    const std::size_t encoded = base64EncodedSize(std::size_t(blob.size()));
-    QByteArray envelope;
-    envelope.resize(int(prefix + encoded + suffix));
-    char *out = envelope.data();
-    std::memcpy(out, kEnvelopePrefix, prefix);
-    encodeBase64(blob.constData(), std::size_t(blob.size()), out + prefix);
-    std::memcpy(out + prefix + encoded, kEnvelopeSuffix, suffix);
-    return envelope;
-}
-
 bool commitProtectedBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (!ensureDataDirectory(QFileInfo(path).absolutePath(), error))
@@ -196,70 +75,245 @@ bool commitProtectedBytes(const QString &path, const QByteArray &bytes, QString 
     return false;
 }
 
-qint64 modifiedNanoseconds(const QString &path)
+// One backup of a data file, ranked by the time stamp in its name (not by
+// its modification time: a backup that is a second name of the data file
+// carries the data file's time, and a copy the time it was made).
+struct Backup
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    QString path;
+    QString stamp;   // yyyyMMdd-HHmmss-zzz, sorts as text
+    qint64 sequence; // the "-n" after a stamp the clock did not move past
+};
+
+bool newerBackup(const Backup &a, const Backup &b)
+{
+    if (a.stamp != b.stamp)
+        return a.stamp > b.stamp;
+    return a.sequence > b.sequence;
+}
+
+// The backups of base in folder, newest first. Files without a stamp in
+// their name are not backups of this store and are never touched.
+std::vector<Backup> listBackups(const QString &folder, const QString &base)
+{
+    static const QRegularExpression stampPattern{QString::fromLatin1(kBackupStampPattern)};
+    const QString head = base + QLatin1Char('.');
+    const QString tail = QStringLiteral(".json");
+    std::vector<Backup> backups;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.size() <= head.size() + tail.size() || !name.startsWith(head) || !name.endsWith(tail))
+            continue;
+        const QString middle = name.mid(head.size(), name.size() - head.size() - tail.size());
+        const QRegularExpressionMatch match = stampPattern.match(middle);
+        if (!match.hasMatch())
+            continue;
+        backups.push_back({folder + QLatin1Char('/') + name, middle.left(kBackupStampLength),
+                           match.captured(1).isEmpty() ? 0 : match.captured(1).toLongLong()});
+    }
+    std::sort(backups.begin(), backups.end(), newerBackup);
+    return backups;
 }
 
 void pruneBackups(const QString &folder, const QString &base, int keep)
 {
-    const QString head = base + QLatin1Char('.');
-    const QString tail = QStringLiteral(".json");
-    struct Backup
-    {
-        QString path;
-        QString name;
-        qint64 modified;
-    };
-    std::vector<Backup> matching;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name.size() >= head.size() + tail.size() && name.startsWith(head) && name.endsWith(tail))
-            matching.push_back({entry.absoluteFilePath(), name, modifiedNanoseconds(entry.absoluteFilePath())});
-    }
-    // Newest first; within one clock tick the time stamp in the name decides.
-    std::sort(matching.begin(), matching.end(), [](const Backup &a, const Backup &b) {
-        if (a.modified != b.modified)
-            return a.modified > b.modified;
-        return a.name > b.name;
-    });
-    for (std::size_t i = std::size_t(std::max(keep, 0)); i < matching.size(); ++i)
-        QFile::remove(matching[i].path);
+    const std::vector<Backup> backups = listBackups(folder, base);
+    for (std::size_t i = std::size_t(std::max(keep, 0)); i < backups.size(); ++i)
+        QFile::remove(backups[i].path);
 }
 
-// A backup name that no earlier backup holds. Two saves within one
-// millisecond would share a stamp: the later one waits for the next
-// millisecond, so names stay unique and in time order.
-QString freshBackupPath(const QString &folder, const QString &base)
+QString backupPathFor(const QString &folder, const QString &base, const QString &stamp, qint64 sequence)
 {
-    const auto candidateFor = [&](const QString &suffix) {
-        const QString stamp = QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
-        return folder + QLatin1Char('/') + base + QLatin1Char('.') + stamp + suffix + QStringLiteral(".json");
-    };
+    QString name = base + QLatin1Char('.') + stamp;
+    if (sequence > 0)
+        name += QLatin1Char('-') + QString::number(sequence);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".json");
+}
+
+// A name for the new backup that ranks above every existing one. Two saves
+// within one millisecond would share a stamp: the later one waits for the
+// next millisecond. A clock that stands still or was set back gets the
+// newest stamp with the next sequence number, so the newest backup always
+// ranks first.
+QString freshBackupPath(const QString &folder, const QString &base, const Backup *newest)
+{
     for (int attempt = 0; attempt < kBackupNameAttempts; ++attempt) {
-        const QString candidate = candidateFor(QString());
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+        if (newest && stamp < newest->stamp)
+            break;
+        if (!newest || stamp > newest->stamp) {
+            const QString candidate = backupPathFor(folder, base, stamp, 0);
+            if (!QFileInfo::exists(candidate))
+                return candidate;
+        }
         QThread::usleep(500);
     }
-    // The clock does not move on (or was set back onto older names).
+    const QString stamp = newest ? newest->stamp
+                                 : QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+    qint64 sequence = newest ? newest->sequence : 0;
     QString candidate;
-    for (int n = 1; candidate.isEmpty() || QFileInfo::exists(candidate); ++n)
-        candidate = candidateFor(QLatin1Char('-') + QString::number(n));
+    do
+        candidate = backupPathFor(folder, base, stamp, ++sequence);
+    while (QFileInfo::exists(candidate));
     return candidate;
 }
 
-bool linkBackup(const QString &path, const QString &backupPath)
+// What a file's identity says about its content: the same device, inode,
+// size, modification and change time mean the same bytes (any write or
+// rename changes the change time, which no program can set back).
+struct FileIdentity
 {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+};
+
+FileIdentity identityOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool sameIdentity(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size
+        && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec
+        && a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+}
+
+// The envelopes this process committed, with the key they were made with.
+// A data file that still has the identity it had right after our commit
+// holds our own valid envelope: its check before the next backup needs no
+// read of its bytes. Guarded by the store's mutex.
+struct CommittedEnvelope
+{
+    FileIdentity file;
+    FileIdentity key;
+};
+
+QHash<QString, CommittedEnvelope> &committedEnvelopes()
+{
+    static QHash<QString, CommittedEnvelope> committed;
+    return committed;
+}
+
+bool statIdentity(const QString &path, FileIdentity *identity)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *identity = identityOf(st);
+    return true;
+}
+
+void rememberCommit(const QString &path)
+{
+    CommittedEnvelope entry;
+    if (statIdentity(path, &entry.file) && statIdentity(DataProtection::keyFilePath(), &entry.key))
+        committedEnvelopes().insert(path, entry);
+    else
+        committedEnvelopes().remove(path);
+}
+
+bool stillOurCommit(const QString &path, const struct stat &data)
+{
+    const auto found = committedEnvelopes().constFind(path);
+    if (found == committedEnvelopes().constEnd() || !sameIdentity(found->file, identityOf(data)))
+        return false;
+    FileIdentity key;
+    return statIdentity(DataProtection::keyFilePath(), &key) && sameIdentity(found->key, key);
+}
+
+// The stored bytes of the open data file, read on first need.
+class StoredBytes
+{
+public:
+    explicit StoredBytes(QFile *file) : m_file(file) {}
+    const QByteArray &bytes()
+    {
+        if (!m_read) {
+            m_file->seek(0);
+            m_bytes = m_file->readAll();
+            m_read = true;
+        }
+        return m_bytes;
+    }
+
+private:
+    QFile *m_file;
+    QByteArray m_bytes;
+    bool m_read = false;
+};
+
+// True when the files at a and b hold the same bytes (their sizes are
+// equal). Stops at the first difference: two envelopes differ in their
+// first bytes (the nonce), so telling them apart reads one chunk each.
+bool sameBytes(QFile *a, const QString &b)
+{
+    QFile other(b);
+    if (!other.open(QIODevice::ReadOnly) || !a->seek(0))
+        return false;
+    std::vector<char> left(kCompareChunkBytes), right(kCompareChunkBytes);
+    for (;;) {
+        const qint64 got = a->read(left.data(), kCompareChunkBytes);
+        const qint64 gotOther = other.read(right.data(), kCompareChunkBytes);
+        if (got != gotOther || got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (std::memcmp(left.data(), right.data(), std::size_t(got)) != 0)
+            return false;
+    }
+}
+
+// Whether the newest backup already holds what the data file holds: the
+// same file (a second name of it, left by a save that failed after its
+// backup) or the same bytes. Another copy would only push out history. The
+// inode test decides without reading either file.
+bool newestBackupHolds(const Backup &newest, QFile *data, const struct stat &dataStat)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(newest.path).constData(), &st) != 0)
+        return false;
+    if (st.st_dev == dataStat.st_dev && st.st_ino == dataStat.st_ino)
+        return true;
+    return st.st_size == dataStat.st_size && sameBytes(data, newest.path);
+}
+
+// A second name for the open data file: the file itself, not a symbolic
+// link that leads to it, so a data file that is a link is backed up by its
+// target's content.
+bool linkBackup(int fd, const QString &backupPath)
+{
+    const QByteArray source = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
     const QByteArray target = QFile::encodeName(backupPath);
-    if (::link(QFile::encodeName(path).constData(), target.constData()) != 0)
+    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
         return false;
     if (::chmod(target.constData(), 0600) != 0) {
         ::unlink(target.constData());
+        return false;
+    }
+    return true;
+}
+
+// Refuses to replace stored bytes that this version cannot read back.
+bool storedBytesMayBeReplaced(const QByteArray &bytes, QString *error)
+{
+    const ParsedStore parsed = classifyStoredBytes(bytes);
+    if (parsed.form == StoredForm::Invalid) {
+        setError(error, QString::fromLatin1(kMsgInvalidExisting));
+        return false;
+    }
+    if (parsed.form == StoredForm::UnknownFormat) {
+        setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+        return false;
+    }
+    // An envelope that does not open here (another user's key, a damaged
+    // blob) is kept as it is: replacing it would give up data that may
+    // still be recovered with the right key. Checking the tag is enough.
+    if (parsed.form == StoredForm::Envelope && (!parsed.blobDecoded || !DataProtection::verify(parsed.blob))) {
+        setError(error, withKeyProblem(kMsgCannotUnlock));
         return false;
     }
     return true;
@@ -274,35 +328,33 @@ bool backupProtectedFile(const QString &path, QString *error)
         setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    {
-        const ParsedStore parsed = classifyStoredBytes(bytes);
-        if (parsed.form == StoredForm::Invalid) {
-            setError(error, QString::fromLatin1(kMsgInvalidExisting));
-            return false;
-        }
-        // An envelope that does not open here (another user's key, a damaged
-        // blob) is kept as it is: replacing it would give up data that may
-        // still be recovered with the right key. Checking the tag is enough.
-        if (parsed.form == StoredForm::Envelope && (!parsed.blobDecoded || !DataProtection::verify(parsed.blob))) {
-            setError(error, QString::fromLatin1(kMsgCannotUnlock));
-            return false;
-        }
+    struct stat dataStat;
+    if (::fstat(file.handle(), &dataStat) != 0) {
+        setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
+        return false;
     }
+    StoredBytes stored(&file);
+    if (!stillOurCommit(path, dataStat) && !storedBytesMayBeReplaced(stored.bytes(), error))
+        return false;
 
     const QString folder = dataRootPath() + QLatin1String(kBackupsFolderName);
     if (!ensureDataDirectory(folder, error))
         return false;
     const QString base = QFileInfo(path).completeBaseName();
-    const QString backupPath = freshBackupPath(folder, base);
+    const std::vector<Backup> backups = listBackups(folder, base);
+    const Backup *newest = backups.empty() ? nullptr : &backups.front();
+    // A save that failed after its backup left the data file as it was; its
+    // backup already keeps that content.
+    if (newest && newestBackupHolds(*newest, &file, dataStat))
+        return true;
+    const QString backupPath = freshBackupPath(folder, base, newest);
     // The data file is only ever replaced by renaming a new file over it,
     // never changed in place, so a second name for the stored file is an
     // exact and lasting copy of its bytes. Where links are not possible the
     // bytes are written out.
-    if (!linkBackup(path, backupPath) && !commitProtectedBytes(backupPath, bytes, error))
+    if (!linkBackup(file.handle(), backupPath) && !commitProtectedBytes(backupPath, stored.bytes(), error))
         return false;
+    file.close();
     pruneBackups(folder, base, kBackupsKept);
     return true;
 }
@@ -318,6 +370,7 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
     const ParsedStore parsed = classifyStoredBytes(bytes);
     switch (parsed.form) {
     case StoredForm::Invalid:
+    case StoredForm::UnknownFormat:
         return false;
     case StoredForm::Envelope: {
         QString unlockError;
@@ -333,6 +386,20 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
     const QByteArray envelope = protectJsonDocument(parsed.plainDocument, &protectError);
     *storedBytes = envelope;
     return true;
+}
+
+// A save without backup still never replaces a file in a format this
+// version does not know.
+bool formatIsKnown(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const ParsedStore parsed = classifyStoredBytes(file.readAll());
+    if (parsed.form != StoredForm::UnknownFormat)
+        return true;
+    setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+    return false;
 }
 
 } // namespace
@@ -382,12 +449,18 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
     }
-    if (backupFirst && !backupProtectedFile(path, error))
-        return false;
+    // Protected first: a save that cannot protect leaves no backup behind.
     const QByteArray bytes = protectJsonDocument(document, error);
     if (bytes.isEmpty())
         return false;
-    return commitProtectedBytes(path, bytes, error);
+    // The backup comes before the replacement, so a crash between the two
+    // still leaves the previous content in a backup.
+    if (backupFirst ? !backupProtectedFile(path, error) : !formatIsKnown(path, error))
+        return false;
+    if (!commitProtectedBytes(path, bytes, error))
+        return false;
+    rememberCommit(path);
+    return true;
 }
 
 QStringList legacyDataFolders()

@@ -13,13 +13,15 @@
 QString dataRootPath();
 
 // The stored document; a null document when the file is missing (error
-// untouched) or on failure (error set).
+// untouched) or on failure (error set, naming an unknown envelope format).
 QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 
 // Replaces the file with the protected form of document. With backupFirst the
-// current bytes are copied to backups/ first (newest 10 kept); a file that
-// is not valid JSON, or an envelope this user cannot unlock, is never
-// overwritten.
+// current bytes are kept in backups/ first (newest 10 by the time stamp in
+// their names), unless the newest backup already holds them; a file that is
+// not valid JSON, an envelope this user cannot unlock, or an envelope of a
+// format this version does not know is never overwritten. A data file that
+// is a symbolic link is written through the link and backed up by content.
 bool saveProtectedJson(const QString &name, const QJsonDocument &document,
                        QString *error = nullptr, bool backupFirst = true);
 

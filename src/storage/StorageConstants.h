@@ -13,6 +13,9 @@ inline constexpr char kLegacyAssetFolder[] = "/assets/json";
 inline constexpr char kBackupStampFormat[] = "yyyyMMdd-HHmmss-zzz";
 inline constexpr int kBackupsKept = 10;
 inline constexpr int kBackupNameAttempts = 20;
+inline constexpr int kBackupStampLength = 19;
+// Read size when a backup is compared with the data file's bytes.
+inline constexpr int kCompareChunkBytes = 64 * 1024;
 
 inline constexpr char kEnvelopeFormatKey[] = "_format";
 inline constexpr char kEnvelopePayloadKey[] = "payload";
@@ -38,6 +41,13 @@ inline constexpr char kMsgCannotOpenData[] = "Could not open protected data file
 inline constexpr char kMsgCannotCommit[] = "Could not safely commit protected data: %1";
 inline constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data before backup.";
 inline constexpr char kMsgInvalidExisting[] = "The existing data is invalid JSON; it was not overwritten.";
+inline constexpr char kMsgUnknownFormat[] = "Protected data is stored in a format this version does not know: %1";
+inline constexpr char kMsgUnknownFormatKept[] =
+    "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
+inline constexpr char kMsgIncompleteWrite[] = "the data could not be written completely";
+// A backup name: base, ".", stamp, an optional "-n" when the clock gave no
+// newer stamp than the newest backup's, ".json".
+inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";
 
 // Configuration file.
 inline constexpr char kConfigFileName[] = "/config.json";
@@ -63,6 +73,9 @@ inline constexpr PlainSecret kPlainSecrets[] = {
     {"ftp_pass", "ftp_password"},
 };
 inline constexpr char kOpenAiSecretKey[] = "openai_api_key";
+inline constexpr char kOpenAiConfigKey[] = "api_key";
+// %1: the config keys that stayed, joined with ", ".
+inline constexpr char kMsgKeyringUnavailable[] = "The desktop keyring is not available; %1 remain in config.json.";
 
 // AI services.
 inline constexpr char kKeyAiServices[] = "ai_services";

@@ -92,7 +92,13 @@ void loadWorkstationSettings()
         s.enhancementSettings.enabled = enabled.isBool() ? enabled.toBool() : defaults.enabled;
     }
 
-    if (apiKey.isEmpty())
+    // A key that stayed in config.json because the keyring could not take it
+    // is configured; the operator hears about the keyring instead.
+    const QString keyringNotice = keyringUnavailableNotice();
+    if (!keyringNotice.isEmpty())
+        qCWarning(lcSettings, "[Settings] %s", qPrintable(keyringNotice));
+    const bool keyInFile = !config.value(QLatin1String(kOpenAiConfigKey)).toString().isEmpty();
+    if (apiKey.isEmpty() && !keyInFile)
         qCWarning(lcSettings, "[Settings] %s", kMsgOpenAiKeyMissing);
 }
 

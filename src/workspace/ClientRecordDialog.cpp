@@ -1,6 +1,7 @@
 #include "workspace/ClientRecordDialog.h"
 
 #include "storage/ClientIntakeConstants.h"
+#include "storage/IntakeMeasureChecks.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ClientFieldLabels.h"
@@ -566,6 +567,19 @@ void ClientRecordDialog::saveClientIntake()
         errorLabelWidget->show();
         tabWidget->setCurrentIndex(C::ClientTabIndex);
         firstMissing->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    // The scan's own checks of age, height and weight: a record the scan
+    // would refuse is never saved, and the operator learns which value to fix.
+    const QVector<IntakeMeasureProblem> problems = checkIntakeMeasures(current);
+    if (!problems.isEmpty()) {
+        QLineEdit *field = lineEdits.value(problems.first().key);
+        field->setProperty(C::PropertyInvalid, true);
+        repolish(field);
+        tabWidget->setCurrentIndex(C::ClientTabIndex);
+        QMessageBox::warning(this, tr(K::kMsgCheckIntakeTitle), tr(problems.first().message));
+        field->setFocus(Qt::OtherFocusReason);
         return;
     }
 

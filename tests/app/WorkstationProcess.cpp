@@ -49,10 +49,12 @@ QString WorkstationProcess::waitForWindow(const QString &titlePattern) const
 {
     // xdotool matches any one condition unless told --all. A search can fail
     // outright when another test's window vanishes while it walks the tree
-    // (the display is shared), so it is repeated until the deadline.
+    // (the display is shared), so it is repeated until the deadline. A loaded
+    // machine (a parallel test run on two cores) can take well over 20 s to
+    // show the first window.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000) {
+    while (clock.elapsed() < 60000) {
         const auto result = vornexa::test::runProcess(
             "xdotool", {"search", "--all", "--onlyvisible", "--pid", startedPid, "--name", titlePattern},
             {}, 5000);

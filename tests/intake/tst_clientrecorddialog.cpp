@@ -1,5 +1,5 @@
-// The client record dialog with real widgets: required fields, what a save
-// stores in the protected file, a failed save, the edit-mode refill, the
+// The client record dialog with real widgets: required fields, the measure
+// checks at save, what a save stores in the protected file, a failed save, the edit-mode refill, the
 // weight chart, sizing, and the client field labels.
 
 #include "RecordingContext.h"
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -96,6 +97,12 @@ QCheckBox *conditionBox(ClientRecordDialog &dialog, const QString &label)
             return box;
     }
     return nullptr;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QJsonObject storedRecord()
@@ -303,18 +310,142 @@ private Q_SLOTS:
         QCOMPARE(storedRecord().value("weight").toString(), QStringLiteral("59.5"));
     }
 
-    void partlyTypedMeasureIsSavedAsTyped()
+    void partlyTypedHeightIsRefusedThenSavedOnceCorrected()
     {
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
         typeRequired(dialog);
         QLineEdit *height = dialog.requiredFields().at(2);
         height->clear();
         QTest::keyClicks(height, QStringLiteral("5"));
-        QCOMPARE(height->text(), QStringLiteral("5"));
+        QCOMPARE(height->text(), QStringLiteral("5")); // intermediate input for the validator
         QTest::keyClicks(height, QStringLiteral("x,")); // not a number: refused while typing
         QCOMPARE(height->text(), QStringLiteral("5"));
-        dialog.saveClientIntake();
-        QCOMPARE(storedRecord().value("height").toString(), QStringLiteral("5"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        BoxSeen box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, QStringLiteral("Height must be a number from 30 to 250 cm."));
+        QVERIFY(!QFile::exists(dataFilePath(kFile)));
+        QVERIFY(!active.hasClient());
+        QVERIFY(calls.isEmpty());
+        QCOMPARE(dialog.focusWidget(), height);
+        QApplication::setActiveWindow(&dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), height);
+
+        // The operator finishes typing where the focus already is.
+        QTest::keyClicks(height, QStringLiteral("8.5"));
+        QVERIFY(!height->property("invalid").toBool());
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(storedRecord().value("height").toString(), QStringLiteral("58.5"));
+        QCOMPARE(active.height, QStringLiteral("58.5"));
+    }
+
+    void measureOutOfRangeIsRefusedAtSave_data()
+    {
+        QTest::addColumn<int>("field"); // index into name, age, height, weight
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString age = QStringLiteral("Age must be a whole number from 1 to 120.");
+        const QString height = QStringLiteral("Height must be a number from 30 to 250 cm.");
+        const QString weight = QStringLiteral("Weight must be a number from 1 to 500 kg.");
+        QTest::newRow("age 0") << 1 << "0" << age;
+        QTest::newRow("age 121") << 1 << "121" << age;
+        QTest::newRow("age 20.5") << 1 << "20.5" << age;
+        QTest::newRow("height 29.9") << 2 << "29.9" << height;
+        QTest::newRow("height 250.1") << 2 << "250.1" << height;
+        QTest::newRow("height 5") << 2 << "5" << height;
+        QTest::newRow("height tall") << 2 << "tall" << height;
+        QTest::newRow("weight 0.5") << 3 << "0.5" << weight;
+        QTest::newRow("weight 500.1") << 3 << "500.1" << weight;
+    }
+
+    void measureOutOfRangeIsRefusedAtSave()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+
+        // The previous client's stored record must stay byte for byte.
+        QVERIFY(saveClientIntakeRecord(QJsonObject{{"name", "PREVIOUS CLIENT"}, {"age", "50"},
+                                                   {"height", "170"}, {"weight", "70"}}));
+        const QString path = dataFilePath(kFile);
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!before.isEmpty());
+        const QDir backups(QFileInfo(path).dir().filePath(QStringLiteral("backups")));
+        const QStringList backupsBefore = backups.entryList(QDir::Files);
+
+        active.name = QStringLiteral("PREVIOUS CLIENT");
+        activeClientConcern() = QStringLiteral("previous concern");
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        typeRequired(dialog);
+        QLineEdit *edit = dialog.requiredFields().at(field);
+        edit->setText(text); // as typed, or as an older record refills it
+        choose(dialog.choiceField("diet"), "Keto");
+        dialog.concernsField()->setPlainText(QStringLiteral("Headaches"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.tabs()->setCurrentIndex(5);
+
+        BoxSeen box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+
+        QVERIFY(box.seen);
+        QCOMPARE(box.title, QStringLiteral("Check the intake"));
+        QCOMPARE(box.text, message);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.tabs()->currentIndex(), 0);
+        // The field holds the dialog's focus, which it gets back with the
+        // window once the warning is gone.
+        QCOMPARE(dialog.focusWidget(), edit);
+        QApplication::setActiveWindow(&dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(edit->property("invalid").toBool());
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(dialog.requiredFields().at(0)->text(), QStringLiteral("  maria dela cruz "));
+        QCOMPARE(dialog.choiceField("diet")->currentText(), QStringLiteral("Keto"));
+        QCOMPARE(dialog.concernsField()->toPlainText(), QStringLiteral("Headaches"));
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(backups.entryList(QDir::Files), backupsBefore);
+        QCOMPARE(active.name, QStringLiteral("PREVIOUS CLIENT"));
+        QCOMPARE(activeClientConcern(), QStringLiteral("previous concern"));
+        QVERIFY(calls.isEmpty());
+    }
+
+    void measuresOnTheirBoundsAreSaved_data()
+    {
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("weight");
+        QTest::newRow("lower bounds") << "1" << "30" << "1";
+        QTest::newRow("upper bounds") << "120" << "250" << "500";
+    }
+
+    void measuresOnTheirBoundsAreSaved()
+    {
+        QFETCH(QString, age);
+        QFETCH(QString, height);
+        QFETCH(QString, weight);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        typeRequired(dialog);
+        dialog.requiredFields().at(1)->setText(age);
+        dialog.requiredFields().at(2)->setText(height);
+        dialog.requiredFields().at(3)->setText(weight);
+        dialog.show();
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QJsonObject record = storedRecord();
+        QCOMPARE(record.value("age").toString(), age);
+        QCOMPARE(record.value("height").toString(), height);
+        QCOMPARE(record.value("weight").toString(), weight);
+        QCOMPARE(active.age, age);
     }
 
     void failedSaveKeepsTheDialogOpen()

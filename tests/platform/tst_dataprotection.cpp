@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -24,6 +25,12 @@ QByteArray randomBytes(int size)
 QByteArray readKey()
 {
     QFile file(DataProtection::keyFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray readBytesOf(const QString &path)
+{
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -185,6 +192,114 @@ private Q_SLOTS:
         QVERIFY(!DataProtection::protect("text", &blob, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readKey(), QByteArray("short"));
+    }
+
+    // Only a regular file of this user is taken as the key. Anything else
+    // at its name is refused with a message and left exactly as it is.
+    void keyFileThatIsNotOursIsRefused_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        const QString path = DataProtection::keyFilePath();
+        QTest::newRow("symbolic link to a key")
+            << QStringLiteral("symlink") << QStringLiteral("The data protection key is not a regular file: ") + path;
+        QTest::newRow("folder") << QStringLiteral("folder")
+                                << QStringLiteral("The data protection key is not a regular file: ") + path;
+        QTest::newRow("named pipe") << QStringLiteral("fifo")
+                                    << QStringLiteral("The data protection key is not a regular file: ") + path;
+        QTest::newRow("another user's file")
+            << QStringLiteral("foreign owner") << QStringLiteral("The data protection key belongs to another user: ") + path;
+    }
+    void keyFileThatIsNotOursIsRefused()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        const QString path = DataProtection::keyFilePath();
+        QByteArray blob;
+        QVERIFY(DataProtection::protect("made with the real key", &blob));
+        const QByteArray realKey = readKey();
+        const QString elsewhere = QFileInfo(path).absolutePath() + QStringLiteral("/elsewhere.key");
+        QVERIFY(QFile::rename(path, elsewhere));
+        if (situation == QLatin1String("symlink")) {
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (situation == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (situation == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else {
+            QVERIFY(QFile::rename(elsewhere, path));
+            DataProtection::setKeyOwnerCheck([](unsigned int) { return false; });
+        }
+        const QFileInfo before(path);
+
+        QString error;
+        QByteArray other;
+        QVERIFY(!DataProtection::protect("new text", &other, &error));
+        QCOMPARE(error, message);
+        error.clear();
+        QByteArray plain;
+        QVERIFY(!DataProtection::unprotect(blob, &plain, &error));
+        QCOMPARE(error, message);
+        QVERIFY(!DataProtection::verify(blob));
+        QCOMPARE(DataProtection::keyFileProblem(), message);
+        DataProtection::setKeyOwnerCheck({});
+
+        // Nothing was replaced: the same kind of thing at the key's name.
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        if (after.isFile()) // never open a pipe here: it would wait for a writer
+            QCOMPARE(readKey(), realKey);
+        if (situation != QLatin1String("foreign owner")) {
+            QCOMPARE(readBytesOf(elsewhere), realKey);
+            if (situation == QLatin1String("folder"))
+                QVERIFY(QDir().rmdir(path));
+            else
+                QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(elsewhere, path));
+        }
+        // Back to the real key: everything opens again.
+        QVERIFY(DataProtection::unprotect(blob, &plain));
+        QCOMPARE(plain, QByteArray("made with the real key"));
+        QVERIFY(DataProtection::keyFileProblem().isEmpty());
+    }
+
+    // Our own key with group or other access is still ours: it is used,
+    // narrowed to 0600, and the narrowing is logged.
+    void keyWithWiderAccessIsNarrowed()
+    {
+        QByteArray blob;
+        QVERIFY(DataProtection::protect("text", &blob));
+        const QString path = DataProtection::keyFilePath();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The data protection key was readable by others; "
+                                                                     "narrowed to owner-only access: ") + path));
+        QByteArray plain;
+        QVERIFY(DataProtection::unprotect(blob, &plain));
+        QCOMPARE(plain, QByteArray("text"));
+        QCOMPARE(modeOf(path), 0600);
+        // Narrowed for good: the next use finds it owner-only.
+        QVERIFY(DataProtection::protect("again", &blob));
+        QCOMPARE(modeOf(path), 0600);
+    }
+
+    // Under umask 000 the key's folder and every folder above it that the
+    // program creates are still owner-only.
+    void keyFoldersArePrivateUnderUmask000()
+    {
+        const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString organisation = QFileInfo(appData).absolutePath();
+        QVERIFY(QDir(organisation).removeRecursively());
+        const mode_t previous = ::umask(0);
+        QByteArray blob;
+        const bool made = DataProtection::protect("text", &blob);
+        ::umask(previous);
+        QVERIFY(made);
+        QCOMPARE(modeOf(organisation), 0700);
+        QCOMPARE(modeOf(appData), 0700);
+        QCOMPARE(modeOf(appData + QStringLiteral("/keys")), 0700);
+        QCOMPARE(modeOf(DataProtection::keyFilePath()), 0600);
     }
 
     // Several processes protecting at once all end up with the one key.

@@ -119,9 +119,26 @@ private Q_SLOTS:
         QVERIFY(readBytes(configPath()).contains("\n    \"")); // indented
         QCOMPARE(modeOf(configPath()), 0600);
         QCOMPARE(modeOf(QFileInfo(configPath()).absolutePath()), 0700);
+        QCOMPARE(modeOf(m_dir->path() + QStringLiteral("/config")), 0700); // a created parent too
         QCOMPARE(readBytes(defaultPath()), defaultBytes);
         QCOMPARE(QDir(QFileInfo(configPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("config.json")});
+    }
+
+    // A settings folder left readable by others (an earlier version, a
+    // copy by hand) is narrowed; config.json too, on its rewrite.
+    void existingSettingsFolderIsNarrowed()
+    {
+        QVERIFY(writeObject(configPath(), {{QStringLiteral("font_size"), 12}}));
+        const QByteArray folder = QFile::encodeName(QFileInfo(configPath()).absolutePath());
+        QVERIFY(::chmod(folder.constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(configPath()).constData(), 0644) == 0);
+        const mode_t previous = ::umask(0);
+        const bool loaded = loadAppConfigFrom(configPath(), defaultPath());
+        ::umask(previous);
+        QVERIFY(loaded);
+        QCOMPARE(modeOf(QFileInfo(configPath()).absolutePath()), 0700);
+        QCOMPARE(modeOf(configPath()), 0600);
     }
 
     void existingFileWinsOverDefault()
@@ -322,6 +339,9 @@ private Q_SLOTS:
         QCOMPARE(after.keys(), keysAfter);
         QCOMPARE(CredentialStore::read(QStringLiteral("Halcyrentix/openai_api_key")), storedAfter);
         QCOMPARE(readProtectedSecret(QStringLiteral("openai_api_key")), readAfter);
+        // With a keyring that takes the secrets nothing is left to report.
+        QCOMPARE(plainSecretsLeftInConfig(), QStringList());
+        QVERIFY(keyringUnavailableNotice().isEmpty());
         qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
     }
 
@@ -366,6 +386,11 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(loadAppConfigFrom(configPath(), defaultPath(), &error), qPrintable(error));
         QCOMPARE(readObject(configPath()), file);
+        // The keys that stayed are named for the operator, never the values.
+        QCOMPARE(plainSecretsLeftInConfig(),
+                 (QStringList{QStringLiteral("api_key"), QStringLiteral("ftp_user"), QStringLiteral("ftp_pass")}));
+        QCOMPARE(keyringUnavailableNotice(),
+                 QStringLiteral("The desktop keyring is not available; api_key, ftp_user, ftp_pass remain in config.json."));
         QVERIFY(readProtectedSecret(QStringLiteral("openai_api_key")).isEmpty());
         QVERIFY(!writeProtectedSecret(QStringLiteral("openai_api_key"), QStringLiteral("x")));
         // The environment still supplies the secret.

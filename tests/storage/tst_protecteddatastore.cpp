@@ -13,7 +13,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +87,53 @@ void setModified(const QString &path, const QDateTime &when)
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
+
+// A document of about size bytes, different for every tag.
+QJsonDocument sizedDocument(int tag, int size)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("tag"), tag},
+                                     {QStringLiteral("filler"), QString(size, QLatin1Char('a' + tag % 26))}});
+}
+
+QByteArray backupBytes(const QString &root, const QString &name)
+{
+    return readBytes(root + QStringLiteral("/backups/") + name);
+}
+
+// Every write of a regular file beyond limit bytes fails with EFBIG
+// ("File too large") while it lives; SIGXFSZ is ignored so the write call
+// reports the failure instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit narrowed = m_previous;
+        narrowed.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &narrowed);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// Owner check of the key file that says every file belongs to someone
+// else, for as long as it lives.
+struct ForeignKeyOwner
+{
+    ForeignKeyOwner() { DataProtection::setKeyOwnerCheck([](unsigned int) { return false; }); }
+    ~ForeignKeyOwner() { DataProtection::setKeyOwnerCheck({}); }
+};
 
 } // namespace
 
@@ -317,6 +369,275 @@ private Q_SLOTS:
         QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")).size(), 10);
     }
 
+    // Saves that fail at commit (here: the file-size limit is below the
+    // document) must not fill the backups with copies of the current file.
+    void failedSavesKeepTheBackupHistory()
+    {
+        const QString name = QStringLiteral("vorn_scan_results.json");
+        const QString path = m_root + QStringLiteral("/vorn_scan_results.json");
+        QList<QByteArray> stored;
+        for (int i = 0; i < 12; ++i) {
+            QString error;
+            QVERIFY2(saveProtectedJson(name, sizedDocument(i, 200 * 1024), &error), qPrintable(error));
+            stored << readBytes(path);
+        }
+        for (int i = 0; i < 10; ++i) {
+            QString error;
+            bool saved = true;
+            {
+                FileSizeLimit limit(64 * 1024);
+                saved = saveProtectedJson(name, sizedDocument(100 + i, 200 * 1024), &error);
+            }
+            QVERIFY(!saved);
+            // The system's reason, not "Unknown error".
+            QCOMPARE(error, QStringLiteral("Could not safely commit protected data: File too large"));
+        }
+        QCOMPARE(readBytes(path), stored.last());
+        QCOMPARE(loadProtectedJson(name), sizedDocument(11, 200 * 1024));
+        const QStringList backups = backupsOf(m_root, QStringLiteral("vorn_scan_results"));
+        QCOMPARE(backups.size(), 10);
+        // Sorted by name: versions 3..12 (1-based), oldest first; ten distinct
+        // earlier contents, the newest being the current file's.
+        for (int i = 0; i < backups.size(); ++i)
+            QVERIFY2(backupBytes(m_root, backups.at(i)) == stored.at(i + 2), qPrintable(backups.at(i)));
+        // Nothing of the failed saves is left beside the data.
+        QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // A backup that is a second name of the data file carries the data
+    // file's modification time; the time stamp in the name decides.
+    void backupsAreRankedByTheirNames()
+    {
+        const QString name = QStringLiteral("clients.json");
+        QList<QByteArray> stored;
+        for (int i = 0; i < 11; ++i) {
+            QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("client %1").arg(i))));
+            stored << readBytes(m_root + QStringLiteral("/clients.json"));
+        }
+        QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups.size(), 10);
+        // Make the oldest look newest and the newest look oldest by time.
+        setModified(m_root + QStringLiteral("/backups/") + backups.first(), QDateTime::currentDateTimeUtc().addDays(1));
+        setModified(m_root + QStringLiteral("/backups/") + backups.last(), QDateTime::currentDateTimeUtc().addYears(-20));
+        const QString oldest = backups.first();
+        const QString newest = backups.last();
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("client 11"))));
+        backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups.size(), 10);
+        QVERIFY(!backups.contains(oldest));
+        QVERIFY(backups.contains(newest));
+        QCOMPARE(backupBytes(m_root, backups.last()), stored.last());
+        // A file in the folder without a stamp in its name is not a backup.
+        QVERIFY(writeBytes(m_root + QStringLiteral("/backups/clients.before-move.json"), "[]"));
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("client 12"))));
+        QVERIFY(QFileInfo::exists(m_root + QStringLiteral("/backups/clients.before-move.json")));
+    }
+
+    // A clock set back (or a backup from a machine whose clock was ahead):
+    // the new backup still ranks newest, so it is not the next one pruned.
+    void backupAfterTheClockWentBackRanksNewest()
+    {
+        const QString name = QStringLiteral("clients.json");
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("a"))));
+        QVERIFY(writeBytes(m_root + QStringLiteral("/backups/clients.20991231-235959-999.json"), "[{\"name\":\"future\"}]"));
+        const QByteArray current = readBytes(m_root + QStringLiteral("/clients.json"));
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("b"))));
+        const QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups, (QStringList{QStringLiteral("clients.20991231-235959-999-1.json"),
+                                       QStringLiteral("clients.20991231-235959-999.json")}));
+        QCOMPARE(backupBytes(m_root, backups.first()), current);
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("c"))));
+        QVERIFY(backupsOf(m_root, QStringLiteral("clients")).contains(QStringLiteral("clients.20991231-235959-999-2.json")));
+    }
+
+    // A newest backup that is a copy (not a second name) with the data
+    // file's bytes counts as holding them too.
+    void noBackupRepeatsTheNewestBytes()
+    {
+        const QString name = QStringLiteral("clients.json");
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("a"))));
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("b"))));
+        QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups.size(), 1);
+        const QString newestPath = m_root + QStringLiteral("/backups/") + backups.first();
+        const QByteArray current = readBytes(m_root + QStringLiteral("/clients.json"));
+        // Replace the newest backup by a separate copy of the current bytes.
+        QVERIFY(QFile::remove(newestPath));
+        QVERIFY(writeBytes(newestPath, current));
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("c"))));
+        QCOMPARE(backupsOf(m_root, QStringLiteral("clients")), backups);
+        // Same size, other bytes: a real new version is backed up.
+        QByteArray other = readBytes(m_root + QStringLiteral("/clients.json"));
+        QVERIFY(QFile::remove(newestPath));
+        QByteArray altered = other;
+        altered[altered.size() - 5] = altered.at(altered.size() - 5) == 'A' ? 'B' : 'A';
+        QVERIFY(writeBytes(newestPath, altered));
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("d"))));
+        backups = backupsOf(m_root, QStringLiteral("clients"));
+        QCOMPARE(backups.size(), 2);
+        QCOMPARE(backupBytes(m_root, backups.last()), other);
+    }
+
+    // A file this process committed is not read again before its backup,
+    // but only while it is the very file committed: changed in place or
+    // replaced, it is checked as any other file.
+    void committedFileChangedByHandIsCheckedAgain_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("rewritten in place") << true;
+        QTest::newRow("replaced by another file") << false;
+    }
+    void committedFileChangedByHandIsCheckedAgain()
+    {
+        QFETCH(bool, inPlace);
+        const QString name = QStringLiteral("clients.json");
+        const QString path = m_root + QStringLiteral("/clients.json");
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("a"))));
+        const QByteArray damaged = "{\"truncated\": ";
+        if (inPlace) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            QCOMPARE(file.write(damaged), qint64(damaged.size()));
+        } else {
+            QVERIFY(writeBytes(path + QStringLiteral(".new"), damaged));
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        }
+        QString error;
+        QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("b")), &error));
+        QCOMPARE(error, kInvalidExisting);
+        QCOMPARE(readBytes(path), damaged);
+        QVERIFY(backupsOf(m_root, QStringLiteral("clients")).isEmpty());
+    }
+
+    // The new cases of unusable or unusual stored state: each gives a clear
+    // message or works, never changes the file it cannot use, and leaves the
+    // rest of the store usable.
+    void unusualStoredState_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("usable");        // load and save of clients.json succeed
+        QTest::addColumn<QString>("loadError");  // when not usable
+        QTest::addColumn<QString>("saveError");
+        QTest::newRow("unknown envelope format")
+            << QStringLiteral("unknown format") << false
+            << QStringLiteral("Protected data is stored in a format this version does not know: dpapi-v2")
+            << QStringLiteral("The existing data is stored in a format this version does not know (dpapi-v2); it was not overwritten.");
+        QTest::newRow("format that is not a text")
+            << QStringLiteral("numeric format") << false
+            << QStringLiteral("Protected data is stored in a format this version does not know: 2")
+            << QStringLiteral("The existing data is stored in a format this version does not know (2); it was not overwritten.");
+        QTest::newRow("symlinked data file") << QStringLiteral("symlink") << true << QString() << QString();
+        QTest::newRow("key file 0644") << QStringLiteral("key 0644") << true << QString() << QString();
+        QTest::newRow("key file of another user")
+            << QStringLiteral("foreign key owner") << false
+            << kUnlockError + QStringLiteral(" The data protection key belongs to another user: ") + DataProtection::keyFilePath()
+            << QStringLiteral("The system could not protect the client data. The data protection key belongs to "
+                              "another user: ") + DataProtection::keyFilePath();
+        QTest::newRow("existing data root 0755") << QStringLiteral("root 0755") << true << QString() << QString();
+    }
+    void unusualStoredState()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, usable);
+        QFETCH(QString, loadError);
+        QFETCH(QString, saveError);
+        const QString name = QStringLiteral("clients.json");
+        const QString path = m_root + QStringLiteral("/clients.json");
+        const QString keyPath = DataProtection::keyFilePath();
+        QVERIFY(prepareProtectedStorageFrom({}));
+        QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("other"))));
+        const QJsonDocument before = sampleDocument(QStringLiteral("before"));
+        QString target; // the file that holds the data, behind a link or not
+        std::unique_ptr<ForeignKeyOwner> foreignOwner;
+
+        if (situation == QLatin1String("unknown format")) {
+            QVERIFY(writeBytes(path, "{\"_format\":\"dpapi-v2\",\"payload\":\"AAAA\"}"));
+        } else if (situation == QLatin1String("numeric format")) {
+            QVERIFY(writeBytes(path, "{\"_format\":2,\"rows\":[]}"));
+        } else if (situation == QLatin1String("symlink")) {
+            target = m_dir->path() + QStringLiteral("/elsewhere/clients-real.json");
+            QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+            QVERIFY(saveProtectedJson(name, before));
+            QVERIFY(QFile::rename(path, target));
+            QVERIFY(QFile::link(target, path));
+        } else if (situation == QLatin1String("key 0644")) {
+            QVERIFY(saveProtectedJson(name, before));
+            QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0644) == 0);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The data protection key was readable by others; "
+                                                           "narrowed to owner-only access: ") + keyPath));
+        } else if (situation == QLatin1String("foreign key owner")) {
+            QVERIFY(saveProtectedJson(name, before));
+            foreignOwner.reset(new ForeignKeyOwner);
+        } else if (situation == QLatin1String("root 0755")) {
+            QVERIFY(saveProtectedJson(name, before));
+            QVERIFY(::chmod(QFile::encodeName(m_root).constData(), 0755) == 0);
+        }
+        const QString stored = target.isEmpty() ? path : target;
+        const QByteArray storedBefore = readBytes(stored);
+        const QByteArray keyBefore = readBytes(keyPath);
+
+        QString error;
+        const QJsonDocument loaded = loadProtectedJson(name, &error);
+        if (usable) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(loaded, before);
+        } else {
+            QVERIFY(loaded.isNull());
+            QCOMPARE(error, loadError);
+        }
+        error.clear();
+        const QJsonDocument after = sampleDocument(QStringLiteral("after"));
+        const bool saved = saveProtectedJson(name, after, &error);
+        QCOMPARE(saved, usable);
+        if (!usable) {
+            QCOMPARE(error, saveError);
+            QCOMPARE(readBytes(stored), storedBefore);
+            QVERIFY(backupsOf(m_root, QStringLiteral("clients")).isEmpty());
+            // A save without backup does not replace it either.
+            error.clear();
+            QVERIFY(!saveProtectedJson(name, after, &error, false));
+            QCOMPARE(readBytes(stored), storedBefore);
+        } else {
+            QCOMPARE(loadProtectedJson(name), after);
+            const QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
+            QCOMPARE(backups.size(), 1);
+            const QString backup = m_root + QStringLiteral("/backups/") + backups.first();
+            QCOMPARE(readBytes(backup), storedBefore);
+            QVERIFY(!QFileInfo(backup).isSymLink());
+        }
+        QCOMPARE(readBytes(keyPath), keyBefore);
+
+        if (situation == QLatin1String("symlink")) {
+            // Still written through the link: the link stays, its target
+            // holds the new content.
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+            QVERIFY(readBytes(target).startsWith(kEnvelopeStart));
+            QVERIFY(readBytes(target) != storedBefore);
+        } else if (situation == QLatin1String("key 0644")) {
+            QCOMPARE(modeOf(keyPath), 0600);
+        } else if (situation == QLatin1String("root 0755")) {
+            QCOMPARE(modeOf(m_root), 0700);
+        }
+        foreignOwner.reset();
+        // The rest of the store is still usable.
+        QCOMPARE(loadProtectedJson(QStringLiteral("report_logs.json")), sampleDocument(QStringLiteral("other")));
+        QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("other 2"))));
+    }
+
+    void legacyFileOfUnknownFormatIsNotMigrated()
+    {
+        const QString first = m_dir->path() + QStringLiteral("/legacy");
+        const QString second = m_dir->path() + QStringLiteral("/app");
+        QVERIFY(writeBytes(first + QStringLiteral("/clients.json"), "{\"_format\":\"dpapi-v2\",\"payload\":\"AAAA\"}"));
+        QVERIFY(writeBytes(second + QStringLiteral("/clients.json"), "[{\"name\":\"second\"}]"));
+        QVERIFY(prepareProtectedStorageFrom({first, second}));
+        QCOMPARE(loadProtectedJson(QStringLiteral("clients.json")).toJson(QJsonDocument::Compact),
+                 QByteArray("[{\"name\":\"second\"}]"));
+    }
+
     void filesAndFoldersAreOwnerOnly()
     {
         const mode_t previous = ::umask(0);
@@ -351,22 +672,27 @@ private Q_SLOTS:
         QFile::remove(keyFolder);
         QVERIFY(writeBytes(DataProtection::keyFilePath(), key));
         QVERIFY(!saved);
-        QCOMPARE(error, QStringLiteral("The system could not protect the client data."));
+        // The fixed text, then why the key cannot be used.
+        QCOMPARE(error, QStringLiteral("The system could not protect the client data. "
+                                       "Cannot open the data protection key: Not a directory"));
         QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/report_logs.json")));
         QVERIFY(loaded.isNull());
-        QCOMPARE(loadError, kUnlockError);
+        QCOMPARE(loadError, kUnlockError + QStringLiteral(" Cannot open the data protection key: Not a directory"));
         QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), before);
         QCOMPARE(loadProtectedJson(QStringLiteral("clients.json")), sampleDocument(QStringLiteral("a")));
     }
 
-    void existingRootKeepsItsMode()
+    void existingRootIsNarrowedToOwnerOnly()
     {
         QVERIFY(QDir().mkpath(m_root));
-        QVERIFY(QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        const QString parent = m_dir->path() + QStringLiteral("/root");
+        QVERIFY(::chmod(QFile::encodeName(parent).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_root).constData(), 0750) == 0);
         QVERIFY(prepareProtectedStorageFrom({}));
-        QCOMPARE(modeOf(m_root), 0750);
+        QCOMPARE(modeOf(m_root), 0700);
         QCOMPARE(modeOf(m_root + QStringLiteral("/backups")), 0700);
+        // A folder above the root that was there before keeps its mode.
+        QCOMPARE(modeOf(parent), 0755);
     }
 
     void commitFailureKeepsPreviousFile()

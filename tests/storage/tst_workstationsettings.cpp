@@ -178,6 +178,38 @@ private Q_SLOTS:
         QCOMPARE(warnings, QStringList());
     }
 
+    // The keyring cannot take the key, so it stays in config.json: that is
+    // said once, naming the key and not its value, and the key does not
+    // count as missing.
+    void keyLeftInConfigIsReportedNotMissing()
+    {
+        if (!qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty()) {
+            qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
+            QVERIFY(writeObject(appConfigFilePath(), {{QStringLiteral("api_key"), QStringLiteral("sk-in-file")},
+                                                      {QStringLiteral("font_size"), 10}}));
+            QString error;
+            QVERIFY2(loadAppConfig(&error), qPrintable(error));
+            static QStringList warnings;
+            warnings.clear();
+            const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
+            loadWorkstationSettings();
+            qInstallMessageHandler(previous);
+            QCOMPARE(warnings, QStringList{QStringLiteral(
+                                   "[Settings] The desktop keyring is not available; api_key remain in config.json.")});
+            return;
+        }
+        const auto result = vornexa::test::runProcess(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("keyLeftInConfigIsReportedNotMissing")},
+            {QStringLiteral("VORNEXA_CHILD_NO_SERVICE=1"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus")},
+            30000);
+        QVERIFY2(result.exitCode == 0, result.standardOutput.constData());
+        QVERIFY(result.standardOutput.contains("PASS   : TestWorkstationSettings::keyLeftInConfigIsReportedNotMissing"));
+        QVERIFY(!result.standardOutput.contains("sk-in-file"));
+        QVERIFY(!result.standardError.contains("sk-in-file"));
+    }
+
     void saveDeviceReplacesOnlyItsSection()
     {
         const QJsonObject others{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Lotus")}}},

@@ -36,7 +36,8 @@ QJsonObject readObject(const QString &path)
 void TestAssessmentGolden::assessment_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"minimal_adult", "full_intake", "invalid_values", "under_20", "pregnancy", "negated_terms"})
+    for (const char *name : {"minimal_adult", "full_intake", "invalid_values", "under_20", "pregnancy", "negated_terms",
+                             "blood_pressure_unit", "bmi_half_lower", "bmi_half_upper"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -7,6 +7,7 @@
 #include "knowledge/KnowledgeBaseSchema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -19,6 +20,12 @@ QVariant scalar(QSqlDatabase db, const QString &sql)
     if (!query.exec(sql) || !query.next())
         return QVariant();
     return query.value(0);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool exec(QSqlDatabase db, const QString &sql)
@@ -47,6 +54,7 @@ private Q_SLOTS:
     void freshFileGetsSchemaAndSeed();
     void seededValues();
     void reopeningRestoresSeedAndKeepsOtherRows();
+    void upToDateFileIsNotRewrittenOnOpen();
     void failingSeedRowRollsBack();
     void notSqliteFileFails();
     void missingFolderFailsToOpen();
@@ -185,6 +193,10 @@ void KnowledgeBaseTest::reopeningRestoresSeedAndKeepsOtherRows()
         QVERIFY(exec(db, QStringLiteral("UPDATE body_systems SET enabled=0, name='x' WHERE id='digestive'")));
         QVERIFY(exec(db, QStringLiteral("UPDATE intake_field_rules SET maximum=999 WHERE field_name='age'")));
         QVERIFY(exec(db, QStringLiteral("UPDATE sources SET title='old' WHERE id='CDC-BMI-2025'")));
+        QVERIFY(exec(db, QStringLiteral("UPDATE body_system_rules SET enabled=0, weight=1 WHERE id='BS-HRT-BP-SYS'")));
+        QVERIFY(exec(db, QStringLiteral("UPDATE body_system_rules SET minimum=150 WHERE id='BS-HRT-BP-DIA'")));
+        QVERIFY(exec(db, QStringLiteral("UPDATE population_statistics SET value=1 WHERE id='PH-ADULT-BMI-2021'")));
+        QVERIFY(exec(db, QStringLiteral("UPDATE metadata SET value='8' WHERE key='schema_version'")));
         QVERIFY(exec(db, QStringLiteral("INSERT INTO rules(id,topic,level,field_name,match_kind,match_value,minimum,"
                                         "maximum,title,summary,actions,product_keywords,source_ids,display_order,"
                                         "enabled) VALUES('LOCAL-1','Local','information','sleep','equals','good',0,0,"
@@ -205,6 +217,16 @@ void KnowledgeBaseTest::reopeningRestoresSeedAndKeepsOtherRows()
                  120.0);
         QCOMPARE(scalar(db, QStringLiteral("SELECT title FROM sources WHERE id='CDC-BMI-2025'")).toString(),
                  QStringLiteral("About Body Mass Index (BMI)"));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT enabled||'/'||weight FROM body_system_rules WHERE "
+                                           "id='BS-HRT-BP-SYS'")).toString(),
+                 QStringLiteral("1/4"));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT minimum FROM body_system_rules WHERE id='BS-HRT-BP-DIA'")).toDouble(),
+                 90.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT value FROM population_statistics WHERE id='PH-ADULT-BMI-2021'"))
+                     .toDouble(),
+                 58.5);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT value FROM metadata WHERE key='schema_version'")).toString(),
+                 QStringLiteral("9"));
         // The operator's own rows stay as they were (still disabled).
         QCOMPARE(scalar(db, QStringLiteral("SELECT enabled FROM rules WHERE id='LOCAL-1'")).toInt(), 0);
         QCOMPARE(scalar(db, QStringLiteral("SELECT value FROM metadata WHERE key='operator_note'")).toString(),
@@ -215,6 +237,50 @@ void KnowledgeBaseTest::reopeningRestoresSeedAndKeepsOtherRows()
                      table.second + extra);
         }
     }
+}
+
+// The seed is written on every open inside every consultation build. On a
+// file that already holds it, the open must write no page: then neither the
+// commit nor the checkpoint at close has anything to wait on the disk for.
+// Commits run with synchronous=NORMAL, never OFF.
+void KnowledgeBaseTest::upToDateFileIsNotRewrittenOnOpen()
+{
+    const QString wal = path() + QStringLiteral("-wal");
+    {
+        KnowledgeBase kb;
+        QVERIFY(kb.open(path()));
+        QVERIFY(ensureKnowledgeBaseSchema(kb.database()));
+    }
+    QVERIFY(!QFile::exists(wal)); // checkpointed and removed at close
+    const QByteArray before = fileBytes(path());
+    QVERIFY(!before.isEmpty());
+
+    for (int round = 0; round < 2; ++round) {
+        KnowledgeBase kb;
+        QVERIFY(kb.open(path()));
+        QSqlDatabase db = kb.database();
+        QString error;
+        QVERIFY2(ensureKnowledgeBaseSchema(db, &error), qPrintable(error));
+        QCOMPARE(scalar(db, QStringLiteral("PRAGMA synchronous")).toInt(), 1); // NORMAL
+        QCOMPARE(scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(QFileInfo(wal).size(), qint64(0)); // no frame was written
+        kb.close();
+        QCOMPARE(fileBytes(path()), before);
+    }
+
+    // A file that differs from the seed is written: the check above would
+    // see that.
+    {
+        KnowledgeBase kb;
+        QVERIFY(kb.open(path()));
+        QVERIFY(exec(kb.database(), QStringLiteral("UPDATE rules SET title='edited' WHERE id='SMOKING'")));
+    }
+    KnowledgeBase kb;
+    QVERIFY(kb.open(path()));
+    QVERIFY(ensureKnowledgeBaseSchema(kb.database()));
+    QVERIFY(QFileInfo(wal).size() > 0);
+    QCOMPARE(scalar(kb.database(), QStringLiteral("SELECT title FROM rules WHERE id='SMOKING'")).toString(),
+             QStringLiteral("A tobacco-free plan is a high-value wellness step"));
 }
 
 void KnowledgeBaseTest::failingSeedRowRollsBack()

@@ -150,6 +150,15 @@ void TermMatchingTest::bloodPressure_data()
     QTest::newRow("four digits") << "1200/80" << false << 0.0 << 0.0;
     QTest::newRow("hyphen") << "120-80" << false << 0.0 << 0.0;
     QTest::newRow("one digit") << "9/6" << false << 0.0 << 0.0;
+    QTest::newRow("unit after a blank") << "150/95 mmHg" << true << 150.0 << 95.0;
+    QTest::newRow("unit in capitals, no blank") << "120/80MMHG" << true << 120.0 << 80.0;
+    QTest::newRow("unit with blanks around") << " 120 / 80   mmhg " << true << 120.0 << 80.0;
+    QTest::newRow("unit before the reading") << "mmHg 120/80" << false << 0.0 << 0.0;
+    QTest::newRow("other unit") << "120/80 kPa" << false << 0.0 << 0.0;
+    QTest::newRow("unit twice") << "120/80 mmHg mmHg" << false << 0.0 << 0.0;
+    QTest::newRow("hyphen with unit") << "120-80 mmHg" << false << 0.0 << 0.0;
+    QTest::newRow("four digits with unit") << "1200/80 mmHg" << false << 0.0 << 0.0;
+    QTest::newRow("three readings with unit") << "120/80/60 mmHg" << false << 0.0 << 0.0;
 }
 
 void TermMatchingTest::bloodPressure()

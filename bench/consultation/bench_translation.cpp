@@ -1,0 +1,148 @@
+// Tagalog translation of a complete consultation document, warm, against a
+// plain walk over the same document that does one hash lookup and the 12
+// glossary scans per string (the least any phrase translation must do).
+// The two sides take turns. Run by hand: bench/bench_translation [rounds].
+
+#include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QJsonObject readObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The engine's document for the full intake, with the sections that the
+// later builders add (scenarios, prevention review) and table wording in
+// lists, so that every translation step has work.
+QJsonObject completeDocument()
+{
+    QJsonObject document =
+        readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine/golden/full-intake.json"))
+            .value(QStringLiteral("document"))
+            .toObject();
+    const QJsonObject extra = readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-consultation.json"));
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
+        document.insert(it.key(), it.value());
+    const ReportTextTable &table = reportTextTable();
+    QJsonArray phrases;
+    for (int row = 0; row < table.rowCount(); row += 3)
+        phrases.append(table.english(row));
+    document.insert(QStringLiteral("guide_phrases"), phrases);
+    return document;
+}
+
+struct Baseline {
+    QHash<QString, int> index;
+    QVector<QRegularExpression> scans;
+
+    Baseline()
+    {
+        const ReportTextTable &table = reportTextTable();
+        QStringList alternatives;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            index.insert(table.english(row).toCaseFolded(), row);
+            alternatives.append(QLatin1Char('(') + QRegularExpression::escape(table.english(row)) + QLatin1Char(')'));
+            if (alternatives.size() == 24 || row + 1 == table.rowCount()) {
+                QRegularExpression expression(QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + alternatives.join(QLatin1Char('|'))
+                                                  + QStringLiteral(")(?![\\p{L}\\p{N}_])"),
+                                              QRegularExpression::CaseInsensitiveOption
+                                                  | QRegularExpression::UseUnicodePropertiesOption);
+                expression.optimize();
+                scans.append(expression);
+                alternatives.clear();
+            }
+        }
+    }
+
+    int walk(const QJsonValue &value) const
+    {
+        if (value.isString()) {
+            const QString text = value.toString();
+            int hits = index.contains(text.trimmed().toCaseFolded()) ? 1 : 0;
+            for (const QRegularExpression &scan : scans) {
+                QRegularExpressionMatchIterator it = scan.globalMatch(text);
+                while (it.hasNext()) {
+                    it.next();
+                    ++hits;
+                }
+            }
+            return hits;
+        }
+        int hits = 0;
+        if (value.isArray()) {
+            for (const QJsonValue &element : value.toArray())
+                hits += walk(element);
+        } else if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+                hits += walk(it.value());
+        }
+        return hits;
+    }
+};
+
+struct Stats {
+    double min = 0, median = 0, max = 0;
+};
+
+Stats statsOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return {samples.front(), samples[samples.size() / 2], samples.back()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 40;
+    const QJsonObject client =
+        readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine/intakes/full-intake.json"));
+    const QStringList terms = collectJsonStrings(client);
+    const QJsonObject document = completeDocument();
+    const Baseline baseline;
+
+    // Warm both sides: the translation tables are built on first use.
+    volatile int sink = translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size();
+    sink = sink + baseline.walk(document);
+
+    std::vector<double> ours, plain;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        sink = sink + translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        sink = sink + baseline.walk(document);
+        plain.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const Stats a = statsOf(ours);
+    const Stats b = statsOf(plain);
+    std::printf("document: %d top-level sections, %d protected terms, %d rounds\n", int(document.size()),
+                int(terms.size()), rounds);
+    std::printf("translateJsonValue (tl)  min %8.3f  median %8.3f  max %8.3f ms\n", a.min, a.median, a.max);
+    std::printf("hash + 12 scans baseline min %8.3f  median %8.3f  max %8.3f ms\n", b.min, b.median, b.max);
+    std::printf("ratio of medians %.2f (aim: at most 3, and under 50 ms warm)\n", a.median / b.median);
+    return 0;
+}

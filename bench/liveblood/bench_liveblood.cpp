@@ -1,0 +1,165 @@
+// Live-blood review: three paths against a plain baseline, the two sides
+// taking turns in one run. Prints min, median and max of both and the ratio
+// of the medians.
+// - frame slot at 1920x1080 against two bare QImage deep copies
+//   (aim: at most 1.3x, under 4 ms);
+// - capture gate, field image, data URL and request body for a 1920x1080
+//   frame against a bare cv::imencode of the 1024x1024 crop at quality 92
+//   (aim: at most 3x, under 80 ms);
+// - ranking 500 titles against three markers against a plain lower-case
+//   substring pass (aim: under 100 ms).
+
+#include "liveblood/AiImageReview.h"
+#include "liveblood/CameraController.h"
+#include "liveblood/CaptureGate.h"
+#include "liveblood/EducationVideos.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Stats
+{
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Stats stats(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void compare(const char *name, int rounds, const std::function<void()> &ours, const std::function<void()> &baseline,
+             const std::function<void()> &between = {})
+{
+    std::vector<double> oursMs;
+    std::vector<double> baseMs;
+    for (int i = 0; i < rounds; ++i) {
+        oursMs.push_back(timeMs(ours));
+        if (between)
+            between();
+        baseMs.push_back(timeMs(baseline));
+    }
+    const Stats a = stats(oursMs);
+    const Stats b = stats(baseMs);
+    std::printf("%-28s ours     min %8.3f  median %8.3f  max %8.3f ms\n", name, a.min, a.median, a.max);
+    std::printf("%-28s baseline min %8.3f  median %8.3f  max %8.3f ms\n", "", b.min, b.median, b.max);
+    std::printf("%-28s ratio of medians %.2f\n\n", "", b.median > 0 ? a.median / b.median : 0.0);
+}
+
+cv::Mat noiseFrame(int width, int height)
+{
+    cv::Mat frame(height, width, CV_8UC3);
+    cv::RNG(3).fill(frame, cv::RNG::UNIFORM, 30, 220);
+    cv::rectangle(frame, cv::Rect(width / 2 - 80, height / 2 - 80, 160, 160), cv::Scalar(255, 0, 0), cv::FILLED);
+    return frame;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int rounds = 41;
+
+    // Frame slot: every call takes its frame (the clock moves 20 ms).
+    {
+        CameraController controller;
+        qint64 now = 0;
+        controller.setMonotonicClock([&now] { return now += 20; });
+        QImage frame(1920, 1080, QImage::Format_RGB888);
+        frame.fill(Qt::darkCyan);
+        controller.onCameraFrame(frame); // starts the clock
+        compare("frame slot 1920x1080", rounds, [&] { controller.onCameraFrame(frame); },
+                [&] {
+                    const QImage first = frame.copy();
+                    const QImage second = frame.copy();
+                    Q_UNUSED(first)
+                    Q_UNUSED(second)
+                },
+                [] { QCoreApplication::processEvents(); });
+    }
+
+    // Gate, field image, data URL and body.
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("vision/review-field.jpg"));
+        const cv::Mat rgb = noiseFrame(1920, 1080);
+        cv::Mat crop;
+        cv::resize(rgb(cv::Rect(420, 0, 1080, 1080)), crop, cv::Size(1024, 1024));
+        size_t bytes = 0;
+        compare("gate + field + body 1080p", 21,
+                [&] {
+                    cv::Mat bgr;
+                    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+                    const CaptureMeasures measures = measureCapture(bgr);
+                    if (!captureGateReasons(measures).isEmpty())
+                        std::abort();
+                    QByteArray jpeg;
+                    QString title;
+                    QString text;
+                    if (!writeFieldImage(fieldImage(bgr), path, &jpeg, &title, &text))
+                        std::abort();
+                    const QByteArray dataUrl = QByteArrayLiteral("data:image/jpeg;base64,") + jpeg.toBase64();
+                    bytes += static_cast<size_t>(aiReviewRequestBody(QStringLiteral("gpt-5-mini"), QStringLiteral("low"), dataUrl).size());
+                },
+                [&] {
+                    std::vector<uchar> jpeg;
+                    cv::imencode(".jpg", crop, jpeg, {cv::IMWRITE_JPEG_QUALITY, 92});
+                    bytes += jpeg.size();
+                });
+        std::printf("(%zu bytes made)\n\n", bytes);
+    }
+
+    // Ranking 500 titles against three markers.
+    {
+        const char *words[] = {"garlic", "iron", "tonic", "circulation", "walking", "lemon", "water", "liver",
+                               "detox", "breathing", "rouleaux", "formation", "microcytes", "sleep", "green", "juice"};
+        EducationVideoLibrary library;
+        cv::RNG rng(9);
+        for (int i = 0; i < 500; ++i) {
+            QStringList title;
+            for (int w = 0; w < 3 + rng.uniform(0, 3); ++w)
+                title << QString::fromLatin1(words[rng.uniform(0, 16)]);
+            library.append(EducationVideo{humanizeFileTitle(title.join(QLatin1Char('_'))), QStringLiteral("v.mp4")});
+        }
+        const QStringList markers{QStringLiteral("Rouleaux Formation"), QStringLiteral("Microcytes"),
+                                  QStringLiteral("Target Cells (Codocytes)")};
+        const RelatedVideoRanker ranker; // the table is compiled once
+        int offered = 0;
+        compare("ranking 500 x 3 markers", rounds, [&] { offered += ranker.rank(markers, library).size(); },
+                [&] {
+                    for (const EducationVideo &video : library) {
+                        const QString lower = video.title.toLower();
+                        for (const QString &marker : markers)
+                            offered += lower.contains(marker.toLower()) ? 1 : 0;
+                    }
+                });
+        std::printf("(%d offered)\n", offered);
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets (tests/fuzz) built by clang with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+#   scripts/fuzz.sh [--seconds N | --runs N] [--build DIR] [target...]
+#
+# --seconds N  fuzz each target for N seconds (default 60); new inputs are
+#              kept in <build>/fuzz-corpus/<target>, crashes in
+#              <build>/fuzz-artifacts/<target>.
+# --runs N     try exactly N inputs per target from a fresh scratch corpus
+#              (what ctest does); nothing is kept.
+# Targets: envelope endpoint packets narrationmanifest intakevalidation
+# (default: all). A crash is minimised with the target's -minimize_crash=1,
+# checked in under tests/fuzz/corpus/<target>/ as a regression case, and
+# fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+seconds=60
+runs=
+build=${VORNEXA_BUILD:-$source_dir/build}
+targets=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+if [[ ${#targets[@]} -eq 0 ]]; then
+  targets=(envelope endpoint packets narrationmanifest intakevalidation)
+fi
+
+if [[ -z $runs ]]; then
+  # By hand: make sure the targets are built and current.
+  cmake --build "$build" --target vornexa_fuzz >/dev/null
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source_dir/tests/fuzz/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+status=0
+for target in "${targets[@]}"; do
+  binary=$build/fuzz/fuzz_$target
+  seeds=$source_dir/tests/fuzz/corpus/$target
+  if [[ ! -x $binary ]]; then
+    echo "fuzz_$target is not built (is clang installed?)" >&2
+    exit 2
+  fi
+  if [[ -n $runs ]]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    echo "== fuzz_$target: $runs runs"
+    if ! "$binary" -runs="$runs" -seed=1 -max_len=4096 -artifact_prefix="$scratch/" "$scratch" "$seeds"; then
+      status=1
+      for crash in "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-*; do
+        [[ -e $crash ]] && { echo "failing input:"; base64 "$crash"; }
+      done
+    fi
+    rm -rf "$scratch"
+    trap - EXIT
+  else
+    corpus=$build/fuzz-corpus/$target
+    artifacts=$build/fuzz-artifacts/$target
+    mkdir -p "$corpus" "$artifacts"
+    echo "== fuzz_$target: $seconds s, corpus $corpus"
+    "$binary" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$artifacts/" "$corpus" "$seeds" || status=1
+  fi
+done
+exit $status

@@ -1,0 +1,45 @@
+#pragma once
+
+// The four-band adult BMI scale of the result workspace, with a marker on the
+// band the client's BMI falls in, or a prompt when no validated BMI exists.
+
+#include <QString>
+#include <QWidget>
+
+#include "charts/ChartLayerCache.h"
+
+class BmiRangeWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // classification: the document's band text for the unrounded BMI. When it
+    // is one of the four band texts it chooses the band, so the bar agrees
+    // with the caption near a band edge (a BMI of 24.96 is stored as 25.0 but
+    // belongs to the reference band); any other text leaves it to the value.
+    BmiRangeWidget(bool available, double bmi, QWidget *parent = nullptr);
+    BmiRangeWidget(bool available, double bmi, const QString &classification, QWidget *parent = nullptr);
+    ~BmiRangeWidget() override;
+
+    bool isAvailable() const { return m_available; }
+    double bmi() const { return m_bmi; }
+    // The band the marker sits on: 0 UNDER, 1 REFERENCE, 2 OVER, 3 OBESITY.
+    int band() const { return m_band; }
+
+    // Band of a BMI value alone.
+    static int bandForValue(double bmi);
+    // Band named by a classification text, or -1 for any other text.
+    static int bandForClassification(const QString &classification);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
+    bool m_available = false;
+    double m_bmi = 0.0;
+    int m_band = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// Small helpers shared by the result charts: their "Inter" fonts and a
+// lenient reading of numbers from a consultation document that may come from
+// an older build or a hand-edited file.
+
+#include <QFont>
+#include <QJsonValue>
+
+namespace vornexa::charts {
+
+// "Inter" at a point size and weight, with an absolute letter spacing when
+// spacing is above 0. The toolkit substitutes a family when Inter is missing.
+QFont chartFont(double pointSize, int weight = QFont::Normal, double spacing = 0.0);
+
+// A JSON number as an int: fractions are cut toward zero, values beyond the
+// int range saturate, NaN and every non-number give the fallback (NaN gives 0).
+int jsonInt(const QJsonValue &value, int fallback);
+
+// A JSON number as a double; anything else gives the fallback, NaN gives 0.
+double jsonDouble(const QJsonValue &value, double fallback);
+
+} // namespace vornexa::charts

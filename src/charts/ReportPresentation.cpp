@@ -1,0 +1,381 @@
+#include "charts/ReportPresentation.h"
+
+#include "charts/ChartConstants.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMap>
+#include <QSplitter>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace vornexa::charts;
+
+namespace {
+
+const char kFillWhenStacked[] = "reportFillWhenStacked";
+const char kPreserveLocalTheme[] = "preserveLocalTheme";
+const char kBasePointSize[] = "reportBasePointSize";
+const char kBaseLocalStyle[] = "reportBaseLocalStyle";
+const char kCompactBaseSize[] = "reportCompactBaseSize";
+const char kCompactBaseStyle[] = "reportCompactBaseStyle";
+
+QWidget *parentWidgetOf(const QLayout *layout)
+{
+    return layout ? layout->parentWidget() : nullptr;
+}
+
+bool isCaptionLabel(const QLabel *label)
+{
+    const QString name = label->objectName();
+    if (name.contains(QLatin1String("Eyebrow")) || name.contains(QLatin1String("Caption"))
+        || name.contains(QLatin1String("Badge")))
+        return true;
+    for (const QByteArray &property : label->dynamicPropertyNames()) {
+        const QString lower = QString::fromLatin1(property).toLower();
+        if (lower.contains(QLatin1String("caption")) || lower.endsWith(QLatin1String("period"))
+            || lower.endsWith(QLatin1String("eyebrow")))
+            return true;
+    }
+    return false;
+}
+
+bool isBodyLabel(const QLabel *label)
+{
+    static const char *const endings[] = {"text", "prompt", "examples", "body", "explanation", "question", "help"};
+    for (const QByteArray &property : label->dynamicPropertyNames()) {
+        const QString lower = QString::fromLatin1(property).toLower();
+        if (lower.contains(QLatin1String("primary")))
+            return true;
+        for (const char *ending : endings) {
+            if (lower.endsWith(QLatin1String(ending)))
+                return true;
+        }
+    }
+    return false;
+}
+
+double labelPointSize(const QLabel *label)
+{
+    const double size = label->font().pointSizeF();
+    return size > 0 ? size : 0.0;
+}
+
+} // namespace
+
+QString preferredUiFontFamily()
+{
+    static const char *const preferred[] = {"Inter", "Segoe UI", "Noto Sans", "DejaVu Sans"};
+    const QStringList installed = QFontDatabase().families();
+    for (const char *family : preferred) {
+        for (const QString &name : installed) {
+            if (name.compare(QLatin1String(family), Qt::CaseInsensitive) == 0)
+                return QString::fromLatin1(family);
+        }
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+ReportPresentation::ReportPresentation(QWidget *root)
+    : QObject(root)
+    , m_root(root)
+{
+    if (root)
+        root->installEventFilter(this);
+}
+
+ReportPresentation::~ReportPresentation() = default;
+
+void ReportPresentation::registerWidget(QSplitter *splitter, int stackBelowWidth)
+{
+    if (!splitter)
+        return;
+    m_splitterRules.append(SplitterRule{splitter, stackBelowWidth});
+    splitter->installEventFilter(this);
+    if (auto *root = qobject_cast<QWidget *>(m_root.data()); root && root->parentWidget())
+        root->parentWidget()->installEventFilter(this);
+    scheduleApply();
+}
+
+void ReportPresentation::adaptBoxLayout(QBoxLayout *layout, int stackBelowWidth)
+{
+    if (!layout)
+        return;
+    for (const BoxLayoutRule &rule : qAsConst(m_boxRules)) {
+        if (rule.layout && rule.layout == layout)
+            return;
+    }
+    BoxLayoutRule rule;
+    rule.layout = layout;
+    rule.stackBelowWidth = stackBelowWidth;
+    for (int i = 0; i < layout->count(); ++i) {
+        rule.stretches.append(layout->stretch(i));
+        QWidget *widget = layout->itemAt(i)->widget();
+        rule.maxWidths.append(widget ? widget->maximumWidth() : kReportUnlimited);
+    }
+    m_boxRules.append(rule);
+    if (QWidget *parent = parentWidgetOf(layout))
+        parent->installEventFilter(this);
+    scheduleApply();
+}
+
+void ReportPresentation::adaptGridLayout(QGridLayout *layout, int minColumnWidth)
+{
+    if (!layout)
+        return;
+    for (const GridLayoutRule &rule : qAsConst(m_gridRules)) {
+        if (rule.layout && rule.layout == layout)
+            return;
+    }
+    // A negative column width, or a zero one without spacing, would give a
+    // divisor of zero (or below) in the column count; such a grid is left as
+    // the page built it.
+    const int spacing = layout->horizontalSpacing() < 1 ? 0 : layout->horizontalSpacing();
+    if (minColumnWidth < 0 || (minColumnWidth == 0 && spacing == 0))
+        return;
+
+    QMap<QPair<int, int>, QWidget *> cells;
+    int maxColumns = 1;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        layout->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (!item || !item->widget() || rowSpan != 1 || columnSpan != 1)
+            return;
+        cells.insert(qMakePair(row, column), item->widget());
+        maxColumns = std::max(maxColumns, column + 1);
+    }
+    GridLayoutRule rule;
+    rule.layout = layout;
+    rule.minColumnWidth = minColumnWidth;
+    rule.maxColumns = maxColumns;
+    for (QWidget *widget : qAsConst(cells))
+        rule.widgets.append(widget);
+    m_gridRules.append(rule);
+    if (QWidget *parent = parentWidgetOf(layout))
+        parent->installEventFilter(this);
+    scheduleApply();
+}
+
+int ReportPresentation::gridColumns(const QGridLayout *layout) const
+{
+    for (const GridLayoutRule &rule : m_gridRules) {
+        if (rule.layout && rule.layout == layout)
+            return rule.currentColumns;
+    }
+    return -1;
+}
+
+bool ReportPresentation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        scheduleApply();
+    return QObject::eventFilter(watched, event);
+}
+
+void ReportPresentation::scheduleApply()
+{
+    if (m_applyPending)
+        return;
+    m_applyPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_applyPending = false;
+        adaptStackedReportLayout();
+    });
+}
+
+void ReportPresentation::adaptStackedReportLayout()
+{
+    auto *root = qobject_cast<QWidget *>(m_root.data());
+    if (!root)
+        return;
+    ++m_applyPassCount;
+    const double s = m_scale;
+    const double rootScale = std::sqrt(s);
+
+    // 1. Splitters.
+    int available = root->width();
+    if (root->parentWidget())
+        available = std::min(available, root->parentWidget()->width());
+    for (const SplitterRule &rule : qAsConst(m_splitterRules)) {
+        QSplitter *splitter = rule.splitter;
+        if (!splitter)
+            continue;
+        const bool stacked = double(available) < rootScale * rule.stackBelowWidth;
+        const Qt::Orientation wanted = stacked ? Qt::Vertical : Qt::Horizontal;
+        if (splitter->orientation() == wanted)
+            continue;
+        splitter->setOrientation(wanted);
+        if (QWidget *first = splitter->widget(0)) {
+            first->setMaximumWidth(stacked ? kReportUnlimited : 340);
+            first->setMaximumHeight(stacked ? 190 : kReportUnlimited);
+        }
+        splitter->setSizes(stacked ? QList<int>{190, 800} : QList<int>{290, 820});
+    }
+
+    // 2. Box layouts.
+    for (const BoxLayoutRule &rule : qAsConst(m_boxRules)) {
+        QBoxLayout *layout = rule.layout;
+        if (!layout || !layout->parentWidget())
+            continue;
+        const int w = layout->contentsRect().width();
+        if (w <= 0)
+            continue;
+        const bool stacked = double(w) < rootScale * rule.stackBelowWidth;
+        const QBoxLayout::Direction wanted = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (layout->direction() == wanted)
+            continue;
+        layout->setDirection(wanted);
+        for (int i = 0; i < layout->count(); ++i) {
+            layout->setStretch(i, stacked ? 0 : rule.stretches.value(i, 0));
+            QWidget *widget = layout->itemAt(i)->widget();
+            if (widget && widget->property(kFillWhenStacked).toBool())
+                widget->setMaximumWidth(stacked ? kReportUnlimited : rule.maxWidths.value(i, kReportUnlimited));
+        }
+    }
+
+    // 3. Grids; they use the scale itself where rows use its square root.
+    for (GridLayoutRule &rule : m_gridRules) {
+        QGridLayout *layout = rule.layout;
+        if (!layout || !layout->parentWidget())
+            continue;
+        const int w = layout->contentsRect().width();
+        if (w <= 0)
+            continue;
+        int spacing = layout->horizontalSpacing();
+        if (spacing < 1)
+            spacing = 0;
+        const double divisor = rule.minColumnWidth * s + spacing;
+        if (divisor <= 0)
+            continue;
+        const double fit = (w + spacing) / divisor;
+        int columns = fit >= double(rule.maxColumns) ? rule.maxColumns : int(fit);
+        columns = std::max(std::min(columns, rule.maxColumns), 1);
+        if (columns == rule.currentColumns)
+            continue;
+        const int oldColumns = layout->columnCount();
+        const int oldRows = layout->rowCount();
+        for (const QPointer<QWidget> &widget : qAsConst(rule.widgets)) {
+            if (widget)
+                layout->removeWidget(widget);
+        }
+        for (int c = 0; c < oldColumns; ++c) {
+            layout->setColumnStretch(c, 0);
+            layout->setColumnMinimumWidth(c, 0);
+        }
+        for (int r = 0; r < oldRows; ++r) {
+            layout->setRowStretch(r, 0);
+            layout->setRowMinimumHeight(r, 0);
+        }
+        int n = 0;
+        for (const QPointer<QWidget> &widget : qAsConst(rule.widgets)) {
+            if (!widget)
+                continue;
+            widget->setMinimumWidth(0);
+            layout->addWidget(widget, n / columns, n % columns);
+            ++n;
+        }
+        for (int c = 0; c < columns; ++c)
+            layout->setColumnStretch(c, 1);
+        rule.currentColumns = columns;
+    }
+
+    // 4. Wrapped labels get the height their text needs at their width.
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->wordWrap() || label->text().isEmpty() || label->width() < 1)
+            continue;
+        label->setMinimumHeight(0);
+        const int needed = label->heightForWidth(label->width());
+        if (needed > 0 && needed != label->minimumHeight())
+            label->setMinimumHeight(needed);
+    }
+
+    root->updateGeometry();
+}
+
+void ReportPresentation::applyReportTypography(double requestedScale)
+{
+    const double newScale = std::max(std::min(std::isnan(requestedScale) ? kReportMinScale : requestedScale,
+                                              kReportMaxScale),
+                                     kReportMinScale);
+    const bool scaleUnchanged = qFuzzyCompare(m_scale, newScale);
+    m_scale = newScale;
+    auto *root = qobject_cast<QWidget *>(m_root.data());
+    if (!root)
+        return;
+
+    const QString family = preferredUiFontFamily();
+    const QString declarations = QStringLiteral(";font-family:'%1';font-size:%2pt;letter-spacing:0px;");
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        const QString text = label->text();
+        if (!label->wordWrap() && text.size() >= 28 && label->maximumWidth() > 159)
+            label->setWordWrap(true);
+
+        if (!label->wordWrap() && text.size() >= 4 && label->maximumWidth() > 159) {
+            label->ensurePolished();
+            label->setProperty(kPreserveLocalTheme, true);
+            if (!label->property(kCompactBaseSize).isValid()) {
+                label->setProperty(kCompactBaseSize, std::max(labelPointSize(label), 9.5));
+                label->setProperty(kCompactBaseStyle, label->styleSheet());
+            }
+            const double size = label->property(kCompactBaseSize).toDouble() * std::min(m_scale, 1.25);
+            const QString style = label->property(kCompactBaseStyle).toString()
+                + declarations.arg(family, QString::number(size, 'f', 2));
+            if (style != label->styleSheet())
+                label->setStyleSheet(style);
+            continue;
+        }
+
+        if (!label->wordWrap() || text.trimmed().isEmpty())
+            continue;
+
+        label->installEventFilter(this);
+        label->ensurePolished();
+        label->setProperty(kPreserveLocalTheme, true);
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        const bool caption = isCaptionLabel(label);
+        if (!label->property(kBasePointSize).isValid()) {
+            label->setProperty(kBasePointSize, std::max(labelPointSize(label), caption ? 9.5 : 10.5));
+            label->setProperty(kBaseLocalStyle, label->styleSheet());
+        }
+        QFont font = label->font();
+        font.setFamily(family);
+        label->setFont(font);
+        label->setMinimumWidth(0);
+        if (!scaleUnchanged)
+            label->setMinimumHeight(0);
+        label->setMaximumHeight(kReportUnlimited);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+        policy.setHorizontalStretch(1);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
+
+        const double base = label->property(kBasePointSize).toDouble();
+        double size = base * m_scale;
+        if (caption)
+            size = std::min(size, 14.0);
+        else if (base >= 18.0)
+            size = std::min(size, 30.0);
+        const bool light = isBodyLabel(label) || (base < 14.0 && text.size() > 85);
+        const QString style = label->property(kBaseLocalStyle).toString()
+            + declarations.arg(family, QString::number(size, 'f', 2))
+            + (light ? QStringLiteral("font-weight:400;") : QString());
+        if (style != label->styleSheet())
+            label->setStyleSheet(style);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+        label->updateGeometry();
+    }
+    scheduleApply();
+}

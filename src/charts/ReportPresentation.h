@@ -1,0 +1,78 @@
+#pragma once
+
+// Keeps a long, card-based report page readable at any width and text scale.
+// One instance serves one report root: the page registers its splitters, box
+// rows and card grids, and one coalesced pass stacks or unstacks them,
+// reflows grids into the columns that fit, fixes wrapped-label heights and
+// scales report typography from each label's own base size.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class QBoxLayout;
+class QGridLayout;
+class QSplitter;
+class QWidget;
+
+// The first installed of "Inter", "Segoe UI", "Noto Sans", "DejaVu Sans"
+// (case-insensitive), else the family of the system's general font.
+QString preferredUiFontFamily();
+
+class ReportPresentation : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReportPresentation(QWidget *root);
+    ~ReportPresentation() override;
+
+    void registerWidget(QSplitter *splitter, int stackBelowWidth);
+    void adaptBoxLayout(QBoxLayout *layout, int stackBelowWidth);
+    // A grid with a spanning item, a non-widget item, or a minimum column
+    // width that cannot give a positive column width is not registered.
+    void adaptGridLayout(QGridLayout *layout, int minColumnWidth);
+    void applyReportTypography(double requestedScale);
+
+    double scale() const { return m_scale; }
+    bool isApplyPending() const { return m_applyPending; }
+    // Number of apply passes run so far (coalescing is observable in tests).
+    int applyPassCount() const { return m_applyPassCount; }
+    // Columns the last pass gave a registered grid, or -1 when it is not held.
+    int gridColumns(const QGridLayout *layout) const;
+
+    void scheduleApply();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct SplitterRule {
+        QPointer<QSplitter> splitter;
+        int stackBelowWidth = 0;
+    };
+    struct BoxLayoutRule {
+        QPointer<QBoxLayout> layout;
+        int stackBelowWidth = 0;
+        QVector<int> stretches;
+        QVector<int> maxWidths;
+    };
+    struct GridLayoutRule {
+        QPointer<QGridLayout> layout;
+        QVector<QPointer<QWidget>> widgets;
+        int minColumnWidth = 0;
+        int currentColumns = 0;
+        int maxColumns = 1;
+    };
+
+    void adaptStackedReportLayout();
+
+    QPointer<QObject> m_root;
+    QVector<GridLayoutRule> m_gridRules;
+    QVector<BoxLayoutRule> m_boxRules;
+    QVector<SplitterRule> m_splitterRules;
+    double m_scale = 1.0;
+    bool m_applyPending = false;
+    int m_applyPassCount = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+// The animated ring of the result workspace that shows how much of the key
+// intake was recorded, as a number out of 100. It is not a health score.
+
+#include <QTimer>
+#include <QWidget>
+
+#include "charts/ChartLayerCache.h"
+
+#include <array>
+
+class WellnessOverviewGauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WellnessOverviewGauge(int coverage, int count1, int count2, int count3, int count4,
+                          QWidget *parent = nullptr);
+    ~WellnessOverviewGauge() override;
+
+    int coverage() const { return m_coverage; }
+    int shownValue() const { return m_shownValue; }
+    int frame() const { return m_frame; }
+    double eased() const { return m_eased; }
+    bool isAnimating() const { return m_timer.isActive(); }
+    // Jumps to the last frame (pictures and tests that need the end state).
+    void finishAnimation();
+
+public Q_SLOTS:
+    // One animation step; the 24 ms timer runs it.
+    void advanceFrame();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Draws the whole chart; rows outside exposed may be left out.
+    void paintChart(QPainter &painter, const QRect &exposed) const;
+
+    ChartLayerCache m_cache;
+    QTimer m_timer;
+    int m_coverage = 0;
+    int m_shownValue = 0;
+    int m_frame = 0;
+    double m_eased = 0.0;
+    std::array<int, 4> m_counts{};
+};

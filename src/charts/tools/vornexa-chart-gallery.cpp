@@ -1,0 +1,276 @@
+// Paints the charts of one consultation document into PNG pictures, so the
+// charts can be looked at and checked without the result workspace.
+//
+//   vornexa-chart-gallery <document.json> <output folder>
+//
+// The document is an IntakeWellnessReport, or the intake-report tool's output
+// ({"engine": {"document": ...}}). Every animation is run to its last frame.
+// Besides one PNG per chart it writes index.json: one entry per picture with
+// file, object_name, width, height, accessible_name, accessible_description.
+//
+// Exit codes: 0 written, 1 a file could not be written, 2 a bad argument or a
+// document that is not a JSON object.
+
+#include "charts/BmiRangeWidget.h"
+#include "charts/BodySystemProfileChart.h"
+#include "charts/ChartConstants.h"
+#include "charts/ConsultationCaseVisuals.h"
+#include "charts/ConsultationDomainCompass.h"
+#include "charts/IntakeCoverageRadar.h"
+#include "charts/ReportPresentation.h"
+#include "charts/ResultTraceabilityChart.h"
+#include "charts/VornActivityChart.h"
+#include "charts/VornFrequencyBars.h"
+#include "charts/WellnessDriverChart.h"
+#include "charts/WellnessOverviewGauge.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vornexa::charts;
+
+namespace {
+
+// The dark card the workspace puts the BMI bar on; its light labels are
+// drawn for it.
+constexpr QRgb kDarkCard = 0xFF173D28;
+constexpr QRgb kPageBackground = 0xFFF4F8F5;
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+struct Picture {
+    QString file;
+    QWidget *widget = nullptr;
+    QRgb background = kPageBackground;
+};
+
+// Lets zero-delay passes and posted layout requests run.
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The size a chart shows at: the gallery width within its limits, and its
+// fixed height, else its hint, else its largest bounded height.
+void sizeChart(QWidget *widget)
+{
+    const int width = std::clamp(kGalleryWidth, widget->minimumWidth(), widget->maximumWidth());
+    int height = widget->sizeHint().height();
+    if (widget->minimumHeight() == widget->maximumHeight())
+        height = widget->minimumHeight();
+    else if (height <= 0)
+        height = widget->maximumHeight() < QWIDGETSIZE_MAX ? widget->maximumHeight() : widget->minimumHeight();
+    height = std::clamp(height, widget->minimumHeight(), widget->maximumHeight());
+    widget->resize(width, std::max(height, 1));
+}
+
+bool writePicture(const QString &path, const QImage &image, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3 || args.at(1).isEmpty() || args.at(2).isEmpty()) {
+        err() << kGalleryUsage << '\n';
+        return 2;
+    }
+    const QString documentPath = args.at(1);
+    const QString outputFolder = args.at(2);
+
+    QFile input(documentPath);
+    if (!input.open(QIODevice::ReadOnly)) {
+        err() << QString::fromLatin1(kGalleryUnreadable).arg(documentPath, input.errorString()) << '\n';
+        return 2;
+    }
+    const QJsonDocument parsed = QJsonDocument::fromJson(input.readAll());
+    if (!parsed.isObject()) {
+        err() << QString::fromLatin1(kGalleryNotObject).arg(documentPath) << '\n';
+        return 2;
+    }
+    QJsonObject document = parsed.object();
+    const QJsonValue engine = document.value(QStringLiteral("engine"));
+    if (engine.isObject()) {
+        const QJsonValue inner = engine.toObject().value(QStringLiteral("document"));
+        if (!inner.isObject()) {
+            err() << QString::fromLatin1(kGalleryNotObject).arg(documentPath) << '\n';
+            return 2;
+        }
+        document = inner.toObject();
+    }
+    if (!QDir().mkpath(outputFolder)) {
+        err() << QString::fromLatin1(kGalleryNoFolder).arg(outputFolder) << '\n';
+        return 1;
+    }
+
+    const QJsonArray bodySystems = document.value(QStringLiteral("body_systems")).toArray();
+    const QJsonObject bmi = document.value(QStringLiteral("bmi_profile")).toObject();
+    const int coverage = document.value(QStringLiteral("consultation_brief"))
+                             .toObject()
+                             .value(QStringLiteral("coverage_percent"))
+                             .toInt(0);
+    const int clamped = std::clamp(coverage, 0, 100);
+
+    std::vector<std::unique_ptr<QWidget>> owned;
+    auto keep = [&owned](QWidget *widget) {
+        owned.emplace_back(widget);
+        return widget;
+    };
+
+    QList<Picture> pictures;
+    pictures << Picture{QStringLiteral("bmi-range.png"),
+                        keep(new BmiRangeWidget(bmi.value(QStringLiteral("available")).toBool(),
+                                                bmi.value(QStringLiteral("value")).toDouble(0.0),
+                                                bmi.value(QStringLiteral("classification")).toString())),
+                        kDarkCard};
+    auto *gauge = new WellnessOverviewGauge(coverage, 100 - clamped, clamped, 0, 0);
+    pictures << Picture{QStringLiteral("overview-gauge.png"), keep(gauge)};
+    auto *profile = new BodySystemProfileChart(bodySystems);
+    pictures << Picture{QStringLiteral("body-system-profile.png"), keep(profile)};
+    pictures << Picture{QStringLiteral("result-traceability.png"), keep(new ResultTraceabilityChart(bodySystems))};
+    pictures << Picture{QStringLiteral("domain-compass.png"),
+                        keep(new ConsultationDomainCompass(
+                            document.value(QStringLiteral("consultation_domains")).toObject()))};
+    pictures << Picture{QStringLiteral("coverage-radar.png"),
+                        keep(new IntakeCoverageRadar(document.value(QStringLiteral("personalized_consultation"))
+                                                         .toObject()
+                                                         .value(QStringLiteral("consultation_completeness"))
+                                                         .toArray()))};
+    pictures << Picture{QStringLiteral("wellness-drivers.png"),
+                        keep(new WellnessDriverChart(
+                            document.value(QStringLiteral("routine_driver_profile")).toObject()))};
+
+    // The case visuals live on a report page: a root with its presentation.
+    auto *page = keep(new QWidget);
+    page->setObjectName(QStringLiteral("vornGalleryPage"));
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *visuals = new ConsultationCaseVisuals(document, page);
+    pageLayout->addWidget(visuals);
+    auto *presentation = new ReportPresentation(page);
+    visuals->setPresentation(presentation);
+    pictures << Picture{QStringLiteral("case-visuals.png"), visuals};
+
+    const QString imageFolder = QCoreApplication::applicationDirPath() + QLatin1String(kScanAnatomyFolder);
+    auto *idlePanel = new VornFrequencyBars(imageFolder);
+    idlePanel->setAnatomyProfile(QStringLiteral("neutral"));
+    pictures << Picture{QStringLiteral("scanner-panel-idle.png"), keep(idlePanel)};
+    auto *livePanel = new VornFrequencyBars(imageFolder);
+    livePanel->setAnatomyProfile(QStringLiteral("neutral"));
+    livePanel->setScanning(true);
+    livePanel->setProgress(0.5);
+    pictures << Picture{QStringLiteral("scanner-panel-live.png"), keep(livePanel)};
+    auto *activity = new VornActivityChart;
+    activity->setLinked(true);
+    activity->setScanning(true);
+    activity->setProgress(0.5);
+    pictures << Picture{QStringLiteral("activity-chart.png"), keep(activity)};
+
+    // Sizes, then animations to their last frame.
+    for (const Picture &picture : qAsConst(pictures)) {
+        if (picture.widget == visuals)
+            continue;
+        if (qobject_cast<VornFrequencyBars *>(picture.widget))
+            picture.widget->resize(kGalleryWidth, kGalleryPanelHeight);
+        else
+            sizeChart(picture.widget);
+    }
+    // The page settles in a few passes: each pass fixes wrapped-label heights
+    // for the widths the previous layout gave.
+    page->setStyleSheet(QStringLiteral(
+        "QWidget#vornGalleryPage{background:#F4F8F5;}"
+        "QFrame[visualCard=\"true\"]{background:white;border:1px solid #D3E2D8;border-radius:10px;}"
+        "QLabel[visualHeading=\"true\"]{font-weight:700;color:#1F4D33;}"));
+    page->resize(kGalleryWidth, 800);
+    page->show();
+    settle();
+    presentation->applyReportTypography(1.0);
+    for (int pass = 0; pass < 6; ++pass) {
+        settle();
+        page->layout()->activate();
+        const int wanted = std::max(page->layout()->minimumSize().height(), page->heightForWidth(kGalleryWidth));
+        if (wanted == page->height())
+            break;
+        page->resize(kGalleryWidth, wanted);
+    }
+    settle();
+
+    gauge->finishAnimation();
+    profile->finishReveal();
+    livePanel->loadBodySystemCatalogue(livePanel->anatomyProfile());
+    for (int i = 0; i < 60; ++i) {
+        livePanel->triggerPulse();
+        livePanel->tickFrequencyBars();
+    }
+    for (int i = 0; i < 72; ++i) {
+        for (int p = 0; p < (i * 7) % 24; ++p)
+            activity->notePacket();
+        activity->sampleActivity();
+    }
+
+    QJsonArray index;
+    for (const Picture &picture : qAsConst(pictures)) {
+        QWidget *widget = picture.widget;
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(picture.background));
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QString error;
+        const QString path = QDir(outputFolder).filePath(picture.file);
+        if (!writePicture(path, image, &error)) {
+            err() << QString::fromLatin1(kGalleryWriteFailed).arg(path, error) << '\n';
+            return 1;
+        }
+        index.append(QJsonObject{
+            {QStringLiteral("file"), picture.file},
+            {QStringLiteral("object_name"), widget->objectName()},
+            {QStringLiteral("width"), widget->width()},
+            {QStringLiteral("height"), widget->height()},
+            {QStringLiteral("accessible_name"), widget->accessibleName()},
+            {QStringLiteral("accessible_description"), widget->accessibleDescription()},
+        });
+    }
+
+    QSaveFile indexFile(QDir(outputFolder).filePath(QLatin1String(kGalleryIndexFile)));
+    const QByteArray bytes = QJsonDocument(index).toJson(QJsonDocument::Indented);
+    if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(bytes) != bytes.size() || !indexFile.flush()
+        || !indexFile.commit()) {
+        err() << QString::fromLatin1(kGalleryWriteFailed).arg(indexFile.fileName(), indexFile.errorString()) << '\n';
+        return 1;
+    }
+    return 0;
+}

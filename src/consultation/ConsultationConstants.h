@@ -1,0 +1,370 @@
+#pragma once
+
+// Texts, keys, object names, figures and timings of the consultation
+// windows: the health mind map and its PDF export. Fixed texts are English;
+// they are put through the report language when shown.
+
+#include <QtGlobal>
+
+namespace ConsultationConstants {
+
+// ---- Document and client keys read by the mind map ---------------------
+inline constexpr char kKeyScenarioSection[] = "lifestyle_continuation_scenarios";
+inline constexpr char kKeyScenarios[] = "scenarios";
+inline constexpr char kKeyPreventionReview[] = "prevention_review";
+inline constexpr char kKeyTitle[] = "title";
+inline constexpr char kKeyRecordedPattern[] = "recorded_pattern";
+inline constexpr char kKeyPotentialTopics[] = "potential_topics";
+inline constexpr char kKeySourceIds[] = "source_ids";
+inline constexpr char kKeyPopulationAssociation[] = "population_association";
+inline constexpr char kKeyProtectiveDirection[] = "protective_direction";
+inline constexpr char kKeyClientName[] = "name";
+inline constexpr char kKeyClientConditions[] = "conditions";
+inline constexpr char kKeyClientConcerns[] = "concerns";
+inline constexpr char kKeyClientBloodPressure[] = "blood_pressure";
+inline constexpr char kKeyClientBloodSugar[] = "blood_sugar";
+
+// ---- Mind map texts (English source; translated when shown) -----------
+inline constexpr char kMindMapTitle[] = "Health and lifestyle mind map";
+inline constexpr char kMindMapNotice[] =
+    "Recorded intake only. Not a diagnosis, organ measurement or disease prediction. Missing answers are not normal "
+    "findings.";
+inline constexpr char kClientCardTitle[] = "Recorded health context";
+inline constexpr char kNotRecorded[] = "Not recorded";
+inline constexpr char kClientLabel[] = "Client";
+inline constexpr char kConditionsLabel[] = "Reported conditions (not confirmed here)";
+inline constexpr char kConcernLabel[] = "Client's main concern";
+inline constexpr char kBloodPressureLabel[] = "Blood pressure";
+inline constexpr char kBloodSugarLabel[] = "Blood sugar";
+inline constexpr char kPatternCardTitle[] = "If this pattern continues";
+inline constexpr char kRecordedPatternLabel[] = "Recorded pattern";
+inline constexpr char kRiskCardTitle[] = "Possible associated health risks";
+inline constexpr char kAssociationOnly[] = "Association only; not an individual forecast.";
+inline constexpr char kSourcesLabel[] = "Sources";
+inline constexpr char kChangesCardTitle[] = "Changes to discuss";
+inline constexpr char kMoreContextTitle[] = "More context may be needed";
+inline constexpr char kMoreContextBody[] =
+    "No reviewed lifestyle association was triggered. This does not mean there is no health risk.";
+inline constexpr char kClosingClinician[] =
+    "Review symptoms and reported conditions with a qualified clinician. Lifestyle changes do not replace medical "
+    "care.";
+inline constexpr char kClosingNotEstimated[] =
+    "Personal probability and time to illness are not estimated. VORN readings are not used.";
+inline constexpr char kClosingWhoPrefix[] = "WHO: ";
+inline constexpr char kWhoNoncommunicableUrl[] =
+    "https://www.who.int/news-room/fact-sheets/detail/noncommunicable-diseases";
+inline constexpr char kLabelSeparator[] = ": ";
+
+// ---- Mind map dialog texts ---------------------------------------------
+inline constexpr char kMindMapHint[] =
+    "Select a card for details. Double-click to focus. Drag to pan; Ctrl + wheel to zoom. + / \u2212 / 0: zoom and "
+    "fit.";
+inline constexpr char kBranchFilterName[] = "Lifestyle branch";
+inline constexpr char kSearchPlaceholder[] = "Find in map\u2026";
+inline constexpr char kAllBranches[] = "All branches";
+inline constexpr char kZoomIn[] = "Zoom in";
+inline constexpr char kZoomOut[] = "Zoom out";
+inline constexpr char kFitMap[] = "Fit map";
+inline constexpr char kExportPdf[] = "Export PDF";
+inline constexpr char kClose[] = "Close";
+inline constexpr char kExportTooltip[] = "Export all branches, including those hidden by the current filter.";
+inline constexpr char kDetailsPlaceholder[] = "Select a card to read its full text here.";
+inline constexpr char kMatchingCards[] = "%1 matching cards. Select a highlighted card to read more.";
+inline constexpr char kExportFailed[] = "PDF export failed.";
+inline constexpr char kExportProposedName[] = "Health-mind-map.pdf";
+inline constexpr char kExportFilter[] = "PDF (*.pdf)";
+inline constexpr char kPdfSuffix[] = ".pdf";
+
+// ---- Mind map object names and properties --------------------------------
+inline constexpr char kMindMapDialogName[] = "healthMindMapDialog";
+inline constexpr char kMindMapViewName[] = "healthMindMapView";
+inline constexpr char kMindMapBranchFilterName[] = "mindMapBranchFilter";
+inline constexpr char kMindMapSearchName[] = "mindMapSearch";
+inline constexpr char kMindMapDetailsName[] = "mindMapDetails";
+inline constexpr char kPropPreserveLocalTheme[] = "preserveLocalTheme";
+
+// ---- Mind map geometry (px in canvas units) -------------------------------
+inline constexpr int kSceneFontPixelSize = 16;
+inline constexpr int kTitleFontPixelSize = 28;
+inline constexpr qreal kNoticeGap = 12;
+inline constexpr qreal kNoticeTextWidth = 1280;
+inline constexpr qreal kClosingTextWidth = 1300;
+inline constexpr qreal kAfterNoticeGap = 30;
+inline constexpr qreal kRowGap = 38;
+inline constexpr qreal kPreventionGap = 24;
+inline constexpr qreal kCardWidth = 294;
+inline constexpr qreal kCardTextWidth = 270;
+inline constexpr qreal kCardInset = 12;
+inline constexpr qreal kCardMinimumHeight = 110;
+inline constexpr qreal kCardCornerRadius = 14;
+inline constexpr qreal kCardOutlineWidth = 1.5;
+inline constexpr int kCardOutlineDarker = 125;
+inline constexpr qreal kClientColumnX = 0;
+inline constexpr qreal kPatternColumnX = 340;
+inline constexpr qreal kRiskColumnX = 680;
+inline constexpr qreal kChangesColumnX = 1020;
+inline constexpr qreal kEdgeHalfCard = 147;
+inline constexpr qreal kEdgeControlOffset = 26;
+inline constexpr qreal kEdgeWidth = 2;
+inline constexpr qreal kEdgeZ = -1;
+inline constexpr qreal kSceneMargin = 20;
+inline constexpr int kValueSignificantDigits = 6;
+
+// ---- Mind map view and dialog ---------------------------------------------
+inline constexpr qreal kZoomMinimum = 0.12;
+inline constexpr qreal kZoomMaximum = 3.0;
+inline constexpr qreal kFocusScaleMaximum = 2.0;
+inline constexpr qreal kFocusMargin = 30;
+inline constexpr qreal kZoomInFactor = 1.25;
+inline constexpr qreal kZoomOutFactor = 0.8;
+inline constexpr qreal kWheelZoomFactor = 1.15;
+inline constexpr qreal kDimmedOpacity = 0.22;
+inline constexpr int kSearchDelayMs = 150;
+inline constexpr int kDialogFontPixelSize = 14;
+inline constexpr int kDialogTitlePixelSize = 28;
+inline constexpr int kDialogMargin = 18;
+inline constexpr int kDialogSpacing = 12;
+inline constexpr int kDialogMaxWidth = 1200;
+inline constexpr int kDialogMaxHeight = 800;
+inline constexpr int kDialogScreenWidthInset = 40;
+inline constexpr int kDialogScreenHeightInset = 60;
+inline constexpr int kViewStretch = 4;
+inline constexpr int kDetailsStretch = 1;
+inline constexpr int kViewInitialWidth = 850;
+inline constexpr int kDetailsInitialWidth = 250;
+inline constexpr int kDetailsMinimumWidth = 180;
+inline constexpr char kMindMapStyleSheet[] =
+    "QDialog#healthMindMapDialog {background:#f5f8fc;color:#183b46;}QLabel {color:#183b46;} "
+    "QLineEdit,QComboBox,QTextBrowser {background:white;color:#183b46;border:1px solid #cbd9e5;border-radius:8px;"
+    "padding:8px;font-size:13px;}QPushButton {font-size:14px;background:#075f63;color:white;border:0;"
+    "border-radius:8px;padding:9px 14px;}QPushButton:hover {background:#087b7f;} QPushButton:focus {border:2px "
+    "solid #38bdf8;}QGraphicsView {border:1px solid #d4e0eb;border-radius:10px;}QSplitter::handle "
+    "{background:#e2eaf2;}";
+
+// ---- Mind map PDF ---------------------------------------------------------
+inline constexpr int kPdfResolutionDpi = 150;
+
+
+// ---- Consultation explorer ---------------------------------------------
+// Fixed texts go through the translation call under this context, so the
+// installed report-language translator renders them.
+inline constexpr char kExplorerContext[] = "QFrame";
+inline constexpr char kExplorerName[] = "consultationVisualSummary";
+inline constexpr char kPropVisualCard[] = "visualCard";
+inline constexpr char kPropVisualHeading[] = "visualHeading";
+inline constexpr char kPropSystemId[] = "systemId";
+inline constexpr char kExplorerStyleSheet[] =
+    "QFrame#consultationVisualSummary{background:#f6faf7;border:1px solid #bdd7c7;border-radius:12px;}"
+    "QFrame[visualCard=true]{background:white;border:1px solid #d1dfd6;border-radius:9px;}"
+    "QLabel{color:#344f40;font-size:11pt;font-weight:400;border:0;background:transparent;}"
+    "QLabel[visualHeading=true]{color:#215338;font-size:13pt;font-weight:650;}"
+    "QPushButton{background:#edf5ef;color:#285d3e;border:1px solid #bad1c2;border-radius:7px;padding:7px 11px;"
+    "min-height:24px;}QPushButton:hover{background:#dfeee4;border-color:#43825b;}QPushButton:focus{border:2px "
+    "solid #276a45;}QPushButton:disabled{color:#79877f;background:#f1f4f2;}QProgressBar{background:#e0ebe4;"
+    "border:0;border-radius:5px;min-height:12px;max-height:12px;}QProgressBar::chunk{background:#548f70;"
+    "border-radius:5px;}";
+inline constexpr char kConfirmationStyleSheet[] =
+    "QFrame#consultationPreventionConfirmation{background:#fff8e9;border:1px solid #dfc18b;border-left:4px solid "
+    "#b57a22;border-radius:8px;} QLabel{border:0;background:transparent;color:#654717;}";
+inline constexpr char kCategoryCountStyle[] = "color:%1;";
+inline constexpr char kCategoryLabelStyle[] = "color:%1;font-weight:600;";
+
+// Object names.
+inline constexpr char kContextGridName[] = "consultationContextGrid";
+inline constexpr char kPreventionPanelName[] = "consultationPreventionPanel";
+inline constexpr char kPreventionMetricsName[] = "consultationPreventionMetrics";
+inline constexpr char kPreventionConfirmationName[] = "consultationPreventionConfirmation";
+inline constexpr char kPreventionGuidanceName[] = "consultationPreventionGuidance";
+inline constexpr char kScreeningGuidanceName[] = "consultationScreeningGuidance";
+inline constexpr char kUrgentGuidanceName[] = "consultationUrgentGuidance";
+inline constexpr char kPreventionToggleName[] = "consultationPreventionToggle";
+inline constexpr char kPreventionDetailsName[] = "consultationPreventionDetails";
+inline constexpr char kPreventionGridName[] = "consultationPreventionGrid";
+inline constexpr char kPreventionOpportunityName[] = "consultationPreventionOpportunity";
+inline constexpr char kClarificationGridName[] = "consultationClarificationGrid";
+inline constexpr char kClarificationCardName[] = "consultationClarificationCard";
+inline constexpr char kLegendGridName[] = "consultationLegendGrid";
+inline constexpr char kCategoryCountName[] = "consultationCategoryCount%1";
+inline constexpr char kSystemMapGridName[] = "consultationSystemMapGrid";
+inline constexpr char kSystemTileName[] = "consultationSystemTile";
+inline constexpr char kOpenFindingName[] = "consultationOpenFinding";
+inline constexpr char kEvidenceBarName[] = "consultationEvidenceBar";
+inline constexpr char kActionsGridName[] = "consultationActionsGrid";
+inline constexpr char kOpenPlanName[] = "consultationOpenPlan";
+inline constexpr char kOpenProfileName[] = "consultationOpenProfile";
+inline constexpr char kCategoryDistributionName[] = "consultationCategoryDistribution";
+
+// Minimum column widths (px) the report presentation keeps per grid.
+struct ExplorerGridWidth {
+    const char *name;
+    int minimumColumnWidth;
+};
+inline constexpr ExplorerGridWidth kExplorerGridWidths[] = {
+    {kPreventionMetricsName, 300}, {kPreventionGuidanceName, 340}, {kClarificationGridName, 340},
+    {kContextGridName, 270},       {kLegendGridName, 270},         {kPreventionGridName, 270},
+    {kSystemMapGridName, 245},     {kActionsGridName, 270},
+};
+
+// Section indices the explorer's buttons ask the workspace to open.
+inline constexpr int kSectionLifestylePlan = 4;
+inline constexpr int kSectionClientContext = 5;
+inline constexpr int kMaxEvidenceCards = 4;
+inline constexpr int kPreventionColumns = 2;
+inline constexpr int kSystemMapColumns = 4;
+inline constexpr int kDistributionHeight = 30;
+inline constexpr int kDistributionInset = 4;
+inline constexpr qreal kDistributionRadius = 6;
+
+// Keys.
+inline constexpr char kKeyConcerns[] = "concerns";
+inline constexpr char kKeyWellnessGoals[] = "wellness_goals";
+inline constexpr char kKeyBodySystems[] = "body_systems";
+inline constexpr char kKeyId[] = "id";
+inline constexpr char kKeyName[] = "name";
+inline constexpr char kKeyStatus[] = "status";
+inline constexpr char kKeyEvidence[] = "evidence";
+inline constexpr char kKeyField[] = "field";
+inline constexpr char kKeyRecordedExcerpt[] = "recorded_excerpt";
+inline constexpr char kKeyOpportunityCount[] = "opportunity_count";
+inline constexpr char kKeyConfirmationCount[] = "confirmation_count";
+inline constexpr char kKeyClarificationCount[] = "clarification_count";
+inline constexpr char kKeyScope[] = "scope";
+inline constexpr char kKeyConfirmations[] = "confirmations";
+inline constexpr char kKeyRecorded[] = "recorded";
+inline constexpr char kKeyWhy[] = "why";
+inline constexpr char kKeyAction[] = "action";
+inline constexpr char kKeyScreeningNote[] = "screening_note";
+inline constexpr char kKeyUrgentNote[] = "urgent_note";
+inline constexpr char kKeyOpportunities[] = "opportunities";
+inline constexpr char kKeyIfContinued[] = "if_continued";
+inline constexpr char kKeyTopics[] = "topics";
+inline constexpr char kKeyTrack[] = "track";
+inline constexpr char kKeyClarify[] = "clarify";
+inline constexpr char kKeyReviewNote[] = "review_note";
+inline constexpr char kKeyDiscussionTopics[] = "discussion_topics";
+inline constexpr char kKeyEvidenceCount[] = "evidence_count";
+inline constexpr char kKeyFirstAction[] = "first_action";
+inline constexpr char kFieldClientNarrative[] = "client_narrative";
+inline constexpr char kFieldBmi[] = "bmi";
+
+// Discussion categories: status, label, legend text (index order matters).
+struct DiscussionCategory {
+    const char *status;
+    const char *label;
+    const char *legend;
+};
+inline constexpr DiscussionCategory kDiscussionCategories[] = {
+    {"discussion_priority", "Discuss first", "Prioritize this discussion"},
+    {"wellness_support", "Wellness support", "Explore supportive habits"},
+    {"context_available", "Context available", "Review the available context"},
+    {nullptr, "Clarify intake", "More information is needed"},
+};
+inline constexpr int kCategoryCount = 4;
+
+// Labels of the intake fields evidence rests on.
+struct EvidenceFieldLabel {
+    const char *field;
+    const char *label;
+};
+inline constexpr EvidenceFieldLabel kEvidenceFieldLabels[] = {
+    {"client_narrative", "Concerns & goals"}, {"bmi", "BMI from entered height/weight"}, {"activity", "Movement"},
+    {"diet", "Eating pattern"},               {"sleep", "Sleep"},                          {"stress", "Stress"},
+};
+
+// Answers that mean nothing was recorded, compared lower-cased.
+inline constexpr const char *kPlaceholderAnswers[] = {"",   "unknown", "not sure", "not recorded", "not supplied",
+                                                      "not provided", "n/a", "-", "select", "unsure"};
+
+// Separators shown as they are.
+inline constexpr char kCountTitleFormat[] = "%1 \u00b7 %2";
+inline constexpr char kAnswerSeparator[] = "; ";
+inline constexpr char kTopicSeparator[] = " \u00b7 ";
+inline constexpr char kSourceSeparator[] = ", ";
+inline constexpr char kEvidenceLineSeparator[] = "  \u2022  ";
+inline constexpr char kEvidenceLabelSeparator[] = ": ";
+
+// Fixed texts (English source; rendered by the installed translator).
+inline constexpr char kYourConcerns[] = "Your reported concerns";
+inline constexpr char kWhatToImprove[] = "What you want to improve";
+inline constexpr char kNotRecordedClarify[] = "Not recorded \u2014 clarify with the client";
+inline constexpr char kPreventionHeading[] = "Prevention & intake review";
+inline constexpr char kPreventionPredates[] =
+    "This saved report predates the prevention review. Complete a new intake review to generate the updated "
+    "guidance; historical findings are unchanged.";
+inline constexpr char kLifestyleTopics[] = "Lifestyle topics";
+inline constexpr char kRecordedHabits[] = "Recorded habits for discussion";
+inline constexpr char kReadingsToConfirm[] = "Readings to confirm";
+inline constexpr char kEnteredValuesReview[] = "Entered values needing review";
+inline constexpr char kDetailsToClarify[] = "Intake details to clarify";
+inline constexpr char kMissingAnswers[] = "Missing or unclear answers";
+inline constexpr char kEnteredValue[] = "Entered value: %1";
+inline constexpr char kScreeningGuidance[] = "Screening guidance";
+inline constexpr char kUrgentCare[] = "When urgent care is needed";
+inline constexpr char kShowReviewDetails[] = "Show review details";
+inline constexpr char kHideReviewDetails[] = "Hide review details";
+inline constexpr char kYouReported[] = "You reported: %1";
+inline constexpr char kWhyChangeMatters[] = "Why change matters";
+inline constexpr char kAssociatedTopics[] = "Associated topics\u2014not predicted for you: %1";
+inline constexpr char kPracticalStep[] = "A practical step";
+inline constexpr char kWhatToTrack[] = "What to track";
+inline constexpr char kEvidenceReferences[] = "Evidence: %1 \u00b7 see report references";
+inline constexpr char kNoScenario[] =
+    "No reviewed lifestyle scenario was triggered. This is not a clean bill of health; review missing information "
+    "and the client's concerns.";
+inline constexpr char kCompleteIntake[] = "Complete the intake together";
+inline constexpr char kIntakeDetail[] = "Intake detail %1";
+inline constexpr char kMapHeading[] = "Body-system consultation map";
+inline constexpr char kMapIntro[] =
+    "A direct view of the saved intake-based findings. Select an area to read its explanation and relevant wellness "
+    "actions.";
+inline constexpr char kColorsNote[] =
+    "Colors represent discussion categories, not organ function, disease probability, or measured health. An "
+    "unlinked area is not a normal finding.";
+inline constexpr char kUnnamedArea[] = "Unnamed body-system area";
+inline constexpr char kRecordedInputLinks[] = "%1 recorded input %2";
+inline constexpr char kLink[] = "link";
+inline constexpr char kLinks[] = "links";
+inline constexpr char kNoInputLinks[] = "No recorded input links";
+inline constexpr char kViewFindings[] = "View findings";
+inline constexpr char kViewFindingsFor[] = "View findings for %1";
+inline constexpr char kNoFindings[] =
+    "No body-system findings are saved in this report. Review the client intake before discussing results.";
+inline constexpr char kEvidenceHeading[] = "What supports the leading findings";
+inline constexpr char kEvidenceIntro[] =
+    "Each bar counts distinct saved input categories linked to a finding. The same answer can support several "
+    "topics; a longer bar does not mean a worse condition or stronger clinical evidence.";
+inline constexpr char kTopicHeading[] = "%1 \u00b7 %2 input %3";
+inline constexpr char kEvidenceBarAccessible[] = "Recorded input links for %1";
+inline constexpr char kEvidenceBarDescription[] = "%1 distinct input categories; not severity";
+inline constexpr char kDerivedOrUnrecorded[] = " (derived or unrecorded)";
+inline constexpr char kNoEvidence[] =
+    "No evidence-linked findings are available. Missing information is not an indication of healthy organ function.";
+inline constexpr char kStartingPoint[] = "Your practical starting point";
+inline constexpr char kLifestylePlanButton[] = "Lifestyle plan";
+inline constexpr char kClientContextButton[] = "Client context";
+inline constexpr char kDistributionAccessible[] = "Body-system discussion category counts";
+inline constexpr char kDistributionPart[] = "%1: %2";
+
+// ---- vornexa-consultation-docs ---------------------------------------------
+inline constexpr char kToolUsage[] =
+    "Usage:\n"
+    "  vornexa-consultation-docs table\n"
+    "  vornexa-consultation-docs translate <language> <text> [--client <client.json>]\n"
+    "  vornexa-consultation-docs translate-json <language> <document.json> [--client <client.json>]\n"
+    "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>";
+inline constexpr char kToolCannotRead[] = "Cannot read %1: %2";
+inline constexpr char kToolNotJson[] = "%1 is not valid JSON: %2";
+inline constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
+inline constexpr char kToolNotDocument[] = "%1 does not hold a JSON object or array.";
+inline constexpr char kToolCommandTable[] = "table";
+inline constexpr char kToolCommandTranslate[] = "translate";
+inline constexpr char kToolCommandTranslateJson[] = "translate-json";
+inline constexpr char kToolCommandMindMapPdf[] = "mind-map-pdf";
+inline constexpr char kToolClientOption[] = "--client";
+inline constexpr char kKeyRecordClient[] = "client";
+inline constexpr char kKeyRecordConsultation[] = "wellness_consultation";
+inline constexpr int kToolExitOk = 0;
+inline constexpr int kToolExitFailed = 1;
+inline constexpr int kToolExitBadArgument = 2;
+
+} // namespace ConsultationConstants

@@ -1,0 +1,207 @@
+#include "consultation/HealthMindMapScene.h"
+
+#include "consultation/ConsultationColors.h"
+#include "consultation/ConsultationConstants.h"
+#include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ReportTranslation.h"
+#include "sections/PreventionReviewText.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QJsonArray>
+#include <QPainterPath>
+#include <QPen>
+#include <QStringList>
+
+namespace C = ConsultationConstants;
+namespace Colors = ConsultationColors;
+
+namespace {
+
+// A fixed text in the report language. Fixed texts carry no client words,
+// so no terms need protecting.
+QString fixedText(const char *english, const QString &languageCode)
+{
+    return translateText(QString::fromUtf8(english), languageCode, {});
+}
+
+// A scenario member read as text; a number or array here is not a title.
+QString stringMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QGraphicsTextItem *addPlainText(QGraphicsScene *scene, const QString &text, const QFont &font, qreal width,
+                                const QPointF &position)
+{
+    QGraphicsTextItem *item = scene->addText(text, font);
+    if (width > 0)
+        item->setTextWidth(width);
+    item->setPos(position);
+    return item;
+}
+
+qreal bottomOf(const QGraphicsItem *item)
+{
+    return item->pos().y() + item->boundingRect().height();
+}
+
+} // namespace
+
+QString mindMapValueText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', C::kValueSignificantDigits);
+    if (value.isString())
+        return value.toString().trimmed();
+    if (value.isArray()) {
+        QStringList lines;
+        for (const QJsonValue &element : value.toArray()) {
+            const QString text = element.toString();
+            if (!text.trimmed().isEmpty())
+                lines.append(text);
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+    return QString();
+}
+
+MindMapCard addMindMapCard(QGraphicsScene *scene, qreal x, qreal y, const QString &title, const QString &body,
+                           const QColor &colour)
+{
+    auto *text = new QGraphicsTextItem;
+    text->setTextWidth(C::kCardTextWidth);
+    QString html = body.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    text->setHtml(QStringLiteral("<div style='font-family: sans-serif; font-size:16px; color:%1'><b>")
+                      .arg(QLatin1String(Colors::kMindMapCardText))
+                  + title.toHtmlEscaped() + QLatin1String("</b><br/><br/>") + html + QLatin1String("</div>"));
+    const qreal height = qMax(text->boundingRect().height() + 2 * C::kCardInset, C::kCardMinimumHeight);
+
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, C::kCardWidth, height), C::kCardCornerRadius, C::kCardCornerRadius);
+    QPen outline(colour.darker(C::kCardOutlineDarker), C::kCardOutlineWidth, Qt::SolidLine, Qt::SquareCap,
+                 Qt::BevelJoin);
+    QGraphicsPathItem *card = scene->addPath(shape, outline, QBrush(colour));
+    card->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    card->setData(0, title + QLatin1String("\n\n") + body);
+    card->setToolTip(title + QLatin1Char('\n') + body);
+
+    // Clicks go to the card, so the whole card selects.
+    text->setAcceptedMouseButtons(Qt::NoButton);
+    text->setParentItem(card);
+    text->setPos(C::kCardInset, C::kCardInset);
+    card->setPos(x, y);
+    return {card, height};
+}
+
+void addMindMapEdge(QGraphicsScene *scene, QGraphicsPathItem *from, QGraphicsPathItem *to)
+{
+    const QPointF start = from->sceneBoundingRect().center() + QPointF(C::kEdgeHalfCard, 0);
+    const QPointF end = to->sceneBoundingRect().center() - QPointF(C::kEdgeHalfCard, 0);
+    QPainterPath path(start);
+    path.cubicTo(start + QPointF(C::kEdgeControlOffset, 0), end - QPointF(C::kEdgeControlOffset, 0), end);
+    QGraphicsPathItem *edge = scene->addPath(
+        path, QPen(QColor(QLatin1String(Colors::kMindMapConnector)), C::kEdgeWidth, Qt::SolidLine, Qt::SquareCap,
+                   Qt::BevelJoin),
+        Qt::NoBrush);
+    edge->setZValue(C::kEdgeZ);
+}
+
+void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, const QJsonObject &consultation,
+                             const QString &languageCode)
+{
+    if (!scene)
+        return;
+    scene->clear();
+    QFont font;
+    font.setPixelSize(C::kSceneFontPixelSize);
+    scene->setFont(font);
+    scene->setBackgroundBrush(QColor(QLatin1String(Colors::kMindMapCanvas)));
+
+    // The consultation is translated once, as a whole, with the client's
+    // words protected; the client's values are shown as recorded.
+    const QStringList protectedTerms = collectJsonStrings(client);
+    const QJsonObject doc = translateJsonValue(consultation, languageCode, protectedTerms).toObject();
+    auto tr = [&](const char *english) { return fixedText(english, languageCode); };
+
+    QFont titleFont = font;
+    titleFont.setPixelSize(C::kTitleFontPixelSize);
+    titleFont.setBold(true);
+    QGraphicsTextItem *title = addPlainText(scene, tr(C::kMindMapTitle), titleFont, 0, QPointF(0, 0));
+    QGraphicsTextItem *notice = addPlainText(scene, tr(C::kMindMapNotice), font, C::kNoticeTextWidth,
+                                             QPointF(0, title->boundingRect().height() + C::kNoticeGap));
+    const qreal top = bottomOf(notice) + C::kAfterNoticeGap;
+
+    auto clientValue = [&](const char *key) {
+        const QString text = mindMapValueText(client.value(QLatin1String(key)));
+        return text.isEmpty() ? tr(C::kNotRecorded) : text;
+    };
+    const QString separator = QLatin1String(C::kLabelSeparator);
+    const QString clientBody = tr(C::kClientLabel) + separator + clientValue(C::kKeyClientName) + QLatin1String("\n\n")
+                               + tr(C::kConditionsLabel) + QLatin1Char('\n') + clientValue(C::kKeyClientConditions)
+                               + QLatin1String("\n\n") + tr(C::kConcernLabel) + QLatin1Char('\n')
+                               + clientValue(C::kKeyClientConcerns) + QLatin1String("\n\n")
+                               + tr(C::kBloodPressureLabel) + separator + clientValue(C::kKeyClientBloodPressure)
+                               + QLatin1Char('\n') + tr(C::kBloodSugarLabel) + separator
+                               + clientValue(C::kKeyClientBloodSugar);
+    const MindMapCard clientCard = addMindMapCard(scene, C::kClientColumnX, top, tr(C::kClientCardTitle), clientBody,
+                                                  QColor(QLatin1String(Colors::kMindMapClientCard)));
+
+    qreal y = top;
+    const QJsonArray scenarios =
+        doc.value(QLatin1String(C::kKeyScenarioSection)).toObject().value(QLatin1String(C::kKeyScenarios)).toArray();
+    for (const QJsonValue &entry : scenarios) {
+        const QJsonObject scenario = entry.toObject();
+        const MindMapCard pattern = addMindMapCard(
+            scene, C::kPatternColumnX, y, tr(C::kPatternCardTitle),
+            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr(C::kRecordedPatternLabel) + separator
+                + stringMember(scenario, C::kKeyRecordedPattern),
+            QColor(QLatin1String(Colors::kMindMapPatternCard)));
+        const MindMapCard risk = addMindMapCard(
+            scene, C::kRiskColumnX, y, tr(C::kRiskCardTitle),
+            mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")
+                + tr(C::kAssociationOnly) + QLatin1String("\n\n") + tr(C::kSourcesLabel) + separator
+                + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
+            QColor(QLatin1String(Colors::kMindMapRiskCard)));
+        // The population association is searchable and in the tooltip, but
+        // kept off the card face so it is not read as a personal forecast.
+        const QString riskSearch = risk.item->data(0).toString() + QLatin1String("\n\n")
+                                   + stringMember(scenario, C::kKeyPopulationAssociation);
+        risk.item->setData(0, riskSearch);
+        risk.item->setToolTip(riskSearch);
+        const MindMapCard changes =
+            addMindMapCard(scene, C::kChangesColumnX, y, tr(C::kChangesCardTitle),
+                           stringMember(scenario, C::kKeyProtectiveDirection),
+                           QColor(QLatin1String(Colors::kMindMapChangesCard)));
+        addMindMapEdge(scene, clientCard.item, pattern.item);
+        addMindMapEdge(scene, pattern.item, risk.item);
+        addMindMapEdge(scene, risk.item, changes.item);
+        y += qMax(pattern.height, qMax(risk.height, changes.height)) + C::kRowGap;
+    }
+    if (scenarios.isEmpty()) {
+        const MindMapCard more = addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kMoreContextTitle),
+                                                tr(C::kMoreContextBody),
+                                                QColor(QLatin1String(Colors::kMindMapPatternCard)));
+        addMindMapEdge(scene, clientCard.item, more.item);
+        y += more.height + C::kRowGap;
+    }
+
+    qreal next = qMax(top + clientCard.height + C::kRowGap, y);
+    const QString prevention =
+        formatPreventionReview(doc.value(QLatin1String(C::kKeyPreventionReview)).toObject()).trimmed();
+    if (!prevention.isEmpty()) {
+        QGraphicsTextItem *review = addPlainText(scene, prevention, font, C::kNoticeTextWidth, QPointF(0, next));
+        next += review->boundingRect().height() + C::kPreventionGap;
+    }
+    const QString closing = tr(C::kClosingClinician) + QLatin1Char('\n') + tr(C::kClosingNotEstimated)
+                            + QLatin1Char('\n') + QLatin1String(C::kClosingWhoPrefix)
+                            + QLatin1String(C::kWhoNoncommunicableUrl);
+    addPlainText(scene, closing, font, C::kClosingTextWidth, QPointF(0, next));
+
+    scene->setSceneRect(scene->itemsBoundingRect().adjusted(-C::kSceneMargin, -C::kSceneMargin, C::kSceneMargin,
+                                                            C::kSceneMargin));
+}

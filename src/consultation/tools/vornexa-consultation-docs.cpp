@@ -1,0 +1,181 @@
+// vornexa-consultation-docs: the report text table, offline translation and
+// the health mind map PDF from the command line.
+//
+//   table                                       one line per row: row, English, Tagalog, Cebuano
+//   translate <language> <text> [--client f]     the translated text and a line feed
+//   translate-json <language> <doc> [--client f] the translated document as indented JSON
+//   mind-map-pdf <record.json> <out.pdf> <lang>  the mind map of a scan record's client and consultation
+//
+// The client file's strings are the protected terms (the client's own words).
+// Exit codes: 0 ok, 1 the action failed, 2 a bad argument or an unreadable
+// file.
+
+#include "consultation/ConsultationConstants.h"
+#include "consultation/HealthMindMapDialog.h"
+#include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cstdio>
+#include <memory>
+
+namespace C = ConsultationConstants;
+
+namespace {
+
+void writeOut(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int badArgument(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return C::kToolExitBadArgument;
+}
+
+int usage()
+{
+    return badArgument(QString::fromUtf8(C::kToolUsage));
+}
+
+// Reads a JSON file; an empty document and a message when it cannot.
+QJsonDocument readJson(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QString::fromUtf8(C::kToolCannotRead).arg(path, file.errorString());
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QString::fromUtf8(C::kToolCannotRead).arg(path, file.errorString());
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QString::fromUtf8(C::kToolNotJson).arg(path, parseError.errorString());
+        return {};
+    }
+    return document;
+}
+
+// The protected terms from an optional "--client <file>" pair at the end of
+// the arguments. False with a message for a malformed pair or a bad file.
+bool clientTerms(const QStringList &rest, QStringList *terms, QString *error)
+{
+    if (rest.isEmpty())
+        return true;
+    if (rest.size() != 2 || rest.first() != QLatin1String(C::kToolClientOption)) {
+        *error = QString::fromUtf8(C::kToolUsage);
+        return false;
+    }
+    const QJsonDocument client = readJson(rest.at(1), error);
+    if (client.isNull())
+        return false;
+    if (!client.isObject()) {
+        *error = QString::fromUtf8(C::kToolNotObject).arg(rest.at(1));
+        return false;
+    }
+    *terms = collectJsonStrings(client.object());
+    return true;
+}
+
+int printTable()
+{
+    const ReportTextTable &table = reportTextTable();
+    QByteArray out;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        out += QString::number(row).toUtf8() + '\t' + table.english(row).toUtf8() + '\t' + table.tagalog(row).toUtf8()
+               + '\t' + table.cebuano(row).toUtf8() + '\n';
+    }
+    writeOut(out);
+    return C::kToolExitOk;
+}
+
+int translateCommand(const QStringList &arguments)
+{
+    if (arguments.size() < 3)
+        return usage();
+    QStringList terms;
+    QString error;
+    if (!clientTerms(arguments.mid(3), &terms, &error))
+        return badArgument(error);
+    writeOut(translateText(arguments.at(2), arguments.at(1), terms, 0).toUtf8() + '\n');
+    return C::kToolExitOk;
+}
+
+int translateJsonCommand(const QStringList &arguments)
+{
+    if (arguments.size() < 3)
+        return usage();
+    QStringList terms;
+    QString error;
+    if (!clientTerms(arguments.mid(3), &terms, &error))
+        return badArgument(error);
+    const QJsonDocument document = readJson(arguments.at(2), &error);
+    if (document.isNull())
+        return badArgument(error);
+    QJsonDocument translated;
+    if (document.isObject())
+        translated.setObject(translateJsonValue(document.object(), arguments.at(1), terms).toObject());
+    else
+        translated.setArray(translateJsonValue(document.array(), arguments.at(1), terms).toArray());
+    writeOut(translated.toJson(QJsonDocument::Indented));
+    return C::kToolExitOk;
+}
+
+int mindMapPdfCommand(const QStringList &arguments)
+{
+    if (arguments.size() != 4 || arguments.at(2).isEmpty())
+        return usage();
+    QString error;
+    const QJsonDocument record = readJson(arguments.at(1), &error);
+    if (record.isNull())
+        return badArgument(error);
+    if (!record.isObject())
+        return badArgument(QString::fromUtf8(C::kToolNotObject).arg(arguments.at(1)));
+    const QJsonObject client = record.object().value(QLatin1String(C::kKeyRecordClient)).toObject();
+    const QJsonObject consultation = record.object().value(QLatin1String(C::kKeyRecordConsultation)).toObject();
+    if (!exportHealthMindMapPdf(arguments.at(2), client, consultation, arguments.at(3))) {
+        std::fprintf(stderr, "%s\n", C::kExportFailed);
+        return C::kToolExitFailed;
+    }
+    return C::kToolExitOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Only the mind map needs the widget toolkit (its text items); it shows
+    // no window, so it needs no display either.
+    const bool needsWidgets = argc > 1 && qstrcmp(argv[1], C::kToolCommandMindMapPdf) == 0;
+    if (needsWidgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(needsWidgets ? new QApplication(argc, argv)
+                                                       : new QCoreApplication(argc, argv));
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString command = arguments.value(0);
+    if (command == QLatin1String(C::kToolCommandTable))
+        return arguments.size() == 1 ? printTable() : usage();
+    if (command == QLatin1String(C::kToolCommandTranslate))
+        return translateCommand(arguments);
+    if (command == QLatin1String(C::kToolCommandTranslateJson))
+        return translateJsonCommand(arguments);
+    if (command == QLatin1String(C::kToolCommandMindMapPdf))
+        return mindMapPdfCommand(arguments);
+    return usage();
+}

@@ -1,0 +1,34 @@
+#include "knowledge/BodyMassIndex.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <cmath>
+
+double roundBmiToTenth(double bmi)
+{
+    if (!std::isfinite(bmi))
+        return bmi;
+    const double magnitude = std::fabs(bmi);
+    // Past this size a double holds no tenths of its own; there is nothing
+    // left to round.
+    if (magnitude >= 1e15)
+        return bmi;
+
+    // The shortest decimal text that reads back as the same double is the
+    // decimal value the number stands for ("22.45", not 22.4499999...).
+    const QByteArray text =
+        QString::number(magnitude, 'f', QLocale::FloatingPointShortest).toLatin1();
+    const int point = text.indexOf('.');
+    const QByteArray whole = point < 0 ? text : text.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : text.mid(point + 1);
+
+    qint64 tenths = whole.toLongLong() * 10;
+    if (!fraction.isEmpty())
+        tenths += fraction.at(0) - '0';
+    if (fraction.size() > 1 && fraction.at(1) >= '5')
+        tenths += 1;
+    const double rounded = static_cast<double>(tenths) / 10.0;
+    return bmi < 0 ? -rounded : rounded;
+}

@@ -1,0 +1,194 @@
+#include "liveblood/CameraController.h"
+
+#include "liveblood/CameraCaptureWorker.h"
+#include "liveblood/FrameConversion.h"
+#include "liveblood/FrameSource.h"
+#include "liveblood/LiveBloodConstants.h"
+#include "liveblood/LiveBloodLogging.h"
+#include "liveblood/LiveBloodMessages.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThread>
+
+namespace C = LiveBloodConstants;
+
+namespace {
+
+// One monotonic clock for the whole process.
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    static const bool started = (clock.start(), true);
+    Q_UNUSED(started)
+    return clock.elapsed();
+}
+
+} // namespace
+
+CameraController::CameraController(QObject *parent)
+    : QObject(parent)
+    , m_thread(new QThread)
+{
+    m_thread->setObjectName(QStringLiteral("cameraCaptureThread"));
+}
+
+CameraController::~CameraController()
+{
+    // Normally the window's close stopped the camera already. A thread that
+    // still runs is left to finish and delete itself with its worker:
+    // destroying a running thread ends the process.
+    QString message;
+    if (!stopCamera(&message)) {
+        qCWarning(lcLiveBlood).noquote() << C::kCameraTag << message;
+        QThread *thread = m_thread;
+        if (m_worker)
+            connect(thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        m_worker = nullptr;
+        m_thread = nullptr;
+        return;
+    }
+    delete m_thread;
+}
+
+bool CameraController::stopCamera(QString *message)
+{
+    if (m_worker) {
+        m_worker->stopCapture();
+        // The loop also checks the interruption request, so a worker whose
+        // loop has not begun yet still ends at its first pass.
+        m_thread->requestInterruption();
+        m_thread->quit();
+        if (!m_thread->wait(C::kStopWaitMs)) {
+            if (message)
+                *message = C::cameraStopTimeoutText();
+            return false;
+        }
+        delete m_worker;
+        m_worker = nullptr;
+        return true;
+    }
+    if (m_thread->isRunning()) {
+        m_thread->quit();
+        if (!m_thread->wait(C::kStopWaitMs)) {
+            if (message)
+                *message = C::cameraServiceStopTimeoutText();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CameraController::startCameraCaptureThread(int cameraIndex, const QSize &resolution)
+{
+    if (m_worker || m_thread->isRunning())
+        return false;
+    auto *worker = new CameraCaptureWorker(cameraIndex, resolution, m_sourceFactory ? m_sourceFactory() : nullptr);
+    m_worker = worker;
+    worker->moveToThread(m_thread);
+
+    connect(m_thread, &QThread::started, worker, &CameraCaptureWorker::captureLoop);
+    const QPointer<CameraCaptureWorker> guarded(worker);
+    connect(worker, &CameraCaptureWorker::frameCaptured, this, [this, guarded](const QImage &frame) {
+        if (guarded)
+            guarded->frameDelivered();
+        onCameraFrame(frame);
+    });
+    connect(worker, &CameraCaptureWorker::captureStopped, m_thread, &QThread::quit);
+    connect(worker, &CameraCaptureWorker::cameraError, this,
+            [](const QString &text) { qCWarning(lcLiveBlood).noquote() << C::kCameraTag << text; });
+    m_thread->start(QThread::InheritPriority);
+    return true;
+}
+
+bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resolution)
+{
+    QString message;
+    if (!stopCamera(&message)) {
+        if (m_messages)
+            m_messages->warning(C::cameraUnavailableTitle(), message);
+        return false;
+    }
+    if (!startCameraCaptureThread(cameraIndex, resolution))
+        return false;
+
+    // Notices of a worker that a later retry replaced or deleted are
+    // dropped.
+    const QPointer<CameraCaptureWorker> guarded(m_worker);
+    connect(m_worker, &CameraCaptureWorker::cameraReady, this,
+            [this, guarded](const QSize &size, double framesPerSecond) {
+                if (!guarded || guarded.data() != m_worker || !m_messages)
+                    return;
+                m_messages->information(C::cameraConnectedTitle(), C::cameraConnectedText()
+                                                                       .arg(size.width())
+                                                                       .arg(size.height())
+                                                                       .arg(framesPerSecond, 0, 'f', 0));
+            });
+    connect(m_worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
+        if (!guarded || guarded.data() != m_worker || !m_messages)
+            return;
+        m_messages->warning(C::cameraFailedTitle(), text);
+    });
+    return true;
+}
+
+bool CameraController::stopForClose()
+{
+    QString message;
+    if (stopCamera(&message))
+        return true;
+    qCWarning(lcLiveBlood).noquote() << C::kCameraTag << message;
+    if (m_messages)
+        m_messages->warning(C::cameraStillStoppingTitle(), message + C::cameraStillStoppingSuffix());
+    return false;
+}
+
+void CameraController::stopForDeviceMode()
+{
+    QString message;
+    if (!stopCamera(&message))
+        qCWarning(lcLiveBlood).noquote() << C::kDeviceTag << message;
+}
+
+void CameraController::onCameraFrame(const QImage &frame)
+{
+    if (frame.isNull() || frame.width() <= 0 || frame.height() <= 0) {
+        Q_EMIT placeholderRequested();
+        return;
+    }
+    const qint64 now = m_clock ? m_clock() : monotonicMs();
+    if (m_lastTakenMs < 0) {
+        m_lastTakenMs = now;
+        return;
+    }
+    if (now - m_lastTakenMs < C::kFrameIntervalMs)
+        return;
+    m_lastTakenMs = now;
+
+    const QImage taken = frame.format() == QImage::Format_RGB888 ? frame
+                                                                   : frame.convertToFormat(QImage::Format_RGB888);
+    cv::Mat copy = imageToRgbMat(taken);
+    {
+        QMutexLocker locker(&m_frameMutex);
+        m_latestFrame = std::move(copy);
+    }
+    // The image owns its pixels (shared, never written again), so it stays
+    // valid until the queued paint runs.
+    QMetaObject::invokeMethod(
+        this, [this, taken] { Q_EMIT liveFrameReady(taken); }, Qt::QueuedConnection);
+}
+
+cv::Mat CameraController::latestFrame() const
+{
+    QMutexLocker locker(&m_frameMutex);
+    return m_latestFrame.clone();
+}
+
+bool CameraController::hasLatestFrame() const
+{
+    QMutexLocker locker(&m_frameMutex);
+    return !m_latestFrame.empty();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CameraCaptureWorker;
+class FrameSource;
+class LiveBloodMessages;
+class QThread;
+
+// The main window's camera: the camera thread, its one worker, the stop
+// sequence, the frame slot and the newest frame. Lives on the GUI thread.
+// Only a retry starts a capture; closing the window and switching to the
+// device workspace run the stop sequence.
+class CameraController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using SourceFactory = std::function<std::unique_ptr<FrameSource>()>;
+
+    explicit CameraController(QObject *parent = nullptr);
+    ~CameraController() override;
+
+    // The camera each new worker reads (tests); unset, the real one.
+    void setSourceFactory(SourceFactory factory) { m_sourceFactory = std::move(factory); }
+    // Milliseconds of a clock that never steps back; replaces the process's
+    // monotonic clock of the frame slot (tests).
+    void setMonotonicClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // Where the retry's notices go; may stay null (no boxes).
+    void setMessages(LiveBloodMessages *messages) { m_messages = messages; }
+
+    // Stops the worker and the thread, waiting up to 3.5 s. False with the
+    // text to show when they did not stop; worker and thread are then kept.
+    bool stopCamera(QString *message = nullptr);
+    // Creates, wires and starts a worker. Runs only after a stop sequence
+    // that succeeded; refused (false) otherwise.
+    bool startCameraCaptureThread(int cameraIndex, const QSize &resolution);
+    // Stop, then start a worker for the configured camera with the notices
+    // "Camera connected" and "Camera connection failed". False when the
+    // stop timed out ("Camera unavailable" shown, nothing started).
+    bool retryCameraConnection(int cameraIndex, const QSize &resolution);
+    // For the window's close: false (after telling the operator) when the
+    // camera did not stop, so the close is refused.
+    bool stopForClose();
+    // For the switch to the device workspace: a time-out is only logged.
+    void stopForDeviceMode();
+
+    // Receiver of the worker's frames (GUI thread).
+    void onCameraFrame(const QImage &frame);
+
+    // A deep copy of the newest taken frame (8-bit RGB); empty before the
+    // first one.
+    cv::Mat latestFrame() const;
+    bool hasLatestFrame() const;
+
+    CameraCaptureWorker *captureWorker() const { return m_worker; }
+    QThread *cameraThread() const { return m_thread; }
+
+Q_SIGNALS:
+    // Queued after a frame was taken: paint it into the live view.
+    void liveFrameReady(const QImage &frame);
+    // A null or zero-sized frame: show the welcome picture instead.
+    void placeholderRequested();
+
+private:
+    QThread *m_thread = nullptr;
+    CameraCaptureWorker *m_worker = nullptr;
+    SourceFactory m_sourceFactory;
+    LiveBloodMessages *m_messages = nullptr;
+    mutable QMutex m_frameMutex;
+    cv::Mat m_latestFrame;
+    // Frames are taken at most every 16 ms; the first one only starts the
+    // clock (-1: not started).
+    std::function<qint64()> m_clock;
+    qint64 m_lastTakenMs = -1;
+};

@@ -1,0 +1,39 @@
+#include "liveblood/ExplainSession.h"
+
+#include "liveblood/FindingsCatalogue.h"
+#include "liveblood/LiveBloodConstants.h"
+#include "liveblood/LiveBloodLogging.h"
+#include "liveblood/LiveBloodMessages.h"
+#include "narration/SimpleClipNarrator.h"
+
+namespace C = LiveBloodConstants;
+
+void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const MorphologyFindings &findings,
+                           QMutex *findingsMutex, LiveBloodMessages *messages)
+{
+    if (!narrator || !narrating)
+        return;
+    if (*narrating) {
+        narrator->stop();
+        qCInfo(lcLiveBlood).noquote() << "[Narrator] Stopped by user click.";
+        *narrating = false;
+        return;
+    }
+    narrator->setBaseFolder(QLatin1String(C::kAudioBaseFolder));
+    const QString language = SimpleClipNarrator::languageFolderFor(QLatin1String(C::kExplainerLanguage));
+    narrator->setLanguageFolder(language);
+    narrator->setCauseThreshold(C::kCauseThreshold);
+
+    const QList<ExplainTag> tags = FindingsCatalogue::explainFolderForMarker(findings, findingsMutex);
+    if (tags.isEmpty()) {
+        if (messages)
+            messages->information(C::explainSessionTitle(), C::noMarkersText());
+        return;
+    }
+    qCInfo(lcLiveBlood).noquote() << C::kExplainTag << "lang" << language << "tags count" << tags.size();
+    for (const ExplainTag &tag : tags)
+        qCInfo(lcLiveBlood).noquote() << C::kExplainTag << "tag" << tag.folder << "sev" << tag.severity;
+    narrator->setClipList(tags);
+    *narrating = true;
+    narrator->playSeries();
+}

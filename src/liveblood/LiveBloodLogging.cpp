@@ -1,0 +1,3 @@
+#include "liveblood/LiveBloodLogging.h"
+
+Q_LOGGING_CATEGORY(lcLiveBlood, "vornexa.liveblood")

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Owner-only folders for client data, settings and keys.
+
+// Creates path with every missing parent, each new folder mode 0700 whatever
+// the umask, and narrows path itself to 0700 even when it existed before.
+// Parents that existed keep the mode their owner gave them. False when a
+// folder cannot be created, path is not a folder, or it cannot be narrowed.
+bool makePrivateFolder(const QString &path);
+
+// Flushes a folder's entries (a new or renamed name in it) to the disk, so
+// the name survives a power loss. False when the folder cannot be synced.
+bool syncFolder(const QString &path);

@@ -1,0 +1,222 @@
+#include "results/SmoothReportScrollArea.h"
+
+#include "results/ResultsConstants.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace vornexa::results;
+
+SmoothReportScrollArea::SmoothReportScrollArea(QWidget *parent)
+    : QScrollArea(parent)
+{
+    m_scrollAnimation.setEasingCurve(QEasingCurve::OutCubic);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setSingleStep(kScrollSingleStep);
+    bar->installEventFilter(this);
+
+    connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this, &SmoothReportScrollArea::onAnimationValue);
+    connect(&m_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+        m_sectionScrollActive = false;
+        m_anchorWidget.clear();
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (m_applyingAnimationValue || m_sectionScrollActive)
+            return;
+        stopSmoothScroll();
+    });
+    connect(bar, &QScrollBar::sliderPressed, this, &SmoothReportScrollArea::stopSmoothScroll);
+    connect(bar, &QScrollBar::rangeChanged, this, &SmoothReportScrollArea::onRangeChanged);
+}
+
+SmoothReportScrollArea::~SmoothReportScrollArea()
+{
+    // The animation is a member: stop it before the scroll bar it writes goes.
+    m_configuringAnimation = true;
+    m_scrollAnimation.stop();
+}
+
+void SmoothReportScrollArea::onAnimationValue(const QVariant &value)
+{
+    if (m_configuringAnimation)
+        return;
+    m_applyingAnimationValue = true;
+    verticalScrollBar()->setValue(int(std::floor(value.toDouble() + 0.5)));
+    m_applyingAnimationValue = false;
+}
+
+void SmoothReportScrollArea::onRangeChanged(int minimum, int maximum)
+{
+    if (!m_sectionScrollActive) {
+        stopSmoothScroll();
+        return;
+    }
+    double target = m_targetValue;
+    // The anchor may have been destroyed or moved to another page; only a
+    // live anchor inside the current content re-aims the glide.
+    QWidget *content = widget();
+    if (m_anchorWidget && content && (m_anchorWidget == content || content->isAncestorOf(m_anchorWidget)))
+        target = m_anchorWidget->mapTo(content, QPoint(0, 0)).y() - m_anchorTopMargin;
+    m_targetValue = std::max(std::min(target, double(maximum)), double(minimum));
+    animateScrollTo(kReaimGlideMs);
+}
+
+void SmoothReportScrollArea::animateScrollTo(int durationMs)
+{
+    m_scrollAnimation.stop();
+    m_configuringAnimation = true;
+    const double current = verticalScrollBar()->value();
+    m_scrollAnimation.setDuration(std::max(durationMs, 0));
+    m_scrollAnimation.setStartValue(current);
+    m_scrollAnimation.setEndValue(m_targetValue);
+    m_scrollAnimation.setCurrentTime(0);
+    m_configuringAnimation = false;
+    if (std::abs(m_targetValue - current) >= 0.5) {
+        m_scrollAnimation.start();
+        return;
+    }
+    m_sectionScrollActive = false;
+    m_anchorWidget.clear();
+}
+
+void SmoothReportScrollArea::stopSmoothScroll()
+{
+    m_scrollAnimation.stop();
+    m_targetValue = verticalScrollBar()->value();
+    m_wheelDirection = 0;
+    m_sectionScrollActive = false;
+    m_anchorWidget.clear();
+}
+
+void SmoothReportScrollArea::setSmoothScrolling(bool on)
+{
+    stopSmoothScroll();
+    m_smoothScrolling = on;
+}
+
+bool SmoothReportScrollArea::smoothWheelScroll(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    if (!m_smoothScrolling || !event->pixelDelta().isNull() || event->phase() != Qt::NoScrollPhase
+        || event->modifiers() != Qt::NoModifier || angle.y() == 0 || std::abs(angle.x()) > std::abs(angle.y())) {
+        stopSmoothScroll();
+        return false;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    const double step = QApplication::wheelScrollLines() * (-angle.y() / 120.0) * bar->singleStep();
+    if (step == 0.0)
+        return false;
+    const int direction = step > 0 ? 1 : -1;
+    const double value = bar->value();
+    if (m_sectionScrollActive)
+        stopSmoothScroll();
+    if (m_scrollAnimation.state() != QAbstractAnimation::Running || m_wheelDirection != direction)
+        m_targetValue = value;
+    m_wheelDirection = direction;
+    const int reach = std::max(kWheelMinimumReach, 2 * viewport()->height());
+    double candidate = m_targetValue + step;
+    candidate = std::min(candidate, value + reach);
+    candidate = std::max(candidate, value - reach);
+    candidate = std::min(candidate, double(bar->maximum()));
+    candidate = std::max(candidate, double(bar->minimum()));
+    m_targetValue = candidate;
+    animateScrollTo(kWheelGlideMs);
+    event->accept();
+    return true;
+}
+
+void SmoothReportScrollArea::scrollReportToWidget(QWidget *section)
+{
+    if (!section)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    QScrollBar *bar = verticalScrollBar();
+    QWidget *content = widget();
+    // A section outside the content page has no place on it to jump to.
+    if (!content || !(section == content || content->isAncestorOf(section))) {
+        stopSmoothScroll();
+        return;
+    }
+    const int y = section->mapTo(content, QPoint(0, 0)).y() - kAnchorTopMargin;
+    const int target = std::max(std::min(y, bar->maximum()), bar->minimum());
+    const int duration =
+        std::max(std::min(std::abs(target - bar->value()) / kSectionGlidePixelsPerMs, kSectionGlideMaxMs),
+                 kSectionGlideMinMs);
+    stopSmoothScroll();
+    m_targetValue = target;
+    if (!m_smoothScrolling) {
+        bar->setValue(target);
+        return;
+    }
+    m_sectionScrollActive = true;
+    animateScrollTo(duration);
+    if (m_scrollAnimation.state() == QAbstractAnimation::Running) {
+        m_anchorWidget = section;
+        m_anchorTopMargin = kAnchorTopMargin;
+    }
+}
+
+bool SmoothReportScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == verticalScrollBar()) {
+        switch (event->type()) {
+        case QEvent::Wheel:
+            if (smoothWheelScroll(static_cast<QWheelEvent *>(event)))
+                return true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            stopSmoothScroll();
+            break;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void SmoothReportScrollArea::wheelEvent(QWheelEvent *event)
+{
+    if (!smoothWheelScroll(event))
+        QAbstractScrollArea::wheelEvent(event);
+}
+
+void SmoothReportScrollArea::keyPressEvent(QKeyEvent *event)
+{
+    stopSmoothScroll();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    if (event->key() == Qt::Key_Home) {
+        bar->setValue(bar->minimum());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_End) {
+        bar->setValue(bar->maximum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SmoothReportScrollArea::hideEvent(QHideEvent *event)
+{
+    stopSmoothScroll();
+    QScrollArea::hideEvent(event);
+}
+
+bool SmoothReportScrollArea::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
+        stopSmoothScroll();
+    return QAbstractScrollArea::viewportEvent(event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The scroll area of the long report pages. A classic wheel notch and a jump
+// to a report section become a short glide of the vertical scroll bar;
+// touchpad, modified and mostly horizontal wheel events keep the toolkit's own
+// scrolling. Any movement that does not come from the glide stops it where it
+// is.
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVariantAnimation>
+
+class SmoothReportScrollArea : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit SmoothReportScrollArea(QWidget *parent = nullptr);
+    ~SmoothReportScrollArea() override;
+
+    // Turns a wheel event into a glide; false leaves it to the base class.
+    bool smoothWheelScroll(QWheelEvent *event);
+    // Glides from the current value to targetValue() in durationMs.
+    void animateScrollTo(int durationMs);
+    void stopSmoothScroll();
+    void setSmoothScrolling(bool on);
+    bool smoothScrolling() const { return m_smoothScrolling; }
+    // Section jump: glides so that section's top sits 16 px below the top.
+    void scrollReportToWidget(QWidget *section);
+
+    double targetValue() const { return m_targetValue; }
+    void setTargetValue(double value) { m_targetValue = value; }
+    int wheelDirection() const { return m_wheelDirection; }
+    bool isSectionScrollActive() const { return m_sectionScrollActive; }
+    QWidget *anchorWidget() const { return m_anchorWidget.data(); }
+    bool isGliding() const { return m_scrollAnimation.state() == QAbstractAnimation::Running; }
+    const QVariantAnimation &scrollAnimation() const { return m_scrollAnimation; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void onAnimationValue(const QVariant &value);
+    void onRangeChanged(int minimum, int maximum);
+
+    QVariantAnimation m_scrollAnimation;
+    double m_targetValue = 0.0;
+    int m_wheelDirection = 0;
+    bool m_applyingAnimationValue = false;
+    bool m_configuringAnimation = false;
+    bool m_smoothScrolling = true;
+    bool m_sectionScrollActive = false;
+    QPointer<QWidget> m_anchorWidget;
+    int m_anchorTopMargin = 16;
+};

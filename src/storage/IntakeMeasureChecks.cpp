@@ -1,0 +1,45 @@
+#include "storage/IntakeMeasureChecks.h"
+
+#include "storage/ClientIntakeConstants.h"
+
+#include <cmath>
+
+namespace {
+
+bool realWithin(const QString &text, double low, double high)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) && number >= low && number <= high;
+}
+
+} // namespace
+
+bool isAcceptableIntakeAge(const QString &text)
+{
+    bool ok = false;
+    const int age = text.trimmed().toInt(&ok, 10);
+    return ok && age >= intake::kMinAge && age <= intake::kMaxAge;
+}
+
+bool isAcceptableIntakeHeight(const QString &text)
+{
+    return realWithin(text, intake::kMinHeightCm, intake::kMaxHeightCm);
+}
+
+bool isAcceptableIntakeWeight(const QString &text)
+{
+    return realWithin(text, intake::kMinWeightKg, intake::kMaxWeightKg);
+}
+
+QVector<IntakeMeasureProblem> checkIntakeMeasures(const ClientIntakeAnswers &answers)
+{
+    QVector<IntakeMeasureProblem> problems;
+    if (!isAcceptableIntakeAge(answers.value(intake::kKeyAge)))
+        problems.append({QLatin1String(intake::kKeyAge), intake::kMsgAgeOutOfRange});
+    if (!isAcceptableIntakeHeight(answers.value(intake::kKeyHeight)))
+        problems.append({QLatin1String(intake::kKeyHeight), intake::kMsgHeightOutOfRange});
+    if (!isAcceptableIntakeWeight(answers.value(intake::kKeyWeight)))
+        problems.append({QLatin1String(intake::kKeyWeight), intake::kMsgWeightOutOfRange});
+    return problems;
+}

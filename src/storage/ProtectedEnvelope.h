@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QString>
+
+// The stored form of a protected data file: plain JSON, or the envelope
+// {"_format":"dpapi-v1","payload":<base64 of the data protection blob>}.
+// Pure functions of the bytes (and this user's key); no file access.
+
+// Plain: JSON without envelope members. Envelope: our format (the blob may
+// still fail to open). UnknownFormat: an object that names another
+// envelope format (`_format`), such as one written by a later version; it is
+// not plain data, since reading it as such would show an empty store and the
+// next save would replace it. Invalid: not JSON at all.
+enum class StoredForm { Plain, Envelope, UnknownFormat, Invalid };
+
+struct ParsedStore
+{
+    StoredForm form = StoredForm::Invalid;
+    QJsonDocument plainDocument;  // Plain
+    QByteArray blob;              // Envelope: the decoded blob (empty when not base64)
+    bool blobDecoded = false;
+    QString parseError;           // Invalid
+    QString formatName;           // UnknownFormat
+};
+
+// Tells the forms apart without building a text copy of a large payload
+// when the envelope has the compact form this store writes.
+ParsedStore classifyStoredBytes(const QByteArray &bytes);
+
+// The document the stored bytes hold; a null document with error set when
+// they are damaged, in an unknown format or cannot be unlocked.
+QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error = nullptr);
+
+// The envelope of document; empty with error set when protection failed.
+QByteArray protectJsonDocument(const QJsonDocument &document, QString *error = nullptr);
+
+// The fixed message text, followed by the data protection key's problem
+// when there is one (not a regular file, another user's file): a reason the
+// operator can act on.
+QString withKeyProblem(const char *text);

@@ -1,0 +1,302 @@
+// Report language names, offline translation of texts and documents, the
+// report-language translator and the collection of the client's words.
+
+#include "TestSupport.h"
+
+#include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ReportLanguageUi.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+class ReportTranslationTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void languageNamesNormaliseByWholeName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("tagalog with blanks") << QStringLiteral("  Tagalog  ") << QStringLiteral("tl");
+        QTest::newRow("FILIPINO") << QStringLiteral("FILIPINO") << QStringLiteral("tl");
+        QTest::newRow("fil") << QStringLiteral("fil") << QStringLiteral("tl");
+        QTest::newRow("tl") << QStringLiteral("tl") << QStringLiteral("tl");
+        QTest::newRow("CEB") << QStringLiteral("CEB") << QStringLiteral("cb");
+        QTest::newRow("Bisaya") << QStringLiteral("Bisaya") << QStringLiteral("cb");
+        QTest::newRow("cebuano") << QStringLiteral("cebuano") << QStringLiteral("cb");
+        QTest::newRow("cb") << QStringLiteral("cb") << QStringLiteral("cb");
+        QTest::newRow("empty") << QString() << QStringLiteral("en");
+        QTest::newRow("english") << QStringLiteral("english") << QStringLiteral("en");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("en");
+        QTest::newRow("fil-PH") << QStringLiteral("fil-PH") << QStringLiteral("en");
+        QTest::newRow("ceb-PH") << QStringLiteral("ceb-PH") << QStringLiteral("en");
+        QTest::newRow("tagalog prefix") << QStringLiteral("tagalogs") << QStringLiteral("en");
+    }
+
+    void languageNamesNormaliseByWholeName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QCOMPARE(normalizeReportLanguage(name), code);
+        QCOMPARE(normalizeReportLanguage(normalizeReportLanguage(name)), code);
+    }
+
+    void textsTranslateAsTheTableSays_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("terms");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, const char *language, const QString &text, const QStringList &terms,
+                      const QString &expected) {
+            QTest::newRow(name) << QString::fromLatin1(language) << text << terms << expected;
+        };
+        const QStringList none;
+        row("exact row", "tl", QStringLiteral("Overview"), none, QStringLiteral("Pangkalahatang buod"));
+        row("exact row in capitals", "tl", QStringLiteral("OVERVIEW"), none, QStringLiteral("PANGKALAHATANG BUOD"));
+        row("exact row keeps blanks", "tl", QStringLiteral("  Overview  "), none,
+            QStringLiteral("  Pangkalahatang buod  "));
+        row("exact row any case", "cb", QStringLiteral("overview"), none, QStringLiteral("Kinatibuk-ang sumaryo"));
+        row("language by name", "Bisaya", QStringLiteral("Overview"), none, QStringLiteral("Kinatibuk-ang sumaryo"));
+        row("percent template tl", "tl", QString::fromUtf8("Text \u00b7 112%"), none, QString::fromUtf8("Teksto \u00b7 112%"));
+        row("percent template cb", "cb", QString::fromUtf8("Text \u00b7 112%"), none, QString::fromUtf8("Teksto \u00b7 112%"));
+        row("name inserted, topic translated", "tl",
+            QStringLiteral("Begin with Ana's own goal, then explore Sleep in everyday language."), none,
+            QStringLiteral("Magsimula sa sariling layunin ni Ana, pagkatapos talakayin ang Tulog sa payak na wika."));
+        row("name holding a placeholder", "tl",
+            QStringLiteral("Begin with Ana %2's own goal, then explore Sleep in everyday language."), none,
+            QStringLiteral("Magsimula sa sariling layunin ni Ana %2, pagkatapos talakayin ang Tulog sa payak na wika."));
+        row("first template with a translated capture", "tl",
+            QStringLiteral("The intake places Sleep & recovery first because of the details you recorded; this is a "
+                           "discussion focus, not a diagnosis."),
+            none,
+            QStringLiteral("Inuuna sa intake ang Tulog at pagbawi ng lakas batay sa mga detalyeng itinala mo; paksa ito "
+                           "ng talakayan, hindi diagnosis."));
+        row("first template cb", "cb",
+            QStringLiteral("The intake places Sleep & recovery first because of the details you recorded; this is a "
+                           "discussion focus, not a diagnosis."),
+            none,
+            QStringLiteral("Giuna sa intake ang Pagkatulog ug pagbawi sa kusog tungod sa mga detalye nga imong gitala; "
+                           "hisgotanan kini, dili diagnosis."));
+        row("no-priority template with a translated count word", "tl",
+            QStringLiteral("No priority area was highlighted. Begin with the 2 support areas, then review the remaining "
+                           "systems together."),
+            none,
+            QStringLiteral("Walang pangunahing paksang natukoy. Magsimula sa 2 paksa ng suporta, saka talakayin ang iba "
+                           "pang sistema."));
+        row("no-priority template cb", "cb",
+            QStringLiteral("No priority area was highlighted. Begin with the 1 support area, then review the remaining "
+                           "systems together."),
+            none,
+            QStringLiteral("Walay pangunang hisgotanan nga gipasiugda. Sugdi ang 1 hisgotanan sa suporta, dayon hisguti "
+                           "ang ubang sistema."));
+        row("template keeps the blanks around it", "tl", QString::fromUtf8(" Text \u00b7 90%\n"), none,
+            QString::fromUtf8(" Teksto \u00b7 90%\n"));
+        row("sentence split", "tl", QStringLiteral("Close. Overview"), none, QStringLiteral("Isara. Pangkalahatang buod"));
+        row("line break split", "cb", QStringLiteral("Sleep\n\nDiet"), none, QStringLiteral("Pagkatulog\n\nPagkaon"));
+        row("client text equal to a key", "tl", QStringLiteral("Overview"), QStringList{QStringLiteral("Overview")},
+            QStringLiteral("Overview"));
+        row("glossary in a short text", "tl", QStringLiteral("Blood pressure today"), none,
+            QStringLiteral("Presyon ng dugo today"));
+        row("glossary in capitals", "tl", QStringLiteral("BLOOD PRESSURE today"), none,
+            QStringLiteral("PRESYON NG DUGO today"));
+        const QString longText = QStringLiteral(
+            "Blood pressure was noted by the client on a routine morning walk near the park with friends and family");
+        row("short phrase stays English in a long text", "tl", longText, none, longText);
+        row("long phrase is replaced in a long text", "tl",
+            QStringLiteral("Note for today, added after the walk with the family, kept for later: Confirm the client's "
+                           "main concern and agree on one realistic starting step."),
+            none,
+            QStringLiteral("Note for today, added after the walk with the family, kept for later: Kumpirmahin ang "
+                           "pangunahing alalahanin ng kliyente at magkasundo sa isang makatotohanang panimulang hakbang."));
+        row("letter after a phrase", "tl", QStringLiteral("Sleeping well"), none, QStringLiteral("Sleeping well"));
+        row("letter before a phrase", "tl", QStringLiteral("xSleep well"), none, QStringLiteral("xSleep well"));
+        row("underscore after a phrase", "tl", QStringLiteral("Sleep_log kept"), none, QStringLiteral("Sleep_log kept"));
+        row("digit before a phrase", "tl", QStringLiteral("2Sleep kept"), none, QStringLiteral("2Sleep kept"));
+        row("protected words are not cut", "tl", QStringLiteral("Blood pressure high at home"),
+            QStringList{QStringLiteral("pressure high")}, QStringLiteral("Blood pressure high at home"));
+        row("common answers do not protect", "tl", QStringLiteral("Sleep No"), QStringList{QStringLiteral("No")},
+            QStringLiteral("Tulog No"));
+        row("numbers do not protect", "tl", QStringLiteral("Sleep 7"), QStringList{QStringLiteral("Sleep 7.5"), QStringLiteral("7")},
+            QStringLiteral("Tulog 7"));
+        // A blank answer must not switch translation off.
+        row("blank term leaves sentence split on", "tl", QStringLiteral("Review date. Sleep"),
+            QStringList{QStringLiteral(" ")}, QStringLiteral("Petsa ng follow-up. Tulog"));
+        row("blank term leaves phrases on", "tl", QStringLiteral("Blood pressure check"),
+            QStringList{QStringLiteral("  "), QStringLiteral("\t")}, QStringLiteral("Presyon ng dugo check"));
+        row("blank text equal to a blank term", "tl", QStringLiteral(" "), QStringList{QStringLiteral(" ")},
+            QStringLiteral(" "));
+        row("english", "en", QStringLiteral("Overview"), none, QStringLiteral("Overview"));
+        row("unknown language", "fil-PH", QStringLiteral("Overview"), none, QStringLiteral("Overview"));
+        row("empty text", "tl", QString(), none, QString());
+        row("unknown text", "tl", QStringLiteral("Walk after lunch"), none, QStringLiteral("Walk after lunch"));
+    }
+
+    void textsTranslateAsTheTableSays()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QStringList, terms);
+        QFETCH(QString, expected);
+        QCOMPARE(translateText(text, language, terms), expected);
+    }
+
+    void hugeTextsReturnInBoundedTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString sentences;
+        while (sentences.size() < 1000000)
+            sentences += QStringLiteral("Overview. Walk after lunch with a friend\n");
+        QTest::newRow("1 MB of sentences") << sentences;
+        QTest::newRow("1 MB without separators") << QString(1000000, QLatin1Char('a'));
+        QString words;
+        while (words.size() < 1000000)
+            words += QStringLiteral("sleep ");
+        QTest::newRow("1 MB of words") << words;
+        // Starts and ends like a template and holds all of its text, but the
+        // last two placeholders have nothing to fill.
+        QString templateLike = QStringLiteral("The intake highlights ");
+        for (int i = 0; i < 40000; ++i)
+            templateLike += QStringLiteral("a ");
+        templateLike += QStringLiteral(" to discuss first and c to strengthen with practical wellness steps.");
+        QTest::newRow("template-like") << templateLike;
+    }
+
+    void hugeTextsReturnInBoundedTime()
+    {
+        QFETCH(QString, text);
+        QElapsedTimer timer;
+        timer.start();
+        const QString result = translateText(text, QStringLiteral("tl"), {QStringLiteral("Ana"), QStringLiteral("friend")});
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!result.isEmpty());
+    }
+
+    void documentMembersTranslateByKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("translated");
+        const char *kept[] = {"id", "status", "field", "value", "unit", "schema", "url", "sources", "references",
+                              "client", "matched_term", "client_narrative", "system_id", "source_ids",
+                              "model_version", "versioned", "recorded_sleep", "recorded_"};
+        for (const char *key : kept)
+            QTest::newRow(key) << QString::fromLatin1(key) << false;
+        const char *translated[] = {"title", "recorded_measures", "Status", "ID", "identity", "summary",
+                                    "recorded", "sources_note"};
+        for (const char *key : translated)
+            QTest::newRow(key) << QString::fromLatin1(key) << true;
+    }
+
+    void documentMembersTranslateByKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, translated);
+        const QJsonObject document{{key, QJsonArray{QStringLiteral("Overview"), QJsonObject{{QStringLiteral("title"), QStringLiteral("Sleep")}}}}};
+        const QJsonObject result = translateJsonValue(document, QStringLiteral("tl")).toObject();
+        const QJsonArray values = result.value(key).toArray();
+        QCOMPARE(values.at(0).toString(), translated ? QStringLiteral("Pangkalahatang buod") : QStringLiteral("Overview"));
+        QCOMPARE(values.at(1).toObject().value(QStringLiteral("title")).toString(),
+                 translated ? QStringLiteral("Tulog") : QStringLiteral("Sleep"));
+        QCOMPARE(result.keys(), QStringList{key});
+    }
+
+    void documentStringsKeepIdentifiersAndAddresses()
+    {
+        const QJsonObject document{
+            {QStringLiteral("a"), QStringLiteral("discussion_priority")},
+            {QStringLiteral("b"), QStringLiteral("https://example.org/Overview")},
+            {QStringLiteral("c"), QStringLiteral("http://example.org")},
+            {QStringLiteral("d"), 12.5},
+            {QStringLiteral("e"), true},
+            {QStringLiteral("f"), QJsonValue()},
+            {QStringLiteral("g"), QStringLiteral("sleep")},
+            {QStringLiteral("h"), QStringLiteral("Sleep")},
+            {QStringLiteral("i"), QStringLiteral("HTTPS://example.org")},
+        };
+        const QJsonObject result = translateJsonValue(document, QStringLiteral("tl")).toObject();
+        QCOMPARE(result.value(QStringLiteral("a")).toString(), QStringLiteral("discussion_priority"));
+        QCOMPARE(result.value(QStringLiteral("b")).toString(), QStringLiteral("https://example.org/Overview"));
+        QCOMPARE(result.value(QStringLiteral("c")).toString(), QStringLiteral("http://example.org"));
+        QCOMPARE(result.value(QStringLiteral("d")).toDouble(), 12.5);
+        QCOMPARE(result.value(QStringLiteral("e")).toBool(), true);
+        QVERIFY(result.value(QStringLiteral("f")).isNull());
+        QCOMPARE(result.value(QStringLiteral("g")).toString(), QStringLiteral("sleep"));
+        QCOMPARE(result.value(QStringLiteral("h")).toString(), QStringLiteral("Tulog"));
+        QCOMPARE(result.value(QStringLiteral("i")).toString(), QStringLiteral("HTTPS://example.org"));
+        QCOMPARE(translateJsonValue(document, QStringLiteral("english")), QJsonValue(document));
+        QCOMPARE(translateJsonValue(document, QStringLiteral("fil-PH")), QJsonValue(document));
+    }
+
+    void clientWordsInADocumentStayAsEntered()
+    {
+        const QJsonObject client{{QStringLiteral("name"), QStringLiteral("Overview")},
+                                 {QStringLiteral("concerns"), QJsonArray{QStringLiteral("Sleep")}}};
+        const QStringList terms = collectJsonStrings(client);
+        const QJsonObject document{{QStringLiteral("title"), QStringLiteral("Overview")},
+                                   {QStringLiteral("body"), QStringLiteral("Sleep")},
+                                   {QStringLiteral("note"), QStringLiteral("Diet")}};
+        const QJsonObject result = translateJsonValue(document, QStringLiteral("cb"), terms).toObject();
+        QCOMPARE(result.value(QStringLiteral("title")).toString(), QStringLiteral("Overview"));
+        QCOMPARE(result.value(QStringLiteral("body")).toString(), QStringLiteral("Sleep"));
+        QCOMPARE(result.value(QStringLiteral("note")).toString(), QStringLiteral("Pagkaon"));
+    }
+
+    void trLabelsFollowTheReportLanguageWhileItLives()
+    {
+        auto label = [] { return QCoreApplication::translate("QFrame", "Overview"); };
+        QCOMPARE(label(), QStringLiteral("Overview"));
+        {
+            ReportLanguageUi ui(QStringLiteral("Tagalog"), {QStringLiteral("Ana")});
+            QCOMPARE(ui.languageCode(), QStringLiteral("tl"));
+            QCOMPARE(ui.protectedTerms(), QStringList{QStringLiteral("Ana")});
+            QVERIFY(!ui.isEmpty());
+            QCOMPARE(label(), QStringLiteral("Pangkalahatang buod"));
+            QCOMPARE(QCoreApplication::translate("QFrame", "Ana"), QStringLiteral("Ana"));
+            QVERIFY(ui.translate("QFrame", "Walk after lunch").isNull());
+            QVERIFY(ui.translate("QFrame", "Ana").isNull());
+            QCOMPARE(ui.translate("QFrame", "Sleep"), QStringLiteral("Tulog"));
+        }
+        QCOMPARE(label(), QStringLiteral("Overview"));
+
+        ReportLanguageUi english(QStringLiteral("fil-PH"));
+        QVERIFY(english.isEmpty());
+        QCOMPARE(english.languageCode(), QStringLiteral("en"));
+        QCOMPARE(label(), QStringLiteral("Overview"));
+    }
+
+    void aTranslatorDeletedWhileInstalledLeavesNothingBehind()
+    {
+        auto ui = std::make_unique<ReportLanguageUi>(QStringLiteral("cb"));
+        QCOMPARE(QCoreApplication::translate("QFrame", "Diet"), QStringLiteral("Pagkaon"));
+        ui.reset();
+        QCOMPARE(QCoreApplication::translate("QFrame", "Diet"), QStringLiteral("Diet"));
+    }
+
+    void clientStringsAreCollectedDepthFirstInKeyOrder()
+    {
+        const QJsonObject client{{QStringLiteral("name"), QStringLiteral("Ana Cruz")},
+                                 {QStringLiteral("age"), 41},
+                                 {QStringLiteral("concerns"), QJsonArray{QString(), QStringLiteral("tired")}}};
+        QCOMPARE(collectJsonStrings(client), (QStringList{QStringLiteral("tired"), QStringLiteral("Ana Cruz")}));
+
+        const QJsonObject nested{
+            {QStringLiteral("b"), QJsonObject{{QStringLiteral("z"), QStringLiteral("deep")},
+                                              {QStringLiteral("a"), QJsonArray{QStringLiteral("x"), QStringLiteral("x")}}}},
+            {QStringLiteral("a"), QStringLiteral("  ")}};
+        QCOMPARE(collectJsonStrings(nested),
+                 (QStringList{QStringLiteral("  "), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("deep")}));
+        QVERIFY(collectJsonStrings(QJsonValue(3)).isEmpty());
+        QVERIFY(collectJsonStrings(QJsonValue(true)).isEmpty());
+        QVERIFY(collectJsonStrings(QJsonValue()).isEmpty());
+        QCOMPARE(collectJsonStrings(QJsonValue(QStringLiteral(" x "))), QStringList{QStringLiteral(" x ")});
+    }
+};
+
+VORNEXA_TEST_MAIN_CORE(ReportTranslationTest)
+#include "tst_reporttranslation.moc"

@@ -1,0 +1,131 @@
+// Owner-only folders and files, each rule under umask 000 (the widest a
+// user's session can set): what the program creates is private from the
+// start, what it finds is narrowed, and what it does not own is left alone.
+
+#include "TestSupport.h"
+
+#include "storage/PrivateFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPrivateFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    mode_t m_previousUmask = 022;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_previousUmask = ::umask(0);
+    }
+    void cleanup()
+    {
+        ::umask(m_previousUmask);
+        delete m_dir;
+    }
+
+    void newFoldersAreOwnerOnly()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/a/b/c");
+        QVERIFY(makePrivateFolder(path));
+        for (const QString &folder : {QStringLiteral("/a"), QStringLiteral("/a/b"), QStringLiteral("/a/b/c")})
+            QCOMPARE(modeOf(m_dir->path() + folder), 0700);
+    }
+
+    void existingFolderIsNarrowedButNotItsParents()
+    {
+        const QString parent = m_dir->path() + QStringLiteral("/shared");
+        const QString path = parent + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(path));
+        QCOMPARE(modeOf(path), 0777); // what umask 000 gives anyone else
+        QVERIFY(makePrivateFolder(path));
+        QCOMPARE(modeOf(path), 0700);
+        QCOMPARE(modeOf(parent), 0777);
+    }
+
+    void aFileWhereTheFolderBelongsIsRefused()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/data");
+        QVERIFY(writeBytes(path, "file"));
+        QVERIFY(!makePrivateFolder(path));
+        QVERIFY(!makePrivateFolder(path + QStringLiteral("/below")));
+        QCOMPARE(readBytes(path), QByteArray("file"));
+    }
+
+    void committedFilesAreOwnerOnly()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/settings.json");
+        QString error;
+        QCOMPARE(commitPrivateFile(path, "{}", &error), PrivateCommitResult::Committed);
+        QCOMPARE(modeOf(path), 0600);
+        // Replacing a file that had a wider mode leaves an owner-only file.
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        QCOMPARE(commitPrivateFile(path, "{\"a\":1}", &error), PrivateCommitResult::Committed);
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.json")});
+    }
+
+    void privateFileIsCreatedEmptyInAPrivateFolder()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/root/knowledge/base.sqlite");
+        QVERIFY(makePrivateFile(path));
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(modeOf(m_dir->path() + QStringLiteral("/root/knowledge")), 0700);
+        QCOMPARE(modeOf(m_dir->path() + QStringLiteral("/root")), 0700);
+    }
+
+    void existingFileIsNarrowedWithItsContent()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/base.sqlite");
+        QVERIFY(writeBytes(path, "SQLite format 3"));
+        QCOMPARE(modeOf(path), 0666);
+        QVERIFY(makePrivateFile(path));
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(readBytes(path), QByteArray("SQLite format 3"));
+    }
+
+    void aLinkWhereThePrivateFileBelongsIsRefused()
+    {
+        const QString target = m_dir->path() + QStringLiteral("/elsewhere");
+        const QString path = m_dir->path() + QStringLiteral("/base.sqlite");
+        QVERIFY(writeBytes(target, "other"));
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(!makePrivateFile(path));
+        QCOMPARE(modeOf(target), 0666);
+        QVERIFY(QFileInfo(path).isSymLink());
+    }
+};
+
+VORNEXA_TEST_MAIN_CORE(TestPrivateFiles)
+#include "tst_privatefiles.moc"

@@ -1,0 +1,136 @@
+// A writer process saving 5-10 MB documents through the protected store is
+// killed with SIGKILL at random moments, 30 times. After every kill the data
+// file opens to a document the writer wrote, every backup opens to an intact
+// document, and no temporary file is left. The seed is printed; set
+// VORNEXA_CRASH_SEED to repeat a run.
+
+#include "CrashDocuments.h"
+#include "TestSupport.h"
+
+#include "platform/DataProtection.h"
+#include "storage/ProtectedDataStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kKills = 30;
+constexpr int kShortestRunMs = 100;
+constexpr int kLongestRunMs = 550;
+const QByteArray kEnvelopeStart = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opens a stored envelope without the store (a backup is not a data file).
+QJsonDocument openEnvelope(const QByteArray &stored, QString *why)
+{
+    if (!stored.startsWith(kEnvelopeStart) || !stored.endsWith("\"}")) {
+        *why = QStringLiteral("not an envelope");
+        return {};
+    }
+    const QByteArray payload = stored.mid(kEnvelopeStart.size(), stored.size() - kEnvelopeStart.size() - 2);
+    QByteArray plain;
+    if (!DataProtection::unprotect(QByteArray::fromBase64(payload), &plain, why))
+        return {};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(plain, &parseError);
+    if (document.isNull())
+        *why = parseError.errorString();
+    return document;
+}
+
+} // namespace
+
+class TestProtectedStoreCrash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void killedSavesLoseNothing()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/data");
+        qputenv("HALCYRENTIX_DATA_ROOT", root.toUtf8());
+        const QByteArray seedText = qgetenv("VORNEXA_CRASH_SEED");
+        const quint64 seed = seedText.isEmpty() ? QRandomGenerator::system()->generate64() : seedText.toULongLong();
+        qInfo("crash test seed: %llu (set VORNEXA_CRASH_SEED=%llu to repeat)", seed, seed);
+        QRandomGenerator moments(quint32(seed ^ (seed >> 32)));
+
+        const QString name = QLatin1String(crashtest::kDataFileName);
+        QVERIFY(prepareProtectedStorageFrom({}));
+        QVERIFY(saveProtectedJson(name, crashtest::document(seed, 0, 0)));
+
+        const QString writer = QStringLiteral(VORNEXA_TEST_BIN_DIR "/protectedstore_writer");
+        const QRegularExpression backupName(
+            QStringLiteral("^vorn_scan_results\\.\\d{8}-\\d{6}-\\d{3}(-\\d+)?\\.json$"));
+        QSet<QString> checkedBackups;
+        int cyclesWithNewData = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int cycle = 1; cycle <= kKills; ++cycle) {
+            QProcess child;
+            child.setStandardOutputFile(QProcess::nullDevice());
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(writer, {QString::number(seed), QString::number(cycle)});
+            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
+            const int runMs = kShortestRunMs + int(moments.bounded(kLongestRunMs - kShortestRunMs));
+            QVERIFY2(!child.waitForFinished(runMs), "the writer stopped by itself");
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(10000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+            // The data file is one whole document the writer wrote.
+            QString error;
+            const QJsonDocument stored = loadProtectedJson(name, &error);
+            QVERIFY2(!stored.isNull(), qPrintable(QStringLiteral("cycle %1: %2").arg(cycle).arg(error)));
+            const int storedCycle = stored.object().value(QStringLiteral("cycle")).toInt(-1);
+            const int storedSequence = stored.object().value(QStringLiteral("sequence")).toInt(-1);
+            QVERIFY2(storedCycle >= 0 && storedCycle <= cycle, qPrintable(QString::number(storedCycle)));
+            QVERIFY(stored == crashtest::document(seed, storedCycle, storedSequence));
+            if (storedCycle == cycle)
+                ++cyclesWithNewData;
+
+            // Nothing but the data file and the backups folder in the root,
+            // nothing but backups in that folder.
+            QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     (QStringList{QStringLiteral("backups"), name}));
+            const QStringList backups =
+                QDir(root + QStringLiteral("/backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                  | QDir::NoDotAndDotDot);
+            QVERIFY(backups.size() <= 10);
+            for (const QString &backup : backups) {
+                QVERIFY2(backupName.match(backup).hasMatch(), qPrintable(backup));
+                if (checkedBackups.contains(backup))
+                    continue; // a backup never changes once written
+                QString why;
+                const QJsonDocument document = openEnvelope(readBytes(root + QStringLiteral("/backups/") + backup), &why);
+                QVERIFY2(!document.isNull(), qPrintable(backup + QStringLiteral(": ") + why));
+                int backupCycle = -1, backupSequence = -1;
+                QVERIFY2(crashtest::selfConsistent(document, &backupCycle, &backupSequence), qPrintable(backup));
+                QVERIFY(backupCycle >= 0 && backupCycle <= cycle);
+                checkedBackups.insert(backup);
+            }
+        }
+        qInfo("%d kills in %lld ms; %d left a document of their own writer, %d backups checked", kKills,
+              clock.elapsed(), cyclesWithNewData, int(checkedBackups.size()));
+        // The kills did land during saves, not only before the first one.
+        QVERIFY(checkedBackups.size() > 10);
+    }
+};
+
+VORNEXA_TEST_MAIN_CORE(TestProtectedStoreCrash)
+#include "tst_protectedstorecrash.moc"
