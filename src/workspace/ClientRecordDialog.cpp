@@ -4,6 +4,7 @@
 #include "storage/IntakeMeasureChecks.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/BoxMessagePresenter.h"
 #include "workspace/ClientFieldLabels.h"
 #include "workspace/IntakeConstants.h"
 
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -578,7 +578,7 @@ void ClientRecordDialog::saveClientIntake()
         field->setProperty(C::PropertyInvalid, true);
         repolish(field);
         tabWidget->setCurrentIndex(C::ClientTabIndex);
-        QMessageBox::warning(this, tr(K::kMsgCheckIntakeTitle), tr(problems.first().message));
+        tell(MessagePresenter::Kind::Warning, tr(K::kMsgCheckIntakeTitle), tr(problems.first().message));
         field->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -588,7 +588,7 @@ void ClientRecordDialog::saveClientIntake()
     // the previous client still active.
     QString error;
     if (!saveClientIntakeRecord(buildClientIntakeRecord(current), &error)) {
-        QMessageBox::warning(this, tr(K::kMsgSaveFailedTitle), tr(K::kMsgSaveFailed).arg(error));
+        tell(MessagePresenter::Kind::Warning, tr(K::kMsgSaveFailedTitle), tr(K::kMsgSaveFailed).arg(error));
         return;
     }
 
@@ -623,7 +623,19 @@ QString ClientRecordDialog::weightChartText()
 
 void ClientRecordDialog::showWeightChart()
 {
-    QMessageBox::information(this, tr("CDC screening weight chart"), weightChartText());
+    tell(MessagePresenter::Kind::Information, tr("CDC screening weight chart"), weightChartText());
+}
+
+void ClientRecordDialog::tell(MessagePresenter::Kind kind, const QString &title, const QString &text)
+{
+    // Without a workstation (a dialog opened on its own) the standard boxes
+    // still tell the operator.
+    if (context) {
+        context->showMessage(kind, title, text, this);
+        return;
+    }
+    BoxMessagePresenter boxes;
+    boxes.showMessage(kind, title, text, this);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/ClientIntakeRecord.h"
+#include "storage/MessagePresenter.h"
 
 #include <QDialog>
 #include <QHash>
@@ -90,6 +91,7 @@ private:
     QLineEdit *addLineEdit(const char *key, const QString &placeholder);
     QComboBox *addChoice(const char *key, const char *const *items, int count);
     void refill();
+    void tell(MessagePresenter::Kind kind, const QString &title, const QString &text);
 
     Mode dialogMode;
     ActiveClient *activeClient;

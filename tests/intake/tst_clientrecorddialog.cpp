@@ -132,6 +132,7 @@ private Q_SLOTS:
         calls.clear();
         context.scanning = false;
         context.presenter.messages.clear();
+        context.presenter.kinds.clear();
     }
 
     void textsByMode_data()
@@ -312,7 +313,8 @@ private Q_SLOTS:
 
     void partlyTypedHeightIsRefusedThenSavedOnceCorrected()
     {
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         QLineEdit *height = dialog.requiredFields().at(2);
         height->clear();
@@ -324,11 +326,10 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
-        BoxSeen box;
-        closeNextMessageBox(&box);
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
-        QVERIFY(box.seen);
-        QCOMPARE(box.text, QStringLiteral("Height must be a number from 30 to 250 cm."));
+        QCOMPARE(context.presenter.messages,
+                 QStringList{QStringLiteral("Check the intake|Height must be a number from 30 to 250 cm.")});
+        QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
         QVERIFY(!QFile::exists(dataFilePath(kFile)));
         QVERIFY(!active.hasClient());
         QVERIFY(calls.isEmpty());
@@ -381,7 +382,8 @@ private Q_SLOTS:
 
         active.name = QStringLiteral("PREVIOUS CLIENT");
         activeClientConcern() = QStringLiteral("previous concern");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         QLineEdit *edit = dialog.requiredFields().at(field);
         edit->setText(text); // as typed, or as an older record refills it
@@ -392,13 +394,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.tabs()->setCurrentIndex(5);
 
-        BoxSeen box;
-        closeNextMessageBox(&box);
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
 
-        QVERIFY(box.seen);
-        QCOMPARE(box.title, QStringLiteral("Check the intake"));
-        QCOMPARE(box.text, message);
+        QCOMPARE(context.presenter.messages, QStringList{QStringLiteral("Check the intake|") + message});
+        QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.tabs()->currentIndex(), 0);
@@ -433,7 +432,8 @@ private Q_SLOTS:
         QFETCH(QString, age);
         QFETCH(QString, height);
         QFETCH(QString, weight);
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
         typeRequired(dialog);
         dialog.requiredFields().at(1)->setText(age);
         dialog.requiredFields().at(2)->setText(height);
@@ -466,16 +466,15 @@ private Q_SLOTS:
         dialog.concernsField()->setPlainText(QStringLiteral("Headaches"));
         dialog.show();
 
-        BoxSeen box;
-        closeNextMessageBox(&box);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Client session\\] ")));
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
 
-        QVERIFY(box.seen);
-        QCOMPARE(box.title, QStringLiteral("Storage Error"));
-        QVERIFY2(box.text.contains(QStringLiteral("could not be saved")), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral("Could not create protected data directory")),
-                 qPrintable(box.text));
+        QCOMPARE(context.presenter.messages.size(), 1);
+        QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+        const QString box = context.presenter.messages.first();
+        QVERIFY2(box.startsWith(QStringLiteral("Storage Error|")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("could not be saved")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Could not create protected data directory")), qPrintable(box));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.requiredFields().at(0)->text(), QStringLiteral("  maria dela cruz "));
@@ -699,6 +698,16 @@ private Q_SLOTS:
         QVERIFY(box.seen);
         QCOMPARE(box.title, QStringLiteral("CDC screening weight chart"));
         QCOMPARE(box.text, ClientRecordDialog::weightChartText());
+    }
+
+    void weightChartGoesThroughTheWorkstationMessages()
+    {
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        dialog.show();
+        QTest::mouseClick(dialog.weightChartButton(), Qt::LeftButton);
+        QCOMPARE(context.presenter.messages,
+                 QStringList{QStringLiteral("CDC screening weight chart|") + ClientRecordDialog::weightChartText()});
+        QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Information});
     }
 
     void selectOrAdd_data()
