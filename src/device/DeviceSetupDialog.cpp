@@ -100,6 +100,10 @@ DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationCont
     connectSignals();
     onConnectionModeChanged();
     updateUsbLiveControls();
+    // The banner starts from the link as the window holds it: a dialog
+    // reopened while the device streams must not read DISCONNECTED.
+    if (m_connection)
+        updateConnectionBanner(m_connection->isConnected(), m_connection->statusMessage());
 }
 
 DeviceSetupDialog::~DeviceSetupDialog() = default;
@@ -505,6 +509,18 @@ void DeviceSetupDialog::updateConnectionBanner(bool connected, const QString &me
         m_useOnButton->setEnabled(false);
         m_useOffButton->setEnabled(false);
     }
+    updateLiveState();
+}
+
+void DeviceSetupDialog::startLiveStateFrom(const QString &programmedState)
+{
+    m_liveTracker.reset();
+    m_liveState = text(kStateUnknown);
+    if (!m_connected)
+        return;
+    // A reset tracker takes its first ON or OFF at once.
+    if (m_liveTracker.observe(programmedState, QDateTime::currentMSecsSinceEpoch()))
+        m_liveState = m_liveTracker.stableState();
     updateLiveState();
 }
 

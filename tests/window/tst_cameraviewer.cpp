@@ -89,6 +89,8 @@ private Q_SLOTS:
     void scanSoundSettingAtStart_data();
     void scanSoundSettingAtStart();
     void narrationCardBeforeAndAfterGuideCheck();
+    void voiceCardShowsStoredStateFromTheFirstPaint_data();
+    void voiceCardShowsStoredStateFromTheFirstPaint();
     void demoScanDrivesTheWorkspace();
     void openResultsWithoutScanAsksForOne();
     void functionElevenTogglesFullScreen();
@@ -376,7 +378,8 @@ void TestCameraViewer::consoleReportsFirstStateThenOnlyChanges()
     window.refreshClientContext();
     QCOMPARE(logLines(window).size(), 4);
 
-    // The mapping flips twice within 1.5 s: one DEVICE line for the first change.
+    // The mapping flips twice within 1.5 s: one DEVICE line now for the first
+    // change; the settled state follows when the quiet time ends.
     window.updateConsoleStatus(false, false, QStringLiteral("attention"));
     window.updateConsoleStatus(false, true, QStringLiteral("attention"));
     lines = logLines(window);
@@ -984,16 +987,17 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
         items << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
     QCOMPARE(items, (QStringList{"English=en", "Filipino=tl", "Cebuano=cb"}));
 
-    // Before the guide is set up the card shows its start state.
+    // Before the guide is set up the card already shows what the guide will:
+    // the missing pack, the voice switch (on by default) and the language.
     QVERIFY(!window.narrationGuide());
-    QCOMPARE(combo->currentText(), QStringLiteral("English"));
-    QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · READY"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
+    QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
     QAction *enable = nullptr;
     for (QAction *action : button->menu()->actions()) {
         if (action->text() == QStringLiteral("Enable Voice Guide"))
             enable = action;
     }
-    QVERIFY(enable && enable->isCheckable() && !enable->isChecked());
+    QVERIFY(enable && enable->isCheckable() && enable->isChecked() && !enable->isEnabled());
 
     // The welcome cue sets the guide up; this test folder holds no pack.
     QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), 5000);
@@ -1006,6 +1010,39 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
     // The first start without a stored language takes the Cebuano default.
     QCOMPARE(window.narrationGuide()->language(), QStringLiteral("cb"));
     QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
+}
+
+void TestCameraViewer::voiceCardShowsStoredStateFromTheFirstPaint_data()
+{
+    QTest::addColumn<QString>("storedLanguage");
+    QTest::addColumn<bool>("storedEnabled");
+    QTest::addColumn<QString>("shownLanguage");
+    QTest::newRow("Filipino, on") << "tagalog" << true << "Filipino";
+    QTest::newRow("English, muted") << "en" << false << "English";
+    QTest::newRow("Cebuano, muted") << "cb" << false << "Cebuano";
+}
+
+void TestCameraViewer::voiceCardShowsStoredStateFromTheFirstPaint()
+{
+    QFETCH(QString, storedLanguage);
+    QFETCH(bool, storedEnabled);
+    QFETCH(QString, shownLanguage);
+    QSettings().setValue(QStringLiteral("narration/language"), storedLanguage);
+    QSettings().setValue(QStringLiteral("narration/enabled"), storedEnabled);
+    {
+        CameraViewer window;
+        QVERIFY(!window.narrationGuide());
+        auto *combo = window.findChild<QComboBox *>(QStringLiteral("vornNarrationLanguageCombo"));
+        auto *button = window.findChild<QToolButton *>(QStringLiteral("vornNarrationButton"));
+        QCOMPARE(combo->currentText(), shownLanguage);
+        QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
+        for (QAction *action : button->menu()->actions()) {
+            if (action->text() == QStringLiteral("Enable Voice Guide"))
+                QCOMPARE(action->isChecked(), storedEnabled);
+        }
+    }
+    QSettings().remove(QStringLiteral("narration/language"));
+    QSettings().remove(QStringLiteral("narration/enabled"));
 }
 
 void TestCameraViewer::demoScanDrivesTheWorkspace()

@@ -569,6 +569,10 @@ void TestClinicTheme::localStyleSheets_data()
     QTest::newRow("near white goes") << "widget" << "background: #F7FDF8; border: 1px solid red;" << false;
     QTest::newRow("border only stays") << "widget" << "border: 1px solid #ffffff;" << true;
     QTest::newRow("dark background stays") << "widget" << "background: #123456;" << true;
+    QTest::newRow("orange tint that starts like white stays")
+        << "widget" << "QLabel { color:#9a3412; background:#fff4ed; border:1px solid #fdba8c; }" << true;
+    QTest::newRow("keyword whitesmoke is no white keyword") << "widget" << "background:whitesmoke;" << true;
+    QTest::newRow("white after a tint goes") << "widget" << "background: #fff4ed; border-color: #fff;" << false;
     QTest::newRow("label with text always goes") << "label" << "color: red;" << false;
     QTest::newRow("picture label keeps its sheet") << "picture" << "border: 2px solid red;" << true;
     QTest::newRow("picture label on white goes") << "picture" << "background: #fff;" << false;
