@@ -289,6 +289,18 @@ bool ClientSummaryCard::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+int ClientSummaryCard::textWidth(const QLabel *label)
+{
+    // As the label lays its text out: inside its margin, and with a framed
+    // or bordered label's default indent of half an "x".
+    int width = label->contentsRect().width() - 2 * label->margin();
+    if (label->indent() >= 0)
+        width -= label->indent();
+    else if (label->frameWidth() > 0 || label->contentsRect() != label->rect())
+        width -= label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    return width;
+}
+
 void ClientSummaryCard::fitLabel(QLabel *label)
 {
     if (!label || label->width() <= 0)
@@ -298,14 +310,15 @@ void ClientSummaryCard::fitLabel(QLabel *label)
         return;
     label->ensurePolished();
     const QFontMetrics metrics(label->font());
-    // n lines take (n - 1) line spacings and one full line height.
-    const int room = label->maximumHeight();
+    // n lines take (n - 1) line spacings and one full line height, inside
+    // the label's padding at its tallest.
+    const int room = label->maximumHeight() - (label->height() - label->contentsRect().height());
     const int lineSpacing = std::max(1, metrics.lineSpacing());
     const int lines = 1 + std::max(0, (room - metrics.height()) / lineSpacing);
     // The label's own word wrap measures a little differently from the
     // plain advance: check the result as the label lays it out, narrowing
     // the line and then dropping a line until it fits the room.
-    const int width = label->contentsRect().width();
+    const int width = textWidth(label);
     QString shown;
     bool fits = false;
     for (int count = lines; count >= 1 && !fits; --count) {

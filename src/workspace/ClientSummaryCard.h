@@ -49,6 +49,8 @@ public:
     // words per line, the last line elided by width ("…"), lines joined by
     // line feeds.
     static QString fitToLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines);
+    // The width a label lays its text out in.
+    static int textWidth(const QLabel *label);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
