@@ -230,6 +230,9 @@ void DeviceSetupDialog::buildLayout()
     m_banner->setObjectName(QStringLiteral("connectionBanner"));
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setMinimumHeight(36);
+    // The banner and the live state show their state in their own colours,
+    // which the theme's polisher would clear from a label on every show.
+    m_banner->setProperty(kPreserveLocalThemeProperty, true);
     grid->addWidget(m_banner, 2, 0, 1, 3);
     m_bannerCaption = roleLabel(kCaptionInitial, "caption", packets);
     m_bannerCaption->setObjectName(QStringLiteral("bannerCaption"));
@@ -273,6 +276,7 @@ void DeviceSetupDialog::buildLayout()
     m_liveStateLabel->setAlignment(Qt::AlignCenter);
     m_liveStateLabel->setMinimumHeight(34);
     m_liveStateLabel->setProperty("role", QStringLiteral("statusInfo"));
+    m_liveStateLabel->setProperty(kPreserveLocalThemeProperty, true);
     grid->addWidget(m_liveStateLabel, 7, 0, 1, 3);
     pageLayout->addWidget(packets);
 

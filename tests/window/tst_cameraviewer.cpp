@@ -7,13 +7,18 @@
 #include "WindowTestSupport.h"
 
 #include "charts/VornFrequencyBars.h"
+#include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
 #include "narration/OfflineNarrationGuide.h"
+#include "narration/OfflineVoiceGuideDialog.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/BoxMessagePresenter.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/ClientRecordDialog.h"
+#include "workspace/DisclaimerDialog.h"
 #include "workspace/FlowLayout.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
@@ -89,6 +94,8 @@ private Q_SLOTS:
     void scanSoundSettingAtStart_data();
     void scanSoundSettingAtStart();
     void narrationCardBeforeAndAfterGuideCheck();
+    void titlesAsTheOperatorReadsThem_data();
+    void titlesAsTheOperatorReadsThem();
     void voiceCardShowsStoredStateFromTheFirstPaint_data();
     void voiceCardShowsStoredStateFromTheFirstPaint();
     void demoScanDrivesTheWorkspace();
@@ -1010,6 +1017,57 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
     // The first start without a stored language takes the Cebuano default.
     QCOMPARE(window.narrationGuide()->language(), QStringLiteral("cb"));
     QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
+}
+
+void TestCameraViewer::titlesAsTheOperatorReadsThem_data()
+{
+    // No display name is set, so the toolkit appends nothing: each window
+    // carries its whole title itself.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    // %1: the clinic name the branding set at start-up.
+    QTest::newRow("main window") << "main"
+                                 << QString::fromUtf8("VORNEXA — %1 — Wellness Consultation Workspace v10.0.0");
+    QTest::newRow("new client record") << "new client" << "New wellness consultation";
+    QTest::newRow("edit client record") << "edit client" << "Edit client record";
+    QTest::newRow("consent checklist") << "consent" << "Client Wellness Consent Checklist";
+    QTest::newRow("device setup") << "device" << "Wellness device setup";
+    QTest::newRow("voice guide") << "voice" << "Offline Voice Guide";
+    QTest::newRow("message box") << "box" << "Scan in progress";
+}
+
+void TestCameraViewer::titlesAsTheOperatorReadsThem()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    CameraViewer main;
+    ActiveClient client;
+    QString shown;
+    if (window == QLatin1String("main")) {
+        title = title.arg(clinicName());
+        shown = main.windowTitle();
+    } else if (window == QLatin1String("new client") || window == QLatin1String("edit client")) {
+        ClientRecordDialog dialog(window == QLatin1String("new client") ? ClientRecordDialog::Mode::NewRecord
+                                                                        : ClientRecordDialog::Mode::Edit,
+                                  &client);
+        shown = dialog.windowTitle();
+    } else if (window == QLatin1String("consent")) {
+        shown = DisclaimerDialog().windowTitle();
+    } else if (window == QLatin1String("device")) {
+        VornConnection link;
+        shown = DeviceSetupDialog(&link, nullptr).windowTitle();
+    } else if (window == QLatin1String("voice")) {
+        OfflineNarrationGuide guide;
+        shown = OfflineVoiceGuideDialog(&guide).windowTitle();
+    } else {
+        ModalAnswerer answerer(QMessageBox::Ok);
+        BoxMessagePresenter boxes;
+        boxes.showMessage(MessagePresenter::Kind::Information, title, QStringLiteral("Finish the scan."), &main);
+        QCOMPARE(answerer.seen.size(), 1);
+        shown = answerer.seen.first().section(QStringLiteral(": "), 1);
+    }
+    QCOMPARE(shown, title);
 }
 
 void TestCameraViewer::voiceCardShowsStoredStateFromTheFirstPaint_data()

@@ -1,6 +1,9 @@
 #include "workspace/ClinicTheme.h"
 #include "workspace/DisclaimerDialog.h"
 
+#include "device/DeviceSetupDialog.h"
+#include "device/VornConnection.h"
+
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -109,6 +112,7 @@ private Q_SLOTS:
     void preservedButtonKeepsItsLargerMinimum();
     void shownDialogMinimumAgainstTheScreen_data();
     void shownDialogMinimumAgainstTheScreen();
+    void deviceBannerKeepsItsOrangeWhenShown();
 };
 
 void TestClinicTheme::initTestCase()
@@ -871,6 +875,24 @@ void TestClinicTheme::shownDialogMinimumAgainstTheScreen()
     if (!preserve) {
         QVERIFY(dialog.width() <= 768);
         QVERIFY(dialog.height() <= 552);
+    }
+}
+
+void TestClinicTheme::deviceBannerKeepsItsOrangeWhenShown()
+{
+    // The disconnected banner's tint "#fff4ed" starts like white "#fff": the
+    // polisher must not take it for white on any show.
+    VornConnection link;
+    DeviceSetupDialog dialog(&link, nullptr);
+    auto *banner = dialog.findChild<QLabel *>(QStringLiteral("connectionBanner"));
+    QVERIFY(banner);
+    for (int shown = 0; shown < 2; ++shown) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(banner->styleSheet().contains(QLatin1String("#fff4ed")));
+        const QImage image = banner->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, 4).name(), QStringLiteral("#fff4ed"));
+        dialog.hide();
     }
 }
 
