@@ -2,6 +2,7 @@
 
 #include "storage/Branding.h"
 #include "workspace/WorkspaceConstants.h"
+#include "workspace/WorkspaceWidgets.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
@@ -66,6 +68,10 @@ constexpr const char *NearWhiteColours[] = {
     "#fff", "#ffffff", "#fefefe", "#fdfdfd", "#f9f9f9", "#f5fff7", "#f7fdf8", "#f0f9f4", "#f1f8e9", "#e8f5e9",
 };
 constexpr const char *WhiteKeywords[] = {"background:white", "background: white"};
+
+// Marks a button-box button whose icon was already given the fill's white
+// (private to the polisher).
+constexpr char IconOnFillProperty[] = "_clinic_icon_on_fill";
 
 // The minimum size a widget under preserveLocalTheme had before the style
 // sheet first polished it (private to the polisher).
@@ -215,6 +221,19 @@ void polishPushButton(QPushButton *button)
         const QIcon icon = actionIconForText(trimmed);
         if (!icon.isNull())
             button->setIcon(icon);
+    }
+
+    // A button box gives its buttons the style's icons, drawn for a light
+    // face; on a filled button (white text on a dark colour) the icon takes
+    // the text's white, once.
+    const QString variant = button->property(C::PropertyVariant).toString();
+    const bool filled = variant == QLatin1String("primary") || variant == QLatin1String("success")
+                        || variant == QLatin1String("danger");
+    if (filled && qobject_cast<QDialogButtonBox *>(button->parentWidget()) && !button->icon().isNull()
+        && !button->property(IconOnFillProperty).toBool()) {
+        button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(C::FilledButtonIconColor)),
+                                                   C::ButtonIconSize));
+        button->setProperty(IconOnFillProperty, true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 // Small helpers the main window's cards share.
 
+#include <QColor>
 #include <QIcon>
 #include <QSize>
 #include <QString>

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void shownDialogMinimumAgainstTheScreen_data();
     void shownDialogMinimumAgainstTheScreen();
     void deviceBannerKeepsItsOrangeWhenShown();
+    void filledButtonBoxIconsTakeTheTextWhite_data();
+    void filledButtonBoxIconsTakeTheTextWhite();
 };
 
 void TestClinicTheme::initTestCase()
@@ -894,6 +897,43 @@ void TestClinicTheme::deviceBannerKeepsItsOrangeWhenShown()
         QCOMPARE(image.pixelColor(image.width() / 2, 4).name(), QStringLiteral("#fff4ed"));
         dialog.hide();
     }
+}
+
+void TestClinicTheme::filledButtonBoxIconsTakeTheTextWhite_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("inBox");
+    QTest::addColumn<bool>("white");
+    QTest::newRow("primary in a button box") << "primary" << true << true;
+    QTest::newRow("danger in a button box") << "danger" << true << true;
+    QTest::newRow("secondary in a button box keeps its icon") << "secondary" << true << false;
+    QTest::newRow("primary outside a box keeps its icon") << "primary" << false << false;
+}
+
+void TestClinicTheme::filledButtonBoxIconsTakeTheTextWhite()
+{
+    QFETCH(QString, variant);
+    QFETCH(bool, inBox);
+    QFETCH(bool, white);
+    // An olive icon, as the style draws its dialog icons.
+    QPixmap olive(17, 17);
+    olive.fill(QColor(QStringLiteral("#6B6B1F")));
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *box = new QDialogButtonBox(&dialog);
+    layout->addWidget(box);
+    auto *button = new QPushButton(QIcon(olive), QStringLiteral("OK"));
+    button->setProperty("variant", variant);
+    if (inBox)
+        box->addButton(button, QDialogButtonBox::AcceptRole);
+    else
+        layout->addWidget(button);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.hide();
+    dialog.show(); // polished again: tinted once, still white
+    const QImage icon = button->icon().pixmap(17, 17).toImage();
+    QCOMPARE(icon.pixelColor(8, 8).name(), white ? QStringLiteral("#ffffff") : QStringLiteral("#6b6b1f"));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestClinicTheme)

@@ -2,6 +2,7 @@
 
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
+#include "workspace/session/SessionLogging.h"
 
 #include <QJsonDocument>
 
@@ -71,6 +72,13 @@ bool ScanResultRecord::prependToHistory(const QJsonObject &record, QString *erro
     QString loadError;
     const QJsonDocument stored = loadProtectedJson(key(kHistoryFile), &loadError);
     const QJsonArray history = stored.isArray() ? stored.array() : QJsonArray();
-    return saveProtectedJson(key(kHistoryFile), QJsonDocument(prepended(history, record, kHistoryLimit)),
-                             error, true);
+    QString saveError;
+    if (!saveProtectedJson(key(kHistoryFile), QJsonDocument(prepended(history, record, kHistoryLimit)), &saveError,
+                           true)) {
+        qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << saveError;
+        if (error)
+            *error = saveError;
+        return false;
+    }
+    return true;
 }
