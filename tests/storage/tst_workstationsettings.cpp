@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -195,6 +196,9 @@ private Q_SLOTS:
                 [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
             loadWorkstationSettings();
             qInstallMessageHandler(previous);
+            // The keyring logs its own steps; the settings' word is the one
+            // this test reads.
+            warnings = warnings.filter(QRegularExpression(QStringLiteral("^\\[Settings\\] ")));
             QCOMPARE(warnings, QStringList{QStringLiteral(
                                    "[Settings] The desktop keyring is not available; api_key remain in config.json.")});
             return;
