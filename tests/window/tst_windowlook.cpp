@@ -8,6 +8,10 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 
+#include "device/DeviceSetupDialog.h"
+#include "device/VornConnection.h"
+#include "narration/OfflineNarrationGuide.h"
+#include "narration/OfflineVoiceGuideDialog.h"
 #include "storage/ClientIntakeRecord.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClientSummaryCard.h"
@@ -21,7 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QLineEdit>
 #include <QTest>
+#include <QUdpSocket>
 
 namespace {
 
@@ -75,6 +81,8 @@ private Q_SLOTS:
     void windowThroughTheSession_data();
     void windowThroughTheSession();
     void buttonsLookDisabledWhenDisabled();
+    void deviceSetupColdAndReopenedOnALiveDevice();
+    void voiceGuideDialog();
     void namesInEastAsianScriptsShowAsGlyphs_data();
     void namesInEastAsianScriptsShowAsGlyphs();
 
@@ -226,6 +234,65 @@ void TestWindowLook::buttonsLookDisabledWhenDisabled()
                                 .arg(changed)
                                 .arg(enabled.width() * enabled.height())));
     }
+}
+
+namespace {
+
+void saveShot(QWidget *widget, const QString &name)
+{
+    const QString path = QStringLiteral(VORNEXA_TEST_BIN_DIR "/windowlook-%1-%2.png").arg(sizeName(), name);
+    if (widget->grab().save(path))
+        qInfo().noquote() << "Saved" << QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
+{
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
+
+    VornConnection link;
+    {
+        DeviceSetupDialog cold(&link, nullptr);
+        cold.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cold));
+        QTest::qWait(200);
+        saveShot(&cold, QStringLiteral("device-setup-cold"));
+        QCOMPARE(cold.findChild<QLabel *>(QStringLiteral("connectionBanner"))->text(),
+                 QString::fromUtf8("\u25CF  DISCONNECTED"));
+    }
+
+    // The window's link streams; the dialog opened again shows it.
+    QVERIFY(link.openFromSettings(endpoint));
+    QUdpSocket device;
+    device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
+    QTRY_VERIFY(link.isConnected());
+    DeviceSetupDialog reopened(&link, nullptr);
+    reopened.startLiveStateFrom(QStringLiteral("on"));
+    reopened.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+    QCOMPARE(reopened.findChild<QLabel *>(QStringLiteral("connectionBanner"))->text(),
+             QString::fromUtf8("\u25CF  CONNECTED \u00B7 TRANSPORT OPEN"));
+    device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
+    QTRY_VERIFY(!reopened.findChild<QLineEdit *>(QStringLiteral("livePacketEdit"))->text().isEmpty());
+    QTest::qWait(200);
+    saveShot(&reopened, QStringLiteral("device-setup-reopened"));
+}
+
+void TestWindowLook::voiceGuideDialog()
+{
+    OfflineNarrationGuide guide;
+    OfflineVoiceGuideDialog dialog(&guide);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);
+    saveShot(&dialog, QStringLiteral("voice-guide"));
+    const QStringList problems = cutOffTexts(&dialog);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestWindowLook::namesInEastAsianScriptsShowAsGlyphs_data()
