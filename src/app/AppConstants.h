@@ -7,7 +7,6 @@
 namespace app {
 
 // Application identity: these names fix the per-user folders and settings.
-inline const QString displayName = QStringLiteral("VORNEXA");
 inline const QString windowIconResource = QStringLiteral(":/branding/vornexa.png");
 inline const QString organizationName = QStringLiteral("Halcyrentix");
 inline const QString organizationDomain = QStringLiteral("halcyrentix.example");

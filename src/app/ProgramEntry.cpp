@@ -36,7 +36,8 @@ namespace {
 
 void applyApplicationIdentity()
 {
-    QApplication::setApplicationDisplayName(app::displayName);
+    // No display name: the toolkit would append it to every title. Every
+    // window and box sets its own title instead.
     QApplication::setWindowIcon(QIcon(app::windowIconResource));
     QCoreApplication::setOrganizationName(app::organizationName);
     QCoreApplication::setOrganizationDomain(app::organizationDomain);

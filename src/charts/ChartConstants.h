@@ -29,6 +29,8 @@ inline constexpr int kPanelTargetEveryTicks = 4;
 inline constexpr double kPanelLevelEase = 0.17;
 inline constexpr int kPanelMinimumHeight = 170;
 inline constexpr int kWelcomeDescriptionMinCardHeight = 225;
+// The darker band behind the welcome card's two top captions (px).
+inline constexpr int kWelcomeCaptionBandHeight = 56;
 
 // Live activity chart.
 inline constexpr int kActivitySampleIntervalMs = 160;

@@ -755,6 +755,14 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawRoundedRect(inset, 17, 17);
+    // The two captions at the top sit on the photograph: a band of the same
+    // shade behind them keeps them readable over a bright picture.
+    QLinearGradient captionBand(card.topLeft(), card.topLeft() + QPointF(0, kWelcomeCaptionBandHeight));
+    captionBand.setColorAt(0.0, QColor(3, 18, 11, 150));
+    captionBand.setColorAt(0.6, QColor(3, 18, 11, 130));
+    captionBand.setColorAt(1.0, QColor(3, 18, 11, 0));
+    painter.setBrush(captionBand);
+    painter.drawRoundedRect(inset, 17, 17);
 
     const double w = width();
     const QFont base = font();

@@ -34,6 +34,8 @@ inline const char kChooseConnect[] = "Choose Connect / refresh to open the selec
 inline const char kNoEndpoint[] = "Select a device or enter a connection endpoint.";
 inline const char kNoService[] = "The VORN USB service is unavailable.";
 
+// The theme leaves the local style sheet of a widget with this property set.
+inline const char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
 inline const char kLiveWaiting[] = "LIVE STATE \u00B7 WAITING";
 inline const char kLiveOn[] = "LIVE STATE \u00B7 ON";
 inline const char kLiveOff[] = "LIVE STATE \u00B7 OFF";

@@ -101,6 +101,10 @@ DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationCont
     connectSignals();
     onConnectionModeChanged();
     updateUsbLiveControls();
+    // The banner starts from the link as the window holds it: a dialog
+    // reopened while the device streams must not read DISCONNECTED.
+    if (m_connection)
+        updateConnectionBanner(m_connection->isConnected(), m_connection->statusMessage());
 }
 
 DeviceSetupDialog::~DeviceSetupDialog() = default;
@@ -227,6 +231,9 @@ void DeviceSetupDialog::buildLayout()
     m_banner->setObjectName(QStringLiteral("connectionBanner"));
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setMinimumHeight(36);
+    // The banner and the live state show their state in their own colours,
+    // which the theme's polisher would clear from a label on every show.
+    m_banner->setProperty(kPreserveLocalThemeProperty, true);
     grid->addWidget(m_banner, 2, 0, 1, 3);
     m_bannerCaption = roleLabel(kCaptionInitial, "caption", packets);
     m_bannerCaption->setObjectName(QStringLiteral("bannerCaption"));
@@ -270,6 +277,7 @@ void DeviceSetupDialog::buildLayout()
     m_liveStateLabel->setAlignment(Qt::AlignCenter);
     m_liveStateLabel->setMinimumHeight(34);
     m_liveStateLabel->setProperty("role", QStringLiteral("statusInfo"));
+    m_liveStateLabel->setProperty(kPreserveLocalThemeProperty, true);
     grid->addWidget(m_liveStateLabel, 7, 0, 1, 3);
     pageLayout->addWidget(packets);
 
@@ -506,6 +514,18 @@ void DeviceSetupDialog::updateConnectionBanner(bool connected, const QString &me
         m_useOnButton->setEnabled(false);
         m_useOffButton->setEnabled(false);
     }
+    updateLiveState();
+}
+
+void DeviceSetupDialog::startLiveStateFrom(const QString &programmedState)
+{
+    m_liveTracker.reset();
+    m_liveState = text(kStateUnknown);
+    if (!m_connected)
+        return;
+    // A reset tracker takes its first ON or OFF at once.
+    if (m_liveTracker.observe(programmedState, QDateTime::currentMSecsSinceEpoch()))
+        m_liveState = m_liveTracker.stableState();
     updateLiveState();
 }
 

@@ -43,6 +43,11 @@ public:
     // ports unless replaced; an empty function restores them).
     static void setSerialPortLister(std::function<QStringList()> lister);
 
+    // Starts the live state from the workstation's own debounced state
+    // ("on", "off" or "unknown"), so a dialog reopened on a streaming device
+    // shows that state with the first packet instead of detecting afresh.
+    void startLiveStateFrom(const QString &programmedState);
+
     // After the dialog closed (accepted or rejected): reopens the stored
     // endpoint or closes a trial link, and confirms a save.
     void finishAfterClose();

@@ -1,9 +1,12 @@
 #include "narration/GuidanceController.h"
 
 #include "narration/NarrationConstants.h"
+#include "narration/NarrationPackManifest.h"
+#include "narration/NarrationSettings.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/ResultNarration.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 GuidanceController::GuidanceController(const QString &defaultLanguageWord, QObject *parent)
@@ -29,6 +32,29 @@ OfflineNarrationGuide *GuidanceController::ensureGuide()
         m_guide->setLanguage(languageForWord(m_defaultLanguageWord));
     wireGuide();
     return m_guide;
+}
+
+VoiceCardState GuidanceController::voiceCardState()
+{
+    VoiceCardState state;
+    if (m_guide) {
+        state.packValid = m_guide->isPackValid();
+        state.enabled = m_guide->isEnabled();
+        state.language = m_guide->language();
+        return state;
+    }
+    if (!m_packChecked) {
+        m_packValid = verifyNarrationPack(QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder)
+                          .valid;
+        m_packChecked = true;
+    }
+    const QSettings settings;
+    state.packValid = m_packValid;
+    state.enabled = settings.value(narration::enabledSetting, true).toBool();
+    state.language = settings.contains(narration::languageSetting)
+                         ? normalizeNarrationLanguage(settings.value(narration::languageSetting).toString())
+                         : languageForWord(m_defaultLanguageWord);
+    return state;
 }
 
 bool GuidanceController::adoptGuide(OfflineNarrationGuide *guide)

@@ -22,6 +22,15 @@ struct GuidanceSituation
     QString programmedState;
 };
 
+// What the voice card shows: the pack's check, the voice switch and the
+// guide language ("en", "tl", "cb").
+struct VoiceCardState
+{
+    bool packValid = false;
+    bool enabled = true;
+    QString language;
+};
+
 // The main window's spoken guidance: it makes the offline guide when first
 // needed (its pack check reads every clip), plays the automatic cues, the
 // language choice and the narration of the current state or result, and
@@ -41,6 +50,10 @@ public:
     // Uses this guide (made by the caller) instead of making one; taken
     // over. Only before a guide is made.
     bool adoptGuide(OfflineNarrationGuide *guide);
+    // The guide's state, or before the guide is made the stored switch and
+    // language and the pack's own check (made once), so the card is right
+    // from the first paint while the player starts later.
+    VoiceCardState voiceCardState();
     // Nothing is playing (true without a guide).
     bool isIdle() const;
 
@@ -72,4 +85,6 @@ private:
 
     QString m_defaultLanguageWord;
     OfflineNarrationGuide *m_guide = nullptr;
+    bool m_packChecked = false;
+    bool m_packValid = false;
 };

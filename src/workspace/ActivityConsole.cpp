@@ -5,12 +5,14 @@
 #include "workspace/session/ScannerStatus.h"
 
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace C = MainWindowConstants;
@@ -28,6 +30,10 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("vornActivityConsole"));
+    m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    connect(m_settleTimer, &QTimer::timeout, this, &ActivityConsole::logSettledState);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(88);
     auto *box = new QVBoxLayout(this);
@@ -47,6 +53,12 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     m_log = new QPlainTextEdit(this);
     m_log->setObjectName(QStringLiteral("vornActivityLog"));
     m_log->setReadOnly(true);
+    // Fixed-width, so the padded tags line up as a column; the sheet keeps
+    // its size.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(font().pointSizeF());
+    m_log->setFont(fixed);
     m_log->setFocusPolicy(Qt::NoFocus);
     m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -89,6 +101,7 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
         append(QStringLiteral("DEVICE"), mappingConfigured
                                              ? QStringLiteral("Programmed device state: %1").arg(stateText.toUpper())
                                              : QStringLiteral("ON/OFF packet mapping requires setup"));
+        m_loggedState = stateText;
         append(QStringLiteral("CLIENT"), clientName.isEmpty()
                                              ? QStringLiteral("No client selected; session is standing by")
                                              : QStringLiteral("Client profile loaded: %1").arg(clientName));
@@ -100,13 +113,17 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
                                                : QStringLiteral("VORN USB connection lost; scanner placed on standby"));
         }
         if (stateText != m_lastState) {
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            const qint64 now = m_clock();
             if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::DeviceStateLogQuietMs) {
-                append(QStringLiteral("DEVICE"),
-                       mappingConfigured
-                           ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
-                           : QStringLiteral("ON/OFF packet mapping is not configured"));
-                m_lastStateLogMs = now;
+                m_settleTimer->stop();
+                logState(stateText, mappingConfigured, now);
+            } else {
+                // A flip within the quiet time: no line now, but the state
+                // it settles on is logged when the time ends.
+                m_heldState = stateText;
+                m_heldMappingConfigured = mappingConfigured;
+                if (!m_settleTimer->isActive())
+                    m_settleTimer->start(int(m_lastStateLogMs + C::DeviceStateLogQuietMs - now));
             }
         }
         if (clientKey != m_lastClientKey) {
@@ -128,6 +145,33 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
     const ScanPhase scanPhase = ScannerStatus::phaseFromName(phase);
     m_stateLabel->setText(ScannerStatus::consoleText(connected, scanPhase));
     setDynamicProperty(m_stateLabel, C::PropConsoleState, ScannerStatus::consoleState(connected, scanPhase));
+}
+
+void ActivityConsole::logState(const QString &stateText, bool mappingConfigured, qint64 now)
+{
+    append(QStringLiteral("DEVICE"), mappingConfigured
+                                         ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
+                                         : QStringLiteral("ON/OFF packet mapping is not configured"));
+    m_loggedState = stateText;
+    m_heldState.clear();
+    m_lastStateLogMs = now;
+}
+
+void ActivityConsole::logSettledState()
+{
+    m_settleTimer->stop();
+    if (m_heldState.isEmpty())
+        return;
+    if (m_heldState == m_loggedState) {
+        m_heldState.clear();
+        return;
+    }
+    logState(m_heldState, m_heldMappingConfigured, m_clock());
+}
+
+void ActivityConsole::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
 }
 
 void ActivityConsole::scrollToNewest()

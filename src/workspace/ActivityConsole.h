@@ -2,9 +2,12 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QTime;
+class QTimer;
 
 // The "SYSTEM ACTIVITY" console: the operator's event record, one line per
 // event, and the link state label in its header. It reports the workstation
@@ -30,10 +33,20 @@ public:
     // Keeps the newest event in view after the console changed size.
     void scrollToNewest();
 
+    // State changes within the quiet time after a logged one are held; when
+    // the time ends the latest is logged once if it differs from the last
+    // logged state, so the log's last word is the settled state.
+    void logSettledState();
+    // The wall clock in milliseconds that the quiet time is measured on.
+    void setClock(std::function<qint64()> clock);
+    QTimer *settleTimer() const { return m_settleTimer; }
+
     // "[HH:mm:ss]  TAG       message" (tag upper-cased, cut and padded to 8).
     static QString activityLogLine(const QTime &time, const QString &tag, const QString &message);
 
 private:
+    void logState(const QString &stateText, bool mappingConfigured, qint64 now);
+
     QPlainTextEdit *m_log = nullptr;
     QLabel *m_stateLabel = nullptr;
     bool m_reported = false;
@@ -41,4 +54,11 @@ private:
     QString m_lastState;
     QString m_lastClientKey;
     qint64 m_lastStateLogMs = 0;
+    // The state of the last DEVICE line, and the one held for the end of
+    // the quiet time.
+    QString m_loggedState;
+    QString m_heldState;
+    bool m_heldMappingConfigured = false;
+    QTimer *m_settleTimer = nullptr;
+    std::function<qint64()> m_clock;
 };

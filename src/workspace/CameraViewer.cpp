@@ -126,6 +126,9 @@ CameraViewer::CameraViewer(QWidget *parent)
     buildClientWellnessClipsBox();
     placeDeviceActionButton();
     updateScannerSoundButton();
+    // The voice card shows the stored voice state from the first paint; the
+    // guide and its player come later.
+    updateNarrationVoiceState(false);
     connectSignals();
     connectScanSession();
 
@@ -354,7 +357,7 @@ void CameraViewer::startTimersAndCues()
     // The guide checks every clip of its pack and opens the media player, a
     // few hundred milliseconds of work: it is set up for the welcome cue, or
     // earlier when a narration control is used, never before the window is
-    // on screen. Until then the narration card keeps its start texts.
+    // on screen. Until then the narration card shows the stored state.
     QTimer::singleShot(C::WelcomeCueDelayMs, this, [this] {
         ensureNarrationGuide();
         playGuidanceCue(QStringLiteral("app_ready"));
@@ -578,6 +581,7 @@ void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 void CameraViewer::openDeviceSetup()
 {
     DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, m_context.get(), this, [this](DeviceSetupDialog &dialog) {
+        dialog.startLiveStateFrom(m_session->programmedState());
         connect(&dialog, &DeviceSetupDialog::demoModeChosen, m_sessionController,
                 &ScanSessionController::applyDemoMode);
         connect(&dialog, &DeviceSetupDialog::setupSaved, m_sessionController,
@@ -845,9 +849,10 @@ void CameraViewer::updateWorkflowIndicators()
 
 void CameraViewer::updateNarrationVoiceState(bool speaking)
 {
-    OfflineNarrationGuide *guide = m_guidance->guide();
-    m_scannerWorkspace->showNarrationState(guide, guide && guide->isPackValid(), guide && guide->isEnabled(), speaking,
-                                           guide ? guide->language() : QString(),
+    // Before the guide is made the card shows the stored switch and language
+    // and the pack's check, never start-up defaults.
+    const VoiceCardState voice = m_guidance->voiceCardState();
+    m_scannerWorkspace->showNarrationState(true, voice.packValid, voice.enabled, speaking, voice.language,
                                            QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
 }
 

@@ -5,10 +5,12 @@
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,6 +111,8 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     m_concernValue->setMaximumHeight(40);
     m_goalValue = makeLabel(QString(), QString(), this);
     m_goalValue->setMaximumHeight(40);
+    for (QLabel *value : {m_nameValue, m_concernValue, m_goalValue})
+        value->installEventFilter(this);
 
     m_grid = new QGridLayout;
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -239,42 +243,90 @@ void ClientSummaryCard::rebuildGrid(int sizeClass)
     m_grid->activate();
 }
 
+QString ClientSummaryCard::fitToLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines)
+{
+    QString rest = text.simplified();
+    if (rest.isEmpty() || width <= 0)
+        return rest;
+    QStringList lines;
+    // Whole words fill every line but the last; whatever remains goes on the
+    // last line, elided by its pixel width, so no line is wider than the
+    // label and no glyph is cut.
+    while (lines.size() < maxLines - 1 && metrics.horizontalAdvance(rest) > width) {
+        int cut = -1;
+        for (int space = rest.indexOf(QLatin1Char(' ')); space > 0; space = rest.indexOf(QLatin1Char(' '), space + 1)) {
+            if (metrics.horizontalAdvance(rest.left(space)) > width)
+                break;
+            cut = space;
+        }
+        if (cut < 0)
+            break; // a first word wider than the line
+        lines << rest.left(cut);
+        rest = rest.mid(cut + 1);
+    }
+    lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
 void ClientSummaryCard::fitTexts()
 {
-    // The name, concern and goal cells have room for a line or a few; a text
-    // that needs more ends in "…" at a word instead of being cut off.
-    for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue}) {
-        if (!label || label->width() <= 0)
-            continue;
-        const QString full = label->property(C::PropFullText).toString();
-        if (full.isEmpty())
-            continue;
-        const QFontMetrics metrics(label->font());
-        const int width = label->contentsRect().width();
-        const int height = label->maximumHeight();
-        const auto fits = [&](const QString &text) {
-            return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() <= height;
-        };
-        if (fits(full)) {
-            if (label->text() != full)
-                label->setText(full);
-            continue;
-        }
-        const QStringList words = full.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        int low = 0;
-        int high = words.size() - 1;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            if (fits(QStringList(words.mid(0, middle)).join(QLatin1Char(' ')) + QStringLiteral("…")))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        QString shown = QStringList(words.mid(0, std::max(low, 1))).join(QLatin1Char(' ')) + QStringLiteral("…");
-        // One long word: cut it by characters.
-        while (shown.size() > 2 && !fits(shown))
-            shown = shown.left(shown.size() - 2) + QStringLiteral("…");
-        if (label->text() != shown)
-            label->setText(shown);
+    // The name, concern and goal cells have room for a line or a few (their
+    // maximum heights); a text that needs more ends in "…" where the last
+    // line runs out of width. The full text stays in the tooltip.
+    for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue})
+        fitLabel(label);
+}
+
+bool ClientSummaryCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // A new text moves the grid's columns, so a value fitted to its old
+    // width is fitted again to the width it was given.
+    if (event->type() == QEvent::Resize) {
+        auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            fitLabel(qobject_cast<QLabel *>(watched));
     }
+    return QFrame::eventFilter(watched, event);
+}
+
+int ClientSummaryCard::textWidth(const QLabel *label)
+{
+    // As the label lays its text out: inside its margin, and with a framed
+    // or bordered label's default indent of half an "x".
+    int width = label->contentsRect().width() - 2 * label->margin();
+    if (label->indent() >= 0)
+        width -= label->indent();
+    else if (label->frameWidth() > 0 || label->contentsRect() != label->rect())
+        width -= label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    return width;
+}
+
+void ClientSummaryCard::fitLabel(QLabel *label)
+{
+    if (!label || label->width() <= 0)
+        return;
+    const QString full = label->property(C::PropFullText).toString();
+    if (full.isEmpty())
+        return;
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    // n lines take (n - 1) line spacings and one full line height, inside
+    // the label's padding at its tallest.
+    const int room = label->maximumHeight() - (label->height() - label->contentsRect().height());
+    const int lineSpacing = std::max(1, metrics.lineSpacing());
+    const int lines = 1 + std::max(0, (room - metrics.height()) / lineSpacing);
+    // The label's own word wrap measures a little differently from the
+    // plain advance: check the result as the label lays it out, narrowing
+    // the line and then dropping a line until it fits the room.
+    const int width = textWidth(label);
+    QString shown;
+    bool fits = false;
+    for (int count = lines; count >= 1 && !fits; --count) {
+        for (int narrower = 0; narrower <= 8 && !fits; narrower += 2) {
+            shown = fitToLines(full, metrics, width - narrower, count);
+            fits = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, shown).height() <= room;
+        }
+    }
+    if (label->text() != shown)
+        label->setText(shown);
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QFontMetrics;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -44,9 +45,19 @@ public:
     // First letter of the first word, plus that of the last word when there
     // are two or more; "—" for an empty name.
     static QString clientInitials(const QString &name);
+    // The text in at most maxLines lines of the given pixel width: whole
+    // words per line, the last line elided by width ("…"), lines joined by
+    // line feeds.
+    static QString fitToLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines);
+    // The width a label lays its text out in.
+    static int textWidth(const QLabel *label);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildGrid(int sizeClass);
+    void fitLabel(QLabel *label);
 
     QLabel *m_avatar = nullptr;
     QLabel *m_subtitle = nullptr;

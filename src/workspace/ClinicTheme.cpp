@@ -2,6 +2,7 @@
 
 #include "storage/Branding.h"
 #include "workspace/WorkspaceConstants.h"
+#include "workspace/WorkspaceWidgets.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
@@ -59,11 +62,16 @@ constexpr const char *LightPaletteReplacements[][2] = {
     {"#55717D", "#91AA96"}, {"#A6DDE2", "#D6EAD7"}, {"#29404A", "#DDE7DD"}, {"#18313B", "#294A35"},
 };
 
-// Local backgrounds that give way to the theme (lower-case).
-constexpr const char *NearWhiteMarkers[] = {
-    "#fff",    "#fefefe", "#fdfdfd", "#f9f9f9", "#f5fff7",          "#f7fdf8",
-    "#f0f9f4", "#f1f8e9", "#e8f5e9", "background:white", "background: white",
+// Local backgrounds that give way to the theme (lower-case), each a whole
+// colour token: "#fff4ed" is an orange tint, not white.
+constexpr const char *NearWhiteColours[] = {
+    "#fff", "#ffffff", "#fefefe", "#fdfdfd", "#f9f9f9", "#f5fff7", "#f7fdf8", "#f0f9f4", "#f1f8e9", "#e8f5e9",
 };
+constexpr const char *WhiteKeywords[] = {"background:white", "background: white"};
+
+// Marks a button-box button whose icon was already given the fill's white
+// (private to the polisher).
+constexpr char IconOnFillProperty[] = "_clinic_icon_on_fill";
 
 // The minimum size a widget under preserveLocalTheme had before the style
 // sheet first polished it (private to the polisher).
@@ -214,6 +222,19 @@ void polishPushButton(QPushButton *button)
         if (!icon.isNull())
             button->setIcon(icon);
     }
+
+    // A button box gives its buttons the style's icons, drawn for a light
+    // face; on a filled button (white text on a dark colour) the icon takes
+    // the text's white, once.
+    const QString variant = button->property(C::PropertyVariant).toString();
+    const bool filled = variant == QLatin1String("primary") || variant == QLatin1String("success")
+                        || variant == QLatin1String("danger");
+    if (filled && qobject_cast<QDialogButtonBox *>(button->parentWidget()) && !button->icon().isNull()
+        && !button->property(IconOnFillProperty).toBool()) {
+        button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(C::FilledButtonIconColor)),
+                                                   C::ButtonIconSize));
+        button->setProperty(IconOnFillProperty, true);
+    }
 }
 
 } // namespace
@@ -269,15 +290,8 @@ void ClinicTheme::polishWidget(QObject *object)
     if (window)
         clearStyleSheet(widget);
 
-    const QString local = widget->styleSheet().toLower();
-    if (local.contains(QLatin1String("background"))) {
-        for (const char *marker : NearWhiteMarkers) {
-            if (local.contains(QLatin1String(marker))) {
-                widget->setStyleSheet(QString());
-                break;
-            }
-        }
-    }
+    if (setsNearWhiteBackground(widget->styleSheet()))
+        widget->setStyleSheet(QString());
 
     if (QLayout *layout = widget->layout())
         capLayout(layout, window);
@@ -336,6 +350,31 @@ QPalette clinicPalette(const QPalette &base)
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
     return palette;
+}
+
+bool setsNearWhiteBackground(const QString &styleSheet)
+{
+    const QString local = styleSheet.toLower();
+    if (!local.contains(QLatin1String("background")))
+        return false;
+    static const QRegularExpression colourToken(QStringLiteral("#[0-9a-z]+"));
+    QRegularExpressionMatchIterator tokens = colourToken.globalMatch(local);
+    while (tokens.hasNext()) {
+        const QString token = tokens.next().captured(0);
+        for (const char *white : NearWhiteColours) {
+            if (token == QLatin1String(white))
+                return true;
+        }
+    }
+    for (const char *keyword : WhiteKeywords) {
+        const QLatin1String needle(keyword);
+        for (int at = local.indexOf(needle); at >= 0; at = local.indexOf(needle, at + 1)) {
+            const int end = at + needle.size();
+            if (end >= local.size() || !local.at(end).isLetterOrNumber())
+                return true;
+        }
+    }
+    return false;
 }
 
 QString chooseClinicFontFamily(const QStringList &installed, const QString &fallback)

@@ -82,6 +82,11 @@ QPalette clinicPalette(const QPalette &base = QPalette());
 // The first preferred family found in installed (case-insensitive), else
 // fallback.
 QString chooseClinicFontFamily(const QStringList &installed, const QString &fallback);
+
+// Whether a local style sheet sets a white or near-white background (whole
+// colour tokens such as "#fff" or "#fefefe", or the keyword white), which the
+// polisher clears so that the theme shows.
+bool setsNearWhiteBackground(const QString &styleSheet);
 // The six joined sheet blocks as written, before any colour replacement.
 QString clinicStyleSheetBlocks();
 // Turns the dark reference colours of the sheet blocks into the light palette.

@@ -143,6 +143,8 @@ inline constexpr char ToolsMenuSheet[] =
 
 // Icons on the dark scanner panel.
 inline constexpr char PanelIconColor[] = "#D7ECDD";
+// Icons on the dark green primary buttons, in their text colour.
+inline constexpr char PrimaryButtonIconColor[] = "#FFFFFF";
 
 inline constexpr char CameraLabelSheet[] =
     "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }";

@@ -5,6 +5,7 @@
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +43,10 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     };
 
     m_newClient = new QPushButton(QStringLiteral("New Client"), this);
-    m_newClient->setIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24));
+    // The drawn icon is dark green: on the card's dark green button it is
+    // shown in the button's white text colour.
+    m_newClient->setIcon(tintedIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24),
+                                    QColor(QLatin1String(C::PrimaryButtonIconColor)), 24));
     prepare(m_newClient, QStringLiteral("primary"));
     m_newClient->setMinimumWidth(112);
     m_newClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

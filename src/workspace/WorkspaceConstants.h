@@ -67,6 +67,9 @@ inline constexpr const char *StyleSheetBlocks[] = {
 
 // Dynamic properties read by the polisher.
 inline constexpr char PropertyPreserveLocalTheme[] = "preserveLocalTheme";
+// Icons of the filled button variants (primary, success, danger) in a button
+// box, in the buttons' white text colour.
+inline constexpr char FilledButtonIconColor[] = "#FFFFFF";
 inline constexpr char PropertyVariant[] = "variant";
 inline constexpr char PropertyWorkflow[] = "workflow";
 inline constexpr char PropertyCompactAction[] = "compactAction";

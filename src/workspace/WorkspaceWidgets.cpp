@@ -44,6 +44,23 @@ QIcon iconOr(const QString &path, int size, QStyle::StandardPixmap fallback, QSt
     return style->standardIcon(fallback);
 }
 
+QIcon tintedIcon(const QIcon &source, const QColor &colour, int side)
+{
+    // Only the icon's shape is kept; every drawn pixel takes the colour.
+    QIcon icon;
+    for (const int size : {side, 2 * side}) {
+        QPixmap pixmap = source.pixmap(size, size);
+        if (pixmap.isNull())
+            continue;
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), colour);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QIcon panelIcon(QStyle *style, QStyle::StandardPixmap kind)
 {
     // The style's icons are drawn dark; on the dark scanner panel they are

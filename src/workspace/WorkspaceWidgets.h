@@ -2,6 +2,7 @@
 
 // Small helpers the main window's cards share.
 
+#include <QColor>
 #include <QIcon>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,9 @@ QPixmap scaledPicture(const QString &path, const QSize &box);
 // The icon at path, or the style's standard icon.
 QIcon iconOr(const QString &path, int size, QStyle::StandardPixmap fallback, QStyle *style);
 // The style's icon recoloured in the dark scanner panel's light text colour.
+// The icon's shape in one colour (for a dark button or panel), at the side
+// given and twice it.
+QIcon tintedIcon(const QIcon &source, const QColor &colour, int side);
 QIcon panelIcon(QStyle *style, QStyle::StandardPixmap kind);
 // Sets a button's text and keeps the shortcut it has.
 void setButtonText(QAbstractButton *button, const QString &text);

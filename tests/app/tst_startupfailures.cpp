@@ -58,6 +58,8 @@ void TestStartupFailures::failureBox()
     QVERIFY(workstation.waitForStarted());
     const QString box = workstation.waitForWindow("^" + title);
     QVERIFY2(!box.isEmpty(), qPrintable("no box titled " + title));
+    const auto name = vornexa::test::runProcess("xdotool", {"getwindowname", box});
+    QCOMPARE(QString::fromUtf8(name.standardOutput).trimmed(), title);
     QVERIFY(workstation.acceptBoxAndWait(box));
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(workstation.process.exitCode(), 1);

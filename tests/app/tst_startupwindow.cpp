@@ -58,6 +58,11 @@ void TestStartupWindow::mainWindowCoversTheScreen()
     const QString window = workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern());
     QVERIFY2(!window.isEmpty(), "the main window did not show");
 
+    // The title as the window sets it, with nothing appended by the toolkit.
+    const auto name = vornexa::test::runProcess("xdotool", {"getwindowname", window});
+    QCOMPARE(QString::fromUtf8(name.standardOutput).trimmed(),
+             QString::fromUtf8("VORNEXA — VORNEXA Wellness Center — Wellness Consultation Workspace v10.0.0"));
+
     // Its own layout passes may follow the first map: wait for them.
     QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), QRect(QPoint(0, 0), screen), 10000);
 

@@ -455,6 +455,36 @@ private Q_SLOTS:
         QVERIFY(brightPixelIn(image, QRect(35, int(titleTop) + 4, 260, 24)));
     }
 
+    // The two top captions over the brightest photograph there can be (all
+    // white) keep 4.5:1, measured by the WCAG formula on the background
+    // beside them.
+    void welcomeCaptionsReadableOverABrightPhotograph()
+    {
+        QTemporaryDir folder;
+        QImage white(640, 480, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(folder.filePath(QStringLiteral("wellness-welcome-v1.png"))));
+        VornFrequencyBars panel(folder.path() + QLatin1Char('/'));
+        QVERIFY(panel.hasWelcomeImage());
+        panel.resize(900, 620);
+        const QImage image = panel.grab().toImage();
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const auto luminance = [&](const QColor &c) {
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        // Between the two captions (card top 11, captions 16 px below it),
+        // where no text is drawn: the brightest background pixel.
+        double brightest = 0.0;
+        for (int y = 27; y <= 41; ++y) {
+            for (int x = 420; x <= 480; ++x)
+                brightest = std::max(brightest, luminance(image.pixelColor(x, y)));
+        }
+        for (const char *text : {"#D8FFE3", "#9EEAB4"}) {
+            const double ratio = (luminance(QColor(QLatin1String(text))) + 0.05) / (brightest + 0.05);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(text)).arg(ratio)));
+        }
+    }
+
     // The cached layers must not change the picture.
     void cachedLayersDrawTheSamePicture_data()
     {

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void demoModeClosesLinkAndWritesNothing();
     void storedTransportAndEndpointPreselected();
     void choosingAnotherEndpointLeavesLinkAlone();
+    void reopenedOnAStreamingDeviceShowsItsLinkAndState_data();
+    void reopenedOnAStreamingDeviceShowsItsLinkAndState();
     void refusedDuringScan();
 };
 
@@ -453,6 +455,50 @@ void DeviceSetupDialogTest::choosingAnotherEndpointLeavesLinkAlone()
     child<QPushButton>(&dialog, "connectButton")->click();
     QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(),
              QStringLiteral("Select a device or enter a connection endpoint."));
+}
+
+void DeviceSetupDialogTest::reopenedOnAStreamingDeviceShowsItsLinkAndState_data()
+{
+    QTest::addColumn<QString>("windowState"); // the workstation's debounced state
+    QTest::addColumn<QString>("packetHex");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ON, ON packet") << "on" << "a501" << QString::fromUtf8("LIVE STATE \u00B7 ON");
+    QTest::newRow("OFF, OFF packet") << "off" << "a500" << QString::fromUtf8("LIVE STATE \u00B7 OFF");
+    // The window's state is a start, not a verdict: a differing packet is
+    // debounced as usual.
+    QTest::newRow("OFF, one ON packet") << "off" << "a501" << QString::fromUtf8("LIVE STATE \u00B7 OFF");
+    QTest::newRow("unknown, ON packet") << "unknown" << "a501" << QString::fromUtf8("LIVE STATE \u00B7 ON");
+    QTest::newRow("unknown, unmatched packet") << "unknown" << "a5ff" << QString::fromUtf8("LIVE STATE \u00B7 DETECTING");
+}
+
+void DeviceSetupDialogTest::reopenedOnAStreamingDeviceShowsItsLinkAndState()
+{
+    QFETCH(QString, windowState);
+    QFETCH(QString, packetHex);
+    QFETCH(QString, shown);
+    const quint16 port = freeUdpPort();
+    storeDevice("Room", udpEndpoint(port), "A5 01", "A5 00");
+    Owner owner;
+    VornConnection connection;
+    QVERIFY(connection.openFromSettings(udpEndpoint(port)));
+    QUdpSocket device;
+    device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
+    QTRY_VERIFY(connection.isConnected());
+
+    DeviceSetupDialog dialog(&connection, &owner.context);
+    owner.attach(dialog);
+    dialog.startLiveStateFrom(windowState);
+    dialog.show();
+    QCOMPARE(child<QLabel>(&dialog, "connectionBanner")->text(),
+             QString::fromUtf8("\u25CF  CONNECTED \u00B7 TRANSPORT OPEN"));
+    QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(), connection.statusMessage());
+    QCOMPARE(child<QLabel>(&dialog, "liveStateLabel")->text(), QString::fromUtf8("LIVE STATE \u00B7 WAITING"));
+
+    device.writeDatagram(QByteArray::fromHex(packetHex.toLatin1()), QHostAddress::LocalHost, port);
+    auto *live = child<QLineEdit>(&dialog, "livePacketEdit");
+    QTRY_VERIFY(!live->text().isEmpty());
+    QCOMPARE(child<QLabel>(&dialog, "liveStateLabel")->text(), shown);
+    QVERIFY(child<QPushButton>(&dialog, "useAsOnButton")->isEnabled());
 }
 
 void DeviceSetupDialogTest::refusedDuringScan()

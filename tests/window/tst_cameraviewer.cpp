@@ -7,15 +7,20 @@
 #include "WindowTestSupport.h"
 
 #include "charts/VornFrequencyBars.h"
+#include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
 #include "narration/OfflineNarrationGuide.h"
+#include "narration/OfflineVoiceGuideDialog.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
+#include "workspace/BoxMessagePresenter.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/ClientRecordDialog.h"
 #include "workspace/ClientSummaryCard.h"
+#include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
 #include "charts/FlowLayout.h"
@@ -93,6 +98,10 @@ private Q_SLOTS:
     void scanSoundSettingAtStart_data();
     void scanSoundSettingAtStart();
     void narrationCardBeforeAndAfterGuideCheck();
+    void titlesAsTheOperatorReadsThem_data();
+    void titlesAsTheOperatorReadsThem();
+    void voiceCardShowsStoredStateFromTheFirstPaint_data();
+    void voiceCardShowsStoredStateFromTheFirstPaint();
     void demoScanDrivesTheWorkspace();
     void openResultsWithoutScanAsksForOne();
     void functionElevenTogglesFullScreen();
@@ -380,7 +389,8 @@ void TestCameraViewer::consoleReportsFirstStateThenOnlyChanges()
     window.refreshClientContext();
     QCOMPARE(logLines(window).size(), 4);
 
-    // The mapping flips twice within 1.5 s: one DEVICE line for the first change.
+    // The mapping flips twice within 1.5 s: one DEVICE line now for the first
+    // change; the settled state follows when the quiet time ends.
     window.updateConsoleStatus(false, false, QStringLiteral("attention"));
     window.updateConsoleStatus(false, true, QStringLiteral("attention"));
     lines = logLines(window);
@@ -988,16 +998,17 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
         items << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
     QCOMPARE(items, (QStringList{"English=en", "Filipino=tl", "Cebuano=cb"}));
 
-    // Before the guide is set up the card shows its start state.
+    // Before the guide is set up the card already shows what the guide will:
+    // the missing pack, the voice switch (on by default) and the language.
     QVERIFY(!window.narrationGuide());
-    QCOMPARE(combo->currentText(), QStringLiteral("English"));
-    QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · READY"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
+    QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
     QAction *enable = nullptr;
     for (QAction *action : button->menu()->actions()) {
         if (action->text() == QStringLiteral("Enable Voice Guide"))
             enable = action;
     }
-    QVERIFY(enable && enable->isCheckable() && !enable->isChecked());
+    QVERIFY(enable && enable->isCheckable() && enable->isChecked() && !enable->isEnabled());
 
     // The welcome cue sets the guide up; this test folder holds no pack.
     QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), 5000);
@@ -1010,6 +1021,90 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
     // The first start without a stored language takes the Cebuano default.
     QCOMPARE(window.narrationGuide()->language(), QStringLiteral("cb"));
     QCOMPARE(combo->currentText(), QStringLiteral("Cebuano"));
+}
+
+void TestCameraViewer::titlesAsTheOperatorReadsThem_data()
+{
+    // No display name is set, so the toolkit appends nothing: each window
+    // carries its whole title itself.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    // %1: the clinic name the branding set at start-up.
+    QTest::newRow("main window") << "main"
+                                 << QString::fromUtf8("VORNEXA — %1 — Wellness Consultation Workspace v10.0.0");
+    QTest::newRow("new client record") << "new client" << "New wellness consultation";
+    QTest::newRow("edit client record") << "edit client" << "Edit client record";
+    QTest::newRow("consent checklist") << "consent" << "Client Wellness Consent Checklist";
+    QTest::newRow("device setup") << "device" << "Wellness device setup";
+    QTest::newRow("voice guide") << "voice" << "Offline Voice Guide";
+    QTest::newRow("message box") << "box" << "Scan in progress";
+}
+
+void TestCameraViewer::titlesAsTheOperatorReadsThem()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    CameraViewer main;
+    ActiveClient client;
+    QString shown;
+    if (window == QLatin1String("main")) {
+        title = title.arg(clinicName());
+        shown = main.windowTitle();
+    } else if (window == QLatin1String("new client") || window == QLatin1String("edit client")) {
+        ClientRecordDialog dialog(window == QLatin1String("new client") ? ClientRecordDialog::Mode::NewRecord
+                                                                        : ClientRecordDialog::Mode::Edit,
+                                  &client);
+        shown = dialog.windowTitle();
+    } else if (window == QLatin1String("consent")) {
+        shown = DisclaimerDialog().windowTitle();
+    } else if (window == QLatin1String("device")) {
+        VornConnection link;
+        shown = DeviceSetupDialog(&link, nullptr).windowTitle();
+    } else if (window == QLatin1String("voice")) {
+        OfflineNarrationGuide guide;
+        shown = OfflineVoiceGuideDialog(&guide).windowTitle();
+    } else {
+        ModalAnswerer answerer(QMessageBox::Ok);
+        BoxMessagePresenter boxes;
+        boxes.showMessage(MessagePresenter::Kind::Information, title, QStringLiteral("Finish the scan."), &main);
+        QCOMPARE(answerer.seen.size(), 1);
+        shown = answerer.seen.first().section(QStringLiteral(": "), 1);
+    }
+    QCOMPARE(shown, title);
+}
+
+void TestCameraViewer::voiceCardShowsStoredStateFromTheFirstPaint_data()
+{
+    QTest::addColumn<QString>("storedLanguage");
+    QTest::addColumn<bool>("storedEnabled");
+    QTest::addColumn<QString>("shownLanguage");
+    QTest::newRow("Filipino, on") << "tagalog" << true << "Filipino";
+    QTest::newRow("English, muted") << "en" << false << "English";
+    QTest::newRow("Cebuano, muted") << "cb" << false << "Cebuano";
+}
+
+void TestCameraViewer::voiceCardShowsStoredStateFromTheFirstPaint()
+{
+    QFETCH(QString, storedLanguage);
+    QFETCH(bool, storedEnabled);
+    QFETCH(QString, shownLanguage);
+    QSettings().setValue(QStringLiteral("narration/language"), storedLanguage);
+    QSettings().setValue(QStringLiteral("narration/enabled"), storedEnabled);
+    {
+        CameraViewer window;
+        QVERIFY(!window.narrationGuide());
+        auto *combo = window.findChild<QComboBox *>(QStringLiteral("vornNarrationLanguageCombo"));
+        auto *button = window.findChild<QToolButton *>(QStringLiteral("vornNarrationButton"));
+        QCOMPARE(combo->currentText(), shownLanguage);
+        QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
+        for (QAction *action : button->menu()->actions()) {
+            if (action->text() == QStringLiteral("Enable Voice Guide"))
+                QCOMPARE(action->isChecked(), storedEnabled);
+        }
+    }
+    QSettings().remove(QStringLiteral("narration/language"));
+    QSettings().remove(QStringLiteral("narration/enabled"));
 }
 
 void TestCameraViewer::demoScanDrivesTheWorkspace()

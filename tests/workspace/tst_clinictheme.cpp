@@ -1,10 +1,14 @@
 #include "workspace/ClinicTheme.h"
 #include "workspace/DisclaimerDialog.h"
 
+#include "device/DeviceSetupDialog.h"
+#include "device/VornConnection.h"
+
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -109,6 +113,9 @@ private Q_SLOTS:
     void preservedButtonKeepsItsLargerMinimum();
     void shownDialogMinimumAgainstTheScreen_data();
     void shownDialogMinimumAgainstTheScreen();
+    void deviceBannerKeepsItsOrangeWhenShown();
+    void filledButtonBoxIconsTakeTheTextWhite_data();
+    void filledButtonBoxIconsTakeTheTextWhite();
 };
 
 void TestClinicTheme::initTestCase()
@@ -569,6 +576,10 @@ void TestClinicTheme::localStyleSheets_data()
     QTest::newRow("near white goes") << "widget" << "background: #F7FDF8; border: 1px solid red;" << false;
     QTest::newRow("border only stays") << "widget" << "border: 1px solid #ffffff;" << true;
     QTest::newRow("dark background stays") << "widget" << "background: #123456;" << true;
+    QTest::newRow("orange tint that starts like white stays")
+        << "widget" << "QLabel { color:#9a3412; background:#fff4ed; border:1px solid #fdba8c; }" << true;
+    QTest::newRow("keyword whitesmoke is no white keyword") << "widget" << "background:whitesmoke;" << true;
+    QTest::newRow("white after a tint goes") << "widget" << "background: #fff4ed; border-color: #fff;" << false;
     QTest::newRow("label with text always goes") << "label" << "color: red;" << false;
     QTest::newRow("picture label keeps its sheet") << "picture" << "border: 2px solid red;" << true;
     QTest::newRow("picture label on white goes") << "picture" << "background: #fff;" << false;
@@ -868,6 +879,61 @@ void TestClinicTheme::shownDialogMinimumAgainstTheScreen()
         QVERIFY(dialog.width() <= 768);
         QVERIFY(dialog.height() <= 552);
     }
+}
+
+void TestClinicTheme::deviceBannerKeepsItsOrangeWhenShown()
+{
+    // The disconnected banner's tint "#fff4ed" starts like white "#fff": the
+    // polisher must not take it for white on any show.
+    VornConnection link;
+    DeviceSetupDialog dialog(&link, nullptr);
+    auto *banner = dialog.findChild<QLabel *>(QStringLiteral("connectionBanner"));
+    QVERIFY(banner);
+    for (int shown = 0; shown < 2; ++shown) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(banner->styleSheet().contains(QLatin1String("#fff4ed")));
+        const QImage image = banner->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, 4).name(), QStringLiteral("#fff4ed"));
+        dialog.hide();
+    }
+}
+
+void TestClinicTheme::filledButtonBoxIconsTakeTheTextWhite_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("inBox");
+    QTest::addColumn<bool>("white");
+    QTest::newRow("primary in a button box") << "primary" << true << true;
+    QTest::newRow("danger in a button box") << "danger" << true << true;
+    QTest::newRow("secondary in a button box keeps its icon") << "secondary" << true << false;
+    QTest::newRow("primary outside a box keeps its icon") << "primary" << false << false;
+}
+
+void TestClinicTheme::filledButtonBoxIconsTakeTheTextWhite()
+{
+    QFETCH(QString, variant);
+    QFETCH(bool, inBox);
+    QFETCH(bool, white);
+    // An olive icon, as the style draws its dialog icons.
+    QPixmap olive(17, 17);
+    olive.fill(QColor(QStringLiteral("#6B6B1F")));
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *box = new QDialogButtonBox(&dialog);
+    layout->addWidget(box);
+    auto *button = new QPushButton(QIcon(olive), QStringLiteral("OK"));
+    button->setProperty("variant", variant);
+    if (inBox)
+        box->addButton(button, QDialogButtonBox::AcceptRole);
+    else
+        layout->addWidget(button);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.hide();
+    dialog.show(); // polished again: tinted once, still white
+    const QImage icon = button->icon().pixmap(17, 17).toImage();
+    QCOMPARE(icon.pixelColor(8, 8).name(), white ? QStringLiteral("#ffffff") : QStringLiteral("#6b6b1f"));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestClinicTheme)
