@@ -6,6 +6,7 @@
 #include "knowledge/IntakeWellnessEngine.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanResultRecord.h"
 #include "workspace/session/SessionLogging.h"
 
@@ -136,6 +137,16 @@ void ScanSession::clearCompletedResult()
 void ScanSession::clearStopReason()
 {
     m_lastStopReason.clear();
+}
+
+void ScanSession::setHistoryWriter(ScanHistoryWriter *writer)
+{
+    if (m_historyWriter)
+        disconnect(m_historyWriter, nullptr, this, nullptr);
+    m_historyWriter = writer;
+    if (writer)
+        connect(writer, &ScanHistoryWriter::saveFinished, this,
+                [this](const QString &, bool ok, const QString &error) { onHistorySaved(ok, error); });
 }
 
 qint64 ScanSession::monotonicMs() const
@@ -420,23 +431,51 @@ void ScanSession::complete()
     m_currentResult = record.toJson();
     Q_EMIT currentResultChanged(m_currentResult);
 
-    QString error;
-    if (ScanResultRecord::prependToHistory(m_currentResult, &error)) {
+    // The gate's 850 ms run while the history is written; it opens only
+    // once the record is stored (or its failure reported).
+    m_resultGateWaiting = false;
+    m_resultGateTimer->start();
+    ++m_historySavesPending;
+    if (m_historyWriter) {
+        m_historyWriter->enqueue(m_currentResult);
+    } else {
+        QString error;
+        const bool ok = ScanResultRecord::prependToHistory(m_currentResult, &error);
+        onHistorySaved(ok, error);
+    }
+
+    Q_EMIT clientContextRefreshRequested();
+    Q_EMIT workflowStatusRefreshRequested();
+}
+
+void ScanSession::onHistorySaved(bool ok, const QString &error)
+{
+    if (m_historySavesPending <= 0)
+        return;
+    --m_historySavesPending;
+    if (ok) {
         Q_EMIT activityLogged(text(kTagStore), text(kLogStored));
     } else {
         Q_EMIT activityLogged(text(kTagStore), text(kLogStoreFailed).arg(error));
         Q_EMIT historySaveFailed(error);
     }
-
-    Q_EMIT clientContextRefreshRequested();
-    Q_EMIT workflowStatusRefreshRequested();
-    m_resultGateTimer->start();
+    Q_EMIT historySaveFinished(ok);
+    if (m_historySavesPending == 0 && m_resultGateWaiting) {
+        m_resultGateWaiting = false;
+        if (m_scanCompleted)
+            Q_EMIT openResultRequested();
+    }
 }
 
 void ScanSession::onResultGate()
 {
-    if (m_scanCompleted)
-        Q_EMIT openResultRequested();
+    if (!m_scanCompleted)
+        return;
+    if (m_historySavesPending > 0) {
+        m_resultGateWaiting = true;
+        return;
+    }
+    Q_EMIT openResultRequested();
 }
 
 void ScanSession::stopScan(const QString &reason)
@@ -477,6 +516,7 @@ void ScanSession::resetScanForNewSession()
         stopScan(utf8(kStopClientReset));
 
     m_resultGateTimer->stop();
+    m_resultGateWaiting = false;
     m_scanCompleted = false;
     m_packetCount = 0;
     m_sessionId.clear();
