@@ -26,11 +26,13 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build_tree [cmake -D options...]: configures on first use (and again when
+# options are given), then builds.
 build_tree() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    if [ ! -f "$VORNEXA_BUILD/build.ninja" ]; then
-        cmake -S "$VORNEXA_ROOT" -B "$VORNEXA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ ! -f "$VORNEXA_BUILD/build.ninja" ] || [ $# -gt 0 ]; then
+        cmake -S "$VORNEXA_ROOT" -B "$VORNEXA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
     cmake --build "$VORNEXA_BUILD" --parallel "$jobs"
 }

@@ -6,6 +6,7 @@
 #include "app/StartupProbe.h"
 #include "device/VornProbe.h"
 #include "knowledge/KnowledgeBaseSchema.h"
+#include "platform/LogFormat.h"
 #include "storage/AppConfigStore.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeConstants.h"
@@ -176,6 +177,7 @@ int runVornexa(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
     applyApplicationIdentity();
+    installLogFormat();
 
     const QString applicationFolder = QCoreApplication::applicationDirPath();
     if (applicationFolder.isEmpty() || !QDir::setCurrent(applicationFolder)) {

@@ -1,5 +1,6 @@
 #include "device/VornConnection.h"
 
+#include "device/DeviceLogging.h"
 #include "device/core/DeviceConstants.h"
 #include "device/core/DeviceEndpoint.h"
 
@@ -29,6 +30,7 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
     connect(&m_serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::NoError || !transportIs(kTransportSerial))
             return;
+        qCWarning(lcDeviceLink).noquote() << "Serial port error:" << m_serialPort.errorString();
         setStatus(false, m_serialPort.errorString());
         if (m_serialPort.isOpen())
             m_serialPort.close();
@@ -42,8 +44,10 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
             setStatus(false, QString::fromUtf8(kConnTcpLost));
     });
     connect(&m_tcpSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (transportIs(kTransportTcp))
-            setStatus(false, m_tcpSocket.errorString());
+        if (!transportIs(kTransportTcp))
+            return;
+        qCWarning(lcDeviceLink).noquote() << "TCP error:" << m_tcpSocket.errorString();
+        setStatus(false, m_tcpSocket.errorString());
     });
     connect(&m_tcpSocket, &QTcpSocket::readyRead, this, [this] { consumeBytes(m_tcpSocket.readAll()); });
 
@@ -58,8 +62,10 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
     });
     connect(&m_bluetoothSocket, QOverload<QBluetoothSocket::SocketError>::of(&QBluetoothSocket::error), this,
             [this](QBluetoothSocket::SocketError) {
-                if (transportIs(kTransportRfcomm))
-                    setStatus(false, m_bluetoothSocket.errorString());
+                if (!transportIs(kTransportRfcomm))
+                    return;
+                qCWarning(lcDeviceLink).noquote() << "Bluetooth serial error:" << m_bluetoothSocket.errorString();
+                setStatus(false, m_bluetoothSocket.errorString());
             });
     connect(&m_bluetoothSocket, &QBluetoothSocket::readyRead, this,
             [this] { consumeBytes(m_bluetoothSocket.readAll()); });
@@ -93,6 +99,7 @@ void VornConnection::setStatus(bool connected, const QString &message)
         return;
     m_connected = connected;
     m_statusMessage = message;
+    qCInfo(lcDeviceLink).noquote() << (connected ? "Connected:" : "Not connected:") << message;
     Q_EMIT connectionChanged(connected, message);
 }
 
@@ -112,11 +119,13 @@ bool VornConnection::openFromSettings(const QString &endpointText)
     DeviceEndpoint endpoint;
     QString error;
     if (!parseDeviceEndpoint(endpointText, &endpoint, &error)) {
+        qCWarning(lcDeviceLink).noquote() << "Endpoint not usable:" << error;
         setStatus(false, error);
         return false;
     }
     m_framer.configure(endpoint.frameLength, endpoint.delimiter);
     m_transportName = ::transportName(endpoint.transport);
+    qCInfo(lcDeviceLink).noquote() << "Transport chosen:" << m_transportName;
 
     switch (endpoint.transport) {
     case DeviceEndpoint::Transport::Hid:
@@ -262,8 +271,10 @@ void VornConnection::openBle(const QString &address, const BleEndpoint &endpoint
     });
     connect(controller, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error), this,
             [this, controller](QLowEnergyController::Error) {
-                if (m_bleController == controller)
-                    setStatus(false, controller->errorString());
+                if (m_bleController != controller)
+                    return;
+                qCWarning(lcDeviceLink).noquote() << "Bluetooth LE error:" << controller->errorString();
+                setStatus(false, controller->errorString());
             });
     connect(controller, &QLowEnergyController::discoveryFinished, this, [this, controller] {
         if (m_bleController == controller)
@@ -284,9 +295,11 @@ void VornConnection::openBleService(const BleEndpoint &endpoint)
     QLowEnergyService *service = m_bleController->createServiceObject(endpoint.service, this);
     m_bleService = service;
     if (!service) {
+        qCWarning(lcDeviceLink).noquote() << "Service not found:" << endpoint.service.toString();
         setStatus(false, QString::fromUtf8(kConnBleNoService));
         return;
     }
+    qCInfo(lcDeviceLink).noquote() << "Service found:" << endpoint.service.toString();
     connect(service, &QLowEnergyService::characteristicChanged, this,
             [this, service](const QLowEnergyCharacteristic &characteristic, const QByteArray &value) {
                 if (m_bleService != service || characteristic.uuid() != m_bleEndpoint.characteristic)
@@ -322,9 +335,11 @@ void VornConnection::subscribeNotifications(QLowEnergyService::ServiceState stat
     const QLowEnergyDescriptor descriptor =
         characteristic.descriptor(QBluetoothUuid(QBluetoothUuid::ClientCharacteristicConfiguration));
     if (!characteristic.isValid() || !descriptor.isValid()) {
+        qCWarning(lcDeviceLink).noquote() << "Characteristic not found:" << m_bleEndpoint.characteristic.toString();
         setStatus(false, QString::fromUtf8(kConnBleNoCharacteristic));
         return;
     }
+    qCInfo(lcDeviceLink).noquote() << "Characteristic found:" << m_bleEndpoint.characteristic.toString();
     const QByteArray value = subscriptionValue(characteristic.properties());
     if (value.isEmpty()) {
         setStatus(false, QString::fromUtf8(kConnBleNoNotify));

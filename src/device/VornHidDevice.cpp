@@ -1,5 +1,6 @@
 #include "device/VornHidDevice.h"
 
+#include "device/DeviceLogging.h"
 #include "device/core/DeviceConstants.h"
 #include "device/core/HardwareId.h"
 #include "platform/HidLibraryCandidates.h"
@@ -197,6 +198,7 @@ bool VornHidDevice::openDevice()
             m_device = device;
             ++m_handleGeneration;
             m_lastOpenedPath = candidate.path;
+            qCInfo(lcDeviceLink).noquote() << "HID device path opened:" << QString::fromLocal8Bit(candidate.path);
             break;
         }
         m_hidClose(device);
@@ -272,6 +274,9 @@ void VornHidDevice::readPending()
 
 void VornHidDevice::reconnectSlot()
 {
-    if (m_monitoring && !m_device)
-        openDevice();
+    if (!m_monitoring || m_device)
+        return;
+    // Once a second while the device is away: debug level only.
+    qCDebug(lcDeviceLink) << "Reconnecting to the HID device";
+    openDevice();
 }

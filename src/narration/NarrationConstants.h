@@ -45,6 +45,9 @@ inline const QString checksumMismatchError = QStringLiteral("Audio checksum vali
 // Playback, settings and cue keys of the voice guide.
 namespace narration {
 
+// Logging: the category's name is the tag its lines show.
+inline constexpr char logCategoryNarrator[] = "Narrator";
+
 inline const QString unknownCueError = QStringLiteral("Unknown offline narration cue: %1");
 
 // Per-user settings keys (application's default settings store).

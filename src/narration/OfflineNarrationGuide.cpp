@@ -1,5 +1,7 @@
 #include "narration/OfflineNarrationGuide.h"
 
+#include "narration/NarrationLogging.h"
+
 #include "narration/MediaNarrationPlayer.h"
 #include "narration/NarrationConstants.h"
 #include "narration/NarrationPlayer.h"
@@ -17,7 +19,6 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcNarrator, "vornexa.narrator")
 
 namespace {
 
@@ -90,7 +91,7 @@ OfflineNarrationGuide::OfflineNarrationGuide(QObject *parent, const QString &fol
                                        : folder);
     m_packStatus = verifyNarrationPack(m_baseFolder);
     if (!m_packStatus.valid)
-        qCWarning(lcNarrator).noquote() << "[Narrator] Offline narration pack unavailable:" << m_packStatus.error;
+        qCWarning(lcNarrator).noquote() << "Offline narration pack unavailable:" << m_packStatus.error;
 
     QFile manifestFile(QDir(m_baseFolder).filePath(narration::manifestFileName));
     if (manifestFile.open(QIODevice::ReadOnly))
@@ -151,7 +152,7 @@ bool OfflineNarrationGuide::playCue(const QString &key, bool force)
     int minimumRepeatMs = 0;
     QString error;
     if (!resolveCue(key, &clipPath, &minimumRepeatMs, &error)) {
-        qCInfo(lcNarrator).noquote() << "[Narrator] Cue not played:" << error;
+        qCInfo(lcNarrator).noquote() << "Cue not played:" << error;
         return false;
     }
     const qint64 now = m_clock();
@@ -177,7 +178,7 @@ bool OfflineNarrationGuide::playSequence(const QStringList &keys)
     for (const QString &key : keys) {
         QString error;
         if (!resolveCue(key, nullptr, nullptr, &error)) {
-            qCInfo(lcNarrator).noquote() << "[Narrator] Sequence not played:" << error;
+            qCInfo(lcNarrator).noquote() << "Sequence not played:" << error;
             return false;
         }
     }
@@ -202,7 +203,7 @@ bool OfflineNarrationGuide::playNextQueued()
         QString clipPath;
         QString error;
         if (!resolveCue(key, &clipPath, nullptr, &error)) {
-            qCInfo(lcNarrator).noquote() << "[Narrator] Skipping cue:" << error;
+            qCInfo(lcNarrator).noquote() << "Skipping cue:" << error;
             continue;
         }
         m_lastPlayedAt.insert(key, m_clock());
@@ -290,7 +291,7 @@ void OfflineNarrationGuide::onMediaStatus(int status)
             m_lastError = reason;
         // GStreamer reports invalid media first and its reason just after.
         m_awaitingFailureReason = reason.isEmpty();
-        qCWarning(lcNarrator).noquote() << "[Narrator] Clip is not playable media:" << m_currentCue << reason;
+        qCWarning(lcNarrator).noquote() << "Clip is not playable media:" << m_currentCue << reason;
         endCue(m_currentCue);
         break;
     }
@@ -310,7 +311,7 @@ void OfflineNarrationGuide::onError(const QString &text)
         return;
     }
     m_lastError = text;
-    qCWarning(lcNarrator).noquote() << "[Narrator] Playback error:" << m_currentCue << text;
+    qCWarning(lcNarrator).noquote() << "Playback error:" << m_currentCue << text;
     endCue(m_currentCue);
 }
 

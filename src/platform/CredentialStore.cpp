@@ -4,6 +4,9 @@
 
 #include <libsecret/secret.h>
 
+// After the glib headers: Qt's "signals" keyword would break theirs.
+#include "platform/PlatformLogging.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -194,8 +197,10 @@ QString CredentialStore::read(const QString &target)
         return {};
     CallWatchdog watchdog;
     GObjectPtr<SecretService> service(openService(watchdog.cancellable()));
-    if (!service)
+    if (!service) {
+        qCInfo(lcKeyring) << "Secret Service not available; nothing read from the keyring";
         return {};
+    }
     GList *items = searchTarget(service.get(), target, watchdog.cancellable());
     QString value;
     for (GList *it = items; it; it = it->next) {
@@ -222,15 +227,20 @@ bool CredentialStore::write(const QString &target, const QString &userName, cons
     CallWatchdog watchdog;
     GCancellable *cancellable = watchdog.cancellable();
     GObjectPtr<SecretService> service(openService(cancellable));
-    if (!service)
+    if (!service) {
+        qCWarning(lcKeyring) << "Secret Service not available; the secret was not stored";
         return false;
+    }
 
     ErrorHolder error;
     GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
         service.get(), "default", SECRET_COLLECTION_NONE, cancellable, error.out()));
     // A locked collection is left alone: unlocking it would prompt.
-    if (!collection || secret_collection_get_locked(collection.get()))
+    if (!collection || secret_collection_get_locked(collection.get())) {
+        qCWarning(lcKeyring).noquote() << "Default keyring collection unavailable or locked; the secret was not stored"
+                                       << (error.error ? QString::fromUtf8(error.error->message) : QString());
         return false;
+    }
 
     GHashTable *attributes = newAttributes();
     insertAttribute(attributes, "target", target);
@@ -243,8 +253,11 @@ bool CredentialStore::write(const QString &target, const QString &userName, cons
         SECRET_ITEM_CREATE_REPLACE, cancellable, error.out()));
     secret_value_unref(secret);
     g_hash_table_unref(attributes);
-    if (!created)
+    if (!created) {
+        qCWarning(lcKeyring).noquote() << "The keyring did not store the secret:"
+                                       << (error.error ? QString::fromUtf8(error.error->message) : QString());
         return false;
+    }
 
     // One item per target: drop earlier items of the target under another user.
     const char *createdPath = g_dbus_proxy_get_object_path(G_DBUS_PROXY(created.get()));

@@ -43,6 +43,8 @@ struct Key
 
 void setError(QString *error, const QString &text)
 {
+    // Every failure passes here: logged with its text, never with key bytes.
+    qCWarning(lcDataProtection).noquote() << text;
     if (error)
         *error = text;
 }

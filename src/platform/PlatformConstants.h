@@ -27,3 +27,12 @@ inline constexpr char kMsgBlobDamaged[] = "The protected data is damaged or was 
 inline constexpr char kMsgKeyFolderNotSynced[] = "Could not sync the key folder %s";
 
 } // namespace platform
+
+// Names of the platform layer: its logging categories (each name is the tag
+// its lines show).
+namespace PlatformConstants {
+
+inline constexpr char kLogCategoryKeyring[] = "Keyring";
+inline constexpr char kLogCategoryDataProtection[] = "Data protection";
+
+} // namespace PlatformConstants

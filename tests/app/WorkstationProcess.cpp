@@ -10,21 +10,10 @@
 
 WorkstationProcess::WorkstationProcess(const QTemporaryDir &home, const QStringList &environment)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-    env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-    env.insert("HALCYRENTIX_DATA_ROOT", home.filePath("data-root"));
-    for (const QString &entry : environment) {
-        const int eq = entry.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            env.remove(entry);
-        else
-            env.insert(entry.left(eq), entry.mid(eq + 1));
-    }
-    process.setProcessEnvironment(env);
+    const QStringList entries = QStringList{QStringLiteral("QT_QPA_PLATFORM"),
+                                            QStringLiteral("HALCYRENTIX_DATA_ROOT=") + home.filePath("data-root")}
+                                + environment;
+    process.setProcessEnvironment(vornexa::test::childEnvironment(entries, home.path()));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {});
 }

@@ -183,11 +183,6 @@ private:
     bool busy = false;
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -237,7 +232,7 @@ void TestIntakeRestart::typedClientSurvivesARestart()
     window.reset();
 
     const QString path = dataFilePath(lastPatientFile);
-    const QByteArray savedBytes = fileBytes(path);
+    const QByteArray savedBytes = vornexa::test::readBytes(path);
     QVERIFY2(!savedBytes.isEmpty(), qPrintable(path));
     // Protected on disk: no typed answer is readable in the file.
     QVERIFY(!savedBytes.contains("MARIA"));
@@ -252,7 +247,7 @@ void TestIntakeRestart::typedClientSurvivesARestart()
     QCOMPARE(workstation.process.exitCode(), 0);
     QVERIFY(workstation.process.readAllStandardOutput().contains("VORNEXA_STARTUP_PROBE first_paint_ms="));
 
-    QCOMPARE(fileBytes(path), savedBytes);
+    QCOMPARE(vornexa::test::readBytes(path), savedBytes);
 
     QString loadError;
     const QJsonDocument stored = loadProtectedJson(lastPatientFile, &loadError);

@@ -312,7 +312,7 @@ private Q_SLOTS:
 
     void partlyTypedHeightIsRefusedThenSavedOnceCorrected()
     {
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
         typeRequired(dialog);
         QLineEdit *height = dialog.requiredFields().at(2);
         height->clear();
@@ -381,7 +381,7 @@ private Q_SLOTS:
 
         active.name = QStringLiteral("PREVIOUS CLIENT");
         activeClientConcern() = QStringLiteral("previous concern");
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
         typeRequired(dialog);
         QLineEdit *edit = dialog.requiredFields().at(field);
         edit->setText(text); // as typed, or as an older record refills it
@@ -433,7 +433,7 @@ private Q_SLOTS:
         QFETCH(QString, age);
         QFETCH(QString, height);
         QFETCH(QString, weight);
-        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, recordingHooks());
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
         typeRequired(dialog);
         dialog.requiredFields().at(1)->setText(age);
         dialog.requiredFields().at(2)->setText(height);

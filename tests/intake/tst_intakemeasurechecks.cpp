@@ -8,7 +8,7 @@
 #include "storage/ClientIntakeConstants.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/IntakeMeasureChecks.h"
-#include "workspace/ScanSession.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QCoreApplication>
 

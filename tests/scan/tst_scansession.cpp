@@ -2,6 +2,8 @@
 // the real rule engine and knowledge base, and the real completed-scan test.
 
 #include "LogRecorder.h"
+#include "FakeClock.h"
+#include "PacketTimeline.h"
 #include "TestSupport.h"
 
 #include "report/CompletedUsbScan.h"
@@ -57,9 +59,10 @@ QJsonArray storedHistory()
 // relative to acquisition start: the request happens at -7000.
 struct Harness
 {
-    qint64 monotonic = 500000;
     qint64 relative = -ScanConstants::kStartDelayMs;
     const QDateTime wallBase = QDateTime(QDate(2026, 3, 1), QTime(8, 14, 23), Qt::UTC);
+    // The request is made at steady reading 500000 and wall time wallBase.
+    vornexa::test::FakeClock clock{500000, wallBase};
     bool linkUp = true;
     bool narrationIdle = true;
 
@@ -76,7 +79,7 @@ struct Harness
 
     explicit Harness(bool demo = false)
     {
-        session.setClock({[this] { return monotonic; }, [this] { return now(); }});
+        session.setClock(clock.as<ScanSession::Clock>());
         session.setDemoMode(demo);
         session.setActiveClientName(kClient);
         session.setSignatures(kOnHex, kOffHex);
@@ -101,11 +104,10 @@ struct Harness
                          [this](const QString &error) { storeErrors << error; });
     }
 
-    QDateTime now() const { return wallBase.addMSecs(relative + ScanConstants::kStartDelayMs); }
 
     void advanceTo(qint64 time)
     {
-        monotonic += time - relative;
+        clock.advance(time - relative);
         relative = time;
     }
 
@@ -126,21 +128,7 @@ struct Harness
     }
 };
 
-// "1000-20000/1000,19999": single times and stepped ranges, in ms.
-QVector<qint64> parsePackets(const QString &plan)
-{
-    QVector<qint64> times;
-    for (const QString &part : plan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList range = part.split(QLatin1Char('/'));
-        const QStringList bounds = range.first().split(QLatin1Char('-'));
-        const qint64 from = bounds.first().toLongLong();
-        const qint64 to = bounds.size() > 1 ? bounds.at(1).toLongLong() : from;
-        const qint64 step = range.size() > 1 ? range.at(1).toLongLong() : 1;
-        for (qint64 t = from; t <= to; t += step)
-            times << t;
-    }
-    return times;
-}
+using vornexa::test::packetTimes;
 
 struct TimelineItem
 {
@@ -163,7 +151,7 @@ void runTimeline(Harness &h, const QString &packetPlan, const QString &eventPlan
         const QStringList parts = event.split(QLatin1Char('@'));
         items.push_back({parts.at(1).toLongLong(), 2, parts.at(0)});
     }
-    for (qint64 t : parsePackets(packetPlan))
+    for (qint64 t : packetTimes(packetPlan))
         items.push_back({t, 3, QStringLiteral("on")});
     std::stable_sort(items.begin(), items.end(), [](const TimelineItem &a, const TimelineItem &b) {
         return a.time != b.time ? a.time < b.time : a.order < b.order;
@@ -671,14 +659,14 @@ void ScanSessionTest::packetThrottles()
     h.played.clear();
 
     const qint64 busy = busyUntil.isEmpty() ? LLONG_MIN : busyUntil.toLongLong();
-    for (qint64 t : parsePackets(packets)) {
+    for (qint64 t : packetTimes(packets)) {
         h.advanceTo(t);
         h.narrationIdle = t >= busy;
         h.session.onDevicePacketState(kOnPacket);
     }
     QCOMPARE(h.played.count(ScanSession::Sound::Packet), sounds);
     QCOMPARE(h.linesTagged(QStringLiteral("LINK")).size(), linkLines);
-    QCOMPARE(h.session.packetCount(), parsePackets(packets).size());
+    QCOMPARE(h.session.packetCount(), packetTimes(packets).size());
 }
 
 void ScanSessionTest::workflowRefreshesFollowScanEvents_data()

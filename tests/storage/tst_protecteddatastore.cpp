@@ -26,24 +26,9 @@ const QByteArray kEnvelopeStart = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
 const QString kUnlockError = QStringLiteral("The system could not unlock the protected client data.");
 const QString kInvalidExisting = QStringLiteral("The existing data is invalid JSON; it was not overwritten.");
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
+using vornexa::test::modeOf;
+using vornexa::test::readBytes;
+using vornexa::test::writeBytes;
 
 QJsonDocument sampleDocument(const QString &name)
 {

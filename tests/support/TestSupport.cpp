@@ -1,11 +1,15 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace vornexa::test {
 namespace {
@@ -51,21 +55,51 @@ void applyApplicationIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral("10.0.0"));
 }
 
-ProcessResult runProcess(const QString &program, const QStringList &arguments,
-                         const QStringList &extraEnvironment, int timeoutMs,
-                         const QString &workingDirectory)
+QProcessEnvironment childEnvironment(const QStringList &entries, const QString &home)
 {
-    ProcessResult result;
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : extraEnvironment) {
+    if (!home.isEmpty()) {
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    }
+    for (const QString &entry : entries) {
         const int eq = entry.indexOf(QLatin1Char('='));
         if (eq < 0)
             env.remove(entry);
         else
             env.insert(entry.left(eq), entry.mid(eq + 1));
     }
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+ProcessResult runProcess(const QString &program, const QStringList &arguments,
+                         const QStringList &extraEnvironment, int timeoutMs,
+                         const QString &workingDirectory)
+{
+    ProcessResult result;
+    QProcess process;
+    process.setProcessEnvironment(childEnvironment(extraEnvironment));
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);

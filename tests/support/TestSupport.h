@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QtTest/QtTest>
@@ -19,6 +21,19 @@ QString homePath();
 // Sets the application identity the program itself uses, so standard
 // locations and settings resolve exactly as in the workstation.
 void applyApplicationIdentity();
+
+// The environment for a child process: this process's environment, with
+// HOME and the XDG data, configuration and cache folders under home when it
+// is given, then each "NAME=value" entry set and each bare "NAME" removed.
+QProcessEnvironment childEnvironment(const QStringList &entries = {}, const QString &home = {});
+
+// A file's bytes (empty when it cannot be read).
+QByteArray readBytes(const QString &path);
+// Writes the bytes, making the folder first; true when all were written.
+bool writeBytes(const QString &path, const QByteArray &bytes);
+// The permission bits of a file or folder (as 0600), or -1 when it is
+// missing.
+int modeOf(const QString &path);
 
 // Runs a program to completion; returns its exit code, or -1 when it could
 // not start or did not finish within timeoutMs. Output is captured.

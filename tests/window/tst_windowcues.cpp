@@ -4,6 +4,7 @@
 // Current Guide" context rule, the language selector and the spoken result.
 #include "FakeNarrationPlayer.h"
 #include "NarrationPackFixture.h"
+#include "FakeClock.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
@@ -365,9 +366,8 @@ void TestWindowCues::spokenLiveResult()
     // clock the test moves.
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    qint64 monotonic = 0;
-    const QDateTime base = QDateTime::currentDateTime();
-    w.session()->setClock({[&] { return monotonic; }, [&] { return base.addMSecs(monotonic); }});
+    vornexa::test::FakeClock clock{0, QDateTime::currentDateTime()};
+    w.session()->setClock(clock.as<ScanSession::Clock>());
     workstationSettings().configuredOnPacketHex = QStringLiteral("AA01");
     workstationSettings().configuredOffPacketHex = QStringLiteral("AA00");
     workstationSettings().configuredDeviceEndpoint =
@@ -390,7 +390,7 @@ void TestWindowCues::spokenLiveResult()
         ++sent;
     };
     sendOn();
-    monotonic += 100;
+    clock.advance(100);
     sendOn();
     QTRY_COMPARE(w.window->programmedState(), QStringLiteral("on"));
     QVERIFY(w.window->isReadyToScan());
@@ -399,7 +399,7 @@ void TestWindowCues::spokenLiveResult()
     w.session()->startAcquisition();
     QVERIFY(w.session()->scanActive());
     for (int half = 1; half <= 120; ++half) {
-        monotonic += 500;
+        clock.advance(500);
         sendOn();
         QTRY_COMPARE(w.session()->packetCount(), half);
         if (half % 2 == 0)

@@ -2,6 +2,7 @@
 // peer on 127.0.0.1 and a session clock the test moves: packet figures,
 // the tick-sound and activity-line throttles, the gap safeguard and the
 // programmed OFF state.
+#include "FakeClock.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
@@ -69,7 +70,7 @@ struct LiveRig
         window = std::make_unique<CameraViewer>();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
-        session()->setClock({[this] { return monotonic; }, [this] { return wallBase.addMSecs(monotonic); }});
+        session()->setClock(clock.as<ScanSession::Clock>());
         window->activeClient()->name = QStringLiteral("Ana Reyes");
         QObject::connect(window->deviceConnection(), &VornConnection::packetReceived, [this] { ++received; });
         if (!window->deviceConnection()->openFromSettings(settings.configuredDeviceEndpoint))
@@ -78,7 +79,7 @@ struct LiveRig
         send(kOn);
         if (!QTest::qWaitFor([this] { return received == 1 && window->isDeviceConnected(); }, 3000))
             return false;
-        monotonic += 100;
+        clock.advance(100);
         send(kOn);
         if (!QTest::qWaitFor([this] { return received == 2; }, 3000))
             return false;
@@ -90,7 +91,7 @@ struct LiveRig
         if (!session()->scanPending())
             return false;
         // Acquisition starts at clock reading 0.
-        monotonic = 0;
+        clock.setSteadyMs(0);
         session()->startAcquisition();
         return session()->scanActive();
     }
@@ -104,8 +105,7 @@ struct LiveRig
 
     quint16 port = 0;
     QUdpSocket peer;
-    qint64 monotonic = 0;
-    const QDateTime wallBase = QDateTime(QDate(2026, 5, 4), QTime(9, 0));
+    vornexa::test::FakeClock clock{0, QDateTime(QDate(2026, 5, 4), QTime(9, 0))};
     std::unique_ptr<CameraViewer> window;
     int received = 0;
 };
@@ -165,7 +165,7 @@ void TestWindowPackets::throttles()
     QSignalSpy played(rig.session(), &ScanSession::soundPlayRequested);
     int count = 0;
     for (qint64 t : parseTimes(packets)) {
-        rig.monotonic = t;
+        rig.clock.setSteadyMs(t);
         rig.send(kOn);
         ++count;
         QTRY_COMPARE(rig.session()->packetCount(), count);
@@ -205,12 +205,12 @@ void TestWindowPackets::gapSafeguard()
     QVERIFY(rig.start());
     int count = 0;
     for (qint64 t : parseTimes(packets)) {
-        rig.monotonic = t;
+        rig.clock.setSteadyMs(t);
         rig.send(kOn);
         ++count;
         QTRY_COMPARE(rig.session()->packetCount(), count);
     }
-    rig.monotonic = tickAt;
+    rig.clock.setSteadyMs(tickAt);
     rig.session()->onScanTick();
     QCOMPARE(rig.session()->scanActive(), stopReason.isEmpty());
     QCOMPARE(rig.session()->lastStopReason(), stopReason);
@@ -229,13 +229,13 @@ void TestWindowPackets::programmedOffStopsTheScan()
     QVERIFY(rig.start());
     const int refreshesBefore = rig.window->clientContextRefreshCount();
     // A single OFF packet does not stop the scan.
-    rig.monotonic = 1000;
+    rig.clock.setSteadyMs(1000);
     rig.send(kOff);
     QTRY_COMPARE(rig.session()->packetCount(), 1);
     QVERIFY(rig.session()->scanActive());
     QCOMPARE(rig.window->programmedState(), QStringLiteral("on"));
     // The second equal classification within 1500 ms does.
-    rig.monotonic = 2400;
+    rig.clock.setSteadyMs(2400);
     rig.send(kOff);
     QTRY_VERIFY(!rig.session()->scanActive());
     QCOMPARE(rig.window->programmedState(), QStringLiteral("off"));
@@ -252,7 +252,7 @@ void TestWindowPackets::programmedOffStopsTheScan()
     const int refreshesAfter = rig.window->clientContextRefreshCount();
     const int workflowAfter = rig.window->workflowRefreshCount();
     for (int i = 0; i < 5; ++i) {
-        rig.monotonic += 200;
+        rig.clock.advance(200);
         rig.send(kOff);
     }
     QTest::qWait(300);

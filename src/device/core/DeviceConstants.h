@@ -20,6 +20,9 @@ constexpr unsigned short kHidVendorDefinedUsagePage = 0xFF00;
 constexpr int kMaxFrameLength = 4096;
 constexpr int kMaxUnframedBytes = 65536;
 
+// Logging: the category's name is the tag its lines show.
+constexpr char kLogCategoryLink[] = "Device link";
+
 // The device workflow and connection mode values of the settings.
 constexpr char kDeviceModeVorn[] = "vorn";
 constexpr char kConnectionModeUsbLive[] = "usb_live";

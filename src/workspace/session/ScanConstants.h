@@ -8,6 +8,7 @@ namespace ScanConstants {
 
 // ---- Logging (the category's name is the tag its lines show) ---------------
 inline constexpr char kLogCategoryIntakeWellness[] = "Intake wellness";
+inline constexpr char kLogCategoryScanHistory[] = "Scan history";
 
 // ---- Timing and limits -------------------------------------------------
 inline constexpr int kScanSeconds = 60;

@@ -2,6 +2,7 @@
 
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
+#include "workspace/session/SessionLogging.h"
 
 #include <QJsonDocument>
 
@@ -79,5 +80,12 @@ bool ScanResultRecord::prependToHistory(const QJsonObject &record, QString *erro
     // the parsed history and the prepend changes it in place instead of
     // copying tens of megabytes.
     history = prepended(std::move(history), record, kHistoryLimit);
-    return saveProtectedJson(key(kHistoryFile), QJsonDocument(history), error, true);
+    QString saveError;
+    if (!saveProtectedJson(key(kHistoryFile), QJsonDocument(history), &saveError, true)) {
+        qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << saveError;
+        if (error)
+            *error = saveError;
+        return false;
+    }
+    return true;
 }

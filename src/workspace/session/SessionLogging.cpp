@@ -3,3 +3,4 @@
 #include "workspace/session/ScanConstants.h"
 
 Q_LOGGING_CATEGORY(lcIntakeWellness, ScanConstants::kLogCategoryIntakeWellness)
+Q_LOGGING_CATEGORY(lcScanHistory, ScanConstants::kLogCategoryScanHistory)

@@ -2,5 +2,6 @@
 
 #include <QLoggingCategory>
 
-// The scan session's logging category; its name is the tag its lines show.
+// The scan session's logging categories; a name is the tag its lines show.
 Q_DECLARE_LOGGING_CATEGORY(lcIntakeWellness)
+Q_DECLARE_LOGGING_CATEGORY(lcScanHistory)

@@ -1,0 +1,5 @@
+#include "device/DeviceLogging.h"
+
+#include "device/core/DeviceConstants.h"
+
+Q_LOGGING_CATEGORY(lcDeviceLink, DeviceConstants::kLogCategoryLink)
