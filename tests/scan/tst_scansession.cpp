@@ -277,6 +277,7 @@ private Q_SLOTS:
     void workflowRefreshesFollowScanEvents_data();
     void workflowRefreshesFollowScanEvents();
     void clearStopReasonKeepsTheResult();
+    void changedSignaturesClassifyTheNextPacket();
 
     // The history on the writer's thread.
     void fullHistorySaveLeavesTheThreadResponsive();
@@ -803,6 +804,26 @@ void ScanSessionTest::clearStopReasonKeepsTheResult()
     h.session.clearStopReason();
     QVERIFY(h.session.scanCompleted());
     QCOMPARE(h.session.currentResult(), result);
+}
+
+void ScanSessionTest::changedSignaturesClassifyTheNextPacket()
+{
+    Harness h;
+    h.connectDevice();
+    QCOMPARE(h.session.programmedState(), QStringLiteral("on"));
+    // New signatures, in another spelling: the old ON packet is now OFF.
+    h.session.setSignatures(QStringLiteral("aa-02"), QStringLiteral("aa:01"));
+    QCOMPARE(h.session.onPacketHex(), QStringLiteral("aa-02"));
+    h.advanceTo(-6900);
+    h.session.onDevicePacketState(kOnPacket);
+    h.advanceTo(-6800);
+    h.session.onDevicePacketState(kOnPacket);
+    QCOMPARE(h.session.programmedState(), QStringLiteral("off"));
+    h.advanceTo(-6700);
+    h.session.onDevicePacketState(QByteArray::fromHex("AA02"));
+    h.advanceTo(-6600);
+    h.session.onDevicePacketState(QByteArray::fromHex("AA02"));
+    QCOMPARE(h.session.programmedState(), QStringLiteral("on"));
 }
 
 void ScanSessionTest::fullHistorySaveLeavesTheThreadResponsive()

@@ -1,6 +1,7 @@
 #include "workspace/session/ScanSession.h"
 
 #include "device/core/DeviceConstants.h"
+#include "device/core/HexSignature.h"
 #include "device/core/PacketClassification.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/IntakeWellnessEngine.h"
@@ -97,6 +98,7 @@ ScanSession::Clock ScanSession::systemClock()
         return timer.elapsed();
     };
     clock.now = [] { return QDateTime::currentDateTime(); };
+    clock.wallMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     return clock;
 }
 
@@ -105,12 +107,24 @@ void ScanSession::setClock(const Clock &clock)
     const Clock fallback = systemClock();
     m_clock.monotonicMs = clock.monotonicMs ? clock.monotonicMs : fallback.monotonicMs;
     m_clock.now = clock.now ? clock.now : fallback.now;
+    if (clock.wallMs)
+        m_clock.wallMs = clock.wallMs;
+    else if (clock.now)
+        m_clock.wallMs = [now = clock.now] { return now().toMSecsSinceEpoch(); };
+    else
+        m_clock.wallMs = fallback.wallMs;
 }
 
 void ScanSession::setSignatures(const QString &onPacketHex, const QString &offPacketHex)
 {
-    m_onPacketHex = onPacketHex;
-    m_offPacketHex = offPacketHex;
+    if (onPacketHex != m_onPacketHex || m_onCompact.isNull()) {
+        m_onPacketHex = onPacketHex;
+        m_onCompact = normalizeHexId(onPacketHex);
+    }
+    if (offPacketHex != m_offPacketHex || m_offCompact.isNull()) {
+        m_offPacketHex = offPacketHex;
+        m_offCompact = normalizeHexId(offPacketHex);
+    }
 }
 
 void ScanSession::setDeviceIdentity(const QString &name, const QString &model, const QString &endpoint)
@@ -161,7 +175,7 @@ QDateTime ScanSession::now() const
 
 qint64 ScanSession::wallMs() const
 {
-    return now().toMSecsSinceEpoch();
+    return m_clock.wallMs();
 }
 
 bool ScanSession::linkConnected() const
@@ -578,6 +592,8 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
 
     Q_EMIT packetAccepted(m_scanActive);
 
+    // One wall-clock reading serves every throttle of this packet.
+    const qint64 nowMs = wallMs();
     if (m_scanActive) {
         ++m_packetCount;
         const qint64 reading = m_sessionClockValid ? sessionClockMs() : 0;
@@ -585,22 +601,20 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
         m_lastPacketMs = reading;
 
         if (m_scanSoundEnabled && m_packetSoundAvailable) {
-            const qint64 nowMs = wallMs();
             if (nowMs - m_lastTickSoundMs >= kTickSoundIntervalMs && narrationIdle()) {
                 Q_EMIT soundPlayRequested(Sound::Packet);
                 m_lastTickSoundMs = nowMs;
             }
         }
 
-        const qint64 nowMs = wallMs();
         if (nowMs - m_lastLinkLogMs >= kLinkLogIntervalMs) {
             Q_EMIT activityLogged(text(kTagLink), text(kLogLinkActivity));
             m_lastLinkLogMs = nowMs;
         }
     }
 
-    const QString classification = classifyStatusPacket(packet, m_onPacketHex, m_offPacketHex);
-    if (!m_tracker.observe(classification, wallMs()))
+    const QString classification = classifyCompactStatusPacket(packet, m_onCompact, m_offCompact);
+    if (!m_tracker.observe(classification, nowMs))
         return;
 
     m_programmedState = m_tracker.stableState();

@@ -43,6 +43,9 @@ public:
     {
         std::function<qint64()> monotonicMs;
         std::function<QDateTime()> now;
+        // Milliseconds since the epoch of now(); taken from now() when not
+        // given. The packet throttles read it for every packet.
+        std::function<qint64()> wallMs = {};
     };
 
     explicit ScanSession(QObject *parent = nullptr);
@@ -191,6 +194,9 @@ private:
     QString m_activeClientName;
     QString m_onPacketHex;
     QString m_offPacketHex;
+    // The signatures in compact form, converted once when they change.
+    QString m_onCompact;
+    QString m_offCompact;
     QString m_deviceName;
     QString m_deviceModel;
     QString m_deviceEndpoint;

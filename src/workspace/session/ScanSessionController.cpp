@@ -71,7 +71,9 @@ void ScanSessionController::onConnectionChanged(bool connected, const QString &m
 
 void ScanSessionController::onPacketReceived(const QByteArray &packet)
 {
-    syncSessionInputs();
+    // No settings are read per packet: the session's signatures and client
+    // were brought up to date by the last event that can change them (a
+    // saved setup, a readiness check, a request, a link change, a reset).
     m_session->onDevicePacketState(packet);
 }
 

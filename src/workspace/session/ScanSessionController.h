@@ -40,7 +40,8 @@ public:
     bool isReadyToScan();
     bool scanInProgress() const;
 
-    // The device link's two reports, passed on with fresh inputs.
+    // The device link's two reports. A link change brings the inputs up to
+    // date first; a packet uses them as they are.
     void onConnectionChanged(bool connected, const QString &message);
     void onPacketReceived(const QByteArray &packet);
 
