@@ -1,6 +1,7 @@
 #include "device/DeviceSetupDialog.h"
 
 #include "device/DeviceSetupConstants.h"
+#include "device/DeviceSetupValidation.h"
 #include "device/core/HexSignature.h"
 #include "device/VornConnection.h"
 #include "device/core/DeviceConstants.h"
@@ -566,35 +567,28 @@ void DeviceSetupDialog::saveDeviceSetup()
         return;
     }
 
-    // Every check runs before anything changes.
-    const QString workflow = m_workflowCombo->currentData().toString();
-    const bool vorn = workflow == QLatin1String(kWorkflowVorn);
-    const QString name = m_nameEdit->text().trimmed();
-    if (vorn && name.isEmpty()) {
-        showMessage(MessagePresenter::Kind::Information, text(kNameRequiredTitle), text(kNameRequiredText));
-        m_nameEdit->setFocus();
+    // Every check runs before anything changes; the first failing one is
+    // shown.
+    DeviceSetupForm form;
+    form.workflow = m_workflowCombo->currentData().toString();
+    form.name = m_nameEdit->text();
+    form.connectionMode = m_connectionCombo->currentData().toString();
+    form.endpoint = currentComboValue();
+    form.onPacket = m_onEdit->text();
+    form.offPacket = m_offEdit->text();
+    const DeviceSetupCheck check = checkDeviceSetup(form);
+    if (!check.ok()) {
+        showMessage(MessagePresenter::Kind::Information, check.title, check.text);
+        if (check.field == DeviceSetupCheck::Field::Name)
+            m_nameEdit->setFocus();
         return;
     }
-    const QString connectionMode = m_connectionCombo->currentData().toString();
-    const QString endpoint = currentComboValue();
-    if (vorn && connectionMode == QLatin1String(kConnectionUsbLive) && endpoint.isEmpty()) {
-        showMessage(MessagePresenter::Kind::Information, text(kEndpointRequiredTitle), text(kEndpointRequiredText));
-        return;
-    }
-    const QString on = normalizeHexId(m_onEdit->text());
-    const QString off = normalizeHexId(m_offEdit->text());
-    if (on.isEmpty() != off.isEmpty()) {
-        showMessage(MessagePresenter::Kind::Information, text(kIncompleteTitle), text(kIncompleteText));
-        return;
-    }
-    if (on.size() % 2 != 0 || off.size() % 2 != 0) {
-        showMessage(MessagePresenter::Kind::Information, text(kInvalidTitle), text(kInvalidText));
-        return;
-    }
-    if (!on.isEmpty() && on == off) {
-        showMessage(MessagePresenter::Kind::Information, text(kSameTitle), text(kSameText));
-        return;
-    }
+    const QString workflow = form.workflow;
+    const QString name = form.name.trimmed();
+    const QString connectionMode = form.connectionMode;
+    const QString endpoint = form.endpoint;
+    const QString on = check.onHex;
+    const QString off = check.offHex;
 
     // Write through the process-wide settings; put them back if the file
     // cannot be written, so memory and file never disagree.

@@ -14,6 +14,7 @@
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
 #include "workspace/CameraCaptureHost.h"
+#include "workspace/CameraView.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/ClientWellnessClipsBox.h"
@@ -68,50 +69,6 @@
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
-
-// ============================================================================
-// Pure helpers
-// ============================================================================
-
-QString CameraViewer::elideText(const QString &text, int maxLength)
-{
-    return ClientSummaryCard::elideText(text, maxLength);
-}
-
-QString CameraViewer::valueOrNotAvailable(const QString &text, int maxLength)
-{
-    return ClientSummaryCard::valueOrNotAvailable(text, maxLength);
-}
-
-QString CameraViewer::activityLogLine(const QTime &time, const QString &tag, const QString &message)
-{
-    return ActivityConsole::activityLogLine(time, tag, message);
-}
-
-QString CameraViewer::clientInitials(const QString &name)
-{
-    return ClientSummaryCard::clientInitials(name);
-}
-
-int CameraViewer::progressPercent(int secondsElapsed)
-{
-    return ScannerStatus::progressPercent(secondsElapsed);
-}
-
-QList<int> CameraViewer::splitterSizesFor(int availableScreenWidth)
-{
-    return LayoutRules::splitterSizesFor(availableScreenWidth);
-}
-
-int CameraViewer::clientSizeClassFor(int leftColumnWidth)
-{
-    return LayoutRules::clientSizeClassFor(leftColumnWidth);
-}
-
-QString CameraViewer::headerClockText(const QDateTime &now, int stripWidth)
-{
-    return HeaderClockStrip::clockText(now, stripWidth);
-}
 
 // ============================================================================
 // Construction
@@ -171,7 +128,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     connectScanSession();
 
     QScreen *screen = QGuiApplication::primaryScreen();
-    m_splitter->setSizes(splitterSizesFor(screen ? screen->availableGeometry().width() : -1));
+    m_splitter->setSizes(LayoutRules::splitterSizesFor(screen ? screen->availableGeometry().width() : -1));
 
     m_cameraCard->installEventFilter(this);
     m_leftColumn->installEventFilter(this);
@@ -316,14 +273,7 @@ QWidget *CameraViewer::buildCameraCard()
     m_stack = new QStackedLayout(m_cameraCard);
     m_stack->setContentsMargins(0, 0, 0, 0);
 
-    m_cameraViewLabel = new QLabel(m_cameraCard);
-    m_cameraViewLabel->setObjectName(QStringLiteral("cameraViewLabel"));
-    m_cameraViewLabel->setAlignment(Qt::AlignCenter);
-    m_cameraViewLabel->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_cameraViewLabel->setStyleSheet(QLatin1String(C::CameraLabelSheet));
-    m_cameraViewLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_cameraViewLabel->setMinimumSize(320, 240);
-    m_cameraViewLabel->setScaledContents(false);
+    m_cameraViewLabel = new CameraView(m_cameraCard);
     m_cameraViewLabel->installEventFilter(this);
     m_stack->addWidget(m_cameraViewLabel);
     m_scannerWorkspace = new ScannerWorkspace(m_cameraCard);
@@ -831,15 +781,7 @@ void CameraViewer::applyWorkspaceMode()
     m_stack->setCurrentWidget(m_scannerWorkspace);
     if (m_systemMonitorOverlay)
         m_systemMonitorOverlay->hide();
-    m_cameraViewLabel->setPixmap(QPixmap());
-    m_cameraViewLabel->setProperty(C::PropPlaceholderActive, false);
-    m_cameraViewLabel->setText(QStringLiteral(
-        "<div style='text-align:center'>"
-        "<div style='font-size:22px; font-weight:bold; color:#dceadf'>VORN report workspace</div>"
-        "<div style='font-size:14px; color:#a9c4b0'>Connect the configured USB sensor or import a "
-        "device-generated report to begin.</div>"
-        "<div style='font-size:12px; color:#89a591'>Wellness information only · No automatic diagnosis or "
-        "product justification</div></div>"));
+    m_cameraViewLabel->showReportWorkspaceNotice();
     setDeviceStatusText(endpoint.isEmpty() ? QStringLiteral("VORN USB sensor is not configured")
                                            : QStringLiteral("VORN sensor configured · select Check VORN Device"));
     refreshClientContext();
@@ -990,7 +932,7 @@ void CameraViewer::applyResponsiveVisibility()
         m_brandBar->setLogoSize(QSize(76, 58));
     LayoutRules::applyColumnRules(this, columnWidth);
 
-    m_clientCard->applySizeClass(clientSizeClassFor(columnWidth));
+    m_clientCard->applySizeClass(LayoutRules::clientSizeClassFor(columnWidth));
 }
 
 // ============================================================================
@@ -1005,11 +947,6 @@ bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QList<int> CameraViewer::squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum)
-{
-    return LayoutRules::squareFittedSizes(sizes, scannerHeight, leftMinimum);
-}
-
 void CameraViewer::fitScannerColumnToSquare()
 {
     if (!m_splitter || !m_scannerFrame || !m_leftColumn)
@@ -1017,7 +954,7 @@ void CameraViewer::fitScannerColumnToSquare()
     const QList<int> sizes = m_splitter->sizes();
     // Never below the frame's own minimum, which the splitter keeps anyway.
     const int side = std::max(m_scannerFrame->height(), m_scannerFrame->minimumWidth());
-    const QList<int> fitted = squareFittedSizes(sizes, side, m_leftColumn->minimumWidth());
+    const QList<int> fitted = LayoutRules::squareFittedSizes(sizes, side, m_leftColumn->minimumWidth());
     if (fitted != sizes)
         m_splitter->setSizes(fitted);
 }
@@ -1064,30 +1001,25 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
 
 void CameraViewer::showDoctorPlaceholder()
 {
-    if (!m_cameraViewLabel)
-        return;
-    const QSize size = WelcomePicture::pictureSize(m_cameraViewLabel->contentsRect().size());
-    if (m_cameraViewLabel->property(C::PropPlaceholderActive).toBool() && size == m_doctorPlaceholderSize)
-        return;
-    // The photograph is chosen once and kept for the window's lifetime.
-    if (m_doctorPlaceholderPath.isEmpty())
-        m_doctorPlaceholderPath = WelcomePicture::choosePhotograph(
-            applicationFolder() + QLatin1String(C::DoctorPhotoFolder), m_placeholderGender);
-    const QImage picture = WelcomePicture::paint(size, m_doctorPlaceholderPath, QApplication::font());
-    m_cameraViewLabel->setAlignment(Qt::AlignCenter);
-    m_cameraViewLabel->setPixmap(QPixmap::fromImage(picture));
-    m_cameraViewLabel->setProperty(C::PropPlaceholderActive, true);
-    if (m_systemMonitorOverlay)
+    if (m_cameraViewLabel && m_cameraViewLabel->showWelcomePicture(m_placeholderGender) && m_systemMonitorOverlay)
         m_systemMonitorOverlay->hide();
-    m_doctorPlaceholderSize = size;
-    m_cameraViewLabel->update();
+}
+
+QString CameraViewer::doctorPlaceholderPath() const
+{
+    return m_cameraViewLabel->welcomePicturePath();
+}
+
+QSize CameraViewer::doctorPlaceholderSize() const
+{
+    return m_cameraViewLabel->welcomePictureSize();
 }
 
 void CameraViewer::relayoutForSize()
 {
     // The welcome picture follows the camera view's size.
     if (m_stack && m_cameraViewLabel && m_stack->currentWidget() == m_cameraViewLabel
-        && m_cameraViewLabel->property(C::PropPlaceholderActive).toBool())
+        && m_cameraViewLabel->welcomePictureShown())
         showDoctorPlaceholder();
     if (m_systemMonitorOverlay && m_cameraCard) {
         m_systemMonitorOverlay->resize(int(m_cameraCard->width() * 0.25), int(m_cameraCard->height() * 0.12));

@@ -27,49 +27,41 @@ class ActivityConsole;
 class BrandBar;
 class CameraCaptureHost;
 class CameraCaptureWorker;
+class CameraView;
 class ClientSummaryCard;
 class ClientWellnessClipsBox;
+class GuidanceController;
 class HeaderClockStrip;
-class ScannerWorkspace;
-class SessionActionsCard;
 class MessagePresenter;
 class OfflineNarrationGuide;
-class QAbstractButton;
 class QAction;
 class QComboBox;
-class QFrame;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 class QNetworkAccessManager;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QScrollArea;
-class QSoundEffect;
 class QSplitter;
 class QStackedLayout;
-class QTimer;
 class QToolButton;
-class SquareScannerFrame;
-class SystemMonitorWidget;
-class VornActivityChart;
-class VornFrequencyBars;
-class VornConnection;
-class GuidanceController;
+class ScannerWorkspace;
 class ScanSessionController;
 class ScanSoundBank;
+class SessionActionsCard;
+class SquareScannerFrame;
+class SystemMonitorWidget;
 class ToolsMenu;
+class VornActivityChart;
+class VornConnection;
+class VornFrequencyBars;
 class WorkflowStepper;
 class WorkspaceContext;
 class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
 // client summary, the activity console and the live telemetry on the left;
-// the scanner workspace (or the camera view) on the right. It owns the
-// long-lived services of a working session: the device link, the ON/OFF
-// tracker, the scan timers and the camera thread (started only on demand).
+// the scanner workspace (or the camera view) on the right. A shell: the
+// cards show, the controllers decide (ScanSessionController, ScannerStatus,
+// DeviceLinkController, GuidanceController), and the members other work
+// calls by name forward to them in a line or a few.
 class CameraViewer : public QWidget
 {
     Q_OBJECT
@@ -136,8 +128,8 @@ public:
     QThread *captureThread() const;
     // The welcome picture in the camera view (no camera frame shown).
     void showDoctorPlaceholder();
-    QString doctorPlaceholderPath() const { return m_doctorPlaceholderPath; }
-    QSize doctorPlaceholderSize() const { return m_doctorPlaceholderSize; }
+    QString doctorPlaceholderPath() const;
+    QSize doctorPlaceholderSize() const;
     // How often the tools menu's hover sound was started.
     int hoverSoundPlays() const;
     int clientSizeClass() const;
@@ -145,32 +137,6 @@ public:
     // follow events, never the packet stream.
     int clientContextRefreshCount() const { return m_clientContextRefreshes; }
     int workflowRefreshCount() const { return m_workflowRefreshes; }
-
-    // ---- Pure helpers --------------------------------------------------------------------
-    // Collapses white space and trims; a text longer than maxLength becomes
-    // its first max(maxLength - 1, 1) characters, trimmed, and "…". An empty
-    // text stays empty.
-    static QString elideText(const QString &text, int maxLength);
-    // The cut text, or "N/A" when it is empty.
-    static QString valueOrNotAvailable(const QString &text, int maxLength = -1);
-    // "[HH:mm:ss]  TAG       message" (tag upper-cased, cut and padded to 8).
-    static QString activityLogLine(const QTime &time, const QString &tag, const QString &message);
-    // First letter of the first word, plus that of the last word when there
-    // are two or more; "—" for an empty name.
-    static QString clientInitials(const QString &name);
-    // seconds (clamped to 0..60) as a rounded percentage.
-    static int progressPercent(int secondsElapsed);
-    // Left and right splitter sizes for an available screen width; a
-    // negative width means there is no screen.
-    static QList<int> splitterSizesFor(int availableScreenWidth);
-    // The splitter sizes (left, right) with the right pane no wider than the
-    // scanner frame's square of the given height; the width it gives up goes
-    // to the left column (kept at least leftMinimum). Other sizes unchanged.
-    static QList<int> squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum);
-    // 0 narrow, 1 medium, 2 wide for a left-column width.
-    static int clientSizeClassFor(int leftColumnWidth);
-    // Header clock text for a strip width.
-    static QString headerClockText(const QDateTime &now, int stripWidth);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -251,8 +217,6 @@ private:
     // running when the window goes is left to finish on its own, never
     // destroyed while it runs.
     CameraCaptureHost *m_camera = nullptr;
-    QString m_doctorPlaceholderPath;
-    QSize m_doctorPlaceholderSize;
     QImage m_lastFrame;
     QMutex m_frameMutex;
     DeviceLinkController *m_deviceLink = nullptr;
@@ -300,7 +264,7 @@ private:
 
     QWidget *m_cameraCard = nullptr;
     QStackedLayout *m_stack = nullptr;
-    QLabel *m_cameraViewLabel = nullptr;
+    CameraView *m_cameraViewLabel = nullptr;
     ScannerWorkspace *m_scannerWorkspace = nullptr;
     VornFrequencyBars *m_scannerChart = nullptr;
     SquareScannerFrame *m_scannerFrame = nullptr;

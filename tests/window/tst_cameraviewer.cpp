@@ -13,7 +13,11 @@
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/ActivityConsole.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/ClientSummaryCard.h"
+#include "workspace/HeaderClockStrip.h"
+#include "workspace/LayoutRules.h"
 #include "workspace/FlowLayout.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
@@ -182,7 +186,7 @@ void TestCameraViewer::splitterSizes()
     QFETCH(int, screenWidth);
     QFETCH(int, left);
     QFETCH(int, right);
-    QCOMPARE(CameraViewer::splitterSizesFor(screenWidth), (QList<int>{left, right}));
+    QCOMPARE(LayoutRules::splitterSizesFor(screenWidth), (QList<int>{left, right}));
 }
 
 // ---- Controls by device mode ----------------------------------------------------
@@ -318,8 +322,8 @@ void TestCameraViewer::elideText()
     QFETCH(QString, text);
     QFETCH(int, maxLength);
     QFETCH(QString, expected);
-    QCOMPARE(CameraViewer::elideText(text, maxLength), expected);
-    QCOMPARE(CameraViewer::valueOrNotAvailable(text, maxLength),
+    QCOMPARE(ClientSummaryCard::elideText(text, maxLength), expected);
+    QCOMPARE(ClientSummaryCard::valueOrNotAvailable(text, maxLength),
              expected.isEmpty() ? QStringLiteral("N/A") : expected);
 }
 
@@ -338,7 +342,7 @@ void TestCameraViewer::activityLogLineFormat()
     QFETCH(QString, tag);
     QFETCH(QString, message);
     QFETCH(QString, expected);
-    QCOMPARE(CameraViewer::activityLogLine(QTime(9, 5, 7), tag, message), expected);
+    QCOMPARE(ActivityConsole::activityLogLine(QTime(9, 5, 7), tag, message), expected);
 }
 
 void TestCameraViewer::activityLogKeepsEightyLines()
@@ -411,7 +415,7 @@ void TestCameraViewer::progressPercent()
 {
     QFETCH(int, seconds);
     QFETCH(int, percent);
-    QCOMPARE(CameraViewer::progressPercent(seconds), percent);
+    QCOMPARE(ScannerStatus::progressPercent(seconds), percent);
     CameraViewer window;
     window.setScanProgress(seconds, false);
     QCOMPARE(labelText(window, "vornProgressValueLabel"), QStringLiteral("%1%").arg(percent));
@@ -431,7 +435,7 @@ void TestCameraViewer::clientInitials()
 {
     QFETCH(QString, name);
     QFETCH(QString, initials);
-    QCOMPARE(CameraViewer::clientInitials(name), initials);
+    QCOMPARE(ClientSummaryCard::clientInitials(name), initials);
 }
 
 // ---- Client context -------------------------------------------------------------------
@@ -699,8 +703,8 @@ void TestCameraViewer::clientGridFollowsColumnWidth()
 void TestCameraViewer::headerClockFormatByStripWidth()
 {
     const QDateTime when(QDate(2026, 3, 1), QTime(8, 15, 30));
-    QCOMPARE(CameraViewer::headerClockText(when, 469), QStringLiteral("Mar 1, 2026  •  08:15:30 AM"));
-    QCOMPARE(CameraViewer::headerClockText(when, 470),
+    QCOMPARE(HeaderClockStrip::clockText(when, 469), QStringLiteral("Mar 1, 2026  •  08:15:30 AM"));
+    QCOMPARE(HeaderClockStrip::clockText(when, 470),
              QStringLiteral("Sunday  ·  March 1, 2026    •    08:15:30 AM"));
     CameraViewer window;
     QVERIFY(!labelText(window, "workspaceDateTimeValue").isEmpty());

@@ -10,6 +10,7 @@
 #include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/LayoutRules.h"
 #include "workspace/ClinicTheme.h"
 #include "workspace/session/ScanSession.h"
 
@@ -93,7 +94,7 @@ void TestWorkspaceSizing::squareFittedSizes()
     QFETCH(int, height);
     QFETCH(int, leftMinimum);
     QFETCH(QList<int>, expected);
-    QCOMPARE(CameraViewer::squareFittedSizes(sizes, height, leftMinimum), expected);
+    QCOMPARE(LayoutRules::squareFittedSizes(sizes, height, leftMinimum), expected);
 }
 
 void TestWorkspaceSizing::scannerSquareFillsItsColumn_data()

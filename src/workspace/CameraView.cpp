@@ -1,0 +1,58 @@
+#include "workspace/CameraView.h"
+
+#include "workspace/MainWindowConstants.h"
+#include "workspace/WelcomePicture.h"
+#include "workspace/WorkspaceWidgets.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+namespace C = MainWindowConstants;
+
+CameraView::CameraView(QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("cameraViewLabel"));
+    setAlignment(Qt::AlignCenter);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setStyleSheet(QLatin1String(C::CameraLabelSheet));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(320, 240);
+    setScaledContents(false);
+}
+
+bool CameraView::welcomePictureShown() const
+{
+    return property(C::PropPlaceholderActive).toBool();
+}
+
+bool CameraView::showWelcomePicture(const QString &gender)
+{
+    const QSize size = WelcomePicture::pictureSize(contentsRect().size());
+    if (welcomePictureShown() && size == m_pictureSize)
+        return false;
+    // The photograph is chosen once and kept for the window's lifetime.
+    if (m_picturePath.isEmpty())
+        m_picturePath = WelcomePicture::choosePhotograph(
+            WorkspaceWidgets::applicationFolder() + QLatin1String(C::DoctorPhotoFolder), gender);
+    const QImage picture = WelcomePicture::paint(size, m_picturePath, QApplication::font());
+    setAlignment(Qt::AlignCenter);
+    setPixmap(QPixmap::fromImage(picture));
+    setProperty(C::PropPlaceholderActive, true);
+    m_pictureSize = size;
+    update();
+    return true;
+}
+
+void CameraView::showReportWorkspaceNotice()
+{
+    setPixmap(QPixmap());
+    setProperty(C::PropPlaceholderActive, false);
+    setText(QStringLiteral(
+        "<div style='text-align:center'>"
+        "<div style='font-size:22px; font-weight:bold; color:#dceadf'>VORN report workspace</div>"
+        "<div style='font-size:14px; color:#a9c4b0'>Connect the configured USB sensor or import a "
+        "device-generated report to begin.</div>"
+        "<div style='font-size:12px; color:#89a591'>Wellness information only · No automatic diagnosis or "
+        "product justification</div></div>"));
+}

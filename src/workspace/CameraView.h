@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLabel>
+#include <QSize>
+#include <QString>
+
+// The camera side of the right pane: the live microscope view, which shows
+// the welcome picture while no camera frame is shown, and the sensor
+// workspace's notice behind the scanner panel.
+class CameraView : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit CameraView(QWidget *parent = nullptr);
+
+    // Paints the welcome picture for the view's size (the photograph is
+    // chosen once, for the given gender, and kept). False when it already
+    // shows at this size.
+    bool showWelcomePicture(const QString &gender);
+    bool welcomePictureShown() const;
+    QString welcomePicturePath() const { return m_picturePath; }
+    QSize welcomePictureSize() const { return m_pictureSize; }
+    // The sensor workspace's notice in place of any picture.
+    void showReportWorkspaceNotice();
+
+private:
+    QString m_picturePath;
+    QSize m_pictureSize;
+};
