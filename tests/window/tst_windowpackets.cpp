@@ -3,6 +3,7 @@
 // the tick-sound and activity-line throttles, the gap safeguard and the
 // programmed OFF state.
 #include "FakeClock.h"
+#include "ScanHistoryFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
@@ -13,6 +14,8 @@
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanSession.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
@@ -124,6 +127,7 @@ private Q_SLOTS:
     void gapSafeguard_data();
     void gapSafeguard();
     void programmedOffStopsTheScan();
+    void completionWithAFullHistoryKeepsTheWindowResponsive();
 };
 
 void TestWindowPackets::init()
@@ -260,5 +264,51 @@ void TestWindowPackets::programmedOffStopsTheScan()
     QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
 }
 
+
+void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
+{
+    const QString history = QString::fromLatin1(ScanConstants::kHistoryFile);
+    QVERIFY(saveProtectedJson(history, vornexa::test::scanHistory(ScanConstants::kHistoryLimit), nullptr, false));
+    LiveRig rig;
+    QVERIFY(rig.start());
+    // A packet every second up to the last tick before completion.
+    for (qint64 t = 1000; t < 60000; t += 1000) {
+        rig.clock.setSteadyMs(t);
+        const int before = rig.session()->packetCount();
+        rig.send(kOn);
+        QTRY_COMPARE(rig.session()->packetCount(), before + 1);
+        rig.session()->onScanTick();
+    }
+    QVERIFY(rig.session()->scanActive());
+
+    // A 10 ms timer on the window's thread, from the completing tick until
+    // the record is stored and the result gate has opened.
+    QTimer probe;
+    probe.setInterval(10);
+    QElapsedTimer sinceShot;
+    qint64 longest = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceShot.restart()); });
+    QSignalSpy finished(rig.session(), &ScanSession::historySaveFinished);
+    QSignalSpy opened(rig.session(), &ScanSession::openResultRequested);
+    ModalAnswerer answerer(QMessageBox::Ok);
+    sinceShot.start();
+    probe.start();
+    rig.clock.setSteadyMs(60000);
+    rig.session()->onScanTick();
+    QVERIFY(rig.session()->scanCompleted());
+    QVERIFY(finished.wait(60000));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 3000);
+    longest = std::max(longest, sinceShot.elapsed());
+    probe.stop();
+    qInfo("longest wait of the window's thread %lld ms", longest);
+    QVERIFY2(longest < 100, qPrintable(QStringLiteral("the window's thread was held %1 ms").arg(longest)));
+
+    QCOMPARE(finished.first().first().toBool(), true);
+    QTRY_COMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Open Results")});
+    const QJsonArray stored = loadProtectedJson(history).array();
+    QCOMPARE(stored.size(), ScanConstants::kHistoryLimit);
+    QCOMPARE(stored.first().toObject(), rig.session()->currentResult());
+    QVERIFY(stored.at(1).toObject().value(QStringLiteral("session_id")).toString().startsWith(QStringLiteral("S-0-")));
+}
 VORNEXA_TEST_MAIN_WIDGETS(TestWindowPackets)
 #include "tst_windowpackets.moc"
