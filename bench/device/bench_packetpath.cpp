@@ -1,162 +1,376 @@
-// Packet path: a generated stream of small frames fed in random chunk sizes
-// through framing, ON/OFF classification and the debounce, beside a plain
-// memchr pass over the same bytes. Prints packets per second and the time per
-// byte for 1 MB and 16 MB streams; the time per byte must stay flat.
+// The whole packet path as the program runs it, without painting: bytes
+// arriving on a loopback UDP socket and on a pseudo-terminal, through the
+// device link (datagrams, or framing by delimiter), ON/OFF classification,
+// the debounce and the scan session's packet bookkeeping during a live scan
+// (count, gap, throttles) through the session controller, exactly as the
+// main window forwards them.
+//
+// Baseline in the same run: a plain reader of the same transport that only
+// counts what arrives (QUdpSocket::readDatagram, QSerialPort::readAll with a
+// memchr count of the delimiters). A sender thread feeds both the same way;
+// the two sides take turns, the first side changing every round. Each side
+// prints min, median and max of the receiving thread's processor time per
+// packet and the ratio of medians; the aim is at least 200,000 packets per
+// second of one core for the whole path.
+//
+//   bench_packetpath [rounds]   (default 9)
 
-#include "device/core/OnOffStateTracker.h"
-#include "device/core/PacketClassification.h"
-#include "device/core/PacketFramer.h"
+#include "device/VornConnection.h"
+#include "storage/ClientIntakeRecord.h"
+#include "storage/ProtectedDataStore.h"
+#include "storage/WorkstationSettings.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanSession.h"
+#include "workspace/session/ScanSessionController.h"
 
-#include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QVector>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QUrl>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-const QByteArray kOn = QByteArray::fromHex("a10100ff0a");
-const QByteArray kOff = QByteArray::fromHex("a10000ff0a");
+const QByteArray kOn = QByteArray::fromHex("A10100FF");
+const QByteArray kOff = QByteArray::fromHex("A10000FF");
+const QByteArray kOther = QByteArray::fromHex("B2071122");
 
-// Delimited frames (0x0A last) or fixed 8-byte frames; a mix of ON, OFF and
-// other packets.
-QByteArray makeStream(int size, bool delimited, int *frames)
+struct Timings
 {
-    QRandomGenerator random(42);
-    QByteArray stream;
-    stream.reserve(size + 64);
-    *frames = 0;
-    while (stream.size() < size) {
-        const quint32 kind = random.bounded(10);
-        if (delimited) {
-            if (kind < 3) {
-                stream += kOn;
-            } else if (kind < 6) {
-                stream += kOff;
-            } else {
-                const int length = int(random.bounded(3, 12));
-                for (int i = 0; i < length; ++i)
-                    stream += char(0x20 + random.bounded(0x50));
-                stream += '\n';
-            }
-        } else {
-            QByteArray frame = kind < 3 ? kOn.left(4) + "ON.." : kind < 6 ? kOff.left(4) + "OFF." : "abcdefgh";
-            stream += frame;
-        }
-        ++*frames;
+    std::vector<double> values;
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
-    return stream;
-}
-
-struct Result
-{
-    double seconds = 0;
-    long packets = 0;
-    long changes = 0;
 };
 
-Result runOurs(const QByteArray &stream, bool delimited, const QVector<int> &chunks)
+double threadCpuNs()
 {
-    PacketFramer framer;
-    framer.configure(delimited ? 0 : 8, delimited ? QByteArray("\n") : QByteArray());
-    OnOffStateTracker tracker(2, 1500);
-    const QString on = delimited ? QStringLiteral("A1 01 00 FF 0A") : QStringLiteral("A1 01 00 FF 4F 4E 2E 2E");
-    const QString off = delimited ? QStringLiteral("A1 00 00 FF 0A") : QStringLiteral("A1 00 00 FF 4F 46 46 2E");
-    Result result;
-    QVector<QByteArray> packets;
-    QElapsedTimer timer;
-    timer.start();
-    int offset = 0;
-    int chunkIndex = 0;
-    qint64 now = 1;
-    while (offset < stream.size()) {
-        const int chunk = qMin(chunks.at(chunkIndex++ % chunks.size()), stream.size() - offset);
-        packets.clear();
-        framer.feed(stream.constData() + offset, chunk, &packets);
-        offset += chunk;
-        for (const QByteArray &packet : qAsConst(packets)) {
-            ++result.packets;
-            if (tracker.observe(classifyStatusPacket(packet, on, off), now++))
-                ++result.changes;
-        }
-    }
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    return result;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e9 + ts.tv_nsec;
 }
 
-// The reference: one memchr pass over the same bytes, counting 0x0A.
-Result runBaseline(const QByteArray &stream)
+// The device's packets: mostly ON (a device that stays ON through a scan),
+// now and then another packet.
+QByteArray packetAt(int index)
 {
-    Result result;
-    QElapsedTimer timer;
-    timer.start();
-    const char *p = stream.constData();
-    const char *end = p + stream.size();
-    while (p < end) {
-        const void *hit = std::memchr(p, '\n', size_t(end - p));
-        if (!hit)
-            break;
-        ++result.packets;
-        p = static_cast<const char *>(hit) + 1;
+    return index % 16 == 15 ? kOther : kOn;
+}
+
+// The receiving side of one transport: what it has counted so far.
+struct Receiver
+{
+    std::atomic<long> received{0};
+};
+
+// Sends count datagrams to port in bursts that fit the socket's receive
+// buffer, waiting for the receiver to catch up after each burst.
+void sendDatagrams(quint16 port, int count, Receiver *receiver)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const long start = receiver->received.load();
+    const int burst = 64;
+    for (int sent = 0; sent < count;) {
+        const int n = std::min(burst, count - sent);
+        for (int i = 0; i < n; ++i) {
+            const QByteArray packet = packetAt(sent + i);
+            ::sendto(fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+        }
+        sent += n;
+        while (receiver->received.load() - start < sent - burst / 2)
+            std::this_thread::yield();
     }
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    return result;
+    ::close(fd);
+}
+
+// Writes count delimited packets to the terminal's master side; a full
+// terminal buffer makes the write wait for the reader.
+void sendToTerminal(int master, int count)
+{
+    QByteArray stream;
+    stream.reserve(count * 5);
+    for (int i = 0; i < count; ++i)
+        stream += packetAt(i) + '\n';
+    const char *p = stream.constData();
+    qint64 left = stream.size();
+    while (left > 0) {
+        const ssize_t n = ::write(master, p, size_t(std::min<qint64>(left, 4096)));
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) {
+                std::this_thread::yield();
+                continue;
+            }
+            return;
+        }
+        p += n;
+        left -= n;
+    }
+}
+
+// Runs the event loop until the receiver has counted target packets.
+bool waitFor(const Receiver &receiver, long target)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (receiver.received.load() < target) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (guard.elapsed() > 120000)
+            return false;
+    }
+    return true;
+}
+
+// The program's side: a device link feeding a session controller that runs
+// a live scan, as the main window wires them.
+struct ProgramPath
+{
+    ActiveClient client;
+    VornConnection connection;
+    ScanSessionController controller{&client, [this] { return connection.isConnected(); }};
+    Receiver counter;
+
+    bool open(const QString &endpoint)
+    {
+        client.name = QStringLiteral("ANA REYES");
+        // Frozen session time: the gap safeguard and the countdown stand
+        // still while the benchmark runs.
+        controller.session()->setClock({[] { return qint64(1000); },
+                                        [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC); }});
+        QObject::connect(&connection, &VornConnection::connectionChanged, &controller,
+                         &ScanSessionController::onConnectionChanged);
+        QObject::connect(&connection, &VornConnection::packetReceived, &controller,
+                         &ScanSessionController::onPacketReceived);
+        QObject::connect(&connection, &VornConnection::packetReceived, [this] { ++counter.received; });
+        return connection.openFromSettings(endpoint);
+    }
+
+    // The first ON packet makes the state ON; then a live scan starts.
+    bool startScan()
+    {
+        if (!controller.isReadyToScan())
+            return false;
+        controller.requestScan();
+        controller.session()->startAcquisition();
+        return controller.session()->scanActive();
+    }
+};
+
+// One side's round: processor time of this thread per packet, in ns.
+template<typename Send>
+double timeRound(Receiver &receiver, int count, Send send)
+{
+    const long target = receiver.received.load() + count;
+    const double cpuBefore = threadCpuNs();
+    std::thread sender(send);
+    const bool done = waitFor(receiver, target);
+    sender.join();
+    const double cpu = threadCpuNs() - cpuBefore;
+    return done ? cpu / count : -1;
+}
+
+void printSide(const char *name, const Timings &t)
+{
+    std::printf("  %-34s min %7.2f  median %7.2f  max %7.2f us/packet   (%.0f packets/s per core at the median)\n",
+                name, t.min() / 1000, t.median() / 1000, t.max() / 1000, 1e9 / t.median());
+}
+
+void printCase(const char *what, const Timings &plain, const Timings &ours)
+{
+    std::printf("%s\n", what);
+    printSide("plain reader (count only)", plain);
+    printSide("program path (link + session)", ours);
+    const double oursRate = 1e9 / ours.median();
+    std::printf("  ratio of medians %.2fx; program path %.0f packets/s (aim >= 200000)%s\n",
+                ours.median() / plain.median(), oursRate, oursRate >= 200000 ? "" : "  BELOW AIM");
+}
+
+bool benchUdp(int rounds, int count)
+{
+    ProgramPath ours;
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    const quint16 oursPort = probe.localPort();
+    probe.close();
+    if (!ours.open(QStringLiteral("udp://127.0.0.1:%1").arg(oursPort)))
+        return false;
+    sendDatagrams(oursPort, 1, &ours.counter);
+    if (!waitFor(ours.counter, 1) || !ours.startScan()) {
+        std::fprintf(stderr, "UDP: the scan did not start\n");
+        return false;
+    }
+
+    QUdpSocket plainSocket;
+    Receiver plain;
+    if (!plainSocket.bind(QHostAddress::LocalHost, 0))
+        return false;
+    const quint16 plainPort = plainSocket.localPort();
+    QObject::connect(&plainSocket, &QUdpSocket::readyRead, [&] {
+        char buffer[2048];
+        while (plainSocket.hasPendingDatagrams())
+            if (plainSocket.readDatagram(buffer, sizeof buffer) > 0)
+                ++plain.received;
+    });
+
+    Timings plainTimes, oursTimes;
+    for (int round = 0; round < rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                plainTimes.values.push_back(
+                    timeRound(plain, count, [&] { sendDatagrams(plainPort, count, &plain); }));
+            } else {
+                oursTimes.values.push_back(
+                    timeRound(ours.counter, count, [&] { sendDatagrams(oursPort, count, &ours.counter); }));
+            }
+        }
+    }
+    if (!ours.controller.session()->scanActive()) {
+        std::fprintf(stderr, "UDP: the scan stopped: %s\n", qPrintable(ours.controller.session()->lastStopReason()));
+        return false;
+    }
+    char title[160];
+    std::snprintf(title, sizeof title, "UDP datagrams on 127.0.0.1, %d packets a round, %d rounds, %d counted by the session",
+                  count, rounds, ours.controller.session()->packetCount());
+    printCase(title, plainTimes, oursTimes);
+    return true;
+}
+
+struct Terminal
+{
+    int master = -1;
+    QString slave;
+    Terminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        slave = QString::fromLocal8Bit(ptsname(master));
+    }
+    ~Terminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+};
+
+bool benchTerminal(int rounds, int count)
+{
+    Terminal oursTerminal;
+    Terminal plainTerminal;
+    if (oursTerminal.slave.isEmpty() || plainTerminal.slave.isEmpty())
+        return false;
+    // A delimited packet keeps its delimiter, and so do the signatures.
+    WorkstationSettings &settings = workstationSettings();
+    settings.configuredOnPacketHex = QStringLiteral("A1 01 00 FF 0A");
+    settings.configuredOffPacketHex = QStringLiteral("A1 00 00 FF 0A");
+    ProgramPath ours;
+    const QString endpoint = QStringLiteral("serial://device?port=%1&baud=115200&delimiter=0A")
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(oursTerminal.slave)));
+    if (!ours.open(endpoint)) {
+        std::fprintf(stderr, "terminal: the link did not open\n");
+        return false;
+    }
+    sendToTerminal(oursTerminal.master, 1);
+    if (!waitFor(ours.counter, 1) || !ours.startScan()) {
+        std::fprintf(stderr, "terminal: the scan did not start (state %s, connected %d)\n",
+                     qPrintable(ours.controller.session()->programmedState()),
+                     int(ours.controller.session()->deviceConnected()));
+        return false;
+    }
+
+    QSerialPort plainPort;
+    plainPort.setPortName(plainTerminal.slave);
+    plainPort.setBaudRate(115200);
+    if (!plainPort.open(QIODevice::ReadOnly))
+        return false;
+    Receiver plain;
+    QObject::connect(&plainPort, &QSerialPort::readyRead, [&] {
+        const QByteArray bytes = plainPort.readAll();
+        const char *p = bytes.constData();
+        const char *end = p + bytes.size();
+        while (const void *hit = std::memchr(p, '\n', size_t(end - p))) {
+            ++plain.received;
+            p = static_cast<const char *>(hit) + 1;
+        }
+    });
+
+    Timings plainTimes, oursTimes;
+    for (int round = 0; round < rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0))
+                plainTimes.values.push_back(
+                    timeRound(plain, count, [&] { sendToTerminal(plainTerminal.master, count); }));
+            else
+                oursTimes.values.push_back(
+                    timeRound(ours.counter, count, [&] { sendToTerminal(oursTerminal.master, count); }));
+        }
+    }
+    if (!ours.controller.session()->scanActive()) {
+        std::fprintf(stderr, "terminal: the scan stopped: %s\n",
+                     qPrintable(ours.controller.session()->lastStopReason()));
+        return false;
+    }
+    char title[160];
+    std::snprintf(title, sizeof title,
+                  "pseudo-terminal, 0x0A-delimited, %d packets a round, %d rounds, %d counted by the session", count,
+                  rounds, ours.controller.session()->packetCount());
+    printCase(title, plainTimes, oursTimes);
+    return true;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    QRandomGenerator random(7);
-    QVector<int> chunks;
-    for (int i = 0; i < 4096; ++i)
-        chunks << int(random.bounded(1, 513));
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+    qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
-    std::printf("%-10s %-6s %12s %14s %12s %14s %12s %8s\n", "framing", "size", "packets", "ours pkt/s",
-                "ours ns/B", "memchr ns/B", "memchr hits", "ratio");
-    for (bool delimited : {true, false}) {
-        for (int megabytes : {1, 16}) {
-            int frames = 0;
-            const QByteArray stream = makeStream(megabytes * 1024 * 1024, delimited, &frames);
-            runOurs(stream, delimited, chunks); // warm up
-            const Result ours = runOurs(stream, delimited, chunks);
-            const Result base = runBaseline(stream);
-            const double oursNsPerByte = ours.seconds * 1e9 / stream.size();
-            const double baseNsPerByte = base.seconds * 1e9 / stream.size();
-            std::printf("%-10s %4dMB %12ld %14.0f %12.2f %14.3f %12ld %8.1f\n",
-                        delimited ? "delimiter" : "length", megabytes, ours.packets,
-                        ours.packets / ours.seconds, oursNsPerByte, baseNsPerByte, base.packets,
-                        base.seconds > 0 ? ours.seconds / base.seconds : 0.0);
-            if (ours.packets != frames)
-                std::printf("  mismatch: %d frames generated, %ld packets cut\n", frames, ours.packets);
-        }
+    // The intake a live scan request checks, and the device's signatures.
+    const QJsonObject intake{{"name", "Ana Reyes"}, {"age", "38"}, {"height", "158"}, {"weight", "60"}};
+    if (!prepareProtectedStorage()
+        || !saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), nullptr, false)) {
+        std::fprintf(stderr, "could not prepare the data root\n");
+        return 1;
     }
+    WorkstationSettings &settings = workstationSettings();
+    settings.configuredOnPacketHex = QStringLiteral("A1 01 00 FF");
+    settings.configuredOffPacketHex = QStringLiteral("A1 00 00 FF");
+    settings.configuredDeviceName = QStringLiteral("VORN Sensor");
 
-    // Long frames in tiny chunks: a rescan of the buffer per chunk would make
-    // this quadratic; a kept scan position keeps it linear.
-    for (int megabytes : {1, 16}) {
-        QByteArray stream;
-        const QByteArray frame = QByteArray(60000, 'x') + '\n';
-        while (stream.size() < megabytes * 1024 * 1024)
-            stream += frame;
-        PacketFramer framer;
-        framer.configure(0, QByteArray("\n"));
-        QVector<QByteArray> packets;
-        QElapsedTimer timer;
-        timer.start();
-        long count = 0;
-        for (int offset = 0; offset < stream.size(); offset += 16) {
-            packets.clear();
-            framer.feed(stream.constData() + offset, qMin(16, stream.size() - offset), &packets);
-            count += packets.size();
-        }
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const Result base = runBaseline(stream);
-        std::printf("%-10s %4dMB %12ld %14.0f %12.2f %14.3f %12ld %8.1f\n", "60KB/16B", megabytes, count,
-                    count / seconds, seconds * 1e9 / stream.size(), base.seconds * 1e9 / stream.size(),
-                    base.packets, seconds / base.seconds);
-    }
+    if (!benchUdp(rounds, 20000) || !benchTerminal(rounds, 100000))
+        return 1;
     return 0;
 }

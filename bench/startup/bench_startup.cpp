@@ -1,13 +1,24 @@
 // Start-up time of the workstation: wall time from starting the process to
-// the first paint of its full-screen main window (its start-up probe line),
-// against a bare program that shows one empty full-screen widget and prints
-// the same line. The two run alternately, on the current DISPLAY, with a
-// private home and data root that the first (unmeasured) run fills.
+// the first paint of its full-screen main window, and on to the moment its
+// scanner panel has loaded its pictures (its start-up probe lines), against
+// a bare program that shows one empty full-screen widget and prints the
+// first-paint line. Two data roots: an empty one, and one with realistic
+// stored data (a client list of 300 clients and a full history of 500 scan
+// records). The two programs take turns, the first changing every round, on
+// the current DISPLAY, with a private home that the first (unmeasured) run
+// fills. Each side prints min, median and max and the ratio of medians.
 //
 // Usage: bench_startup [rounds]   (15 by default)
 
+#include "ScanHistoryFixture.h"
+#include "storage/ProtectedDataStore.h"
+
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -19,14 +30,22 @@
 namespace {
 
 const QByteArray marker = "VORNEXA_STARTUP_PROBE first_paint_ms=";
+const QByteArray picturesMarker = "VORNEXA_STARTUP_PROBE pictures_loaded_ms=";
 
 struct Run
 {
     bool ok = false;
-    double wallMs = 0;
+    double wallMs = 0;         // to the first paint
+    double picturesWallMs = 0; // to the panel's pictures (the workstation only)
 };
 
-Run runOnce(const QString &program, const QProcessEnvironment &environment)
+bool hasLine(const QByteArray &output, const QByteArray &what)
+{
+    const int at = output.indexOf(what);
+    return at >= 0 && output.indexOf('\n', at) > 0;
+}
+
+Run runOnce(const QString &program, const QProcessEnvironment &environment, bool waitForPictures)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -39,9 +58,17 @@ Run runOnce(const QString &program, const QProcessEnvironment &environment)
     Run run;
     while (process.waitForReadyRead(60000) || process.bytesAvailable() > 0) {
         output += process.readAllStandardOutput();
-        if (output.contains(marker) && output.indexOf('\n', output.indexOf(marker)) > 0) {
+        if (run.wallMs == 0 && hasLine(output, marker)) {
             run.wallMs = wall.nsecsElapsed() / 1e6;
-            run.ok = true;
+            if (!waitForPictures) {
+                run.ok = true;
+                break;
+            }
+        }
+        if (waitForPictures && hasLine(output, picturesMarker)) {
+            run.picturesWallMs = wall.nsecsElapsed() / 1e6;
+            const int at = output.indexOf(picturesMarker) + picturesMarker.size();
+            run.ok = run.wallMs > 0 && !output.mid(at, 2).startsWith('-');
             break;
         }
         if (process.state() == QProcess::NotRunning)
@@ -61,11 +88,88 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Side
+{
+    std::vector<double> ms;
+    double min() const { return *std::min_element(ms.begin(), ms.end()); }
+    double max() const { return *std::max_element(ms.begin(), ms.end()); }
+    double med() const { return median(ms); }
+};
+
+void printSide(const char *name, const Side &side)
+{
+    std::printf("  %-44s min %8.1f  median %8.1f  max %8.1f ms\n", name, side.min(), side.med(), side.max());
+}
+
+// Fills the data root with a client list and a full scan history.
+bool storeRealisticData(const QString &dataRoot)
+{
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(dataRoot));
+    QString error;
+    if (!prepareProtectedStorage(&error))
+        return false;
+    QJsonArray clients;
+    for (int i = 0; i < 300; ++i)
+        clients.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("CLIENT %1").arg(i)},
+                                   {QStringLiteral("age"), QString::number(20 + i % 60)},
+                                   {QStringLiteral("gender"), i % 2 ? QStringLiteral("Female") : QStringLiteral("Male")},
+                                   {QStringLiteral("height"), QStringLiteral("165")},
+                                   {QStringLiteral("weight"), QStringLiteral("62")},
+                                   {QStringLiteral("report_code"), QStringLiteral("R-%1").arg(i)},
+                                   {QStringLiteral("report_date"), QStringLiteral("2026-05-04")}});
+    return saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(clients), &error, false)
+        && saveProtectedJson(QStringLiteral("vorn_scan_results.json"), vornexa::test::scanHistory(500), &error, false);
+}
+
+bool runCase(const char *title, const QProcessEnvironment &environment, int rounds)
+{
+    const QString workstation = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
+    const QString bare = QStringLiteral(VORNEXA_BENCH_DIR "/bench_startup_bare");
+
+    // Warm-up: the first workstation run creates its configuration and data
+    // folders; both programs get their libraries into the page cache.
+    if (!runOnce(workstation, environment, true).ok || !runOnce(bare, environment, false).ok) {
+        std::fprintf(stderr, "A program did not print its probe lines.\n");
+        return false;
+    }
+
+    Side ours, oursPictures, baseline;
+    for (int round = 0; round < rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                const Run b = runOnce(bare, environment, false);
+                if (!b.ok)
+                    return false;
+                baseline.ms.push_back(b.wallMs);
+            } else {
+                const Run a = runOnce(workstation, environment, true);
+                if (!a.ok) {
+                    std::fprintf(stderr, "Round %d: the workstation did not print its probe lines.\n", round + 1);
+                    return false;
+                }
+                ours.ms.push_back(a.wallMs);
+                oursPictures.ms.push_back(a.picturesWallMs);
+            }
+        }
+    }
+
+    std::printf("%s: start-up, %d runs each (DISPLAY=%s)\n", title, rounds, qgetenv("DISPLAY").constData());
+    printSide("bare full-screen widget, first paint", baseline);
+    printSide("workstation, first paint", ours);
+    printSide("workstation, panel pictures loaded", oursPictures);
+    std::printf("  ratio of medians: first paint %.2fx, pictures loaded %.2fx (against the bare first paint)\n",
+                ours.med() / baseline.med(), oursPictures.med() / baseline.med());
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_startup needs an X display (DISPLAY).\n");
@@ -79,40 +183,22 @@ int main(int argc, char **argv)
     environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
     environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
     environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-    environment.insert("HALCYRENTIX_DATA_ROOT", home.filePath("data-root"));
     environment.insert("VORNEXA_STARTUP_PROBE", "1");
 
-    const QString workstation = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
-    const QString bare = QStringLiteral(VORNEXA_BENCH_DIR "/bench_startup_bare");
+    // This process protects the stored data with the same per-user key as
+    // the workstation: the same home.
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, environment.value(QLatin1String(name)).toUtf8());
 
-    // Warm-up: the first workstation run creates its configuration and data
-    // folders; both programs get their libraries into the page cache.
-    if (!runOnce(workstation, environment).ok || !runOnce(bare, environment).ok) {
-        std::fprintf(stderr, "A program did not print its first-paint line.\n");
+    environment.insert("HALCYRENTIX_DATA_ROOT", home.filePath("empty-root"));
+    if (!runCase("empty data root", environment, rounds))
+        return 1;
+
+    const QString stored = home.filePath("stored-root");
+    if (!storeRealisticData(stored)) {
+        std::fprintf(stderr, "Could not store the client list and history.\n");
         return 1;
     }
-
-    std::vector<double> ours, baseline;
-    for (int round = 0; round < rounds; ++round) {
-        const Run a = runOnce(workstation, environment);
-        const Run b = runOnce(bare, environment);
-        if (!a.ok || !b.ok) {
-            std::fprintf(stderr, "Round %d: a program did not print its first-paint line.\n", round + 1);
-            return 1;
-        }
-        ours.push_back(a.wallMs);
-        baseline.push_back(b.wallMs);
-    }
-
-    const double oursMedian = median(ours);
-    const double baselineMedian = median(baseline);
-    std::printf("start-up to first paint, median of %d runs each (DISPLAY=%s)\n", rounds,
-                qgetenv("DISPLAY").constData());
-    std::printf("  workstation main window : %8.1f ms (min %.1f, max %.1f)\n", oursMedian,
-                *std::min_element(ours.begin(), ours.end()), *std::max_element(ours.begin(), ours.end()));
-    std::printf("  bare full-screen widget : %8.1f ms (min %.1f, max %.1f)\n", baselineMedian,
-                *std::min_element(baseline.begin(), baseline.end()),
-                *std::max_element(baseline.begin(), baseline.end()));
-    std::printf("  ratio                   : %8.2fx\n", oursMedian / baselineMedian);
-    return 0;
+    environment.insert("HALCYRENTIX_DATA_ROOT", stored);
+    return runCase("300 clients and a 500-record scan history stored", environment, rounds) ? 0 : 1;
 }

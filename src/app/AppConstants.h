@@ -65,6 +65,8 @@ inline const char knowledgeFileWarning[] = "[Client data] Could not prepare the 
 // VORNEXA_STARTUP_PROBE=1: print the first-paint marker and quit.
 inline const char startupProbeVariable[] = "VORNEXA_STARTUP_PROBE";
 inline const char startupProbeMarker[] = "VORNEXA_STARTUP_PROBE";
+inline constexpr int startupProbePollMs = 5;
+inline constexpr int startupProbePictureWaitMs = 20000;
 // VORNEXA_RESUME_STORED_CLIENT=1: make the stored intake record
 // (last_patient_info.json) the active client right after start-up, as if the
 // operator had just saved it in the client record dialog.

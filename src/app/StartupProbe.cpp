@@ -1,6 +1,7 @@
 #include "app/StartupProbe.h"
 
 #include "app/AppConstants.h"
+#include "charts/VornFrequencyBars.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -50,6 +51,7 @@ void StartupProbe::watch(QWidget *window, const QElapsedTimer &sinceEntry)
 StartupProbe::StartupProbe(QWidget *window, const QElapsedTimer &sinceEntry)
     : QObject(window)
     , m_sinceEntry(sinceEntry)
+    , m_window(window)
 {
 }
 
@@ -63,13 +65,36 @@ bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+qint64 StartupProbe::elapsedMs() const
+{
+    const qint64 elapsed = millisecondsSinceProcessStart();
+    return elapsed < 0 ? m_sinceEntry.elapsed() : elapsed;
+}
+
 void StartupProbe::report()
 {
-    qint64 elapsed = millisecondsSinceProcessStart();
-    if (elapsed < 0)
-        elapsed = m_sinceEntry.elapsed();
     std::printf("%s first_paint_ms=%lld font_point_size=%d\n", app::startupProbeMarker,
-                static_cast<long long>(elapsed), QApplication::font().pointSize());
+                static_cast<long long>(elapsedMs()), QApplication::font().pointSize());
     std::fflush(stdout);
-    QCoreApplication::exit(0);
+    waitForPictures();
+}
+
+void StartupProbe::waitForPictures()
+{
+    const VornFrequencyBars *panel = m_window->findChild<VornFrequencyBars *>();
+    auto *poll = new QTimer(this);
+    poll->setInterval(app::startupProbePollMs);
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, this, [this, panel, poll, waited] {
+        const bool loaded = panel && panel->catalogueLoaded();
+        if (!loaded && panel && waited.elapsed() < app::startupProbePictureWaitMs)
+            return;
+        poll->stop();
+        std::printf("%s pictures_loaded_ms=%lld\n", app::startupProbeMarker,
+                    static_cast<long long>(loaded ? elapsedMs() : -1));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    poll->start();
 }

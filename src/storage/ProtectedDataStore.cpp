@@ -436,9 +436,9 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error)
         setError(error, QString::fromLatin1(kMsgCannotRead).arg(file.errorString()));
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
-    return unprotectJsonDocument(bytes, error);
+    return unprotectJsonDocument(std::move(bytes), error);
 }
 
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error, bool backupFirst)

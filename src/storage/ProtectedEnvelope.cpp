@@ -107,9 +107,10 @@ bool unlockBlob(const ParsedStore &parsed, QByteArray *plain, QString *error)
 
 } // namespace
 
-QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error)
+namespace {
+
+QJsonDocument unprotectParsed(ParsedStore &parsed, QString *error)
 {
-    ParsedStore parsed = classifyStoredBytes(bytes);
     switch (parsed.form) {
     case StoredForm::Invalid:
         setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError));
@@ -135,6 +136,24 @@ QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error)
         return {};
     }
     return document;
+}
+
+} // namespace
+
+QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error)
+{
+    ParsedStore parsed = classifyStoredBytes(bytes);
+    return unprotectParsed(parsed, error);
+}
+
+QJsonDocument unprotectJsonDocument(QByteArray &&bytes, QString *error)
+{
+    ParsedStore parsed = classifyStoredBytes(bytes);
+    // Past this point only the decoded blob is needed: letting the stored
+    // bytes go keeps a large file's load from holding them, the blob, the
+    // decrypted text and the parsed document all at once.
+    bytes = QByteArray();
+    return unprotectParsed(parsed, error);
 }
 
 QByteArray protectJsonDocument(const QJsonDocument &document, QString *error)

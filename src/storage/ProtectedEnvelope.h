@@ -32,6 +32,8 @@ ParsedStore classifyStoredBytes(const QByteArray &bytes);
 // The document the stored bytes hold; a null document with error set when
 // they are damaged, in an unknown format or cannot be unlocked.
 QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error = nullptr);
+// The same, letting go of the stored bytes as soon as they are decoded.
+QJsonDocument unprotectJsonDocument(QByteArray &&bytes, QString *error = nullptr);
 
 // The envelope of document; empty with error set when protection failed.
 QByteArray protectJsonDocument(const QJsonDocument &document, QString *error = nullptr);

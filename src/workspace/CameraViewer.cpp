@@ -1052,6 +1052,16 @@ void CameraViewer::closeEvent(QCloseEvent *event)
                              text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
         return;
     }
+    // A completed scan still on its way into the history is never cut off:
+    // the close waits for it as it waits for the camera, and is refused
+    // when the save takes longer.
+    if (!m_sessionController->waitForHistorySave(C::HistorySaveWaitMs)) {
+        const QString saving = QString::fromUtf8(C::HistoryStillSavingText);
+        qCWarning(lcReportHistory).noquote() << saving;
+        event->ignore();
+        showWarning(QString::fromUtf8(C::HistoryStillSavingTitle), saving + QString::fromUtf8(C::CloseAgainText));
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -94,6 +94,7 @@ public:
 
     // ---- Scan session -----------------------------------------------------------------
     ScanSession *scanSession() const { return m_session; }
+    ScanSessionController *sessionController() const { return m_sessionController; }
     OfflineNarrationGuide *narrationGuide() const;
     // Uses this guide (made by the caller with its own pack folder or
     // player) instead of the default one; the window takes it over. Only

@@ -7,6 +7,7 @@ namespace MainWindowConstants {
 // ---- Logging categories (each name is the tag a log line shows) -------------
 inline constexpr char LogCategoryCamera[] = "Camera";
 inline constexpr char LogCategoryDevice[] = "Device";
+inline constexpr char LogCategoryReportHistory[] = "Report history";
 
 // ---- Window -----------------------------------------------------------------
 inline constexpr char ApplicationVersion[] = "10.0.0";
@@ -36,6 +37,15 @@ inline constexpr int WorkspaceModeDelayMs = 100;
 inline constexpr int ProgressAnimationMs = 360;
 inline constexpr qint64 DeviceStateLogQuietMs = 1500;
 inline constexpr int CameraStopWaitMs = 3500;
+// A close waits this long for a scan record still being saved, as it does
+// for the camera.
+inline constexpr int HistorySaveWaitMs = 3500;
+
+// ---- Close refused ------------------------------------------------------------
+inline constexpr char HistoryStillSavingTitle[] = "Scan result is still being saved";
+inline constexpr char HistoryStillSavingText[] =
+    "The completed scan did not finish saving to the protected scan history within 3.5 seconds.";
+inline constexpr char CloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
 
 // ---- Tracker ------------------------------------------------------------------
 inline constexpr int OnOffRequiredCount = 2;

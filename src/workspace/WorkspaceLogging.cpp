@@ -4,3 +4,4 @@
 
 Q_LOGGING_CATEGORY(lcCamera, MainWindowConstants::LogCategoryCamera)
 Q_LOGGING_CATEGORY(lcWindowDevice, MainWindowConstants::LogCategoryDevice)
+Q_LOGGING_CATEGORY(lcReportHistory, MainWindowConstants::LogCategoryReportHistory)

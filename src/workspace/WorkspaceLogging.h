@@ -6,3 +6,4 @@
 // lines show ("[Camera] ...").
 Q_DECLARE_LOGGING_CATEGORY(lcCamera)
 Q_DECLARE_LOGGING_CATEGORY(lcWindowDevice)
+Q_DECLARE_LOGGING_CATEGORY(lcReportHistory)

@@ -85,6 +85,8 @@ void DeviceCoreTest::classify()
     QFETCH(QString, off);
     QFETCH(QString, expected);
     QCOMPARE(classifyStatusPacket(packet, on, off), expected);
+    // Signatures kept in compact form classify the same.
+    QCOMPARE(classifyCompactStatusPacket(packet, normalizeHexId(on), normalizeHexId(off)), expected);
 }
 
 // Steps are "classification@time=R:state" separated by blanks, where R is

@@ -2,24 +2,31 @@
 // the real rule engine and knowledge base, and the real completed-scan test.
 
 #include "LogRecorder.h"
+#include "ScanHistoryFixture.h"
 #include "FakeClock.h"
 #include "PacketTimeline.h"
 #include "TestSupport.h"
 
 #include "consultation/core/WellnessDocumentKeys.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanResultRecord.h"
 #include "workspace/session/ScanSession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -191,6 +198,63 @@ QJsonObject completeLiveScan(Harness &h)
     return h.session.currentResult();
 }
 
+// A full history of realistic records, as the store keeps it.
+void storeFullHistory()
+{
+    QString error;
+    QVERIFY2(saveProtectedJson(kHistory, vornexa::test::scanHistory(ScanConstants::kHistoryLimit), &error, false),
+             qPrintable(error));
+}
+
+QStringList storedSessionIds()
+{
+    QStringList ids;
+    for (const QJsonValue &record : storedHistory())
+        ids << record.toObject().value(QStringLiteral("session_id")).toString();
+    return ids;
+}
+
+// The longest wait between two shots of a 10 ms timer on this thread, from
+// start() to stop(): how long the thread was kept from its events.
+class ResponsivenessProbe
+{
+public:
+    ResponsivenessProbe()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { shot(); });
+    }
+    void start()
+    {
+        m_since.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        shot();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    void shot()
+    {
+        m_longest = std::max(m_longest, m_since.restart());
+    }
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+qint64 residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
 } // namespace
 
 class ScanSessionTest : public QObject
@@ -215,6 +279,13 @@ private Q_SLOTS:
     void workflowRefreshesFollowScanEvents_data();
     void workflowRefreshesFollowScanEvents();
     void clearStopReasonKeepsTheResult();
+    void changedSignaturesClassifyTheNextPacket();
+
+    // The history on the writer's thread.
+    void fullHistorySaveLeavesTheThreadResponsive();
+    void injectedSaveFailureIsReportedFromTheWriter();
+    void twoQuickCompletionsAreStoredInOrder();
+    void residentMemoryStaysFlatOverTenCompletions();
 
 private:
     QTemporaryDir m_dataRoot;
@@ -739,6 +810,151 @@ void ScanSessionTest::clearStopReasonKeepsTheResult()
     h.session.clearStopReason();
     QVERIFY(h.session.scanCompleted());
     QCOMPARE(h.session.currentResult(), result);
+}
+
+void ScanSessionTest::changedSignaturesClassifyTheNextPacket()
+{
+    Harness h;
+    h.connectDevice();
+    QCOMPARE(h.session.programmedState(), QStringLiteral("on"));
+    // New signatures, in another spelling: the old ON packet is now OFF.
+    h.session.setSignatures(QStringLiteral("aa-02"), QStringLiteral("aa:01"));
+    QCOMPARE(h.session.onPacketHex(), QStringLiteral("aa-02"));
+    h.advanceTo(-6900);
+    h.session.onDevicePacketState(kOnPacket);
+    h.advanceTo(-6800);
+    h.session.onDevicePacketState(kOnPacket);
+    QCOMPARE(h.session.programmedState(), QStringLiteral("off"));
+    h.advanceTo(-6700);
+    h.session.onDevicePacketState(QByteArray::fromHex("AA02"));
+    h.advanceTo(-6600);
+    h.session.onDevicePacketState(QByteArray::fromHex("AA02"));
+    QCOMPARE(h.session.programmedState(), QStringLiteral("on"));
+}
+
+void ScanSessionTest::fullHistorySaveLeavesTheThreadResponsive()
+{
+    storeFullHistory();
+    // The knowledge base exists, as on any workstation after its first
+    // consultation (creating it is a one-time cost of its own).
+    QVERIFY(buildIntakeWellnessReport(validIntake(), QJsonArray(), QString()).ok);
+    ScanHistoryWriter writer;
+
+    // A machine shared with other busy processes can leave any thread
+    // unscheduled for a moment now and then; a save that held this thread
+    // would hold it every time, so a second completion decides.
+    qint64 longestWait = 0;
+    int attempts = 0;
+    for (; attempts < 2; ++attempts) {
+        Harness h;
+        h.session.setHistoryWriter(&writer);
+        QSignalSpy finished(&h.session, &ScanSession::historySaveFinished);
+        bool openedBeforeStored = false;
+        QObject::connect(&h.session, &ScanSession::openResultRequested,
+                         [&] { openedBeforeStored = openedBeforeStored || finished.isEmpty(); });
+
+        ResponsivenessProbe probe;
+        probe.start();
+        QElapsedTimer completion;
+        completion.start();
+        const QJsonObject record = completeLiveScan(h);
+        const qint64 completionMs = completion.elapsed();
+        QVERIFY(h.session.scanCompleted());
+        QCOMPARE(h.session.historySavesPending(), 1);
+        // The 850 ms gate may end during the save, but opens only after it.
+        QVERIFY(finished.wait(120000));
+        longestWait = probe.stop();
+        qInfo("longest wait of the thread %lld ms; scan and completion %lld ms", longestWait, completionMs);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, 3000);
+        QVERIFY(!openedBeforeStored);
+
+        // Stored once, first, with the oldest record gone.
+        const QStringList ids = storedSessionIds();
+        QCOMPARE(ids.size(), ScanConstants::kHistoryLimit);
+        QCOMPARE(ids.count(h.session.sessionId()), 1);
+        QCOMPARE(storedHistory().first().toObject(), record);
+        QVERIFY(ids.at(attempts + 1).startsWith(QStringLiteral("S-0-")));
+        QVERIFY(ids.last().startsWith(QStringLiteral("S-%1-").arg(498 - attempts)));
+        QCOMPARE(h.linesTagged(QStringLiteral("STORE")), QStringList{QString::fromLatin1(ScanConstants::kLogStored)});
+        QVERIFY(h.storeErrors.isEmpty());
+        if (longestWait < 100)
+            break;
+    }
+    QVERIFY2(longestWait < 100, qPrintable(QStringLiteral("the thread was held %1 ms").arg(longestWait)));
+}
+
+void ScanSessionTest::injectedSaveFailureIsReportedFromTheWriter()
+{
+    ScanHistoryWriter writer;
+    const QString failure = QStringLiteral("Cannot commit the data file: No space left on device");
+    writer.setSaveFunction([failure](const QJsonObject &, QString *error) {
+        QThread::msleep(300);
+        *error = failure;
+        return false;
+    });
+    Harness h;
+    h.session.setHistoryWriter(&writer);
+    const QJsonObject record = completeLiveScan(h);
+    QVERIFY(h.storeErrors.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(h.storeErrors, QStringList{failure}, 5000);
+    QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
+             QStringList{QString::fromLatin1(ScanConstants::kLogStoreFailed).arg(failure)});
+    // The completed scan stands and the gate still opens.
+    QVERIFY(h.session.scanCompleted());
+    QCOMPARE(h.session.currentResult(), record);
+    QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, 3000);
+    QVERIFY(!QFile::exists(dataFilePath(kHistory)));
+}
+
+void ScanSessionTest::twoQuickCompletionsAreStoredInOrder()
+{
+    storeFullHistory();
+    ScanHistoryWriter writer;
+    Harness first;
+    first.session.setHistoryWriter(&writer);
+    Harness second;
+    second.session.setHistoryWriter(&writer);
+    completeLiveScan(first);
+    completeLiveScan(second);
+    // The second record was handed over while the first was being saved.
+    QCOMPARE(writer.pendingCount(), 2);
+    QVERIFY(writer.waitUntilIdle(120000));
+    QTRY_COMPARE(first.linesTagged(QStringLiteral("STORE")).size(), 1);
+    QTRY_COMPARE(second.linesTagged(QStringLiteral("STORE")).size(), 1);
+    QVERIFY(first.storeErrors.isEmpty() && second.storeErrors.isEmpty());
+
+    const QStringList ids = storedSessionIds();
+    QCOMPARE(ids.size(), ScanConstants::kHistoryLimit);
+    QCOMPARE(ids.at(0), second.session.sessionId());
+    QCOMPARE(ids.at(1), first.session.sessionId());
+    QVERIFY(ids.at(2).startsWith(QStringLiteral("S-0-")));
+}
+
+void ScanSessionTest::residentMemoryStaysFlatOverTenCompletions()
+{
+    storeFullHistory();
+    ScanHistoryWriter writer;
+    qint64 afterFirst = 0;
+    qint64 afterLast = 0;
+    for (int completion = 1; completion <= 10; ++completion) {
+        Harness h;
+        h.session.setHistoryWriter(&writer);
+        QSignalSpy finished(&h.session, &ScanSession::historySaveFinished);
+        completeLiveScan(h);
+        QVERIFY(finished.wait(120000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        if (completion == 1)
+            afterFirst = residentKiB();
+        afterLast = residentKiB();
+    }
+    qInfo("resident %lld KiB after the first completion, %lld KiB after the tenth", afterFirst, afterLast);
+    QVERIFY(afterFirst > 0);
+    QVERIFY2(afterLast <= afterFirst * 11 / 10,
+             qPrintable(QStringLiteral("resident %1 KiB after the first completion, %2 KiB after the tenth")
+                            .arg(afterFirst)
+                            .arg(afterLast)));
+    QCOMPARE(storedHistory().size(), ScanConstants::kHistoryLimit);
 }
 
 VORNEXA_TEST_MAIN_CORE(ScanSessionTest)

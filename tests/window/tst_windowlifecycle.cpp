@@ -8,6 +8,8 @@
 #include "workspace/CameraCaptureWorker.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/WelcomePicture.h"
+#include "workspace/session/ScanHistoryWriter.h"
+#include "workspace/session/ScanSessionController.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void init();
     void closeWithoutCameraClosesAtOnce();
     void closeWhileWorkerHangsKeepsTheWindow();
+    void closeWaitsForTheHistorySave();
+    void closeRefusedWhileTheHistorySaveHangs();
     void destroyingWithHangingWorkerLeavesTheThreadRunning();
     void sensorWorkspaceStopsTheCamera();
     void cameraNoticesFromTheWorker();
@@ -139,6 +143,60 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     QVERIFY(guard.isNull());
     QVERIFY(!window.captureWorker());
     QVERIFY(!window.captureThread()->isRunning());
+    QVERIFY(!window.isVisible());
+}
+
+void TestWindowLifecycle::closeWaitsForTheHistorySave()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ScanHistoryWriter *writer = window.sessionController()->historyWriter();
+    std::atomic<bool> saved{false};
+    writer->setSaveFunction([&saved](const QJsonObject &, QString *) {
+        QThread::msleep(800);
+        saved.store(true);
+        return true;
+    });
+    writer->enqueue(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("A")}});
+    ModalAnswerer answerer(QMessageBox::Ok);
+    QVERIFY(window.close());
+    QVERIFY(saved.load());
+    QVERIFY(answerer.seen.isEmpty());
+    QVERIFY(!window.isVisible());
+}
+
+void TestWindowLifecycle::closeRefusedWhileTheHistorySaveHangs()
+{
+    CameraViewer window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ScanHistoryWriter *writer = window.sessionController()->historyWriter();
+    std::atomic<bool> hang{true};
+    writer->setSaveFunction([&hang](const QJsonObject &, QString *) {
+        while (hang.load())
+            QThread::msleep(10);
+        return true;
+    });
+    writer->enqueue(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("A")}});
+
+    ModalAnswerer answerer(QMessageBox::Ok);
+    auto log = std::make_unique<vornexa::test::LogRecorder>();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!window.close());
+    QVERIFY(clock.elapsed() >= 3400);
+    const QString text = QStringLiteral("The completed scan did not finish saving to the protected scan history "
+                                        "within 3.5 seconds.");
+    QVERIFY2(log->warnings.contains(QStringLiteral("[Report history] ") + text),
+             qPrintable(log->warnings.join(QLatin1Char('\n'))));
+    log.reset();
+    QVERIFY(window.isVisible());
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Scan result is still being saved")});
+    QCOMPARE(answerer.texts,
+             QStringList{text + QStringLiteral("\n\nPlease wait a moment and close the application again.")});
+
+    // Once the save ends, the next close goes through.
+    hang.store(false);
+    QVERIFY(window.close());
     QVERIFY(!window.isVisible());
 }
 

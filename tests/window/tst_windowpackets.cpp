@@ -3,9 +3,11 @@
 // the tick-sound and activity-line throttles, the gap safeguard and the
 // programmed OFF state.
 #include "FakeClock.h"
+#include "ScanHistoryFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
@@ -13,6 +15,8 @@
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanSession.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
@@ -124,6 +128,7 @@ private Q_SLOTS:
     void gapSafeguard_data();
     void gapSafeguard();
     void programmedOffStopsTheScan();
+    void completionWithAFullHistoryKeepsTheWindowResponsive();
 };
 
 void TestWindowPackets::init()
@@ -260,5 +265,63 @@ void TestWindowPackets::programmedOffStopsTheScan()
     QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
 }
 
+
+void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
+{
+    const QString history = QString::fromLatin1(ScanConstants::kHistoryFile);
+    QVERIFY(saveProtectedJson(history, vornexa::test::scanHistory(ScanConstants::kHistoryLimit), nullptr, false));
+    // The knowledge base exists, as on any workstation after its first
+    // consultation (creating it is a one-time cost of its own).
+    QVERIFY(buildIntakeWellnessReport(QJsonObject{{"name", "Ana Reyes"}, {"age", "38"}}, QJsonArray(), QString()).ok);
+    LiveRig rig;
+    QVERIFY(rig.start());
+    // A packet every second up to the last tick before completion.
+    for (qint64 t = 1000; t < 60000; t += 1000) {
+        rig.clock.setSteadyMs(t);
+        const int before = rig.session()->packetCount();
+        rig.send(kOn);
+        QTRY_COMPARE(rig.session()->packetCount(), before + 1);
+        rig.session()->onScanTick();
+    }
+    QVERIFY(rig.session()->scanActive());
+    // The window's own start-up work (the narration guide reads its pack
+    // 1200 ms after construction) is over by now.
+    QTest::qWait(1500);
+
+    // A 10 ms timer on the window's thread, from the completing tick until
+    // the record is stored.
+    QTimer probe;
+    probe.setInterval(10);
+    QElapsedTimer sinceShot;
+    qint64 longest = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceShot.restart()); });
+    QSignalSpy finished(rig.session(), &ScanSession::historySaveFinished);
+    QSignalSpy opened(rig.session(), &ScanSession::openResultRequested);
+    ModalAnswerer answerer(QMessageBox::Ok);
+    sinceShot.start();
+    probe.start();
+    rig.clock.setSteadyMs(60000);
+    QElapsedTimer tick;
+    tick.start();
+    rig.session()->onScanTick();
+    const qint64 tickMs = tick.elapsed();
+    QVERIFY(rig.session()->scanCompleted());
+    QVERIFY(finished.wait(60000));
+    longest = std::max(longest, sinceShot.elapsed());
+    probe.stop();
+    // Then the result gate opens.
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 3000);
+    qInfo("longest wait of the window's thread %lld ms, the completing tick %lld ms", longest, tickMs);
+    QVERIFY2(longest < 100, qPrintable(QStringLiteral("the window's thread was held %1 ms").arg(longest)));
+
+    QCOMPARE(finished.first().first().toBool(), true);
+    // The gate opens the result workspace once the record is stored.
+    QTRY_COMPARE(answerer.seen.size(), 1);
+    QVERIFY2(answerer.seen.first().endsWith(QStringLiteral(": VORNEXA \u00b7 Scan report")), qPrintable(answerer.seen.first()));
+    const QJsonArray stored = loadProtectedJson(history).array();
+    QCOMPARE(stored.size(), ScanConstants::kHistoryLimit);
+    QCOMPARE(stored.first().toObject(), rig.session()->currentResult());
+    QVERIFY(stored.at(1).toObject().value(QStringLiteral("session_id")).toString().startsWith(QStringLiteral("S-0-")));
+}
 VORNEXA_TEST_MAIN_WIDGETS(TestWindowPackets)
 #include "tst_windowpackets.moc"

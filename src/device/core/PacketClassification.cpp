@@ -23,12 +23,21 @@ bool packetMatches(const QByteArray &packet, const QString &signature)
 
 } // namespace
 
+QString classifyCompactStatusPacket(const QByteArray &packet, const QString &onCompact, const QString &offCompact)
+{
+    // Shared texts: a classification per packet allocates nothing.
+    static const QString on = QString::fromLatin1(DeviceConstants::kStateOn);
+    static const QString off = QString::fromLatin1(DeviceConstants::kStateOff);
+    static const QString unknown = QString::fromLatin1(DeviceConstants::kStateUnknown);
+    if (packetMatches(packet, onCompact))
+        return on;
+    if (packetMatches(packet, offCompact))
+        return off;
+    return unknown;
+}
+
 QString classifyStatusPacket(const QByteArray &packet, const QString &onSignature,
                              const QString &offSignature)
 {
-    if (packetMatches(packet, normalizeHexId(onSignature)))
-        return QString::fromLatin1(DeviceConstants::kStateOn);
-    if (packetMatches(packet, normalizeHexId(offSignature)))
-        return QString::fromLatin1(DeviceConstants::kStateOff);
-    return QString::fromLatin1(DeviceConstants::kStateUnknown);
+    return classifyCompactStatusPacket(packet, normalizeHexId(onSignature), normalizeHexId(offSignature));
 }

@@ -69,12 +69,19 @@ QJsonArray ScanResultRecord::prepended(QJsonArray history, const QJsonObject &re
 
 bool ScanResultRecord::prependToHistory(const QJsonObject &record, QString *error)
 {
-    QString loadError;
-    const QJsonDocument stored = loadProtectedJson(key(kHistoryFile), &loadError);
-    const QJsonArray history = stored.isArray() ? stored.array() : QJsonArray();
+    QJsonArray history;
+    {
+        QString loadError;
+        const QJsonDocument stored = loadProtectedJson(key(kHistoryFile), &loadError);
+        if (stored.isArray())
+            history = stored.array();
+    }
+    // The loaded document is gone here, so the array is the only holder of
+    // the parsed history and the prepend changes it in place instead of
+    // copying tens of megabytes.
+    history = prepended(std::move(history), record, kHistoryLimit);
     QString saveError;
-    if (!saveProtectedJson(key(kHistoryFile), QJsonDocument(prepended(history, record, kHistoryLimit)), &saveError,
-                           true)) {
+    if (!saveProtectedJson(key(kHistoryFile), QJsonDocument(history), &saveError, true)) {
         qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << saveError;
         if (error)
             *error = saveError;

@@ -1,11 +1,13 @@
 #include "workspace/session/ScanSession.h"
 
 #include "device/core/DeviceConstants.h"
+#include "device/core/HexSignature.h"
 #include "device/core/PacketClassification.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanResultRecord.h"
 #include "workspace/session/SessionLogging.h"
 
@@ -96,6 +98,7 @@ ScanSession::Clock ScanSession::systemClock()
         return timer.elapsed();
     };
     clock.now = [] { return QDateTime::currentDateTime(); };
+    clock.wallMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     return clock;
 }
 
@@ -104,12 +107,24 @@ void ScanSession::setClock(const Clock &clock)
     const Clock fallback = systemClock();
     m_clock.monotonicMs = clock.monotonicMs ? clock.monotonicMs : fallback.monotonicMs;
     m_clock.now = clock.now ? clock.now : fallback.now;
+    if (clock.wallMs)
+        m_clock.wallMs = clock.wallMs;
+    else if (clock.now)
+        m_clock.wallMs = [now = clock.now] { return now().toMSecsSinceEpoch(); };
+    else
+        m_clock.wallMs = fallback.wallMs;
 }
 
 void ScanSession::setSignatures(const QString &onPacketHex, const QString &offPacketHex)
 {
-    m_onPacketHex = onPacketHex;
-    m_offPacketHex = offPacketHex;
+    if (onPacketHex != m_onPacketHex || m_onCompact.isNull()) {
+        m_onPacketHex = onPacketHex;
+        m_onCompact = normalizeHexId(onPacketHex);
+    }
+    if (offPacketHex != m_offPacketHex || m_offCompact.isNull()) {
+        m_offPacketHex = offPacketHex;
+        m_offCompact = normalizeHexId(offPacketHex);
+    }
 }
 
 void ScanSession::setDeviceIdentity(const QString &name, const QString &model, const QString &endpoint)
@@ -138,6 +153,16 @@ void ScanSession::clearStopReason()
     m_lastStopReason.clear();
 }
 
+void ScanSession::setHistoryWriter(ScanHistoryWriter *writer)
+{
+    if (m_historyWriter)
+        disconnect(m_historyWriter, nullptr, this, nullptr);
+    m_historyWriter = writer;
+    if (writer)
+        connect(writer, &ScanHistoryWriter::saveFinished, this,
+                [this](const QString &, bool ok, const QString &error) { onHistorySaved(ok, error); });
+}
+
 qint64 ScanSession::monotonicMs() const
 {
     return m_clock.monotonicMs();
@@ -150,7 +175,7 @@ QDateTime ScanSession::now() const
 
 qint64 ScanSession::wallMs() const
 {
-    return now().toMSecsSinceEpoch();
+    return m_clock.wallMs();
 }
 
 bool ScanSession::linkConnected() const
@@ -420,23 +445,51 @@ void ScanSession::complete()
     m_currentResult = record.toJson();
     Q_EMIT currentResultChanged(m_currentResult);
 
-    QString error;
-    if (ScanResultRecord::prependToHistory(m_currentResult, &error)) {
+    // The gate's 850 ms run while the history is written; it opens only
+    // once the record is stored (or its failure reported).
+    m_resultGateWaiting = false;
+    m_resultGateTimer->start();
+    ++m_historySavesPending;
+    if (m_historyWriter) {
+        m_historyWriter->enqueue(m_currentResult);
+    } else {
+        QString error;
+        const bool ok = ScanResultRecord::prependToHistory(m_currentResult, &error);
+        onHistorySaved(ok, error);
+    }
+
+    Q_EMIT clientContextRefreshRequested();
+    Q_EMIT workflowStatusRefreshRequested();
+}
+
+void ScanSession::onHistorySaved(bool ok, const QString &error)
+{
+    if (m_historySavesPending <= 0)
+        return;
+    --m_historySavesPending;
+    if (ok) {
         Q_EMIT activityLogged(text(kTagStore), text(kLogStored));
     } else {
         Q_EMIT activityLogged(text(kTagStore), text(kLogStoreFailed).arg(error));
         Q_EMIT historySaveFailed(error);
     }
-
-    Q_EMIT clientContextRefreshRequested();
-    Q_EMIT workflowStatusRefreshRequested();
-    m_resultGateTimer->start();
+    Q_EMIT historySaveFinished(ok);
+    if (m_historySavesPending == 0 && m_resultGateWaiting) {
+        m_resultGateWaiting = false;
+        if (m_scanCompleted)
+            Q_EMIT openResultRequested();
+    }
 }
 
 void ScanSession::onResultGate()
 {
-    if (m_scanCompleted)
-        Q_EMIT openResultRequested();
+    if (!m_scanCompleted)
+        return;
+    if (m_historySavesPending > 0) {
+        m_resultGateWaiting = true;
+        return;
+    }
+    Q_EMIT openResultRequested();
 }
 
 void ScanSession::stopScan(const QString &reason)
@@ -477,6 +530,7 @@ void ScanSession::resetScanForNewSession()
         stopScan(utf8(kStopClientReset));
 
     m_resultGateTimer->stop();
+    m_resultGateWaiting = false;
     m_scanCompleted = false;
     m_packetCount = 0;
     m_sessionId.clear();
@@ -538,6 +592,8 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
 
     Q_EMIT packetAccepted(m_scanActive);
 
+    // One wall-clock reading serves every throttle of this packet.
+    const qint64 nowMs = wallMs();
     if (m_scanActive) {
         ++m_packetCount;
         const qint64 reading = m_sessionClockValid ? sessionClockMs() : 0;
@@ -545,22 +601,20 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
         m_lastPacketMs = reading;
 
         if (m_scanSoundEnabled && m_packetSoundAvailable) {
-            const qint64 nowMs = wallMs();
             if (nowMs - m_lastTickSoundMs >= kTickSoundIntervalMs && narrationIdle()) {
                 Q_EMIT soundPlayRequested(Sound::Packet);
                 m_lastTickSoundMs = nowMs;
             }
         }
 
-        const qint64 nowMs = wallMs();
         if (nowMs - m_lastLinkLogMs >= kLinkLogIntervalMs) {
             Q_EMIT activityLogged(text(kTagLink), text(kLogLinkActivity));
             m_lastLinkLogMs = nowMs;
         }
     }
 
-    const QString classification = classifyStatusPacket(packet, m_onPacketHex, m_offPacketHex);
-    if (!m_tracker.observe(classification, wallMs()))
+    const QString classification = classifyCompactStatusPacket(packet, m_onCompact, m_offCompact);
+    if (!m_tracker.observe(classification, nowMs))
         return;
 
     m_programmedState = m_tracker.stableState();

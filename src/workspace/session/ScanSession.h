@@ -10,6 +10,7 @@
 #include <functional>
 
 class QTimer;
+class ScanHistoryWriter;
 
 // The timed 60-second scan of the scanner workspace, without any widget.
 //
@@ -42,6 +43,9 @@ public:
     {
         std::function<qint64()> monotonicMs;
         std::function<QDateTime()> now;
+        // Milliseconds since the epoch of now(); taken from now() when not
+        // given. The packet throttles read it for every packet.
+        std::function<qint64()> wallMs = {};
     };
 
     explicit ScanSession(QObject *parent = nullptr);
@@ -75,6 +79,11 @@ public:
     void clearCompletedResult();
     // A prepared device session starts without the previous stop reason.
     void clearStopReason();
+    // Completed records go to this writer's thread (not owned); without one
+    // they are saved at once on the session's thread. The result gate opens
+    // only after the record's save has ended, and its outcome is logged when
+    // it comes back.
+    void setHistoryWriter(ScanHistoryWriter *writer);
 
     // ---- Session state ----------------------------------------------------
     bool isReadyToScan() const;
@@ -100,6 +109,8 @@ public:
     bool startDelayRunning() const;
     bool tickRunning() const;
     bool resultGateRunning() const;
+    // Completed records whose save has not reported back yet.
+    int historySavesPending() const { return m_historySavesPending; }
 
     // Checks a stored intake against the active client: name equal without
     // regard to case (no trimming), age a whole number 1..120, height
@@ -116,6 +127,8 @@ public Q_SLOTS:
     void onDevicePacketState(const QByteArray &packet);
     // The 850 ms gate after a live completion.
     void onResultGate();
+    // The outcome of the oldest record still being saved.
+    void onHistorySaved(bool ok, const QString &error);
 
 Q_SIGNALS:
     // One activity log line: tag and message.
@@ -146,6 +159,8 @@ Q_SIGNALS:
     void packetAccepted(bool duringScan);
     // The completed record failed to reach the scan history.
     void historySaveFailed(const QString &error);
+    // A completed record's save ended (either way).
+    void historySaveFinished(bool ok);
     // The result the window shows and opens changed (emptied at a request
     // or reset, the record or demo result at completion).
     void currentResultChanged(const QJsonObject &result);
@@ -166,6 +181,10 @@ private:
     QTimer *m_tickTimer = nullptr;
     QTimer *m_startDelayTimer = nullptr;
     QTimer *m_resultGateTimer = nullptr;
+    ScanHistoryWriter *m_historyWriter = nullptr;
+    int m_historySavesPending = 0;
+    // The gate's 850 ms ended while the record was still being saved.
+    bool m_resultGateWaiting = false;
     OnOffStateTracker m_tracker;
 
     std::function<bool()> m_linkProbe;
@@ -175,6 +194,9 @@ private:
     QString m_activeClientName;
     QString m_onPacketHex;
     QString m_offPacketHex;
+    // The signatures in compact form, converted once when they change.
+    QString m_onCompact;
+    QString m_offCompact;
     QString m_deviceName;
     QString m_deviceModel;
     QString m_deviceEndpoint;

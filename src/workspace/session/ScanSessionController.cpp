@@ -2,6 +2,7 @@
 
 #include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanSession.h"
 
 ScanSessionController::ScanSessionController(ActiveClient *client, std::function<bool()> linkUp, QObject *parent)
@@ -10,8 +11,22 @@ ScanSessionController::ScanSessionController(ActiveClient *client, std::function
     , m_linkUp(std::move(linkUp))
     // The session owns the 1000 ms scan tick and the 7000 ms start delay.
     , m_session(new ScanSession(this))
+    // Loading, trimming, encrypting and saving the history never run on the
+    // window's thread.
+    , m_historyWriter(new ScanHistoryWriter(this))
 {
     m_session->setLinkProbe([this] { return m_linkUp && m_linkUp(); });
+    m_session->setHistoryWriter(m_historyWriter);
+}
+
+bool ScanSessionController::historySaveInProgress() const
+{
+    return m_historyWriter->isBusy();
+}
+
+bool ScanSessionController::waitForHistorySave(int timeoutMs)
+{
+    return m_historyWriter->waitUntilIdle(timeoutMs);
 }
 
 void ScanSessionController::syncSessionInputs()
@@ -56,7 +71,9 @@ void ScanSessionController::onConnectionChanged(bool connected, const QString &m
 
 void ScanSessionController::onPacketReceived(const QByteArray &packet)
 {
-    syncSessionInputs();
+    // No settings are read per packet: the session's signatures and client
+    // were brought up to date by the last event that can change them (a
+    // saved setup, a readiness check, a request, a link change, a reset).
     m_session->onDevicePacketState(packet);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ScanHistoryWriter;
 class ScanSession;
 struct ActiveClient;
 
@@ -23,6 +24,12 @@ public:
     ScanSessionController(ActiveClient *client, std::function<bool()> linkUp, QObject *parent = nullptr);
 
     ScanSession *session() const { return m_session; }
+    // The thread that puts completed records into the scan history.
+    ScanHistoryWriter *historyWriter() const { return m_historyWriter; }
+    bool historySaveInProgress() const;
+    // Blocks up to timeoutMs for the history saves in progress to end; true
+    // when none is left. Their outcomes reach the session afterwards.
+    bool waitForHistorySave(int timeoutMs);
 
     // Copies the active client's name and the configured signatures and
     // device identity into the session.
@@ -33,7 +40,8 @@ public:
     bool isReadyToScan();
     bool scanInProgress() const;
 
-    // The device link's two reports, passed on with fresh inputs.
+    // The device link's two reports. A link change brings the inputs up to
+    // date first; a packet uses them as they are.
     void onConnectionChanged(bool connected, const QString &message);
     void onPacketReceived(const QByteArray &packet);
 
@@ -53,4 +61,5 @@ private:
     ActiveClient *m_client;
     std::function<bool()> m_linkUp;
     ScanSession *m_session;
+    ScanHistoryWriter *m_historyWriter;
 };

@@ -1,0 +1,197 @@
+// Completing a live scan with a full history of 500 realistic records: the
+// time the completing tick holds the window's thread (the record is built
+// there, the history is written on the session controller's thread), against
+// the same completion writing the history on the window's thread. Also the
+// time until the record is stored, and the process's peak resident memory
+// above its idle size during the completion, beside the history file's size.
+// The two sides take turns, the first changing every round; each prints min,
+// median and max and the ratio of medians. Aim: under 50 ms on the thread.
+//
+//   bench_scancompletion [rounds]   (default 7)
+
+#include "ScanHistoryFixture.h"
+#include "storage/ProtectedDataStore.h"
+#include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanHistoryWriter.h"
+#include "workspace/session/ScanSession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QByteArray kOn = QByteArray::fromHex("AA01");
+
+struct Side
+{
+    std::vector<double> values;
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+// A /proc/self/status figure in KiB ("VmRSS", "VmHWM").
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Lets the peak figure start again from the present size.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Completion
+{
+    double threadMs = 0; // the completing tick
+    double storedMs = 0; // from the tick until the record is stored
+    qint64 peakAboveIdleKiB = 0;
+    bool ok = false;
+};
+
+// One live scan on a fake clock with a packet every second; times the tick
+// that completes it and waits until its record is stored.
+Completion completeOnce(ScanHistoryWriter *writer)
+{
+    qint64 monotonic = 100000;
+    ScanSession session;
+    session.setClock({[&monotonic] { return monotonic; },
+                      [&monotonic] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC).addMSecs(monotonic); }});
+    session.setActiveClientName(QStringLiteral("ANA REYES"));
+    session.setSignatures(QStringLiteral("AA01"), QStringLiteral("AA00"));
+    session.setDeviceIdentity(QStringLiteral("VORN Sensor"), QStringLiteral("VX-1"), QStringLiteral("udp://127.0.0.1:5000"));
+    session.setLinkProbe([] { return true; });
+    session.setHistoryWriter(writer);
+    bool stored = false;
+    bool storedOk = false;
+    QObject::connect(&session, &ScanSession::historySaveFinished, [&](bool ok) {
+        stored = true;
+        storedOk = ok;
+    });
+
+    session.onDeviceDisconnectedDuringScan(true, QStringLiteral("connected"));
+    session.onDevicePacketState(kOn);
+    session.requestScan();
+    monotonic += ScanConstants::kStartDelayMs;
+    session.startAcquisition();
+    for (int second = 1; second < 60; ++second) {
+        monotonic += 1000;
+        session.onDevicePacketState(kOn);
+        session.onScanTick();
+    }
+    monotonic += 1000;
+
+    Completion result;
+    QCoreApplication::processEvents();
+    const qint64 idle = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    session.onScanTick();
+    result.threadMs = timer.nsecsElapsed() / 1e6;
+    if (!session.scanCompleted())
+        return result;
+    while (!stored)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    result.storedMs = timer.nsecsElapsed() / 1e6;
+    result.peakAboveIdleKiB = statusKiB("VmHWM") - idle;
+    result.ok = storedOk;
+    return result;
+}
+
+void printSide(const char *name, const Side &side, const char *unit)
+{
+    std::printf("  %-46s min %8.1f  median %8.1f  max %8.1f %s\n", name, side.min(), side.median(), side.max(), unit);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+    qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    const QString history = QString::fromLatin1(ScanConstants::kHistoryFile);
+    const QJsonObject intake{{"name", "Ana Reyes"}, {"age", "38"}, {"height", "158"}, {"weight", "60"},
+                             {"gender", "Female"}, {"sleep", "Poor"}, {"stress", "High"}};
+    QString error;
+    if (!prepareProtectedStorage(&error)
+        || !saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), &error, false)
+        || !saveProtectedJson(history, vornexa::test::scanHistory(ScanConstants::kHistoryLimit), &error, false)) {
+        std::fprintf(stderr, "could not prepare the data root: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    ScanHistoryWriter writer;
+    // Warm-up: the first completion creates and seeds the knowledge base.
+    if (!completeOnce(&writer).ok || !completeOnce(nullptr).ok) {
+        std::fprintf(stderr, "a warm-up completion failed\n");
+        return 1;
+    }
+
+    Side inThread, inThreadPeak, oursThread, oursStored, oursPeak;
+    for (int round = 0; round < rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            const bool plain = (side == 0) == (round % 2 == 0);
+            const Completion c = completeOnce(plain ? nullptr : &writer);
+            if (!c.ok) {
+                std::fprintf(stderr, "round %d: the record was not stored\n", round + 1);
+                return 1;
+            }
+            if (plain) {
+                inThread.values.push_back(c.threadMs);
+                inThreadPeak.values.push_back(c.peakAboveIdleKiB / 1024.0);
+            } else {
+                oursThread.values.push_back(c.threadMs);
+                oursStored.values.push_back(c.storedMs);
+                oursPeak.values.push_back(c.peakAboveIdleKiB / 1024.0);
+            }
+        }
+    }
+
+    const double fileMb = QFileInfo(dataFilePath(history)).size() / 1048576.0;
+    std::printf("scan completion with a full history of %d records (%.1f MiB stored), %d rounds\n",
+                ScanConstants::kHistoryLimit, fileMb, rounds);
+    printSide("history written on the window's thread", inThread, "ms on the thread");
+    printSide("history on the controller's thread", oursThread, "ms on the thread");
+    std::printf("  ratio of medians %.3fx; on the thread %.1f ms (aim < 50 ms)%s\n",
+                oursThread.median() / inThread.median(), oursThread.median(),
+                oursThread.median() < 50 ? "" : "  ABOVE AIM");
+    printSide("record stored after (controller's thread)", oursStored, "ms");
+    printSide("peak above idle, written on the window's thread", inThreadPeak, "MiB");
+    printSide("peak above idle, controller's thread", oursPeak, "MiB");
+    std::printf("  peak above idle at the median %.1f MiB; three times the file %.1f MiB%s\n", oursPeak.median(),
+                3 * fileMb, oursPeak.median() < 3 * fileMb ? "" : "  ABOVE AIM");
+    return 0;
+}
