@@ -10,6 +10,8 @@
 
 #include "TestSupport.h"
 #include "ModalScript.h"
+#include "PdfInspection.h"
+#include "PrintSystemFixture.h"
 #include "RecordingContext.h"
 #include "WindowTestSupport.h"
 
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+
+#include <cmath>
 
 using vornexa::test::ModalScript;
 using vornexa::test::RecordingMessagePresenter;
@@ -115,8 +119,11 @@ class TestWindowReports : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
+
+    void testReceiptFromTheWindowReachesThePrintSystem();
 
     void toolsMenuEntryIsEnabledAndOpensPrinterSetup();
     void keyPOpensPrinterSetupFromTheOpenMenu();
@@ -131,7 +138,18 @@ private:
 
     QScopedPointer<QTemporaryDir> m_root;
     FakePrinterDirectory m_printers;
+    vornexa::test::PrintSystemFixture m_printSystem;
 };
+
+void TestWindowReports::initTestCase()
+{
+    // The print system is named before anything asks it for printers.
+    QString error;
+    QVERIFY2(m_printSystem.start(&error), qPrintable(error));
+    QVERIFY2(m_printSystem.addQueue(QStringLiteral("FrontDesk58"), QStringLiteral("Thermal receipt 58 mm"),
+                                    QStringLiteral("Front desk"), &error),
+             qPrintable(error));
+}
 
 void TestWindowReports::init()
 {
@@ -166,6 +184,42 @@ void TestWindowReports::cleanup()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     m_root.reset();
+}
+
+void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
+{
+    // No printer list of the test's own: the window asks the print system.
+    CameraViewer window;
+    RecordingMessagePresenter presenter;
+    window.setMessagePresenter(&presenter);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QString status;
+    QString printers;
+    ModalScript script({[&](QWidget *modal) {
+        auto *list = modal->findChild<QComboBox *>(QStringLiteral("thermalPrinterList"));
+        QVERIFY(list);
+        printers = itemTexts(list).join(QLatin1Char(','));
+        list->setCurrentIndex(list->findData(QStringLiteral("FrontDesk58")));
+        modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterTest"))->click();
+        status = modal->findChild<QLabel *>(QStringLiteral("thermalPrinterStatus"))->text();
+        modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterCancel"))->click();
+    }});
+    window.ThermalPrinterSetupDialog();
+
+    QCOMPARE(printers, QStringLiteral("FrontDesk58"));
+    QCOMPARE(status, QStringLiteral("Receipt sent to the printer driver."));
+    const QStringList jobs = m_printSystem.waitForJobs(QStringLiteral("FrontDesk58"), 1);
+    QCOMPARE(jobs.size(), 1);
+    // The test receipt is 80 mm wide and names the clinic and the printer.
+    QVERIFY2(std::abs(vornexa::test::pdfPageSize(jobs.first(), 1).section(QLatin1Char('x'), 0, 0).toDouble()
+                      - 227) <= 1,
+             qPrintable(vornexa::test::pdfPageSize(jobs.first(), 1)));
+    const QString text = vornexa::test::pdfText(jobs.first()).simplified();
+    QVERIFY2(text.contains(QStringLiteral("THERMAL PRINTER TEST"), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Harbour Wellness Studio")));
+    QVERIFY(text.contains(QStringLiteral("Printer: FrontDesk58")));
+    QVERIFY(presenter.messages.isEmpty());
 }
 
 void TestWindowReports::toolsMenuEntryIsEnabledAndOpensPrinterSetup()
@@ -269,9 +323,10 @@ void TestWindowReports::receiptSelectorPreselectsTheConfiguredPrinter()
 
 void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThroughTheContext()
 {
-    // The printer is on the window's list but not in this machine's print
-    // system: the print fails, and the failure with its detail reaches the
-    // recorder instead of a box.
+    // The printer is on the window's list but not in the print system, which
+    // has another printer as its default: the print fails rather than go to
+    // that default, and the failure with its detail reaches the recorder
+    // instead of a box.
     workstationSettings().defaultPrinterName = QStringLiteral("Receipt58");
     CameraViewer window;
     RecordingMessagePresenter presenter;
@@ -312,6 +367,9 @@ void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThroughThe
     QVERIFY2(presenter.messages.first().startsWith(QStringLiteral("58 mm printing unavailable|")),
              qPrintable(presenter.messages.first()));
     QVERIFY(presenter.messages.first().contains(QStringLiteral("\n\nReceipt58")));
+    QCOMPARE(m_printSystem.pendingJobs(QStringLiteral("FrontDesk58")), 0);
+    // Nothing beyond the earlier test receipt reached the default printer.
+    QVERIFY(m_printSystem.waitForJobs(QStringLiteral("FrontDesk58"), 2, 1500).isEmpty());
 }
 
 void TestWindowReports::importFromTheWindowWritesTheSessionAndOpensTheReview()
