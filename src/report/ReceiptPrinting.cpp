@@ -126,9 +126,11 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     // The toolkit keeps reporting a printer as valid when the print system
-    // does not know the name; it then leaves the name empty and paints
-    // nothing, so an empty name counts as unavailable too.
-    if (!printer.isValid() || printer.printerName().isEmpty())
+    // does not know the name: it leaves the name empty and paints nothing,
+    // or, when the print system has a default printer, silently takes that
+    // one. Either way the receipt would not reach the chosen printer, so
+    // anything but the chosen name counts as unavailable.
+    if (!printer.isValid() || printer.printerName() != name)
         return result(false, kReceiptPrinterUnavailable, printerName);
 
     const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);

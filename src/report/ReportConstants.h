@@ -319,4 +319,8 @@ inline constexpr char kSave58Name[] = "wellness-summary-58mm.pdf";
 inline constexpr char kPdfFilesFilter[] = "PDF files (*.pdf)";
 inline constexpr char kSave58FailedTitle[] = "Receipt could not be saved";
 
+// ---- The main window as the report's host --------------------------------------
+inline constexpr char kOpenFailedTitle[] = "Could not open file";
+inline constexpr char kOpenFailedText[] = "No application on this workstation opened %1.";
+
 } // namespace ReportConstants

@@ -148,9 +148,15 @@ void ThermalSummaryDialog::saveThermalSummaryPdf()
 void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,
                               const QString &languageCode)
 {
+    showThermalSummaryDialog(host, systemPrinterDirectory(), parent, scanRecord, languageCode);
+}
+
+void showThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers, QWidget *parent,
+                              const QJsonObject &scanRecord, const QString &languageCode)
+{
     const QJsonObject consultation = scanRecord.value(QStringLiteral("wellness_consultation")).toObject();
     ThermalSummaryDialog dialog(
-        host, systemPrinterDirectory(), workstationSettings().defaultPrinterName,
+        host, printers, workstationSettings().defaultPrinterName,
         [scanRecord, consultation, languageCode](bool extended) {
             return composeConsultationSummaryText(scanRecord, consultation, extended, languageCode);
         },

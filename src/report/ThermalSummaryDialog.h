@@ -51,3 +51,6 @@ private:
 // receipt printer preselected.
 void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,
                               const QString &languageCode);
+// The same, listing the given printers.
+void showThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers, QWidget *parent,
+                              const QJsonObject &scanRecord, const QString &languageCode);

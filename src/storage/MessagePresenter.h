@@ -17,6 +17,15 @@ public:
 
     // Returns when the operator has seen the message.
     virtual void showMessage(Kind kind, const QString &title, const QString &text, QWidget *parent) = 0;
+    // A message with a second, explanatory text (a printer's detail, say).
+    // A presenter without a place of its own for it shows both texts joined
+    // by a blank line; an empty informative text shows the text alone.
+    virtual void showDetailedMessage(Kind kind, const QString &title, const QString &text,
+                                     const QString &informativeText, QWidget *parent)
+    {
+        showMessage(kind, title, informativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + informativeText,
+                    parent);
+    }
     // True when the operator answers yes; the safe answer (cancel) is the
     // default.
     virtual bool confirm(const QString &title, const QString &text, QWidget *parent) = 0;

@@ -2,12 +2,29 @@
 
 #include <QMessageBox>
 
+namespace {
+
+QMessageBox::Icon boxIcon(MessagePresenter::Kind kind)
+{
+    return kind == MessagePresenter::Kind::Warning    ? QMessageBox::Warning
+           : kind == MessagePresenter::Kind::Critical ? QMessageBox::Critical
+                                                      : QMessageBox::Information;
+}
+
+} // namespace
+
 void BoxMessagePresenter::showMessage(Kind kind, const QString &title, const QString &text, QWidget *parent)
 {
-    const QMessageBox::Icon icon = kind == Kind::Warning    ? QMessageBox::Warning
-                                   : kind == Kind::Critical ? QMessageBox::Critical
-                                                            : QMessageBox::Information;
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon(kind), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void BoxMessagePresenter::showDetailedMessage(Kind kind, const QString &title, const QString &text,
+                                              const QString &informativeText, QWidget *parent)
+{
+    QMessageBox box(boxIcon(kind), title, text, QMessageBox::Ok, parent);
+    if (!informativeText.isEmpty())
+        box.setInformativeText(informativeText);
     box.exec();
 }
 

@@ -7,5 +7,8 @@ class BoxMessagePresenter : public MessagePresenter
 {
 public:
     void showMessage(Kind kind, const QString &title, const QString &text, QWidget *parent) override;
+    // The informative text in the box's own smaller line.
+    void showDetailedMessage(Kind kind, const QString &title, const QString &text, const QString &informativeText,
+                             QWidget *parent) override;
     bool confirm(const QString &title, const QString &text, QWidget *parent) override;
 };

@@ -9,6 +9,10 @@
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "report/CompletedUsbScan.h"
+#include "report/SystemPrinterDirectory.h"
+#include "report/ThermalPrinterSetupDialog.h"
+#include "report/ThermalSummaryDialog.h"
+#include "report/WorkstationReportHost.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
@@ -30,7 +34,9 @@
 #include "workspace/SessionActionsCard.h"
 #include "workspace/SystemMonitorWidget.h"
 #include "workspace/ToolsMenu.h"
+#include "workspace/VornReportImport.h"
 #include "workspace/WelcomePicture.h"
+#include "workspace/WindowReportImportHost.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceLogging.h"
@@ -326,6 +332,7 @@ void CameraViewer::connectSignals()
     connect(m_guidance, &GuidanceController::guideReady, this, [this] { updateNarrationVoiceState(false); });
     connect(m_guidance, &GuidanceController::speakingChanged, this,
             [this](bool speaking) { onNarrationStateChanged(speaking); });
+    connect(m_toolsMenu, &ToolsMenu::printerSetupRequested, this, [this] { ThermalPrinterSetupDialog(); });
     connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [this] { openDeviceSetup(); });
     connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] {
         showFeatureUnavailable(QStringLiteral("Camera unavailable"),
@@ -640,8 +647,36 @@ void CameraViewer::startVornSession()
 
 void CameraViewer::importVornReport()
 {
-    showFeatureUnavailable(QStringLiteral("Import VORN Report"),
-                           QStringLiteral("The device report import is not available in this build."));
+    WindowReportImportHost host(*this, *m_context, m_importedReportText, m_cameraViewLabel);
+    VornReportImport(host).run();
+}
+
+// ---- Printing and receipts ----------------------------------------------------------
+
+void CameraViewer::setPrinterDirectory(const PrinterDirectory *printers)
+{
+    m_printers = printers;
+}
+
+void CameraViewer::ThermalPrinterSetupDialog()
+{
+    WorkstationReportHost host(*m_context);
+    ::ThermalPrinterSetupDialog dialog(host, m_printers ? *m_printers : systemPrinterDirectory(), clinicName(),
+                                       workstationSettings().defaultPrinterName, this);
+    dialog.exec();
+}
+
+void CameraViewer::fillReceiptPrinterList(QComboBox *box, QPushButton *button)
+{
+    ::fillReceiptPrinterList(box, button, m_printers ? *m_printers : systemPrinterDirectory(),
+                             workstationSettings().defaultPrinterName);
+}
+
+void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &languageCode)
+{
+    WorkstationReportHost host(*m_context);
+    ::showThermalSummaryDialog(host, m_printers ? *m_printers : systemPrinterDirectory(), parent,
+                               m_session->currentResult(), languageCode);
 }
 
 void CameraViewer::runAiImageReview()

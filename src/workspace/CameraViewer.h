@@ -34,6 +34,7 @@ class GuidanceController;
 class HeaderClockStrip;
 class MessagePresenter;
 class OfflineNarrationGuide;
+class PrinterDirectory;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -119,6 +120,17 @@ public:
     // Messages to the operator go through this presenter (not owned);
     // nullptr goes back to message boxes.
     void setMessagePresenter(MessagePresenter *presenter);
+
+    // ---- Printing and receipts (the report area's dialogs over the shared context) ----
+    // The printers the dialogs list (not owned); nullptr goes back to the
+    // print system's.
+    void setPrinterDirectory(const PrinterDirectory *printers);
+    // Runs the modal Thermal Printer Setup dialog (tools menu, key P).
+    void ThermalPrinterSetupDialog();
+    // Fills a receipt-printer selector and enables its button.
+    void fillReceiptPrinterList(QComboBox *box, QPushButton *button);
+    // Runs the 58 mm summary dialog on the current result.
+    void showThermalSummaryDialog(QWidget *parent, const QString &languageCode);
 
     // ---- Camera thread -------------------------------------------------------------------
     // Moves the worker to the camera thread and starts its capture loop
@@ -224,6 +236,7 @@ private:
     ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
     std::unique_ptr<WorkspaceContext> m_context;
+    const PrinterDirectory *m_printers = nullptr;
     // Makes the guide for the welcome cue or the first narration control
     // (its pack check reads every clip).
     GuidanceController *m_guidance = nullptr;

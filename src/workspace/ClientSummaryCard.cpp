@@ -1,5 +1,6 @@
 #include "workspace/ClientSummaryCard.h"
 
+#include "report/ReportText.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/MainWindowConstants.h"
@@ -30,8 +31,13 @@ QString ClientSummaryCard::elideText(const QString &text, int maxLength)
 
 QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLength)
 {
-    const QString cut = maxLength > 0 ? elideText(text, maxLength) : text.trimmed();
-    return cut.isEmpty() ? QString::fromLatin1(C::NotAvailable) : cut;
+    // With a length this is the report's shared cut, which already reads
+    // "N/A" for an empty text; the card's own cut above keeps empty text
+    // empty for the banner.
+    if (maxLength > 0)
+        return ::elideText(text, maxLength);
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QString::fromLatin1(C::NotAvailable) : trimmed;
 }
 
 QString ClientSummaryCard::clientInitials(const QString &name)

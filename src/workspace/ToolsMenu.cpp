@@ -30,9 +30,6 @@ void ToolsMenu::popup(const QPoint &globalPosition)
 
     const auto icon = [](const char *path) { return loadScaledIcon(QLatin1String(path), 24); };
     QAction *printer = menu->addAction(icon(C::IconPrinter), QStringLiteral("Thermal Printer Setup\tP"));
-    // Receipt printing is not part of this build yet.
-    printer->setEnabled(false);
-    printer->setToolTip(QStringLiteral("Thermal printer setup is not available in this build."));
     menu->addSeparator();
     QAction *device = menu->addAction(icon(C::IconCamera), QStringLiteral("Wellness Device Setup\tM"));
     QAction *camera = menu->addAction(icon(C::IconRetry), QStringLiteral("Retry Camera Connection\tT"));
@@ -61,7 +58,9 @@ void ToolsMenu::popup(const QPoint &globalPosition)
     connect(menu, &QMenu::triggered, this, [=](QAction *action) {
         if (!action)
             return;
-        if (action == device)
+        if (action == printer)
+            Q_EMIT printerSetupRequested();
+        else if (action == device)
             Q_EMIT deviceSetupRequested();
         else if (action == camera)
             Q_EMIT cameraRetryRequested();

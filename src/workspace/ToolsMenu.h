@@ -25,6 +25,7 @@ public:
     int hoverSoundPlays() const { return m_hoverSoundPlays; }
 
 Q_SIGNALS:
+    void printerSetupRequested();
     void deviceSetupRequested();
     void cameraRetryRequested();
     void voiceGuideRequested();

@@ -19,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLabel>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace C = VornImportConstants;
@@ -187,5 +186,5 @@ QJsonObject VornReportImport::deviceObject()
 
 void VornReportImport::warn(const QString &title, const QString &message)
 {
-    QMessageBox::warning(m_host.importParentWidget(), title, message);
+    m_host.showImportWarning(title, message);
 }

@@ -28,4 +28,8 @@ public:
     virtual QLabel *importStatusLabel() = 0;
     virtual QLabel *cameraViewLabel() = 0;
     virtual void refreshWorkflowStatus() = 0;
+    // A check that stopped the import. A warning box over the parent widget
+    // unless the host routes messages elsewhere (the window: through its
+    // shared context).
+    virtual void showImportWarning(const QString &title, const QString &text);
 };

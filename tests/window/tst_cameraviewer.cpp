@@ -887,8 +887,9 @@ void TestCameraViewer::toolsMenuByDeviceMode()
     QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
     const QList<QAction *> actions = menu->actions();
     QCOMPARE(actions.size(), 8);
-    // Receipt printing is not part of this build: an honest disabled entry.
-    QVERIFY(!actions.at(0)->isEnabled());
+    // Printer setup is open in every device mode, without an excuse tooltip.
+    QVERIFY(actions.at(0)->isEnabled());
+    QVERIFY(!actions.at(0)->toolTip().contains(QStringLiteral("not available")));
     QVERIFY(actions.at(2)->isEnabled());
     QCOMPARE(actions.at(3)->isEnabled(), retryEnabled);
     QCOMPARE(actions.at(3)->toolTip() == QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."),

@@ -48,7 +48,7 @@ QStringList allCueKeys()
                      "scan_ready",       "results_overview_intro", "results_all_systems_intro",
                      "results_no_focus", "results_lifestyle", "results_closing",        "status_priority",
                      "status_support",   "status_monitor",   "status_baseline",         "device_setup_guide",
-                     "voice_settings_guide"};
+                     "voice_settings_guide", "printer_setup_guide"};
     for (const QString &id : kSystems)
         keys << QStringLiteral("system_") + id;
     return keys;
@@ -338,6 +338,7 @@ void TestWindowCues::toolsMenuDialogsSpeakTheirGuide_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("cue");
 
+    QTest::newRow("Thermal Printer Setup") << 0 << "ThermalPrinterSetupDialog" << "printer_setup_guide";
     QTest::newRow("Wellness Device Setup") << 2 << "DeviceSetupDialog" << "device_setup_guide";
     QTest::newRow("Offline Voice Guide") << 5 << "OfflineVoiceGuideDialog" << "voice_settings_guide";
 }

@@ -3,6 +3,7 @@
 // configuration and PDF are real files in an isolated data root.
 
 #include "TestSupport.h"
+#include "ModalScript.h"
 #include "PdfInspection.h"
 
 #include "storage/AppConfigStore.h"
@@ -31,6 +32,9 @@
 
 #include <functional>
 #include <memory>
+
+using vornexa::test::ModalScript;
+using vornexa::test::chooseFile;
 
 namespace {
 
@@ -65,52 +69,6 @@ public:
     QString reviewText;
     int workflowRefreshes = 0;
 };
-
-// Answers the modal windows that come up, one handler each, in order.
-class ModalScript
-{
-public:
-    using Handler = std::function<void(QWidget *)>;
-    explicit ModalScript(QList<Handler> handlers) : m_handlers(std::move(handlers))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last || !modal->isVisible())
-                return;
-            m_last = modal;
-            seen << QString::fromLatin1(modal->metaObject()->className()) + ": " + modal->windowTitle();
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                texts << box->text();
-            if (!m_handlers.isEmpty())
-                m_handlers.takeFirst()(modal);
-            else
-                modal->close();
-        });
-        m_poll.start(20);
-    }
-    QStringList seen;
-    QStringList texts;
-
-private:
-    QList<Handler> m_handlers;
-    QTimer m_poll;
-    QPointer<QWidget> m_last;
-};
-
-// Types the file's full path into the dialog's name field and accepts, as
-// an operator may; a full path does not depend on the folder the dialog is
-// still reading.
-ModalScript::Handler chooseFile(const QString &path)
-{
-    return [path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(QFileInfo(path).absoluteFilePath());
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    };
-}
 
 ModalScript::Handler pressOk()
 {

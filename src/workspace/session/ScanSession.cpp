@@ -140,6 +140,12 @@ void ScanSession::resetProgrammedState()
     m_programmedState = text(DeviceConstants::kStateUnknown);
 }
 
+void ScanSession::adoptImportedResult(const QJsonObject &record)
+{
+    m_currentResult = record;
+    Q_EMIT currentResultChanged(m_currentResult);
+}
+
 void ScanSession::clearCompletedResult()
 {
     m_scanCompleted = false;

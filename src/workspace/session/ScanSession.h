@@ -77,6 +77,9 @@ public:
     // The device setup dialog's apply: clears the completed flag, the current
     // result and the stop reason.
     void clearCompletedResult();
+    // A device report import's record becomes the current result. It is no
+    // live scan: the scan flags stay as they are.
+    void adoptImportedResult(const QJsonObject &record);
     // A prepared device session starts without the previous stop reason.
     void clearStopReason();
     // Completed records go to this writer's thread (not owned); without one

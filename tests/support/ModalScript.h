@@ -1,0 +1,69 @@
+#pragma once
+
+// Answers the modal windows a test's action brings up, one handler each, in
+// the order they appear, as an operator would; windows beyond the script are
+// closed. chooseFile answers a file dialog.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace vornexa::test {
+
+class ModalScript
+{
+public:
+    using Handler = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Handler> handlers) : m_handlers(std::move(handlers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last || !modal->isVisible())
+                return;
+            m_last = modal;
+            seen << QString::fromLatin1(modal->metaObject()->className()) + QStringLiteral(": ")
+                        + modal->windowTitle();
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                texts << box->text();
+            if (!m_handlers.isEmpty())
+                m_handlers.takeFirst()(modal);
+            else
+                modal->close();
+        });
+        m_poll.start(20);
+    }
+    // "Class: window title" of each modal window seen.
+    QStringList seen;
+    // The text of each message box seen.
+    QStringList texts;
+
+private:
+    QList<Handler> m_handlers;
+    QTimer m_poll;
+    QPointer<QWidget> m_last;
+};
+
+// Types the file's full path into the dialog's name field and accepts; a
+// full path does not depend on the folder the dialog is still reading.
+inline ModalScript::Handler chooseFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QFileInfo(path).absoluteFilePath());
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+} // namespace vornexa::test
