@@ -94,7 +94,21 @@ function(_vornexa_reached_libraries target out_var)
   set(${out_var} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure step when a windowless library reaches Qt5::Widgets.
+# Every directory below dir (dir itself included), into out_var.
+function(_vornexa_directories_below dir out_var)
+  set(found ${dir})
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    _vornexa_directories_below(${child} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when a windowless library reaches Qt5::Widgets,
+# and when a library of an area under src reaches no Qt5::Widgets but is not
+# in the list: the list stays the whole truth, and a library that once had
+# no windows cannot start linking them unnoticed.
 function(vornexa_check_windowless_libraries)
   get_property(targets GLOBAL PROPERTY VORNEXA_WINDOWLESS_TARGETS)
   foreach(target ${targets})
@@ -105,5 +119,23 @@ function(vornexa_check_windowless_libraries)
     if("Qt5::Widgets" IN_LIST reached)
       message(FATAL_ERROR "Windowless library ${target} reaches Qt5::Widgets through what it links")
     endif()
+  endforeach()
+
+  _vornexa_directories_below("${CMAKE_SOURCE_DIR}" directories)
+  foreach(directory ${directories})
+    if(NOT directory MATCHES "^${CMAKE_SOURCE_DIR}/src/")
+      continue()
+    endif()
+    get_property(defined DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${defined})
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "_LIBRARY$" OR type STREQUAL "INTERFACE_LIBRARY" OR target IN_LIST targets)
+        continue()
+      endif()
+      _vornexa_reached_libraries(${target} reached)
+      if(NOT "Qt5::Widgets" IN_LIST reached)
+        message(FATAL_ERROR "Library ${target} has no windows: register it with vornexa_windowless_library(${target})")
+      endif()
+    endforeach()
   endforeach()
 endfunction()

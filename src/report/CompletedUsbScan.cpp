@@ -1,6 +1,7 @@
 #include "report/CompletedUsbScan.h"
 
 #include "report/ReportConstants.h"
+#include "storage/JsonValues.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -27,21 +28,11 @@ QJsonObject objectMember(const QJsonObject &object, const char *name)
     return member(object, name).toObject();
 }
 
-// The member as trimmed text: strings unchanged, numbers in decimal form,
-// booleans as "true" or "false", anything else empty.
-QString memberText(const QJsonObject &object, const char *name)
+// The member's text, trimmed: every text comparison of the completed-scan
+// test is made on trimmed text.
+QString trimmedText(const QJsonObject &object, const char *name)
 {
-    const QJsonValue value = member(object, name);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString().trimmed();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
-    }
+    return memberText(member(object, name)).trimmed();
 }
 
 // Non-numeric and missing members read 0.
@@ -76,28 +67,28 @@ bool isCompletedUsbScanResult(const QJsonObject &record)
     if (demo.isBool() && demo.toBool())
         return false;
 
-    if (memberText(record, kKeySchema) != QLatin1String(kScanResultSchema))
+    if (trimmedText(record, kKeySchema) != QLatin1String(kScanResultSchema))
         return false;
 
-    const QString source = memberText(record, kKeySourceType);
+    const QString source = trimmedText(record, kKeySourceType);
     if (source == QLatin1String(kSourceDemo) || source == QLatin1String(kSourceIntakeOnly))
         return false;
 
-    if (memberText(acquisition, kKeyMode) == QLatin1String(kModeDemo))
+    if (trimmedText(acquisition, kKeyMode) == QLatin1String(kModeDemo))
         return false;
-    if (memberText(acquisition, kKeyStatus) != QLatin1String(kStatusComplete))
+    if (trimmedText(acquisition, kKeyStatus) != QLatin1String(kStatusComplete))
         return false;
     if (!(memberNumber(acquisition, kKeyDurationSeconds) >= kMinDurationSeconds))
         return false;
     if (!(memberNumber(acquisition, kKeyPacketCount) > 0.0))
         return false;
 
-    if (memberText(device, kKeyProgrammedState) != QLatin1String(kStateOn))
+    if (trimmedText(device, kKeyProgrammedState) != QLatin1String(kStateOn))
         return false;
-    if (memberText(device, kKeyHardwareId).isEmpty())
+    if (trimmedText(device, kKeyHardwareId).isEmpty())
         return false;
 
-    if (memberText(record, kKeySessionId).isEmpty())
+    if (trimmedText(record, kKeySessionId).isEmpty())
         return false;
-    return !memberText(objectMember(record, kKeyClient), kKeyName).isEmpty();
+    return !trimmedText(objectMember(record, kKeyClient), kKeyName).isEmpty();
 }

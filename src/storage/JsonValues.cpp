@@ -1,5 +1,7 @@
 #include "storage/JsonValues.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -19,4 +21,18 @@ int integralOr(const QJsonValue &value, int fallback)
 {
     int number = 0;
     return integralValue(value, &number) ? number : fallback;
+}
+
+QString memberText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QString>
 
 // True when value is a JSON number with an integral value that fits an int;
 // the number is stored in out.
@@ -8,3 +9,11 @@ bool integralValue(const QJsonValue &value, int *out);
 
 // The integral value, or fallback when value is not an integral number.
 int integralOr(const QJsonValue &value, int fallback);
+
+// A stored member converted to text: a string unchanged (not trimmed: the
+// callers that compare trimmed text trim it themselves, those that compare
+// exactly must see the blanks), a number in its shortest decimal form that
+// reads back to the same number (72, not 72.0; 0.1, not 0.10000000000000001),
+// a boolean as "true" or "false"; null, arrays, objects and a missing member
+// give empty text.
+QString memberText(const QJsonValue &value);

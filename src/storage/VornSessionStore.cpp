@@ -1,5 +1,6 @@
 #include "storage/VornSessionStore.h"
 
+#include "storage/JsonValues.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/StorageConstants.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLocale>
 #include <QUuid>
 
 using namespace storage;
@@ -18,23 +18,6 @@ namespace {
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-// A JSON value as reading text: strings as they are, numbers in their
-// shortest exact form (72, not 72.0), booleans as true/false, anything else
-// empty.
-QString jsonValueText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
-    }
 }
 
 QString stringMember(const QJsonObject &object, const char *name)
@@ -48,7 +31,7 @@ void appendReadingItem(const QJsonValue &element, QJsonArray *readings)
     const QJsonObject item = element.toObject();
     const QJsonValue nameValue = item.value(key(kKeyName));
     const QString name = nameValue.isString() ? nameValue.toString() : stringMember(item, kKeyParameter);
-    const QString value = jsonValueText(item.value(key(kKeyValue)));
+    const QString value = memberText(item.value(key(kKeyValue)));
     if (name.trimmed().isEmpty() || value.trimmed().isEmpty())
         return;
     readings->append(VornSessionStore::makeDeviceReading(name, value, stringMember(item, kKeyUnit),
@@ -154,7 +137,7 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QJsonValue value = it.value();
         if (value.isString() || value.isDouble() || value.isBool())
-            readings.append(makeDeviceReading(it.key(), jsonValueText(value), QString(), QString()));
+            readings.append(makeDeviceReading(it.key(), memberText(value), QString(), QString()));
     }
     return readings;
 }

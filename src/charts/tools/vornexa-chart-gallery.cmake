@@ -3,6 +3,4 @@
 # pictures with an index.
 add_executable(vornexa-chart-gallery "${CMAKE_CURRENT_LIST_DIR}/vornexa-chart-gallery.cpp")
 target_link_libraries(vornexa-chart-gallery PRIVATE vornexa_charts)
-if(TARGET vornexa_assets)
-  add_dependencies(vornexa-chart-gallery vornexa_assets)
-endif()
+add_dependencies(vornexa-chart-gallery vornexa_assets)

@@ -5,6 +5,7 @@
 #include "device/core/PacketClassification.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
+#include "storage/JsonValues.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanHistoryWriter.h"
@@ -24,7 +25,6 @@ using namespace ScanConstants;
 
 namespace {
 
-
 QString text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
@@ -33,22 +33,6 @@ QString text(const char *latin1)
 QString utf8(const char *value)
 {
     return QString::fromUtf8(value);
-}
-
-// A stored member as text: strings unchanged, numbers in decimal form,
-// booleans as "true"/"false", anything else empty.
-QString memberText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
-    }
 }
 
 bool realWithin(const QJsonValue &value, double low, double high)
