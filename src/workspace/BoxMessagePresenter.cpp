@@ -8,6 +8,9 @@ void BoxMessagePresenter::showMessage(Kind kind, const QString &title, const QSt
                                    : kind == Kind::Critical ? QMessageBox::Critical
                                                             : QMessageBox::Information;
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    // Texts may come from outside (the AI service's errors and reasons);
+    // markup in them is shown as written, never rendered.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

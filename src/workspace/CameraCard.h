@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class CameraView;
+class MicroscopePage;
+class QStackedLayout;
+class ScannerWorkspace;
+class SystemMonitorWidget;
+
+// The right pane's card: the microscope page (live view and morphology
+// note) and the scanner workspace on one stack, with the system monitor
+// over the bottom right corner of the live view.
+class CameraCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CameraCard(QWidget *parent = nullptr);
+
+    MicroscopePage *microscopePage() const { return m_microscopePage; }
+    CameraView *liveView() const { return m_liveView; }
+    ScannerWorkspace *scannerWorkspace() const { return m_scannerWorkspace; }
+
+    // The microscope page, its note shown or not, with the monitor.
+    void showMicroscope(bool noteShown);
+    // The scanner workspace, without the monitor.
+    void showScanner();
+    bool showsMicroscope() const;
+    // The welcome picture in the live view for the given gender; the
+    // monitor goes when it is painted anew.
+    void showWelcomePicture(const QString &gender);
+    void showMonitor();
+    // Sizes and places the monitor after the card or the view changed.
+    void relayout();
+
+private:
+    void placeMonitor();
+
+    QStackedLayout *m_stack = nullptr;
+    MicroscopePage *m_microscopePage = nullptr;
+    CameraView *m_liveView = nullptr;
+    ScannerWorkspace *m_scannerWorkspace = nullptr;
+    QPointer<SystemMonitorWidget> m_monitor;
+};
