@@ -101,8 +101,14 @@ QImage paint(const QImage &frame, const QSize &viewSize, const QString &line, co
         painter.setPen(QPen(severityColour(finding.severity), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(at, kMarkerRadius, kMarkerRadius);
-        painter.drawText(at + QPointF(kMarkerRadius + 4, -kMarkerRadius),
-                         QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity));
+        // The label on a dark band, readable over any field.
+        const QString label = QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity);
+        const QRectF band(at.x() + kMarkerRadius + 4, at.y() - kMarkerRadius - metrics.ascent() - 2,
+                          metrics.horizontalAdvance(label) + 8, metrics.height() + 4);
+        painter.fillRect(band, QColor(QLatin1String(K::kOverlayShade)));
+        painter.fillRect(QRectF(band.topLeft(), QSizeF(3, band.height())), severityColour(finding.severity));
+        painter.setPen(QColor(QLatin1String(K::kOverlayText)));
+        painter.drawText(band.adjusted(3, 0, 0, 0), Qt::AlignCenter, label);
     }
     painter.end();
     return picture;

@@ -63,8 +63,11 @@ void CameraCard::showWelcomePicture(const QString &gender)
 
 void CameraCard::showMonitor()
 {
-    if (m_monitor)
-        m_monitor->show();
+    if (!m_monitor)
+        return;
+    // The stack raises its current page; the monitor stays on top of it.
+    m_monitor->raise();
+    m_monitor->show();
 }
 
 void CameraCard::relayout()
