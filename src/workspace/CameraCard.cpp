@@ -1,11 +1,14 @@
 #include "workspace/CameraCard.h"
 
+#include "liveblood/LiveFramePainter.h"
+#include "storage/ClientIntakeRecord.h"
 #include "workspace/CameraView.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/MicroscopePage.h"
 #include "workspace/ScannerWorkspace.h"
 #include "workspace/SystemMonitorWidget.h"
 
+#include <QDateTime>
 #include <QStackedLayout>
 
 namespace C = MainWindowConstants;
@@ -68,6 +71,17 @@ void CameraCard::showMonitor()
     // The stack raises its current page; the monitor stays on top of it.
     m_monitor->raise();
     m_monitor->show();
+}
+
+void CameraCard::showLiveFrame(const QImage &frame, const ActiveClient &client, const MorphologyFindings &findings)
+{
+    const QSize size = m_liveView->contentsRect().size();
+    if (size.isEmpty())
+        return;
+    const QImage picture = LiveFramePainter::paint(frame, size, LiveFramePainter::clientLine(client.name, client.age),
+                                                   findings, QDateTime::currentDateTime());
+    showMonitor();
+    m_liveView->showLiveFrame(picture);
 }
 
 void CameraCard::relayout()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "liveblood/MorphologyFinding.h"
+
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,6 +11,7 @@ class MicroscopePage;
 class QStackedLayout;
 class ScannerWorkspace;
 class SystemMonitorWidget;
+struct ActiveClient;
 
 // The right pane's card: the microscope page (live view and morphology
 // note) and the scanner workspace on one stack, with the system monitor
@@ -32,6 +36,9 @@ public:
     // monitor goes when it is painted anew.
     void showWelcomePicture(const QString &gender);
     void showMonitor();
+    // A taken camera frame in the live view with the client line and the
+    // marked findings, and the monitor over it.
+    void showLiveFrame(const QImage &frame, const ActiveClient &client, const MorphologyFindings &findings);
     // Sizes and places the monitor after the card or the view changed.
     void relayout();
 

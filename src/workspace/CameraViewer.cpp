@@ -9,7 +9,6 @@
 #include "liveblood/EducationVideos.h"
 #include "liveblood/FindingsCatalogue.h"
 #include "liveblood/LiveBloodController.h"
-#include "liveblood/LiveFramePainter.h"
 #include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "report/CompletedUsbScan.h"
@@ -781,11 +780,5 @@ void CameraViewer::clearMarkers()
 
 void CameraViewer::showLiveFrame(const QImage &frame)
 {
-    if (!m_cameraViewLabel || m_cameraViewLabel->size().isEmpty())
-        return;
-    const QImage picture = LiveFramePainter::paint(frame, m_cameraViewLabel->contentsRect().size(),
-                                                   LiveFramePainter::clientLine(m_activeClient.name, m_activeClient.age),
-                                                   m_liveBlood->markedFindings(), QDateTime::currentDateTime());
-    m_cameraCard->showMonitor();
-    m_cameraViewLabel->showLiveFrame(picture);
+    m_cameraCard->showLiveFrame(frame, m_activeClient, m_liveBlood->markedFindings());
 }

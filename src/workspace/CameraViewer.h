@@ -11,14 +11,12 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QIcon>
 #include <QSize>
 #include <QStyle>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QWidget>
 
 #include <memory>
