@@ -182,6 +182,8 @@ void CameraViewer::placeDeviceActionButton()
     // the row and stays a hidden child of the window.
     if (vorn && usbLive)
         m_actionsCard->detachDeviceAction(this);
+    else
+        m_actionsCard->attachDeviceAction();
 }
 
 QWidget *CameraViewer::buildCameraCard()
@@ -569,7 +571,7 @@ void CameraViewer::applyWorkspaceMode()
         subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
                                : QStringLiteral("Client context · Wellness education and reporting"));
     }
-    updateDeviceActionText();
+    placeDeviceActionButton();
     if (!vorn) {
         m_cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::DeviceModeMicroscope));
         showDoctorPlaceholder();

@@ -295,6 +295,8 @@ void TestWindowLiveBlood::deviceButtonOutsideTheSensorWorkspaceIsTheAiReview()
     window.applyWorkspaceMode();
     QPushButton *button = buttonWithText(&window, QStringLiteral("AI Image Review"));
     QVERIFY(button);
+    // Switched from the live USB sensor at run time, it is back in the row.
+    QVERIFY(button->isVisible());
     QCOMPARE(button->toolTip(), QStringLiteral("Review the current microscope field with AI; operator approval is "
                                                "required"));
     QCOMPARE(button->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
