@@ -31,6 +31,7 @@ void LiveBloodController::updateMorphologyNote()
 {
     if (m_panel)
         m_panel->updateMorphologyNote(m_findings, m_catalogue.anomalyDescriptions());
+    Q_EMIT markersChanged();
 }
 
 void LiveBloodController::updateWorkflowStatus()

@@ -62,6 +62,11 @@ public:
     bool requestAiImageReview(const QString &clientName, const cv::Mat &frame, QNetworkAccessManager *network);
     void setReviewRunner(MorphologyReviewRunner runner) { m_reviewRunner = std::move(runner); }
 
+Q_SIGNALS:
+    // The marked findings changed (marked, cleared): the live view redraws
+    // its markers.
+    void markersChanged();
+
 private:
     WorkstationMessages m_messages;
     QWidget *m_window;

@@ -80,8 +80,15 @@ void CameraCard::showLiveFrame(const QImage &frame, const ActiveClient &client, 
         return;
     const QImage picture = LiveFramePainter::paint(frame, size, LiveFramePainter::clientLine(client.name, client.age),
                                                    findings, QDateTime::currentDateTime());
+    m_lastFrame = frame;
     showMonitor();
     m_liveView->showLiveFrame(picture);
+}
+
+void CameraCard::repaintLiveFrame(const ActiveClient &client, const MorphologyFindings &findings)
+{
+    if (!m_lastFrame.isNull() && showsMicroscope() && !m_liveView->welcomePictureShown())
+        showLiveFrame(m_lastFrame, client, findings);
 }
 
 void CameraCard::relayout()

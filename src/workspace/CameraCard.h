@@ -39,6 +39,9 @@ public:
     // A taken camera frame in the live view with the client line and the
     // marked findings, and the monitor over it.
     void showLiveFrame(const QImage &frame, const ActiveClient &client, const MorphologyFindings &findings);
+    // Paints the last frame again with the present markers, so cleared
+    // markers leave the view even while no new frame comes.
+    void repaintLiveFrame(const ActiveClient &client, const MorphologyFindings &findings);
     // Sizes and places the monitor after the card or the view changed.
     void relayout();
 
@@ -50,4 +53,6 @@ private:
     CameraView *m_liveView = nullptr;
     ScannerWorkspace *m_scannerWorkspace = nullptr;
     QPointer<SystemMonitorWidget> m_monitor;
+    // The last frame shown (shares its pixels with the frame given).
+    QImage m_lastFrame;
 };

@@ -213,6 +213,8 @@ void CameraViewer::connectSignals()
     connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] { retryCameraConnection(); });
     connect(m_camera, &CameraController::liveFrameReady, this, [this](const QImage &frame) { showLiveFrame(frame); });
     connect(m_camera, &CameraController::placeholderRequested, this, [this] { showDoctorPlaceholder(); });
+    connect(m_liveBlood, &LiveBloodController::markersChanged, this,
+            [this] { m_cameraCard->repaintLiveFrame(m_activeClient, m_liveBlood->markedFindings()); });
     connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, this, [this] { m_narration->openVoiceGuideSettings(); });
     connect(m_toolsMenu, &ToolsMenu::exitRequested, this, [this] { close(); });
     connect(m_startScanButton, &QPushButton::clicked, this, [this] { requestScan(); });

@@ -35,7 +35,6 @@ inline constexpr int WelcomeCueDelayMs = 1200;
 inline constexpr int WorkspaceModeDelayMs = 100;
 inline constexpr int ProgressAnimationMs = 360;
 inline constexpr qint64 DeviceStateLogQuietMs = 1500;
-inline constexpr int CameraStopWaitMs = 3500;
 
 // ---- Tracker ------------------------------------------------------------------
 inline constexpr int OnOffRequiredCount = 2;
@@ -94,7 +93,6 @@ inline constexpr char HoverSoundPath[] = "/assets/sounds/hover.wav";
 inline constexpr char GenderAvatarFolder[] = "/assets/images/scan-anatomy/gender/";
 inline constexpr char FemaleAvatarFile[] = "female-avatar.png";
 inline constexpr char MaleAvatarFile[] = "male-avatar.png";
-inline constexpr char AnomalyFolder[] = "/assets/anomalies/";
 inline constexpr char ScannerSoundFolder[] = "/assets/audio/scanner/";
 inline constexpr char DoctorPhotoFolder[] = "/assets/images/doctors";
 

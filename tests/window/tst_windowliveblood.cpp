@@ -120,6 +120,8 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
     RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Past the window's own first switch to the configured workspace.
+    QTest::qWait(300);
     window.applyWorkspaceMode();
     auto *liveView = window.findChild<QLabel *>(QStringLiteral("cameraViewLabel"));
     auto *panel = window.findChild<MorphologyNotePanel *>();
@@ -141,6 +143,20 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
     const cv::Mat frame = window.cameraController()->latestFrame();
     QCOMPARE(frame.cols, 640);
     QCOMPARE(frame.rows, 480);
+
+    // With the camera stopped, marking and clearing still redraw the view:
+    // a mild finding's green ring around the centre, then the field alone.
+    QVERIFY(window.cameraController()->stopCamera());
+    QTest::qWait(100);
+    const QImage before = liveView->pixmap(Qt::ReturnByValue).toImage();
+    const QPoint ring(before.width() / 2 + 6, before.height() / 2);
+    QVERIFY2(isRed(before.pixelColor(ring)), qPrintable(before.pixelColor(ring).name() + QStringLiteral(" %1x%2").arg(before.width()).arg(before.height())));
+    window.markedFindings().append(finding(QStringLiteral("Microcytes"), 1, QPoint(320, 240)));
+    window.updateMorphologyNote();
+    const QColor marked = liveView->pixmap(Qt::ReturnByValue).toImage().pixelColor(ring);
+    QVERIFY2(marked.green() > marked.red(), qPrintable(marked.name()));
+    window.clearMarkers();
+    QVERIFY(isRed(liveView->pixmap(Qt::ReturnByValue).toImage().pixelColor(ring)));
 
     // The sensor workspace stops the camera and hides the note.
     workstationSettings().deviceMode = QStringLiteral("vorn");
