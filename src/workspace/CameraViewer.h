@@ -57,10 +57,11 @@ class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
 // client summary, the activity console and the live telemetry on the left;
-// the scanner workspace (or the camera view) on the right. A shell: the
-// cards show, the controllers decide (ScanSessionController, ScannerStatus,
-// DeviceLinkController, GuidanceController), and the members other work
-// calls by name forward to them in a line or a few.
+// the scanner workspace (or the microscope page: live view and morphology
+// note) on the right. A shell: the cards show, the controllers decide
+// (ScanSessionController, ScannerStatus, DeviceLinkController,
+// GuidanceController, CameraController, LiveBloodController), and the
+// members other work calls by name forward to them in a line or a few.
 class CameraViewer : public QWidget
 {
     Q_OBJECT
