@@ -4,6 +4,7 @@
 // refused while the camera does not stop, and the AI image review against a
 // local HTTP server up to the review dialog.
 #include "GeneratedVideo.h"
+#include "LogRecorder.h"
 #include "LocalHttpServer.h"
 #include "RecordingContext.h"
 #include "ScriptedFrameSource.h"
@@ -16,6 +17,7 @@
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "narration/SimpleClipNarrator.h"
 #include "storage/AppConfigStore.h"
 #include "storage/WorkstationSettings.h"
 
@@ -199,6 +201,21 @@ void TestWindowLiveBlood::markedFindingIsNotedAndClearMarkersEmptiesIt()
     QCOMPARE(messages.messages,
              QStringList{QStringLiteral("Explain Session|No active markers to explain. Add markers first.")});
     QVERIFY(!window.liveBlood()->isNarrating());
+
+    // A marked finding whose clips are not installed here: each missing
+    // clip is logged, nothing plays, and the next press explains again
+    // instead of stopping a narration that never ran.
+    window.markedFindings().append(finding(QStringLiteral("Microcytes"), 2, QPoint(-1, -1)));
+    {
+        vornexa::test::LogRecorder log;
+        QTest::mouseClick(panel->explainButton(), Qt::LeftButton);
+        QVERIFY(!window.liveBlood()->isNarrating());
+        QVERIFY2(log.warnings.contains(QStringLiteral("[Narrator] Playlist empty. Check audio files.")),
+                 qPrintable(log.warnings.join(QLatin1Char('\n'))));
+        QVERIFY(!log.warnings.filter(QStringLiteral("/anomalies/microcytes/cause_mild.wav")).isEmpty());
+    }
+    QCOMPARE(window.liveBlood()->narrator()->languageFolder(), QStringLiteral("ceb"));
+    QCOMPARE(messages.messages.size(), 1);
 }
 
 void TestWindowLiveBlood::closeIsRefusedWhileTheCameraDoesNotStop()
