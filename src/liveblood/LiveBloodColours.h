@@ -22,5 +22,12 @@ constexpr char kClipsBorder[] = "#a5d6a7";
 constexpr char kNoteBackground[] = "#f4f9fa";
 constexpr char kNoteBorder[] = "#c9d8de";
 constexpr char kCautionText[] = "#7a4b00";
+// Live-view overlay: markers by severity (up to 2, 3, above) and the
+// client line.
+constexpr char kMarkerMild[] = "#2e7d32";
+constexpr char kMarkerClear[] = "#f9a825";
+constexpr char kMarkerStrong[] = "#c62828";
+constexpr char kOverlayText[] = "#ffffff";
+constexpr char kOverlayShade[] = "#99000000";
 
 } // namespace LiveBloodColours

@@ -16,6 +16,9 @@ QMessageBox::Icon boxIcon(MessagePresenter::Kind kind)
 void BoxMessagePresenter::showMessage(Kind kind, const QString &title, const QString &text, QWidget *parent)
 {
     QMessageBox box(boxIcon(kind), title, text, QMessageBox::Ok, parent);
+    // Texts may come from outside (the AI service's errors and reasons);
+    // markup in them is shown as written, never rendered.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -23,6 +26,7 @@ void BoxMessagePresenter::showDetailedMessage(Kind kind, const QString &title, c
                                               const QString &informativeText, QWidget *parent)
 {
     QMessageBox box(boxIcon(kind), title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     if (!informativeText.isEmpty())
         box.setInformativeText(informativeText);
     box.exec();

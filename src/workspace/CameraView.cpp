@@ -44,6 +44,12 @@ bool CameraView::showWelcomePicture(const QString &gender)
     return true;
 }
 
+void CameraView::showLiveFrame(const QImage &picture)
+{
+    setProperty(C::PropPlaceholderActive, false);
+    setPixmap(QPixmap::fromImage(picture));
+}
+
 void CameraView::showReportWorkspaceNotice()
 {
     setPixmap(QPixmap());

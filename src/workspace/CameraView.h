@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     bool welcomePictureShown() const;
     QString welcomePicturePath() const { return m_picturePath; }
     QSize welcomePictureSize() const { return m_pictureSize; }
+    // A painted camera frame in place of the welcome picture.
+    void showLiveFrame(const QImage &picture);
     // The sensor workspace's notice in place of any picture.
     void showReportWorkspaceNotice();
 

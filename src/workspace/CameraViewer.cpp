@@ -5,9 +5,12 @@
 #include "charts/VornFrequencyBars.h"
 #include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
+#include "liveblood/CameraController.h"
+#include "liveblood/EducationVideos.h"
+#include "liveblood/FindingsCatalogue.h"
+#include "liveblood/LiveBloodController.h"
 #include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
-#include "narration/OfflineVoiceGuideDialog.h"
 #include "report/CompletedUsbScan.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
@@ -19,68 +22,51 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
-#include "workspace/CameraCaptureHost.h"
 #include "workspace/CameraView.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/ClientSummaryCard.h"
-#include "workspace/ClientWellnessClipsBox.h"
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
-#include "workspace/LiveTelemetryCard.h"
+#include "workspace/MicroscopePage.h"
+#include "workspace/NarrationControls.h"
+#include "workspace/CameraCard.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/ScanSoundBank.h"
 #include "workspace/ScannerWorkspace.h"
 #include "workspace/SessionActionsCard.h"
-#include "workspace/SystemMonitorWidget.h"
 #include "workspace/ToolsMenu.h"
 #include "workspace/VornReportImport.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/WindowReportImportHost.h"
 #include "workspace/WorkflowStepper.h"
+#include "workspace/WorkflowStatusView.h"
+#include "workspace/WorkspaceColumn.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceLogging.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
-#include <QStackedLayout>
-#include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
-
-
-// ============================================================================
-// Construction
-// ============================================================================
 
 CameraViewer::CameraViewer(QWidget *parent)
     : QWidget(parent)
@@ -92,14 +78,6 @@ CameraViewer::CameraViewer(QWidget *parent)
     resize(C::InitialWidth, C::InitialHeight);
 
     m_networkManager = new QNetworkAccessManager(this);
-    fillFindingsCatalogue();
-    m_camera = new CameraCaptureHost(this);
-    connect(m_camera, &CameraCaptureHost::cameraReady, this, [this](const QSize &size, double rate) {
-        showInformation(QStringLiteral("Camera connected"), QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
-                                                                 .arg(size.width())
-                                                                 .arg(size.height())
-                                                                 .arg(rate, 0, 'f', 0));
-    });
     m_deviceLink = new DeviceLinkController(applicationFolder(), this);
     m_deviceConnection = m_deviceLink->connection();
 
@@ -112,6 +90,10 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_session->setNarrationIdleProbe([this] { return m_guidance->isIdle(); });
     m_toolsMenu = new ToolsMenu(this);
     m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { playGuidanceCue(cue); });
+    // The camera and the findings catalogue come before the widgets.
+    m_camera = new CameraController(this);
+    m_liveBlood = new LiveBloodController(m_context.get(), this, [this] { updateWorkflowStatus(); });
+    m_camera->setMessages(m_liveBlood->messages());
     syncSessionInputs();
 
     auto *root = new QVBoxLayout(this);
@@ -128,10 +110,14 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_splitter->setStretchFactor(0, 2);
     m_splitter->setStretchFactor(1, 3);
     root->addWidget(m_splitter, 1);
+    m_status = std::make_unique<WorkflowStatusView>(
+        m_sessionController, &m_activeClient,
+        WorkflowStatusView::Views{this, m_leftColumn, m_scannerWorkspace, m_stepper});
+    m_narration = new NarrationControls(m_guidance, m_sounds, m_sessionController, &m_activeClient,
+                                        m_scannerWorkspace, this);
 
-    buildClientWellnessClipsBox();
     placeDeviceActionButton();
-    updateScannerSoundButton();
+    m_narration->updateSoundButton();
     // The voice card shows the stored voice state from the first paint; the
     // guide and its player come later.
     updateNarrationVoiceState(false);
@@ -146,105 +132,45 @@ CameraViewer::CameraViewer(QWidget *parent)
     startTimersAndCues();
     refreshClientContext();
     showMaximized();
+    m_liveBlood->loadEducationVideos(educationVideosFolder());
 
     // The device is opened only after the window is on screen.
     QTimer::singleShot(C::WorkspaceModeDelayMs, this, [this] { applyWorkspaceMode(); });
 }
 
-CameraViewer::~CameraViewer()
-{
-    m_camera->release();
-}
+CameraViewer::~CameraViewer() = default;
 
 bool CameraViewer::stopCamera(QString *message)
 {
-    return m_camera->stop(message);
+    return m_camera->stopCamera(message);
 }
 
-bool CameraViewer::startCameraCaptureThread(CameraCaptureWorker *worker)
+void CameraViewer::retryCameraConnection()
 {
-    return m_camera->start(worker);
-}
-
-CameraCaptureWorker *CameraViewer::captureWorker() const
-{
-    return m_camera->worker();
-}
-
-QThread *CameraViewer::captureThread() const
-{
-    return m_camera->thread();
-}
-
-void CameraViewer::fillFindingsCatalogue()
-{
-    m_findings = FindingsTable::load(applicationFolder() + QLatin1String(C::AnomalyFolder));
+    m_camera->retryCameraConnection(workstationSettings().lastCameraIndex, workstationSettings().lastCameraResolution);
 }
 
 QWidget *CameraViewer::buildLeftColumn()
 {
-    m_leftColumn = new QWidget(this);
-    m_leftColumn->setObjectName(QStringLiteral("leftWorkspaceColumn"));
-    m_leftColumn->setMinimumWidth(C::LeftColumnMinimumWidth);
-    m_leftColumn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    auto *column = new QVBoxLayout(m_leftColumn);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-
-    m_brandBar = new BrandBar(m_leftColumn);
-    m_menuButton = m_brandBar->menuButton();
-    m_exitButton = m_brandBar->exitButton();
-    column->addWidget(m_brandBar, 0);
-    m_clockStrip = new HeaderClockStrip(m_leftColumn);
-    column->addWidget(m_clockStrip, 0);
-
     m_stepper = new WorkflowStepper(this);
     m_stepper->setToolTip(
         QStringLiteral("Select a workflow step to open its action. Use Left/Right and Enter from the keyboard."));
     m_stepper->setStepActivatedHandler([this](int step) { onWorkflowStepActivated(step); });
-    column->addWidget(m_stepper, 0);
-
-    column->addWidget(buildFooter(), 0);
-    m_actionsCard = new SessionActionsCard(m_leftColumn);
+    auto *column = new WorkspaceColumn(m_activeClient, m_stepper, this);
+    m_leftColumn = column;
+    m_brandBar = column->brandBar();
+    m_menuButton = m_brandBar->menuButton();
+    m_exitButton = m_brandBar->exitButton();
+    m_clockStrip = column->clockStrip();
+    m_actionsCard = column->actionsCard();
     m_newClientButton = m_actionsCard->newClientButton();
     m_prepareDeviceButton = m_actionsCard->prepareDeviceButton();
     m_deviceActionButton = m_actionsCard->deviceActionButton();
     m_editClientButton = m_actionsCard->editClientButton();
-    column->addWidget(m_actionsCard, 0);
-
-    auto *summaryRow = new QHBoxLayout;
-    summaryRow->setContentsMargins(0, 0, 0, 0);
-    summaryRow->setSpacing(6);
-    m_clientCard = new ClientSummaryCard(m_activeClient, m_leftColumn);
-    summaryRow->addWidget(m_clientCard, 1);
-    column->addLayout(summaryRow, 0);
-
-    m_console = new ActivityConsole(m_leftColumn);
-    column->addWidget(m_console, 1);
-    auto *telemetry = new LiveTelemetryCard(m_leftColumn);
-    m_activityChart = telemetry->chart();
-    column->addWidget(telemetry, 0);
-    return m_leftColumn;
-}
-
-QWidget *CameraViewer::buildFooter()
-{
-    auto *footer = new QWidget(m_leftColumn);
-    footer->setObjectName(QStringLiteral("workspaceFooter"));
-    footer->setMaximumHeight(34);
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->setSpacing(7);
-    auto *icon = makeLabel(QString(), QStringLiteral("workspaceFooterIcon"), footer);
-    icon->setFixedSize(17, 17);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(15, 15));
-    row->addWidget(icon);
-    auto *brand = makeLabel(loadBranding().footerText, QStringLiteral("workspaceFooterBrand"), footer);
-    brand->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    brand->setWordWrap(true);
-    row->addWidget(brand, 1);
-    return footer;
+    m_clientCard = column->clientCard();
+    m_console = column->console();
+    m_activityChart = column->activityChart();
+    return column;
 }
 
 // The device action button's caption and tooltip follow the device workflow
@@ -268,54 +194,23 @@ void CameraViewer::placeDeviceActionButton()
     // the row and stays a hidden child of the window.
     if (vorn && usbLive)
         m_actionsCard->detachDeviceAction(this);
-}
-
-void CameraViewer::buildClientWellnessClipsBox()
-{
-    m_clipsBox = new ClientWellnessClipsBox(this);
+    else
+        m_actionsCard->attachDeviceAction();
 }
 
 QWidget *CameraViewer::buildCameraCard()
 {
-    m_cameraCard = new QWidget(this);
-    m_cameraCard->setObjectName(QStringLiteral("cameraCard"));
-    m_cameraCard->setProperty(C::PropCard, true);
-    m_cameraCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_stack = new QStackedLayout(m_cameraCard);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-
-    m_cameraViewLabel = new CameraView(m_cameraCard);
+    m_cameraCard = new CameraCard(this);
+    m_cameraViewLabel = m_cameraCard->liveView();
     m_cameraViewLabel->installEventFilter(this);
-    m_stack->addWidget(m_cameraViewLabel);
-    m_scannerWorkspace = new ScannerWorkspace(m_cameraCard);
+    m_liveBlood->setNotePanel(m_cameraCard->microscopePage()->notePanel());
+    m_scannerWorkspace = m_cameraCard->scannerWorkspace();
     m_scannerChart = m_scannerWorkspace->scannerChart();
     m_mainStatusLabel = m_scannerWorkspace->mainStatusLabel();
     m_startScanButton = m_scannerWorkspace->startScanButton();
     m_showResultButton = m_scannerWorkspace->showResultButton();
-    m_soundButton = m_scannerWorkspace->soundButton();
-    m_narrationButton = m_scannerWorkspace->narrationButton();
-    m_languageCombo = m_scannerWorkspace->languageCombo();
-    m_playGuideAction = m_scannerWorkspace->playGuideAction();
-    m_stopNarrationAction = m_scannerWorkspace->stopNarrationAction();
-    m_enableVoiceAction = m_scannerWorkspace->enableVoiceAction();
-    m_automaticGuidanceAction = m_scannerWorkspace->automaticGuidanceAction();
-    m_voiceSettingsAction = m_scannerWorkspace->voiceSettingsAction();
-    m_stack->addWidget(m_scannerWorkspace);
-
-    auto *overlay = new SystemMonitorWidget(m_cameraCard);
-    overlay->setMinimumSize(240, 100);
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_systemMonitorOverlay = overlay;
-    placeSystemMonitorOverlay();
-    overlay->raise();
-    overlay->show();
-
     return m_cameraCard;
 }
-
-// ============================================================================
-// Wiring and timers
-// ============================================================================
 
 void CameraViewer::connectSignals()
 {
@@ -326,29 +221,17 @@ void CameraViewer::connectSignals()
     connect(m_deviceConnection, &VornConnection::packetReceived, this,
             [this](const QByteArray &packet) { onDevicePacketState(packet); });
     connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
-    connect(m_narrationButton, &QToolButton::clicked, this, [this] { narrateCurrentResult(); });
-    connect(m_playGuideAction, &QAction::triggered, this, [this] { narrateCurrentResult(); });
-    connect(m_stopNarrationAction, &QAction::triggered, m_guidance, &GuidanceController::stop);
-    connect(m_guidance, &GuidanceController::guideReady, this, [this] { updateNarrationVoiceState(false); });
-    connect(m_guidance, &GuidanceController::speakingChanged, this,
-            [this](bool speaking) { onNarrationStateChanged(speaking); });
     connect(m_toolsMenu, &ToolsMenu::printerSetupRequested, this, [this] { ThermalPrinterSetupDialog(); });
     connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [this] { openDeviceSetup(); });
-    connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] {
-        showFeatureUnavailable(QStringLiteral("Camera unavailable"),
-                               QStringLiteral("Camera capture is not available in this build."));
-    });
-    connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, this, [this] { openVoiceGuideSettings(); });
+    connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] { retryCameraConnection(); });
+    connect(m_camera, &CameraController::liveFrameReady, this, [this](const QImage &frame) { showLiveFrame(frame); });
+    connect(m_camera, &CameraController::placeholderRequested, this, [this] { showDoctorPlaceholder(); });
+    connect(m_liveBlood, &LiveBloodController::markersChanged, this,
+            [this] { m_cameraCard->repaintLiveFrame(m_activeClient, m_liveBlood->markedFindings()); });
+    connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, this, [this] { m_narration->openVoiceGuideSettings(); });
     connect(m_toolsMenu, &ToolsMenu::exitRequested, this, [this] { close(); });
-    connect(m_enableVoiceAction, &QAction::toggled, this, [this](bool on) { onEnableVoiceToggled(on); });
-    connect(m_automaticGuidanceAction, &QAction::toggled, this,
-            [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });
-    connect(m_voiceSettingsAction, &QAction::triggered, this, [this] { openVoiceGuideSettings(); });
     connect(m_startScanButton, &QPushButton::clicked, this, [this] { requestScan(); });
     connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
-    connect(m_soundButton, &QPushButton::toggled, this, [this](bool on) { setScanSoundEnabled(on); });
-    connect(m_languageCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onGuideLanguageChosen(index); });
     connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
@@ -431,34 +314,11 @@ void CameraViewer::onDeviceActionClicked()
 {
     const WorkstationSettings &settings = workstationSettings();
     if (settings.deviceMode != QLatin1String(C::DeviceModeVorn))
-        runAiImageReview();
+        requestAiImageReview();
     else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive))
         checkConfiguredDevice();
     else
         importVornReport();
-}
-
-void CameraViewer::setScanSoundEnabled(bool on)
-{
-    m_sounds->setEnabled(on);
-    m_session->setScanSoundEnabled(on);
-    updateScannerSoundButton();
-    if (on && m_session->scanActive())
-        m_sounds->restartActive();
-}
-
-void CameraViewer::updateScannerSoundButton()
-{
-    m_scannerWorkspace->showScanSoundEnabled(m_sounds->isEnabled());
-}
-
-void CameraViewer::onGuideLanguageChosen(int index)
-{
-    if (index < 0)
-        return;
-    m_guidance->chooseLanguage(m_languageCombo->itemData(index).toString());
-    updateNarrationVoiceState(false);
-    m_guidance->playReadyCue();
 }
 
 OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
@@ -469,32 +329,6 @@ OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
 bool CameraViewer::adoptNarrationGuide(OfflineNarrationGuide *guide)
 {
     return m_guidance->adoptGuide(guide);
-}
-
-void CameraViewer::onNarrationStateChanged(bool speaking)
-{
-    updateNarrationVoiceState(speaking);
-    if (speaking) {
-        m_sounds->stop(ScanSession::Sound::Active);
-        m_sounds->stop(ScanSession::Sound::Packet);
-    } else if (m_session->scanActive() && m_sounds->isEnabled()) {
-        m_sounds->restartActive();
-    }
-}
-
-void CameraViewer::onEnableVoiceToggled(bool on)
-{
-    m_guidance->setVoiceEnabled(on);
-    updateNarrationVoiceState(false);
-    if (on)
-        narrateCurrentResult();
-}
-
-void CameraViewer::openVoiceGuideSettings()
-{
-    // The dialog writes every change through the guide at once.
-    OfflineVoiceGuideDialog::run(ensureNarrationGuide(), this);
-    updateNarrationVoiceState(false);
 }
 
 void CameraViewer::setDeviceStatusText(const QString &text)
@@ -559,25 +393,12 @@ void CameraViewer::showDetailedVornConsultationResult()
 
 void CameraViewer::setAutomaticGuidance(bool on)
 {
-    QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on);
-    if (m_automaticGuidanceAction) {
-        const QSignalBlocker blocker(m_automaticGuidanceAction);
-        m_automaticGuidanceAction->setChecked(on);
-    }
+    m_narration->setAutomaticGuidance(on);
 }
 
 void CameraViewer::narrateCurrentResult()
 {
-    GuidanceSituation situation;
-    situation.scanPending = m_session->scanPending();
-    situation.scanActive = m_session->scanActive();
-    situation.scanCompleted = m_session->scanCompleted();
-    situation.remainingSeconds = m_session->remainingSeconds();
-    situation.result = m_session->currentResult();
-    situation.hasClient = !m_activeClient.name.trimmed().isEmpty();
-    situation.deviceConnected = m_session->deviceConnected();
-    situation.programmedState = m_session->programmedState();
-    m_guidance->narrate(situation);
+    m_narration->narrateCurrentResult();
 }
 
 void CameraViewer::showToolsMenu(const QPoint &globalPosition)
@@ -622,7 +443,7 @@ void CameraViewer::applyDeviceOutcome(const DeviceLinkController::Outcome &outco
 void CameraViewer::startVornSession()
 {
     if (m_session->demoMode()) {
-        m_stack->setCurrentWidget(m_scannerWorkspace);
+        m_cameraCard->showScanner();
         refreshClientContext();
         return;
     }
@@ -640,7 +461,7 @@ void CameraViewer::startVornSession()
     }
     m_session->setDeviceConnected(outcome.connected);
     updateWorkflowStatus();
-    m_stack->setCurrentWidget(m_scannerWorkspace);
+    m_cameraCard->showScanner();
     m_session->clearStopReason();
     refreshClientContext();
 }
@@ -679,10 +500,9 @@ void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &lang
                                m_session->currentResult(), languageCode);
 }
 
-void CameraViewer::runAiImageReview()
+void CameraViewer::requestAiImageReview()
 {
-    showFeatureUnavailable(QStringLiteral("AI Image Review"),
-                           QStringLiteral("The AI image review is not available in this build."));
+    m_liveBlood->requestAiImageReview(m_activeClient.name, m_camera->latestFrame(), m_networkManager);
 }
 
 bool CameraViewer::showConsentChecklist()
@@ -706,10 +526,6 @@ void CameraViewer::playGuidanceCue(const QString &cue)
 {
     m_guidance->playCue(cue);
 }
-
-// ============================================================================
-// Scan session
-// ============================================================================
 
 void CameraViewer::connectScanSession()
 {
@@ -747,6 +563,7 @@ void CameraViewer::resetScanForNewSession()
 {
     m_clientCard->clearValues();
     m_sessionController->resetForNewSession();
+    m_liveBlood->clearForNewClient();
     updateWorkflowStatus();
     if (m_editClientButton)
         m_editClientButton->setEnabled(false);
@@ -782,10 +599,6 @@ void CameraViewer::requestScan()
     m_sessionController->requestScan();
 }
 
-// ============================================================================
-// Device link as seen by the window
-// ============================================================================
-
 void CameraViewer::onDeviceDisconnectedDuringScan(bool connected, const QString &message)
 {
     m_sessionController->onConnectionChanged(connected, message);
@@ -804,26 +617,20 @@ void CameraViewer::applyWorkspaceMode()
         subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
                                : QStringLiteral("Client context · Wellness education and reporting"));
     }
-    updateDeviceActionText();
+    placeDeviceActionButton();
     if (!vorn) {
-        m_stack->setCurrentWidget(m_cameraViewLabel);
-        if (m_systemMonitorOverlay)
-            m_systemMonitorOverlay->show();
+        m_cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::DeviceModeMicroscope));
         showDoctorPlaceholder();
         updateWorkflowStatus();
         return;
     }
     // The camera never runs in the sensor workspace.
-    QString cameraMessage;
-    if (!stopCamera(&cameraMessage))
-        qCWarning(lcWindowDevice).noquote() << cameraMessage;
+    m_camera->stopForDeviceMode();
 
     const QString endpoint = settings.configuredDeviceEndpoint;
     m_deviceLink->openConfiguredWhenDown();
 
-    m_stack->setCurrentWidget(m_scannerWorkspace);
-    if (m_systemMonitorOverlay)
-        m_systemMonitorOverlay->hide();
+    m_cameraCard->showScanner();
     m_cameraViewLabel->showReportWorkspaceNotice();
     setDeviceStatusText(endpoint.isEmpty() ? QStringLiteral("VORN USB sensor is not configured")
                                            : QStringLiteral("VORN sensor configured · select Check VORN Device"));
@@ -836,10 +643,6 @@ bool CameraViewer::isReadyToScan() const
     return m_sessionController->isReadyToScan();
 }
 
-// ============================================================================
-// Console status and workflow guidance
-// ============================================================================
-
 void CameraViewer::appendActivityLog(const QString &tag, const QString &message)
 {
     m_console->append(tag, message);
@@ -847,8 +650,8 @@ void CameraViewer::appendActivityLog(const QString &tag, const QString &message)
 
 void CameraViewer::updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase)
 {
-    const QString stateText = mappingConfigured ? m_session->programmedState() : QStringLiteral("not_configured");
-    m_console->reportStatus(connected, mappingConfigured, stateText, m_activeClient.name, m_activeClient.sex, phase);
+    if (m_status)
+        m_status->updateConsoleStatus(connected, mappingConfigured, phase);
 }
 
 void CameraViewer::updateWorkflowStatus()
@@ -860,35 +663,13 @@ void CameraViewer::updateWorkflowStatus()
 
 void CameraViewer::updateWorkflowIndicators()
 {
-    const QString name = m_activeClient.name.trimmed();
-    const bool hasClient = !name.isEmpty();
-
-    const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
-    if (m_stepper)
-        m_stepper->setCurrentStep(scanner.workflowStep());
-    m_actionsCard->setNextStep(scanner.nextStepHint(), scanner.nextStepState());
-
-    if (m_editClientButton)
-        m_editClientButton->setEnabled(hasClient);
-    if (auto *resultButton = findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
-        resultButton->setEnabled(hasClient);
-
-    const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
-    if (auto *sessionBadge = findChild<QLabel *>(QStringLiteral("sessionBadge"))) {
-        sessionBadge->setText(hasClient ? QStringLiteral("ACTIVE CLIENT") : QStringLiteral("NO ACTIVE CLIENT"));
-        sessionBadge->setToolTip(hasClient ? name : QString());
-        setDynamicProperty(sessionBadge, C::PropRole, statusRole);
-    }
-    m_clientCard->showClientState(name);
+    if (m_status)
+        m_status->updateWorkflowIndicators(!m_importedReportText.isEmpty());
 }
 
 void CameraViewer::updateNarrationVoiceState(bool speaking)
 {
-    // Before the guide is made the card shows the stored switch and language
-    // and the pack's check, never start-up defaults.
-    const VoiceCardState voice = m_guidance->voiceCardState();
-    m_scannerWorkspace->showNarrationState(true, voice.packValid, voice.enabled, speaking, voice.language,
-                                           QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
+    m_narration->updateVoiceState(speaking);
 }
 
 void CameraViewer::setScanProgress(int secondsElapsed, bool animate)
@@ -896,52 +677,12 @@ void CameraViewer::setScanProgress(int secondsElapsed, bool animate)
     m_scannerWorkspace->setScanProgress(secondsElapsed, animate);
 }
 
-// ============================================================================
-// Client context and responsive layout
-// ============================================================================
-
 void CameraViewer::refreshClientContext()
 {
-    if (!m_scannerWorkspace)
+    if (!m_status)
         return;
     ++m_clientContextRefreshes;
-    const WorkstationSettings &settings = workstationSettings();
-    const bool connected = m_sessionController->linkConnected();
-    const bool mapping = !settings.configuredOnPacketHex.isEmpty() && !settings.configuredOffPacketHex.isEmpty();
-    const QString name = m_activeClient.name.trimmed();
-
-    m_scannerWorkspace->showClientProfile(name, m_activeClient.sex);
-    const ScannerStatus scanner(m_sessionController->scannerState(!m_importedReportText.isEmpty()));
-    const QString phase = ScannerStatus::phaseName(scanner.phase());
-    int seconds = 0;
-    if (m_session->scanCompleted())
-        seconds = C::ScanDurationSeconds;
-    else if (m_session->scanPending() || m_session->scanActive())
-        seconds = std::max(0, C::ScanDurationSeconds - m_session->remainingSeconds());
-    m_scannerWorkspace->showStatus(scanner, seconds);
-
-    if (m_startScanButton)
-        m_startScanButton->setEnabled(!m_session->scanPending() && !m_session->scanActive() && isReadyToScan());
-    if (m_showResultButton)
-        m_showResultButton->setEnabled(m_session->scanCompleted());
-
-    if (m_scannerChart)
-        m_scannerChart->setScanning(m_session->scanActive());
-    if (m_activityChart) {
-        m_activityChart->setLinked(connected);
-        m_activityChart->setScanning(m_session->scanActive());
-        double fraction = 0.0;
-        if (m_session->scanCompleted())
-            fraction = 1.0;
-        else if (m_session->scanPending() || m_session->scanActive())
-            fraction = double(C::ScanDurationSeconds - m_session->remainingSeconds()) / C::ScanDurationSeconds;
-        m_activityChart->setProgress(std::clamp(fraction, 0.0, 1.0));
-    }
-
-    updateConsoleStatus(connected, mapping, phase);
-    // The stepper and the next-step hint follow the same scan and device
-    // state, so they never lag behind the scanner workspace.
-    updateWorkflowIndicators();
+    m_status->refreshClientContext(!m_importedReportText.isEmpty());
 }
 
 void CameraViewer::showClientSummary()
@@ -954,53 +695,27 @@ void CameraViewer::showClientSummary()
     });
 }
 
-void CameraViewer::placeSystemMonitorOverlay()
-{
-    if (!m_systemMonitorOverlay || !m_cameraCard)
-        return;
-    SystemMonitorWidget *overlay = m_systemMonitorOverlay;
-    overlay->move(m_cameraCard->width() - overlay->width() - C::OverlayMargin,
-                  m_cameraCard->height() - overlay->height() - C::OverlayMargin);
-}
-
 void CameraViewer::applyResponsiveVisibility()
 {
     m_scannerWorkspace->applyWidth(m_cameraCard ? m_cameraCard->width() : width());
 
-    const int columnWidth = m_leftColumn ? m_leftColumn->width() : width();
-    if (columnWidth > 609)
-        m_brandBar->setLogoSize(QSize(124, 84));
-    else if (columnWidth > 469)
-        m_brandBar->setLogoSize(QSize(96, 68));
-    else
-        m_brandBar->setLogoSize(QSize(76, 58));
-    LayoutRules::applyColumnRules(this, columnWidth);
-
-    m_clientCard->applySizeClass(LayoutRules::clientSizeClassFor(columnWidth));
+    m_leftColumn->applyWidth(this);
 }
-
-// ============================================================================
-// Window events
-// ============================================================================
 
 bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
 {
     // Dragging the splitter resizes the columns without resizing the window.
     if (event->type() == QEvent::Resize && (watched == m_cameraCard || watched == m_leftColumn))
         relayoutForSize();
+    if (FindingsCatalogue::consumesLiveViewEvent(watched, m_cameraViewLabel, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void CameraViewer::fitScannerColumnToSquare()
 {
-    if (!m_splitter || !m_scannerFrame || !m_leftColumn)
-        return;
-    const QList<int> sizes = m_splitter->sizes();
-    // Never below the frame's own minimum, which the splitter keeps anyway.
-    const int side = std::max(m_scannerFrame->height(), m_scannerFrame->minimumWidth());
-    const QList<int> fitted = LayoutRules::squareFittedSizes(sizes, side, m_leftColumn->minimumWidth());
-    if (fitted != sizes)
-        m_splitter->setSizes(fitted);
+    if (m_splitter && m_scannerFrame && m_leftColumn)
+        LayoutRules::fitScannerToSquare(m_splitter, m_scannerFrame, m_leftColumn->minimumWidth());
 }
 
 void CameraViewer::keyPressEvent(QKeyEvent *event)
@@ -1012,19 +727,6 @@ void CameraViewer::keyPressEvent(QKeyEvent *event)
             showFullScreen();
     }
     event->accept();
-}
-
-void CameraViewer::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    QMutexLocker locker(&m_frameMutex);
-    if (m_lastFrame.isNull())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage scaled = m_lastFrame.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
 }
 
 void CameraViewer::resizeEvent(QResizeEvent *event)
@@ -1045,8 +747,8 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
 
 void CameraViewer::showDoctorPlaceholder()
 {
-    if (m_cameraViewLabel && m_cameraViewLabel->showWelcomePicture(m_placeholderGender) && m_systemMonitorOverlay)
-        m_systemMonitorOverlay->hide();
+    if (m_cameraCard)
+        m_cameraCard->showWelcomePicture(m_placeholderGender);
 }
 
 QString CameraViewer::doctorPlaceholderPath() const
@@ -1062,13 +764,10 @@ QSize CameraViewer::doctorPlaceholderSize() const
 void CameraViewer::relayoutForSize()
 {
     // The welcome picture follows the camera view's size.
-    if (m_stack && m_cameraViewLabel && m_stack->currentWidget() == m_cameraViewLabel
-        && m_cameraViewLabel->welcomePictureShown())
+    if (m_cameraCard && m_cameraCard->showsMicroscope() && m_cameraViewLabel->welcomePictureShown())
         showDoctorPlaceholder();
-    if (m_systemMonitorOverlay && m_cameraCard) {
-        m_systemMonitorOverlay->resize(int(m_cameraCard->width() * 0.25), int(m_cameraCard->height() * 0.12));
-        placeSystemMonitorOverlay();
-    }
+    if (m_cameraCard)
+        m_cameraCard->relayout();
     applyResponsiveVisibility();
     QTimer::singleShot(0, this, [this] {
         m_clientCard->fitTexts();
@@ -1078,13 +777,10 @@ void CameraViewer::relayoutForSize()
 
 void CameraViewer::closeEvent(QCloseEvent *event)
 {
-    QString text;
-    if (!stopCamera(&text)) {
-        // The worker stays in place; a later close tries again.
-        qCWarning(lcCamera).noquote() << text;
+    // The worker stays in place when it does not stop; a later close tries
+    // again.
+    if (!m_camera->stopForClose()) {
         event->ignore();
-        showWarning(QStringLiteral("Camera is still stopping"),
-                             text + QStringLiteral("\n\nPlease wait a moment and close the application again."));
         return;
     }
     // A completed scan still on its way into the history is never cut off:
@@ -1118,4 +814,29 @@ OfflineNarrationGuide *CameraViewer::narrationGuide() const
 int CameraViewer::hoverSoundPlays() const
 {
     return m_toolsMenu->hoverSoundPlays();
+}
+
+MorphologyFindings &CameraViewer::markedFindings()
+{
+    return m_liveBlood->markedFindings();
+}
+
+void CameraViewer::updateMorphologyNote()
+{
+    m_liveBlood->updateMorphologyNote();
+}
+
+void CameraViewer::explainSessionMarkers()
+{
+    m_liveBlood->explainSessionMarkers();
+}
+
+void CameraViewer::clearMarkers()
+{
+    m_liveBlood->clearMarkers();
+}
+
+void CameraViewer::showLiveFrame(const QImage &frame)
+{
+    m_cameraCard->showLiveFrame(frame, m_activeClient, m_liveBlood->markedFindings());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/DeviceLinkController.h"
+#include "liveblood/MorphologyFinding.h"
 #include "storage/ClientIntakeRecord.h"
-#include "workspace/FindingsTable.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/session/ScannerStatus.h"
 
@@ -11,28 +11,27 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QIcon>
 #include <QSize>
 #include <QStyle>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QWidget>
 
 #include <memory>
 
 class ActivityConsole;
 class BrandBar;
-class CameraCaptureHost;
-class CameraCaptureWorker;
+class CameraCard;
+class CameraController;
 class CameraView;
 class ClientSummaryCard;
-class ClientWellnessClipsBox;
 class GuidanceController;
 class HeaderClockStrip;
+class LiveBloodController;
 class MessagePresenter;
+class NarrationControls;
 class OfflineNarrationGuide;
 class PrinterDirectory;
 class QAction;
@@ -41,28 +40,29 @@ class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
 class QSplitter;
-class QStackedLayout;
 class QToolButton;
 class ScannerWorkspace;
 class ScanSessionController;
 class ScanSoundBank;
 class SessionActionsCard;
 class SquareScannerFrame;
-class SystemMonitorWidget;
 class ToolsMenu;
 class VornActivityChart;
 class VornConnection;
 class VornFrequencyBars;
+class WorkflowStatusView;
 class WorkflowStepper;
+class WorkspaceColumn;
 class WorkspaceContext;
 class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
 // client summary, the activity console and the live telemetry on the left;
-// the scanner workspace (or the camera view) on the right. A shell: the
-// cards show, the controllers decide (ScanSessionController, ScannerStatus,
-// DeviceLinkController, GuidanceController), and the members other work
-// calls by name forward to them in a line or a few.
+// the scanner workspace (or the microscope page: live view and morphology
+// note) on the right. A shell: the cards show, the controllers decide
+// (ScanSessionController, ScannerStatus, DeviceLinkController,
+// GuidanceController, CameraController, LiveBloodController), and the
+// members other work calls by name forward to them in a line or a few.
 class CameraViewer : public QWidget
 {
     Q_OBJECT
@@ -132,12 +132,18 @@ public:
     // Runs the 58 mm summary dialog on the current result.
     void showThermalSummaryDialog(QWidget *parent, const QString &languageCode);
 
-    // ---- Camera thread -------------------------------------------------------------------
-    // Moves the worker to the camera thread and starts its capture loop
-    // there; the window owns both. Refused while a worker is in place.
-    bool startCameraCaptureThread(CameraCaptureWorker *worker);
-    CameraCaptureWorker *captureWorker() const;
-    QThread *captureThread() const;
+    // ---- Camera and live-blood review ---------------------------------------------------
+    CameraController *cameraController() const { return m_camera; }
+    LiveBloodController *liveBlood() const { return m_liveBlood; }
+    MorphologyFindings &markedFindings();
+    // Stop, then start the configured camera (the tools menu's retry).
+    void retryCameraConnection();
+    // Paints a taken frame with the client line and the markers.
+    void showLiveFrame(const QImage &frame);
+    void updateMorphologyNote();
+    void requestAiImageReview();
+    void explainSessionMarkers();
+    void clearMarkers();
     // The welcome picture in the camera view (no camera frame shown).
     void showDoctorPlaceholder();
     QString doctorPlaceholderPath() const;
@@ -153,17 +159,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // ---- Construction ------------------------------------------------------------------
-    void fillFindingsCatalogue();
     QWidget *buildLeftColumn();
-    QWidget *buildFooter();
-    void buildClientWellnessClipsBox();
     QWidget *buildCameraCard();
     void placeDeviceActionButton();
     void updateDeviceActionText();
@@ -173,7 +175,6 @@ private:
     // ---- Layout helpers -------------------------------------------------------------
     void relayoutForSize();
     void applyResponsiveVisibility();
-    void placeSystemMonitorOverlay();
     void fitScannerColumnToSquare();
 
     // ---- Workflow --------------------------------------------------------------------------
@@ -186,9 +187,6 @@ private:
     void playScanSound(ScanSession::Sound sound);
     void stopScanSound(ScanSession::Sound sound);
     void stopScanSounds();
-    void setScanSoundEnabled(bool on);
-    void updateScannerSoundButton();
-    void onGuideLanguageChosen(int index);
     void confirmExit();
     void setDeviceStatusText(const QString &text);
 
@@ -205,14 +203,10 @@ private:
     void applyDeviceOutcome(const DeviceLinkController::Outcome &outcome);
     void startVornSession();
     void importVornReport();
-    void runAiImageReview();
     void openClientRecordDialog(bool editMode);
     bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
     OfflineNarrationGuide *ensureNarrationGuide();
-    void onNarrationStateChanged(bool speaking);
-    void onEnableVoiceToggled(bool on);
-    void openVoiceGuideSettings();
     void openDeviceSetup();
     void showFeatureUnavailable(const QString &title, const QString &text);
     void showInformation(const QString &title, const QString &text);
@@ -224,25 +218,24 @@ private:
 
     // ---- Services --------------------------------------------------------------------------
     QNetworkAccessManager *m_networkManager = nullptr;
-    FindingsTable m_findings;
     // The camera thread, made with the window; a thread that is still
     // running when the window goes is left to finish on its own, never
     // destroyed while it runs.
-    CameraCaptureHost *m_camera = nullptr;
-    QImage m_lastFrame;
-    QMutex m_frameMutex;
+    CameraController *m_camera = nullptr;
+    LiveBloodController *m_liveBlood = nullptr;
     DeviceLinkController *m_deviceLink = nullptr;
     VornConnection *m_deviceConnection = nullptr;
     ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
     std::unique_ptr<WorkspaceContext> m_context;
     const PrinterDirectory *m_printers = nullptr;
+    std::unique_ptr<WorkflowStatusView> m_status;
     // Makes the guide for the welcome cue or the first narration control
     // (its pack check reads every clip).
     GuidanceController *m_guidance = nullptr;
+    NarrationControls *m_narration = nullptr;
     ScanSoundBank *m_sounds = nullptr;
     ToolsMenu *m_toolsMenu = nullptr;
-    QPointer<SystemMonitorWidget> m_systemMonitorOverlay;
     WorkflowStepper *m_stepper = nullptr;
 
     // ---- Window state read by the workspace ----------------------------------------------
@@ -258,7 +251,7 @@ private:
 
     // ---- Widgets -----------------------------------------------------------------------------
     QSplitter *m_splitter = nullptr;
-    QWidget *m_leftColumn = nullptr;
+    WorkspaceColumn *m_leftColumn = nullptr;
     BrandBar *m_brandBar = nullptr;
     HeaderClockStrip *m_clockStrip = nullptr;
     SessionActionsCard *m_actionsCard = nullptr;
@@ -273,10 +266,7 @@ private:
 
     VornActivityChart *m_activityChart = nullptr;
 
-    ClientWellnessClipsBox *m_clipsBox = nullptr;
-
-    QWidget *m_cameraCard = nullptr;
-    QStackedLayout *m_stack = nullptr;
+    CameraCard *m_cameraCard = nullptr;
     CameraView *m_cameraViewLabel = nullptr;
     ScannerWorkspace *m_scannerWorkspace = nullptr;
     VornFrequencyBars *m_scannerChart = nullptr;
@@ -284,12 +274,4 @@ private:
     QLabel *m_mainStatusLabel = nullptr;
     QPushButton *m_startScanButton = nullptr;
     QPushButton *m_showResultButton = nullptr;
-    QPushButton *m_soundButton = nullptr;
-    QToolButton *m_narrationButton = nullptr;
-    QComboBox *m_languageCombo = nullptr;
-    QAction *m_playGuideAction = nullptr;
-    QAction *m_stopNarrationAction = nullptr;
-    QAction *m_enableVoiceAction = nullptr;
-    QAction *m_automaticGuidanceAction = nullptr;
-    QAction *m_voiceSettingsAction = nullptr;
 };

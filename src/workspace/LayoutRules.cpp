@@ -3,6 +3,7 @@
 #include "workspace/MainWindowConstants.h"
 
 #include <QLabel>
+#include <QSplitter>
 #include <QVariant>
 #include <QWidget>
 
@@ -86,4 +87,14 @@ void LayoutRules::applyColumnRules(QWidget *window, int columnWidth)
             }
         }
     }
+}
+
+void LayoutRules::fitScannerToSquare(QSplitter *splitter, QWidget *scannerFrame, int leftMinimum)
+{
+    const QList<int> sizes = splitter->sizes();
+    // Never below the frame's own minimum, which the splitter keeps anyway.
+    const int side = std::max(scannerFrame->height(), scannerFrame->minimumWidth());
+    const QList<int> fitted = squareFittedSizes(sizes, side, leftMinimum);
+    if (fitted != sizes)
+        splitter->setSizes(fitted);
 }

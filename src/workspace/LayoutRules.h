@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QSplitter;
 class QWidget;
 
 // How the main window divides and fills the screen: the splitter's sizes,
@@ -16,6 +17,9 @@ QList<int> splitterSizesFor(int availableScreenWidth);
 // scanner frame's square of the given height; the width it gives up goes to
 // the left column (kept at least leftMinimum). Other sizes unchanged.
 QList<int> squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum);
+// Gives the splitter's scanner pane the width of its height (never below
+// the frame's own minimum width), keeping the left pane at leftMinimum.
+void fitScannerToSquare(QSplitter *splitter, QWidget *scannerFrame, int leftMinimum);
 // 0 narrow, 1 medium, 2 wide for a left-column width.
 int clientSizeClassFor(int leftColumnWidth);
 // Shows the window's left-column captions that fit the column width; a

@@ -104,7 +104,6 @@ inline constexpr char HoverSoundPath[] = "/assets/sounds/hover.wav";
 inline constexpr char GenderAvatarFolder[] = "/assets/images/scan-anatomy/gender/";
 inline constexpr char FemaleAvatarFile[] = "female-avatar.png";
 inline constexpr char MaleAvatarFile[] = "male-avatar.png";
-inline constexpr char AnomalyFolder[] = "/assets/anomalies/";
 inline constexpr char ScannerSoundFolder[] = "/assets/audio/scanner/";
 inline constexpr char DoctorPhotoFolder[] = "/assets/images/doctors";
 

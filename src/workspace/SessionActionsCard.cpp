@@ -101,3 +101,20 @@ void SessionActionsCard::detachDeviceAction(QWidget *owner)
     m_deviceAction->setParent(owner);
     m_deviceAction->hide();
 }
+
+void SessionActionsCard::attachDeviceAction()
+{
+    if (m_deviceAction->parentWidget() == this)
+        return;
+    FlowLayout *flow = findChild<FlowLayout *>();
+    if (!flow)
+        return;
+    // Back between Prepare Device and Edit Client.
+    m_deviceAction->setParent(this);
+    const int editIndex = flow->indexOf(m_editClient);
+    QLayoutItem *edit = editIndex >= 0 ? flow->takeAt(editIndex) : nullptr;
+    flow->addWidget(m_deviceAction);
+    if (edit)
+        flow->addItem(edit);
+    m_deviceAction->show();
+}

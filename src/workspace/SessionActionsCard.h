@@ -25,6 +25,9 @@ public:
     // Takes the device action out of the row; it stays a hidden child of
     // the given owner.
     void detachDeviceAction(QWidget *owner);
+    // Puts the device action back into the row (the workspace left the
+    // live USB sensor mode).
+    void attachDeviceAction();
 
 private:
     QLabel *m_hint = nullptr;

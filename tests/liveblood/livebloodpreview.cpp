@@ -5,6 +5,7 @@
 // notice), "review" and "empty" (the review dialog), "pictures" (the 20
 // finding pictures). A tool for looking at the pieces, not a test.
 
+#include "GeneratedVideo.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/FindingsCatalogue.h"
 #include "liveblood/LiveBloodMessages.h"
@@ -25,27 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-QString writeMicroscopeVideo(const QString &folder)
-{
-    const QString path = folder + QStringLiteral("/field.avi");
-    const cv::Size size(960, 720);
-    cv::VideoWriter writer(path.toStdString(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25.0, size);
-    cv::RNG rng(4);
-    std::vector<cv::Point> cells;
-    for (int i = 0; i < 60; ++i)
-        cells.emplace_back(rng.uniform(30, size.width - 30), rng.uniform(30, size.height - 30));
-    for (int frame = 0; frame < 250; ++frame) {
-        cv::Mat image(size, CV_8UC3, cv::Scalar(200, 222, 238));
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const cv::Point at = cells[i] + cv::Point(frame % 40 - 20, (frame / 2) % 20 - 10);
-            cv::circle(image, at, 26, cv::Scalar(70, 70, 200), cv::FILLED, cv::LINE_AA);
-            cv::circle(image, at, 11, cv::Scalar(150, 150, 235), cv::FILLED, cv::LINE_AA);
-        }
-        writer.write(image);
-    }
-    return path;
-}
 
 MorphologyFinding marked(const QString &name, int severity, const QPoint &position)
 {

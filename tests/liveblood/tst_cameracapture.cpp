@@ -1,3 +1,4 @@
+#include "GeneratedVideo.h"
 #include "RecordingMessages.h"
 #include "ScriptedFrameSource.h"
 #include "TestSupport.h"
@@ -19,25 +20,6 @@
 #include <atomic>
 
 namespace {
-
-// An MJPG AVI of a red square on noise, written by OpenCV itself.
-QString writeRedSquareVideo(const QString &folder, int frames, const cv::Size &size)
-{
-    const QString path = folder + QStringLiteral("/field.avi");
-    cv::VideoWriter writer(path.toStdString(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25.0, size);
-    if (!writer.isOpened())
-        return {};
-    cv::RNG rng(7);
-    for (int i = 0; i < frames; ++i) {
-        cv::Mat frame(size, CV_8UC3);
-        rng.fill(frame, cv::RNG::UNIFORM, 0, 120);
-        cv::rectangle(frame, cv::Rect(size.width / 4, size.height / 4, size.width / 2, size.height / 2),
-                      cv::Scalar(0, 0, 255), cv::FILLED);
-        writer.write(frame);
-    }
-    writer.release();
-    return path;
-}
 
 std::shared_ptr<ScriptedCamera> scriptedCamera(CameraController *controller)
 {

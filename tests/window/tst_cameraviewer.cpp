@@ -149,7 +149,8 @@ void TestCameraViewer::objectNamesArePresent_data()
           "vornControlDeck", "vornProgressCard", "vornProgressCaption", "vornProgressValueLabel", "vornPhaseBadge",
           "vornMainProgress", "vornMainStatusLabel", "vornMainResultLabel", "vornActionCard",
           "vornStartScanButton", "vornShowResultButton", "vornSoundButton", "vornGenderProfileCard",
-          "vornGenderAvatarLabel", "vornGenderCardCaption", "vornGenderCardValue", "clientWellnessClipsBox"})
+          "vornGenderAvatarLabel", "vornGenderCardCaption", "vornGenderCardValue", "wellnessClipsBox", "morphologyNotePanel",
+          "morphologyNoteLabel", "explainSessionButton", "clearMarkersButton", "microscopePage"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

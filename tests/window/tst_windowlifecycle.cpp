@@ -1,11 +1,15 @@
 // The main window from start to end under the offscreen platform: closing
-// and destruction around a camera worker on a real thread, the header clock,
+// and destruction around a camera worker on a real thread (a scripted
+// camera behind the frame-source seam), the header clock,
 // F11, and the welcome picture of the camera view.
 #include "LogRecorder.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "storage/WorkstationSettings.h"
-#include "workspace/CameraCaptureWorker.h"
+#include "RecordingContext.h"
+#include "ScriptedFrameSource.h"
+#include "liveblood/CameraCaptureWorker.h"
+#include "liveblood/CameraController.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/session/ScanHistoryWriter.h"
@@ -24,34 +28,19 @@
 
 namespace {
 
-// A capture loop that stands in for the camera: it ends when the window
-// raises the stop flag, or, while told to hang, only once it is released.
-class StandInWorker : public CameraCaptureWorker
+// A camera whose reads block while the test holds them: stands in for a
+// camera that does not let go when asked to stop.
+std::shared_ptr<ScriptedCamera> heldCamera(CameraViewer &window, std::shared_ptr<std::atomic_bool> hold)
 {
-public:
-    explicit StandInWorker(bool hang) : m_hang(hang) {}
-
-    void captureLoop() override
-    {
-        running.store(true);
-        while (!(isStopRequested() && !m_hang.load())) {
-            if (announce.exchange(false))
-                Q_EMIT cameraReady(QSize(1280, 720), 29.97);
-            if (fail.exchange(false))
-                Q_EMIT cameraError(QStringLiteral("The camera stopped sending frames."));
+    auto camera = std::make_shared<ScriptedCamera>();
+    camera->script = [hold](int) {
+        while (hold->load())
             QThread::msleep(5);
-        }
-        running.store(false);
-    }
-    void release() { m_hang.store(false); }
-
-    std::atomic_bool running{false};
-    std::atomic_bool announce{false};
-    std::atomic_bool fail{false};
-
-private:
-    std::atomic_bool m_hang;
-};
+        return ScriptedCamera::Read{};
+    };
+    window.cameraController()->setSourceFactory([camera] { return std::make_unique<ScriptedFrameSource>(camera); });
+    return camera;
+}
 
 bool writePng(const QString &path, const QColor &colour, const QSize &size = QSize(300, 400))
 {
@@ -108,16 +97,19 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     // The camera runs in the camera workspace; the sensor workspace would stop it.
     workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
+    vornexa::test::RecordingMessagePresenter messages;
+    window.setMessagePresenter(&messages);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
-    auto *worker = new StandInWorker(true);
-    QVERIFY(window.startCameraCaptureThread(worker));
-    QTRY_VERIFY(worker->running.load());
+    auto hold = std::make_shared<std::atomic_bool>(true);
+    auto camera = heldCamera(window, hold);
+    CameraController *controller = window.cameraController();
+    QVERIFY(controller->startCameraCaptureThread(0, QSize(640, 480)));
+    QTRY_VERIFY(camera->reads.load() > 0);
+    CameraCaptureWorker *worker = controller->captureWorker();
     // A second worker is refused while one is in place.
-    StandInWorker spare(false);
-    QVERIFY(!window.startCameraCaptureThread(&spare));
+    QVERIFY(!controller->startCameraCaptureThread(0, QSize(640, 480)));
 
-    ModalAnswerer answerer(QMessageBox::Ok);
     auto log = std::make_unique<vornexa::test::LogRecorder>();
     QElapsedTimer clock;
     clock.start();
@@ -128,22 +120,23 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     log.reset();
     QVERIFY(clock.elapsed() >= 3400);
     QVERIFY(window.isVisible());
-    QCOMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Camera is still stopping")});
-    QCOMPARE(answerer.texts,
-             QStringList{QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and reconnect the "
-                                        "device, then try again.\n\nPlease wait a moment and close the application "
-                                        "again.")});
-    QCOMPARE(window.captureWorker(), worker);
-    QVERIFY(window.captureThread()->isRunning());
+    QCOMPARE(messages.messages,
+             QStringList{QStringLiteral("Camera is still stopping|The camera did not stop within 3.5 seconds. "
+                                        "Disconnect and reconnect the device, then try again.\n\nPlease wait a "
+                                        "moment and close the application again.")});
+    QCOMPARE(messages.kinds.value(0), MessagePresenter::Kind::Warning);
+    QCOMPARE(controller->captureWorker(), worker);
+    QVERIFY(controller->cameraThread()->isRunning());
 
-    // Once the worker lets go, the next close succeeds and deletes it.
+    // Once the camera lets go, the next close succeeds and deletes the worker.
     QPointer<CameraCaptureWorker> guard(worker);
-    worker->release();
+    hold->store(false);
     QVERIFY(window.close());
     QVERIFY(guard.isNull());
-    QVERIFY(!window.captureWorker());
-    QVERIFY(!window.captureThread()->isRunning());
+    QVERIFY(!controller->captureWorker());
+    QVERIFY(!controller->cameraThread()->isRunning());
     QVERIFY(!window.isVisible());
+    QVERIFY(camera->released.load());
 }
 
 void TestWindowLifecycle::closeWaitsForTheHistorySave()
@@ -206,11 +199,12 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
     auto *window = new CameraViewer;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::qWait(300);
-    auto *worker = new StandInWorker(true);
-    QVERIFY(window->startCameraCaptureThread(worker));
-    QTRY_VERIFY(worker->running.load());
-    QPointer<QThread> thread(window->captureThread());
-    QPointer<CameraCaptureWorker> guard(worker);
+    auto hold = std::make_shared<std::atomic_bool>(true);
+    auto camera = heldCamera(*window, hold);
+    QVERIFY(window->cameraController()->startCameraCaptureThread(0, QSize(640, 480)));
+    QTRY_VERIFY(camera->reads.load() > 0);
+    QPointer<QThread> thread(window->cameraController()->cameraThread());
+    QPointer<CameraCaptureWorker> guard(window->cameraController()->captureWorker());
 
     // Destroying a running QThread aborts the process; the window leaves it.
     {
@@ -222,8 +216,8 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
     QVERIFY(thread->isRunning());
     QVERIFY(guard);
 
-    // When the worker ends, the thread and the worker delete themselves.
-    worker->release();
+    // When the camera lets go, the thread and the worker delete themselves.
+    hold->store(false);
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
     QTRY_VERIFY(guard.isNull());
 }
@@ -234,17 +228,18 @@ void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
-    auto *worker = new StandInWorker(false);
-    QPointer<CameraCaptureWorker> guard(worker);
-    QVERIFY(window.startCameraCaptureThread(worker));
-    QTRY_VERIFY(worker->running.load());
+    auto hold = std::make_shared<std::atomic_bool>(false);
+    auto camera = heldCamera(window, hold);
+    QVERIFY(window.cameraController()->startCameraCaptureThread(0, QSize(640, 480)));
+    QPointer<CameraCaptureWorker> guard(window.cameraController()->captureWorker());
+    QTRY_VERIFY(camera->reads.load() > 0);
     // The camera workspace keeps it running; the sensor workspace stops it.
     window.applyWorkspaceMode();
     QVERIFY(!guard.isNull());
     workstationSettings().deviceMode = QStringLiteral("vorn");
     window.applyWorkspaceMode();
     QVERIFY(guard.isNull());
-    QVERIFY(!window.captureThread()->isRunning());
+    QVERIFY(!window.cameraController()->cameraThread()->isRunning());
 }
 
 void TestWindowLifecycle::cameraNoticesFromTheWorker()
@@ -252,26 +247,32 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
     // The camera runs in the camera workspace; the sensor workspace would stop it.
     workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
+    vornexa::test::RecordingMessagePresenter messages;
+    window.setMessagePresenter(&messages);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
-    auto *worker = new StandInWorker(false);
-    QVERIFY(window.startCameraCaptureThread(worker));
-    QTRY_VERIFY(worker->running.load());
+    auto hold = std::make_shared<std::atomic_bool>(false);
+    auto camera = heldCamera(window, hold);
+    camera->size = cv::Size(1280, 720);
 
-    ModalAnswerer answerer(QMessageBox::Ok);
-    worker->announce.store(true);
-    QTRY_COMPARE(answerer.seen, QStringList{QStringLiteral("QMessageBox: Camera connected")});
-    QCOMPARE(answerer.texts, QStringList{QStringLiteral("The microscope is ready at 1280 × 720 (30 fps).")});
+    // The tools menu's retry starts the configured camera and announces it.
+    window.retryCameraConnection();
+    QTRY_COMPARE(messages.messages,
+                 QStringList{QStringLiteral("Camera connected|The microscope is ready at 1280 × 720 (30 fps).")});
+    QCOMPARE(messages.kinds.value(0), MessagePresenter::Kind::Information);
 
-    // A camera error goes to the warning log only.
+    // A camera that cannot be opened is logged and shown as a failed connection.
+    camera->opens = false;
     {
         vornexa::test::LogRecorder log;
-        worker->fail.store(true);
-        QTRY_VERIFY(!worker->fail.load());
+        window.retryCameraConnection();
+        QTRY_COMPARE(messages.messages.size(), 2);
         QTest::qWait(100);
-        QVERIFY(log.warnings.contains(QStringLiteral("[Camera] The camera stopped sending frames.")));
+        const QString failure = QStringLiteral("Camera 0 could not be opened. It may be disconnected or in use by "
+                                               "another application.");
+        QVERIFY(log.warnings.contains(QStringLiteral("[Camera] ") + failure));
+        QCOMPARE(messages.messages.at(1), QStringLiteral("Camera connection failed|") + failure);
     }
-    QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(window.close());
 }
 

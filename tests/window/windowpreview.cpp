@@ -4,6 +4,7 @@
 // --height show a normal window of that size instead of full screen. A tool
 // for looking at the window, not a test.
 
+#include "GeneratedVideo.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationSettings.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -39,6 +42,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Run a demo scan to this many seconds."), QStringLiteral("seconds")});
     parser.addOption({QStringLiteral("menu"), QStringLiteral("Open the tools menu before the picture.")});
     parser.addOption({QStringLiteral("camera"), QStringLiteral("Show the camera workspace with its welcome picture.")});
+    parser.addOption({QStringLiteral("live"), QStringLiteral("With --camera: start the camera (HALCYRENTIX_CAMERA_SOURCE) and mark two findings.")});
     parser.addOption({QStringLiteral("measure"), QStringLiteral("Time start-up against a bare full-screen widget.")});
     parser.process(app);
 
@@ -128,6 +132,25 @@ int main(int argc, char **argv)
         QTimer::singleShot(300, &window, [&window] {
             workstationSettings().deviceMode = QStringLiteral("microscope");
             window.applyWorkspaceMode();
+        });
+    }
+    QTemporaryDir videoFolder;
+    if (parser.isSet(QStringLiteral("live"))) {
+        if (qEnvironmentVariableIsEmpty("HALCYRENTIX_CAMERA_SOURCE"))
+            qputenv("HALCYRENTIX_CAMERA_SOURCE", writeMicroscopeVideo(videoFolder.path()).toUtf8());
+        QTimer::singleShot(600, &window, [&window] {
+            window.retryCameraConnection();
+            const auto mark = [&window](const QString &name, int severity, const QPoint &at) {
+                MorphologyFinding finding;
+                finding.name = name;
+                finding.severity = severity;
+                finding.position = at;
+                finding.markedAt = QDateTime::currentDateTime().addSecs(-2);
+                window.markedFindings().append(finding);
+            };
+            mark(QStringLiteral("Rouleaux Formation"), 4, QPoint(480, 300));
+            mark(QStringLiteral("Microcytes"), 2, QPoint(300, 420));
+            window.updateMorphologyNote();
         });
     }
     if (parser.isSet(QStringLiteral("menu"))) {

@@ -1,0 +1,94 @@
+#include "liveblood/LiveBloodController.h"
+
+#include "liveblood/AiImageReview.h"
+#include "liveblood/EducationVideos.h"
+#include "liveblood/ExplainSession.h"
+#include "liveblood/LiveBloodLogging.h"
+#include "liveblood/MorphologyNotePanel.h"
+#include "liveblood/MorphologyReviewDialog.h"
+#include "liveblood/WellnessClipsBox.h"
+#include "narration/SimpleClipNarrator.h"
+
+#include <QPushButton>
+
+LiveBloodController::LiveBloodController(WorkstationContext *context, QWidget *window,
+                                         std::function<void()> workflowStatus)
+    : QObject(window)
+    , m_messages(context, window)
+    , m_window(window)
+    , m_workflowStatus(std::move(workflowStatus))
+{
+}
+
+void LiveBloodController::setNotePanel(MorphologyNotePanel *panel)
+{
+    m_panel = panel;
+    connect(panel, &MorphologyNotePanel::explainSessionRequested, this, [this] { explainSessionMarkers(); });
+    connect(panel, &MorphologyNotePanel::clearMarkersRequested, this, [this] { clearMarkers(); });
+}
+
+void LiveBloodController::updateMorphologyNote()
+{
+    if (m_panel)
+        m_panel->updateMorphologyNote(m_findings, m_catalogue.anomalyDescriptions());
+    Q_EMIT markersChanged();
+}
+
+void LiveBloodController::updateWorkflowStatus()
+{
+    if (m_workflowStatus)
+        m_workflowStatus();
+}
+
+void LiveBloodController::clearMarkers()
+{
+    m_findings.clear();
+    updateMorphologyNote();
+    updateWorkflowStatus();
+}
+
+void LiveBloodController::clearForNewClient()
+{
+    m_findings.clear();
+    updateMorphologyNote();
+}
+
+SimpleClipNarrator *LiveBloodController::narrator()
+{
+    if (!m_narrator) {
+        m_narrator = new SimpleClipNarrator(this);
+        connect(m_narrator, &SimpleClipNarrator::finished, this, [this] { m_narrating = false; });
+        connect(m_narrator, &SimpleClipNarrator::warn, this,
+                [](const QString &message) { qCWarning(lcLiveBlood).noquote() << "[Narrator]" << message; });
+    }
+    return m_narrator;
+}
+
+void LiveBloodController::explainSessionMarkers()
+{
+    SimpleClipNarrator *clips = narrator();
+    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_findingsMutex, &m_messages);
+    // With every clip missing nothing plays and no end is signalled: the
+    // next press must explain again, not stop a narration that never ran.
+    if (m_narrating && !clips->isPlaying())
+        m_narrating = false;
+}
+
+void LiveBloodController::loadEducationVideos(const QString &folder)
+{
+    if (m_panel)
+        m_panel->clipsBox()->setLibrary(::loadEducationVideos(folder));
+}
+
+bool LiveBloodController::requestAiImageReview(const QString &clientName, const cv::Mat &frame,
+                                               QNetworkAccessManager *network)
+{
+    AiImageReviewRequest request;
+    request.activeClientName = clientName;
+    request.latestFrame = frame;
+    request.networkManager = network;
+    request.messages = &m_messages;
+    request.context = this;
+    request.review = m_reviewRunner ? m_reviewRunner : morphologyReviewRunner(this, m_window);
+    return ::requestAiImageReview(request);
+}

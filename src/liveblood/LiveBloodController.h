@@ -1,0 +1,81 @@
+#pragma once
+
+#include "liveblood/FindingsCatalogue.h"
+#include "liveblood/MorphologyNotePanel.h"
+#include "liveblood/MorphologyFinding.h"
+#include "liveblood/WorkstationMessages.h"
+
+#include <opencv2/core.hpp>
+
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QWidget;
+class SimpleClipNarrator;
+class WorkstationContext;
+
+// The main window's side of the live-blood review, apart from the camera:
+// the findings catalogue, the findings marked for the current client with
+// their lock, the morphology note, the clip narrator of Explain Session and
+// the AI image review. The window keeps the named members as one-line
+// forwarders to it.
+class LiveBloodController : public QObject, public MorphologyFindingsSink
+{
+    Q_OBJECT
+
+public:
+    // window: parent of every box and dialog; workflowStatus: the window's
+    // workflow refresh, run after the marked findings changed.
+    LiveBloodController(WorkstationContext *context, QWidget *window, std::function<void()> workflowStatus);
+
+    const FindingsCatalogue &catalogue() const { return m_catalogue; }
+    LiveBloodMessages *messages() { return &m_messages; }
+    QMutex *markedFindingsMutex() { return &m_findingsMutex; }
+
+    // The panel whose note, buttons and clips strip this drives.
+    void setNotePanel(MorphologyNotePanel *panel);
+    MorphologyNotePanel *notePanel() const { return m_panel; }
+
+    MorphologyFindings &markedFindings() override { return m_findings; }
+    void updateMorphologyNote() override;
+    void updateWorkflowStatus() override;
+
+    // " Clear Markers ": empties the findings, then the note, then the
+    // workflow status.
+    void clearMarkers();
+    // A client reset: the findings go, the note follows.
+    void clearForNewClient();
+    // " Explain Session ": plays the findings' clips, or stops them.
+    void explainSessionMarkers();
+    SimpleClipNarrator *narrator();
+    bool isNarrating() const { return m_narrating; }
+    // Fills the clips strip's library once, from the given folder.
+    void loadEducationVideos(const QString &folder);
+
+    // Sends the frame to the AI service; the reviewed candidates go to the
+    // review runner (the review dialog unless a test set its own).
+    bool requestAiImageReview(const QString &clientName, const cv::Mat &frame, QNetworkAccessManager *network);
+    void setReviewRunner(MorphologyReviewRunner runner) { m_reviewRunner = std::move(runner); }
+
+Q_SIGNALS:
+    // The marked findings changed (marked, cleared): the live view redraws
+    // its markers.
+    void markersChanged();
+
+private:
+    WorkstationMessages m_messages;
+    QWidget *m_window;
+    std::function<void()> m_workflowStatus;
+    FindingsCatalogue m_catalogue;
+    MorphologyFindings m_findings;
+    QMutex m_findingsMutex;
+    QPointer<MorphologyNotePanel> m_panel;
+    SimpleClipNarrator *m_narrator = nullptr;
+    bool m_narrating = false;
+    MorphologyReviewRunner m_reviewRunner;
+};

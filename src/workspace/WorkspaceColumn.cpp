@@ -1,0 +1,87 @@
+#include "workspace/WorkspaceColumn.h"
+
+#include "storage/Branding.h"
+#include "workspace/ActivityConsole.h"
+#include "workspace/BrandBar.h"
+#include "workspace/ClientSummaryCard.h"
+#include "workspace/HeaderClockStrip.h"
+#include "workspace/LayoutRules.h"
+#include "workspace/LiveTelemetryCard.h"
+#include "workspace/MainWindowConstants.h"
+#include "workspace/SessionActionsCard.h"
+#include "workspace/WorkflowStepper.h"
+#include "workspace/WorkspaceWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace C = MainWindowConstants;
+using namespace WorkspaceWidgets;
+
+WorkspaceColumn::WorkspaceColumn(const ActiveClient &client, WorkflowStepper *stepper, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("leftWorkspaceColumn"));
+    setMinimumWidth(C::LeftColumnMinimumWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    m_brandBar = new BrandBar(this);
+    column->addWidget(m_brandBar, 0);
+    m_clockStrip = new HeaderClockStrip(this);
+    column->addWidget(m_clockStrip, 0);
+    column->addWidget(stepper, 0);
+    column->addWidget(buildFooter(), 0);
+    m_actionsCard = new SessionActionsCard(this);
+    column->addWidget(m_actionsCard, 0);
+
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->setSpacing(6);
+    m_clientCard = new ClientSummaryCard(client, this);
+    summaryRow->addWidget(m_clientCard, 1);
+    column->addLayout(summaryRow, 0);
+
+    m_console = new ActivityConsole(this);
+    column->addWidget(m_console, 1);
+    auto *telemetry = new LiveTelemetryCard(this);
+    m_activityChart = telemetry->chart();
+    column->addWidget(telemetry, 0);
+}
+
+QWidget *WorkspaceColumn::buildFooter()
+{
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("workspaceFooter"));
+    footer->setMaximumHeight(34);
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(7);
+    auto *icon = makeLabel(QString(), QStringLiteral("workspaceFooterIcon"), footer);
+    icon->setFixedSize(17, 17);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(15, 15));
+    row->addWidget(icon);
+    auto *brand = makeLabel(loadBranding().footerText, QStringLiteral("workspaceFooterBrand"), footer);
+    brand->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    brand->setWordWrap(true);
+    row->addWidget(brand, 1);
+    return footer;
+}
+
+void WorkspaceColumn::applyWidth(QWidget *window)
+{
+    const int columnWidth = width();
+    if (columnWidth > 609)
+        m_brandBar->setLogoSize(QSize(124, 84));
+    else if (columnWidth > 469)
+        m_brandBar->setLogoSize(QSize(96, 68));
+    else
+        m_brandBar->setLogoSize(QSize(76, 58));
+    LayoutRules::applyColumnRules(window, columnWidth);
+    m_clientCard->applySizeClass(LayoutRules::clientSizeClassFor(columnWidth));
+}
