@@ -18,20 +18,24 @@
 #include "results/ReportVoiceDock.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultNarrationButtons.h"
+#include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceBuild.h"
+#include "results/WorkspaceReportHost.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -63,6 +67,15 @@ QPushButton *headerButton(QStyle::StandardPixmap icon, const QString &text, cons
 }
 
 } // namespace
+
+QString reportLanguagePrefix(const QString &code)
+{
+    if (code == QLatin1String("tl"))
+        return B::tr(K::kLanguagePrefixTl);
+    if (code == QLatin1String("cb"))
+        return B::tr(K::kLanguagePrefixCb);
+    return B::tr(K::kLanguagePrefixEn);
+}
 
 ResultWorkspaceDialog::ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
                                              std::unique_ptr<ReportPreferences> preferences, QWidget *parent)
@@ -219,6 +232,11 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     auto *dockColumn = new QVBoxLayout(dock);
     dockColumn->setSpacing(0);
     dockColumn->setContentsMargins(0, 0, 0, 0);
+    m_languageNotice = B::label(B::tr(K::kLanguageNotice), QStringLiteral("reportLanguageNotice"));
+    m_languageNotice->setWordWrap(true);
+    m_languageNotice->setContentsMargins(14, 3, 14, 3);
+    m_languageNotice->setVisible(m_values.language != QLatin1String(K::kDefaultReportLanguage));
+    dockColumn->addWidget(m_languageNotice);
     auto *nav = new QWidget;
     nav->setObjectName(QStringLiteral("vornSectionNav"));
     auto *flow = new FlowLayout(nav, 0, 7, 7);
@@ -250,13 +268,27 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
         const char *name;
     } tools[] = {{K::kTextSize, "vornTextSizeButton"}, {K::kCopy, "vornCopySummary"},
                  {K::kPrintExport, "vornPrintReports"}};
+    QList<QPushButton *> toolButtons;
     for (const auto &tool : tools) {
         auto *button = new QPushButton(B::tr(tool.text));
         button->setObjectName(QString::fromLatin1(tool.name));
         button->setProperty("sectionNav", true);
         flow->addWidget(button);
+        toolButtons << button;
     }
+    ReportHost *host = context.reportHost;
+    if (!host) {
+        m_ownReportHost = std::make_unique<WorkspaceReportHost>(context.workstation);
+        host = m_ownReportHost.get();
+    }
+    // The workspace is modal, so the record it was built from stays the
+    // main window's current one while it runs.
+    const QJsonObject record = m_values.record;
+    m_printActions = new ResultPrintActions(
+        *host, this, [record] { return record; }, m_values.report, m_values.language, this);
+    m_printActions->attach(toolButtons.at(1), toolButtons.at(2));
     dockColumn->addWidget(nav);
+    dockColumn->addWidget(buildProgressRail());
     pageColumn->addWidget(dock);
 
     // Scroll area and page.
@@ -276,6 +308,64 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     m_presentation = new ReportPresentation(m_page);
     m_scroll->setWidget(m_page);
     pageColumn->addWidget(m_scroll, 1);
+}
+
+QWidget *ResultWorkspaceDialog::buildProgressRail()
+{
+    auto *rail = new QWidget;
+    rail->setObjectName(QStringLiteral("vornReportProgressRail"));
+    auto *row = new QHBoxLayout(rail);
+    row->setContentsMargins(15, 5, 12, 6);
+    row->setSpacing(10);
+    m_positionLabel = B::label(B::tr(K::kPositionStart), QStringLiteral("vornReportPosition"), false);
+    m_positionLabel->setMinimumWidth(K::kPositionMinWidth);
+    row->addWidget(m_positionLabel);
+
+    m_languageSelector = new QComboBox;
+    m_languageSelector->setObjectName(QStringLiteral("vornReportLanguage"));
+    m_languageSelector->setAccessibleName(B::tr(K::kLanguageName));
+    m_languageSelector->setToolTip(B::tr(K::kLanguageName) + QLatin1String(K::kLanguageTipSuffix));
+    const QString prefix = reportLanguagePrefix(m_values.language);
+    int current = 0;
+    for (const K::DockChoice &choice : K::kReportLanguages) {
+        const QString code = QString::fromLatin1(choice.code);
+        if (code == m_values.language)
+            current = m_languageSelector->count();
+        m_languageSelector->addItem(prefix + B::tr(choice.text), code);
+    }
+    m_languageSelector->setCurrentIndex(current);
+    m_languageSelector->setMinimumWidth(K::kLanguageMinWidth);
+    m_languageSelector->setMaximumWidth(K::kLanguageMaxWidth);
+    m_languageSelector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_languageSelector->setMinimumContentsLength(K::kLanguageMinChars);
+    connect(m_languageSelector, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { saveReportLanguageChoice(m_languageSelector->itemData(index).toString()); });
+    row->addWidget(m_languageSelector);
+
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("vornReportProgress"));
+    m_progress->setRange(0, K::kProgressRange);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(K::kProgressHeight);
+    row->addWidget(m_progress, 1);
+    m_previousButton = new QPushButton(B::tr(K::kPrevious));
+    m_previousButton->setObjectName(QStringLiteral("vornPreviousSection"));
+    m_previousButton->setEnabled(false);
+    row->addWidget(m_previousButton);
+    m_nextButton = new QPushButton(B::tr(K::kNext));
+    m_nextButton->setObjectName(QStringLiteral("vornNextSection"));
+    row->addWidget(m_nextButton);
+    return rail;
+}
+
+bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
+{
+    if (code == m_values.language)
+        return false;
+    m_preferences->setReportLanguage(code);
+    done(K::kReopenCode);
+    return true;
 }
 
 void ResultWorkspaceDialog::setSectionTarget(int index, QWidget *target)

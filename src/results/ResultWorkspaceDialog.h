@@ -9,6 +9,8 @@
 #include <memory>
 
 class ConsultationExplorer;
+class QComboBox;
+class QProgressBar;
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -19,8 +21,14 @@ class ReportPresentation;
 class ReportPreferences;
 class ReportVoiceDock;
 class ResultNarrationButtons;
+class ResultPrintActions;
 class SmoothReportScrollArea;
+class WorkspaceReportHost;
 struct ResultWorkspaceContext;
+
+// The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
+// "cb", "Report: " otherwise.
+QString reportLanguagePrefix(const QString &code);
 
 // The full-screen result workspace of a completed scan: header, voice dock,
 // navigation rail and the scrolling report page with its cards. build()
@@ -68,6 +76,14 @@ public:
     QWidget *conversationFlowHost() const { return m_conversationFlowHost; }
     QWidget *programPhaseHost() const { return m_programPhaseHost; }
     ConsultationExplorer *explorer() const { return m_explorer; }
+    ResultPrintActions *printActions() const { return m_printActions; }
+
+    // Stores another report language and ends the dialog with the reopen
+    // code; the language the workspace was built with changes nothing.
+    // Returns whether the dialog was ended.
+    bool saveReportLanguageChoice(const QString &code);
+    QComboBox *languageSelector() const { return m_languageSelector; }
+    QLabel *languageNotice() const { return m_languageNotice; }
 
     // The nine style sheet parts joined in order.
     static QString windowStyleSheet();
@@ -78,6 +94,7 @@ private:
     void buildFrame(const ResultWorkspaceContext &context);
     void buildPage();
     void buildShortcuts();
+    QWidget *buildProgressRail();
 
     WorkspaceValues m_values;
     std::unique_ptr<ReportPreferences> m_preferences;
@@ -99,4 +116,12 @@ private:
     QWidget *m_conversationFlowHost = nullptr;
     QWidget *m_programPhaseHost = nullptr;
     ConsultationExplorer *m_explorer = nullptr;
+    std::unique_ptr<WorkspaceReportHost> m_ownReportHost;
+    ResultPrintActions *m_printActions = nullptr;
+    QComboBox *m_languageSelector = nullptr;
+    QLabel *m_languageNotice = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_previousButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
 };

@@ -142,6 +142,64 @@ inline constexpr char kDockCaptionStyle[] =
 inline constexpr char kCueOverviewIntro[] = "results_overview_intro";
 inline constexpr char kCueLifestyle[] = "results_lifestyle";
 
+// ---- Report language selector and progress rail ---------------------------------
+inline constexpr char kLanguagePrefixTl[] = "Ulat: ";
+inline constexpr char kLanguagePrefixCb[] = "Taho: ";
+inline constexpr char kLanguagePrefixEn[] = "Report: ";
+inline constexpr DockChoice kReportLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
+inline constexpr char kLanguageName[] = "Report language";
+inline constexpr char kLanguageTipSuffix[] = " - A4 / 58 mm";
+inline constexpr int kLanguageMinWidth = 132;
+inline constexpr int kLanguageMaxWidth = 175;
+inline constexpr int kLanguageMinChars = 12;
+inline constexpr char kLanguageNotice[] =
+    "Client answers stay in their original wording. Some detailed guidance and source references remain in English.";
+inline constexpr char kPositionStart[] = "OVERVIEW  \u00b7  SECTION 1 OF 8";
+inline constexpr int kPositionMinWidth = 205;
+inline constexpr int kProgressRange = 1000;
+inline constexpr int kProgressHeight = 7;
+inline constexpr char kPrevious[] = "Previous";
+inline constexpr char kNext[] = "Next";
+
+// ---- Copy and Print / Export -------------------------------------------------------
+inline constexpr char kCopied[] = "Copied";
+inline constexpr char kCopyTip[] = "Copy the consultation summary to the clipboard";
+inline constexpr int kCopiedMs = 1400;
+inline constexpr char kKeyPersonalized[] = "personalized_consultation";
+inline constexpr char kKeySummaryText[] = "consultation_summary_text";
+inline constexpr char kKeyPreventionReview[] = "prevention_review";
+inline constexpr char kPreventionHeading[] = "\n\nPREVENTION / SCREENING\n";
+inline constexpr char kMenuPreviewA4[] = "Preview and print 4-page A4 summary";
+inline constexpr char kMenuSaveA4[] = "Save 4-page A4 summary as PDF";
+inline constexpr char kMenuPreview58[] = "Preview 58 mm summary";
+inline constexpr char kMenuCompleteReport[] = "Save wellness overview + all 47 topics as PDF";
+inline constexpr char kCompleteReportAction[] = "vornSaveCompleteReport";
+inline constexpr char kA4Unavailable[] = "A4 report unavailable";
+inline constexpr char kA4PreviewTitle[] = "A4 wellness consultation preview";
+inline constexpr int kA4PreviewWidth = 1100;
+inline constexpr int kA4PreviewHeight = 820;
+inline constexpr double kA4MarginMm = 14.0;
+inline constexpr char kA4SaveCaption[] = "Save A4 wellness consultation";
+inline constexpr char kA4SaveFilter[] = "PDF document (*.pdf)";
+inline constexpr char kA4FilePrefix[] = "/Wellness-Consultation-";
+inline constexpr char kA4DefaultClient[] = "Client";
+inline constexpr char kA4SavedTitle[] = "A4 report saved";
+inline constexpr char kA4SavedText[] = "The consultation report is ready.";
+inline constexpr char kOpenPdf[] = "Open";
+inline constexpr char kOpenFailedTitle[] = "PDF not opened";
+inline constexpr char kOpenFailedText[] = "No application opened the PDF. It is saved at:\n%1";
+inline constexpr char kCompleteSaveCaption[] = "Save complete scan report";
+inline constexpr char kCompleteFileName[] = "VORNEXA-complete-scan-report.pdf";
+inline constexpr char kCompleteSaveFilter[] = "PDF (*.pdf)";
+inline constexpr char kReportExportTitle[] = "Report export";
+inline constexpr char kPdfSuffix[] = ".pdf";
+inline constexpr char kFileNameForbidden[] = "\\/:*?\"<>|";
+inline constexpr char kCuePrintPreview[] = "print_preview";
+inline constexpr char kCueReportSaved[] = "report_saved";
+inline constexpr int kCompleteReportSection = 0;
+inline constexpr char kPrinterIcon[] = "assets/images/icons/printer.png";
+inline constexpr int kToolIconSize = 24;
+
 // ---- The window style sheet, nine parts joined in order -------------------------
 inline constexpr const char *kStyleSheetParts[] = {
     ":/results/styles/01-frame.qss",       ":/results/styles/02-header.qss",   ":/results/styles/03-navigation.qss",

@@ -14,6 +14,7 @@
 #include "results/ResultWorkspaceDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -78,6 +79,9 @@ private Q_SLOTS:
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
     void escapeLeavesFullScreenFirstAndThenCloses();
     void theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer();
+    void aCebuanoReportShowsTaHoItemsWithCebuanoSelectedAndTheNotice();
+    void choosingTheActiveLanguageNeitherWritesNorCloses();
+    void choosingAnotherLanguageStoresItEndsWith73AndReopensOnceInThatLanguage();
 };
 
 void ResultWorkspaceDialogTest::aDemoRecordShowsItsBoxAndBuildsNoDialog()
@@ -335,6 +339,81 @@ void ResultWorkspaceDialogTest::theLanguageChangeCodeReopensTheWorkspaceThroughT
     QCOMPARE(reopened, 0);
     QTRY_COMPARE(reopened, 1);
     QVERIFY(!viewer.findChild<ResultWorkspaceDialog *>());
+}
+
+void ResultWorkspaceDialogTest::aCebuanoReportShowsTaHoItemsWithCebuanoSelectedAndTheNotice()
+{
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("report_language"), QStringLiteral("cb"));
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QComboBox *selector = dialog->languageSelector();
+    QCOMPARE(selector->objectName(), QStringLiteral("vornReportLanguage"));
+    QCOMPARE(selector->count(), 3);
+    for (int i = 0; i < selector->count(); ++i)
+        QVERIFY2(selector->itemText(i).startsWith(QStringLiteral("Taho: ")), qPrintable(selector->itemText(i)));
+    QCOMPARE(selector->currentData().toString(), QStringLiteral("cb"));
+    QVERIFY(!dialog->languageNotice()->isHidden());
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+
+    std::unique_ptr<ResultWorkspaceDialog> english =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QCOMPARE(english->languageSelector()->itemText(0), QStringLiteral("Report: English"));
+    QCOMPARE(english->languageSelector()->currentIndex(), 0);
+    QVERIFY(english->languageNotice()->isHidden());
+}
+
+void ResultWorkspaceDialogTest::choosingTheActiveLanguageNeitherWritesNorCloses()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    dialog->show();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QVERIFY(!dialog->saveReportLanguageChoice(QStringLiteral("en")));
+    QVERIFY(finished.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+                 .contains(QStringLiteral("report_language")));
+}
+
+void ResultWorkspaceDialogTest::choosingAnotherLanguageStoresItEndsWith73AndReopensOnceInThatLanguage()
+{
+    RecordingContext workstation;
+    QWidget viewer;
+    ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("empty")), &workstation);
+    context.viewer = &viewer;
+    QStringList reopenedPrefixes;
+    context.reopen = [&reopenedPrefixes, context]() mutable {
+        context.reopen = nullptr;
+        std::unique_ptr<ResultWorkspaceDialog> again = ResultWorkspaceDialog::build(context);
+        reopenedPrefixes << again->languageSelector()->currentText();
+    };
+    QTimer chooser;
+    chooser.setInterval(50);
+    connect(&chooser, &QTimer::timeout, this, [] {
+        auto *dialog = qobject_cast<ResultWorkspaceDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QComboBox *selector = dialog->languageSelector();
+        const int cebuano = selector->findData(QStringLiteral("cb"));
+        selector->setCurrentIndex(cebuano);
+        emit selector->activated(cebuano);
+    });
+    chooser.start();
+    QCOMPARE(ResultWorkspaceDialog::run(context), 73);
+    chooser.stop();
+    QCOMPARE(QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+                 .value(QStringLiteral("report_language"))
+                 .toString(),
+             QStringLiteral("cb"));
+    QTRY_COMPARE(reopenedPrefixes.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(reopenedPrefixes, QStringList(QStringLiteral("Taho: Cebuano")));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultWorkspaceDialogTest)
