@@ -9,6 +9,8 @@
 #include <memory>
 
 class ConsultationExplorer;
+class QAction;
+class QActionGroup;
 class QComboBox;
 class QProgressBar;
 class QAbstractButton;
@@ -29,6 +31,10 @@ struct ResultWorkspaceContext;
 // The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
 // "cb", "Report: " otherwise.
 QString reportLanguagePrefix(const QString &code);
+
+// Triggers the action a step away from the checked one, kept within the
+// ends (so a step past an end triggers the end action again).
+void stepCheckedAction(QActionGroup *group, int step);
 
 // The full-screen result workspace of a completed scan: header, voice dock,
 // navigation rail and the scrolling report page with its cards. build()
@@ -82,6 +88,21 @@ public:
     // code; the language the workspace was built with changes nothing.
     // Returns whether the dialog was ended.
     bool saveReportLanguageChoice(const QString &code);
+    // Client View hides the audit cards and closes every details panel;
+    // Operator View shows the audit cards and the details toggles.
+    void setPresentationMode(bool clientView);
+    // Clamps, applies to the typography and the column flows, names the
+    // scale on the text-size button and stores it.
+    void setReportTextScale(double scale);
+    void saveSmoothScrollingPreference(bool enabled);
+    // A page's "analysis details" toggle and its panel, for Client View.
+    void addDetailsToggle(QAbstractButton *toggle, QWidget *panel);
+    QActionGroup *textSizeGroup() const { return m_textSizeGroup; }
+    QAction *smoothScrollingAction() const { return m_smoothAction; }
+    QComboBox *sectionSelector() const { return m_sectionSelector; }
+    QPushButton *textSizeButton() const { return m_textSizeButton; }
+    QPushButton *clientViewButton() const { return m_clientViewButton; }
+    QPushButton *audioButton() const { return m_audioButton; }
     QComboBox *languageSelector() const { return m_languageSelector; }
     QLabel *languageNotice() const { return m_languageNotice; }
 
@@ -95,6 +116,7 @@ private:
     void buildPage();
     void buildShortcuts();
     QWidget *buildProgressRail();
+    void buildReadingOptions();
 
     WorkspaceValues m_values;
     std::unique_ptr<ReportPreferences> m_preferences;
@@ -119,6 +141,14 @@ private:
     std::unique_ptr<WorkspaceReportHost> m_ownReportHost;
     ResultPrintActions *m_printActions = nullptr;
     QComboBox *m_languageSelector = nullptr;
+    QComboBox *m_sectionSelector = nullptr;
+    QPushButton *m_chartsButton = nullptr;
+    QPushButton *m_textSizeButton = nullptr;
+    QPushButton *m_audioButton = nullptr;
+    QActionGroup *m_textSizeGroup = nullptr;
+    QAction *m_smoothAction = nullptr;
+    QList<QPointer<QAbstractButton>> m_detailToggles;
+    QList<QPointer<QWidget>> m_detailPanels;
     QLabel *m_languageNotice = nullptr;
     QLabel *m_positionLabel = nullptr;
     QProgressBar *m_progress = nullptr;

@@ -161,6 +161,49 @@ inline constexpr int kProgressHeight = 7;
 inline constexpr char kPrevious[] = "Previous";
 inline constexpr char kNext[] = "Next";
 
+// ---- Reading options and Client View ---------------------------------------------
+struct TextPreset {
+    const char *text;
+    double scale;
+};
+inline constexpr TextPreset kTextPresets[] = {{"Standard text \u00b7 100%", 1.0},
+                                              {"Comfortable text \u00b7 112%", 1.12},
+                                              {"Large text \u00b7 124%", 1.24},
+                                              {"Extra-large text \u00b7 150%", 1.5},
+                                              {"Maximum readability \u00b7 200%", 2.0}};
+struct TextPresetThreshold {
+    double from;
+    double preset;
+};
+inline constexpr TextPresetThreshold kTextPresetThresholds[] = {{1.75, 2.0}, {1.37, 1.5}, {1.2, 1.24}, {1.06, 1.12}};
+inline constexpr char kTextSizeButtonFormat[] = "Text \u00b7 %1%";
+inline constexpr char kTextSizeTip[] =
+    "Reading options: text size, smooth scrolling and keyboard shortcuts. Preferences are saved for future sessions.";
+inline constexpr char kSmoothScrolling[] = "Smooth scrolling";
+inline constexpr char kSmoothScrollingTip[] =
+    "Turn off for immediate scrolling and section changes. Touchpad scrolling stays native.";
+inline constexpr char kKeyboardShortcuts[] = "Keyboard shortcuts";
+inline constexpr char kClientViewTip[] =
+    "Client View keeps the consultation simple. Turn it off to show device and analysis audit details.";
+inline constexpr char kClientViewName[] = "Client presentation view";
+inline constexpr char kClientViewActiveTip[] =
+    "Client View is active. Select to reveal device and analysis audit details.";
+inline constexpr char kOperatorView[] = "Operator View";
+inline constexpr char kOperatorViewActiveTip[] =
+    "Operator View is active. Select to return to the simplified client presentation.";
+inline constexpr char kPatientIcon[] = "assets/images/icons/patient.png";
+inline constexpr char kAnalyzeIcon[] = "assets/images/icons/analyze.png";
+inline constexpr char kCharts[] = "Charts";
+inline constexpr char kChartsTip[] = "Return to the interactive body-system map and intake-based visual summary";
+inline constexpr char kAudio[] = "Audio";
+inline constexpr char kAudioTip[] = "Show or hide the report narration controls";
+inline constexpr char kSectionSelectorName[] = "Report section";
+inline constexpr char kSectionItemFormat[] = "%1. %2";
+inline constexpr int kSectionSelectorMinWidth = 280;
+inline constexpr int kSectionSelectorMaxWidth = 360;
+// The selector's order as indexes of the creation-order section buttons.
+inline constexpr int kSelectorSectionOrder[] = {0, 1, 2, 3, 5, 4, 6, 7};
+
 // ---- Copy and Print / Export -------------------------------------------------------
 inline constexpr char kCopied[] = "Copied";
 inline constexpr char kCopyTip[] = "Copy the consultation summary to the clipboard";

@@ -9,6 +9,7 @@
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "report/BodyReportModel.h"
 #include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
@@ -307,9 +308,13 @@ void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47Topics()
     const int pages = pdfPageCount(path);
     QVERIFY2(pages > 47, qPrintable(QString::number(pages)));
     QCOMPARE(pdfPageSize(path, 1), QStringLiteral("595x842"));
-    const QString text = pdfText(path);
+    const QString text = pdfText(path).simplified();
     QVERIFY(text.contains(QStringLiteral("1 / %1").arg(pages)));
     QVERIFY(text.contains(QStringLiteral("%1 / %1").arg(pages)));
+    // The complete report is English whatever the workspace language.
+    QVERIFY(text.contains(QStringLiteral("VORNEXA"), Qt::CaseInsensitive));
+    for (int topic = 1; topic <= 47; ++topic)
+        QVERIFY2(text.contains(formatCategoryTitle(topic).simplified()), qPrintable(formatCategoryTitle(topic)));
 }
 
 void ResultPrintActionsTest::completeReportProposedInTheDocumentsFolder()
