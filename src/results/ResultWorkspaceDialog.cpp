@@ -24,6 +24,7 @@
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceBuild.h"
+#include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspaceReportHost.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
@@ -118,6 +119,11 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     dialog->buildFrame(context);
     dialog->buildPage();
     dialog->buildShortcuts();
+    // Texts that never passed the translator, then the typography again,
+    // since translated texts change the sizes.
+    translateWorkspaceWidgets(*dialog->m_languageUi, dialog.get());
+    if (dialog->m_presentation)
+        dialog->m_presentation->applyReportTypography(dialog->m_presentation->scale());
     // Every workspace opens in Client View.
     dialog->setPresentationMode(true);
     // One style sheet, set once on the finished dialog.
@@ -357,6 +363,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
         m_ownReportHost = std::make_unique<WorkspaceReportHost>(context.workstation);
         host = m_ownReportHost.get();
     }
+    m_reportHost = host;
     // The workspace is modal, so the record it was built from stays the
     // main window's current one while it runs.
     const QJsonObject record = m_values.record;
@@ -459,6 +466,7 @@ void ResultWorkspaceDialog::buildReadingOptions()
     connect(m_smoothAction, &QAction::toggled, this, &ResultWorkspaceDialog::saveSmoothScrollingPreference);
     QAction *help = menu->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), B::tr(K::kKeyboardShortcuts));
     help->setObjectName(QStringLiteral("vornKeyboardHelp"));
+    connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_reportHost, this); });
     m_textSizeButton->setMenu(menu);
 
     // The saved scale checks its preset now and is applied as saved on the
@@ -492,6 +500,12 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     m_preferences->setResultTextScale(s);
     if (m_page)
         m_page->updateGeometry();
+}
+
+void showReportShortcutHelp(ReportHost &host, QWidget *parent)
+{
+    host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kShortcutHelpTitle),
+                     B::tr(K::kShortcutHelpText), B::tr(K::kShortcutHelpDetails), parent);
 }
 
 void stepCheckedAction(QActionGroup *group, int step)

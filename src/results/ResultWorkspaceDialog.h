@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ReportHost;
 class ReportLanguageUi;
 class ReportPresentation;
 class ReportPreferences;
@@ -31,6 +32,9 @@ struct ResultWorkspaceContext;
 // The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
 // "cb", "Report: " otherwise.
 QString reportLanguagePrefix(const QString &code);
+
+// The box listing the workspace's keyboard shortcuts.
+void showReportShortcutHelp(ReportHost &host, QWidget *parent);
 
 // Triggers the action a step away from the checked one, kept within the
 // ends (so a step past an end triggers the end action again).
@@ -142,6 +146,7 @@ private:
     ResultPrintActions *m_printActions = nullptr;
     QComboBox *m_languageSelector = nullptr;
     QComboBox *m_sectionSelector = nullptr;
+    ReportHost *m_reportHost = nullptr;
     QPushButton *m_chartsButton = nullptr;
     QPushButton *m_textSizeButton = nullptr;
     QPushButton *m_audioButton = nullptr;

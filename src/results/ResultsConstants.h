@@ -204,6 +204,20 @@ inline constexpr int kSectionSelectorMaxWidth = 360;
 // The selector's order as indexes of the creation-order section buttons.
 inline constexpr int kSelectorSectionOrder[] = {0, 1, 2, 3, 5, 4, 6, 7};
 
+// ---- Language pass -------------------------------------------------------------------
+inline constexpr char kVoiceDockName[] = "reportVoiceDock";
+inline constexpr char kPropKeepOriginal[] = "keepOriginalLanguage";
+
+// ---- Keyboard help ---------------------------------------------------------------------
+inline constexpr char kShortcutHelpTitle[] = "Report keyboard shortcuts";
+inline constexpr char kShortcutHelpText[] = "Read and navigate the consultation report";
+inline constexpr char kShortcutHelpDetails[] =
+    "Ctrl++ / Ctrl+-: larger / smaller report text\nCtrl+0: standard text (100%)\nAlt+1\u20138: jump to a report "
+    "section\nAlt+Left / Alt+Right: previous / next body system\nAlt+V: switch client / operator view\nHome / End: "
+    "top / bottom when the report has focus\nPage Up / Page Down: move through the report\nF11: switch full "
+    "screen\nEsc: leave full screen; press again to close\n\nText fields keep their normal editing keys. Reading "
+    "preferences apply to future reports; they do not change print sizing.";
+
 // ---- Copy and Print / Export -------------------------------------------------------
 inline constexpr char kCopied[] = "Copied";
 inline constexpr char kCopyTip[] = "Copy the consultation summary to the clipboard";
