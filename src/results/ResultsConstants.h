@@ -218,6 +218,50 @@ inline constexpr char kShortcutHelpDetails[] =
     "screen\nEsc: leave full screen; press again to close\n\nText fields keep their normal editing keys. Reading "
     "preferences apply to future reports; they do not change print sizing.";
 
+// ---- Intake-only wellness result -------------------------------------------------------
+inline constexpr char kIntakeFile[] = "last_patient_info.json";
+inline constexpr char kAssessmentsFile[] = "wellness_assessments.json";
+inline constexpr int kAssessmentsKept = 500;
+inline constexpr char kIntakeRecordType[] = "intake_wellness";
+inline constexpr char kIntakeWarningTag[] = "[Intake wellness]";
+inline constexpr char kIntakeRequiredTitle[] = "Client intake required";
+inline constexpr char kIntakeRequiredText[] = "Create or select a client before generating a wellness result.";
+inline constexpr char kIntakeUnavailableTitle[] = "Wellness result unavailable";
+inline constexpr char kIntakeNoRule[] =
+    "<p>No specific rule was triggered. Review missing intake fields and agree on one clear wellness goal.</p>";
+inline constexpr char kIntakeSection[] =
+    "<section><div class='index'>%1</div><div class='copy'><div class='meta'>%2 \u00b7 %3</div><h3>%4</h3><p>%5</p>"
+    "<ul>%6</ul></div></section>";
+inline constexpr char kIntakePage[] =
+    "\n<style>\n"
+    "body{font-family:'Segoe UI',Arial,sans-serif;color:#263b2d;font-size:11.5pt;line-height:1.45;background:#fff}\n"
+    "h2{color:#245a37;font-size:17pt;margin:12px 0 8px}h3{color:#2d6840;font-size:12pt;margin:1px 0 4px}\n"
+    ".scope{background:#edf6ed;border:1px solid #c8ddca;border-radius:8px;padding:10px;margin:4px 0 12px}\n"
+    "section{display:table;width:96%;border:1px solid #d5e3d7;border-radius:8px;padding:10px;margin:7px 0;"
+    "background:#fbfdfb}\n"
+    ".index{display:table-cell;width:30px;height:30px;background:#39794d;color:white;border-radius:15px;"
+    "text-align:center;vertical-align:middle;font-weight:700}\n"
+    ".copy{display:table-cell;padding-left:11px}.copy p{margin:3px 0}.copy ul{margin:5px 0 2px 18px}"
+    ".meta{font-size:8.5pt;color:#66806d;font-weight:700;letter-spacing:.5px}\n"
+    "</style>\n"
+    "<div class='scope'><b>What this result means</b><br>This organizes information supplied in the intake into "
+    "wellness conversation priorities. Philippine population statistics determine which prevention topics are "
+    "emphasized; they do not calculate this client's disease risk or provide a diagnosis.</div>\n"
+    "<h2>Priorities to discuss</h2>%1\n"
+    "<div class='scope'><b>Offline and traceable</b><br>The analysis used the local SQLite knowledge base. Blank "
+    "fields were not guessed.</div>\n";
+inline constexpr char kIntakeDialogName[] = "intakeWellnessResultDialog";
+inline constexpr char kIntakeDialogTitle[] = "Offline wellness consultation result";
+inline constexpr char kIntakeEyebrow[] = "OFFLINE \u00b7 PHILIPPINE WELLNESS CONTEXT";
+inline constexpr char kIntakeTitle[] = "Client intake wellness result";
+inline constexpr char kIntakeSubtitle[] = "%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness";
+inline constexpr char kIntakeOpenPdf[] = "Open 4-page PDF";
+inline constexpr int kIntakeDialogMargin = 70;
+inline constexpr int kIntakeDialogMaxWidth = 980;
+inline constexpr int kIntakeDialogMaxHeight = 760;
+inline constexpr int kIntakeDialogMinWidth = 720;
+inline constexpr int kIntakeDialogMinHeight = 520;
+
 // ---- Copy and Print / Export -------------------------------------------------------
 inline constexpr char kCopied[] = "Copied";
 inline constexpr char kCopyTip[] = "Copy the consultation summary to the clipboard";
