@@ -10,6 +10,7 @@
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "report/CompletedUsbScan.h"
 #include "results/ResultWorkspaceContext.h"
+#include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
@@ -344,6 +345,8 @@ void CameraViewer::connectSignals()
             [this](int index) { onGuideLanguageChosen(index); });
     connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
+    connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this,
+            [this] { showIntakeWellnessResult(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
     connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
     connect(m_clientCard->quickEditButton(), &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
@@ -548,6 +551,11 @@ void CameraViewer::showDetailedVornConsultationResult()
     context.viewer = this;
     context.reopen = [this] { showDetailedVornConsultationResult(); };
     ResultWorkspaceDialog::run(context);
+}
+
+void CameraViewer::showIntakeWellnessResult()
+{
+    IntakeWellnessResult(m_context.get()).showIntakeWellnessResult(this);
 }
 
 void CameraViewer::setAutomaticGuidance(bool on)
@@ -835,6 +843,7 @@ void CameraViewer::updateWorkflowIndicators()
 
     if (m_editClientButton)
         m_editClientButton->setEnabled(hasClient);
+    m_actionsCard->wellnessResultButton()->setEnabled(hasClient);
     if (auto *resultButton = findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
         resultButton->setEnabled(hasClient);
 

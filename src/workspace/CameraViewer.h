@@ -185,6 +185,7 @@ private:
     void requestScan();
     void openDetailedResult();
     void showDetailedVornConsultationResult();
+    void showIntakeWellnessResult();
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();
