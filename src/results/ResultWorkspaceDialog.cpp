@@ -22,6 +22,7 @@
 #include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultsConstants.h"
+#include "results/SectionProgress.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceLanguagePass.h"
@@ -124,6 +125,7 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     translateWorkspaceWidgets(*dialog->m_languageUi, dialog.get());
     if (dialog->m_presentation)
         dialog->m_presentation->applyReportTypography(dialog->m_presentation->scale());
+    dialog->wireProgress();
     // Every workspace opens in Client View.
     dialog->setPresentationMode(true);
     // One style sheet, set once on the finished dialog.
@@ -556,6 +558,71 @@ void ResultWorkspaceDialog::addDetailsToggle(QAbstractButton *toggle, QWidget *p
 {
     m_detailToggles << toggle;
     m_detailPanels << panel;
+}
+
+QList<QPushButton *> ResultWorkspaceDialog::documentOrderButtons() const
+{
+    QList<QPushButton *> buttons;
+    for (int index : K::kSelectorSectionOrder)
+        buttons << m_sectionButtons.at(index);
+    return buttons;
+}
+
+void ResultWorkspaceDialog::stepSection(int step)
+{
+    const QList<QPushButton *> buttons = documentOrderButtons();
+    int checked = -1;
+    for (int i = 0; i < buttons.size() && checked < 0; ++i) {
+        if (buttons.at(i)->isChecked())
+            checked = i;
+    }
+    const int target = steppedSection(checked, step, buttons.size());
+    if (target >= 0 && target != qMax(checked, 0))
+        buttons.at(target)->click();
+}
+
+void ResultWorkspaceDialog::wireProgress()
+{
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setSingleShot(true);
+    m_progressTimer->setInterval(K::kProgressThrottleMs);
+    connect(m_progressTimer, &QTimer::timeout, this, &ResultWorkspaceDialog::updateSectionProgress);
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, m_scroll, &SmoothReportScrollArea::stopSmoothScroll);
+    connect(bar, &QScrollBar::actionTriggered, m_scroll, [this](int) { m_scroll->stopSmoothScroll(); });
+    // Started only when idle, never restarted: at most one pass per 32 ms.
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!m_progressTimer->isActive())
+            m_progressTimer->start();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this,
+            [this] { QTimer::singleShot(0, this, &ResultWorkspaceDialog::updateSectionProgress); });
+    connect(m_previousButton, &QPushButton::clicked, this, [this] { stepSection(-1); });
+    connect(m_nextButton, &QPushButton::clicked, this, [this] { stepSection(+1); });
+    connect(m_chartsButton, &QPushButton::clicked, this, [this] {
+        if (m_explorer)
+            m_scroll->scrollReportToWidget(m_explorer);
+    });
+}
+
+void ResultWorkspaceDialog::updateSectionProgress()
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    m_progress->setValue(reportProgressValue(bar->value(), bar->minimum(), bar->maximum()));
+    const QList<QPushButton *> buttons = documentOrderButtons();
+    QList<int> tops;
+    for (QPushButton *button : buttons) {
+        QWidget *target = m_sectionTargets.value(button);
+        tops << (target && m_page && m_page->isAncestorOf(target) ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
+    }
+    const int current =
+        currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
+    buttons.at(current)->setChecked(true);
+    const QString text = sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size());
+    if (m_positionLabel->text() != text)
+        m_positionLabel->setText(text);
+    m_previousButton->setEnabled(current > 0);
+    m_nextButton->setEnabled(current < buttons.size() - 1);
 }
 
 bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)

@@ -13,6 +13,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QProgressBar;
+class QTimer;
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -99,6 +100,15 @@ public:
     // scale on the text-size button and stores it.
     void setReportTextScale(double scale);
     void saveSmoothScrollingPreference(bool enabled);
+    // The progress bar, the checked section, the position label and the
+    // Previous / Next states from the scroll position.
+    void updateSectionProgress();
+    // Previous (-1) or Next (+1) section in document order.
+    void stepSection(int step);
+    QLabel *positionLabel() const { return m_positionLabel; }
+    QProgressBar *progressBar() const { return m_progress; }
+    QPushButton *previousButton() const { return m_previousButton; }
+    QPushButton *nextButton() const { return m_nextButton; }
     // A page's "analysis details" toggle and its panel, for Client View.
     void addDetailsToggle(QAbstractButton *toggle, QWidget *panel);
     QActionGroup *textSizeGroup() const { return m_textSizeGroup; }
@@ -121,6 +131,8 @@ private:
     void buildShortcuts();
     QWidget *buildProgressRail();
     void buildReadingOptions();
+    void wireProgress();
+    QList<QPushButton *> documentOrderButtons() const;
 
     WorkspaceValues m_values;
     std::unique_ptr<ReportPreferences> m_preferences;
@@ -146,6 +158,7 @@ private:
     ResultPrintActions *m_printActions = nullptr;
     QComboBox *m_languageSelector = nullptr;
     QComboBox *m_sectionSelector = nullptr;
+    QTimer *m_progressTimer = nullptr;
     ReportHost *m_reportHost = nullptr;
     QPushButton *m_chartsButton = nullptr;
     QPushButton *m_textSizeButton = nullptr;

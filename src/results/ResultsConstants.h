@@ -158,6 +158,12 @@ inline constexpr char kPositionStart[] = "OVERVIEW  \u00b7  SECTION 1 OF 8";
 inline constexpr int kPositionMinWidth = 205;
 inline constexpr int kProgressRange = 1000;
 inline constexpr int kProgressHeight = 7;
+inline constexpr char kPositionFormat[] = "%1  \u00b7  SECTION %2 OF %3";
+inline constexpr double kProgressProbeShare = 0.24;
+inline constexpr int kProgressThrottleMs = 32;
+inline constexpr const char *kSectionTitles[] = {"OVERVIEW",       "WELLNESS DRIVERS", "SYMPTOM REVIEW",
+                                                 "CONSULTATION FINDINGS", "LIFESTYLE PLAN", "CLIENT PROFILE",
+                                                 "LIFESTYLE SYSTEMS", "47 BODY TOPICS"};
 inline constexpr char kPrevious[] = "Previous";
 inline constexpr char kNext[] = "Next";
 

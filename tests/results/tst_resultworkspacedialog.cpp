@@ -13,12 +13,15 @@
 #include "results/ResultWorkspaceContext.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceDialog.h"
+#include "results/SmoothReportScrollArea.h"
 
 #include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QShortcut>
@@ -91,6 +94,7 @@ private Q_SLOTS:
     void clientViewClosesOpenDetailsAndOperatorViewShowsTheTogglesUnchecked();
     void audioShowsTheDockWithItsTimerAndHidesItAgain();
     void smoothScrollingStartsCheckedAndIsStored();
+    void progressFollowsTheScrollAndNextStopsOnTheLastSection();
 };
 
 void ResultWorkspaceDialogTest::aDemoRecordShowsItsBoxAndBuildsNoDialog()
@@ -603,6 +607,37 @@ void ResultWorkspaceDialogTest::smoothScrollingStartsCheckedAndIsStored()
                  .toBool(),
              false);
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::progressFollowsTheScrollAndNextStopsOnTheLastSection()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->smoothScrollingAction()->setChecked(false);
+    dialog->resize(1280, 800);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    dialog->updateSectionProgress();
+    QCOMPARE(dialog->positionLabel()->text(), QStringLiteral("OVERVIEW  \u00b7  SECTION 1 OF 8"));
+    QVERIFY(!dialog->previousButton()->isEnabled());
+    QCOMPARE(dialog->progressBar()->value(), 0);
+
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(dialog->progressBar()->value(), 1000);
+    QVERIFY(dialog->previousButton()->isEnabled());
+    QVERIFY2(!dialog->positionLabel()->text().startsWith(QStringLiteral("OVERVIEW")),
+             qPrintable(dialog->positionLabel()->text()));
+
+    // Next from the start moves to the second section.
+    bar->setValue(0);
+    QTRY_COMPARE(dialog->progressBar()->value(), 0);
+    QSignalSpy driversClicks(dialog->sectionButtons().at(1), &QPushButton::clicked);
+    dialog->nextButton()->click();
+    QCOMPARE(driversClicks.size(), 1);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultWorkspaceDialogTest)
