@@ -8,6 +8,7 @@
 #include <functional>
 
 class OfflineNarrationGuide;
+class ReportHost;
 class QWidget;
 class WorkstationContext;
 
@@ -31,4 +32,7 @@ struct ResultWorkspaceContext
     std::function<void()> reopen;
     // The report preferences organisation; empty reads the branding.
     QString preferencesOrganisation;
+    // Messages, save dialogs and cues of the print and export actions; null
+    // uses the desktop's boxes with the workstation's cues.
+    ReportHost *reportHost = nullptr;
 };

@@ -15,23 +15,34 @@
 #include "results/PersonalPlanSection.h"
 #include "results/ReportContextCard.h"
 #include "results/ReportPreferences.h"
+#include "results/ReportTextScale.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultNarrationButtons.h"
+#include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultsConstants.h"
+#include "results/SectionProgress.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceBuild.h"
+#include "results/WorkspaceLanguagePass.h"
+#include "results/WorkspaceReportHost.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
+#include "storage/WorkstationSettings.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -63,6 +74,15 @@ QPushButton *headerButton(QStyle::StandardPixmap icon, const QString &text, cons
 }
 
 } // namespace
+
+QString reportLanguagePrefix(const QString &code)
+{
+    if (code == QLatin1String("tl"))
+        return B::tr(K::kLanguagePrefixTl);
+    if (code == QLatin1String("cb"))
+        return B::tr(K::kLanguagePrefixCb);
+    return B::tr(K::kLanguagePrefixEn);
+}
 
 ResultWorkspaceDialog::ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
                                              std::unique_ptr<ReportPreferences> preferences, QWidget *parent)
@@ -100,6 +120,14 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     dialog->buildFrame(context);
     dialog->buildPage();
     dialog->buildShortcuts();
+    // Texts that never passed the translator, then the typography again,
+    // since translated texts change the sizes.
+    translateWorkspaceWidgets(*dialog->m_languageUi, dialog.get());
+    if (dialog->m_presentation)
+        dialog->m_presentation->applyReportTypography(dialog->m_presentation->scale());
+    dialog->wireProgress();
+    // Every workspace opens in Client View.
+    dialog->setPresentationMode(true);
     // One style sheet, set once on the finished dialog.
     dialog->setStyleSheet(windowStyleSheet());
     return dialog;
@@ -219,44 +247,133 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     auto *dockColumn = new QVBoxLayout(dock);
     dockColumn->setSpacing(0);
     dockColumn->setContentsMargins(0, 0, 0, 0);
+    m_languageNotice = B::label(B::tr(K::kLanguageNotice), QStringLiteral("reportLanguageNotice"));
+    m_languageNotice->setWordWrap(true);
+    m_languageNotice->setContentsMargins(14, 3, 14, 3);
+    m_languageNotice->setVisible(m_values.language != QLatin1String(K::kDefaultReportLanguage));
+    dockColumn->addWidget(m_languageNotice);
     auto *nav = new QWidget;
     nav->setObjectName(QStringLiteral("vornSectionNav"));
     auto *flow = new FlowLayout(nav, 0, 7, 7);
     flow->setContentsMargins(8, 7, 8, 7);
-    flow->addWidget(B::label(B::tr(K::kNavLabel), QStringLiteral("vornSectionNavLabel"), false));
+    QStyle *st = style();
+    // The hidden label and section buttons carry the section logic; the
+    // selector is the visible navigation.
+    QLabel *navLabel = B::label(B::tr(K::kNavLabel), QStringLiteral("vornSectionNavLabel"), false);
+    navLabel->setParent(nav);
+    navLabel->hide();
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
+    const QIcon sectionIcons[] = {st->standardIcon(QStyle::SP_FileDialogInfoView),
+                                  loadScaledIcon(QLatin1String(K::kAnalyzeIcon), K::kToolIconSize),
+                                  st->standardIcon(QStyle::SP_MessageBoxQuestion),
+                                  st->standardIcon(QStyle::SP_MessageBoxInformation),
+                                  loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
+                                  st->standardIcon(QStyle::SP_DialogApplyButton),
+                                  loadScaledIcon(QLatin1String(K::kAnalyzeIcon), K::kToolIconSize),
+                                  QIcon()};
     for (int i = 0; i < K::kSectionCount; ++i) {
-        auto *button = new QPushButton(B::tr(K::kSectionButtons[i]));
+        auto *button = new QPushButton(sectionIcons[i], B::tr(K::kSectionButtons[i]), nav);
         button->setProperty("sectionNav", true);
         button->setCheckable(true);
         if (i == K::kSectionCount - 1)
             button->setObjectName(QStringLiteral("vorn47TopicsNav"));
         group->addButton(button, i);
-        flow->addWidget(button);
+        button->hide();
         m_sectionButtons << button;
         connect(button, &QPushButton::clicked, this, [this, button] {
             if (QWidget *target = m_sectionTargets.value(button))
                 m_scroll->scrollReportToWidget(target);
         });
     }
+    m_sectionSelector = new QComboBox;
+    m_sectionSelector->setObjectName(QStringLiteral("vornSectionSelector"));
+    m_sectionSelector->setAccessibleName(B::tr(K::kSectionSelectorName));
+    m_sectionSelector->setMinimumWidth(K::kSectionSelectorMinWidth);
+    m_sectionSelector->setMaximumWidth(K::kSectionSelectorMaxWidth);
+    m_sectionSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int position = 0; position < K::kSectionCount; ++position) {
+        QPushButton *button = m_sectionButtons.at(K::kSelectorSectionOrder[position]);
+        m_sectionSelector->addItem(button->icon(),
+                                   B::tr(K::kSectionItemFormat).arg(position + 1).arg(button->text()));
+        // By identity: the selector's order differs from creation order.
+        connect(button, &QPushButton::toggled, m_sectionSelector, [this, position](bool on) {
+            if (on)
+                m_sectionSelector->setCurrentIndex(position);
+        });
+    }
+    connect(m_sectionSelector, QOverload<int>::of(&QComboBox::activated), this, [this](int position) {
+        if (position >= 0 && position < K::kSectionCount)
+            m_sectionButtons.at(K::kSelectorSectionOrder[position])->click();
+    });
     m_sectionButtons.first()->setChecked(true);
-    m_clientViewButton = new QPushButton(B::tr(K::kClientView));
+    flow->addWidget(m_sectionSelector);
+
+    m_chartsButton = new QPushButton(st->standardIcon(QStyle::SP_ArrowUp), B::tr(K::kCharts));
+    m_chartsButton->setObjectName(QStringLiteral("vornVisualSummaryNav"));
+    m_chartsButton->setProperty("sectionNav", true);
+    m_chartsButton->setToolTip(B::tr(K::kChartsTip));
+    flow->addWidget(m_chartsButton);
+
+    m_clientViewButton = new QPushButton(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
+                                         B::tr(K::kClientView));
     m_clientViewButton->setObjectName(QStringLiteral("vornPresentationMode"));
     m_clientViewButton->setCheckable(true);
+    m_clientViewButton->setChecked(true);
+    m_clientViewButton->setToolTip(B::tr(K::kClientViewTip));
+    m_clientViewButton->setAccessibleName(B::tr(K::kClientViewName));
     flow->addWidget(m_clientViewButton);
+    connect(m_clientViewButton, &QPushButton::toggled, this, &ResultWorkspaceDialog::setPresentationMode);
+
     const struct {
         const char *text;
         const char *name;
     } tools[] = {{K::kTextSize, "vornTextSizeButton"}, {K::kCopy, "vornCopySummary"},
                  {K::kPrintExport, "vornPrintReports"}};
+    QList<QPushButton *> toolButtons;
     for (const auto &tool : tools) {
         auto *button = new QPushButton(B::tr(tool.text));
         button->setObjectName(QString::fromLatin1(tool.name));
         button->setProperty("sectionNav", true);
-        flow->addWidget(button);
+        toolButtons << button;
     }
+    m_textSizeButton = toolButtons.at(0);
+    m_textSizeButton->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_textSizeButton->setToolTip(B::tr(K::kTextSizeTip));
+    toolButtons.at(1)->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    toolButtons.at(2)->setIcon(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize));
+    buildReadingOptions();
+    flow->addWidget(m_textSizeButton);
+
+    m_audioButton = new QPushButton(B::tr(K::kAudio));
+    m_audioButton->setObjectName(QStringLiteral("vornAudioPanelToggle"));
+    m_audioButton->setProperty("sectionNav", true);
+    m_audioButton->setCheckable(true);
+    m_audioButton->setToolTip(B::tr(K::kAudioTip));
+    connect(m_audioButton, &QPushButton::toggled, this, [this](bool on) {
+        m_dock->setVisible(on);
+        if (on)
+            m_dock->uiTimer()->start();
+        else
+            m_dock->uiTimer()->stop();
+    });
+    flow->addWidget(m_audioButton);
+    flow->addWidget(toolButtons.at(1));
+    flow->addWidget(toolButtons.at(2));
+    ReportHost *host = context.reportHost;
+    if (!host) {
+        m_ownReportHost = std::make_unique<WorkspaceReportHost>(context.workstation);
+        host = m_ownReportHost.get();
+    }
+    m_reportHost = host;
+    // The workspace is modal, so the record it was built from stays the
+    // main window's current one while it runs.
+    const QJsonObject record = m_values.record;
+    m_printActions = new ResultPrintActions(
+        *host, this, [record] { return record; }, m_values.report, m_values.language, this);
+    m_printActions->attach(toolButtons.at(1), toolButtons.at(2));
     dockColumn->addWidget(nav);
+    dockColumn->addWidget(buildProgressRail());
     pageColumn->addWidget(dock);
 
     // Scroll area and page.
@@ -276,6 +393,245 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     m_presentation = new ReportPresentation(m_page);
     m_scroll->setWidget(m_page);
     pageColumn->addWidget(m_scroll, 1);
+}
+
+QWidget *ResultWorkspaceDialog::buildProgressRail()
+{
+    auto *rail = new QWidget;
+    rail->setObjectName(QStringLiteral("vornReportProgressRail"));
+    auto *row = new QHBoxLayout(rail);
+    row->setContentsMargins(15, 5, 12, 6);
+    row->setSpacing(10);
+    m_positionLabel = B::label(B::tr(K::kPositionStart), QStringLiteral("vornReportPosition"), false);
+    m_positionLabel->setMinimumWidth(K::kPositionMinWidth);
+    row->addWidget(m_positionLabel);
+
+    m_languageSelector = new QComboBox;
+    m_languageSelector->setObjectName(QStringLiteral("vornReportLanguage"));
+    m_languageSelector->setAccessibleName(B::tr(K::kLanguageName));
+    m_languageSelector->setToolTip(B::tr(K::kLanguageName) + QLatin1String(K::kLanguageTipSuffix));
+    const QString prefix = reportLanguagePrefix(m_values.language);
+    int current = 0;
+    for (const K::DockChoice &choice : K::kReportLanguages) {
+        const QString code = QString::fromLatin1(choice.code);
+        if (code == m_values.language)
+            current = m_languageSelector->count();
+        m_languageSelector->addItem(prefix + B::tr(choice.text), code);
+    }
+    m_languageSelector->setCurrentIndex(current);
+    m_languageSelector->setMinimumWidth(K::kLanguageMinWidth);
+    m_languageSelector->setMaximumWidth(K::kLanguageMaxWidth);
+    m_languageSelector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_languageSelector->setMinimumContentsLength(K::kLanguageMinChars);
+    connect(m_languageSelector, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { saveReportLanguageChoice(m_languageSelector->itemData(index).toString()); });
+    row->addWidget(m_languageSelector);
+
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("vornReportProgress"));
+    m_progress->setRange(0, K::kProgressRange);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(K::kProgressHeight);
+    row->addWidget(m_progress, 1);
+    m_previousButton = new QPushButton(B::tr(K::kPrevious));
+    m_previousButton->setObjectName(QStringLiteral("vornPreviousSection"));
+    m_previousButton->setEnabled(false);
+    row->addWidget(m_previousButton);
+    m_nextButton = new QPushButton(B::tr(K::kNext));
+    m_nextButton->setObjectName(QStringLiteral("vornNextSection"));
+    row->addWidget(m_nextButton);
+    return rail;
+}
+
+void ResultWorkspaceDialog::buildReadingOptions()
+{
+    QStyle *st = style();
+    auto *menu = new QMenu(m_textSizeButton);
+    menu->setObjectName(QStringLiteral("vornReadingOptions"));
+    m_textSizeGroup = new QActionGroup(menu);
+    m_textSizeGroup->setExclusive(true);
+    for (const K::TextPreset &preset : K::kTextPresets) {
+        QAction *action = menu->addAction(B::tr(preset.text));
+        action->setCheckable(true);
+        action->setData(preset.scale);
+        m_textSizeGroup->addAction(action);
+    }
+    connect(m_textSizeGroup, &QActionGroup::triggered, this,
+            [this](QAction *action) { setReportTextScale(action->data().toDouble()); });
+    menu->addSeparator();
+    m_smoothAction = menu->addAction(st->standardIcon(QStyle::SP_BrowserReload), B::tr(K::kSmoothScrolling));
+    m_smoothAction->setObjectName(QStringLiteral("vornSmoothScrollingAction"));
+    m_smoothAction->setCheckable(true);
+    m_smoothAction->setChecked(m_preferences->smoothScrolling());
+    m_smoothAction->setToolTip(B::tr(K::kSmoothScrollingTip));
+    connect(m_smoothAction, &QAction::toggled, this, &ResultWorkspaceDialog::saveSmoothScrollingPreference);
+    QAction *help = menu->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), B::tr(K::kKeyboardShortcuts));
+    help->setObjectName(QStringLiteral("vornKeyboardHelp"));
+    connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_reportHost, this); });
+    m_textSizeButton->setMenu(menu);
+
+    // The saved scale checks its preset now and is applied as saved on the
+    // next turn of the event loop, once the page exists.
+    const double saved = m_preferences->resultTextScale();
+    const double preset = textScalePreset(saved);
+    for (QAction *action : m_textSizeGroup->actions()) {
+        if (qFuzzyCompare(action->data().toDouble(), preset))
+            action->setChecked(true);
+    }
+    QTimer::singleShot(0, this, [this, saved] { setReportTextScale(saved); });
+}
+
+void ResultWorkspaceDialog::saveSmoothScrollingPreference(bool enabled)
+{
+    if (m_scroll)
+        m_scroll->setSmoothScrolling(enabled);
+    m_preferences->setSmoothScrolling(enabled);
+}
+
+void ResultWorkspaceDialog::setReportTextScale(double scale)
+{
+    const double s = clampReportTextScale(scale);
+    if (m_presentation)
+        m_presentation->applyReportTypography(s);
+    for (QWidget *host : {m_conversationFlowHost, m_programPhaseHost}) {
+        if (auto *flow = host ? dynamic_cast<FlowLayout *>(host->layout()) : nullptr)
+            flow->setColumnWidthFactor(s);
+    }
+    m_textSizeButton->setText(textSizeButtonText(s));
+    m_preferences->setResultTextScale(s);
+    if (m_page)
+        m_page->updateGeometry();
+}
+
+void showReportShortcutHelp(ReportHost &host, QWidget *parent)
+{
+    host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kShortcutHelpTitle),
+                     B::tr(K::kShortcutHelpText), B::tr(K::kShortcutHelpDetails), parent);
+}
+
+void stepCheckedAction(QActionGroup *group, int step)
+{
+    if (!group)
+        return;
+    const QList<QAction *> actions = group->actions();
+    const int target = steppedIndex(actions.indexOf(group->checkedAction()), step, actions.size());
+    if (target >= 0)
+        actions.at(target)->trigger();
+}
+
+void ResultWorkspaceDialog::setPresentationMode(bool clientView)
+{
+    setProperty("presentationMode", clientView ? QStringLiteral("client") : QStringLiteral("operator"));
+    {
+        const QSignalBlocker blocker(m_clientViewButton);
+        m_clientViewButton->setChecked(clientView);
+    }
+    m_clientViewButton->setText(clientView ? B::tr(K::kClientView) : B::tr(K::kOperatorView));
+    m_clientViewButton->setToolTip(clientView ? B::tr(K::kClientViewActiveTip) : B::tr(K::kOperatorViewActiveTip));
+    for (QWidget *audit : {static_cast<QWidget *>(m_acquisitionCard), static_cast<QWidget *>(m_transparencyCard)}) {
+        if (audit)
+            audit->setVisible(!clientView);
+    }
+    for (const QPointer<QAbstractButton> &toggle : qAsConst(m_detailToggles)) {
+        if (!toggle)
+            continue;
+        if (clientView) {
+            toggle->setChecked(false);
+            toggle->hide();
+        } else {
+            toggle->show();
+        }
+    }
+    if (clientView) {
+        for (const QPointer<QWidget> &panel : qAsConst(m_detailPanels)) {
+            if (panel)
+                panel->hide();
+        }
+    }
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void ResultWorkspaceDialog::addDetailsToggle(QAbstractButton *toggle, QWidget *panel)
+{
+    m_detailToggles << toggle;
+    m_detailPanels << panel;
+}
+
+QList<QPushButton *> ResultWorkspaceDialog::documentOrderButtons() const
+{
+    QList<QPushButton *> buttons;
+    for (int index : K::kSelectorSectionOrder)
+        buttons << m_sectionButtons.at(index);
+    return buttons;
+}
+
+void ResultWorkspaceDialog::stepSection(int step)
+{
+    const QList<QPushButton *> buttons = documentOrderButtons();
+    int checked = -1;
+    for (int i = 0; i < buttons.size() && checked < 0; ++i) {
+        if (buttons.at(i)->isChecked())
+            checked = i;
+    }
+    const int target = steppedSection(checked, step, buttons.size());
+    if (target >= 0 && target != qMax(checked, 0))
+        buttons.at(target)->click();
+}
+
+void ResultWorkspaceDialog::wireProgress()
+{
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setSingleShot(true);
+    m_progressTimer->setInterval(K::kProgressThrottleMs);
+    connect(m_progressTimer, &QTimer::timeout, this, &ResultWorkspaceDialog::updateSectionProgress);
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, m_scroll, &SmoothReportScrollArea::stopSmoothScroll);
+    connect(bar, &QScrollBar::actionTriggered, m_scroll, [this](int) { m_scroll->stopSmoothScroll(); });
+    // Started only when idle, never restarted: at most one pass per 32 ms.
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!m_progressTimer->isActive())
+            m_progressTimer->start();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this,
+            [this] { QTimer::singleShot(0, this, &ResultWorkspaceDialog::updateSectionProgress); });
+    connect(m_previousButton, &QPushButton::clicked, this, [this] { stepSection(-1); });
+    connect(m_nextButton, &QPushButton::clicked, this, [this] { stepSection(+1); });
+    connect(m_chartsButton, &QPushButton::clicked, this, [this] {
+        if (m_explorer)
+            m_scroll->scrollReportToWidget(m_explorer);
+    });
+}
+
+void ResultWorkspaceDialog::updateSectionProgress()
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    m_progress->setValue(reportProgressValue(bar->value(), bar->minimum(), bar->maximum()));
+    const QList<QPushButton *> buttons = documentOrderButtons();
+    QList<int> tops;
+    for (QPushButton *button : buttons) {
+        QWidget *target = m_sectionTargets.value(button);
+        tops << (target && m_page && m_page->isAncestorOf(target) ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
+    }
+    const int current =
+        currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
+    buttons.at(current)->setChecked(true);
+    const QString text = sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size());
+    if (m_positionLabel->text() != text)
+        m_positionLabel->setText(text);
+    m_previousButton->setEnabled(current > 0);
+    m_nextButton->setEnabled(current < buttons.size() - 1);
+}
+
+bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
+{
+    if (code == m_values.language)
+        return false;
+    m_preferences->setReportLanguage(code);
+    done(K::kReopenCode);
+    return true;
 }
 
 void ResultWorkspaceDialog::setSectionTarget(int index, QWidget *target)
@@ -362,6 +718,17 @@ void ResultWorkspaceDialog::buildShortcuts()
     }
     auto *view = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this);
     connect(view, &QShortcut::activated, m_clientViewButton, &QPushButton::click);
+    for (const QKeySequence &larger : {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
+        auto *shortcut = new QShortcut(larger, this);
+        connect(shortcut, &QShortcut::activated, this, [this] { stepCheckedAction(m_textSizeGroup, +1); });
+    }
+    auto *smaller = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), this);
+    connect(smaller, &QShortcut::activated, this, [this] { stepCheckedAction(m_textSizeGroup, -1); });
+    auto *standard = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
+    connect(standard, &QShortcut::activated, this, [this] {
+        if (!m_textSizeGroup->actions().isEmpty())
+            m_textSizeGroup->actions().first()->trigger();
+    });
 
     // Shortcuts work anywhere on the page, whatever has the focus.
     QWidget *consultationPage = findChild<QWidget *>(QStringLiteral("scanConsultationPage"));
@@ -401,13 +768,8 @@ void ResultWorkspaceDialog::toggleWorkspaceFullScreen(QDialog *dialog, QPushButt
     if (dialog->isFullScreen()) {
         dialog->showNormal();
         QScreen *screen = dialog->windowHandle() ? dialog->windowHandle()->screen() : QGuiApplication::primaryScreen();
-        QSize size(K::kWindowedMaxWidth, K::kWindowedMaxHeight);
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            size = QSize(qMin(area.width() - K::kWindowedMargin, K::kWindowedMaxWidth),
-                         qMin(area.height() - K::kWindowedMargin, K::kWindowedMaxHeight));
-        }
-        dialog->resize(size);
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        dialog->resize(windowedWorkspaceSize(screen ? &area : nullptr));
         button->setText(B::tr(K::kFullScreen));
         button->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarMaxButton));
         if (badge)

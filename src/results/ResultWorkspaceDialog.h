@@ -9,18 +9,37 @@
 #include <memory>
 
 class ConsultationExplorer;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QProgressBar;
+class QTimer;
 class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ReportHost;
 class ReportLanguageUi;
 class ReportPresentation;
 class ReportPreferences;
 class ReportVoiceDock;
 class ResultNarrationButtons;
+class ResultPrintActions;
 class SmoothReportScrollArea;
+class WorkspaceReportHost;
 struct ResultWorkspaceContext;
+
+// The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
+// "cb", "Report: " otherwise.
+QString reportLanguagePrefix(const QString &code);
+
+// The box listing the workspace's keyboard shortcuts.
+void showReportShortcutHelp(ReportHost &host, QWidget *parent);
+
+// Triggers the action a step away from the checked one, kept within the
+// ends (so a step past an end triggers the end action again).
+void stepCheckedAction(QActionGroup *group, int step);
 
 // The full-screen result workspace of a completed scan: header, voice dock,
 // navigation rail and the scrolling report page with its cards. build()
@@ -68,6 +87,38 @@ public:
     QWidget *conversationFlowHost() const { return m_conversationFlowHost; }
     QWidget *programPhaseHost() const { return m_programPhaseHost; }
     ConsultationExplorer *explorer() const { return m_explorer; }
+    ResultPrintActions *printActions() const { return m_printActions; }
+
+    // Stores another report language and ends the dialog with the reopen
+    // code; the language the workspace was built with changes nothing.
+    // Returns whether the dialog was ended.
+    bool saveReportLanguageChoice(const QString &code);
+    // Client View hides the audit cards and closes every details panel;
+    // Operator View shows the audit cards and the details toggles.
+    void setPresentationMode(bool clientView);
+    // Clamps, applies to the typography and the column flows, names the
+    // scale on the text-size button and stores it.
+    void setReportTextScale(double scale);
+    void saveSmoothScrollingPreference(bool enabled);
+    // The progress bar, the checked section, the position label and the
+    // Previous / Next states from the scroll position.
+    void updateSectionProgress();
+    // Previous (-1) or Next (+1) section in document order.
+    void stepSection(int step);
+    QLabel *positionLabel() const { return m_positionLabel; }
+    QProgressBar *progressBar() const { return m_progress; }
+    QPushButton *previousButton() const { return m_previousButton; }
+    QPushButton *nextButton() const { return m_nextButton; }
+    // A page's "analysis details" toggle and its panel, for Client View.
+    void addDetailsToggle(QAbstractButton *toggle, QWidget *panel);
+    QActionGroup *textSizeGroup() const { return m_textSizeGroup; }
+    QAction *smoothScrollingAction() const { return m_smoothAction; }
+    QComboBox *sectionSelector() const { return m_sectionSelector; }
+    QPushButton *textSizeButton() const { return m_textSizeButton; }
+    QPushButton *clientViewButton() const { return m_clientViewButton; }
+    QPushButton *audioButton() const { return m_audioButton; }
+    QComboBox *languageSelector() const { return m_languageSelector; }
+    QLabel *languageNotice() const { return m_languageNotice; }
 
     // The nine style sheet parts joined in order.
     static QString windowStyleSheet();
@@ -78,6 +129,10 @@ private:
     void buildFrame(const ResultWorkspaceContext &context);
     void buildPage();
     void buildShortcuts();
+    QWidget *buildProgressRail();
+    void buildReadingOptions();
+    void wireProgress();
+    QList<QPushButton *> documentOrderButtons() const;
 
     WorkspaceValues m_values;
     std::unique_ptr<ReportPreferences> m_preferences;
@@ -99,4 +154,22 @@ private:
     QWidget *m_conversationFlowHost = nullptr;
     QWidget *m_programPhaseHost = nullptr;
     ConsultationExplorer *m_explorer = nullptr;
+    std::unique_ptr<WorkspaceReportHost> m_ownReportHost;
+    ResultPrintActions *m_printActions = nullptr;
+    QComboBox *m_languageSelector = nullptr;
+    QComboBox *m_sectionSelector = nullptr;
+    QTimer *m_progressTimer = nullptr;
+    ReportHost *m_reportHost = nullptr;
+    QPushButton *m_chartsButton = nullptr;
+    QPushButton *m_textSizeButton = nullptr;
+    QPushButton *m_audioButton = nullptr;
+    QActionGroup *m_textSizeGroup = nullptr;
+    QAction *m_smoothAction = nullptr;
+    QList<QPointer<QAbstractButton>> m_detailToggles;
+    QList<QPointer<QWidget>> m_detailPanels;
+    QLabel *m_languageNotice = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_previousButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
 };

@@ -142,6 +142,171 @@ inline constexpr char kDockCaptionStyle[] =
 inline constexpr char kCueOverviewIntro[] = "results_overview_intro";
 inline constexpr char kCueLifestyle[] = "results_lifestyle";
 
+// ---- Report language selector and progress rail ---------------------------------
+inline constexpr char kLanguagePrefixTl[] = "Ulat: ";
+inline constexpr char kLanguagePrefixCb[] = "Taho: ";
+inline constexpr char kLanguagePrefixEn[] = "Report: ";
+inline constexpr DockChoice kReportLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
+inline constexpr char kLanguageName[] = "Report language";
+inline constexpr char kLanguageTipSuffix[] = " - A4 / 58 mm";
+inline constexpr int kLanguageMinWidth = 132;
+inline constexpr int kLanguageMaxWidth = 175;
+inline constexpr int kLanguageMinChars = 12;
+inline constexpr char kLanguageNotice[] =
+    "Client answers stay in their original wording. Some detailed guidance and source references remain in English.";
+inline constexpr char kPositionStart[] = "OVERVIEW  \u00b7  SECTION 1 OF 8";
+inline constexpr int kPositionMinWidth = 205;
+inline constexpr int kProgressRange = 1000;
+inline constexpr int kProgressHeight = 7;
+inline constexpr char kPositionFormat[] = "%1  \u00b7  SECTION %2 OF %3";
+inline constexpr double kProgressProbeShare = 0.24;
+inline constexpr int kProgressThrottleMs = 32;
+inline constexpr const char *kSectionTitles[] = {"OVERVIEW",       "WELLNESS DRIVERS", "SYMPTOM REVIEW",
+                                                 "CONSULTATION FINDINGS", "LIFESTYLE PLAN", "CLIENT PROFILE",
+                                                 "LIFESTYLE SYSTEMS", "47 BODY TOPICS"};
+inline constexpr char kPrevious[] = "Previous";
+inline constexpr char kNext[] = "Next";
+
+// ---- Reading options and Client View ---------------------------------------------
+struct TextPreset {
+    const char *text;
+    double scale;
+};
+inline constexpr TextPreset kTextPresets[] = {{"Standard text \u00b7 100%", 1.0},
+                                              {"Comfortable text \u00b7 112%", 1.12},
+                                              {"Large text \u00b7 124%", 1.24},
+                                              {"Extra-large text \u00b7 150%", 1.5},
+                                              {"Maximum readability \u00b7 200%", 2.0}};
+struct TextPresetThreshold {
+    double from;
+    double preset;
+};
+inline constexpr TextPresetThreshold kTextPresetThresholds[] = {{1.75, 2.0}, {1.37, 1.5}, {1.2, 1.24}, {1.06, 1.12}};
+inline constexpr char kTextSizeButtonFormat[] = "Text \u00b7 %1%";
+inline constexpr char kTextSizeTip[] =
+    "Reading options: text size, smooth scrolling and keyboard shortcuts. Preferences are saved for future sessions.";
+inline constexpr char kSmoothScrolling[] = "Smooth scrolling";
+inline constexpr char kSmoothScrollingTip[] =
+    "Turn off for immediate scrolling and section changes. Touchpad scrolling stays native.";
+inline constexpr char kKeyboardShortcuts[] = "Keyboard shortcuts";
+inline constexpr char kClientViewTip[] =
+    "Client View keeps the consultation simple. Turn it off to show device and analysis audit details.";
+inline constexpr char kClientViewName[] = "Client presentation view";
+inline constexpr char kClientViewActiveTip[] =
+    "Client View is active. Select to reveal device and analysis audit details.";
+inline constexpr char kOperatorView[] = "Operator View";
+inline constexpr char kOperatorViewActiveTip[] =
+    "Operator View is active. Select to return to the simplified client presentation.";
+inline constexpr char kPatientIcon[] = "assets/images/icons/patient.png";
+inline constexpr char kAnalyzeIcon[] = "assets/images/icons/analyze.png";
+inline constexpr char kCharts[] = "Charts";
+inline constexpr char kChartsTip[] = "Return to the interactive body-system map and intake-based visual summary";
+inline constexpr char kAudio[] = "Audio";
+inline constexpr char kAudioTip[] = "Show or hide the report narration controls";
+inline constexpr char kSectionSelectorName[] = "Report section";
+inline constexpr char kSectionItemFormat[] = "%1. %2";
+inline constexpr int kSectionSelectorMinWidth = 280;
+inline constexpr int kSectionSelectorMaxWidth = 360;
+// The selector's order as indexes of the creation-order section buttons.
+inline constexpr int kSelectorSectionOrder[] = {0, 1, 2, 3, 5, 4, 6, 7};
+
+// ---- Language pass -------------------------------------------------------------------
+inline constexpr char kVoiceDockName[] = "reportVoiceDock";
+inline constexpr char kPropKeepOriginal[] = "keepOriginalLanguage";
+
+// ---- Keyboard help ---------------------------------------------------------------------
+inline constexpr char kShortcutHelpTitle[] = "Report keyboard shortcuts";
+inline constexpr char kShortcutHelpText[] = "Read and navigate the consultation report";
+inline constexpr char kShortcutHelpDetails[] =
+    "Ctrl++ / Ctrl+-: larger / smaller report text\nCtrl+0: standard text (100%)\nAlt+1\u20138: jump to a report "
+    "section\nAlt+Left / Alt+Right: previous / next body system\nAlt+V: switch client / operator view\nHome / End: "
+    "top / bottom when the report has focus\nPage Up / Page Down: move through the report\nF11: switch full "
+    "screen\nEsc: leave full screen; press again to close\n\nText fields keep their normal editing keys. Reading "
+    "preferences apply to future reports; they do not change print sizing.";
+
+// ---- Intake-only wellness result -------------------------------------------------------
+inline constexpr char kIntakeFile[] = "last_patient_info.json";
+inline constexpr char kAssessmentsFile[] = "wellness_assessments.json";
+inline constexpr int kAssessmentsKept = 500;
+inline constexpr char kIntakeRecordType[] = "intake_wellness";
+inline constexpr char kIntakeWarningTag[] = "[Intake wellness]";
+inline constexpr char kIntakeRequiredTitle[] = "Client intake required";
+inline constexpr char kIntakeRequiredText[] = "Create or select a client before generating a wellness result.";
+inline constexpr char kIntakeUnavailableTitle[] = "Wellness result unavailable";
+inline constexpr char kIntakeNoRule[] =
+    "<p>No specific rule was triggered. Review missing intake fields and agree on one clear wellness goal.</p>";
+inline constexpr char kIntakeSection[] =
+    "<section><div class='index'>%1</div><div class='copy'><div class='meta'>%2 \u00b7 %3</div><h3>%4</h3><p>%5</p>"
+    "<ul>%6</ul></div></section>";
+inline constexpr char kIntakePage[] =
+    "\n<style>\n"
+    "body{font-family:'Segoe UI',Arial,sans-serif;color:#263b2d;font-size:11.5pt;line-height:1.45;background:#fff}\n"
+    "h2{color:#245a37;font-size:17pt;margin:12px 0 8px}h3{color:#2d6840;font-size:12pt;margin:1px 0 4px}\n"
+    ".scope{background:#edf6ed;border:1px solid #c8ddca;border-radius:8px;padding:10px;margin:4px 0 12px}\n"
+    "section{display:table;width:96%;border:1px solid #d5e3d7;border-radius:8px;padding:10px;margin:7px 0;"
+    "background:#fbfdfb}\n"
+    ".index{display:table-cell;width:30px;height:30px;background:#39794d;color:white;border-radius:15px;"
+    "text-align:center;vertical-align:middle;font-weight:700}\n"
+    ".copy{display:table-cell;padding-left:11px}.copy p{margin:3px 0}.copy ul{margin:5px 0 2px 18px}"
+    ".meta{font-size:8.5pt;color:#66806d;font-weight:700;letter-spacing:.5px}\n"
+    "</style>\n"
+    "<div class='scope'><b>What this result means</b><br>This organizes information supplied in the intake into "
+    "wellness conversation priorities. Philippine population statistics determine which prevention topics are "
+    "emphasized; they do not calculate this client's disease risk or provide a diagnosis.</div>\n"
+    "<h2>Priorities to discuss</h2>%1\n"
+    "<div class='scope'><b>Offline and traceable</b><br>The analysis used the local SQLite knowledge base. Blank "
+    "fields were not guessed.</div>\n";
+inline constexpr char kIntakeDialogName[] = "intakeWellnessResultDialog";
+inline constexpr char kIntakeDialogTitle[] = "Offline wellness consultation result";
+inline constexpr char kIntakeEyebrow[] = "OFFLINE \u00b7 PHILIPPINE WELLNESS CONTEXT";
+inline constexpr char kIntakeTitle[] = "Client intake wellness result";
+inline constexpr char kIntakeSubtitle[] = "%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness";
+inline constexpr char kIntakeOpenPdf[] = "Open 4-page PDF";
+inline constexpr int kIntakeDialogMargin = 70;
+inline constexpr int kIntakeDialogMaxWidth = 980;
+inline constexpr int kIntakeDialogMaxHeight = 760;
+inline constexpr int kIntakeDialogMinWidth = 720;
+inline constexpr int kIntakeDialogMinHeight = 520;
+
+// ---- Copy and Print / Export -------------------------------------------------------
+inline constexpr char kCopied[] = "Copied";
+inline constexpr char kCopyTip[] = "Copy the consultation summary to the clipboard";
+inline constexpr int kCopiedMs = 1400;
+inline constexpr char kKeyPersonalized[] = "personalized_consultation";
+inline constexpr char kKeySummaryText[] = "consultation_summary_text";
+inline constexpr char kKeyPreventionReview[] = "prevention_review";
+inline constexpr char kPreventionHeading[] = "\n\nPREVENTION / SCREENING\n";
+inline constexpr char kMenuPreviewA4[] = "Preview and print 4-page A4 summary";
+inline constexpr char kMenuSaveA4[] = "Save 4-page A4 summary as PDF";
+inline constexpr char kMenuPreview58[] = "Preview 58 mm summary";
+inline constexpr char kMenuCompleteReport[] = "Save wellness overview + all 47 topics as PDF";
+inline constexpr char kCompleteReportAction[] = "vornSaveCompleteReport";
+inline constexpr char kA4Unavailable[] = "A4 report unavailable";
+inline constexpr char kA4PreviewTitle[] = "A4 wellness consultation preview";
+inline constexpr int kA4PreviewWidth = 1100;
+inline constexpr int kA4PreviewHeight = 820;
+inline constexpr double kA4MarginMm = 14.0;
+inline constexpr char kA4SaveCaption[] = "Save A4 wellness consultation";
+inline constexpr char kA4SaveFilter[] = "PDF document (*.pdf)";
+inline constexpr char kA4FilePrefix[] = "/Wellness-Consultation-";
+inline constexpr char kA4DefaultClient[] = "Client";
+inline constexpr char kA4SavedTitle[] = "A4 report saved";
+inline constexpr char kA4SavedText[] = "The consultation report is ready.";
+inline constexpr char kOpenPdf[] = "Open";
+inline constexpr char kOpenFailedTitle[] = "PDF not opened";
+inline constexpr char kOpenFailedText[] = "No application opened the PDF. It is saved at:\n%1";
+inline constexpr char kCompleteSaveCaption[] = "Save complete scan report";
+inline constexpr char kCompleteFileName[] = "VORNEXA-complete-scan-report.pdf";
+inline constexpr char kCompleteSaveFilter[] = "PDF (*.pdf)";
+inline constexpr char kReportExportTitle[] = "Report export";
+inline constexpr char kPdfSuffix[] = ".pdf";
+inline constexpr char kFileNameForbidden[] = "\\/:*?\"<>|";
+inline constexpr char kCuePrintPreview[] = "print_preview";
+inline constexpr char kCueReportSaved[] = "report_saved";
+inline constexpr int kCompleteReportSection = 0;
+inline constexpr char kPrinterIcon[] = "assets/images/icons/printer.png";
+inline constexpr int kToolIconSize = 24;
+
 // ---- The window style sheet, nine parts joined in order -------------------------
 inline constexpr const char *kStyleSheetParts[] = {
     ":/results/styles/01-frame.qss",       ":/results/styles/02-header.qss",   ":/results/styles/03-navigation.qss",

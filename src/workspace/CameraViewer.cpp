@@ -17,6 +17,7 @@
 #include "report/ThermalSummaryDialog.h"
 #include "report/WorkstationReportHost.h"
 #include "results/ResultWorkspaceContext.h"
+#include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
@@ -234,6 +235,8 @@ void CameraViewer::connectSignals()
     connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
     connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
+    connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this,
+            [this] { showIntakeWellnessResult(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
     connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
     connect(m_clientCard->quickEditButton(), &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
@@ -389,6 +392,11 @@ void CameraViewer::showDetailedVornConsultationResult()
     context.viewer = this;
     context.reopen = [this] { showDetailedVornConsultationResult(); };
     ResultWorkspaceDialog::run(context);
+}
+
+void CameraViewer::showIntakeWellnessResult()
+{
+    IntakeWellnessResult(m_context.get()).showIntakeWellnessResult(this);
 }
 
 void CameraViewer::setAutomaticGuidance(bool on)

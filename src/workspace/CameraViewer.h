@@ -195,6 +195,7 @@ private:
     void requestScan();
     void openDetailedResult();
     void showDetailedVornConsultationResult();
+    void showIntakeWellnessResult();
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();

@@ -92,6 +92,7 @@ inline constexpr char DeviceModeMicroscope[] = "microscope";
 // ---- Assets (under the application folder) ------------------------------------------
 inline constexpr char LogoFallbackPath[] = "/assets/images/logo.png";
 inline constexpr char IconEdit[] = "assets/images/icons/edit.png";
+inline constexpr char IconReports[] = "assets/images/icons/reports.png";
 inline constexpr char IconPatient[] = "assets/images/icons/patient.png";
 inline constexpr char IconSpeaker[] = "assets/images/icons/speaker.png";
 inline constexpr char IconSettings[] = "assets/images/icons/settings.png";

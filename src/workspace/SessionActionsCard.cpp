@@ -84,6 +84,18 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     m_editClient->setToolTip(QStringLiteral("Review or update the active client's details"));
     row->addWidget(m_editClient);
 
+    // The intake-only result needs an active client, as Edit Client does.
+    m_wellnessResult = new QPushButton(QStringLiteral("Wellness Result"), this);
+    m_wellnessResult->setObjectName(QStringLiteral("intakeWellnessResultButton"));
+    m_wellnessResult->setIcon(loadScaledIcon(QLatin1String(C::IconReports), 24));
+    prepare(m_wellnessResult, QStringLiteral("ghost"));
+    m_wellnessResult->setMinimumWidth(112);
+    m_wellnessResult->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_wellnessResult->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_wellnessResult->setEnabled(false);
+    m_wellnessResult->setToolTip(QStringLiteral("Offline wellness consultation from the active client's intake"));
+    row->addWidget(m_wellnessResult);
+
     box->addLayout(row);
 }
 

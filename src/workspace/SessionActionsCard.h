@@ -19,6 +19,7 @@ public:
     QPushButton *prepareDeviceButton() const { return m_prepareDevice; }
     QPushButton *deviceActionButton() const { return m_deviceAction; }
     QPushButton *editClientButton() const { return m_editClient; }
+    QPushButton *wellnessResultButton() const { return m_wellnessResult; }
 
     // Shows the next step and its workflow state (the hint's look).
     void setNextStep(const QString &text, const QString &state);
@@ -35,4 +36,5 @@ private:
     QPushButton *m_prepareDevice = nullptr;
     QPushButton *m_deviceAction = nullptr;
     QPushButton *m_editClient = nullptr;
+    QPushButton *m_wellnessResult = nullptr;
 };

@@ -52,6 +52,8 @@ void WorkflowStatusView::updateWorkflowIndicators(bool importedReport)
 
     if (QPushButton *edit = actions->editClientButton())
         edit->setEnabled(hasClient);
+    if (QPushButton *wellness = actions->wellnessResultButton())
+        wellness->setEnabled(hasClient);
     if (auto *resultButton = m_views.window->findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
         resultButton->setEnabled(hasClient);
 

@@ -7,15 +7,21 @@
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceDialog.h"
+#include "results/SmoothReportScrollArea.h"
 
 #include <QApplication>
+#include <QActionGroup>
+#include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QShortcut>
@@ -78,6 +84,17 @@ private Q_SLOTS:
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
     void escapeLeavesFullScreenFirstAndThenCloses();
     void theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer();
+    void aCebuanoReportShowsTaHoItemsWithCebuanoSelectedAndTheNotice();
+    void choosingTheActiveLanguageNeitherWritesNorCloses();
+    void choosingAnotherLanguageStoresItEndsWith73AndReopensOnceInThatLanguage();
+    void theNavigationRowHoldsTheToolsInOrderAndTheSectionButtonsHidden();
+    void theSelectorFollowsTheSectionButtonsByIdentity();
+    void aSavedScaleChecksItsPresetAndIsAppliedOnTheNextTurn();
+    void textSizeStepsPastTheEndsReapplyTheEndPreset();
+    void clientViewClosesOpenDetailsAndOperatorViewShowsTheTogglesUnchecked();
+    void audioShowsTheDockWithItsTimerAndHidesItAgain();
+    void smoothScrollingStartsCheckedAndIsStored();
+    void progressFollowsTheScrollAndNextStopsOnTheLastSection();
 };
 
 void ResultWorkspaceDialogTest::aDemoRecordShowsItsBoxAndBuildsNoDialog()
@@ -335,6 +352,292 @@ void ResultWorkspaceDialogTest::theLanguageChangeCodeReopensTheWorkspaceThroughT
     QCOMPARE(reopened, 0);
     QTRY_COMPARE(reopened, 1);
     QVERIFY(!viewer.findChild<ResultWorkspaceDialog *>());
+}
+
+void ResultWorkspaceDialogTest::aCebuanoReportShowsTaHoItemsWithCebuanoSelectedAndTheNotice()
+{
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("report_language"), QStringLiteral("cb"));
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QComboBox *selector = dialog->languageSelector();
+    QCOMPARE(selector->objectName(), QStringLiteral("vornReportLanguage"));
+    QCOMPARE(selector->count(), 3);
+    for (int i = 0; i < selector->count(); ++i)
+        QVERIFY2(selector->itemText(i).startsWith(QStringLiteral("Taho: ")), qPrintable(selector->itemText(i)));
+    QCOMPARE(selector->currentData().toString(), QStringLiteral("cb"));
+    QVERIFY(!dialog->languageNotice()->isHidden());
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+
+    std::unique_ptr<ResultWorkspaceDialog> english =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QCOMPARE(english->languageSelector()->itemText(0), QStringLiteral("Report: English"));
+    QCOMPARE(english->languageSelector()->currentIndex(), 0);
+    QVERIFY(english->languageNotice()->isHidden());
+}
+
+void ResultWorkspaceDialogTest::choosingTheActiveLanguageNeitherWritesNorCloses()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    dialog->show();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QVERIFY(!dialog->saveReportLanguageChoice(QStringLiteral("en")));
+    QVERIFY(finished.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+                 .contains(QStringLiteral("report_language")));
+}
+
+void ResultWorkspaceDialogTest::choosingAnotherLanguageStoresItEndsWith73AndReopensOnceInThatLanguage()
+{
+    RecordingContext workstation;
+    QWidget viewer;
+    ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("empty")), &workstation);
+    context.viewer = &viewer;
+    QStringList reopenedPrefixes;
+    context.reopen = [&reopenedPrefixes, context]() mutable {
+        context.reopen = nullptr;
+        std::unique_ptr<ResultWorkspaceDialog> again = ResultWorkspaceDialog::build(context);
+        reopenedPrefixes << again->languageSelector()->currentText();
+    };
+    QTimer chooser;
+    chooser.setInterval(50);
+    connect(&chooser, &QTimer::timeout, this, [] {
+        auto *dialog = qobject_cast<ResultWorkspaceDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QComboBox *selector = dialog->languageSelector();
+        const int cebuano = selector->findData(QStringLiteral("cb"));
+        selector->setCurrentIndex(cebuano);
+        emit selector->activated(cebuano);
+    });
+    chooser.start();
+    QCOMPARE(ResultWorkspaceDialog::run(context), 73);
+    chooser.stop();
+    QCOMPARE(QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+                 .value(QStringLiteral("report_language"))
+                 .toString(),
+             QStringLiteral("cb"));
+    QTRY_COMPARE(reopenedPrefixes.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(reopenedPrefixes, QStringList(QStringLiteral("Taho: Cebuano")));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::theNavigationRowHoldsTheToolsInOrderAndTheSectionButtonsHidden()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QWidget *nav = dialog->findChild<QWidget *>(QStringLiteral("vornSectionNav"));
+    QVERIFY(nav && nav->layout());
+    QStringList order;
+    for (int i = 0; i < nav->layout()->count(); ++i)
+        order << nav->layout()->itemAt(i)->widget()->objectName();
+    QCOMPARE(order, QStringList({"vornSectionSelector", "vornVisualSummaryNav", "vornPresentationMode",
+                                 "vornTextSizeButton", "vornAudioPanelToggle", "vornCopySummary",
+                                 "vornPrintReports"}));
+    for (QPushButton *button : dialog->sectionButtons()) {
+        QVERIFY(button->isHidden());
+        QCOMPARE(button->parentWidget(), nav);
+    }
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("vornSectionNavLabel"))->isHidden());
+    QVERIFY(dialog->clientViewButton()->isChecked());
+    QCOMPARE(dialog->property("presentationMode").toString(), QStringLiteral("client"));
+    QCOMPARE(dialog->sectionSelector()->itemText(5), QStringLiteral("6. Client Profile"));
+    QCOMPARE(dialog->sectionSelector()->itemText(4), QStringLiteral("5. Lifestyle Plan"));
+}
+
+void ResultWorkspaceDialogTest::theSelectorFollowsTheSectionButtonsByIdentity()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QPushButton *profile = nullptr;
+    QPushButton *plan = nullptr;
+    for (QPushButton *button : dialog->sectionButtons()) {
+        if (button->text() == QLatin1String("Client Profile"))
+            profile = button;
+        if (button->text() == QLatin1String("Lifestyle Plan"))
+            plan = button;
+    }
+    QVERIFY(profile && plan);
+    QSignalSpy profileClicks(profile, &QPushButton::clicked);
+    emit dialog->sectionSelector()->activated(5);
+    QCOMPARE(profileClicks.size(), 1);
+    QVERIFY(profile->isChecked());
+    QCOMPARE(dialog->sectionSelector()->currentIndex(), 5);
+    plan->click();
+    QCOMPARE(dialog->sectionSelector()->currentIndex(), 4);
+}
+
+void ResultWorkspaceDialogTest::aSavedScaleChecksItsPresetAndIsAppliedOnTheNextTurn()
+{
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("result_text_scale"), 1.3);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->textSizeGroup()->checkedAction()->data().toDouble(), 1.24);
+    QCOMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 112%"));
+    QTRY_COMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 130%"));
+    QCOMPARE(dialog->presentation()->scale(), 1.3);
+
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("result_text_scale"), QStringLiteral("nan"));
+    std::unique_ptr<ResultWorkspaceDialog> broken =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QCOMPARE(broken->textSizeGroup()->checkedAction()->data().toDouble(), 1.12);
+    QTest::qWait(20);
+    QCOMPARE(broken->textSizeButton()->text(), QStringLiteral("Text \u00b7 112%"));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::textSizeStepsPastTheEndsReapplyTheEndPreset()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QActionGroup *group = dialog->textSizeGroup();
+    QSignalSpy triggered(group, &QActionGroup::triggered);
+    group->actions().last()->trigger();
+    QCOMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 200%"));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("result_text_scale"), 1.5);
+    stepCheckedAction(group, +1);
+    QCOMPARE(triggered.size(), 2);
+    QCOMPARE(group->checkedAction(), group->actions().last());
+    // Triggered again, so written again.
+    QCOMPARE(QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+                 .value(QStringLiteral("result_text_scale"))
+                 .toDouble(),
+             2.0);
+    group->actions().first()->trigger();
+    stepCheckedAction(group, -1);
+    QCOMPARE(group->checkedAction(), group->actions().first());
+    QCOMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 100%"));
+    group->actions().at(2)->trigger();
+    QCOMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 124%"));
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::clientViewClosesOpenDetailsAndOperatorViewShowsTheTogglesUnchecked()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->show();
+    QList<QPushButton *> toggles;
+    QList<QWidget *> panels;
+    for (int i = 0; i < 2; ++i) {
+        auto *toggle = new QPushButton(QStringLiteral("Show analysis details"), dialog->page());
+        toggle->setCheckable(true);
+        auto *panel = new QWidget(dialog->page());
+        connect(toggle, &QPushButton::toggled, panel, &QWidget::setVisible);
+        dialog->addDetailsToggle(toggle, panel);
+        toggles << toggle;
+        panels << panel;
+    }
+    dialog->setPresentationMode(false);
+    QCOMPARE(dialog->clientViewButton()->text(), QStringLiteral("Operator View"));
+    QVERIFY(!dialog->clientViewButton()->isChecked());
+    QVERIFY(dialog->acquisitionCard()->isVisible());
+    for (QPushButton *toggle : toggles) {
+        QVERIFY(toggle->isVisible());
+        toggle->setChecked(true);
+    }
+    for (QWidget *panel : panels)
+        QVERIFY(panel->isVisible());
+
+    dialog->clientViewButton()->click();
+    QCOMPARE(dialog->property("presentationMode").toString(), QStringLiteral("client"));
+    QCOMPARE(dialog->clientViewButton()->text(), QStringLiteral("Client View"));
+    QVERIFY(dialog->acquisitionCard()->isHidden());
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(!toggles.at(i)->isChecked());
+        QVERIFY(toggles.at(i)->isHidden());
+        QVERIFY(panels.at(i)->isHidden());
+    }
+
+    dialog->clientViewButton()->click();
+    QCOMPARE(dialog->property("presentationMode").toString(), QStringLiteral("operator"));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(toggles.at(i)->isVisible());
+        QVERIFY(!toggles.at(i)->isChecked());
+        QVERIFY(panels.at(i)->isHidden());
+    }
+}
+
+void ResultWorkspaceDialogTest::audioShowsTheDockWithItsTimerAndHidesItAgain()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    dialog->show();
+    dialog->audioButton()->setChecked(true);
+    QVERIFY(dialog->voiceDock()->isVisible());
+    QVERIFY(dialog->voiceDock()->uiTimer()->isActive());
+    QCOMPARE(dialog->voiceDock()->uiTimer()->interval(), 250);
+    dialog->audioButton()->setChecked(false);
+    QVERIFY(dialog->voiceDock()->isHidden());
+    QVERIFY(!dialog->voiceDock()->uiTimer()->isActive());
+}
+
+void ResultWorkspaceDialogTest::smoothScrollingStartsCheckedAndIsStored()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
+    QVERIFY(dialog);
+    QVERIFY(dialog->smoothScrollingAction()->isChecked());
+    dialog->smoothScrollingAction()->setChecked(false);
+    QCOMPARE(QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
+                 .value(QStringLiteral("smooth_scrolling"))
+                 .toBool(),
+             false);
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::progressFollowsTheScrollAndNextStopsOnTheLastSection()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->smoothScrollingAction()->setChecked(false);
+    dialog->resize(1280, 800);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    dialog->updateSectionProgress();
+    QCOMPARE(dialog->positionLabel()->text(), QStringLiteral("OVERVIEW  \u00b7  SECTION 1 OF 8"));
+    QVERIFY(!dialog->previousButton()->isEnabled());
+    QCOMPARE(dialog->progressBar()->value(), 0);
+
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(dialog->progressBar()->value(), 1000);
+    QVERIFY(dialog->previousButton()->isEnabled());
+    QVERIFY2(!dialog->positionLabel()->text().startsWith(QStringLiteral("OVERVIEW")),
+             qPrintable(dialog->positionLabel()->text()));
+
+    // Next from the start moves to the second section.
+    bar->setValue(0);
+    QTRY_COMPARE(dialog->progressBar()->value(), 0);
+    QSignalSpy driversClicks(dialog->sectionButtons().at(1), &QPushButton::clicked);
+    dialog->nextButton()->click();
+    QCOMPARE(driversClicks.size(), 1);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultWorkspaceDialogTest)

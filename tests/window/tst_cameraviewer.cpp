@@ -210,16 +210,16 @@ void TestCameraViewer::deviceActionPlacement_data()
     QTest::addColumn<bool>("shortcutClicks");
 
     QTest::newRow("vorn usb_live: hidden")
-        << "vorn" << "usb_live" << QStringList{"New Client", "Prepare Device", "Edit Client"}
+        << "vorn" << "usb_live" << QStringList{"New Client", "Prepare Device", "Edit Client", "Wellness Result"}
         << "Check VORN Device" << false;
     QTest::newRow("vorn serial: import")
-        << "vorn" << "serial" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client"}
+        << "vorn" << "serial" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client", "Wellness Result"}
         << "Import VORN Report" << true;
     QTest::newRow("vorn tcp: import")
-        << "vorn" << "tcp" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client"}
+        << "vorn" << "tcp" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client", "Wellness Result"}
         << "Import VORN Report" << true;
     QTest::newRow("other workflow: image review")
-        << "microscope" << "usb_live" << QStringList{"New Client", "Prepare Device", "AI Image Review", "Edit Client"}
+        << "microscope" << "usb_live" << QStringList{"New Client", "Prepare Device", "AI Image Review", "Edit Client", "Wellness Result"}
         << "AI Image Review" << true;
 }
 
@@ -257,6 +257,7 @@ void TestCameraViewer::deviceActionPlacement()
 
     // Edit Client starts disabled; New Client and Prepare Device are live.
     QVERIFY(!buttonWithText(card, QStringLiteral("Edit Client"))->isEnabled());
+    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("intakeWellnessResultButton"))->isEnabled());
     QVERIFY(buttonWithText(card, QStringLiteral("New Client"))->isEnabled());
 
     QSignalSpy clicks(device, &QPushButton::clicked);
@@ -522,6 +523,7 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QCOMPARE(labelText(window, "patientSummarySubtitle"), QStringLiteral("Consultation profile ready"));
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("patientQuickEditButton"))->isEnabled());
     QVERIFY(buttonWithText(&window, QStringLiteral("Edit Client"))->isEnabled());
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("intakeWellnessResultButton"))->isEnabled());
     QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  PREPARE DEVICE"));
     QCOMPARE(window.findChild<WorkflowStepper *>()->currentStep(), 1);
 
@@ -544,6 +546,7 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QCOMPARE(labelText(window, "vornClientContextLabel"), QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"));
     QCOMPARE(labelText(window, "vornGenderCardValue"), QStringLiteral("NOT SET"));
     QVERIFY(!buttonWithText(&window, QStringLiteral("Edit Client"))->isEnabled());
+    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("intakeWellnessResultButton"))->isEnabled());
 }
 
 void TestCameraViewer::emptyClientFieldsShowNotAvailable()

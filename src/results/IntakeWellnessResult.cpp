@@ -1,0 +1,200 @@
+#include "results/IntakeWellnessResult.h"
+
+#include "consultation/ConsultationReportPdf.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "storage/ClientList.h"
+#include "storage/MessagePresenter.h"
+#include "storage/ProtectedDataStore.h"
+#include "storage/WorkstationContext.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace K = vornexa::results;
+using B = ResultCardBuilders;
+
+namespace {
+
+QString escaped(const QJsonValue &value)
+{
+    return value.toString().toHtmlEscaped();
+}
+
+} // namespace
+
+QString intakePrioritiesHtml(const QJsonObject &document)
+{
+    QString html;
+    int counter = 1;
+    const QJsonArray priorities = document.value(QLatin1String("priorities")).toArray();
+    for (const QJsonValue &element : priorities) {
+        const QJsonObject topic = element.toObject();
+        QString actions;
+        for (const QJsonValue &action : topic.value(QLatin1String("actions")).toArray())
+            actions += QLatin1String("<li>") + escaped(action) + QLatin1String("</li>");
+        // One pass, so a "%1" inside a value stays as typed.
+        html += QString::fromUtf8(K::kIntakeSection)
+                    .arg(counter)
+                    .arg(escaped(topic.value(QLatin1String("topic"))),
+                         topic.value(QLatin1String("level")).toString().toUpper().toHtmlEscaped(),
+                         escaped(topic.value(QLatin1String("title"))), escaped(topic.value(QLatin1String("summary"))),
+                         actions);
+        ++counter;
+    }
+    if (html.isEmpty())
+        html = B::tr(K::kIntakeNoRule);
+    return html;
+}
+
+QString intakeResultPage(const QString &prioritiesHtml)
+{
+    QString page = QString::fromUtf8(K::kIntakePage);
+    page.replace(QLatin1String("%1"), prioritiesHtml);
+    return page;
+}
+
+QSize intakeResultDialogSize(const QRect *availableArea)
+{
+    QSize size(K::kIntakeDialogMaxWidth, K::kIntakeDialogMaxHeight);
+    if (availableArea) {
+        size = QSize(qMin(availableArea->width() - K::kIntakeDialogMargin, K::kIntakeDialogMaxWidth),
+                     qMin(availableArea->height() - K::kIntakeDialogMargin, K::kIntakeDialogMaxHeight));
+    }
+    return size.expandedTo(QSize(K::kIntakeDialogMinWidth, K::kIntakeDialogMinHeight));
+}
+
+QJsonArray prependWellnessAssessment(const QJsonArray &history, const QJsonObject &entry)
+{
+    QJsonArray result = history;
+    result.prepend(entry);
+    while (result.size() > K::kAssessmentsKept)
+        result.removeLast();
+    return result;
+}
+
+IntakeWellnessResult::IntakeWellnessResult(WorkstationContext *workstation)
+    : m_workstation(workstation)
+    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    , m_runDialog([](QDialog &dialog) { dialog.exec(); })
+{
+}
+
+QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
+{
+    const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kIntakeFile));
+    const QJsonObject intake = stored.isObject() ? stored.object() : QJsonObject();
+    const QString name = intake.value(QLatin1String(K::kKeyName)).toString();
+    if (name.trimmed().isEmpty()) {
+        if (m_workstation)
+            m_workstation->showMessage(MessagePresenter::Kind::Information, B::tr(K::kIntakeRequiredTitle),
+                                       B::tr(K::kIntakeRequiredText), parent);
+        return QString();
+    }
+    const ConsultationReportResult result =
+        createIntakeSessionPdf(intake, QString(), QLatin1String(K::kDefaultReportLanguage));
+    if (!result.ok) {
+        if (m_workstation)
+            m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr(K::kIntakeUnavailableTitle),
+                                       result.statusMessage, parent);
+        return QString();
+    }
+    const QString id = QFileInfo(result.pdfPath).completeBaseName();
+    appendReportLog(name, id, result.pdfPath);
+    saveClientReportRecord(intake, id, result.pdfPath, QLatin1String(K::kIntakeRecordType));
+    recordAssessment(intake, result.consultation, id, result.pdfPath);
+    showResultDialog(parent, intake, result.consultation, result.pdfPath);
+    return result.pdfPath;
+}
+
+void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document,
+                                            const QString &id, const QString &pdfPath)
+{
+    QString error;
+    const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kAssessmentsFile), &error);
+    if (!error.isEmpty()) {
+        // A history that cannot be read is kept as it is: replacing it would
+        // lose every entry once the backups rotate.
+        qWarning().noquote() << K::kIntakeWarningTag << error;
+        return;
+    }
+    const QJsonObject entry{
+        {QStringLiteral("assessment_id"), id},
+        {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+        {QStringLiteral("client"), intake},
+        {QStringLiteral("assessment"), document},
+        {QStringLiteral("report_path"), pdfPath}};
+    const QJsonArray history = prependWellnessAssessment(stored.isArray() ? stored.array() : QJsonArray(), entry);
+    if (!saveProtectedJson(QLatin1String(K::kAssessmentsFile), QJsonDocument(history), &error, true))
+        qWarning().noquote() << K::kIntakeWarningTag << error;
+}
+
+void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &intake,
+                                            const QJsonObject &document, const QString &pdfPath)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QLatin1String(K::kIntakeDialogName));
+    dialog.setWindowTitle(B::tr(K::kIntakeDialogTitle));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    dialog.resize(intakeResultDialogSize(screen ? &area : nullptr));
+    dialog.setMinimumSize(K::kIntakeDialogMinWidth, K::kIntakeDialogMinHeight);
+    dialog.setSizeGripEnabled(true);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(18, 15, 18, 15);
+    layout->setSpacing(8);
+    auto *eyebrow = new QLabel(B::tr(K::kIntakeEyebrow));
+    eyebrow->setProperty("role", QStringLiteral("eyebrow"));
+    layout->addWidget(eyebrow);
+    auto *title = new QLabel(B::tr(K::kIntakeTitle));
+    title->setProperty("role", QStringLiteral("title"));
+    layout->addWidget(title);
+    const QJsonValue completeness = document.value(QLatin1String("input_completeness"));
+    const double percent = completeness.toDouble();
+    const int whole = completeness.isDouble() && percent == static_cast<int>(percent) ? static_cast<int>(percent) : 0;
+    auto *subtitle = new QLabel(B::tr(K::kIntakeSubtitle)
+                                    .arg(intake.value(QLatin1String(K::kKeyName)).toString().toHtmlEscaped())
+                                    .arg(document.value(QLatin1String("priorities")).toArray().size())
+                                    .arg(whole));
+    // Rich text, so the escaped name shows as typed ("A & B", not "A &amp; B").
+    subtitle->setTextFormat(Qt::RichText);
+    subtitle->setObjectName(QStringLiteral("intakeWellnessSubtitle"));
+    subtitle->setProperty("role", QStringLiteral("subtitle"));
+    subtitle->setWordWrap(true);
+    layout->addWidget(subtitle);
+    auto *browser = new QTextBrowser;
+    browser->setObjectName(QStringLiteral("intakeWellnessPage"));
+    browser->setOpenExternalLinks(true);
+    browser->setHtml(intakeResultPage(intakePrioritiesHtml(document)));
+    layout->addWidget(browser, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QPushButton *open = buttons->addButton(B::tr(K::kIntakeOpenPdf), QDialogButtonBox::ActionRole);
+    open->setObjectName(QStringLiteral("intakeWellnessOpenPdf"));
+    open->setProperty("variant", QStringLiteral("success"));
+    open->setIcon(dialog.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(open, &QPushButton::clicked, &dialog, [this, &dialog, pdfPath] {
+        if (m_openUrl && m_openUrl(QUrl::fromLocalFile(pdfPath)))
+            return;
+        // Without a PDF viewer the operator still needs to know where it is.
+        if (m_workstation)
+            m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr(K::kOpenFailedTitle),
+                                       B::tr(K::kOpenFailedText).arg(QDir::toNativeSeparators(pdfPath)), &dialog);
+    });
+    layout->addWidget(buttons);
+    m_runDialog(dialog);
+}

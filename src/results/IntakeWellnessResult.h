@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QUrl;
+class QWidget;
+class WorkstationContext;
+
+// The priority topics of a consultation document as numbered HTML sections
+// (every value escaped in one pass), or the no-rule paragraph.
+QString intakePrioritiesHtml(const QJsonObject &document);
+// The result page around the topics.
+QString intakeResultPage(const QString &prioritiesHtml);
+// The dialog size on an available screen area (null: no screen), never below
+// 720 x 520.
+QSize intakeResultDialogSize(const QRect *availableArea);
+// The history with the entry in front, cut to the newest 500.
+QJsonArray prependWellnessAssessment(const QJsonArray &history, const QJsonObject &entry);
+
+// The intake-only wellness result: the four-page PDF of the active client's
+// intake, recorded in the report history, the client list and the
+// wellness-assessment history, then the priority topics in a modal dialog.
+class IntakeWellnessResult
+{
+public:
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    // Runs the dialog; a test closes it instead.
+    using DialogRunner = std::function<void(QDialog &dialog)>;
+
+    explicit IntakeWellnessResult(WorkstationContext *workstation);
+
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+    // The whole run; returns the committed PDF path, or empty when a box
+    // stopped it.
+    QString showIntakeWellnessResult(QWidget *parent);
+
+private:
+    void recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
+                          const QString &pdfPath);
+    void showResultDialog(QWidget *parent, const QJsonObject &intake, const QJsonObject &document,
+                          const QString &pdfPath);
+
+    WorkstationContext *m_workstation = nullptr;
+    UrlOpener m_openUrl;
+    DialogRunner m_runDialog;
+};

@@ -1,0 +1,218 @@
+#include "results/ResultPrintActions.h"
+
+#include "consultation/ConsultationPagePainter.h"
+#include "consultation/ConsultationReportPdf.h"
+#include "report/ReportHost.h"
+#include "report/ReportPrinting.h"
+#include "report/ThermalSummaryDialog.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "sections/PreventionReviewText.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+namespace K = vornexa::results;
+using B = ResultCardBuilders;
+
+QString cleanReportFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return QString::fromUtf8(K::kA4DefaultClient);
+    const QString forbidden = QString::fromUtf8(K::kFileNameForbidden);
+    QString cleaned = name;
+    for (QChar &c : cleaned) {
+        if (forbidden.contains(c))
+            c = QLatin1Char('-');
+    }
+    return cleaned;
+}
+
+QString consultationSummaryClipboardText(const QJsonObject &consultation)
+{
+    const QJsonObject personalized = consultation.value(QLatin1String(K::kKeyPersonalized)).toObject();
+    QString text = personalized.value(QLatin1String(K::kKeySummaryText)).toString();
+    const QString review =
+        formatPreventionReview(consultation.value(QLatin1String(K::kKeyPreventionReview)).toObject());
+    if (!review.isEmpty())
+        text += QString::fromUtf8(K::kPreventionHeading) + review;
+    return text;
+}
+
+namespace {
+
+QString documentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder;
+}
+
+bool askToOpen(QWidget *parent, const QString &)
+{
+    QMessageBox box(QMessageBox::Information, B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QMessageBox::Ok,
+                    parent);
+    QPushButton *open = box.addButton(B::tr(K::kOpenPdf), QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+} // namespace
+
+ResultPrintActions::ResultPrintActions(ReportHost &host, QWidget *dialog, RecordSource record,
+                                       QJsonObject consultation, QString language, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_dialog(dialog)
+    , m_record(std::move(record))
+    , m_consultation(std::move(consultation))
+    , m_language(std::move(language))
+    , m_openQuestion(askToOpen)
+    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{
+}
+
+void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButton)
+{
+    m_copyButton = copyButton;
+    if (copyButton) {
+        copyButton->setToolTip(B::tr(K::kCopyTip));
+        connect(copyButton, &QPushButton::clicked, this, &ResultPrintActions::copyConsultationSummary);
+    }
+    if (!printButton)
+        return;
+    QStyle *style = QApplication::style();
+    m_menu = new QMenu(printButton);
+    m_menu->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), B::tr(K::kMenuPreviewA4), this,
+                      &ResultPrintActions::previewA4Consultation);
+    m_menu->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), B::tr(K::kMenuSaveA4), this,
+                      [this] { saveA4ConsultationPdf(); });
+    m_menu->addSeparator();
+    m_menu->addAction(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize), B::tr(K::kMenuPreview58), this,
+                      &ResultPrintActions::showThermalSummary);
+    m_menu->addSeparator();
+    QAction *complete =
+        m_menu->addAction(B::tr(K::kMenuCompleteReport), this, [this] { exportCompleteScanReportPdf(); });
+    complete->setObjectName(QString::fromLatin1(K::kCompleteReportAction));
+    printButton->setMenu(m_menu);
+}
+
+void ResultPrintActions::copyConsultationSummary()
+{
+    if (m_copyButton && !m_copyButton->isEnabled())
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(consultationSummaryClipboardText(m_consultation));
+    if (!m_copyButton)
+        return;
+    QPushButton *button = m_copyButton;
+    button->setText(B::tr(K::kCopied));
+    button->setEnabled(false);
+    QTimer::singleShot(K::kCopiedMs, button, [button] {
+        button->setText(B::tr(K::kCopy));
+        button->setEnabled(true);
+    });
+}
+
+void ResultPrintActions::previewA4Consultation()
+{
+    const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
+    if (!result.ok) {
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
+                           QString(), m_dialog);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
+                           QPageLayout::Millimeter);
+    printer.setColorMode(QPrinter::Color);
+    m_host.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
+    QPrintPreviewDialog preview(&printer, m_dialog);
+    preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
+    preview.resize(K::kA4PreviewWidth, K::kA4PreviewHeight);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&result](QPrinter *target) { printTextDocumentPages(result, target); });
+    preview.exec();
+}
+
+QString ResultPrintActions::proposedA4Path() const
+{
+    const QJsonObject client = m_record().value(QLatin1String(K::kKeyClient)).toObject();
+    const QJsonValue name = client.value(QLatin1String(K::kKeyName));
+    const QString clientName = name.isString() ? name.toString() : QString::fromUtf8(K::kA4DefaultClient);
+    return documentsFolder() + QLatin1String(K::kA4FilePrefix) + cleanReportFileName(clientName)
+           + QLatin1Char('-') + m_language + QLatin1String(K::kPdfSuffix);
+}
+
+QString ResultPrintActions::proposedCompletePath()
+{
+    // The working directory of a desktop start may be the program folder.
+    return documentsFolder() + QLatin1Char('/') + QLatin1String(K::kCompleteFileName);
+}
+
+QString ResultPrintActions::saveA4ConsultationPdf()
+{
+    const QString chosen =
+        m_host.chooseSaveFileName(m_dialog, B::tr(K::kA4SaveCaption), proposedA4Path(), B::tr(K::kA4SaveFilter));
+    if (chosen.isEmpty())
+        return QString();
+    const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
+    if (!result.ok) {
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
+                           QString(), m_dialog);
+        return QString();
+    }
+    m_host.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
+    if (m_openQuestion && m_openQuestion(m_dialog, result.pdfPath))
+        openSavedPdf(result.pdfPath);
+    return result.pdfPath;
+}
+
+void ResultPrintActions::openSavedPdf(const QString &path)
+{
+    if (m_openUrl && m_openUrl(QUrl::fromLocalFile(path)))
+        return;
+    // Without a PDF viewer the operator still needs to know where it is.
+    m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kOpenFailedTitle),
+                       B::tr(K::kOpenFailedText).arg(QDir::toNativeSeparators(path)), QString(), m_dialog);
+}
+
+void ResultPrintActions::showThermalSummary()
+{
+    showThermalSummaryDialog(m_host, m_dialog, m_record(), m_language);
+}
+
+QString ResultPrintActions::exportCompleteScanReportPdf()
+{
+    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr(K::kCompleteSaveCaption),
+                                                     proposedCompletePath(), B::tr(K::kCompleteSaveFilter));
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = withPdfSuffix(chosen);
+    QString error;
+    if (!exportReportPdf(m_record(), path, &error, K::kCompleteReportSection)) {
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kReportExportTitle), error, QString(),
+                           m_dialog);
+        return QString();
+    }
+    return path;
+}

@@ -1,0 +1,242 @@
+// The intake-only wellness result with a temporary data root: the four-page
+// PDF, the three records it leaves, the history's limit, an unreadable
+// history kept byte for byte, the page's escaping and the dialog sizes.
+
+#include "PdfInspection.h"
+#include "RecordingContext.h"
+#include "ResultsFixtures.h"
+#include "TestSupport.h"
+
+#include "results/IntakeWellnessResult.h"
+#include "storage/ProtectedDataStore.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+using vornexa::test::RecordingContext;
+using vornexa::test::resultFixture;
+
+class IntakeWellnessResultTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void anIntakeGivesAFourPagePdfAndItsThreeRecords();
+    void noOrBlankIntakeAsksForAClientAndBuildsNothing_data();
+    void noOrBlankIntakeAsksForAClientAndBuildsNothing();
+    void theHistoryKeepsTheNewest500();
+    void anUnreadableHistoryStaysByteForByte();
+    void topicsShowMarkupAndPercentSignsAsTyped();
+    void dialogSizesFollowTheScreenWithAFloor_data();
+    void dialogSizesFollowTheScreenWithAFloor();
+
+private:
+    QJsonObject intake() const;
+    QString runOnce(QString *subtitle = nullptr, bool openFails = false, RecordingContext *context = nullptr);
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void IntakeWellnessResultTest::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    qputenv("HALCYRENTIX_DATA_ROOT", m_root->path().toUtf8());
+    QVERIFY(prepareProtectedStorage());
+}
+
+void IntakeWellnessResultTest::cleanup()
+{
+    qunsetenv("HALCYRENTIX_DATA_ROOT");
+    m_root.reset();
+}
+
+QJsonObject IntakeWellnessResultTest::intake() const
+{
+    return resultFixture(QStringLiteral("full")).value(QStringLiteral("client")).toObject();
+}
+
+QString IntakeWellnessResultTest::runOnce(QString *subtitle, bool openFails, RecordingContext *context)
+{
+    RecordingContext own;
+    RecordingContext *workstation = context ? context : &own;
+    IntakeWellnessResult result(workstation);
+    result.setUrlOpener([openFails](const QUrl &) { return !openFails; });
+    result.setDialogRunner([subtitle, openFails](QDialog &dialog) {
+        if (subtitle)
+            *subtitle = dialog.findChild<QLabel *>(QStringLiteral("intakeWellnessSubtitle"))->text();
+        if (openFails)
+            dialog.findChild<QPushButton *>(QStringLiteral("intakeWellnessOpenPdf"))->click();
+    });
+    return result.showIntakeWellnessResult(nullptr);
+}
+
+void IntakeWellnessResultTest::anIntakeGivesAFourPagePdfAndItsThreeRecords()
+{
+    QJsonObject client = intake();
+    client.insert(QStringLiteral("name"), QStringLiteral("Ana & Ben"));
+    QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(client)));
+    QString subtitle;
+    const QString pdf = runOnce(&subtitle);
+    QVERIFY(!pdf.isEmpty());
+    const QString id = QFileInfo(pdf).completeBaseName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                 .match(id)
+                 .hasMatch(),
+             qPrintable(id));
+    QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(m_root->path()).filePath(QStringLiteral("reports")));
+    QCOMPARE(vornexa::test::pdfPageCount(pdf), 4);
+    QVERIFY2(subtitle.startsWith(QStringLiteral("Ana &amp; Ben \u00b7 ")), qPrintable(subtitle));
+
+    const QJsonArray history = loadProtectedJson(QStringLiteral("wellness_assessments.json")).array();
+    QCOMPARE(history.size(), 1);
+    const QJsonObject entry = history.first().toObject();
+    QStringList keys = entry.keys();
+    QCOMPARE(keys, QStringList({"assessment", "assessment_id", "client", "created_at", "report_path"}));
+    QCOMPARE(entry.value(QStringLiteral("assessment_id")).toString(), id);
+    QCOMPARE(entry.value(QStringLiteral("report_path")).toString(), pdf);
+    QCOMPARE(entry.value(QStringLiteral("client")).toObject(), client);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"))
+                .match(entry.value(QStringLiteral("created_at")).toString())
+                .hasMatch());
+    QVERIFY(!entry.value(QStringLiteral("assessment")).toObject().isEmpty());
+
+    const QJsonArray log = loadProtectedJson(QStringLiteral("report_logs.json")).array();
+    QCOMPARE(log.size(), 1);
+    QVERIFY(QJsonDocument(log.first().toObject()).toJson().contains(id.toUtf8()));
+    const QJsonArray clients = loadProtectedJson(QStringLiteral("clients.json")).array();
+    QCOMPARE(clients.size(), 1);
+    QVERIFY(QJsonDocument(clients.first().toObject()).toJson().contains("intake_wellness"));
+
+    // A second run: a new id in front.
+    RecordingContext context;
+    const QString second = runOnce(nullptr, true, &context);
+    QVERIFY(second != pdf);
+    const QJsonArray twice = loadProtectedJson(QStringLiteral("wellness_assessments.json")).array();
+    QCOMPARE(twice.size(), 2);
+    QCOMPARE(twice.first().toObject().value(QStringLiteral("report_path")).toString(), second);
+    // Opening failed: the operator is told where the PDF is.
+    QCOMPARE(context.presenter.messages.size(), 1);
+    QVERIFY(context.presenter.messages.first().contains(second));
+}
+
+void IntakeWellnessResultTest::noOrBlankIntakeAsksForAClientAndBuildsNothing_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("no intake file") << QByteArray();
+    QTest::newRow("spaces only") << QByteArray(R"({"name":"   "})");
+    QTest::newRow("not an object") << QByteArray(R"(["Ana"])");
+    QTest::newRow("name not text") << QByteArray(R"({"name":42})");
+}
+
+void IntakeWellnessResultTest::noOrBlankIntakeAsksForAClientAndBuildsNothing()
+{
+    QFETCH(QByteArray, stored);
+    if (!stored.isEmpty())
+        QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument::fromJson(stored)));
+    RecordingContext context;
+    QVERIFY(runOnce(nullptr, false, &context).isEmpty());
+    QCOMPARE(context.presenter.messages.size(), 1);
+    QVERIFY(context.presenter.messages.first().startsWith(QStringLiteral("Client intake required|")));
+    QVERIFY(!QFile::exists(QDir(m_root->path()).filePath(QStringLiteral("wellness_assessments.json"))));
+    QVERIFY(QDir(QDir(m_root->path()).filePath(QStringLiteral("reports")))
+                .entryList(QDir::Files)
+                .isEmpty());
+}
+
+void IntakeWellnessResultTest::theHistoryKeepsTheNewest500()
+{
+    QJsonArray full;
+    for (int i = 0; i < 600; ++i)
+        full.append(QJsonObject{{QStringLiteral("assessment_id"), QString::number(i)}});
+    const QJsonObject entry{{QStringLiteral("assessment_id"), QStringLiteral("new")}};
+    QJsonArray cut = prependWellnessAssessment(full, entry);
+    QCOMPARE(cut.size(), 500);
+    QCOMPARE(cut.first().toObject(), entry);
+    QCOMPARE(cut.last().toObject().value(QStringLiteral("assessment_id")).toString(), QStringLiteral("498"));
+
+    QJsonArray five = QJsonArray();
+    for (int i = 0; i < 500; ++i)
+        five.append(i);
+    cut = prependWellnessAssessment(five, entry);
+    QCOMPARE(cut.size(), 500);
+    QCOMPARE(cut.at(1).toInt(), 0);
+    QCOMPARE(cut.last().toInt(), 498);
+
+    // Through a real run: a stored 500 stays 500 with the new one first.
+    QVERIFY(saveProtectedJson(QStringLiteral("wellness_assessments.json"), QJsonDocument(five)));
+    QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(intake())));
+    const QString pdf = runOnce();
+    const QJsonArray history = loadProtectedJson(QStringLiteral("wellness_assessments.json")).array();
+    QCOMPARE(history.size(), 500);
+    QCOMPARE(history.first().toObject().value(QStringLiteral("report_path")).toString(), pdf);
+    QCOMPARE(history.at(1).toInt(), 0);
+}
+
+void IntakeWellnessResultTest::anUnreadableHistoryStaysByteForByte()
+{
+    const QString path = QDir(m_root->path()).filePath(QStringLiteral("wellness_assessments.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray foreign = R"({"_format":"some-future-envelope-v9","payload":"AAAA"})";
+    file.write(foreign);
+    file.close();
+    QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(intake())));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Intake wellness\\] .+")));
+    QVERIFY(!runOnce().isEmpty());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), foreign);
+}
+
+void IntakeWellnessResultTest::topicsShowMarkupAndPercentSignsAsTyped()
+{
+    const QJsonObject document{
+        {QStringLiteral("priorities"),
+         QJsonArray{QJsonObject{{QStringLiteral("topic"), QStringLiteral("<b>Sleep</b>")},
+                                {QStringLiteral("level"), QStringLiteral("information")},
+                                {QStringLiteral("title"), QStringLiteral("100%1 & \"more\"")},
+                                {QStringLiteral("summary"), QStringLiteral("%2 stays")},
+                                {QStringLiteral("actions"), QJsonArray{QStringLiteral("<i>walk</i>"), 5}}},
+                    QStringLiteral("not an object")}}};
+    const QString html = intakePrioritiesHtml(document);
+    QVERIFY(html.contains(QStringLiteral("&lt;b&gt;Sleep&lt;/b&gt; \u00b7 INFORMATION")));
+    QVERIFY(html.contains(QStringLiteral("<h3>100%1 &amp; &quot;more&quot;</h3>")));
+    QVERIFY(html.contains(QStringLiteral("<p>%2 stays</p>")));
+    QVERIFY(html.contains(QStringLiteral("<ul><li>&lt;i&gt;walk&lt;/i&gt;</li><li></li></ul>")));
+    QVERIFY(html.contains(QStringLiteral("<div class='index'>2</div><div class='copy'><div class='meta'> \u00b7 </div>"
+                                         "<h3></h3><p></p><ul></ul>")));
+    QVERIFY(intakePrioritiesHtml(QJsonObject()).contains(QStringLiteral("No specific rule was triggered")));
+    const QString page = intakeResultPage(html);
+    QVERIFY(page.startsWith(QStringLiteral("\n<style>\n")));
+    QVERIFY(page.contains(QStringLiteral("<h2>Priorities to discuss</h2><section>")));
+}
+
+void IntakeWellnessResultTest::dialogSizesFollowTheScreenWithAFloor_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("screen");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1000 x 700") << QRect(0, 0, 1000, 700) << true << QSize(930, 630);
+    QTest::newRow("large screen") << QRect(0, 0, 1920, 1040) << true << QSize(980, 760);
+    QTest::newRow("small screen") << QRect(0, 0, 700, 500) << true << QSize(720, 520);
+    QTest::newRow("no screen") << QRect() << false << QSize(980, 760);
+}
+
+void IntakeWellnessResultTest::dialogSizesFollowTheScreenWithAFloor()
+{
+    QFETCH(QRect, area);
+    QFETCH(bool, screen);
+    QFETCH(QSize, size);
+    QCOMPARE(intakeResultDialogSize(screen ? &area : nullptr), size);
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(IntakeWellnessResultTest)
+#include "tst_intakewellnessresult.moc"

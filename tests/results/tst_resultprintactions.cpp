@@ -1,0 +1,365 @@
+// Copy and Print / Export of the result workspace on the fixture scan record:
+// the clipboard text, the file-name rules, and real PDFs read back with
+// poppler (page count, page size, text), with a host that answers the save
+// dialogs and records the boxes.
+
+#include "PdfInspection.h"
+#include "RecordingContext.h"
+#include "ReportTestDoubles.h"
+#include "ResultsFixtures.h"
+#include "TestSupport.h"
+
+#include "report/BodyReportModel.h"
+#include "results/ResultPrintActions.h"
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using vornexa::test::RecordingContext;
+using vornexa::test::resultFixture;
+using namespace vornexa::test;
+
+namespace {
+
+QJsonObject consultationOf(const QJsonObject &record)
+{
+    return record.value(QStringLiteral("wellness_consultation")).toObject();
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class ResultPrintActionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileNamesLoseTheCharactersAFileSystemRefuses_data();
+    void fileNamesLoseTheCharactersAFileSystemRefuses();
+    void pdfSuffixIsAppendedOnlyWhenMissingInAnyCase_data();
+    void pdfSuffixIsAppendedOnlyWhenMissingInAnyCase();
+    void copiedSummaryCarriesThePreventionReviewOnlyWhenThereIsOne();
+    void copyShowsCopiedForAMomentAndIgnoresASecondClick();
+    void printMenuHoldsTheEntriesInOrder();
+    void a4SaveWritesFourA4PagesAndOffersToOpenThem();
+    void a4SaveThatCannotOpenThePdfTellsWhereItIs();
+    void a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns();
+    void a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage();
+    void recordWithoutSessionGivesA4UnavailableForPreviewAndSave();
+    void completeReportHoldsTheOverviewAndAll47Topics();
+    void completeReportProposedInTheDocumentsFolder();
+    void completeReportFailureKeepsTheOldFileAndWarns();
+    void cancelledSaveDialogsDoNothing();
+};
+
+void ResultPrintActionsTest::fileNamesLoseTheCharactersAFileSystemRefuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("slashes and colon") << "Ana/Maria\\Cruz: Jr" << "Ana-Maria-Cruz- Jr";
+    QTest::newRow("every refused character") << "a*b?c\"d<e>f|g" << "a-b-c-d-e-f-g";
+    QTest::newRow("plain name kept") << "José Rizal" << "José Rizal";
+    QTest::newRow("empty is Client") << "" << "Client";
+}
+
+void ResultPrintActionsTest::fileNamesLoseTheCharactersAFileSystemRefuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cleaned);
+    QCOMPARE(cleanReportFileName(name), cleaned);
+}
+
+void ResultPrintActionsTest::pdfSuffixIsAppendedOnlyWhenMissingInAnyCase_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no extension") << "/tmp/report" << "/tmp/report.pdf";
+    QTest::newRow("upper case") << "/tmp/report.PDF" << "/tmp/report.PDF";
+    QTest::newRow("mixed case") << "/tmp/report.Pdf" << "/tmp/report.Pdf";
+    QTest::newRow("other extension") << "/tmp/report.txt" << "/tmp/report.txt.pdf";
+    QTest::newRow("pdf inside the name") << "/tmp/pdf.report" << "/tmp/pdf.report.pdf";
+}
+
+void ResultPrintActionsTest::pdfSuffixIsAppendedOnlyWhenMissingInAnyCase()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, result);
+    QCOMPARE(withPdfSuffix(path), result);
+}
+
+void ResultPrintActionsTest::copiedSummaryCarriesThePreventionReviewOnlyWhenThereIsOne()
+{
+    QJsonObject consultation = consultationOf(resultFixture(QStringLiteral("full")));
+    const QString summary = consultation.value(QStringLiteral("personalized_consultation"))
+                                .toObject()
+                                .value(QStringLiteral("consultation_summary_text"))
+                                .toString();
+    QVERIFY(!summary.isEmpty());
+    const QString withReview = consultationSummaryClipboardText(consultation);
+    QVERIFY(withReview.startsWith(summary + QStringLiteral("\n\nPREVENTION / SCREENING\n")));
+    QVERIFY(withReview.size() > summary.size() + 30);
+
+    consultation.remove(QStringLiteral("prevention_review"));
+    QCOMPARE(consultationSummaryClipboardText(consultation), summary);
+    consultation.insert(QStringLiteral("prevention_review"), QJsonObject());
+    QCOMPARE(consultationSummaryClipboardText(consultation), summary);
+}
+
+void ResultPrintActionsTest::copyShowsCopiedForAMomentAndIgnoresASecondClick()
+{
+    RecordingHost host;
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    QWidget dialog;
+    QPushButton copy(QStringLiteral("Copy"));
+    QPushButton print(QStringLiteral("Print / Export"));
+    ResultPrintActions actions(host, &dialog, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    actions.attach(&copy, &print);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    copy.click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), consultationSummaryClipboardText(consultationOf(record)));
+    QCOMPARE(copy.text(), QStringLiteral("Copied"));
+    QVERIFY(!copy.isEnabled());
+
+    // A second click while disabled reaches nothing, even called directly.
+    QGuiApplication::clipboard()->setText(QStringLiteral("changed meanwhile"));
+    copy.click();
+    actions.copyConsultationSummary();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("changed meanwhile"));
+
+    QTest::qWait(1000);
+    QVERIFY(!copy.isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(copy.isEnabled(), 1500);
+    QCOMPARE(copy.text(), QStringLiteral("Copy"));
+}
+
+void ResultPrintActionsTest::printMenuHoldsTheEntriesInOrder()
+{
+    RecordingContext workstation;
+    ResultWorkspaceContext context;
+    context.record = resultFixture(QStringLiteral("full"));
+    context.completed = true;
+    context.workstation = &workstation;
+    context.preferencesOrganisation = QStringLiteral("Test Clinic");
+    auto dialog = ResultWorkspaceDialog::build(context);
+    QVERIFY(dialog);
+    auto *print = dialog->findChild<QPushButton *>(QStringLiteral("vornPrintReports"));
+    QVERIFY(print);
+    QVERIFY(print->menu());
+    QStringList entries;
+    for (QAction *action : print->menu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("--") : action->text());
+    QCOMPARE(entries, QStringList({QStringLiteral("Preview and print 4-page A4 summary"),
+                                   QStringLiteral("Save 4-page A4 summary as PDF"), QStringLiteral("--"),
+                                   QStringLiteral("Preview 58 mm summary"), QStringLiteral("--"),
+                                   QStringLiteral("Save wellness overview + all 47 topics as PDF")}));
+    QVERIFY(print->menu()->findChild<QAction *>(QStringLiteral("vornSaveCompleteReport")));
+    auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("vornCopySummary"));
+    QVERIFY(copy);
+    QCOMPARE(copy->toolTip(), QStringLiteral("Copy the consultation summary to the clipboard"));
+}
+
+void ResultPrintActionsTest::a4SaveWritesFourA4PagesAndOffersToOpenThem()
+{
+    QTemporaryDir folder;
+    RecordingHost host;
+    host.saveAnswer = folder.filePath(QStringLiteral("summary"));
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    QStringList asked;
+    QList<QUrl> opened;
+    actions.setOpenQuestion([&asked](QWidget *, const QString &path) {
+        asked << path;
+        return true;
+    });
+    actions.setUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+
+    const QString path = actions.saveA4ConsultationPdf();
+    QCOMPARE(path, folder.filePath(QStringLiteral("summary.pdf")));
+    QCOMPARE(pdfPageCount(path), 4);
+    for (int page = 1; page <= 4; ++page)
+        QCOMPARE(pdfPageSize(path, page), QStringLiteral("595x842"));
+    QCOMPARE(host.saveTitles, QStringList(QStringLiteral("Save A4 wellness consultation")));
+    QCOMPARE(host.cues, QStringList(QStringLiteral("report_saved")));
+    QCOMPARE(asked, QStringList(path));
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
+    QVERIFY(host.messages.isEmpty());
+}
+
+void ResultPrintActionsTest::a4SaveThatCannotOpenThePdfTellsWhereItIs()
+{
+    QTemporaryDir folder;
+    RecordingHost host;
+    host.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    actions.setOpenQuestion([](QWidget *, const QString &) { return true; });
+    actions.setUrlOpener([](const QUrl &) { return false; });
+
+    const QString path = actions.saveA4ConsultationPdf();
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages.first().kind, ReportHost::MessageKind::Warning);
+    QVERIFY2(host.messages.first().text.contains(path), qPrintable(host.messages.first().text));
+}
+
+void ResultPrintActionsTest::a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("old.pdf"));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the operator's earlier report\n");
+    }
+    const QByteArray before = digest(target);
+    // A folder that cannot be made (a file stands where it would be), which
+    // holds even for a test run as root.
+    RecordingHost host;
+    host.saveAnswer = target + QStringLiteral("/inner.pdf");
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    bool asked = false;
+    actions.setOpenQuestion([&asked](QWidget *, const QString &) { return asked = true; });
+
+    QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
+    QCOMPARE(digest(target), before);
+    QVERIFY(!asked);
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages.first().title, QStringLiteral("A4 report unavailable"));
+    QVERIFY(!host.messages.first().text.isEmpty());
+    QVERIFY(host.cues.isEmpty());
+}
+
+void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage()
+{
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    client.insert(QStringLiteral("name"), QStringLiteral("Ana/Cruz: Jr"));
+    record.insert(QStringLiteral("client"), client);
+    RecordingHost host;
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("tl"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(actions.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Ana-Cruz- Jr-tl.pdf"));
+
+    client.remove(QStringLiteral("name"));
+    record.insert(QStringLiteral("client"), client);
+    ResultPrintActions unnamed(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    QCOMPARE(unnamed.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Client-en.pdf"));
+}
+
+void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAndSave()
+{
+    QTemporaryDir folder;
+    RecordingHost host;
+    host.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
+    const QJsonObject record{{QStringLiteral("schema"), QStringLiteral("not a session")}};
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
+    actions.previewA4Consultation(); // a preview dialog would block the test here
+    QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
+    QCOMPARE(host.messages.size(), 2);
+    for (const RecordingHost::Message &message : qAsConst(host.messages)) {
+        QCOMPARE(message.kind, ReportHost::MessageKind::Warning);
+        QCOMPARE(message.title, QStringLiteral("A4 report unavailable"));
+    }
+    QVERIFY(host.cues.isEmpty());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("summary.pdf"))));
+}
+
+void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47Topics()
+{
+    QTemporaryDir folder;
+    RecordingHost host;
+    host.saveAnswer = folder.filePath(QStringLiteral("complete.PDF"));
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("tl"));
+    const QString path = actions.exportCompleteScanReportPdf();
+    QCOMPARE(path, host.saveAnswer);
+    QVERIFY2(host.messages.isEmpty(), host.messages.isEmpty() ? "" : qPrintable(host.messages.first().text));
+    QCOMPARE(host.saveTitles, QStringList(QStringLiteral("Save complete scan report")));
+    const int pages = pdfPageCount(path);
+    QVERIFY2(pages > 47, qPrintable(QString::number(pages)));
+    QCOMPARE(pdfPageSize(path, 1), QStringLiteral("595x842"));
+    const QString text = pdfText(path).simplified();
+    QVERIFY(text.contains(QStringLiteral("1 / %1").arg(pages)));
+    QVERIFY(text.contains(QStringLiteral("%1 / %1").arg(pages)));
+    // The complete report is English whatever the workspace language.
+    QVERIFY(text.contains(QStringLiteral("VORNEXA"), Qt::CaseInsensitive));
+    for (int topic = 1; topic <= 47; ++topic)
+        QVERIFY2(text.contains(formatCategoryTitle(topic).simplified()), qPrintable(formatCategoryTitle(topic)));
+}
+
+void ResultPrintActionsTest::completeReportProposedInTheDocumentsFolder()
+{
+    QCOMPARE(ResultPrintActions::proposedCompletePath(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                 + QStringLiteral("/VORNEXA-complete-scan-report.pdf"));
+}
+
+void ResultPrintActionsTest::completeReportFailureKeepsTheOldFileAndWarns()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("complete.pdf"));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 kept\n");
+    }
+    const QByteArray before = digest(target);
+    // A folder that cannot be made (a file stands where it would be), which
+    // holds even for a test run as root.
+    RecordingHost host;
+    host.saveAnswer = target + QStringLiteral("/inner.pdf");
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    QVERIFY(actions.exportCompleteScanReportPdf().isEmpty());
+    QCOMPARE(digest(target), before);
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages.first().title, QStringLiteral("Report export"));
+    QVERIFY(!host.messages.first().text.isEmpty());
+}
+
+void ResultPrintActionsTest::cancelledSaveDialogsDoNothing()
+{
+    RecordingHost host; // answers every save dialog with a cancel
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
+                               QStringLiteral("en"));
+    QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
+    QVERIFY(actions.exportCompleteScanReportPdf().isEmpty());
+    QCOMPARE(host.saveTitles.size(), 2);
+    QVERIFY(host.messages.isEmpty());
+    QVERIFY(host.cues.isEmpty());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(ResultPrintActionsTest)
+#include "tst_resultprintactions.moc"
