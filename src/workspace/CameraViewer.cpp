@@ -3,7 +3,6 @@
 #include "charts/SquareScannerFrame.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
-#include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
@@ -11,7 +10,6 @@
 #include "liveblood/LiveBloodController.h"
 #include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
-#include "report/CompletedUsbScan.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
@@ -44,6 +42,7 @@
 #include "workspace/WorkflowStatusView.h"
 #include "workspace/WorkspaceColumn.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/WorkspaceFlows.h"
 #include "workspace/WorkspaceLogging.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
@@ -247,15 +246,7 @@ void CameraViewer::connectSignals()
 
 void CameraViewer::startTimersAndCues()
 {
-    // The guide checks every clip of its pack and opens the media player, a
-    // few hundred milliseconds of work: it is set up for the welcome cue, or
-    // earlier when a narration control is used, never before the window is
-    // on screen. Until then the narration card shows the stored state.
-    QTimer::singleShot(C::WelcomeCueDelayMs, this, [this] {
-        ensureNarrationGuide();
-        playGuidanceCue(QStringLiteral("app_ready"));
-    });
-    m_clockStrip->start();
+    WorkspaceFlows::startTimersAndCues(*this);
 }
 
 void CameraViewer::confirmExit()
@@ -267,43 +258,12 @@ void CameraViewer::confirmExit()
 
 void CameraViewer::onWorkflowStepActivated(int step)
 {
-    switch (step) {
-    case 0:
-        if (m_activeClient.name.trimmed().isEmpty())
-            m_newClientButton->click();
-        else if (m_editClientButton->isEnabled())
-            m_editClientButton->click();
-        break;
-    case 1:
-        m_prepareDeviceButton->click();
-        break;
-    case 2:
-        refreshClientContext();
-        if (m_startScanButton->isEnabled())
-            m_startScanButton->click();
-        else
-            m_startScanButton->setFocus();
-        break;
-    case 3:
-        if (m_showResultButton->isEnabled())
-            m_showResultButton->click();
-        else
-            m_showResultButton->setFocus();
-        break;
-    default:
-        break;
-    }
+    WorkspaceFlows::onWorkflowStepActivated(*this, step);
 }
 
 void CameraViewer::startNewClientFlow()
 {
-    m_newClientButton->setEnabled(false);
-    if (showConsentChecklist()) {
-        openClientRecordDialog(false);
-        if (!m_activeClient.name.isEmpty())
-            m_editClientButton->setEnabled(true);
-    }
-    m_newClientButton->setEnabled(true);
+    WorkspaceFlows::startNewClientFlow(*this);
 }
 
 void CameraViewer::editActiveClient()
@@ -368,15 +328,7 @@ void CameraViewer::setMessagePresenter(MessagePresenter *presenter)
 
 void CameraViewer::openDetailedResult()
 {
-    const QJsonObject result = m_session->currentResult();
-    const bool demo = result.value(QStringLiteral("demo")).toBool();
-    if (!demo && !(m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
-        showInformation(QStringLiteral("USB scan required"),
-                                 QStringLiteral("Complete a live 60-second USB scan with packet activity before "
-                                                "opening the patient report."));
-        return;
-    }
-    showDetailedVornConsultationResult();
+    WorkspaceFlows::openDetailedResult(*this);
 }
 
 void CameraViewer::showDetailedVornConsultationResult()
@@ -416,21 +368,7 @@ void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 
 void CameraViewer::openDeviceSetup()
 {
-    DeviceSetupDialog::showWellnessDeviceDialog(m_deviceConnection, m_context.get(), this, [this](DeviceSetupDialog &dialog) {
-        dialog.startLiveStateFrom(m_session->programmedState());
-        connect(&dialog, &DeviceSetupDialog::demoModeChosen, m_sessionController,
-                &ScanSessionController::applyDemoMode);
-        connect(&dialog, &DeviceSetupDialog::setupSaved, m_sessionController,
-                &ScanSessionController::applySavedSetup);
-        connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, this, [this] { applyWorkspaceMode(); });
-        connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, this, [this] {
-            if (m_mainStatusLabel)
-                m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
-            refreshClientContext();
-        });
-    });
-    syncSessionInputs();
-    updateWorkflowStatus();
+    WorkspaceFlows::openDeviceSetup(*this);
 }
 
 void CameraViewer::checkConfiguredDevice()
@@ -450,28 +388,7 @@ void CameraViewer::applyDeviceOutcome(const DeviceLinkController::Outcome &outco
 
 void CameraViewer::startVornSession()
 {
-    if (m_session->demoMode()) {
-        m_cameraCard->showScanner();
-        refreshClientContext();
-        return;
-    }
-    const DeviceLinkController::Outcome outcome = m_deviceLink->prepareSession(!m_activeClient.name.trimmed().isEmpty());
-    using Step = DeviceLinkController::Outcome::Step;
-    if (outcome.step == Step::NeedsClient || outcome.step == Step::NeedsSetup) {
-        showInformation(outcome.title, outcome.text);
-        return;
-    }
-    if (outcome.step == Step::OpenFailed) {
-        m_session->setDeviceConnected(false);
-        showWarning(outcome.title, outcome.text);
-        updateWorkflowStatus();
-        return;
-    }
-    m_session->setDeviceConnected(outcome.connected);
-    updateWorkflowStatus();
-    m_cameraCard->showScanner();
-    m_session->clearStopReason();
-    refreshClientContext();
+    WorkspaceFlows::startVornSession(*this);
 }
 
 void CameraViewer::importVornReport()
@@ -537,29 +454,7 @@ void CameraViewer::playGuidanceCue(const QString &cue)
 
 void CameraViewer::connectScanSession()
 {
-    ScanSession *session = m_session;
-    connect(session, &ScanSession::activityLogged, this,
-            [this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
-    connect(session, &ScanSession::informationRequested, this,
-            [this](const QString &title, const QString &text) { showInformation(title, text); });
-    m_scannerWorkspace->bindSession(session);
-    connect(session, &ScanSession::deviceStatusTextChanged, this,
-            [this](const QString &text) { setDeviceStatusText(text); });
-    connect(session, &ScanSession::soundPlayRequested, this,
-            [this](ScanSession::Sound sound) { playScanSound(sound); });
-    connect(session, &ScanSession::soundStopRequested, this,
-            [this](ScanSession::Sound sound) { stopScanSound(sound); });
-    connect(session, &ScanSession::allSoundsStopRequested, this, [this] { stopScanSounds(); });
-    connect(session, &ScanSession::clientContextRefreshRequested, this, [this] { refreshClientContext(); });
-    connect(session, &ScanSession::workflowStatusRefreshRequested, this, [this] { updateWorkflowStatus(); });
-    connect(session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
-    connect(session, &ScanSession::guidanceCueRequested, this, [this](const QString &cue) { playGuidanceCue(cue); });
-    connect(session, &ScanSession::packetAccepted, this, [this](bool duringScan) {
-        if (m_activityChart)
-            m_activityChart->notePacket();
-        if (duringScan && m_scannerChart && m_scannerChart->isScanning())
-            m_scannerChart->triggerPulse();
-    });
+    WorkspaceFlows::connectScanSession(*this);
 }
 
 void CameraViewer::syncSessionInputs()
@@ -619,31 +514,7 @@ void CameraViewer::onDevicePacketState(const QByteArray &packet)
 
 void CameraViewer::applyWorkspaceMode()
 {
-    const WorkstationSettings &settings = workstationSettings();
-    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
-    if (QLabel *subtitle = findChild<QLabel *>(QStringLiteral("workspaceSubtitle"))) {
-        subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
-                               : QStringLiteral("Client context · Wellness education and reporting"));
-    }
-    placeDeviceActionButton();
-    if (!vorn) {
-        m_cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::DeviceModeMicroscope));
-        showDoctorPlaceholder();
-        updateWorkflowStatus();
-        return;
-    }
-    // The camera never runs in the sensor workspace.
-    m_camera->stopForDeviceMode();
-
-    const QString endpoint = settings.configuredDeviceEndpoint;
-    m_deviceLink->openConfiguredWhenDown();
-
-    m_cameraCard->showScanner();
-    m_cameraViewLabel->showReportWorkspaceNotice();
-    setDeviceStatusText(endpoint.isEmpty() ? QStringLiteral("VORN USB sensor is not configured")
-                                           : QStringLiteral("VORN sensor configured · select Check VORN Device"));
-    refreshClientContext();
-    updateWorkflowStatus();
+    WorkspaceFlows::applyWorkspaceMode(*this);
 }
 
 bool CameraViewer::isReadyToScan() const

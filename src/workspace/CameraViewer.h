@@ -54,6 +54,7 @@ class WorkflowStatusView;
 class WorkflowStepper;
 class WorkspaceColumn;
 class WorkspaceContext;
+class WorkspaceFlows;
 class WorkstationContext;
 
 // The workstation's one main window: the brand bar, the session actions, the
@@ -62,7 +63,8 @@ class WorkstationContext;
 // note) on the right. A shell: the cards show, the controllers decide
 // (ScanSessionController, ScannerStatus, DeviceLinkController,
 // GuidanceController, CameraController, LiveBloodController), and the
-// members other work calls by name forward to them in a line or a few.
+// members other work calls by name forward to them (the multi-step flows to
+// WorkspaceFlows) in a line.
 class CameraViewer : public QWidget
 {
     Q_OBJECT
@@ -164,6 +166,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    friend class WorkspaceFlows;
+
     // ---- Construction ------------------------------------------------------------------
     QWidget *buildLeftColumn();
     QWidget *buildCameraCard();
