@@ -284,8 +284,10 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
         rig.session()->onScanTick();
     }
     QVERIFY(rig.session()->scanActive());
-    // The window's own start-up work (the narration guide reads its pack
-    // 1200 ms after construction) is over by now.
+    // The window's own start-up work is done before the measurement: the
+    // narration guide reads its whole pack when it is made (1200 ms after
+    // construction, longer on a loaded machine), so it is made here.
+    rig.window->ensureNarrationGuide();
     QTest::qWait(1500);
 
     // A 10 ms timer on the window's thread, from the completing tick until
