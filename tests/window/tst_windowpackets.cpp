@@ -286,9 +286,9 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     QVERIFY(rig.session()->scanActive());
     // The window's own start-up work is done before the measurement: the
     // narration guide reads its whole pack when it is made (1200 ms after
-    // construction, longer on a loaded machine), so it is made here.
-    rig.window->ensureNarrationGuide();
-    QTest::qWait(1500);
+    // construction, longer on a loaded machine).
+    QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
+    QTest::qWait(300);
 
     // A 10 ms timer on the window's thread, from the completing tick until
     // the record is stored.
