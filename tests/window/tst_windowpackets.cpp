@@ -100,11 +100,7 @@ struct LiveRig
         return session()->scanActive();
     }
 
-    void send(const QByteArray &packet)
-    {
-
-        peer.writeDatagram(packet, QHostAddress::LocalHost, port);
-    }
+    void send(const QByteArray &packet) { peer.writeDatagram(packet, QHostAddress::LocalHost, port); }
     ScanSession *session() const { return window->scanSession(); }
 
     quint16 port = 0;
@@ -265,7 +261,6 @@ void TestWindowPackets::programmedOffStopsTheScan()
     QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
 }
 
-
 void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
 {
     const QString history = QString::fromLatin1(ScanConstants::kHistoryFile);
@@ -287,7 +282,8 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     // The window's own start-up work is done before the measurement: the
     // narration guide reads its whole pack when it is made (1200 ms after
     // construction, longer on a loaded machine).
-    QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
+    // Without a pack the guide may never come; the wait then simply ends.
+    (void)QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
     QTest::qWait(300);
 
     // A 10 ms timer on the window's thread, from the completing tick until
@@ -319,7 +315,8 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     QCOMPARE(finished.first().first().toBool(), true);
     // The gate opens the result workspace once the record is stored.
     QTRY_COMPARE(answerer.seen.size(), 1);
-    QVERIFY2(answerer.seen.first().endsWith(QStringLiteral(": VORNEXA \u00b7 Scan report")), qPrintable(answerer.seen.first()));
+    QVERIFY2(answerer.seen.first().endsWith(QStringLiteral(": VORNEXA \u00b7 Scan report")),
+             qPrintable(answerer.seen.first()));
     const QJsonArray stored = loadProtectedJson(history).array();
     QCOMPARE(stored.size(), ScanConstants::kHistoryLimit);
     QCOMPARE(stored.first().toObject(), rig.session()->currentResult());
