@@ -70,7 +70,8 @@ double cpuSeconds(const QString &pid)
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
-struct Spread {
+struct Spread
+{
     double min = 0, median = 0, max = 0, mean = 0;
 };
 
@@ -93,7 +94,8 @@ Spread spreadOf(QVector<double> values)
 
 // Percent of one core in each whole second of the stretch, and the average
 // over all of it.
-struct Stretch {
+struct Stretch
+{
     QVector<double> perSecond;
     double average = 0;
 };

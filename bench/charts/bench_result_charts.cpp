@@ -43,7 +43,8 @@ namespace {
 class BareWidget : public QWidget
 {
 public:
-    BareWidget(int rows, QSize size) : m_rows(std::max(rows, 1))
+    BareWidget(int rows, QSize size)
+        : m_rows(std::max(rows, 1))
     {
         resize(size);
         setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -64,7 +65,8 @@ private:
     int m_rows = 1;
 };
 
-struct Stats {
+struct Stats
+{
     double min = 0;
     double median = 0;
     double max = 0;
@@ -76,11 +78,11 @@ Stats stats(QVector<double> values)
     const int n = values.size();
     if (n == 0)
         return {};
-    return {values.first(), n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0,
-            values.last()};
+    return {values.first(), n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0, values.last()};
 }
 
-struct Timing {
+struct Timing
+{
     Stats bare;
     Stats ours;
     double ratio() const { return bare.median > 0 ? ours.median / bare.median : 0.0; }
@@ -147,9 +149,13 @@ int main(int argc, char **argv)
 
     const QJsonArray systems = document.value(QStringLiteral("body_systems")).toArray();
     const QJsonObject bmi = document.value(QStringLiteral("bmi_profile")).toObject();
-    const int coverage = document.value(QStringLiteral("consultation_brief")).toObject().value(QStringLiteral("coverage_percent")).toInt();
+    const int coverage = document.value(QStringLiteral("consultation_brief"))
+                             .toObject()
+                             .value(QStringLiteral("coverage_percent"))
+                             .toInt();
 
-    struct Case {
+    struct Case
+    {
         QString name;
         std::unique_ptr<QWidget> widget;
         int rows;
@@ -162,28 +168,28 @@ int main(int argc, char **argv)
     auto *trace = new ResultTraceabilityChart(systems);
     auto *drivers = new WellnessDriverChart(document.value(QStringLiteral("routine_driver_profile")).toObject());
     cases.push_back({QStringLiteral("BMI range"),
-                     std::unique_ptr<QWidget>(new BmiRangeWidget(bmi.value(QStringLiteral("available")).toBool(),
-                                                                 bmi.value(QStringLiteral("value")).toDouble(),
-                                                                 bmi.value(QStringLiteral("classification")).toString())),
+                     std::unique_ptr<QWidget>(new BmiRangeWidget(
+                         bmi.value(QStringLiteral("available")).toBool(), bmi.value(QStringLiteral("value")).toDouble(),
+                         bmi.value(QStringLiteral("classification")).toString())),
                      4});
     cases.push_back({QStringLiteral("overview gauge"), std::unique_ptr<QWidget>(gauge), 3});
-    cases.push_back({QStringLiteral("body-system profile"), std::unique_ptr<QWidget>(profile),
-                     int(profile->rows().size()) + 2});
-    cases.push_back({QStringLiteral("result traceability"), std::unique_ptr<QWidget>(trace),
-                     int(trace->rows().size()) + 1});
+    cases.push_back(
+        {QStringLiteral("body-system profile"), std::unique_ptr<QWidget>(profile), int(profile->rows().size()) + 2});
+    cases.push_back(
+        {QStringLiteral("result traceability"), std::unique_ptr<QWidget>(trace), int(trace->rows().size()) + 1});
     cases.push_back({QStringLiteral("domain compass"),
                      std::unique_ptr<QWidget>(new ConsultationDomainCompass(
                          document.value(QStringLiteral("consultation_domains")).toObject())),
                      5});
-    cases.push_back({QStringLiteral("coverage radar"),
-                     std::unique_ptr<QWidget>(new IntakeCoverageRadar(
-                         document.value(QStringLiteral("personalized_consultation"))
-                             .toObject()
-                             .value(QStringLiteral("consultation_completeness"))
-                             .toArray())),
-                     7});
-    cases.push_back({QStringLiteral("wellness drivers"), std::unique_ptr<QWidget>(drivers),
-                     int(drivers->rows().size()) + 1});
+    cases.push_back(
+        {QStringLiteral("coverage radar"),
+         std::unique_ptr<QWidget>(new IntakeCoverageRadar(document.value(QStringLiteral("personalized_consultation"))
+                                                              .toObject()
+                                                              .value(QStringLiteral("consultation_completeness"))
+                                                              .toArray())),
+         7});
+    cases.push_back(
+        {QStringLiteral("wellness drivers"), std::unique_ptr<QWidget>(drivers), int(drivers->rows().size()) + 1});
 
     QTextStream out(stdout);
     out << QStringLiteral("frames per case: %1; min / median / max, bare and ours take turns\n").arg(frames);
@@ -207,12 +213,16 @@ int main(int argc, char **argv)
         // by one pixel every frame defeats the kept picture.
         const QSize size = widget->size();
         int turn = 0;
-        const Timing scratch = measure([&] { bare.resize(size.width() - (turn % 2), size.height()); bare.render(&image); },
-                                       [&] {
-                                           widget->resize(size.width() - (++turn % 2), size.height());
-                                           widget->render(&image);
-                                       },
-                                       frames);
+        const Timing scratch = measure(
+            [&] {
+                bare.resize(size.width() - (turn % 2), size.height());
+                bare.render(&image);
+            },
+            [&] {
+                widget->resize(size.width() - (++turn % 2), size.height());
+                widget->render(&image);
+            },
+            frames);
         widget->resize(size);
         out << line(QStringLiteral("  same, drawn from scratch:"), scratch);
     }
@@ -246,7 +256,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         BareWidget bare(20, visuals.size());
         QImage image(visuals.size(), QImage::Format_ARGB32_Premultiplied);
-        const Timing t = measure([&] { bare.render(&image); }, [&] { visuals.render(&image); }, std::max(10, frames / 4));
+        const Timing t =
+            measure([&] { bare.render(&image); }, [&] { visuals.render(&image); }, std::max(10, frames / 4));
         out << line(QStringLiteral("case visuals %1x%2:").arg(visuals.width()).arg(visuals.height()), t);
     }
 

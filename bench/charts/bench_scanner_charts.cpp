@@ -29,7 +29,8 @@ namespace {
 class BareWidget : public QWidget
 {
 public:
-    explicit BareWidget(QWidget *parent = nullptr) : QWidget(parent)
+    explicit BareWidget(QWidget *parent = nullptr)
+        : QWidget(parent)
     {
         setAttribute(Qt::WA_OpaquePaintEvent, true);
     }
@@ -53,7 +54,8 @@ private:
 };
 
 // Minimum, median and maximum of one side's frame times in milliseconds.
-struct Spread {
+struct Spread
+{
     double min = 0.0;
     double median = 0.0;
     double max = 0.0;
@@ -72,7 +74,8 @@ Spread spreadOf(QVector<double> values)
 // One render of the bare widget and of ours per frame, after a few warm-up
 // frames. The two take turns frame by frame, so that a busy machine slows
 // both alike and the ratio of their medians stays meaningful.
-struct Timing {
+struct Timing
+{
     Spread bare;
     Spread ours;
     double ratio() const { return bare.median > 0.0 ? ours.median / bare.median : 0.0; }

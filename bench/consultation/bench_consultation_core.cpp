@@ -58,7 +58,7 @@ QJsonArray benchBodySystems()
             evidence.append(QJsonObject{{QStringLiteral("field"), QStringLiteral("field_%1").arg((s + e) % 9)},
                                         {QStringLiteral("reason"), QStringLiteral("Recorded answer %1").arg(e)},
                                         {QStringLiteral("recorded_excerpt"), QStringLiteral("Tired most afternoons")}});
-        const QString status = s % 3 == 0 ? QStringLiteral("discussion_priority")
+        const QString status = s % 3 == 0   ? QStringLiteral("discussion_priority")
                                : s % 3 == 1 ? QStringLiteral("wellness_support")
                                             : QStringLiteral("baseline");
         systems.append(QJsonObject{
@@ -82,15 +82,16 @@ QJsonArray benchBodySystems()
     return systems;
 }
 
-struct Inputs {
+struct Inputs
+{
     QJsonObject intake = benchIntake();
     QJsonArray bodySystems = benchBodySystems();
-    QJsonObject summary{{QStringLiteral("priority_systems"),
-                         QJsonArray{QStringLiteral("Body system 0"), QStringLiteral("Body system 1"),
-                                    QStringLiteral("Body system 3")}},
-                        {QStringLiteral("key_next_steps"),
-                         QJsonArray{QStringLiteral("Set a fixed bedtime"), QStringLiteral("Walk after lunch"),
-                                    QStringLiteral("Swap one fried meal")}}};
+    QJsonObject summary{
+        {QStringLiteral("priority_systems"),
+         QJsonArray{QStringLiteral("Body system 0"), QStringLiteral("Body system 1"), QStringLiteral("Body system 3")}},
+        {QStringLiteral("key_next_steps"),
+         QJsonArray{QStringLiteral("Set a fixed bedtime"), QStringLiteral("Walk after lunch"),
+                    QStringLiteral("Swap one fried meal")}}};
     QJsonObject quality{{QStringLiteral("quality_percent"), 96},
                         {QStringLiteral("invalid_fields"), QJsonArray()},
                         {QStringLiteral("missing_required"), QJsonArray()}};
@@ -133,7 +134,8 @@ QJsonObject completeDocument(const Inputs &in)
     return buildSecondHalf(in, document);
 }
 
-struct Stats {
+struct Stats
+{
     double min = 0, median = 0, max = 0;
 };
 

@@ -27,7 +27,8 @@ QJsonObject readObject(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-struct Stats {
+struct Stats
+{
     double min = 0, median = 0, max = 0;
 };
 
@@ -41,10 +42,12 @@ Stats statsOf(std::vector<double> samples)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 60;
-    const QJsonObject client = readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-client.json"));
+    const QJsonObject client =
+        readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-client.json"));
     const QJsonObject consultation =
         readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-consultation.json"));
 

@@ -40,7 +40,8 @@ QJsonObject completeDocument()
         readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine/golden/full-intake.json"))
             .value(QStringLiteral("document"))
             .toObject();
-    const QJsonObject extra = readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-consultation.json"));
+    const QJsonObject extra =
+        readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-consultation.json"));
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         document.insert(it.key(), it.value());
     const ReportTextTable &table = reportTextTable();
@@ -51,7 +52,8 @@ QJsonObject completeDocument()
     return document;
 }
 
-struct Baseline {
+struct Baseline
+{
     QHash<QString, int> index;
     QVector<QRegularExpression> scans;
 
@@ -63,10 +65,10 @@ struct Baseline {
             index.insert(table.english(row).toCaseFolded(), row);
             alternatives.append(QLatin1Char('(') + QRegularExpression::escape(table.english(row)) + QLatin1Char(')'));
             if (alternatives.size() == 24 || row + 1 == table.rowCount()) {
-                QRegularExpression expression(QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + alternatives.join(QLatin1Char('|'))
-                                                  + QStringLiteral(")(?![\\p{L}\\p{N}_])"),
-                                              QRegularExpression::CaseInsensitiveOption
-                                                  | QRegularExpression::UseUnicodePropertiesOption);
+                QRegularExpression expression(
+                    QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + alternatives.join(QLatin1Char('|'))
+                        + QStringLiteral(")(?![\\p{L}\\p{N}_])"),
+                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
                 expression.optimize();
                 scans.append(expression);
                 alternatives.clear();
@@ -101,7 +103,8 @@ struct Baseline {
     }
 };
 
-struct Stats {
+struct Stats
+{
     double min = 0, median = 0, max = 0;
 };
 

@@ -162,8 +162,8 @@ struct ProgramPath
         client.name = QStringLiteral("ANA REYES");
         // Frozen session time: the gap safeguard and the countdown stand
         // still while the benchmark runs.
-        controller.session()->setClock({[] { return qint64(1000); },
-                                        [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC); }});
+        controller.session()->setClock(
+            {[] { return qint64(1000); }, [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC); }});
         QObject::connect(&connection, &VornConnection::connectionChanged, &controller,
                          &ScanSessionController::onConnectionChanged);
         QObject::connect(&connection, &VornConnection::packetReceived, &controller,
@@ -184,8 +184,7 @@ struct ProgramPath
 };
 
 // One side's round: processor time of this thread per packet, in ns.
-template<typename Send>
-double timeRound(Receiver &receiver, int count, Send send)
+template<typename Send> double timeRound(Receiver &receiver, int count, Send send)
 {
     const long target = receiver.received.load() + count;
     const double cpuBefore = threadCpuNs();
@@ -243,8 +242,7 @@ bool benchUdp(int rounds, int count)
     for (int round = 0; round < rounds; ++round) {
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (round % 2 == 0)) {
-                plainTimes.values.push_back(
-                    timeRound(plain, count, [&] { sendDatagrams(plainPort, count, &plain); }));
+                plainTimes.values.push_back(timeRound(plain, count, [&] { sendDatagrams(plainPort, count, &plain); }));
             } else {
                 oursTimes.values.push_back(
                     timeRound(ours.counter, count, [&] { sendDatagrams(oursPort, count, &ours.counter); }));
@@ -256,8 +254,9 @@ bool benchUdp(int rounds, int count)
         return false;
     }
     char title[160];
-    std::snprintf(title, sizeof title, "UDP datagrams on 127.0.0.1, %d packets a round, %d rounds, %d counted by the session",
-                  count, rounds, ours.controller.session()->packetCount());
+    std::snprintf(title, sizeof title,
+                  "UDP datagrams on 127.0.0.1, %d packets a round, %d rounds, %d counted by the session", count, rounds,
+                  ours.controller.session()->packetCount());
     printCase(title, plainTimes, oursTimes);
     return true;
 }

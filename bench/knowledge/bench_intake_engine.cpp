@@ -52,15 +52,14 @@ QJsonObject intakeNumber(int i)
     static const char *const diet[] = {"Balanced", "High-Fat", "High-Carb", "Vegetarian", "Fast Food", "Keto"};
     static const char *const sleep[] = {"Poor", "Average", "Good", "Excellent"};
     static const char *const stress[] = {"Low", "Moderate", "High"};
-    static const char *const concerns[] = {
-        "Tired most afternoons and some bloating after meals.",
-        "No chest pain. My mother has diabetes.",
-        "Headache at work; I never have insomnia but sleep is short.",
-        "Knee pain when climbing stairs",
-        "Wants to manage stress and stay hydrated",
-        ""};
-    static const char *const goals[] = {"Better sleep", "More energy", "Feel calm", "Improve digestion",
-                                        "Drink more water", "Lose some weight"};
+    static const char *const concerns[] = {"Tired most afternoons and some bloating after meals.",
+                                           "No chest pain. My mother has diabetes.",
+                                           "Headache at work; I never have insomnia but sleep is short.",
+                                           "Knee pain when climbing stairs",
+                                           "Wants to manage stress and stay hydrated",
+                                           ""};
+    static const char *const goals[] = {"Better sleep",      "More energy",      "Feel calm",
+                                        "Improve digestion", "Drink more water", "Lose some weight"};
     QJsonObject intake;
     intake.insert(QStringLiteral("name"), QStringLiteral("Client %1").arg(i));
     intake.insert(QStringLiteral("age"), 15 + (i * 7) % 70);
@@ -68,7 +67,8 @@ QJsonObject intakeNumber(int i)
     intake.insert(QStringLiteral("height"), 145 + (i * 3) % 45);
     intake.insert(QStringLiteral("weight"), 42 + (i * 5) % 60);
     if (i % 3 != 0) {
-        intake.insert(QStringLiteral("blood_pressure"), QStringLiteral("%1/%2").arg(105 + (i * 9) % 60).arg(65 + (i * 4) % 35));
+        intake.insert(QStringLiteral("blood_pressure"),
+                      QStringLiteral("%1/%2").arg(105 + (i * 9) % 60).arg(65 + (i * 4) % 35));
         intake.insert(QStringLiteral("smoking"), QLatin1String(smoking[i % 3]));
         intake.insert(QStringLiteral("alcohol"), QLatin1String(alcohol[i % 4]));
         intake.insert(QStringLiteral("activity"), QLatin1String(activity[i % 4]));
@@ -81,10 +81,12 @@ QJsonObject intakeNumber(int i)
         intake.insert(QStringLiteral("concerns"), QLatin1String(concerns[i % 6]));
         intake.insert(QStringLiteral("wellness_goals"), QLatin1String(goals[i % 6]));
         intake.insert(QStringLiteral("conditions"), i % 5 ? QJsonArray{QStringLiteral("Asthma")} : QJsonArray());
-        intake.insert(QStringLiteral("hydration"), i % 2 ? QStringLiteral("Under 4 glasses") : QStringLiteral("6-8 glasses"));
+        intake.insert(QStringLiteral("hydration"),
+                      i % 2 ? QStringLiteral("Under 4 glasses") : QStringLiteral("6-8 glasses"));
         intake.insert(QStringLiteral("meals"), i % 3 ? QStringLiteral("Regular") : QStringLiteral("Irregular"));
         intake.insert(QStringLiteral("caffeine"), i % 2 ? QStringLiteral("3+ daily") : QStringLiteral("1-2 daily"));
-        intake.insert(QStringLiteral("work_pattern"), i % 3 ? QStringLiteral("Day shift") : QStringLiteral("Night shift"));
+        intake.insert(QStringLiteral("work_pattern"),
+                      i % 3 ? QStringLiteral("Day shift") : QStringLiteral("Night shift"));
         intake.insert(QStringLiteral("waist_cm"), 70 + i % 40);
     }
     if (i % 7 == 0)
@@ -97,7 +99,8 @@ double ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-struct Spread {
+struct Spread
+{
     double min = 0, median = 0, max = 0;
 };
 

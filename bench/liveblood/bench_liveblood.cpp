@@ -94,14 +94,15 @@ int main(int argc, char **argv)
         QImage frame(1920, 1080, QImage::Format_RGB888);
         frame.fill(Qt::darkCyan);
         controller.onCameraFrame(frame); // starts the clock
-        compare("frame slot 1920x1080", rounds, [&] { controller.onCameraFrame(frame); },
-                [&] {
-                    const QImage first = frame.copy();
-                    const QImage second = frame.copy();
-                    Q_UNUSED(first)
-                    Q_UNUSED(second)
-                },
-                [] { QCoreApplication::processEvents(); });
+        compare(
+            "frame slot 1920x1080", rounds, [&] { controller.onCameraFrame(frame); },
+            [&] {
+                const QImage first = frame.copy();
+                const QImage second = frame.copy();
+                Q_UNUSED(first)
+                Q_UNUSED(second)
+            },
+            [] { QCoreApplication::processEvents(); });
     }
 
     // Gate, field image, data URL and body.
@@ -112,33 +113,36 @@ int main(int argc, char **argv)
         cv::Mat crop;
         cv::resize(rgb(cv::Rect(420, 0, 1080, 1080)), crop, cv::Size(1024, 1024));
         size_t bytes = 0;
-        compare("gate + field + body 1080p", 21,
-                [&] {
-                    cv::Mat bgr;
-                    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-                    const CaptureMeasures measures = measureCapture(bgr);
-                    if (!captureGateReasons(measures).isEmpty())
-                        std::abort();
-                    QByteArray jpeg;
-                    QString title;
-                    QString text;
-                    if (!writeFieldImage(fieldImage(bgr), path, &jpeg, &title, &text))
-                        std::abort();
-                    const QByteArray dataUrl = QByteArrayLiteral("data:image/jpeg;base64,") + jpeg.toBase64();
-                    bytes += static_cast<size_t>(aiReviewRequestBody(QStringLiteral("gpt-5-mini"), QStringLiteral("low"), dataUrl).size());
-                },
-                [&] {
-                    std::vector<uchar> jpeg;
-                    cv::imencode(".jpg", crop, jpeg, {cv::IMWRITE_JPEG_QUALITY, 92});
-                    bytes += jpeg.size();
-                });
+        compare(
+            "gate + field + body 1080p", 21,
+            [&] {
+                cv::Mat bgr;
+                cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+                const CaptureMeasures measures = measureCapture(bgr);
+                if (!captureGateReasons(measures).isEmpty())
+                    std::abort();
+                QByteArray jpeg;
+                QString title;
+                QString text;
+                if (!writeFieldImage(fieldImage(bgr), path, &jpeg, &title, &text))
+                    std::abort();
+                const QByteArray dataUrl = QByteArrayLiteral("data:image/jpeg;base64,") + jpeg.toBase64();
+                bytes += static_cast<size_t>(
+                    aiReviewRequestBody(QStringLiteral("gpt-5-mini"), QStringLiteral("low"), dataUrl).size());
+            },
+            [&] {
+                std::vector<uchar> jpeg;
+                cv::imencode(".jpg", crop, jpeg, {cv::IMWRITE_JPEG_QUALITY, 92});
+                bytes += jpeg.size();
+            });
         std::printf("(%zu bytes made)\n\n", bytes);
     }
 
     // Ranking 500 titles against three markers.
     {
-        const char *words[] = {"garlic", "iron", "tonic", "circulation", "walking", "lemon", "water", "liver",
-                               "detox", "breathing", "rouleaux", "formation", "microcytes", "sleep", "green", "juice"};
+        const char *words[] = {"garlic",     "iron",  "tonic", "circulation", "walking",  "lemon",
+                               "water",      "liver", "detox", "breathing",   "rouleaux", "formation",
+                               "microcytes", "sleep", "green", "juice"};
         EducationVideoLibrary library;
         cv::RNG rng(9);
         for (int i = 0; i < 500; ++i) {
@@ -151,14 +155,15 @@ int main(int argc, char **argv)
                                   QStringLiteral("Target Cells (Codocytes)")};
         const RelatedVideoRanker ranker; // the table is compiled once
         int offered = 0;
-        compare("ranking 500 x 3 markers", rounds, [&] { offered += ranker.rank(markers, library).size(); },
-                [&] {
-                    for (const EducationVideo &video : library) {
-                        const QString lower = video.title.toLower();
-                        for (const QString &marker : markers)
-                            offered += lower.contains(marker.toLower()) ? 1 : 0;
-                    }
-                });
+        compare(
+            "ranking 500 x 3 markers", rounds, [&] { offered += ranker.rank(markers, library).size(); },
+            [&] {
+                for (const EducationVideo &video : library) {
+                    const QString lower = video.title.toLower();
+                    for (const QString &marker : markers)
+                        offered += lower.contains(marker.toLower()) ? 1 : 0;
+                }
+            });
         std::printf("(%d offered)\n", offered);
     }
     return 0;

@@ -32,14 +32,18 @@ namespace {
 
 QJsonObject scanRecord()
 {
-    const QJsonObject client{
-        {QStringLiteral("name"), QStringLiteral("Ramon Dela Cruz")}, {QStringLiteral("age"), 52},
-        {QStringLiteral("gender"), QStringLiteral("Male")},          {QStringLiteral("height"), 170},
-        {QStringLiteral("weight"), 82},                              {QStringLiteral("waist_cm"), 96},
-        {QStringLiteral("activity_minutes_week"), 90},               {QStringLiteral("sleep"), QStringLiteral("Average")},
-        {QStringLiteral("stress"), QStringLiteral("High")},          {QStringLiteral("smoking"), QStringLiteral("No")},
-        {QStringLiteral("concerns"), QStringLiteral("Tired after lunch")},
-        {QStringLiteral("wellness_goals"), QStringLiteral("Sleep better")}};
+    const QJsonObject client{{QStringLiteral("name"), QStringLiteral("Ramon Dela Cruz")},
+                             {QStringLiteral("age"), 52},
+                             {QStringLiteral("gender"), QStringLiteral("Male")},
+                             {QStringLiteral("height"), 170},
+                             {QStringLiteral("weight"), 82},
+                             {QStringLiteral("waist_cm"), 96},
+                             {QStringLiteral("activity_minutes_week"), 90},
+                             {QStringLiteral("sleep"), QStringLiteral("Average")},
+                             {QStringLiteral("stress"), QStringLiteral("High")},
+                             {QStringLiteral("smoking"), QStringLiteral("No")},
+                             {QStringLiteral("concerns"), QStringLiteral("Tired after lunch")},
+                             {QStringLiteral("wellness_goals"), QStringLiteral("Sleep better")}};
     QJsonArray readings;
     for (int index = 0; index < 60; ++index)
         readings.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Reading %1").arg(index)},
@@ -71,7 +75,8 @@ void barePdf(const QString &html, const QString &path, const QPageSize &size)
     document.print(&printer);
 }
 
-struct Stats {
+struct Stats
+{
     double min = 0, median = 0, max = 0;
 };
 

@@ -27,7 +27,8 @@
 
 namespace {
 
-struct Stats {
+struct Stats
+{
     double min = 0;
     double median = 0;
     double max = 0;
@@ -143,8 +144,14 @@ int main(int argc, char **argv)
                .arg(frames)
                .arg(labels)
                .arg(runs);
-    out << QStringLiteral("ours  min %1 / median %2 / max %3 ms\n").arg(o.min, 0, 'f', 1).arg(o.median, 0, 'f', 1).arg(o.max, 0, 'f', 1);
-    out << QStringLiteral("bare  min %1 / median %2 / max %3 ms\n").arg(b.min, 0, 'f', 1).arg(b.median, 0, 'f', 1).arg(b.max, 0, 'f', 1);
+    out << QStringLiteral("ours  min %1 / median %2 / max %3 ms\n")
+               .arg(o.min, 0, 'f', 1)
+               .arg(o.median, 0, 'f', 1)
+               .arg(o.max, 0, 'f', 1);
+    out << QStringLiteral("bare  min %1 / median %2 / max %3 ms\n")
+               .arg(b.min, 0, 'f', 1)
+               .arg(b.median, 0, 'f', 1)
+               .arg(b.max, 0, 'f', 1);
     out << QStringLiteral("ratio of medians %1 (aim: at most 2; ours under 1500 ms warm)\n")
                .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2);
     return 0;

@@ -14,11 +14,11 @@
 #include "storage/ProtectedDataStore.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -110,15 +110,17 @@ bool storeRealisticData(const QString &dataRoot)
         return false;
     QJsonArray clients;
     for (int i = 0; i < 300; ++i)
-        clients.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("CLIENT %1").arg(i)},
-                                   {QStringLiteral("age"), QString::number(20 + i % 60)},
-                                   {QStringLiteral("gender"), i % 2 ? QStringLiteral("Female") : QStringLiteral("Male")},
-                                   {QStringLiteral("height"), QStringLiteral("165")},
-                                   {QStringLiteral("weight"), QStringLiteral("62")},
-                                   {QStringLiteral("report_code"), QStringLiteral("R-%1").arg(i)},
-                                   {QStringLiteral("report_date"), QStringLiteral("2026-05-04")}});
+        clients.append(
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("CLIENT %1").arg(i)},
+                        {QStringLiteral("age"), QString::number(20 + i % 60)},
+                        {QStringLiteral("gender"), i % 2 ? QStringLiteral("Female") : QStringLiteral("Male")},
+                        {QStringLiteral("height"), QStringLiteral("165")},
+                        {QStringLiteral("weight"), QStringLiteral("62")},
+                        {QStringLiteral("report_code"), QStringLiteral("R-%1").arg(i)},
+                        {QStringLiteral("report_date"), QStringLiteral("2026-05-04")}});
     return saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(clients), &error, false)
-        && saveProtectedJson(QStringLiteral("vorn_scan_results.json"), vornexa::test::scanHistory(500), &error, false);
+           && saveProtectedJson(QStringLiteral("vorn_scan_results.json"), vornexa::test::scanHistory(500), &error,
+                                false);
 }
 
 bool runCase(const char *title, const QProcessEnvironment &environment, int rounds)

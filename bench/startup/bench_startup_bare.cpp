@@ -16,7 +16,9 @@ namespace {
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(const QElapsedTimer &since) : m_since(since) {}
+    explicit FirstPaint(const QElapsedTimer &since)
+        : m_since(since)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

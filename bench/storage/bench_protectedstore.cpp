@@ -49,11 +49,11 @@ double msSince(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void printPair(const char *what, const char *plainName, const Timings &plain, const char *oursName,
-               const Timings &ours, double aim)
+void printPair(const char *what, const char *plainName, const Timings &plain, const char *oursName, const Timings &ours,
+               double aim)
 {
-    std::printf("  %s  %-28s min %8.1f  median %8.1f  max %8.1f ms\n", what, plainName, plain.min(),
-                plain.median(), plain.max());
+    std::printf("  %s  %-28s min %8.1f  median %8.1f  max %8.1f ms\n", what, plainName, plain.min(), plain.median(),
+                plain.max());
     std::printf("  %s  %-28s min %8.1f  median %8.1f  max %8.1f ms\n", what, oursName, ours.min(), ours.median(),
                 ours.max());
     const double ratio = ours.median() / plain.median();
@@ -63,8 +63,8 @@ void printPair(const char *what, const char *plainName, const Timings &plain, co
 bool plainSave(const QString &path, const QJsonDocument &document)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(document.toJson(QJsonDocument::Compact)) >= 0
-        && file.flush() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(document.toJson(QJsonDocument::Compact)) >= 0 && file.flush()
+           && file.commit();
 }
 
 bool plainLoad(const QString &path, int records)

@@ -15,7 +15,8 @@
 
 namespace {
 
-struct Stats {
+struct Stats
+{
     double min = 0, median = 0, max = 0;
 };
 

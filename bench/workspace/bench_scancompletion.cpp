@@ -84,7 +84,8 @@ Completion completeOnce(ScanHistoryWriter *writer)
                       [&monotonic] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC).addMSecs(monotonic); }});
     session.setActiveClientName(QStringLiteral("ANA REYES"));
     session.setSignatures(QStringLiteral("AA01"), QStringLiteral("AA00"));
-    session.setDeviceIdentity(QStringLiteral("VORN Sensor"), QStringLiteral("VX-1"), QStringLiteral("udp://127.0.0.1:5000"));
+    session.setDeviceIdentity(QStringLiteral("VORN Sensor"), QStringLiteral("VX-1"),
+                              QStringLiteral("udp://127.0.0.1:5000"));
     session.setLinkProbe([] { return true; });
     session.setHistoryWriter(writer);
     bool stored = false;
@@ -143,8 +144,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     const QString history = QString::fromLatin1(ScanConstants::kHistoryFile);
-    const QJsonObject intake{{"name", "Ana Reyes"}, {"age", "38"}, {"height", "158"}, {"weight", "60"},
-                             {"gender", "Female"}, {"sleep", "Poor"}, {"stress", "High"}};
+    const QJsonObject intake{{"name", "Ana Reyes"}, {"age", "38"},     {"height", "158"}, {"weight", "60"},
+                             {"gender", "Female"},  {"sleep", "Poor"}, {"stress", "High"}};
     QString error;
     if (!prepareProtectedStorage(&error)
         || !saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), &error, false)

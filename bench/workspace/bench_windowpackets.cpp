@@ -96,8 +96,7 @@ void runOneFrame()
 // Feeds count packets in bursts of `burst` (the packets one 16 ms frame
 // brings at the rate asked of the whole path), painting between bursts.
 // Returns the slot time per packet in ns.
-template<typename Slot>
-double feed(int count, int burst, Slot slot)
+template<typename Slot> double feed(int count, int burst, Slot slot)
 {
     qint64 ns = 0;
     for (int sent = 0; sent < count;) {
@@ -153,8 +152,7 @@ int main(int argc, char **argv)
     runOneFrame();
     ScanSession *session = window.scanSession();
     // Frozen session time: the countdown and the gap safeguard stand still.
-    session->setClock({[] { return qint64(1000); },
-                       [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC); }});
+    session->setClock({[] { return qint64(1000); }, [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC); }});
     window.activeClient()->name = QStringLiteral("ANA REYES");
     // One datagram from a real peer brings the link up, as a device would.
     window.deviceConnection()->close();

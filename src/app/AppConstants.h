@@ -49,13 +49,12 @@ inline const QString startupErrorText = QStringLiteral("VORNEXA could not access
 inline const QString storageErrorTitle = QStringLiteral("Storage Error");
 inline const QString storageErrorText = QStringLiteral("Cannot create the application data folder.");
 inline const QString alreadyRunningTitle = QStringLiteral("VORNEXA Is Already Running");
-inline const QString alreadyRunningText = QStringLiteral(
-    "Open the existing VORNEXA window. If it has just closed, wait a moment and try again.");
+inline const QString alreadyRunningText =
+    QStringLiteral("Open the existing VORNEXA window. If it has just closed, wait a moment and try again.");
 inline const QString settingsErrorTitle = QStringLiteral("Settings Error");
 inline const QString settingsErrorText = QStringLiteral("VORNEXA could not initialize its application settings.");
 inline const QString protectedDataErrorTitle = QStringLiteral("Protected Data Error");
-inline const QString protectedDataErrorText =
-    QStringLiteral("VORNEXA could not initialize protected client storage.");
+inline const QString protectedDataErrorText = QStringLiteral("VORNEXA could not initialize protected client storage.");
 
 // Activity log tag of start-up notices about the settings.
 inline const QString settingsLogTag = QStringLiteral("SETTINGS");
@@ -74,8 +73,8 @@ inline const char resumeStoredClientVariable[] = "VORNEXA_RESUME_STORED_CLIENT";
 
 // Installation self-check report.
 inline const QString runtimeCheckSchema = QStringLiteral("halcyrentix-runtime-check-v1");
-inline const QString runtimeCheckScope = QStringLiteral(
-    "Installation check only. Audio playback, printer and USB hardware require an operator test.");
+inline const QString runtimeCheckScope =
+    QStringLiteral("Installation check only. Audio playback, printer and USB hardware require an operator test.");
 
 inline const QString schemaKey = QStringLiteral("schema");
 inline const QString versionKey = QStringLiteral("version");
@@ -93,8 +92,7 @@ inline const QString logoImagePath = QStringLiteral("assets/images/logo.png");
 inline const QString defaultConfigPath = QStringLiteral("assets/json/config.json");
 inline const QString welcomeImagePath = QStringLiteral("assets/images/scan-anatomy/wellness-welcome-v1.png");
 inline const QString scanSoundPath = QStringLiteral("assets/audio/scanner/scan-active-v3.wav");
-inline const QString anatomyImagePattern =
-    QStringLiteral("assets/images/scan-anatomy/consultation/%1-anatomy-v1.png");
+inline const QString anatomyImagePattern = QStringLiteral("assets/images/scan-anatomy/consultation/%1-anatomy-v1.png");
 
 inline const QString iconCheckName = QStringLiteral("application_icon");
 inline const QString iconCheckDetail = QStringLiteral("Embedded VORNEXA application icon");
@@ -109,8 +107,7 @@ inline const QString anatomyCheckDetail =
 inline const QString voicePackCheckName = QStringLiteral("offline_voice_pack");
 inline const QString voicePackCheckDetail = QStringLiteral("%1 audio files verified");
 inline const QString sqliteCheckName = QStringLiteral("sqlite_storage");
-inline const QString sqliteCheckDetail =
-    QStringLiteral("SQLite driver, temporary write, transaction and readback");
+inline const QString sqliteCheckDetail = QStringLiteral("SQLite driver, temporary write, transaction and readback");
 inline const QString usbLibraryCheckName = QStringLiteral("usb_library");
 inline const QString usbLibraryCheckDetail =
     QStringLiteral("HIDAPI runtime available; a connected sensor is not required");

@@ -53,8 +53,7 @@ bool wantsSelfCheck(int argc, char **argv)
 bool wantsHeadlessMode(int argc, char **argv)
 {
     return rawArgumentIs(argc, argv,
-                         {app::selfCheckOption, app::usbDevicesOption, app::vornDevicesOption,
-                          app::vornProbeOption});
+                         {app::selfCheckOption, app::usbDevicesOption, app::vornDevicesOption, app::vornProbeOption});
 }
 
 void printLine(const QString &text)

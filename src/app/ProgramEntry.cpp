@@ -68,8 +68,7 @@ void resumeStoredClient(CameraViewer *window)
         if (it.value().isString())
             answers.values.insert(it.key(), it.value().toString());
     }
-    answers.male = record.value(QLatin1String(intake::kKeyGender)).toString()
-                   != QLatin1String(intake::kSexFemale);
+    answers.male = record.value(QLatin1String(intake::kKeyGender)).toString() != QLatin1String(intake::kSexFemale);
     const QJsonArray conditions = record.value(QLatin1String(intake::kKeyConditions)).toArray();
     for (const QJsonValue &condition : conditions)
         answers.conditions << condition.toString();
@@ -97,8 +96,7 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     // Client data lives here: new folders are owner-only from the start.
     const QString dataRoot = dataRootPath();
     if (dataRoot.isEmpty() || !makePrivateFolder(dataRoot))
-        return failWithBox(QMessageBox::Critical, app::storageErrorTitle, app::storageErrorText,
-                           app::exitFailure);
+        return failWithBox(QMessageBox::Critical, app::storageErrorTitle, app::storageErrorText, app::exitFailure);
 
     QLockFile instanceLock(QDir(dataRoot).filePath(app::lockFileName));
     instanceLock.setStaleLockTime(app::lockStaleMs);
@@ -108,8 +106,8 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
 
     QString error;
     if (!loadAppConfig(&error))
-        return failWithBox(QMessageBox::Critical, app::settingsErrorTitle,
-                           withErrorText(app::settingsErrorText, error), app::exitFailure);
+        return failWithBox(QMessageBox::Critical, app::settingsErrorTitle, withErrorText(app::settingsErrorText, error),
+                           app::exitFailure);
     error.clear();
     if (!prepareProtectedStorage(&error))
         return failWithBox(QMessageBox::Critical, app::protectedDataErrorTitle,
@@ -184,12 +182,10 @@ int runVornexa(int argc, char **argv)
     if (applicationFolder.isEmpty() || !QDir::setCurrent(applicationFolder)) {
         // A modal box would wait forever on the headless platform.
         if (headless) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(app::startupErrorTitle),
-                         qPrintable(app::startupErrorText));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(app::startupErrorTitle), qPrintable(app::startupErrorText));
             return app::exitFailure;
         }
-        return failWithBox(QMessageBox::Critical, app::startupErrorTitle, app::startupErrorText,
-                           app::exitFailure);
+        return failWithBox(QMessageBox::Critical, app::startupErrorTitle, app::startupErrorText, app::exitFailure);
     }
 
     const QStringList arguments = QCoreApplication::arguments();

@@ -67,9 +67,7 @@ bool runSqliteProbe(QSqlDatabase &database, const QString &file)
     if (!query.exec(QStringLiteral("SELECT value FROM probe")) || !query.next())
         return false;
     const QVariant value = query.value(0);
-    return value.type() == QVariant::LongLong || value.type() == QVariant::Int
-               ? value.toLongLong() == 1
-               : false;
+    return value.type() == QVariant::LongLong || value.type() == QVariant::Int ? value.toLongLong() == 1 : false;
 }
 
 } // namespace
@@ -97,8 +95,7 @@ bool checkSqliteStorage()
     QTemporaryDir folder;
     if (!folder.isValid())
         return false;
-    const QString connection =
-        app::sqliteConnectionPrefix + QUuid::createUuid().toString(QUuid::WithBraces);
+    const QString connection = app::sqliteConnectionPrefix + QUuid::createUuid().toString(QUuid::WithBraces);
     bool passed = false;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(app::sqliteDriver, connection);
@@ -135,12 +132,10 @@ QJsonObject runRuntimeCheck(const QString &baseFolder)
     addRuntimeCheck(report, app::iconCheckName, iconDecodes(), app::iconCheckDetail);
     addRuntimeCheck(report, app::decoderCheckName, imageDecodes(base.filePath(app::logoImagePath)),
                     app::decoderCheckDetail);
-    addRuntimeCheck(report, app::configCheckName,
-                    configurationIsJsonObject(base.filePath(app::defaultConfigPath)),
+    addRuntimeCheck(report, app::configCheckName, configurationIsJsonObject(base.filePath(app::defaultConfigPath)),
                     app::configCheckDetail);
     for (const QString &required : {app::welcomeImagePath, app::scanSoundPath})
-        addRuntimeCheck(report, required, fileIsReadableAndNotEmpty(base.filePath(required)),
-                        app::requiredFileDetail);
+        addRuntimeCheck(report, required, fileIsReadableAndNotEmpty(base.filePath(required)), app::requiredFileDetail);
     for (const QString &figure : {QStringLiteral("male"), QStringLiteral("female")})
         addRuntimeCheck(report, app::anatomyCheckPrefix + figure,
                         checkAnatomyArtwork(base.filePath(app::anatomyImagePattern.arg(figure))),
@@ -151,8 +146,7 @@ QJsonObject runRuntimeCheck(const QString &baseFolder)
                     pack.valid ? app::voicePackCheckDetail.arg(pack.fileCount) : pack.error);
 
     addRuntimeCheck(report, app::sqliteCheckName, checkSqliteStorage(), app::sqliteCheckDetail);
-    addRuntimeCheck(report, app::usbLibraryCheckName,
-                    checkHidLibrary(hidLibraryCandidates(base.absolutePath())),
+    addRuntimeCheck(report, app::usbLibraryCheckName, checkHidLibrary(hidLibraryCandidates(base.absolutePath())),
                     app::usbLibraryCheckDetail);
 
     report.insert(app::schemaKey, app::runtimeCheckSchema);

@@ -52,8 +52,7 @@ StartupProbe::StartupProbe(QWidget *window, const QElapsedTimer &sinceEntry)
     : QObject(window)
     , m_sinceEntry(sinceEntry)
     , m_window(window)
-{
-}
+{ }
 
 bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
 {

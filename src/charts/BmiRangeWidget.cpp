@@ -14,15 +14,13 @@ using namespace vornexa::charts;
 
 namespace {
 
-constexpr QRgb kBandColours[4] = {colors::kBmiUnder, colors::kBmiReference, colors::kBmiOver,
-                                  colors::kBmiObesity};
+constexpr QRgb kBandColours[4] = {colors::kBmiUnder, colors::kBmiReference, colors::kBmiOver, colors::kBmiObesity};
 
 } // namespace
 
 BmiRangeWidget::BmiRangeWidget(bool available, double bmi, QWidget *parent)
     : BmiRangeWidget(available, bmi, QString(), parent)
-{
-}
+{ }
 
 BmiRangeWidget::BmiRangeWidget(bool available, double bmi, const QString &classification, QWidget *parent)
     : QWidget(parent)
@@ -42,8 +40,7 @@ BmiRangeWidget::BmiRangeWidget(bool available, double bmi, const QString &classi
                                     "screening ranges.")
                                      .arg(m_bmi, 0, 'f', 1));
     else
-        setAccessibleDescription(
-            tr("BMI range chart unavailable because validated height and weight are required."));
+        setAccessibleDescription(tr("BMI range chart unavailable because validated height and weight are required."));
 }
 
 BmiRangeWidget::~BmiRangeWidget() = default;

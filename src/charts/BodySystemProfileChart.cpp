@@ -45,7 +45,8 @@ BodySystemProfileChart::BodySystemProfileChart(const QJsonArray &bodySystems, QW
         if (name.trimmed().isEmpty())
             continue;
         const int fallback = defaultLevel(element.value(QStringLiteral("status")).toString());
-        const int level = std::clamp(jsonInt(element.value(QStringLiteral("wellness_attention_level")), fallback), 1, 4);
+        const int level =
+            std::clamp(jsonInt(element.value(QStringLiteral("wellness_attention_level")), fallback), 1, 4);
         m_rows.append(Row{name, level, i});
     }
 
@@ -141,7 +142,9 @@ void BodySystemProfileChart::mouseMoveEvent(QMouseEvent *event)
         return;
     m_hoveredRow = row;
     if (row >= 0)
-        setToolTip(tr("Open %1 - current conversation level %2 of 4").arg(m_rows.at(row).name.left(kDrawnTextLimit)).arg(m_rows.at(row).level));
+        setToolTip(tr("Open %1 - current conversation level %2 of 4")
+                       .arg(m_rows.at(row).name.left(kDrawnTextLimit))
+                       .arg(m_rows.at(row).level));
     update();
 }
 
@@ -187,9 +190,7 @@ void BodySystemProfileChart::keyPressEvent(QKeyEvent *event)
         m_selectedRow = m_selectedRow < 0 ? 0 : std::min(m_selectedRow + 1, last);
         update();
         break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
 }
@@ -198,7 +199,8 @@ void BodySystemProfileChart::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_progress >= 1.0 && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, (quint64(quint32(m_hoveredRow + 1)) << 32) | quint32(m_selectedRow + 1), [this](QPainter &layer) { paintChart(layer, rect()); });
+        m_cache.draw(painter, this, (quint64(quint32(m_hoveredRow + 1)) << 32) | quint32(m_selectedRow + 1),
+                     [this](QPainter &layer) { paintChart(layer, rect()); });
         return;
     }
     paintChart(painter, event->rect());

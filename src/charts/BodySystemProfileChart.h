@@ -20,7 +20,8 @@ class BodySystemProfileChart : public QWidget
     Q_OBJECT
 
 public:
-    struct Row {
+    struct Row
+    {
         QString name;
         int level = 1;
         // Position of the element in the document's body_systems array; the

@@ -5,7 +5,8 @@
 
 // One body system the scanner panel may show: its display name and its
 // illustration.
-struct BodySystemVisual {
+struct BodySystemVisual
+{
     QString name;
     QPixmap icon;
 };

@@ -10,28 +10,20 @@ namespace vornexa::charts {
 QString findingCategoryName(int category)
 {
     switch (category) {
-    case 0:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Discuss first");
-    case 1:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Wellness support");
-    case 2:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Context available");
-    default:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Clarify intake");
+    case 0: return QCoreApplication::translate("ConsultationCaseVisuals", "Discuss first");
+    case 1: return QCoreApplication::translate("ConsultationCaseVisuals", "Wellness support");
+    case 2: return QCoreApplication::translate("ConsultationCaseVisuals", "Context available");
+    default: return QCoreApplication::translate("ConsultationCaseVisuals", "Clarify intake");
     }
 }
 
 QColor findingCategoryColor(int category)
 {
     switch (category) {
-    case 0:
-        return QColor(colors::kFindingDiscuss);
-    case 1:
-        return QColor(colors::kFindingSupport);
-    case 2:
-        return QColor(colors::kFindingContext);
-    default:
-        return QColor(colors::kFindingClarify);
+    case 0: return QColor(colors::kFindingDiscuss);
+    case 1: return QColor(colors::kFindingSupport);
+    case 2: return QColor(colors::kFindingContext);
+    default: return QColor(colors::kFindingClarify);
     }
 }
 
@@ -49,32 +41,22 @@ int findingCategoryIndex(const QString &status)
 QString routineCategoryName(int category)
 {
     switch (category) {
-    case 0:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Supportive routine");
-    case 1:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Observe together");
-    case 2:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Build support");
-    case 3:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Discuss first");
-    default:
-        return QCoreApplication::translate("ConsultationCaseVisuals", "Not recorded / review");
+    case 0: return QCoreApplication::translate("ConsultationCaseVisuals", "Supportive routine");
+    case 1: return QCoreApplication::translate("ConsultationCaseVisuals", "Observe together");
+    case 2: return QCoreApplication::translate("ConsultationCaseVisuals", "Build support");
+    case 3: return QCoreApplication::translate("ConsultationCaseVisuals", "Discuss first");
+    default: return QCoreApplication::translate("ConsultationCaseVisuals", "Not recorded / review");
     }
 }
 
 QColor routineCategoryColor(int category)
 {
     switch (category) {
-    case 0:
-        return QColor(colors::kRoutineSupportive);
-    case 1:
-        return QColor(colors::kRoutineObserve);
-    case 2:
-        return QColor(colors::kRoutineBuild);
-    case 3:
-        return QColor(colors::kRoutineDiscuss);
-    default:
-        return QColor(colors::kRoutineNotRecorded);
+    case 0: return QColor(colors::kRoutineSupportive);
+    case 1: return QColor(colors::kRoutineObserve);
+    case 2: return QColor(colors::kRoutineBuild);
+    case 3: return QColor(colors::kRoutineDiscuss);
+    default: return QColor(colors::kRoutineNotRecorded);
     }
 }
 

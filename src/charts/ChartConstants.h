@@ -47,7 +47,6 @@ inline constexpr int kActivityMaximumHeight = 96;
 inline constexpr int kScannerFrameMinimumSide = 360;
 inline constexpr int kScannerFrameHintSide = 820;
 
-
 // Longest part of a name or answer a chart lays out: far wider than any
 // chart column, and it keeps a pathological 10,000-character name from being
 // shaped in full on every repaint.
@@ -106,8 +105,8 @@ inline constexpr char kRoutineSupportOpportunity[] = "support_opportunity";
 inline constexpr char kRoutineDiscussFirst[] = "discuss_first";
 
 // Classification texts of the document's BMI section, by band.
-inline constexpr const char *kBmiClassifications[4] = {
-    "Underweight range", "WHO reference range", "Overweight range", "Obesity range"};
+inline constexpr const char *kBmiClassifications[4] = {"Underweight range", "WHO reference range", "Overweight range",
+                                                       "Obesity range"};
 
 // Chart gallery tool: picture names, index keys and messages.
 inline constexpr int kGalleryWidth = 1000;

@@ -44,28 +44,20 @@ const char kFilterStyle[] = "QPushButton{border-left:5px solid %1;}"
 QString filterButtonLabel(int category)
 {
     switch (category) {
-    case 0:
-        return ConsultationCaseVisuals::tr("Discuss first");
-    case 1:
-        return ConsultationCaseVisuals::tr("Support habits");
-    case 2:
-        return ConsultationCaseVisuals::tr("Review context");
-    default:
-        return ConsultationCaseVisuals::tr("Clarify intake");
+    case 0: return ConsultationCaseVisuals::tr("Discuss first");
+    case 1: return ConsultationCaseVisuals::tr("Support habits");
+    case 2: return ConsultationCaseVisuals::tr("Review context");
+    default: return ConsultationCaseVisuals::tr("Clarify intake");
     }
 }
 
 QString filterDescription(int category)
 {
     switch (category) {
-    case 0:
-        return ConsultationCaseVisuals::tr("Start with these concerns");
-    case 1:
-        return ConsultationCaseVisuals::tr("Explore practical habits");
-    case 2:
-        return ConsultationCaseVisuals::tr("Review supplied context");
-    default:
-        return ConsultationCaseVisuals::tr("Complete missing context");
+    case 0: return ConsultationCaseVisuals::tr("Start with these concerns");
+    case 1: return ConsultationCaseVisuals::tr("Explore practical habits");
+    case 2: return ConsultationCaseVisuals::tr("Review supplied context");
+    default: return ConsultationCaseVisuals::tr("Complete missing context");
     }
 }
 
@@ -100,11 +92,9 @@ bool largerCategoryFirst(const QPair<QString, QStringList> &a, const QPair<QStri
 
 } // namespace
 
-ConsultationCaseVisuals::ConsultationCaseVisuals(const QJsonObject &document, const QJsonObject &,
-                                                 QWidget *parent)
+ConsultationCaseVisuals::ConsultationCaseVisuals(const QJsonObject &document, const QJsonObject &, QWidget *parent)
     : ConsultationCaseVisuals(document, parent)
-{
-}
+{ }
 
 ConsultationCaseVisuals::ConsultationCaseVisuals(const QJsonObject &document, QWidget *parent)
     : QFrame(parent)
@@ -244,8 +234,8 @@ void ConsultationCaseVisuals::buildSnapshotRow(QBoxLayout *layout, const QJsonAr
     addVisualLabel(selection, tr("Recorded context behind this finding"), true);
     m_links = addVisualLabel(selection, QString(), false);
     m_links->setObjectName(QStringLiteral("consultationCaseLinks"));
-    m_open = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("View finding and actions"),
-                             selectionCard);
+    m_open =
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("View finding and actions"), selectionCard);
     m_open->setObjectName(QStringLiteral("consultationCaseOpen"));
     selection->addWidget(m_open);
     addVisualLabel(selection, tr("Intake completeness"), true);
@@ -319,7 +309,8 @@ void ConsultationCaseVisuals::buildRoutineRow(QBoxLayout *layout, const QJsonObj
         heading->setProperty("count", counts.at(j));
         heading->setStyleSheet(QStringLiteral("color:%1;").arg(routineCategoryColor(j).name()));
         addVisualLabel(cellLayout,
-                       labels.at(j).isEmpty() ? tr("No routines in this category") : joinedNames(labels.at(j), QStringLiteral(", ")),
+                       labels.at(j).isEmpty() ? tr("No routines in this category")
+                                              : joinedNames(labels.at(j), QStringLiteral(", ")),
                        false);
         legend->addWidget(cell, j / 2, j % 2);
     }
@@ -330,8 +321,8 @@ void ConsultationCaseVisuals::buildRoutineRow(QBoxLayout *layout, const QJsonObj
                        tr("Routine details were not saved in this report. Zero displayed categories do not mean "
                           "normal health."),
                        false);
-    auto *review = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("Review each recorded routine"),
-                                   this);
+    auto *review =
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), tr("Review each recorded routine"), this);
     review->setObjectName(QStringLiteral("consultationReviewRoutines"));
     connect(review, &QPushButton::clicked, this, [this] {
         if (openSectionHandler)
@@ -432,13 +423,14 @@ void ConsultationCaseVisuals::findingDetailText(int chooserIndex)
 {
     const int elementIndex = chooserIndex >= 0 ? m_chooser->currentData().toInt() : -1;
     const QJsonObject element = elementIndex >= 0 && elementIndex < m_bodySystems.size()
-        ? m_bodySystems.at(elementIndex).toObject()
-        : QJsonObject();
+                                    ? m_bodySystems.at(elementIndex).toObject()
+                                    : QJsonObject();
 
     if (element.isEmpty())
         m_status->setText(tr("No finding selected"));
     else
-        m_status->setText(findingCategoryName(findingCategoryIndex(element.value(QStringLiteral("status")).toString())));
+        m_status->setText(
+            findingCategoryName(findingCategoryIndex(element.value(QStringLiteral("status")).toString())));
 
     QString explanation;
     for (const char *key : {"plain_language_summary", "basis", "explanation"}) {

@@ -101,14 +101,14 @@ void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) con
     painter.setFont(chartFont(7, 63));
     painter.setPen(QColor(colors::kCompassLabel));
     for (int k = 0; k < 4; ++k)
-        painter.drawText(places[k], Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("%1\n%2/4").arg(m_labels.at(k).left(kDrawnTextLimit)).arg(m_means.at(k), 0, 'f', 1));
+        painter.drawText(
+            places[k], Qt::AlignCenter | Qt::TextWordWrap,
+            QStringLiteral("%1\n%2/4").arg(m_labels.at(k).left(kDrawnTextLimit)).arg(m_means.at(k), 0, 'f', 1));
 
     painter.setBrush(QColor(colors::kWhite));
     painter.setPen(QPen(QColor(colors::kCompassHubOutline), 1));
     painter.drawEllipse(c, 28, 28);
     painter.setFont(chartFont(6.2, 75));
     painter.setPen(QColor(colors::kCompassHubText));
-    painter.drawText(QRectF(c.x() - 27, c.y() - 17, 54, 34), Qt::AlignCenter | Qt::TextWordWrap,
-                     tr("CLIENT\nCONTEXT"));
+    painter.drawText(QRectF(c.x() - 27, c.y() - 17, 54, 34), Qt::AlignCenter | Qt::TextWordWrap, tr("CLIENT\nCONTEXT"));
 }

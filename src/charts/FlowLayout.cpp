@@ -180,8 +180,7 @@ int FlowLayout::uniformColumns(const QRect &rect, bool testOnly) const
 
     int rowHeight = 0;
     for (QLayoutItem *item : items) {
-        const int preferred =
-            item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
+        const int preferred = item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
         rowHeight = qMax(rowHeight, qMax(item->minimumSize().height(), preferred));
     }
 
@@ -190,8 +189,8 @@ int FlowLayout::uniformColumns(const QRect &rect, bool testOnly) const
             const int row = i / columns;
             const int column = i % columns;
             const int inRow = qMin(columns, n - columns * row);
-            const int x = area.left() + (available - columnWidth * inRow - (inRow - 1) * hs) / 2
-                          + (columnWidth + hs) * column;
+            const int x =
+                area.left() + (available - columnWidth * inRow - (inRow - 1) * hs) / 2 + (columnWidth + hs) * column;
             const int y = area.top() + row * (rowHeight + vs);
             items.at(i)->setGeometry(QRect(x, y, columnWidth, rowHeight));
         }

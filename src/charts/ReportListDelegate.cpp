@@ -8,8 +8,7 @@
 ReportListDelegate::ReportListDelegate(QListView *view)
     : QStyledItemDelegate(view)
     , m_view(view)
-{
-}
+{ }
 
 ReportListDelegate::~ReportListDelegate() = default;
 

@@ -306,9 +306,8 @@ void ReportPresentation::adaptStackedReportLayout()
 
 void ReportPresentation::applyReportTypography(double requestedScale)
 {
-    const double newScale = std::max(std::min(std::isnan(requestedScale) ? kReportMinScale : requestedScale,
-                                              kReportMaxScale),
-                                     kReportMinScale);
+    const double newScale = std::max(
+        std::min(std::isnan(requestedScale) ? kReportMinScale : requestedScale, kReportMaxScale), kReportMinScale);
     const bool scaleUnchanged = qFuzzyCompare(m_scale, newScale);
     m_scale = newScale;
     auto *root = qobject_cast<QWidget *>(m_root.data());
@@ -331,8 +330,8 @@ void ReportPresentation::applyReportTypography(double requestedScale)
                 label->setProperty(kCompactBaseStyle, label->styleSheet());
             }
             const double size = label->property(kCompactBaseSize).toDouble() * std::min(m_scale, 1.25);
-            const QString style = label->property(kCompactBaseStyle).toString()
-                + declarations.arg(family, QString::number(size, 'f', 2));
+            const QString style =
+                label->property(kCompactBaseStyle).toString() + declarations.arg(family, QString::number(size, 'f', 2));
             if (style != label->styleSheet())
                 label->setStyleSheet(style);
             continue;
@@ -370,8 +369,8 @@ void ReportPresentation::applyReportTypography(double requestedScale)
             size = std::min(size, 30.0);
         const bool light = isBodyLabel(label) || (base < 14.0 && text.size() > 85);
         const QString style = label->property(kBaseLocalStyle).toString()
-            + declarations.arg(family, QString::number(size, 'f', 2))
-            + (light ? QStringLiteral("font-weight:400;") : QString());
+                              + declarations.arg(family, QString::number(size, 'f', 2))
+                              + (light ? QStringLiteral("font-weight:400;") : QString());
         if (style != label->styleSheet())
             label->setStyleSheet(style);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);

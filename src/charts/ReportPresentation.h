@@ -48,17 +48,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SplitterRule {
+    struct SplitterRule
+    {
         QPointer<QSplitter> splitter;
         int stackBelowWidth = 0;
     };
-    struct BoxLayoutRule {
+    struct BoxLayoutRule
+    {
         QPointer<QBoxLayout> layout;
         int stackBelowWidth = 0;
         QVector<int> stretches;
         QVector<int> maxWidths;
     };
-    struct GridLayoutRule {
+    struct GridLayoutRule
+    {
         QPointer<QGridLayout> layout;
         QVector<QPointer<QWidget>> widgets;
         int minColumnWidth = 0;

@@ -25,7 +25,8 @@ ResultTraceabilityChart::ResultTraceabilityChart(const QJsonArray &bodySystems, 
         Row row;
         row.sourceIndex = p;
         row.name = element.value(QStringLiteral("name")).toString();
-        row.traceability = std::clamp(jsonInt(element.value(QStringLiteral("explanation_confidence_percent")), 0), 0, 100);
+        row.traceability =
+            std::clamp(jsonInt(element.value(QStringLiteral("explanation_confidence_percent")), 0), 0, 100);
         row.coverage = std::clamp(jsonInt(element.value(QStringLiteral("intake_coverage_percent")), 0), 0, 100);
         row.evidence = element.value(QStringLiteral("evidence_strength")).toString();
         m_rows.append(row);
@@ -76,7 +77,10 @@ void ResultTraceabilityChart::mouseMoveEvent(QMouseEvent *event)
     m_hoveredRow = row;
     if (row >= 0) {
         const Row &r = m_rows.at(row);
-        setToolTip(tr("Open %1 - traceability %2%, intake coverage %3%").arg(r.name.left(kDrawnTextLimit)).arg(r.traceability).arg(r.coverage));
+        setToolTip(tr("Open %1 - traceability %2%, intake coverage %3%")
+                       .arg(r.name.left(kDrawnTextLimit))
+                       .arg(r.traceability)
+                       .arg(r.coverage));
     }
     update();
 }
@@ -91,7 +95,8 @@ void ResultTraceabilityChart::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (true && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, quint64(quint32(m_hoveredRow + 1)), [this](QPainter &layer) { paintChart(layer, rect()); });
+        m_cache.draw(painter, this, quint64(quint32(m_hoveredRow + 1)),
+                     [this](QPainter &layer) { paintChart(layer, rect()); });
         return;
     }
     paintChart(painter, event->rect());
@@ -148,8 +153,8 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
         painter.setFont(evidenceFont);
         painter.setPen(QColor(colors::kTraceEvidence));
         painter.drawText(QRectF(10, y + 21, labelWidth - 18, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                         evidenceMetrics.elidedText(tr("%1 evidence").arg(row.evidence.left(kDrawnTextLimit).toUpper()), Qt::ElideRight,
-                                                    labelWidth - 18));
+                         evidenceMetrics.elidedText(tr("%1 evidence").arg(row.evidence.left(kDrawnTextLimit).toUpper()),
+                                                    Qt::ElideRight, labelWidth - 18));
 
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(colors::kTraceTrack));

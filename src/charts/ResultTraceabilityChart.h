@@ -18,7 +18,8 @@ class ResultTraceabilityChart : public QWidget
     Q_OBJECT
 
 public:
-    struct Row {
+    struct Row
+    {
         int sourceIndex = 0;
         QString name;
         int traceability = 0;

@@ -16,8 +16,8 @@ namespace vornexa::charts {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kSquash = 0.82;           // vertical offsets are squashed into ellipses
-constexpr double kDepthCurve = 0.91;       // perspective of streaks and rings
+constexpr double kSquash = 0.82;     // vertical offsets are squashed into ellipses
+constexpr double kDepthCurve = 0.91; // perspective of streaks and rings
 constexpr double kDepthNorm = 10.11111111111111;
 constexpr double kGoldenAngle = 2.399963229728653;
 constexpr int kSpokeCount = 20;
@@ -171,8 +171,7 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             const int lineAlpha = int(std::lround(170.0 * fade));
             const double glowWidth = 3.0 + 3.0 * depth;
             // Streaks that are invisible or wholly outside cost nothing.
-            const QRectF reach =
-                QRectF(from, to).normalized().adjusted(-glowWidth, -glowWidth, glowWidth, glowWidth);
+            const QRectF reach = QRectF(from, to).normalized().adjusted(-glowWidth, -glowWidth, glowWidth, glowWidth);
             if (!reach.intersects(rect))
                 continue;
             // Nor do streaks that the caller's opaque disc will hide: the

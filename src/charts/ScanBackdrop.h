@@ -10,8 +10,8 @@
 // Every function draws on the rounded rectangle (radius 12) of rect.
 
 #include <QPointF>
-#include <QtGlobal>
 #include <QRectF>
+#include <QtGlobal>
 
 class QPainter;
 

@@ -11,8 +11,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 using namespace vornexa::charts;
 
@@ -122,8 +122,8 @@ void VornActivityChart::sampleActivity()
 
     // The curve shifts by one window; it looks the same only when every
     // window already holds the new level.
-    const bool curveStill = std::all_of(m_samples.cbegin(), m_samples.cend(),
-                                        [this](double sample) { return sample == m_level; });
+    const bool curveStill =
+        std::all_of(m_samples.cbegin(), m_samples.cend(), [this](double sample) { return sample == m_level; });
     while (m_samples.size() >= kActivitySampleCount)
         m_samples.removeFirst();
     m_samples.append(m_level);

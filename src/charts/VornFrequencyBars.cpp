@@ -23,7 +23,8 @@ using namespace vornexa::charts;
 
 namespace {
 
-struct CatalogueRow {
+struct CatalogueRow
+{
     const char *name;
     const char *file;
 };
@@ -176,7 +177,8 @@ QPen plainPen(const QColor &colour, double width = 1.0)
 } // namespace
 
 // The panel's geometry for its current size.
-struct VornFrequencyBars::Layout {
+struct VornFrequencyBars::Layout
+{
     QRectF outer;
     QRectF inner;
     QRectF stage;
@@ -432,8 +434,8 @@ void VornFrequencyBars::tickFrequencyBars()
             const int k = randomBelow(1000);
             const double a = std::sin(0.15 * i + 3.6 * m_phase);
             const double b = std::sin(2.2 * m_phase + 0.34 * i);
-            double v = ((a * 0.5 + 0.5) * 0.29 + (b * 0.5 + 0.5) * 0.48 + (k / 1000.0) * 0.23)
-                       * (0.72 + 0.28 * m_pulse);
+            double v =
+                ((a * 0.5 + 0.5) * 0.29 + (b * 0.5 + 0.5) * 0.48 + (k / 1000.0) * 0.23) * (0.72 + 0.28 * m_pulse);
             v = std::clamp(v, 0.0, 1.0);
             m_targets[i] = 0.08 + 0.92 * v;
         }
@@ -608,8 +610,10 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect dirty = event->rect();
     if (!m_scanning) {
-        painter.drawPixmap(dirty, m_welcomeLayer, QRectF(QPointF(dirty.topLeft()) * m_welcomeLayer.devicePixelRatio(),
-                                                         QSizeF(dirty.size()) * m_welcomeLayer.devicePixelRatio()).toAlignedRect());
+        painter.drawPixmap(dirty, m_welcomeLayer,
+                           QRectF(QPointF(dirty.topLeft()) * m_welcomeLayer.devicePixelRatio(),
+                                  QSizeF(dirty.size()) * m_welcomeLayer.devicePixelRatio())
+                               .toAlignedRect());
         return;
     }
     const qreal ratio = m_sceneBaseLayer.devicePixelRatio();
@@ -729,8 +733,8 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     const QSize cardSize = card.size().toSize();
     if (!m_welcomeImage.isNull() && !cardSize.isEmpty()) {
         if (m_welcomeCacheSize != cardSize || m_scaledWelcomeImage.isNull()) {
-            m_scaledWelcomeImage = m_welcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding,
-                                                         Qt::SmoothTransformation);
+            m_scaledWelcomeImage =
+                m_welcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             m_welcomeCacheSize = cardSize;
         }
         const QSize image = m_scaledWelcomeImage.size();
@@ -786,9 +790,9 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.setPen(QColor(QStringLiteral("#ecfff1")));
     const double titleTop = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
     const QRectF titleBox(card.left() + 24, titleTop, card.width() - 48, 34);
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop,
-                     fitted(painter, QStringLiteral("Welcome to your wellness consultation"), Qt::ElideRight,
-                            titleBox.width()));
+    painter.drawText(
+        titleBox, Qt::AlignLeft | Qt::AlignTop,
+        fitted(painter, QStringLiteral("Welcome to your wellness consultation"), Qt::ElideRight, titleBox.width()));
 
     const QFont description = sizedFont(base, std::max(std::min(w / 65.0, 12.0), 9.5), false);
     if (card.height() >= kWelcomeDescriptionMinCardHeight) {
@@ -973,9 +977,9 @@ const VornFrequencyBars::Sprite &VornFrequencyBars::auraSprite(const Layout &g, 
         return m_auraSprite;
     const double radius = 0.58 * g.figureSide + 2.0;
     const QPointF centre = g.figure.center();
-    m_auraSprite = renderSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
-                                std::move(m_auraSprite.pixmap),
-                                [&](QPainter &painter) { paintAura(painter, g, breath, false); });
+    m_auraSprite =
+        renderSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
+                     std::move(m_auraSprite.pixmap), [&](QPainter &painter) { paintAura(painter, g, breath, false); });
     m_auraSprite.key = breath;
     return m_auraSprite;
 }
@@ -1177,8 +1181,8 @@ void VornFrequencyBars::drawText(QPainter &painter, TextSlot slot, const QRectF 
         return;
     }
     TextSprite &entry = m_textSprites[int(slot)];
-    if (entry.text != text || entry.box != box || entry.flags != flags || entry.colour != colour
-        || entry.font != font || entry.elide != elide || (elide && entry.width != width)) {
+    if (entry.text != text || entry.box != box || entry.flags != flags || entry.colour != colour || entry.font != font
+        || entry.elide != elide || (elide && entry.width != width)) {
         const QString fittedText = shown();
         const QRectF area = QFontMetricsF(font).boundingRect(box, flags, fittedText).adjusted(-2, -2, 2, 2);
         entry.sprite = renderSprite(area, std::move(entry.sprite.pixmap), [&](QPainter &sprite) {
@@ -1238,9 +1242,8 @@ void VornFrequencyBars::ensureIconCache(const QSize &size)
     m_scaledIcons.reserve(m_catalogue.size());
     m_iconBounds.reserve(m_catalogue.size());
     for (const BodySystemVisual &visual : m_catalogue) {
-        const QPixmap scaled = size.isEmpty()
-                                   ? QPixmap()
-                                   : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPixmap scaled =
+            size.isEmpty() ? QPixmap() : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         m_scaledIcons.append(scaled);
         m_iconBounds.append(scaled.isNull() ? QRect() : visibleBounds(scaled));
     }
@@ -1298,8 +1301,8 @@ void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
     // the next, so the nearest source pixel serves as well as a blend of
     // four, at two thirds of the cost.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawPixmap(QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half),
-                              QSizeF(m_sweepBounds.size()) / ratio),
-                       m_sweepLayer, QRectF(m_sweepBounds));
+    painter.drawPixmap(
+        QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half), QSizeF(m_sweepBounds.size()) / ratio),
+        m_sweepLayer, QRectF(m_sweepBounds));
     painter.restore();
 }

@@ -74,11 +74,23 @@ public:
     QString imageFolder() const { return m_imageFolder; }
     bool hasWelcomeImage() const { return !m_welcomeImage.isNull(); }
     bool isAnimating() const { return m_timer.isActive(); }
-    int catalogueSize() const { ensureCatalogue(); return m_catalogue.size(); }
+    int catalogueSize() const
+    {
+        ensureCatalogue();
+        return m_catalogue.size();
+    }
     QString systemName(int index) const;
     QStringList systemNames() const;
-    int currentSystem() const { ensureCatalogue(); return m_currentSystem; }
-    int nextSystem() const { ensureCatalogue(); return m_nextSystem; }
+    int currentSystem() const
+    {
+        ensureCatalogue();
+        return m_currentSystem;
+    }
+    int nextSystem() const
+    {
+        ensureCatalogue();
+        return m_nextSystem;
+    }
     // The system whose name the header shows, -1 for none.
     int shownSystem() const;
     bool isTransitioning() const { return m_transitioning; }
@@ -89,7 +101,11 @@ public:
     int tickCount() const { return m_tickCount; }
     const QVector<double> &levels() const { return m_levels; }
     const QVector<double> &targets() const { return m_targets; }
-    int scaledIconCount() const { ensureCatalogue(); return m_scaledIcons.size(); }
+    int scaledIconCount() const
+    {
+        ensureCatalogue();
+        return m_scaledIcons.size();
+    }
     // Seconds since the scan clock was restarted, 0 while it never ran.
     double scanSeconds() const;
     // The texts the header shows while scanning.
@@ -126,7 +142,8 @@ private:
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
-    struct Sprite {
+    struct Sprite
+    {
         QPixmap pixmap;
         QPointF origin;
         double key = -1.0;
@@ -138,7 +155,8 @@ private:
     Sprite renderSprite(const QRectF &area, QPixmap reuse, const std::function<void(QPainter &)> &paint) const;
     void drawSprite(QPainter &painter, const Sprite &sprite) const;
     enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
-    struct TextSprite {
+    struct TextSprite
+    {
         QString text;
         QRectF box;
         int flags = 0;

@@ -65,8 +65,8 @@ void WellnessDriverChart::paintEvent(QPaintEvent *event)
 
 void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) const
 {
-    static const char *const titles[4] = {QT_TR_NOOP("SUPPORTIVE"), QT_TR_NOOP("OBSERVE"),
-                                          QT_TR_NOOP("BUILD SUPPORT"), QT_TR_NOOP("DISCUSS FIRST")};
+    static const char *const titles[4] = {QT_TR_NOOP("SUPPORTIVE"), QT_TR_NOOP("OBSERVE"), QT_TR_NOOP("BUILD SUPPORT"),
+                                          QT_TR_NOOP("DISCUSS FIRST")};
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();

@@ -16,7 +16,8 @@ class WellnessDriverChart : public QWidget
     Q_OBJECT
 
 public:
-    struct Row {
+    struct Row
+    {
         QString label;
         QString recordedValue;
         // 0 means not recorded.

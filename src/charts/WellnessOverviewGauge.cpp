@@ -26,8 +26,7 @@ WellnessOverviewGauge::WellnessOverviewGauge(int coverage, int count1, int count
     setToolTip(tr("Percentage of key intake fields recorded. Missing answers are not normal findings."));
     setAccessibleName(tr("Recorded intake coverage overview"));
     setAccessibleDescription(
-        tr("Recorded intake coverage %1 percent. This is not a health score or medical measurement.")
-            .arg(m_coverage));
+        tr("Recorded intake coverage %1 percent. This is not a health score or medical measurement.").arg(m_coverage));
 
     // The timer is a member and a child, so it stops and dies with the gauge.
     m_timer.setParent(this);
@@ -75,8 +74,8 @@ void WellnessOverviewGauge::paintEvent(QPaintEvent *event)
 
 void WellnessOverviewGauge::paintChart(QPainter &painter, const QRect &) const
 {
-    static constexpr QRgb segmentColours[4] = {colors::kGaugeSegment1, colors::kGaugeSegment2,
-                                               colors::kGaugeSegment3, colors::kGaugeSegment4};
+    static constexpr QRgb segmentColours[4] = {colors::kGaugeSegment1, colors::kGaugeSegment2, colors::kGaugeSegment3,
+                                               colors::kGaugeSegment4};
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const int a = std::max(std::min(width(), height()) - 24, 1);

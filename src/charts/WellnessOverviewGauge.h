@@ -15,8 +15,7 @@ class WellnessOverviewGauge : public QWidget
     Q_OBJECT
 
 public:
-    WellnessOverviewGauge(int coverage, int count1, int count2, int count3, int count4,
-                          QWidget *parent = nullptr);
+    WellnessOverviewGauge(int coverage, int count1, int count2, int count3, int count4, QWidget *parent = nullptr);
     ~WellnessOverviewGauge() override;
 
     int coverage() const { return m_coverage; }

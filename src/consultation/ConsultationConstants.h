@@ -144,7 +144,6 @@ inline constexpr char kMindMapStyleSheet[] =
 // ---- Mind map PDF ---------------------------------------------------------
 inline constexpr int kPdfResolutionDpi = 150;
 
-
 // ---- Consultation explorer ---------------------------------------------
 // Fixed texts go through the translation call under this context, so the
 // installed report-language translator renders them.
@@ -195,7 +194,8 @@ inline constexpr char kOpenProfileName[] = "consultationOpenProfile";
 inline constexpr char kCategoryDistributionName[] = "consultationCategoryDistribution";
 
 // Minimum column widths (px) the report presentation keeps per grid.
-struct ExplorerGridWidth {
+struct ExplorerGridWidth
+{
     const char *name;
     int minimumColumnWidth;
 };
@@ -248,7 +248,8 @@ inline constexpr char kFieldClientNarrative[] = "client_narrative";
 inline constexpr char kFieldBmi[] = "bmi";
 
 // Discussion categories: status, label, legend text (index order matters).
-struct DiscussionCategory {
+struct DiscussionCategory
+{
     const char *status;
     const char *label;
     const char *legend;
@@ -262,18 +263,23 @@ inline constexpr DiscussionCategory kDiscussionCategories[] = {
 inline constexpr int kCategoryCount = 4;
 
 // Labels of the intake fields evidence rests on.
-struct EvidenceFieldLabel {
+struct EvidenceFieldLabel
+{
     const char *field;
     const char *label;
 };
 inline constexpr EvidenceFieldLabel kEvidenceFieldLabels[] = {
-    {"client_narrative", "Concerns & goals"}, {"bmi", "BMI from entered height/weight"}, {"activity", "Movement"},
-    {"diet", "Eating pattern"},               {"sleep", "Sleep"},                          {"stress", "Stress"},
+    {"client_narrative", "Concerns & goals"},
+    {"bmi", "BMI from entered height/weight"},
+    {"activity", "Movement"},
+    {"diet", "Eating pattern"},
+    {"sleep", "Sleep"},
+    {"stress", "Stress"},
 };
 
 // Answers that mean nothing was recorded, compared lower-cased.
-inline constexpr const char *kPlaceholderAnswers[] = {"",   "unknown", "not sure", "not recorded", "not supplied",
-                                                      "not provided", "n/a", "-", "select", "unsure"};
+inline constexpr const char *kPlaceholderAnswers[] = {
+    "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
 
 // Separators shown as they are.
 inline constexpr char kCountTitleFormat[] = "%1 \u00b7 %2";
@@ -418,11 +424,11 @@ inline constexpr char kIntakeSessionSource[] = "client_intake";
 // ---- Page painter ---------------------------------------------------------
 inline constexpr int kReportPageCount = 4;
 inline constexpr qreal kPageMarginMm = 14.0;
-inline constexpr int kMinimumPageExtent = 100;  // px; smaller means no usable page
-inline constexpr int kFooterHeight = 30;        // px below the body
-inline constexpr int kFooterRuleOffset = 9;     // px below the body
-inline constexpr int kFooterTextOffset = 12;    // px below the body
-inline constexpr int kFooterTextHeight = 18;    // px
+inline constexpr int kMinimumPageExtent = 100; // px; smaller means no usable page
+inline constexpr int kFooterHeight = 30;       // px below the body
+inline constexpr int kFooterRuleOffset = 9;    // px below the body
+inline constexpr int kFooterTextOffset = 12;   // px below the body
+inline constexpr int kFooterTextHeight = 18;   // px
 inline constexpr qreal kFooterRuleWidth = 0.7;
 inline constexpr qreal kFooterTitleShare = 0.75;
 inline constexpr qreal kFooterTitleElide = 0.74;

@@ -118,7 +118,8 @@ QLabel *addExplorerLabel(QBoxLayout *layout, const QString &text, bool heading)
     return label;
 }
 
-struct Card {
+struct Card
+{
     QFrame *frame;
     QVBoxLayout *layout;
 };
@@ -164,7 +165,8 @@ public:
         setAccessibleName(QString::fromUtf8(C::kDistributionAccessible));
         QStringList parts;
         for (int i = 0; i < C::kCategoryCount; ++i)
-            parts.append(QString::fromUtf8(C::kDistributionPart).arg(categoryLabel(i), QString::number(m_counts.value(i))));
+            parts.append(
+                QString::fromUtf8(C::kDistributionPart).arg(categoryLabel(i), QString::number(m_counts.value(i))));
         setAccessibleDescription(parts.join(QLatin1String(C::kAnswerSeparator)));
         setToolTip(parts.join(QLatin1Char('\n')));
     }
@@ -230,7 +232,8 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         addExplorerLabel(panel.layout, explorerText(C::kPreventionPredates), false);
     } else {
         QGridLayout *metrics = makeGrid(C::kPreventionMetricsName);
-        const struct {
+        const struct
+        {
             const char *key;
             const char *title;
             const char *description;
@@ -241,7 +244,8 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
             const Card card = makeCard(QMargins(12, 10, 12, 10), 5);
             const int count = review.value(QLatin1String(metricRows[column].key)).toInt();
             addExplorerLabel(card.layout,
-                             QString::fromUtf8(C::kCountTitleFormat).arg(QString::number(count), explorerText(metricRows[column].title)),
+                             QString::fromUtf8(C::kCountTitleFormat)
+                                 .arg(QString::number(count), explorerText(metricRows[column].title)),
                              true);
             addExplorerLabel(card.layout, explorerText(metricRows[column].description), false);
             metrics->addWidget(card.frame, 0, column);
@@ -256,14 +260,16 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
             card.frame->setProperty(C::kPropPreserveLocalTheme, true);
             card.frame->setStyleSheet(QLatin1String(C::kConfirmationStyleSheet));
             addExplorerLabel(card.layout, member(confirmation, C::kKeyTitle), true);
-            addExplorerLabel(card.layout, explorerText(C::kEnteredValue).arg(member(confirmation, C::kKeyRecorded)), false);
+            addExplorerLabel(card.layout, explorerText(C::kEnteredValue).arg(member(confirmation, C::kKeyRecorded)),
+                             false);
             addExplorerLabel(card.layout, member(confirmation, C::kKeyWhy), false);
             addExplorerLabel(card.layout, member(confirmation, C::kKeyAction), false);
             panel.layout->addWidget(card.frame);
         }
 
         QGridLayout *guidance = makeGrid(C::kPreventionGuidanceName);
-        const struct {
+        const struct
+        {
             const char *name;
             const char *heading;
             const char *key;
@@ -304,7 +310,8 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
             const Card card = makeCard();
             card.frame->setObjectName(QLatin1String(C::kPreventionOpportunityName));
             addExplorerLabel(card.layout, member(opportunity, C::kKeyTitle), true);
-            addExplorerLabel(card.layout, explorerText(C::kYouReported).arg(member(opportunity, C::kKeyRecorded)), false);
+            addExplorerLabel(card.layout, explorerText(C::kYouReported).arg(member(opportunity, C::kKeyRecorded)),
+                             false);
             addExplorerLabel(card.layout, explorerText(C::kWhyChangeMatters), true);
             addExplorerLabel(card.layout, member(opportunity, C::kKeyIfContinued), false);
             addExplorerLabel(card.layout,
@@ -404,7 +411,8 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         const int links = distinctEvidenceFieldCount(system);
         addExplorerLabel(card.layout,
                          links == 0 ? explorerText(C::kNoInputLinks)
-                                    : explorerText(C::kRecordedInputLinks).arg(QString::number(links), explorerText(links == 1 ? C::kLink : C::kLinks)),
+                                    : explorerText(C::kRecordedInputLinks)
+                                          .arg(QString::number(links), explorerText(links == 1 ? C::kLink : C::kLinks)),
                          false);
         card.layout->addStretch(1);
         auto *open = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText(C::kViewFindings));
@@ -437,7 +445,8 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         const int count = topic.value(QLatin1String(C::kKeyEvidenceCount)).toInt();
         const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
         addExplorerLabel(card.layout,
-                         explorerText(C::kTopicHeading).arg(name, QString::number(count), explorerText(count == 1 ? C::kLink : C::kLinks)),
+                         explorerText(C::kTopicHeading)
+                             .arg(name, QString::number(count), explorerText(count == 1 ? C::kLink : C::kLinks)),
                          true);
         auto *bar = new QProgressBar;
         bar->setObjectName(QLatin1String(C::kEvidenceBarName));
@@ -484,14 +493,16 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
     addExplorerLabel(root, explorerText(C::kStartingPoint), true);
     addExplorerLabel(root, member(brief, C::kKeyFirstAction), false);
     QGridLayout *actions = makeGrid(C::kActionsGridName);
-    const struct {
+    const struct
+    {
         const char *text;
         const char *name;
         int section;
     } buttons[] = {{C::kLifestylePlanButton, C::kOpenPlanName, C::kSectionLifestylePlan},
                    {C::kClientContextButton, C::kOpenProfileName, C::kSectionClientContext}};
     for (int column = 0; column < 2; ++column) {
-        auto *button = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText(buttons[column].text));
+        auto *button =
+            new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText(buttons[column].text));
         button->setObjectName(QLatin1String(buttons[column].name));
         const int section = buttons[column].section;
         connect(button, &QPushButton::clicked, this, [this, section] {

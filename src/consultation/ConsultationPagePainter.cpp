@@ -64,8 +64,8 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
     }
 
     const int first = printer->fromPage() >= 1 ? qBound(1, printer->fromPage(), K::kReportPageCount) : 1;
-    const int last = printer->toPage() >= 1 ? qMax(first, qMin(printer->toPage(), K::kReportPageCount))
-                                            : K::kReportPageCount;
+    const int last =
+        printer->toPage() >= 1 ? qMax(first, qMin(printer->toPage(), K::kReportPageCount)) : K::kReportPageCount;
     QVector<int> sheets;
     for (int number = first; number <= last; ++number)
         sheets.append(number);
@@ -104,8 +104,7 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
                          Qt::AlignLeft | Qt::AlignVCenter, title);
         painter.drawText(QRectF(width * K::kFooterTitleShare, body + K::kFooterTextOffset,
                                 width * (1 - K::kFooterTitleShare), K::kFooterTextHeight),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         pageFooterText(number, K::kReportPageCount, language));
+                         Qt::AlignRight | Qt::AlignVCenter, pageFooterText(number, K::kReportPageCount, language));
         painter.restore();
     }
     painter.end();

@@ -10,10 +10,9 @@
 
 // Builds the four HTML pages of a report; buildConsultationReportHtml is the
 // one the workstation uses.
-using ConsultationPageBuilder =
-    std::function<QStringList(const QJsonObject &sessionRecord, const QJsonObject &consultation,
-                              const QString &headerHtml, const QString &fontFamily, bool compact,
-                              const QString &language)>;
+using ConsultationPageBuilder = std::function<QStringList(
+    const QJsonObject &sessionRecord, const QJsonObject &consultation, const QString &headerHtml,
+    const QString &fontFamily, bool compact, const QString &language)>;
 
 // The four-page A4 consultation summary of one session or scan record as a
 // PDF. Runs the rule engine when the record carries no consultation, paints

@@ -12,12 +12,12 @@
 // language, so a print preview later repaints exactly the same sheets.
 struct ConsultationReportResult
 {
-    bool ok = false;                      // true only after the PDF was committed
-    QString statusMessage;                // for the operator
-    QString pdfPath;                      // the committed PDF; empty unless ok
-    QString html;                         // the four pages joined with "\n"
-    QStringList pages;                    // one HTML document per sheet
-    QString footerTitle;                  // client name + "  |  " + session id
+    bool ok = false;       // true only after the PDF was committed
+    QString statusMessage; // for the operator
+    QString pdfPath;       // the committed PDF; empty unless ok
+    QString html;          // the four pages joined with "\n"
+    QStringList pages;     // one HTML document per sheet
+    QString footerTitle;   // client name + "  |  " + session id
     QString reportLanguage = QStringLiteral("en");
     QJsonObject consultation;             // the document the pages show
     QJsonArray extra;                     // not written here

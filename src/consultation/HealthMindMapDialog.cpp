@@ -64,8 +64,7 @@ class MindMapView : public QGraphicsView
 public:
     explicit MindMapView(QGraphicsScene *scene, QWidget *parent = nullptr)
         : QGraphicsView(scene, parent)
-    {
-    }
+    { }
     ~MindMapView() override = default;
 
     void zoomBy(qreal factor)
@@ -98,9 +97,9 @@ protected:
             return;
         }
         m_autoFit = false;
-        fitInView(item->sceneBoundingRect().adjusted(-C::kFocusMargin, -C::kFocusMargin, C::kFocusMargin,
-                                                     C::kFocusMargin),
-                  Qt::KeepAspectRatio);
+        fitInView(
+            item->sceneBoundingRect().adjusted(-C::kFocusMargin, -C::kFocusMargin, C::kFocusMargin, C::kFocusMargin),
+            Qt::KeepAspectRatio);
         const qreal scaleNow = transform().m11();
         if (scaleNow > C::kFocusScaleMaximum)
             zoomBy(C::kFocusScaleMaximum / scaleNow);
@@ -249,8 +248,7 @@ void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const Q
     branches->setAccessibleName(tr(C::kBranchFilterName));
     branches->addItem(tr(C::kAllBranches), -1);
     for (int i = 0; i < scenarios.size(); ++i) {
-        const QString scenarioTitle =
-            scenarios.at(i).toObject().value(QLatin1String(C::kKeyTitle)).toString();
+        const QString scenarioTitle = scenarios.at(i).toObject().value(QLatin1String(C::kKeyTitle)).toString();
         branches->addItem(translateText(scenarioTitle, languageCode, {}), i);
     }
     auto *search = new QLineEdit(&dialog);
@@ -304,8 +302,9 @@ void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const Q
             details->setPlainText(selected.first()->data(0).toString());
     });
     QObject::connect(search, &QLineEdit::textChanged, &searchTimer, [&searchTimer] { searchTimer.start(); });
-    QObject::connect(&searchTimer, &QTimer::timeout, details,
-                     [&scene, search, details, languageCode] { applyMindMapSearch(&scene, search, details, languageCode); });
+    QObject::connect(&searchTimer, &QTimer::timeout, details, [&scene, search, details, languageCode] {
+        applyMindMapSearch(&scene, search, details, languageCode);
+    });
     QObject::connect(branches, qOverload<int>(&QComboBox::currentIndexChanged), view, [&, view] {
         const int index = branches->currentData().toInt();
         QJsonObject doc = consultation;
@@ -322,9 +321,8 @@ void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const Q
     QObject::connect(zoomOut, &QPushButton::clicked, view, [view] { view->zoomBy(C::kZoomOutFactor); });
     QObject::connect(fit, &QPushButton::clicked, view, [view] { view->fitMap(); });
     QObject::connect(exportPdf, &QPushButton::clicked, &dialog, [&] {
-        const QString chosen = QFileDialog::getSaveFileName(&dialog, tr(C::kExportPdf),
-                                                            QLatin1String(C::kExportProposedName),
-                                                            QLatin1String(C::kExportFilter));
+        const QString chosen = QFileDialog::getSaveFileName(
+            &dialog, tr(C::kExportPdf), QLatin1String(C::kExportProposedName), QLatin1String(C::kExportFilter));
         if (chosen.isEmpty())
             return;
         // Always the full consultation: a branch filter only narrows the view.

@@ -104,10 +104,10 @@ void addMindMapEdge(QGraphicsScene *scene, QGraphicsPathItem *from, QGraphicsPat
     const QPointF end = to->sceneBoundingRect().center() - QPointF(C::kEdgeHalfCard, 0);
     QPainterPath path(start);
     path.cubicTo(start + QPointF(C::kEdgeControlOffset, 0), end - QPointF(C::kEdgeControlOffset, 0), end);
-    QGraphicsPathItem *edge = scene->addPath(
-        path, QPen(QColor(QLatin1String(Colors::kMindMapConnector)), C::kEdgeWidth, Qt::SolidLine, Qt::SquareCap,
-                   Qt::BevelJoin),
-        Qt::NoBrush);
+    QGraphicsPathItem *edge = scene->addPath(path,
+                                             QPen(QColor(QLatin1String(Colors::kMindMapConnector)), C::kEdgeWidth,
+                                                  Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
+                                             Qt::NoBrush);
     edge->setZValue(C::kEdgeZ);
 }
 
@@ -144,10 +144,9 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
     const QString clientBody = tr(C::kClientLabel) + separator + clientValue(C::kKeyClientName) + QLatin1String("\n\n")
                                + tr(C::kConditionsLabel) + QLatin1Char('\n') + clientValue(C::kKeyClientConditions)
                                + QLatin1String("\n\n") + tr(C::kConcernLabel) + QLatin1Char('\n')
-                               + clientValue(C::kKeyClientConcerns) + QLatin1String("\n\n")
-                               + tr(C::kBloodPressureLabel) + separator + clientValue(C::kKeyClientBloodPressure)
-                               + QLatin1Char('\n') + tr(C::kBloodSugarLabel) + separator
-                               + clientValue(C::kKeyClientBloodSugar);
+                               + clientValue(C::kKeyClientConcerns) + QLatin1String("\n\n") + tr(C::kBloodPressureLabel)
+                               + separator + clientValue(C::kKeyClientBloodPressure) + QLatin1Char('\n')
+                               + tr(C::kBloodSugarLabel) + separator + clientValue(C::kKeyClientBloodSugar);
     const MindMapCard clientCard = addMindMapCard(scene, C::kClientColumnX, top, tr(C::kClientCardTitle), clientBody,
                                                   QColor(QLatin1String(Colors::kMindMapClientCard)));
 
@@ -156,36 +155,35 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         doc.value(QLatin1String(C::kKeyScenarioSection)).toObject().value(QLatin1String(C::kKeyScenarios)).toArray();
     for (const QJsonValue &entry : scenarios) {
         const QJsonObject scenario = entry.toObject();
-        const MindMapCard pattern = addMindMapCard(
-            scene, C::kPatternColumnX, y, tr(C::kPatternCardTitle),
-            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr(C::kRecordedPatternLabel) + separator
-                + stringMember(scenario, C::kKeyRecordedPattern),
-            QColor(QLatin1String(Colors::kMindMapPatternCard)));
-        const MindMapCard risk = addMindMapCard(
-            scene, C::kRiskColumnX, y, tr(C::kRiskCardTitle),
-            mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")
-                + tr(C::kAssociationOnly) + QLatin1String("\n\n") + tr(C::kSourcesLabel) + separator
-                + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
-            QColor(QLatin1String(Colors::kMindMapRiskCard)));
+        const MindMapCard pattern =
+            addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kPatternCardTitle),
+                           stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr(C::kRecordedPatternLabel)
+                               + separator + stringMember(scenario, C::kKeyRecordedPattern),
+                           QColor(QLatin1String(Colors::kMindMapPatternCard)));
+        const MindMapCard risk = addMindMapCard(scene, C::kRiskColumnX, y, tr(C::kRiskCardTitle),
+                                                mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics)))
+                                                    + QLatin1String("\n\n") + tr(C::kAssociationOnly)
+                                                    + QLatin1String("\n\n") + tr(C::kSourcesLabel) + separator
+                                                    + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
+                                                QColor(QLatin1String(Colors::kMindMapRiskCard)));
         // The population association is searchable and in the tooltip, but
         // kept off the card face so it is not read as a personal forecast.
         const QString riskSearch = risk.item->data(0).toString() + QLatin1String("\n\n")
                                    + stringMember(scenario, C::kKeyPopulationAssociation);
         risk.item->setData(0, riskSearch);
         risk.item->setToolTip(riskSearch);
-        const MindMapCard changes =
-            addMindMapCard(scene, C::kChangesColumnX, y, tr(C::kChangesCardTitle),
-                           stringMember(scenario, C::kKeyProtectiveDirection),
-                           QColor(QLatin1String(Colors::kMindMapChangesCard)));
+        const MindMapCard changes = addMindMapCard(scene, C::kChangesColumnX, y, tr(C::kChangesCardTitle),
+                                                   stringMember(scenario, C::kKeyProtectiveDirection),
+                                                   QColor(QLatin1String(Colors::kMindMapChangesCard)));
         addMindMapEdge(scene, clientCard.item, pattern.item);
         addMindMapEdge(scene, pattern.item, risk.item);
         addMindMapEdge(scene, risk.item, changes.item);
         y += qMax(pattern.height, qMax(risk.height, changes.height)) + C::kRowGap;
     }
     if (scenarios.isEmpty()) {
-        const MindMapCard more = addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kMoreContextTitle),
-                                                tr(C::kMoreContextBody),
-                                                QColor(QLatin1String(Colors::kMindMapPatternCard)));
+        const MindMapCard more =
+            addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kMoreContextTitle), tr(C::kMoreContextBody),
+                           QColor(QLatin1String(Colors::kMindMapPatternCard)));
         addMindMapEdge(scene, clientCard.item, more.item);
         y += more.height + C::kRowGap;
     }
@@ -202,6 +200,6 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
                             + QLatin1String(C::kWhoNoncommunicableUrl);
     addPlainText(scene, closing, font, C::kClosingTextWidth, QPointF(0, next));
 
-    scene->setSceneRect(scene->itemsBoundingRect().adjusted(-C::kSceneMargin, -C::kSceneMargin, C::kSceneMargin,
-                                                            C::kSceneMargin));
+    scene->setSceneRect(
+        scene->itemsBoundingRect().adjusted(-C::kSceneMargin, -C::kSceneMargin, C::kSceneMargin, C::kSceneMargin));
 }

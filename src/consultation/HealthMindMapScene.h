@@ -9,7 +9,8 @@ class QGraphicsPathItem;
 class QGraphicsScene;
 
 // One card on the mind map canvas and its height.
-struct MindMapCard {
+struct MindMapCard
+{
     QGraphicsPathItem *item = nullptr;
     qreal height = 0;
 };

@@ -12,8 +12,7 @@ using DeviceConstants::kDeviceModeVorn;
 DeviceLinkController::DeviceLinkController(const QString &applicationFolder, QObject *parent)
     : QObject(parent)
     , m_connection(new VornConnection(this, applicationFolder))
-{
-}
+{ }
 
 bool DeviceLinkController::isConnected() const
 {
@@ -32,12 +31,9 @@ DeviceLinkController::DeviceAction DeviceLinkController::deviceActionFor(const W
 QString DeviceLinkController::deviceActionCaption(DeviceAction action)
 {
     switch (action) {
-    case DeviceAction::AiImageReview:
-        return QStringLiteral("AI Image Review");
-    case DeviceAction::CheckDevice:
-        return QStringLiteral("Check VORN Device");
-    case DeviceAction::ImportReport:
-        break;
+    case DeviceAction::AiImageReview: return QStringLiteral("AI Image Review");
+    case DeviceAction::CheckDevice: return QStringLiteral("Check VORN Device");
+    case DeviceAction::ImportReport: break;
     }
     return QStringLiteral("Import VORN Report");
 }
@@ -47,10 +43,8 @@ QString DeviceLinkController::deviceActionToolTip(DeviceAction action)
     switch (action) {
     case DeviceAction::AiImageReview:
         return QStringLiteral("Review the current microscope field with AI; operator approval is required");
-    case DeviceAction::CheckDevice:
-        return QStringLiteral("Verify that the configured VORN USB sensor is connected");
-    case DeviceAction::ImportReport:
-        break;
+    case DeviceAction::CheckDevice: return QStringLiteral("Verify that the configured VORN USB sensor is connected");
+    case DeviceAction::ImportReport: break;
     }
     return QStringLiteral("Import a local VORN text, CSV, or JSON export for operator review");
 }
@@ -69,7 +63,8 @@ DeviceLinkController::Outcome DeviceLinkController::checkConfiguredDevice()
         }
     }
     if (displayName.isEmpty())
-        displayName = settings.configuredDeviceName.trimmed().isEmpty() ? endpoint : settings.configuredDeviceName.trimmed();
+        displayName =
+            settings.configuredDeviceName.trimmed().isEmpty() ? endpoint : settings.configuredDeviceName.trimmed();
 
     Outcome outcome;
     if (endpoint.isEmpty()) {

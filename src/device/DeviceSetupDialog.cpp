@@ -2,9 +2,9 @@
 
 #include "device/DeviceSetupConstants.h"
 #include "device/DeviceSetupValidation.h"
-#include "device/core/HexSignature.h"
 #include "device/VornConnection.h"
 #include "device/core/DeviceConstants.h"
+#include "device/core/HexSignature.h"
 #include "device/core/PacketClassification.h"
 #include "platform/UsbDeviceList.h"
 #include "storage/WorkstationContext.h"
@@ -42,7 +42,10 @@ std::function<QStringList()> &serialPortLister()
     return lister;
 }
 
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QLabel *roleLabel(const char *content, const char *role, QWidget *parent)
 {
@@ -77,12 +80,12 @@ QPushButton *variantButton(const QString &caption, const char *variant, QWidget 
 } // namespace
 
 DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent)
-    : QDialog(parent),
-      m_connection(connection),
-      m_context(context),
-      m_demoMode(context && context->demoMode()),
-      m_liveTracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs),
-      m_liveState(text(kStateUnknown))
+    : QDialog(parent)
+    , m_connection(connection)
+    , m_context(context)
+    , m_demoMode(context && context->demoMode())
+    , m_liveTracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs)
+    , m_liveState(text(kStateUnknown))
 {
     m_initialDemoMode = demoModeActive();
     setObjectName(text(kDialogObjectName));
@@ -346,10 +349,10 @@ void DeviceSetupDialog::connectSignals()
     connect(m_connectionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DeviceSetupDialog::updateUsbLiveControls);
     connect(m_browseButton, &QPushButton::clicked, this, [this] {
-        const QString chosen =
-            m_context ? m_context->chooseFolder(text(kFolderChooserTitle), m_folderEdit->text(), this)
-                      : QFileDialog::getExistingDirectory(this, text(kFolderChooserTitle), m_folderEdit->text(),
-                                                          QFileDialog::ShowDirsOnly);
+        const QString chosen = m_context
+                                   ? m_context->chooseFolder(text(kFolderChooserTitle), m_folderEdit->text(), this)
+                                   : QFileDialog::getExistingDirectory(this, text(kFolderChooserTitle),
+                                                                       m_folderEdit->text(), QFileDialog::ShowDirsOnly);
         if (!chosen.isEmpty())
             m_folderEdit->setText(chosen);
     });

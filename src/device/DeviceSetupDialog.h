@@ -2,9 +2,9 @@
 
 #include "device/core/OnOffStateTracker.h"
 
+#include "storage/MessagePresenter.h"
 #include <QByteArray>
 #include <QDialog>
-#include "storage/MessagePresenter.h"
 
 #include <QPointer>
 #include <QString>

@@ -9,7 +9,7 @@ struct DeviceSetupForm
     QString name;           // trimmed by the check
     QString connectionMode; // "usb_live" or "report_import"
     QString endpoint;
-    QString onPacket;       // as typed; normalised by the check
+    QString onPacket; // as typed; normalised by the check
     QString offPacket;
 };
 

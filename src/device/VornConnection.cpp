@@ -12,13 +12,13 @@
 using namespace DeviceConstants;
 
 VornConnection::VornConnection(QObject *parent, const QString &applicationFolder)
-    : QObject(parent),
-      m_hid(this, applicationFolder),
-      m_serialPort(this),
-      m_tcpSocket(this),
-      m_udpSocket(this),
-      m_bluetoothSocket(QBluetoothServiceInfo::RfcommProtocol, this),
-      m_framer(kMaxUnframedBytes)
+    : QObject(parent)
+    , m_hid(this, applicationFolder)
+    , m_serialPort(this)
+    , m_tcpSocket(this)
+    , m_udpSocket(this)
+    , m_bluetoothSocket(QBluetoothServiceInfo::RfcommProtocol, this)
+    , m_framer(kMaxUnframedBytes)
 {
     connect(&m_hid, &VornHidDevice::connectionChanged, this, [this](bool connected, const QString &message) {
         if (transportIs(kTransportHid))
@@ -36,9 +36,7 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
             m_serialPort.close();
     });
 
-    connect(&m_tcpSocket, &QTcpSocket::connected, this, [this] {
-        setStatus(true, QString::fromUtf8(kConnTcpOpen));
-    });
+    connect(&m_tcpSocket, &QTcpSocket::connected, this, [this] { setStatus(true, QString::fromUtf8(kConnTcpOpen)); });
     connect(&m_tcpSocket, &QTcpSocket::disconnected, this, [this] {
         if (transportIs(kTransportTcp))
             setStatus(false, QString::fromUtf8(kConnTcpLost));
@@ -53,9 +51,8 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
 
     connect(&m_udpSocket, &QUdpSocket::readyRead, this, &VornConnection::readDatagrams);
 
-    connect(&m_bluetoothSocket, &QBluetoothSocket::connected, this, [this] {
-        setStatus(true, QString::fromUtf8(kConnRfcommOpen));
-    });
+    connect(&m_bluetoothSocket, &QBluetoothSocket::connected, this,
+            [this] { setStatus(true, QString::fromUtf8(kConnRfcommOpen)); });
     connect(&m_bluetoothSocket, &QBluetoothSocket::disconnected, this, [this] {
         if (transportIs(kTransportRfcomm))
             setStatus(false, QString::fromUtf8(kConnRfcommLost));
@@ -128,8 +125,7 @@ bool VornConnection::openFromSettings(const QString &endpointText)
     qCInfo(lcDeviceLink).noquote() << "Transport chosen:" << m_transportName;
 
     switch (endpoint.transport) {
-    case DeviceEndpoint::Transport::Hid:
-        return m_hid.startWithHardwareId(endpoint.hardwareId);
+    case DeviceEndpoint::Transport::Hid: return m_hid.startWithHardwareId(endpoint.hardwareId);
 
     case DeviceEndpoint::Transport::Serial: {
         m_serialPort.setPortName(endpoint.portName);
@@ -137,13 +133,10 @@ bool VornConnection::openFromSettings(const QString &endpointText)
         m_serialPort.setParity(endpoint.parity == QLatin1String("even")  ? QSerialPort::EvenParity
                                : endpoint.parity == QLatin1String("odd") ? QSerialPort::OddParity
                                                                          : QSerialPort::NoParity);
-        m_serialPort.setDataBits(endpoint.dataBits == QLatin1String("7") ? QSerialPort::Data7
-                                                                         : QSerialPort::Data8);
-        m_serialPort.setStopBits(endpoint.stopBits == QLatin1String("2") ? QSerialPort::TwoStop
-                                                                         : QSerialPort::OneStop);
-        m_serialPort.setFlowControl(endpoint.flowControl == QLatin1String("hardware")
-                                        ? QSerialPort::HardwareControl
-                                        : QSerialPort::NoFlowControl);
+        m_serialPort.setDataBits(endpoint.dataBits == QLatin1String("7") ? QSerialPort::Data7 : QSerialPort::Data8);
+        m_serialPort.setStopBits(endpoint.stopBits == QLatin1String("2") ? QSerialPort::TwoStop : QSerialPort::OneStop);
+        m_serialPort.setFlowControl(endpoint.flowControl == QLatin1String("hardware") ? QSerialPort::HardwareControl
+                                                                                      : QSerialPort::NoFlowControl);
         if (!m_serialPort.open(QIODevice::ReadOnly)) {
             // Usually the error handler has reported it already.
             if (m_linkGeneration == generation)
@@ -163,8 +156,7 @@ bool VornConnection::openFromSettings(const QString &endpointText)
         return true;
 
     case DeviceEndpoint::Transport::Udp:
-        if (!m_udpSocket.bind(QHostAddress(endpoint.host), quint16(endpoint.port),
-                              QAbstractSocket::DontShareAddress)) {
+        if (!m_udpSocket.bind(QHostAddress(endpoint.host), quint16(endpoint.port), QAbstractSocket::DontShareAddress)) {
             setStatus(false, m_udpSocket.errorString());
             return false;
         }

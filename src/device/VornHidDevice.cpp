@@ -14,7 +14,8 @@
 using namespace DeviceConstants;
 
 VornHidDevice::VornHidDevice(QObject *parent, const QString &applicationFolder)
-    : QObject(parent), m_applicationFolder(applicationFolder)
+    : QObject(parent)
+    , m_applicationFolder(applicationFolder)
 {
     m_readTimer.setInterval(kHidReadIntervalMs);
     m_readTimer.setTimerType(Qt::PreciseTimer);
@@ -102,8 +103,7 @@ bool VornHidDevice::loadHidApi()
     if (m_library.isLoaded() && m_hidInit)
         return true;
 
-    const QString folder = m_applicationFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                         : m_applicationFolder;
+    const QString folder = m_applicationFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_applicationFolder;
     const QStringList candidates = hidLibraryCandidates(folder);
     for (const QString &file : candidates) {
         m_library.setFileName(file);
@@ -121,8 +121,8 @@ bool VornHidDevice::loadHidApi()
         m_hidSetNonblocking = reinterpret_cast<HidSetNonblockingFn>(resolve("hid_set_nonblocking"));
         m_hidError = reinterpret_cast<HidErrorFn>(resolve("hid_error"));
         const bool complete = m_hidInit && m_hidExit && m_hidOpenPath && m_hidOpen && m_hidEnumerate
-                              && m_hidFreeEnumeration && m_hidClose && m_hidReadTimeout
-                              && m_hidSetNonblocking && m_hidError;
+                              && m_hidFreeEnumeration && m_hidClose && m_hidReadTimeout && m_hidSetNonblocking
+                              && m_hidError;
         if (complete && m_hidInit() == 0) {
             m_libraryFile = file;
             return true;
@@ -181,12 +181,11 @@ bool VornHidDevice::openDevice()
     if (devices)
         m_hidFreeEnumeration(devices);
 
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const HidCandidate &a, const HidCandidate &b) {
-                         if (a.rank != b.rank)
-                             return a.rank < b.rank;
-                         return std::strcmp(a.path.constData(), b.path.constData()) < 0;
-                     });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const HidCandidate &a, const HidCandidate &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return std::strcmp(a.path.constData(), b.path.constData()) < 0;
+    });
 
     QString productString;
     for (const HidCandidate &candidate : qAsConst(candidates)) {
@@ -220,8 +219,7 @@ bool VornHidDevice::openDevice()
         QString errorText = hidErrorText();
         if (errorText.isEmpty())
             errorText = QString::fromUtf8(kHidOpenErrorFallback);
-        const QString productPart =
-            productString.isEmpty() ? QString() : QString::fromUtf8(" \u00B7 ") + productString;
+        const QString productPart = productString.isEmpty() ? QString() : QString::fromUtf8(" \u00B7 ") + productString;
         setConnectionState(false, QString::fromUtf8(kHidCannotOpen).arg(idText, productPart, errorText));
     } else {
         setConnectionState(false, QString::fromUtf8(kHidNotVisible).arg(idText));
@@ -265,9 +263,8 @@ void VornHidDevice::readPending()
         closeHandle();
         if (m_monitoring && !m_reconnectTimer.isActive())
             m_reconnectTimer.start();
-        setConnectionState(false, errorText.isEmpty()
-                                      ? QString::fromUtf8(kHidLost)
-                                      : QString::fromUtf8(kHidLostWithError).arg(errorText));
+        setConnectionState(false, errorText.isEmpty() ? QString::fromUtf8(kHidLost)
+                                                      : QString::fromUtf8(kHidLostWithError).arg(errorText));
         return;
     }
 }

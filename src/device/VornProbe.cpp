@@ -25,8 +25,7 @@ int runVornProbeMode()
     using namespace DeviceConstants;
     VornHidDevice monitor;
     QObject::connect(&monitor, &VornHidDevice::connectionChanged, [](bool connected, const QString &message) {
-        printLine(QStringLiteral("%1 %2").arg(connected ? QStringLiteral("CONNECTED")
-                                                        : QStringLiteral("DISCONNECTED"),
+        printLine(QStringLiteral("%1 %2").arg(connected ? QStringLiteral("CONNECTED") : QStringLiteral("DISCONNECTED"),
                                               message));
     });
     monitor.start(kVornVendorId, kVornProductId);
@@ -35,7 +34,7 @@ int runVornProbeMode()
 
     const bool connected = monitor.isOpen();
     monitor.stop();
-    printLine(QStringLiteral("STATUS %1").arg(connected ? QStringLiteral("CONNECTED")
-                                                        : QStringLiteral("DISCONNECTED")));
+    printLine(
+        QStringLiteral("STATUS %1").arg(connected ? QStringLiteral("CONNECTED") : QStringLiteral("DISCONNECTED")));
     return connected ? kProbeExitConnected : kProbeExitDisconnected;
 }

@@ -43,15 +43,14 @@ inline constexpr QLatin1String kMetricActivity("activity");
 inline constexpr QLatin1String kNumericValue("numeric_value");
 
 // Publisher pages that the calculations and the plan follow.
-inline constexpr QLatin1String kCdcAdultBmiUrl(
-    "https://www.cdc.gov/bmi/adult-calculator/bmi-categories.html");
-inline constexpr QLatin1String kCdcPrediabetesRiskTestUrl(
-    "https://www.cdc.gov/diabetes/pdfs/prevent/Prediabetes-Risk-Test-Final.pdf");
-inline constexpr QLatin1String kNiceCentralAdiposityUrl(
-    "https://www.nice.org.uk/guidance/ng246/chapter/"
-    "Identifying-and-assessing-overweight-obesity-and-central-adiposity");
-inline constexpr QLatin1String kWhoPhysicalActivityUrl(
-    "https://www.who.int/news-room/fact-sheets/detail/physical-activity");
+inline constexpr QLatin1String kCdcAdultBmiUrl("https://www.cdc.gov/bmi/adult-calculator/bmi-categories.html");
+inline constexpr QLatin1String
+    kCdcPrediabetesRiskTestUrl("https://www.cdc.gov/diabetes/pdfs/prevent/Prediabetes-Risk-Test-Final.pdf");
+inline constexpr QLatin1String
+    kNiceCentralAdiposityUrl("https://www.nice.org.uk/guidance/ng246/chapter/"
+                             "Identifying-and-assessing-overweight-obesity-and-central-adiposity");
+inline constexpr QLatin1String
+    kWhoPhysicalActivityUrl("https://www.who.int/news-room/fact-sheets/detail/physical-activity");
 inline constexpr QLatin1String kHighBloodPressureEmergencyUrl(
     "https://www.heart.org/en/health-topics/high-blood-pressure/"
     "understanding-blood-pressure-readings/hypertensive-crisis-when-you-should-call-911-for-high-blood-pressure");

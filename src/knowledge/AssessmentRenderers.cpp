@@ -45,10 +45,10 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
 {
     const bool scored = score.contains(assessment::kNumericValue);
     const bool eligible = score.value(QStringLiteral("eligible")).toBool();
-    const QString headline = scored ? QString::number(score.value(assessment::kNumericValue).toInt())
-                                          + QStringLiteral(" / 100")
-                             : eligible ? QStringLiteral("More information needed")
-                                        : QStringLiteral("Not scored for this intake");
+    const QString headline =
+        scored     ? QString::number(score.value(assessment::kNumericValue).toInt()) + QStringLiteral(" / 100")
+        : eligible ? QStringLiteral("More information needed")
+                   : QStringLiteral("Not scored for this intake");
 
     QString out;
     out += QStringLiteral("<h2>") + html(score, "title")
@@ -95,8 +95,8 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
 
     const QStringList missing = missingNames(score);
     if (!missing.isEmpty())
-        out += QStringLiteral("<p><b>Complete or confirm:</b> ") + escapeAssessmentHtml(missing.join(QStringLiteral(", ")))
-               + QStringLiteral(".</p>");
+        out += QStringLiteral("<p><b>Complete or confirm:</b> ")
+               + escapeAssessmentHtml(missing.join(QStringLiteral(", "))) + QStringLiteral(".</p>");
 
     out += QStringLiteral("<h3>How to read this estimate</h3><p>Higher points mean more supportive recorded habits. "
                           "Compare scores only with the same domains and model.</p><p>")
@@ -106,9 +106,10 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
         out += QStringLiteral("<p><b>") + html(domain, "name") + QStringLiteral(":</b> ") + html(domain, "rule")
                + QStringLiteral("</p>");
     }
-    out += QStringLiteral("<p>Reference: <a href='") + escapeAssessmentHtml(QString(assessment::kWhoPhysicalActivityUrl))
-           + QStringLiteral("'>WHO adult movement guidance</a>. The weighting and point scales are app-defined, not WHO "
-                            "scoring rules. Model: wellness-habits-v1.</p>");
+    out +=
+        QStringLiteral("<p>Reference: <a href='") + escapeAssessmentHtml(QString(assessment::kWhoPhysicalActivityUrl))
+        + QStringLiteral("'>WHO adult movement guidance</a>. The weighting and point scales are app-defined, not WHO "
+                         "scoring rules. Model: wellness-habits-v1.</p>");
     return out;
 }
 

@@ -18,8 +18,7 @@ double roundBmiToTenth(double bmi)
 
     // The shortest decimal text that reads back as the same double is the
     // decimal value the number stands for ("22.45", not 22.4499999...).
-    const QByteArray text =
-        QString::number(magnitude, 'f', QLocale::FloatingPointShortest).toLatin1();
+    const QByteArray text = QString::number(magnitude, 'f', QLocale::FloatingPointShortest).toLatin1();
     const int point = text.indexOf('.');
     const QByteArray whole = point < 0 ? text : text.left(point);
     const QByteArray fraction = point < 0 ? QByteArray() : text.mid(point + 1);

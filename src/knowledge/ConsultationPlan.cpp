@@ -29,8 +29,8 @@ bool parsesAsNonNegativeNumber(const QString &text)
 
 } // namespace
 
-void appendConsultationAction(QJsonArray &actions, const QString &id, const QString &title,
-                              const QString &reason, const QString &action, const QString &source)
+void appendConsultationAction(QJsonArray &actions, const QString &id, const QString &title, const QString &reason,
+                              const QString &action, const QString &source)
 {
     actions.append(QJsonObject{
         {QStringLiteral("id"), id},
@@ -66,9 +66,8 @@ QJsonObject buildConsultationPlan(const QJsonObject &intake, const QJsonObject &
     // 2. Blood pressure as typed into the intake.
     const QString bloodPressure = assessmentFieldText(intake, kBloodPressure);
     if (!bloodPressure.isEmpty()) {
-        static const QRegularExpression pattern(
-            QStringLiteral("^([0-9]{2,3})\\s*/\\s*([0-9]{2,3})(?:\\s*mmHg)?$"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression pattern(QStringLiteral("^([0-9]{2,3})\\s*/\\s*([0-9]{2,3})(?:\\s*mmHg)?$"),
+                                                QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch match = pattern.match(bloodPressure);
         const int systolic = match.hasMatch() ? match.captured(1).toInt() : 0;
         const int diastolic = match.hasMatch() ? match.captured(2).toInt() : 0;
@@ -174,7 +173,8 @@ QJsonObject buildConsultationPlan(const QJsonObject &intake, const QJsonObject &
     for (const QLatin1String key : {kHeight, kWeight, kWaist, kActivityMinutes}) {
         const QString text = assessmentFieldText(intake, key);
         if (!text.isEmpty() && !parsesAsNonNegativeNumber(text))
-            checks.append(QStringLiteral("Review %1: the recorded value is not a usable non-negative number.").arg(key));
+            checks.append(
+                QStringLiteral("Review %1: the recorded value is not a usable non-negative number.").arg(key));
     }
 
     // 10. Free-text concerns are discussed, never interpreted.

@@ -11,5 +11,5 @@
 QJsonObject buildConsultationPlan(const QJsonObject &intake, const QJsonObject &assessment);
 
 // Appends one action record {id, title, reason, action, source}.
-void appendConsultationAction(QJsonArray &actions, const QString &id, const QString &title,
-                              const QString &reason, const QString &action, const QString &source);
+void appendConsultationAction(QJsonArray &actions, const QString &id, const QString &title, const QString &reason,
+                              const QString &action, const QString &source);

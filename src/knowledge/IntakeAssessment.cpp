@@ -49,7 +49,8 @@ QString waistBand(double ratio)
     return QStringLiteral("High central adiposity.");
 }
 
-struct ClientBasics {
+struct ClientBasics
+{
     double age = -1.0;
     double height = -1.0;
     double weight = -1.0;
@@ -68,8 +69,8 @@ ClientBasics readBasics(const QJsonObject &intake)
     basics.gender = assessmentFieldLowerText(intake, kGender);
     basics.pregnancy = assessmentFieldLowerText(intake, kPregnancyStatus);
     basics.adult = isAdultAge(basics.age);
-    const bool explicitlyNotPregnant = basics.pregnancy == QLatin1String("not pregnant")
-                                       || basics.pregnancy == QLatin1String("breastfeeding");
+    const bool explicitlyNotPregnant =
+        basics.pregnancy == QLatin1String("not pregnant") || basics.pregnancy == QLatin1String("breastfeeding");
     basics.bmiEligible = basics.adult && basics.pregnancy != QLatin1String("pregnant")
                          && (basics.gender == QLatin1String("male")
                              || (basics.gender == QLatin1String("female") && explicitlyNotPregnant));
@@ -89,13 +90,11 @@ QJsonObject computeBmi(const ClientBasics &client)
     const double bmi = bodyMassIndex(client.height, client.weight);
     // The shown value goes through the document's own rounding, so the
     // assessment and the consultation document print the same tenth.
-    record.insert(QStringLiteral("value"),
-                  QString::number(roundBmiToTenth(bmi), 'f', 1) + QStringLiteral(" kg/m²"));
+    record.insert(QStringLiteral("value"), QString::number(roundBmiToTenth(bmi), 'f', 1) + QStringLiteral(" kg/m²"));
     record.insert(QStringLiteral("interpretation"),
                   bmiCategory(bmi) + QStringLiteral(". Screening category; not a body-fat measurement or diagnosis."));
-    record.insert(QStringLiteral("method"),
-                  QStringLiteral("%1 kg / (%2 m × %2 m). Category uses the unrounded result.")
-                      .arg(methodNumber(client.weight), methodNumber(client.height / 100.0)));
+    record.insert(QStringLiteral("method"), QStringLiteral("%1 kg / (%2 m × %2 m). Category uses the unrounded result.")
+                                                .arg(methodNumber(client.weight), methodNumber(client.height / 100.0)));
     record.insert(kNumericValue, bmi);
     return record;
 }
@@ -121,9 +120,8 @@ QJsonObject computeDiabetesPoints(const QJsonObject &intake, const ClientBasics 
     const bool male = client.gender == QLatin1String("male");
 
     if (client.bmiEligible && !conflict && knownDiabetes == 0) {
-        const bool complete = family != -1 && hypertension != -1 && active != -1 && weightPointsOk
-                              && weightPoints >= 0 && weightPoints <= kMaxWeightChartPoints
-                              && (male || gestational != -1);
+        const bool complete = family != -1 && hypertension != -1 && active != -1 && weightPointsOk && weightPoints >= 0
+                              && weightPoints <= kMaxWeightChartPoints && (male || gestational != -1);
         if (!complete)
             return record;
         const int agePoints = client.age < 40 ? 0 : client.age < 50 ? 1 : client.age < 60 ? 2 : 3;

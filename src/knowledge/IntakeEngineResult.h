@@ -7,7 +7,8 @@
 // failure), whether the whole document was built, the error text or success
 // line, and the knowledge-base file used (empty when the intake was refused
 // before a file was chosen).
-struct IntakeEngineResult {
+struct IntakeEngineResult
+{
     bool ok = false;
     QString message;
     QString databasePath;

@@ -31,8 +31,7 @@ const QHash<QString, QStringList> &structuredCategories()
           QStringLiteral("very active")}},
         {QStringLiteral("diet"),
          {QStringLiteral("balanced"), QStringLiteral("high fat"), QStringLiteral("high carb"),
-          QStringLiteral("vegetarian"), QStringLiteral("fast food"), QStringLiteral("keto"),
-          QStringLiteral("other")}},
+          QStringLiteral("vegetarian"), QStringLiteral("fast food"), QStringLiteral("keto"), QStringLiteral("other")}},
         {QStringLiteral("sleep"),
          {QStringLiteral("poor"), QStringLiteral("average"), QStringLiteral("good"), QStringLiteral("excellent")}},
         {QStringLiteral("stress"), {QStringLiteral("low"), QStringLiteral("moderate"), QStringLiteral("high")}},
@@ -61,9 +60,9 @@ bool checkValue(const QString &dataType, const QJsonValue &value, double minimum
     if (dataType == QLatin1String("blood_pressure")) {
         double systolic = 0;
         double diastolic = 0;
-        if (value.isString() && parseBloodPressure(value.toString(), &systolic, &diastolic)
-            && systolic >= kSystolicMin && systolic <= kSystolicMax && diastolic >= kDiastolicMin
-            && diastolic <= kDiastolicMax && systolic > diastolic)
+        if (value.isString() && parseBloodPressure(value.toString(), &systolic, &diastolic) && systolic >= kSystolicMin
+            && systolic <= kSystolicMax && diastolic >= kDiastolicMin && diastolic <= kDiastolicMax
+            && systolic > diastolic)
             return true;
         *message = QString::fromLatin1(kMessageBloodPressure);
         return false;
@@ -118,9 +117,8 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
             ++required;
 
         const QJsonValue value = intake.value(field);
-        const bool isSupplied = dataType == QLatin1String("array")
-                                    ? (value.isArray() && !value.toArray().isEmpty())
-                                    : !variantText(value).trimmed().isEmpty();
+        const bool isSupplied = dataType == QLatin1String("array") ? (value.isArray() && !value.toArray().isEmpty())
+                                                                   : !variantText(value).trimmed().isEmpty();
         if (!isSupplied) {
             outcome.cleanedIntake.remove(field);
             QJsonObject item{{QStringLiteral("field"), field}, {QStringLiteral("label"), label}};
@@ -150,9 +148,8 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
             continue;
         }
         outcome.cleanedIntake.remove(field);
-        const QJsonObject item{{QStringLiteral("field"), field},
-                               {QStringLiteral("label"), label},
-                               {QStringLiteral("message"), message}};
+        const QJsonObject item{
+            {QStringLiteral("field"), field}, {QStringLiteral("label"), label}, {QStringLiteral("message"), message}};
         invalidFields.append(item);
         if (isRequired)
             missingRequired.append(item);
@@ -173,11 +170,10 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
     else
         level = missingRequired.isEmpty() ? QStringLiteral("strong") : QStringLiteral("partial");
 
-    const QString summary = invalidFields.isEmpty() && missingRequired.isEmpty()
-                                ? QString::fromLatin1(kSummaryPassed)
-                                : QString::fromLatin1(kSummaryIssues)
-                                      .arg(invalidFields.size())
-                                      .arg(missingRequired.size());
+    const QString summary =
+        invalidFields.isEmpty() && missingRequired.isEmpty()
+            ? QString::fromLatin1(kSummaryPassed)
+            : QString::fromLatin1(kSummaryIssues).arg(invalidFields.size()).arg(missingRequired.size());
 
     QJsonObject &result = outcome.result;
     result.insert(QStringLiteral("quality_percent"), quality);

@@ -8,7 +8,8 @@
 // rules: the cleaned intake (every configured field that was blank or failed
 // a check removed; other keys kept) and the grading (IntakeValidationResult:
 // percentages, quality level, missing, invalid and excluded fields, summary).
-struct IntakeValidation {
+struct IntakeValidation
+{
     QJsonObject cleanedIntake;
     QJsonObject result;
 };

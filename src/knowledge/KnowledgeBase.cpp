@@ -8,8 +8,7 @@
 KnowledgeBase::KnowledgeBase()
     : m_connectionName(QLatin1String(KnowledgeConstants::kConnectionPrefix)
                        + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{ }
 
 KnowledgeBase::~KnowledgeBase()
 {

@@ -146,60 +146,74 @@ bool writeSeed(QSqlDatabase &database, QString *error)
     if (!prepare(query, kUpsertSource, error))
         return false;
     for (const SourceSeed &row : kSeedSources)
-        if (!runPrepared(query, {text(row.id), text(row.organization), text(row.title), row.publicationYear,
-                                 text(row.url), text(row.context)}, error))
+        if (!runPrepared(query,
+                         {text(row.id), text(row.organization), text(row.title), row.publicationYear, text(row.url),
+                          text(row.context)},
+                         error))
             return false;
 
     if (!prepare(query, kUpsertStatistic, error))
         return false;
     for (const PopulationStatisticSeed &row : kSeedPopulationStatistics)
-        if (!runPrepared(query, {text(row.id), text(row.label), row.value, text(row.unit), text(row.population),
-                                 text(row.period), text(row.sourceId), text(row.interpretation)}, error))
+        if (!runPrepared(query,
+                         {text(row.id), text(row.label), row.value, text(row.unit), text(row.population),
+                          text(row.period), text(row.sourceId), text(row.interpretation)},
+                         error))
             return false;
 
     if (!prepare(query, kUpsertRule, error))
         return false;
     for (const RuleSeed &row : kSeedRules)
-        if (!runPrepared(query, {text(row.id), text(row.topic), text(row.level), text(row.fieldName),
-                                 text(row.matchKind), text(row.matchValue), row.minimum, row.maximum,
-                                 text(row.title), text(row.summary), text(row.actions), text(row.productKeywords),
-                                 text(row.sourceIds), row.displayOrder}, error))
+        if (!runPrepared(query,
+                         {text(row.id), text(row.topic), text(row.level), text(row.fieldName), text(row.matchKind),
+                          text(row.matchValue), row.minimum, row.maximum, text(row.title), text(row.summary),
+                          text(row.actions), text(row.productKeywords), text(row.sourceIds), row.displayOrder},
+                         error))
             return false;
 
     if (!prepare(query, kUpsertBodySystem, error))
         return false;
     for (const BodySystemSeed &row : kSeedBodySystems)
-        if (!runPrepared(query, {text(row.id), text(row.name), text(row.plainExplanation), text(row.contextFields),
-                                 text(row.discussionPoints), row.displayOrder}, error))
+        if (!runPrepared(query,
+                         {text(row.id), text(row.name), text(row.plainExplanation), text(row.contextFields),
+                          text(row.discussionPoints), row.displayOrder},
+                         error))
             return false;
 
     if (!prepare(query, kUpsertBodySystemRule, error))
         return false;
     for (const BodySystemRuleSeed &row : kSeedBodySystemRules)
-        if (!runPrepared(query, {text(row.id), text(row.systemId), text(row.fieldName), text(row.matchKind),
-                                 text(row.matchValue), row.minimum, row.maximum, row.weight, text(row.reason)},
+        if (!runPrepared(query,
+                         {text(row.id), text(row.systemId), text(row.fieldName), text(row.matchKind),
+                          text(row.matchValue), row.minimum, row.maximum, row.weight, text(row.reason)},
                          error))
             return false;
 
     if (!prepare(query, kUpsertGuidance, error))
         return false;
     for (const BodySystemGuidanceSeed &row : kSeedBodySystemGuidance)
-        if (!runPrepared(query, {text(row.systemId), text(row.foodGuidance), text(row.routineGuidance),
-                                 text(row.trackingGuidance), text(row.futureProductTags)}, error))
+        if (!runPrepared(query,
+                         {text(row.systemId), text(row.foodGuidance), text(row.routineGuidance),
+                          text(row.trackingGuidance), text(row.futureProductTags)},
+                         error))
             return false;
 
     if (!prepare(query, kUpsertFieldRule, error))
         return false;
     for (const IntakeFieldRuleSeed &row : kSeedIntakeFieldRules)
-        if (!runPrepared(query, {text(row.fieldName), text(row.label), text(row.dataType), row.minimum,
-                                 row.maximum, row.required, row.displayOrder}, error))
+        if (!runPrepared(query,
+                         {text(row.fieldName), text(row.label), text(row.dataType), row.minimum, row.maximum,
+                          row.required, row.displayOrder},
+                         error))
             return false;
 
     if (!prepare(query, kUpsertConnection, error))
         return false;
     for (const WellnessConnectionSeed &row : kSeedWellnessConnections)
-        if (!runPrepared(query, {text(row.id), text(row.title), text(row.systemIds), row.minimumActive,
-                                 text(row.explanation), text(row.conversationFlow), row.displayOrder}, error))
+        if (!runPrepared(query,
+                         {text(row.id), text(row.title), text(row.systemIds), row.minimumActive, text(row.explanation),
+                          text(row.conversationFlow), row.displayOrder},
+                         error))
             return false;
     return true;
 }

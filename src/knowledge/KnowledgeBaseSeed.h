@@ -4,15 +4,16 @@
 // in the column order of its insert statement (KnowledgeBase.cpp). List-valued
 // texts join their items with "|".
 
-template <typename Row>
-struct SeedTable {
+template<typename Row> struct SeedTable
+{
     const Row *rows;
     int count;
     const Row *begin() const { return rows; }
     const Row *end() const { return rows + count; }
 };
 
-struct SourceSeed {
+struct SourceSeed
+{
     const char *id;
     const char *organization;
     const char *title;
@@ -21,7 +22,8 @@ struct SourceSeed {
     const char *context;
 };
 
-struct PopulationStatisticSeed {
+struct PopulationStatisticSeed
+{
     const char *id;
     const char *label;
     double value;
@@ -32,7 +34,8 @@ struct PopulationStatisticSeed {
     const char *interpretation;
 };
 
-struct RuleSeed {
+struct RuleSeed
+{
     const char *id;
     const char *topic;
     const char *level;
@@ -49,7 +52,8 @@ struct RuleSeed {
     int displayOrder;
 };
 
-struct BodySystemSeed {
+struct BodySystemSeed
+{
     const char *id;
     const char *name;
     const char *plainExplanation;
@@ -58,7 +62,8 @@ struct BodySystemSeed {
     int displayOrder;
 };
 
-struct BodySystemRuleSeed {
+struct BodySystemRuleSeed
+{
     const char *id;
     const char *systemId;
     const char *fieldName;
@@ -70,7 +75,8 @@ struct BodySystemRuleSeed {
     const char *reason;
 };
 
-struct BodySystemGuidanceSeed {
+struct BodySystemGuidanceSeed
+{
     const char *systemId;
     const char *foodGuidance;
     const char *routineGuidance;
@@ -78,7 +84,8 @@ struct BodySystemGuidanceSeed {
     const char *futureProductTags;
 };
 
-struct IntakeFieldRuleSeed {
+struct IntakeFieldRuleSeed
+{
     const char *fieldName;
     const char *label;
     const char *dataType;
@@ -88,7 +95,8 @@ struct IntakeFieldRuleSeed {
     int displayOrder;
 };
 
-struct WellnessConnectionSeed {
+struct WellnessConnectionSeed
+{
     const char *id;
     const char *title;
     const char *systemIds;

@@ -88,13 +88,22 @@ constexpr int kBackgroundDisplayOrder = 12;
 // Source ids every document cites, and the two BMI sources.
 constexpr char kBmiSourceWho[] = "WHO-BMI-2025";
 constexpr char kBmiSourceCdc[] = "CDC-BMI-2025";
-constexpr const char *kAlwaysCitedSources[] = {
-    "PSA-DEATHS-2023",        "NLM-NEGEX-2002",        "DOH-HEALTHY-HABITS",
-    "FNRI-CLINICAL-2021",     "WHO-PHL-2024",          "WHO-NCD-2025",
-    "WHO-HYPERTENSION-2025",  "WHO-ACTIVITY-2024",     "WHO-TOBACCO-2026",
-    "WHO-ALCOHOL-2024",       "NLM-MEDLINEPLUS-SYMPTOMS-2026", "AHRQ-TEACH-BACK-2024",
-    "CDC-PLAIN-LANGUAGE-2025", "FNRI-PINGGANG-PINOY-ADULT", "DOH-EAT-RIGHT-2026",
-    "PITAHC-HERBS-2026"};
+constexpr const char *kAlwaysCitedSources[] = {"PSA-DEATHS-2023",
+                                               "NLM-NEGEX-2002",
+                                               "DOH-HEALTHY-HABITS",
+                                               "FNRI-CLINICAL-2021",
+                                               "WHO-PHL-2024",
+                                               "WHO-NCD-2025",
+                                               "WHO-HYPERTENSION-2025",
+                                               "WHO-ACTIVITY-2024",
+                                               "WHO-TOBACCO-2026",
+                                               "WHO-ALCOHOL-2024",
+                                               "NLM-MEDLINEPLUS-SYMPTOMS-2026",
+                                               "AHRQ-TEACH-BACK-2024",
+                                               "CDC-PLAIN-LANGUAGE-2025",
+                                               "FNRI-PINGGANG-PINOY-ADULT",
+                                               "DOH-EAT-RIGHT-2026",
+                                               "PITAHC-HERBS-2026"};
 
 // Intake validation.
 constexpr char kMessageRequiredMissing[] = "Required intake information was not supplied.";

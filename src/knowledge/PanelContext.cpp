@@ -63,8 +63,8 @@ QJsonArray buildAssessmentPanels(const QJsonObject &intake, double age, const QS
     return buildAssessmentPanels(loadReportReferencePack(), intake, age, gender, assessment);
 }
 
-QJsonArray buildAssessmentPanels(const QJsonObject &pack, const QJsonObject &intake, double age,
-                                 const QString &gender, const QJsonObject &assessmentRecord)
+QJsonArray buildAssessmentPanels(const QJsonObject &pack, const QJsonObject &intake, double age, const QString &gender,
+                                 const QJsonObject &assessmentRecord)
 {
     const QJsonArray statistics = pack.value(QStringLiteral("statistics")).toArray();
     const QJsonArray packPanels = pack.value(QStringLiteral("panels")).toArray();
@@ -92,9 +92,10 @@ QJsonArray buildAssessmentPanels(const QJsonObject &pack, const QJsonObject &int
         // 3.
         panel.insert(QStringLiteral("applicable"), applicable);
         panel.insert(QStringLiteral("applicability_note"),
-                     applicable ? QStringLiteral("Context selection only; not a clinical assessment of this body system.")
-                                : QStringLiteral("Not assessed for the recorded age/sex, or demographic information is "
-                                                 "missing."));
+                     applicable
+                         ? QStringLiteral("Context selection only; not a clinical assessment of this body system.")
+                         : QStringLiteral("Not assessed for the recorded age/sex, or demographic information is "
+                                          "missing."));
 
         // 4. Recorded and missing fields, for every panel.
         QJsonArray context;
@@ -143,7 +144,7 @@ QJsonArray buildAssessmentPanels(const QJsonObject &pack, const QJsonObject &int
         panel.insert(QStringLiteral("patient_metrics"), patientMetrics);
         panel.insert(QStringLiteral("population_context"), populationContext);
         panel.insert(QStringLiteral("numeric_count"), numericCount);
-        panel.insert(QStringLiteral("status"), !applicable ? QStringLiteral("Outside scope")
+        panel.insert(QStringLiteral("status"), !applicable        ? QStringLiteral("Outside scope")
                                                : numericCount > 0 ? QStringLiteral("Numbers available")
                                                                   : QStringLiteral("Context only"));
         panels.append(panel);

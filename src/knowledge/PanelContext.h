@@ -17,8 +17,8 @@ QJsonArray buildAssessmentPanels(const QJsonObject &intake, double age, const QS
                                  const QJsonObject &assessment);
 
 // The same from a given pack.
-QJsonArray buildAssessmentPanels(const QJsonObject &pack, const QJsonObject &intake, double age,
-                                 const QString &gender, const QJsonObject &assessment);
+QJsonArray buildAssessmentPanels(const QJsonObject &pack, const QJsonObject &intake, double age, const QString &gender,
+                                 const QJsonObject &assessment);
 
 // The label shown for an intake key in a panel's context and missing lists,
 // with every underscore written as a blank ("pregnancy_status" gives

@@ -70,8 +70,7 @@ bool evaluateIntakeRule(const QSqlRecord &rule, const FieldTexts &fieldTexts, co
             return false;
         if (matchValue == QLatin1String("no") && isNegativeAnswer(text))
             return false;
-        return acceptRuleMatch(fieldName, text, QLatin1String(kMethodStructuredCategory), false, fieldTexts,
-                               evidence);
+        return acceptRuleMatch(fieldName, text, QLatin1String(kMethodStructuredCategory), false, fieldTexts, evidence);
     }
     if (matchKind == QLatin1String("contains_any")) {
         // Marked and split once for all of the rule's terms: a long narrative
@@ -95,8 +94,8 @@ bool evaluateIntakeRule(const QSqlRecord &rule, const FieldTexts &fieldTexts, co
             evidence->term = firstSetAside.term;
             evidence->recordedExcerpt = excerptFor(fieldName, firstSetAside.term, fieldTexts);
             evidence->method = QLatin1String(kMethodTermScope);
-            evidence->decision = QLatin1String(firstSetAside.kind == TermMatchVerdict::Negated ? kDecisionNegated
-                                                                                                : kDecisionFamily);
+            evidence->decision =
+                QLatin1String(firstSetAside.kind == TermMatchVerdict::Negated ? kDecisionNegated : kDecisionFamily);
             evidence->negationChecked = true;
         }
         return false;
@@ -109,8 +108,8 @@ bool evaluateIntakeRule(const QSqlRecord &rule, const FieldTexts &fieldTexts, co
     }
     if (matchKind == QLatin1String("range")) {
         if (hasNumber && minimum <= number && number < maximum)
-            return acceptRuleMatch(fieldName, numberText(number), QLatin1String(kMethodNumericRange), false,
-                                   fieldTexts, evidence);
+            return acceptRuleMatch(fieldName, numberText(number), QLatin1String(kMethodNumericRange), false, fieldTexts,
+                                   evidence);
         return false;
     }
     return false;

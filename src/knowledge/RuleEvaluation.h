@@ -6,11 +6,12 @@
 #include <QString>
 
 // The out-record of one rule evaluation.
-struct RuleEvidence {
-    QString term;            // matched term, category or number
-    QString recordedExcerpt; // the field's text, shortened; the term when that is empty
-    QString method;          // how the match was made
-    QString decision;        // "accepted", "suppressed_negated" or "context_only_family_history"
+struct RuleEvidence
+{
+    QString term;                 // matched term, category or number
+    QString recordedExcerpt;      // the field's text, shortened; the term when that is empty
+    QString method;               // how the match was made
+    QString decision;             // "accepted", "suppressed_negated" or "context_only_family_history"
     bool negationChecked = false; // true only for free-text (contains_any) results
 };
 

@@ -1,8 +1,8 @@
 #include "knowledge/SectionRecords.h"
 
+#include "knowledge/IntakeValidation.h"
 #include "knowledge/TermMatching.h"
 #include "knowledge/TermText.h"
-#include "knowledge/IntakeValidation.h"
 
 #include <QJsonValue>
 
@@ -37,9 +37,8 @@ QString routineStatusLabel(int level)
 
 } // namespace
 
-void makeRoutineDriverRecord(const QJsonObject &intake, QJsonArray &drivers, const QString &id,
-                             const QString &label, const QString &field, int level, const QString &explanation,
-                             const QStringList &sourceIds)
+void makeRoutineDriverRecord(const QJsonObject &intake, QJsonArray &drivers, const QString &id, const QString &label,
+                             const QString &field, int level, const QString &explanation, const QStringList &sourceIds)
 {
     const QString recordedValue = intake.value(field).toString().trimmed();
     const bool recorded = !recordedValue.isEmpty();
@@ -54,17 +53,15 @@ void makeRoutineDriverRecord(const QJsonObject &intake, QJsonArray &drivers, con
     record.insert(QStringLiteral("status"), routineStatus(attention));
     record.insert(QStringLiteral("status_label"), routineStatusLabel(attention));
     record.insert(QStringLiteral("explanation"),
-                  recorded ? explanation
-                           : QStringLiteral("Complete this intake field before discussing the routine."));
+                  recorded ? explanation : QStringLiteral("Complete this intake field before discussing the routine."));
     record.insert(QStringLiteral("source_ids"), toArray(sourceIds));
     record.insert(QStringLiteral("basis"), QStringLiteral("validated_structured_client_intake"));
     drivers.append(record);
 }
 
-void makeConsiderationRecord(QJsonArray &considerations, const QString &id, const QString &title,
-                             const QString &level, const QString &basis, const QStringList &possibleTopics,
-                             const QString &explanation, const QString &conversationPrompt,
-                             const QStringList &sourceIds)
+void makeConsiderationRecord(QJsonArray &considerations, const QString &id, const QString &title, const QString &level,
+                             const QString &basis, const QStringList &possibleTopics, const QString &explanation,
+                             const QString &conversationPrompt, const QStringList &sourceIds)
 {
     const bool confirm = level == QLatin1String("confirm");
     QJsonObject record;
@@ -73,9 +70,9 @@ void makeConsiderationRecord(QJsonArray &considerations, const QString &id, cons
     record.insert(QStringLiteral("level"), level);
     record.insert(QStringLiteral("level_label"),
                   confirm ? QStringLiteral("Needs confirmation") : QStringLiteral("Possible association"));
-    record.insert(QStringLiteral("evidence_basis_type"),
-                  confirm ? QStringLiteral("client_entered_value_needs_confirmation")
-                          : QStringLiteral("documented_population_association"));
+    record.insert(QStringLiteral("evidence_basis_type"), confirm
+                                                             ? QStringLiteral("client_entered_value_needs_confirmation")
+                                                             : QStringLiteral("documented_population_association"));
     record.insert(QStringLiteral("prediction_status"), QStringLiteral("not_calculated"));
     record.insert(QStringLiteral("basis"), basis);
     record.insert(QStringLiteral("possible_topics"), toArray(possibleTopics));
@@ -188,8 +185,7 @@ void buildReportedSymptomEntries(const QJsonObject &intake, QSet<QString> &seen,
     seen.insert(bodySystemId);
 }
 
-QJsonObject intakeFieldValue(const QJsonObject &intake, const QString &id, const QString &label,
-                             const QString &key)
+QJsonObject intakeFieldValue(const QJsonObject &intake, const QString &id, const QString &label, const QString &key)
 {
     const QString text = jsonValueToText(intake.value(key)).trimmed();
     QJsonObject record;

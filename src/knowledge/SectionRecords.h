@@ -15,16 +15,14 @@
 
 // Appends a routine driver record. The level is limited to 1..4 when the
 // field holds a text answer; an unanswered field gives level 0, "not_recorded".
-void makeRoutineDriverRecord(const QJsonObject &intake, QJsonArray &drivers, const QString &id,
-                             const QString &label, const QString &field, int level, const QString &explanation,
-                             const QStringList &sourceIds);
+void makeRoutineDriverRecord(const QJsonObject &intake, QJsonArray &drivers, const QString &id, const QString &label,
+                             const QString &field, int level, const QString &explanation, const QStringList &sourceIds);
 
 // Appends a possible-consideration record; level "confirm" marks a value that
 // needs confirmation, any other level a documented population association.
-void makeConsiderationRecord(QJsonArray &considerations, const QString &id, const QString &title,
-                             const QString &level, const QString &basis, const QStringList &possibleTopics,
-                             const QString &explanation, const QString &conversationPrompt,
-                             const QStringList &sourceIds);
+void makeConsiderationRecord(QJsonArray &considerations, const QString &id, const QString &title, const QString &level,
+                             const QString &basis, const QStringList &possibleTopics, const QString &explanation,
+                             const QString &conversationPrompt, const QStringList &sourceIds);
 
 // Appends a clarification prompt about the given intake keys.
 void makeClarificationRecord(QJsonArray &prompts, const QString &id, const QString &title, const QString &detail,
@@ -50,8 +48,7 @@ void buildReportedSymptomEntries(const QJsonObject &intake, QSet<QString> &seen,
                                  const QString &expectedAnswer);
 
 // {id, label, value (trimmed text or "Not recorded"), recorded}.
-QJsonObject intakeFieldValue(const QJsonObject &intake, const QString &id, const QString &label,
-                             const QString &key);
+QJsonObject intakeFieldValue(const QJsonObject &intake, const QString &id, const QString &label, const QString &key);
 
 // {id, label, completed, total, percent} over the given keys.
 QJsonObject computeInputCompleteness(const QJsonObject &intake, const QString &id, const QString &label,

@@ -10,29 +10,31 @@ namespace {
 
 const QSet<QString> &negationCues()
 {
-    static const QSet<QString> cues = {
-        QStringLiteral("no"),      QStringLiteral("not"),      QStringLiteral("never"),
-        QStringLiteral("denies"),  QStringLiteral("denied"),   QStringLiteral("denying"),
-        QStringLiteral("without"), QStringLiteral("negative"), QStringLiteral("none"),
-        QStringLiteral("neither"), QStringLiteral("nor"),      QStringLiteral("absence"),
-        QStringLiteral("absent"),  QStringLiteral("free")};
+    static const QSet<QString> cues = {QStringLiteral("no"),      QStringLiteral("not"),      QStringLiteral("never"),
+                                       QStringLiteral("denies"),  QStringLiteral("denied"),   QStringLiteral("denying"),
+                                       QStringLiteral("without"), QStringLiteral("negative"), QStringLiteral("none"),
+                                       QStringLiteral("neither"), QStringLiteral("nor"),      QStringLiteral("absence"),
+                                       QStringLiteral("absent"),  QStringLiteral("free")};
     return cues;
 }
 
 const QSet<QString> &scopeBreakers()
 {
-    static const QSet<QString> breakers = {
-        QStringLiteral("but"),   QStringLiteral("however"), QStringLiteral("although"),
-        QStringLiteral("except"), QStringLiteral("yet"),    QStringLiteral("while"),
-        QLatin1String(KnowledgeConstants::kSentenceBoundaryToken)};
+    static const QSet<QString> breakers = {QStringLiteral("but"),
+                                           QStringLiteral("however"),
+                                           QStringLiteral("although"),
+                                           QStringLiteral("except"),
+                                           QStringLiteral("yet"),
+                                           QStringLiteral("while"),
+                                           QLatin1String(KnowledgeConstants::kSentenceBoundaryToken)};
     return breakers;
 }
 
 const QSet<QString> &familyWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("family"), QStringLiteral("mother"),   QStringLiteral("father"),
-        QStringLiteral("parent"), QStringLiteral("parents"),  QStringLiteral("sister"),
+        QStringLiteral("family"),  QStringLiteral("mother"),   QStringLiteral("father"),
+        QStringLiteral("parent"),  QStringLiteral("parents"),  QStringLiteral("sister"),
         QStringLiteral("brother"), QStringLiteral("maternal"), QStringLiteral("paternal")};
     return words;
 }

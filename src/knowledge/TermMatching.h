@@ -5,7 +5,8 @@
 
 // The verdict of a bounded term search with negation and family-history
 // scope.
-struct TermMatchVerdict {
+struct TermMatchVerdict
+{
     enum Kind { NoMention = 0, Accepted = 1, Negated = 2, FamilyHistory = 3 };
     int kind = NoMention;
     QString term; // the searched term after normalizeTermText, set in every case

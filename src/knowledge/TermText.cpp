@@ -46,10 +46,10 @@ QString markSentenceBoundaries(const QString &text)
 
 bool isNegativeAnswer(const QString &normalizedText)
 {
-    static const QSet<QString> negatives = {
-        QStringLiteral("no"),         QStringLiteral("none"),      QStringLiteral("never"),
-        QStringLiteral("non smoker"), QStringLiteral("nonsmoker"), QStringLiteral("not currently"),
-        QStringLiteral("negative")};
+    static const QSet<QString> negatives = {QStringLiteral("no"),        QStringLiteral("none"),
+                                            QStringLiteral("never"),     QStringLiteral("non smoker"),
+                                            QStringLiteral("nonsmoker"), QStringLiteral("not currently"),
+                                            QStringLiteral("negative")};
     return negatives.contains(normalizedText);
 }
 
@@ -57,9 +57,8 @@ bool parseBloodPressure(const QString &text, double *systolic, double *diastolic
 {
     // The intake field is labelled in mmHg and takes free text, so the unit
     // typed after the reading is accepted, as the consultation plan does.
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{2,3})\\s*/\\s*(\\d{2,3})(?:\\s*mmHg)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{2,3})\\s*/\\s*(\\d{2,3})(?:\\s*mmHg)?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;

@@ -25,8 +25,8 @@ double pointsFromTable(const QString &lowerAnswer, const QHash<QString, int> &ta
 
 } // namespace
 
-void addHabitDomain(HabitScoreAccumulator &accumulator, const QString &name, const QString &input,
-                    double points, const QString &rule, const QString &action, qint64 pointUnits)
+void addHabitDomain(HabitScoreAccumulator &accumulator, const QString &name, const QString &input, double points,
+                    const QString &rule, const QString &action, qint64 pointUnits)
 {
     QJsonObject domain{
         {QStringLiteral("name"), name},
@@ -37,8 +37,7 @@ void addHabitDomain(HabitScoreAccumulator &accumulator, const QString &name, con
     };
     if (points >= 0.0) {
         domain.insert(QStringLiteral("points"), points);
-        accumulator.totalUnits += pointUnits >= 0 ? pointUnits
-                                                  : qint64(std::llround(points * kHabitUnitsPerPoint));
+        accumulator.totalUnits += pointUnits >= 0 ? pointUnits : qint64(std::llround(points * kHabitUnitsPerPoint));
         ++accumulator.recordedDomains;
     } else {
         accumulator.missing.append(name);
@@ -61,7 +60,8 @@ QJsonObject computeWellnessHabitsScore(const QJsonObject &intake)
     using namespace assessment;
 
     const double age = assessmentFieldNumber(intake, kAge);
-    const bool eligible = isAdultAge(age) && assessmentFieldLowerText(intake, kPregnancyStatus) != QLatin1String("pregnant");
+    const bool eligible =
+        isAdultAge(age) && assessmentFieldLowerText(intake, kPregnancyStatus) != QLatin1String("pregnant");
 
     HabitScoreAccumulator accumulator;
 
@@ -82,17 +82,19 @@ QJsonObject computeWellnessHabitsScore(const QJsonObject &intake)
             movementUnits = qint64(std::llround(minutes * (kHabitUnitsPerPoint * 100 / 150)));
         }
     }
-    addHabitDomain(accumulator, QStringLiteral("Movement"),
-                   minutesText.isEmpty() ? kNotRecorded : minutesText + QStringLiteral(" min/week"),
-                   movementPoints,
-                   conflict ? QStringLiteral("Activity answers conflict; confirm them before scoring.")
-                            : QStringLiteral("Moderate minutes / 150 × 100, capped at 100. No extra points above 150 minutes."),
-                   QStringLiteral("Choose a manageable movement goal that fits your ability; build up gradually with your practitioner."),
-                   movementUnits);
+    addHabitDomain(
+        accumulator, QStringLiteral("Movement"),
+        minutesText.isEmpty() ? kNotRecorded : minutesText + QStringLiteral(" min/week"), movementPoints,
+        conflict ? QStringLiteral("Activity answers conflict; confirm them before scoring.")
+                 : QStringLiteral("Moderate minutes / 150 × 100, capped at 100. No extra points above 150 minutes."),
+        QStringLiteral(
+            "Choose a manageable movement goal that fits your ability; build up gradually with your practitioner."),
+        movementUnits);
 
-    static const QHash<QString, int> sleepPoints{
-        {QStringLiteral("excellent"), 100}, {QStringLiteral("good"), 100},
-        {QStringLiteral("average"), 50}, {QStringLiteral("poor"), 0}};
+    static const QHash<QString, int> sleepPoints{{QStringLiteral("excellent"), 100},
+                                                 {QStringLiteral("good"), 100},
+                                                 {QStringLiteral("average"), 50},
+                                                 {QStringLiteral("poor"), 0}};
     addHabitDomain(accumulator, QStringLiteral("Sleep quality"), shownInput(assessmentFieldText(intake, kSleep)),
                    pointsFromTable(assessmentFieldLowerText(intake, kSleep), sleepPoints),
                    QStringLiteral("Good/Excellent = 100; Average = 50; Poor = 0. Hours are not inferred."),
@@ -100,17 +102,19 @@ QJsonObject computeWellnessHabitsScore(const QJsonObject &intake)
 
     static const QHash<QString, int> stressPoints{
         {QStringLiteral("low"), 100}, {QStringLiteral("moderate"), 50}, {QStringLiteral("high"), 0}};
-    addHabitDomain(accumulator, QStringLiteral("Stress support"), shownInput(assessmentFieldText(intake, kStress)),
-                   pointsFromTable(assessmentFieldLowerText(intake, kStress), stressPoints),
-                   QStringLiteral("Low = 100; Moderate = 50; High = 0. Self-report, not a mental-health test."),
-                   QStringLiteral("Choose one manageable source of stress and a support or recovery step for this week."));
+    addHabitDomain(
+        accumulator, QStringLiteral("Stress support"), shownInput(assessmentFieldText(intake, kStress)),
+        pointsFromTable(assessmentFieldLowerText(intake, kStress), stressPoints),
+        QStringLiteral("Low = 100; Moderate = 50; High = 0. Self-report, not a mental-health test."),
+        QStringLiteral("Choose one manageable source of stress and a support or recovery step for this week."));
 
     static const QHash<QString, int> smokingPoints{
         {QStringLiteral("no"), 100}, {QStringLiteral("yes"), 0}, {QStringLiteral("occasionally"), 0}};
-    addHabitDomain(accumulator, QStringLiteral("Smoking"), shownInput(assessmentFieldText(intake, kSmoking)),
-                   pointsFromTable(assessmentFieldLowerText(intake, kSmoking), smokingPoints),
-                   QStringLiteral("No = 100; Yes/Occasionally = 0. Other nicotine exposure is not assessed."),
-                   QStringLiteral("If you smoke, ask about support to stop. If you do not, keep your smoke-free routine."));
+    addHabitDomain(
+        accumulator, QStringLiteral("Smoking"), shownInput(assessmentFieldText(intake, kSmoking)),
+        pointsFromTable(assessmentFieldLowerText(intake, kSmoking), smokingPoints),
+        QStringLiteral("No = 100; Yes/Occasionally = 0. Other nicotine exposure is not assessed."),
+        QStringLiteral("If you smoke, ask about support to stop. If you do not, keep your smoke-free routine."));
 
     QJsonObject score{
         {QStringLiteral("version"), QString(kHabitsVersion)},

@@ -47,12 +47,12 @@ QJsonObject observationSchema()
         {QStringLiteral("type"), QStringLiteral("object")},
         {QStringLiteral("properties"),
          QJsonObject{
-             {QStringLiteral("name"), QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
-                                                 {QStringLiteral("enum"),
-                                                  QJsonArray::fromStringList(aiReviewAllowedNames())}}},
+             {QStringLiteral("name"),
+              QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
+                          {QStringLiteral("enum"), QJsonArray::fromStringList(aiReviewAllowedNames())}}},
              {QStringLiteral("confidence"), QJsonObject{{QStringLiteral("type"), QStringLiteral("integer")},
-                                                       {QStringLiteral("minimum"), 0},
-                                                       {QStringLiteral("maximum"), 100}}},
+                                                        {QStringLiteral("minimum"), 0},
+                                                        {QStringLiteral("maximum"), 100}}},
              {QStringLiteral("visual_basis"), stringType()},
          }},
         {QStringLiteral("required"),
@@ -71,8 +71,8 @@ QJsonObject observationSchema()
         {QStringLiteral("type"), QStringLiteral("object")},
         {QStringLiteral("properties"),
          QJsonObject{{QStringLiteral("image_quality"), quality},
-                     {QStringLiteral("findings"),
-                      QJsonObject{{QStringLiteral("type"), QStringLiteral("array")}, {QStringLiteral("items"), finding}}}}},
+                     {QStringLiteral("findings"), QJsonObject{{QStringLiteral("type"), QStringLiteral("array")},
+                                                              {QStringLiteral("items"), finding}}}}},
         {QStringLiteral("required"), QJsonArray{QStringLiteral("image_quality"), QStringLiteral("findings")}},
         {QStringLiteral("additionalProperties"), false},
     };
@@ -82,14 +82,22 @@ QJsonObject observationSchema()
 
 QStringList aiReviewAllowedNames()
 {
-    return {QStringLiteral("Rouleaux Formation"),     QStringLiteral("Microcytes"),
-            QStringLiteral("Macrocytes"),             QStringLiteral("Echinocytes (Spicules)"),
-            QStringLiteral("Target Cells (Codocytes)"), QStringLiteral("White Blood Cell Clumping"),
-            QStringLiteral("Fibrin Strands"),         QStringLiteral("Cholesterol Crystals"),
-            QStringLiteral("Platelet Aggregation"),   QStringLiteral("Ovalocytes"),
-            QStringLiteral("Crenated Cells"),         QStringLiteral("Target Platelets"),
-            QStringLiteral("Ghost Cells"),            QStringLiteral("Crystals"),
-            QStringLiteral("Symplasts"),              QStringLiteral("Protoplasts")};
+    return {QStringLiteral("Rouleaux Formation"),
+            QStringLiteral("Microcytes"),
+            QStringLiteral("Macrocytes"),
+            QStringLiteral("Echinocytes (Spicules)"),
+            QStringLiteral("Target Cells (Codocytes)"),
+            QStringLiteral("White Blood Cell Clumping"),
+            QStringLiteral("Fibrin Strands"),
+            QStringLiteral("Cholesterol Crystals"),
+            QStringLiteral("Platelet Aggregation"),
+            QStringLiteral("Ovalocytes"),
+            QStringLiteral("Crenated Cells"),
+            QStringLiteral("Target Platelets"),
+            QStringLiteral("Ghost Cells"),
+            QStringLiteral("Crystals"),
+            QStringLiteral("Symplasts"),
+            QStringLiteral("Protoplasts")};
 }
 
 QString aiServiceBaseUrl()
@@ -125,26 +133,25 @@ QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEff
     static const QByteArray placeholder = QByteArrayLiteral("@@field-image-data-url@@");
     const QJsonArray userContent{
         QJsonObject{{QStringLiteral("type"), QStringLiteral("image_url")},
-                    {QStringLiteral("image_url"),
-                     QJsonObject{{QStringLiteral("url"), QLatin1String(placeholder)}, {QStringLiteral("detail"), QStringLiteral("high")}}}},
+                    {QStringLiteral("image_url"), QJsonObject{{QStringLiteral("url"), QLatin1String(placeholder)},
+                                                              {QStringLiteral("detail"), QStringLiteral("high")}}}},
         QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), C::userPrompt()}},
     };
     const QJsonObject body{
         {QStringLiteral("model"), model},
         {QStringLiteral("reasoning_effort"), reasoningEffort},
         {QStringLiteral("max_completion_tokens"), C::kMaxCompletionTokens},
-        {QStringLiteral("messages"),
-         QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
-                                {QStringLiteral("content"), C::systemPrompt()}},
-                    QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                {QStringLiteral("content"), userContent}}}},
+        {QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
+                                                            {QStringLiteral("content"), C::systemPrompt()}},
+                                                QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                                            {QStringLiteral("content"), userContent}}}},
         {QStringLiteral("stream"), false},
         {QStringLiteral("response_format"),
-         QJsonObject{{QStringLiteral("type"), QStringLiteral("json_schema")},
-                     {QStringLiteral("json_schema"),
-                      QJsonObject{{QStringLiteral("name"), QLatin1String(C::kSchemaName)},
-                                  {QStringLiteral("strict"), true},
-                                  {QStringLiteral("schema"), observationSchema()}}}}},
+         QJsonObject{
+             {QStringLiteral("type"), QStringLiteral("json_schema")},
+             {QStringLiteral("json_schema"), QJsonObject{{QStringLiteral("name"), QLatin1String(C::kSchemaName)},
+                                                         {QStringLiteral("strict"), true},
+                                                         {QStringLiteral("schema"), observationSchema()}}}}},
     };
     QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
     const int at = encoded.indexOf(placeholder);

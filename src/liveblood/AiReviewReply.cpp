@@ -55,8 +55,10 @@ AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QS
 {
     const QJsonObject root = QJsonDocument::fromJson(body).object();
     if (failed) {
-        const QString message = root.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString();
-        return box(AiReviewOutcome::Kind::Critical, C::openAiErrorTitle(), message.isEmpty() ? errorDescription : message);
+        const QString message =
+            root.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString();
+        return box(AiReviewOutcome::Kind::Critical, C::openAiErrorTitle(),
+                   message.isEmpty() ? errorDescription : message);
     }
 
     const QJsonArray choices = root.value(QStringLiteral("choices")).toArray();
@@ -109,9 +111,8 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
     const QByteArray body = reply->readAll();
     QFile::remove(context.fieldImagePath);
 
-    const AiReviewOutcome outcome =
-        parseAiReviewReply(body, reply->error() != QNetworkReply::NoError, reply->errorString(), context.allowedNames,
-                           context.measures);
+    const AiReviewOutcome outcome = parseAiReviewReply(body, reply->error() != QNetworkReply::NoError,
+                                                       reply->errorString(), context.allowedNames, context.measures);
     LiveBloodMessages *messages = context.messages;
     switch (outcome.kind) {
     case AiReviewOutcome::Kind::Critical:

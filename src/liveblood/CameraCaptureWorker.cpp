@@ -17,8 +17,7 @@ CameraCaptureWorker::CameraCaptureWorker(int cameraIndex, const QSize &requested
     , m_source(std::move(source))
     , m_cameraIndex(cameraIndex)
     , m_requestedResolution(requestedResolution)
-{
-}
+{ }
 
 CameraCaptureWorker::~CameraCaptureWorker()
 {
@@ -35,8 +34,7 @@ void CameraCaptureWorker::stopCapture()
 void CameraCaptureWorker::frameDelivered()
 {
     int pending = m_undelivered.load();
-    while (pending > 0 && !m_undelivered.compare_exchange_weak(pending, pending - 1)) {
-    }
+    while (pending > 0 && !m_undelivered.compare_exchange_weak(pending, pending - 1)) { }
 }
 
 bool CameraCaptureWorker::shouldRun() const

@@ -122,10 +122,9 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
             [this, guarded](const QSize &size, double framesPerSecond) {
                 if (!guarded || guarded.data() != m_worker || !m_messages)
                     return;
-                m_messages->information(C::cameraConnectedTitle(), C::cameraConnectedText()
-                                                                       .arg(size.width())
-                                                                       .arg(size.height())
-                                                                       .arg(framesPerSecond, 0, 'f', 0));
+                m_messages->information(
+                    C::cameraConnectedTitle(),
+                    C::cameraConnectedText().arg(size.width()).arg(size.height()).arg(framesPerSecond, 0, 'f', 0));
             });
     connect(m_worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
         if (!guarded || guarded.data() != m_worker || !m_messages)
@@ -168,8 +167,7 @@ void CameraController::onCameraFrame(const QImage &frame)
         return;
     m_lastTakenMs = now;
 
-    const QImage taken = frame.format() == QImage::Format_RGB888 ? frame
-                                                                   : frame.convertToFormat(QImage::Format_RGB888);
+    const QImage taken = frame.format() == QImage::Format_RGB888 ? frame : frame.convertToFormat(QImage::Format_RGB888);
     cv::Mat copy = imageToRgbMat(taken);
     {
         QMutexLocker locker(&m_frameMutex);

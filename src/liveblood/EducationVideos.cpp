@@ -52,13 +52,13 @@ const KeywordRow KeywordTable[] = {
      "juice|hydration|antioxidant|apple cucumber celery|detox cleanse|juicing",
      23},
     {"target|codocyte",
-     "liver dysfunction|biliary disease|thalassemia|obstructive jaundice|sickle cell disease|chronic liver disease",
-     27,
+     "liver dysfunction|biliary disease|thalassemia|obstructive jaundice|sickle cell disease|chronic liver disease", 27,
      "liver|bile|gallbladder|lemon|ginger|turmeric|artichoke|milk thistle|dandelion root|detox|hepatoprotective|castor "
      "oil pack|green juice|liver flush",
      23},
     {"white blood",
-     "infection|inflammation|viral infection|bacterial infection|autoimmune disorder|immune deficiency|fever|tonsillitis",
+     "infection|inflammation|viral infection|bacterial infection|autoimmune disorder|immune "
+     "deficiency|fever|tonsillitis",
      30,
      "immune|infection|echinacea|vitamin c|zinc|garlic|ginger|salabat|honey|turmeric|oregano oil|malunggay "
      "soup|herbal immunity|ashwagandha|probiotic|sleep|stress relief",
@@ -84,8 +84,7 @@ const KeywordRow KeywordTable[] = {
      "fiber|oats|garlic|green tea|lemon|exercise|omega 3|apple cider "
      "vinegar|turmeric|ginger|avocado|plant-based|malunggay|chia seeds|flaxseed",
      25},
-    {"platelet",
-     "thrombocytosis|thrombocytopenia|coagulation disorder|autoimmune disease|anemia|vascular disorder", 29,
+    {"platelet", "thrombocytosis|thrombocytopenia|coagulation disorder|autoimmune disease|anemia|vascular disorder", 29,
      "circulation|blood thinner|ginger|garlic|omega 3|movement|hydration|herbal tea|warm "
      "bath|exercise|qigong|deep breathing|omega 3 foods",
      23},
@@ -94,8 +93,7 @@ const KeywordRow KeywordTable[] = {
      "b12|folate|green juice|moringa|spinach|chlorella|iron|leafy greens|juicing|nutrition "
      "support|smoothie|multivitamin juice|rebuild red cells",
      22},
-    {"crenated",
-     "dehydration|renal impairment|electrolyte imbalance|heat stress|metabolic acidosis|diabetes", 27,
+    {"crenated", "dehydration|renal impairment|electrolyte imbalance|heat stress|metabolic acidosis|diabetes", 27,
      "hydration|water|electrolyte|coconut water|mineral salt|detox|kidney flush|celery juice|watermelon|herbal "
      "tea|mint|lemon water|hydration tips",
      22},
@@ -104,33 +102,29 @@ const KeywordRow KeywordTable[] = {
      "immune|inflammation|ginger|turmeric|omega 3|vitamin e|anti-inflammatory|herbal tonic|green smoothie|stress "
      "management|deep breathing",
      21},
-    {"ghost",
-     "hemolytic anemia|oxidative damage|free radical stress|liver disease|toxin exposure|methemoglobinemia", 27,
+    {"ghost", "hemolytic anemia|oxidative damage|free radical stress|liver disease|toxin exposure|methemoglobinemia",
+     27,
      "oxidative|antioxidant|vitamin c|green juice|chlorella|spirulina|turmeric|ginger|detox|herbal "
      "cleanse|antioxidant smoothie|raw foods|plant-based",
      23},
-    {"parasite",
-     "intestinal parasitism|malaria|amoebiasis|giardiasis|tapeworm|toxoplasmosis|helminthic infection", 32,
+    {"parasite", "intestinal parasitism|malaria|amoebiasis|giardiasis|tapeworm|toxoplasmosis|helminthic infection", 32,
      "herbal deworm|wormwood|black walnut|clove|papaya "
      "seed|coconut|pineapple|probiotic|ginger|oregano|turmeric|herbal tea|garlic|bawang|tawa-tawa",
      26},
-    {"crystal",
-     "uric acid crystals|gout|kidney stones|renal insufficiency|arthritis|urinary tract disease", 30,
+    {"crystal", "uric acid crystals|gout|kidney stones|renal insufficiency|arthritis|urinary tract disease", 30,
      "uric acid|kidney|gout|celery|cucumber|pineapple|lemon water|ginger|cherry|alkaline|herbal "
      "diuretic|turmeric|hydration|detox|parsley tea",
      25},
-    {"symplast",
-     "fatty liver|cholesterol buildup|obesity|metabolic syndrome|hepatic congestion|lipid disorder", 28,
+    {"symplast", "fatty liver|cholesterol buildup|obesity|metabolic syndrome|hepatic congestion|lipid disorder", 28,
      "liver|cholesterol|detox|fiber|green juice|apple cider vinegar|turmeric|fat metabolism|exercise|castor oil "
      "pack|malunggay|lemon ginger tonic",
      24},
-    {"protoplast",
-     "lymphatic congestion|immune weakness|toxic overload|chronic infection|metabolic waste accumulation", 28,
+    {"protoplast", "lymphatic congestion|immune weakness|toxic overload|chronic infection|metabolic waste accumulation",
+     28,
      "lymph|detox|dry brushing|movement|hydration|lemon|ginger|herbal "
      "tea|sweating|sauna|massage|walking|detox drink|immune support",
      24},
-    {"mycoplasma",
-     "respiratory infection|pneumonia|bronchitis|asthma|chronic cough|sinusitis|throat infection", 32,
+    {"mycoplasma", "respiratory infection|pneumonia|bronchitis|asthma|chronic cough|sinusitis|throat infection", 32,
      "respiratory|garlic|ginger|onion|honey|herbal steam|salabat|turmeric|oregano|vitamin "
      "c|breathing|inhalation|peppermint|lemongrass|immune herb",
      26},
@@ -172,7 +166,8 @@ QStringList asciiWords(const QString &text)
 
 QString educationVideosFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(QLatin1String(C::kVideosFolder));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+        .filePath(QLatin1String(C::kVideosFolder));
 }
 
 EducationVideoLibrary loadEducationVideos(const QString &folder)
@@ -226,8 +221,9 @@ int RelatedVideoRanker::anomalyKeywordScore(const QStringList &markers, const QS
 {
     int total = 0;
     for (const Rule &rule : m_rules) {
-        const bool applies = std::any_of(markers.cbegin(), markers.cend(),
-                                         [&rule](const QString &marker) { return rule.marker.match(marker).hasMatch(); });
+        const bool applies = std::any_of(markers.cbegin(), markers.cend(), [&rule](const QString &marker) {
+            return rule.marker.match(marker).hasMatch();
+        });
         if (!applies)
             continue;
         if (rule.condition.match(lowerTitle).hasMatch())

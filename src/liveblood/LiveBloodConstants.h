@@ -35,7 +35,10 @@ inline QString cameraOpenFailedText()
 {
     return QStringLiteral("Camera %1 could not be opened. It may be disconnected or in use by another application.");
 }
-inline QString cameraStoppedDeliveringText() { return QStringLiteral("Camera %1 stopped delivering frames."); }
+inline QString cameraStoppedDeliveringText()
+{
+    return QStringLiteral("Camera %1 stopped delivering frames.");
+}
 inline QString cameraStopTimeoutText()
 {
     return QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and reconnect the device, then try "
@@ -45,11 +48,26 @@ inline QString cameraServiceStopTimeoutText()
 {
     return QStringLiteral("The camera service did not stop within 3.5 seconds.");
 }
-inline QString cameraUnavailableTitle() { return QStringLiteral("Camera unavailable"); }
-inline QString cameraConnectedTitle() { return QStringLiteral("Camera connected"); }
-inline QString cameraConnectedText() { return QStringLiteral("The microscope is ready at %1 × %2 (%3 fps)."); }
-inline QString cameraFailedTitle() { return QStringLiteral("Camera connection failed"); }
-inline QString cameraStillStoppingTitle() { return QStringLiteral("Camera is still stopping"); }
+inline QString cameraUnavailableTitle()
+{
+    return QStringLiteral("Camera unavailable");
+}
+inline QString cameraConnectedTitle()
+{
+    return QStringLiteral("Camera connected");
+}
+inline QString cameraConnectedText()
+{
+    return QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).");
+}
+inline QString cameraFailedTitle()
+{
+    return QStringLiteral("Camera connection failed");
+}
+inline QString cameraStillStoppingTitle()
+{
+    return QStringLiteral("Camera is still stopping");
+}
 inline QString cameraStillStoppingSuffix()
 {
     return QStringLiteral("\n\nPlease wait a moment and close the application again.");
@@ -62,15 +80,27 @@ constexpr char kAnomalyFolder[] = "/assets/anomalies/";
 constexpr char kAnomalyResourcePrefix[] = ":/assets/anomalies/";
 constexpr char kExplainTag[] = "[Explain]";
 constexpr char kNoFolderMapping[] = "[Explain] No folder mapping for marker:";
-inline QString explainSessionTitle() { return QStringLiteral("Explain Session"); }
-inline QString noMarkersText() { return QStringLiteral("No active markers to explain. Add markers first."); }
+inline QString explainSessionTitle()
+{
+    return QStringLiteral("Explain Session");
+}
+inline QString noMarkersText()
+{
+    return QStringLiteral("No active markers to explain. Add markers first.");
+}
 constexpr int kCauseThreshold = 3;
 constexpr char kAudioBaseFolder[] = "assets/audio";
 constexpr char kExplainerLanguage[] = "cebuano";
 
 // ---- Morphology note ---------------------------------------------------------------
-inline QString emptyNoteText() { return QStringLiteral("—"); }
-inline QString noteLinePattern() { return QStringLiteral("<b>%1</b> — %2"); }
+inline QString emptyNoteText()
+{
+    return QStringLiteral("—");
+}
+inline QString noteLinePattern()
+{
+    return QStringLiteral("<b>%1</b> — %2");
+}
 inline QString unknownFindingDescription()
 {
     return QStringLiteral("Operator-selected morphology label; review the saved field image.");
@@ -100,9 +130,18 @@ constexpr int kMaxKeywordScore = 30;
 constexpr char kPlayIcon[] = "assets/images/icons/play-button-patient.png";
 constexpr int kPlayIconSize = 24;
 constexpr int kVideoButtonMinimumHeight = 44;
-inline QString clipsBoxTitle() { return QStringLiteral("  Client Wellness Clips  "); }
-inline QString noVideosText() { return QStringLiteral("No videos found"); }
-inline QString noRelatedVideoText() { return QStringLiteral("No related video found"); }
+inline QString clipsBoxTitle()
+{
+    return QStringLiteral("  Client Wellness Clips  ");
+}
+inline QString noVideosText()
+{
+    return QStringLiteral("No videos found");
+}
+inline QString noRelatedVideoText()
+{
+    return QStringLiteral("No related video found");
+}
 constexpr int kClipsBoxHeight = 96;
 
 // ---- AI image review ---------------------------------------------------------------
@@ -125,32 +164,80 @@ constexpr char kCompletionsPath[] = "/v1/chat/completions";
 constexpr char kDataUrlPrefix[] = "data:image/jpeg;base64,";
 constexpr char kSchemaName[] = "microscopy_observation";
 
-inline QString reasonOutOfFocus() { return QStringLiteral("field appears out of focus"); }
-inline QString reasonTooDark() { return QStringLiteral("field is too dark"); }
-inline QString reasonOverexposed() { return QStringLiteral("field is overexposed"); }
-inline QString reasonLowContrast() { return QStringLiteral("field has insufficient contrast"); }
+inline QString reasonOutOfFocus()
+{
+    return QStringLiteral("field appears out of focus");
+}
+inline QString reasonTooDark()
+{
+    return QStringLiteral("field is too dark");
+}
+inline QString reasonOverexposed()
+{
+    return QStringLiteral("field is overexposed");
+}
+inline QString reasonLowContrast()
+{
+    return QStringLiteral("field has insufficient contrast");
+}
 
-inline QString missingInfoTitle() { return QStringLiteral("Missing Info"); }
-inline QString missingInfoText() { return QStringLiteral("Please enter the client's name before reviewing the image."); }
-inline QString noImageTitle() { return QStringLiteral("No Image"); }
-inline QString noImageText() { return QStringLiteral("No live image captured yet. Please wait for the camera feed."); }
-inline QString notConfiguredTitle() { return QStringLiteral("AI not configured"); }
-inline QString notConfiguredText() { return QStringLiteral("Configure the OpenAI API key before running AI review."); }
+inline QString missingInfoTitle()
+{
+    return QStringLiteral("Missing Info");
+}
+inline QString missingInfoText()
+{
+    return QStringLiteral("Please enter the client's name before reviewing the image.");
+}
+inline QString noImageTitle()
+{
+    return QStringLiteral("No Image");
+}
+inline QString noImageText()
+{
+    return QStringLiteral("No live image captured yet. Please wait for the camera feed.");
+}
+inline QString notConfiguredTitle()
+{
+    return QStringLiteral("AI not configured");
+}
+inline QString notConfiguredText()
+{
+    return QStringLiteral("Configure the OpenAI API key before running AI review.");
+}
 inline QString insecureBaseText()
 {
     return QStringLiteral("The AI service address must start with https:// (plain http is allowed only on this "
                           "computer).");
 }
-inline QString recaptureTitle() { return QStringLiteral("Recapture recommended"); }
-inline QString recaptureOpening() { return QStringLiteral("AI review was not started because the "); }
+inline QString recaptureTitle()
+{
+    return QStringLiteral("Recapture recommended");
+}
+inline QString recaptureOpening()
+{
+    return QStringLiteral("AI review was not started because the ");
+}
 inline QString recaptureClosing()
 {
     return QStringLiteral(". Refocus, correct illumination, and capture a representative field.");
 }
-inline QString saveErrorTitle() { return QStringLiteral("Save Error"); }
-inline QString saveErrorText() { return QStringLiteral("Failed to save image for AI analysis."); }
-inline QString aiErrorTitle() { return QStringLiteral("AI Error"); }
-inline QString aiErrorText() { return QStringLiteral("Could not read saved image."); }
+inline QString saveErrorTitle()
+{
+    return QStringLiteral("Save Error");
+}
+inline QString saveErrorText()
+{
+    return QStringLiteral("Failed to save image for AI analysis.");
+}
+inline QString aiErrorTitle()
+{
+    return QStringLiteral("AI Error");
+}
+inline QString aiErrorText()
+{
+    return QStringLiteral("Could not read saved image.");
+}
 
 inline QString systemPrompt()
 {
@@ -168,31 +255,61 @@ inline QString userPrompt()
 }
 
 // ---- AI image review reply ---------------------------------------------------------
-inline QString openAiErrorTitle() { return QStringLiteral("OpenAI Error"); }
-inline QString parseErrorTitle() { return QStringLiteral("AI Parse Error"); }
-inline QString noResultText() { return QStringLiteral("OpenAI returned no review result."); }
-inline QString notValidatedText() { return QStringLiteral("The structured AI result could not be validated."); }
-inline QString refusalTitle() { return QStringLiteral("AI review unavailable"); }
-inline QString unsuitableText() { return QStringLiteral("The AI marked this field as unsuitable for review: "); }
+inline QString openAiErrorTitle()
+{
+    return QStringLiteral("OpenAI Error");
+}
+inline QString parseErrorTitle()
+{
+    return QStringLiteral("AI Parse Error");
+}
+inline QString noResultText()
+{
+    return QStringLiteral("OpenAI returned no review result.");
+}
+inline QString notValidatedText()
+{
+    return QStringLiteral("The structured AI result could not be validated.");
+}
+inline QString refusalTitle()
+{
+    return QStringLiteral("AI review unavailable");
+}
+inline QString unsuitableText()
+{
+    return QStringLiteral("The AI marked this field as unsuitable for review: ");
+}
 inline QString statusLinePattern()
 {
     return QStringLiteral("Passed capture gate · focus %1 · brightness %2 · contrast %3. %4");
 }
 
 // ---- Morphology review dialog ------------------------------------------------------
-inline QString reviewWindowTitle() { return QStringLiteral("AI-assisted morphology review"); }
-inline QString reviewHeading() { return QStringLiteral("AI-assisted morphology candidates"); }
+inline QString reviewWindowTitle()
+{
+    return QStringLiteral("AI-assisted morphology review");
+}
+inline QString reviewHeading()
+{
+    return QStringLiteral("AI-assisted morphology candidates");
+}
 inline QString reviewWarning()
 {
     return QStringLiteral("Operator review is required. These are image observations—not a diagnosis—and AI "
                           "confidence is not a health-outcome probability.");
 }
-inline QString imageQualityLabel() { return QStringLiteral("Image quality: "); }
+inline QString imageQualityLabel()
+{
+    return QStringLiteral("Image quality: ");
+}
 inline QString emptyCandidatesText()
 {
     return QStringLiteral("No allow-listed morphology candidate met the minimum evidence threshold.");
 }
-inline QString addFindingsButton() { return QStringLiteral("Add selected reviewed findings"); }
+inline QString addFindingsButton()
+{
+    return QStringLiteral("Add selected reviewed findings");
+}
 constexpr int kDialogWidth = 980;
 constexpr int kDialogHeight = 560;
 constexpr int kPreselectConfidence = 80;
@@ -202,7 +319,13 @@ constexpr char kSourceAiReviewed[] = "ai-reviewed";
 constexpr char kSourceManual[] = "manual";
 
 // ---- Session buttons ------------------------------------------------------------------
-inline QString explainSessionButton() { return QStringLiteral(" Explain Session "); }
-inline QString clearMarkersButton() { return QStringLiteral(" Clear Markers "); }
+inline QString explainSessionButton()
+{
+    return QStringLiteral(" Explain Session ");
+}
+inline QString clearMarkersButton()
+{
+    return QStringLiteral(" Clear Markers ");
+}
 
 } // namespace LiveBloodConstants

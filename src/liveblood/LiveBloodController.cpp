@@ -17,8 +17,7 @@ LiveBloodController::LiveBloodController(WorkstationContext *context, QWidget *w
     , m_messages(context, window)
     , m_window(window)
     , m_workflowStatus(std::move(workflowStatus))
-{
-}
+{ }
 
 void LiveBloodController::setNotePanel(MorphologyNotePanel *panel)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "liveblood/FindingsCatalogue.h"
-#include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyFinding.h"
+#include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/WorkstationMessages.h"
 
 #include <opencv2/core.hpp>

@@ -27,7 +27,9 @@ public:
 class MessageBoxMessages : public LiveBloodMessages
 {
 public:
-    explicit MessageBoxMessages(QWidget *parent) : m_parent(parent) {}
+    explicit MessageBoxMessages(QWidget *parent)
+        : m_parent(parent)
+    { }
 
     void warning(const QString &title, const QString &text) override;
     void information(const QString &title, const QString &text) override;

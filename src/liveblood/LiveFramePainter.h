@@ -25,7 +25,7 @@ double markerOpacity(const QDateTime &markedAt, const QDateTime &now);
 QString clientLine(const QString &name, const QString &age);
 
 // The whole picture; a null image when the frame or the view is empty.
-QImage paint(const QImage &frame, const QSize &viewSize, const QString &clientLine,
-             const MorphologyFindings &findings, const QDateTime &now);
+QImage paint(const QImage &frame, const QSize &viewSize, const QString &clientLine, const MorphologyFindings &findings,
+             const QDateTime &now);
 
 } // namespace LiveFramePainter

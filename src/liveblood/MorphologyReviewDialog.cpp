@@ -66,8 +66,8 @@ MorphologyReviewDialog::MorphologyReviewDialog(const MorphologyCandidates &candi
     m_table->setAlternatingRowColors(true);
     QHeaderView *header = m_table->horizontalHeader();
     for (int column = 0; column < ColumnCount; ++column)
-        header->setSectionResizeMode(column, column == BasisColumn ? QHeaderView::Stretch
-                                                                   : QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(column,
+                                     column == BasisColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 
     if (candidates.isEmpty()) {
         auto *empty = new QTableWidgetItem(C::emptyCandidatesText());

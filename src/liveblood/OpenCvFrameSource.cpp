@@ -13,8 +13,7 @@ FrameSource::~FrameSource() = default;
 
 OpenCvFrameSource::OpenCvFrameSource()
     : m_overrideSource(qEnvironmentVariable(C::kCameraSourceVariable))
-{
-}
+{ }
 
 OpenCvFrameSource::~OpenCvFrameSource()
 {

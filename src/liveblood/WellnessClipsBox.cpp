@@ -59,9 +59,10 @@ WellnessClipsBox::WellnessClipsBox(QWidget *parent)
     setObjectName(QStringLiteral("wellnessClipsBox"));
     setFixedHeight(C::kClipsBoxHeight);
     // The top padding keeps the title clear of the strip below it.
-    setStyleSheet(QStringLiteral("QGroupBox { font: bold 10pt; color: %1; border: 1px solid %2; border-radius: 6px; "
-                                 "margin-top: 6px; padding-top: 12px; } QGroupBox::title { subcontrol-origin: margin; left: 10px; "
-                                 "padding: 2px 5px; }")
+    setStyleSheet(QStringLiteral(
+                      "QGroupBox { font: bold 10pt; color: %1; border: 1px solid %2; border-radius: 6px; "
+                      "margin-top: 6px; padding-top: 12px; } QGroupBox::title { subcontrol-origin: margin; left: 10px; "
+                      "padding: 2px 5px; }")
                       .arg(QLatin1String(K::kClipsTitle), QLatin1String(K::kClipsBorder)));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(6, 6, 6, 6);
@@ -99,7 +100,8 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
     const QIcon icon = loadScaledIcon(QLatin1String(C::kPlayIcon), C::kPlayIconSize);
     for (const RelatedVideoRanker::Candidate &candidate : offered) {
         const EducationVideo &video = m_library.at(candidate.libraryIndex);
-        auto *button = new QPushButton(QStringLiteral("  ") + video.title + QStringLiteral("  "), m_strip->parentWidget());
+        auto *button =
+            new QPushButton(QStringLiteral("  ") + video.title + QStringLiteral("  "), m_strip->parentWidget());
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(video.fileName);
         button->setMinimumHeight(C::kVideoButtonMinimumHeight);
@@ -120,7 +122,7 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
 
 void openEducationVideo(const QString &fileName)
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                         + QLatin1Char('/') + QLatin1String(C::kVideosFolder) + QLatin1Char('/') + fileName;
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/')
+                         + QLatin1String(C::kVideosFolder) + QLatin1Char('/') + fileName;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -10,7 +10,10 @@ class WorkstationContext;
 class WorkstationMessages : public LiveBloodMessages
 {
 public:
-    WorkstationMessages(WorkstationContext *context, QWidget *parent) : m_context(context), m_parent(parent) {}
+    WorkstationMessages(WorkstationContext *context, QWidget *parent)
+        : m_context(context)
+        , m_parent(parent)
+    { }
 
     void warning(const QString &title, const QString &text) override;
     void information(const QString &title, const QString &text) override;

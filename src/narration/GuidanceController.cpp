@@ -12,8 +12,7 @@
 GuidanceController::GuidanceController(const QString &defaultLanguageWord, QObject *parent)
     : QObject(parent)
     , m_defaultLanguageWord(defaultLanguageWord)
-{
-}
+{ }
 
 QString GuidanceController::languageForWord(const QString &word)
 {
@@ -44,8 +43,9 @@ VoiceCardState GuidanceController::voiceCardState()
         return state;
     }
     if (!m_packChecked) {
-        m_packValid = verifyNarrationPack(QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder)
-                          .valid;
+        m_packValid =
+            verifyNarrationPack(QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder)
+                .valid;
         m_packChecked = true;
     }
     const QSettings settings;

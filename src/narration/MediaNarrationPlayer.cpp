@@ -4,19 +4,14 @@
 #include <QUrl>
 
 MediaNarrationPlayer::MediaNarrationPlayer(QObject *parent)
-    : NarrationPlayer(parent), m_player(new QMediaPlayer(this))
+    : NarrationPlayer(parent)
+    , m_player(new QMediaPlayer(this))
 {
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         switch (status) {
-        case QMediaPlayer::EndOfMedia:
-            reportMediaStatus(MediaStatus::EndOfMedia);
-            break;
-        case QMediaPlayer::InvalidMedia:
-            reportMediaStatus(MediaStatus::InvalidMedia);
-            break;
-        default:
-            reportMediaStatus(MediaStatus::Other);
-            break;
+        case QMediaPlayer::EndOfMedia: reportMediaStatus(MediaStatus::EndOfMedia); break;
+        case QMediaPlayer::InvalidMedia: reportMediaStatus(MediaStatus::InvalidMedia); break;
+        default: reportMediaStatus(MediaStatus::Other); break;
         }
     });
     connect(m_player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State) { reportState(state()); });
@@ -57,12 +52,9 @@ void MediaNarrationPlayer::stop()
 NarrationPlayer::State MediaNarrationPlayer::state() const
 {
     switch (m_player->state()) {
-    case QMediaPlayer::PlayingState:
-        return State::Playing;
-    case QMediaPlayer::PausedState:
-        return State::Paused;
-    case QMediaPlayer::StoppedState:
-        break;
+    case QMediaPlayer::PlayingState: return State::Playing;
+    case QMediaPlayer::PausedState: return State::Paused;
+    case QMediaPlayer::StoppedState: break;
     }
     return State::Stopped;
 }

@@ -43,16 +43,15 @@ NarrationPackManifest verifyNarrationPack(const QString &folder)
         return manifest;
     }
 
-    const QString languages[] = {narration::englishCode, narration::filipinoCode,
-                                 narration::cebuanoCode};
+    const QString languages[] = {narration::englishCode, narration::filipinoCode, narration::cebuanoCode};
     // QJsonObject iterates in ascending key order.
     for (auto cue = cues.constBegin(); cue != cues.constEnd(); ++cue) {
         ++manifest.cueCount;
         const QJsonObject files = cue.value().toObject().value(narration::filesKey).toObject();
         for (const QString &language : languages) {
             QString clipError;
-            if (!OfflineNarrationGuide::verifyCueFile(packFolder, files.value(language).toObject(),
-                                                      nullptr, &clipError)) {
+            if (!OfflineNarrationGuide::verifyCueFile(packFolder, files.value(language).toObject(), nullptr,
+                                                      &clipError)) {
                 manifest.error = narration::cueFailedError.arg(cue.key(), language, clipError);
                 return manifest;
             }

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 bool fail(QString *error, const QString &message)
@@ -51,8 +50,8 @@ double clampPlaybackRate(double rate)
 
 } // namespace
 
-bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObject &entry,
-                                          QString *absolutePath, QString *error)
+bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObject &entry, QString *absolutePath,
+                                          QString *error)
 {
     const QString relative = QDir::cleanPath(entry.value(narration::pathKey).toString());
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QLatin1String("..")
@@ -83,12 +82,12 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
 }
 
 OfflineNarrationGuide::OfflineNarrationGuide(QObject *parent, const QString &folder, NarrationPlayer *player)
-    : QObject(parent), m_language(narration::englishCode), m_clock(steadyMilliseconds)
+    : QObject(parent)
+    , m_language(narration::englishCode)
+    , m_clock(steadyMilliseconds)
 {
-    m_baseFolder = QDir::cleanPath(folder.isEmpty()
-                                       ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                             + narration::packFolder
-                                       : folder);
+    m_baseFolder = QDir::cleanPath(
+        folder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder : folder);
     m_packStatus = verifyNarrationPack(m_baseFolder);
     if (!m_packStatus.valid)
         qCWarning(lcNarrator).noquote() << "Offline narration pack unavailable:" << m_packStatus.error;
@@ -99,13 +98,13 @@ OfflineNarrationGuide::OfflineNarrationGuide(QObject *parent, const QString &fol
 
     const QSettings settings;
     m_enabled = settings.value(narration::enabledSetting, true).toBool();
-    m_language = normalizeNarrationLanguage(
-        settings.value(narration::languageSetting, narration::englishCode).toString());
+    m_language =
+        normalizeNarrationLanguage(settings.value(narration::languageSetting, narration::englishCode).toString());
 
     m_player = player ? player : new MediaNarrationPlayer;
     m_player->setParent(this);
-    m_player->setPlaybackRate(clampPlaybackRate(
-        settings.value(narration::playbackRateSetting, narration::defaultPlaybackRate).toDouble()));
+    m_player->setPlaybackRate(
+        clampPlaybackRate(settings.value(narration::playbackRateSetting, narration::defaultPlaybackRate).toDouble()));
     m_player->setVolume(clampVolume(settings.value(narration::volumeSetting, narration::defaultVolume).toInt()));
 
     NarrationPlayer::Callbacks callbacks;
@@ -158,8 +157,7 @@ bool OfflineNarrationGuide::playCue(const QString &key, bool force)
     const qint64 now = m_clock();
     const auto last = m_lastPlayedAt.constFind(key);
     // A clock that went back cannot prove the interval has not passed.
-    if (!force && last != m_lastPlayedAt.constEnd() && now >= last.value()
-        && now - last.value() < minimumRepeatMs)
+    if (!force && last != m_lastPlayedAt.constEnd() && now >= last.value() && now - last.value() < minimumRepeatMs)
         return false;
 
     m_lastPlayedAt.insert(key, now);
@@ -295,8 +293,7 @@ void OfflineNarrationGuide::onMediaStatus(int status)
         endCue(m_currentCue);
         break;
     }
-    case NarrationPlayer::MediaStatus::Other:
-        break;
+    case NarrationPlayer::MediaStatus::Other: break;
     }
 }
 
@@ -367,12 +364,8 @@ void OfflineNarrationGuide::setMonotonicClock(MonotonicClock clock)
 
 QString OfflineNarrationGuide::cueText(const QString &key) const
 {
-    const QJsonObject text = m_manifest.value(narration::cuesKey)
-                                 .toObject()
-                                 .value(key)
-                                 .toObject()
-                                 .value(narration::textKey)
-                                 .toObject();
+    const QJsonObject text =
+        m_manifest.value(narration::cuesKey).toObject().value(key).toObject().value(narration::textKey).toObject();
     const QJsonValue value = text.value(m_language);
     if (value.isString())
         return value.toString();

@@ -37,8 +37,8 @@ public:
     // folder: a safe relative path, a regular file of at least 1024 bytes
     // and a matching SHA-256. On success the clip's absolute path goes to
     // absolutePath; on failure the reason goes to error.
-    static bool verifyCueFile(const QString &folder, const QJsonObject &entry,
-                              QString *absolutePath = nullptr, QString *error = nullptr);
+    static bool verifyCueFile(const QString &folder, const QJsonObject &entry, QString *absolutePath = nullptr,
+                              QString *error = nullptr);
 
     // Plays one cue now, replacing whatever plays. Without force, a cue is
     // refused until its minimum repeat interval has passed since it last

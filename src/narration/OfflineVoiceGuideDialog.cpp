@@ -36,7 +36,9 @@ QLabel *roleLabel(const QString &text, const char *role, const QString &objectNa
 } // namespace
 
 OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, QWidget *parent)
-    : QDialog(parent), m_guide(guide), m_pack(guide ? guide->packStatus() : NarrationPackManifest())
+    : QDialog(parent)
+    , m_guide(guide)
+    , m_pack(guide ? guide->packStatus() : NarrationPackManifest())
 {
     const bool valid = m_pack.valid;
 
@@ -112,8 +114,8 @@ OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, Q
     m_languageBox->addItem(tr("Filipino"), narration::filipinoCode);
     m_languageBox->addItem(tr("Cebuano"), narration::cebuanoCode);
     const QString language = m_guide ? m_guide->language() : narration::englishCode;
-    m_languageBox->setCurrentIndex(std::max(0, m_languageBox->findData(language, Qt::UserRole, Qt::MatchExactly
-                                                                                      | Qt::MatchCaseSensitive)));
+    m_languageBox->setCurrentIndex(
+        std::max(0, m_languageBox->findData(language, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
     m_languageBox->setEnabled(valid);
     form->addRow(tr("Guide language"), m_languageBox);
 
@@ -123,8 +125,8 @@ OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, Q
     m_volumeSlider->setRange(minimumSliderVolume, maximumSliderVolume);
     m_volumeSlider->setSingleStep(5);
     m_volumeSlider->setPageStep(10);
-    m_volumeSlider->setValue(std::clamp(m_guide ? m_guide->volume() : narration::defaultVolume,
-                                        minimumSliderVolume, maximumSliderVolume));
+    m_volumeSlider->setValue(
+        std::clamp(m_guide ? m_guide->volume() : narration::defaultVolume, minimumSliderVolume, maximumSliderVolume));
     m_volumeSlider->setEnabled(valid);
     m_volumeLabel = new QLabel(QStringLiteral("%1%").arg(m_volumeSlider->value()), this);
     m_volumeLabel->setObjectName(QStringLiteral("voiceGuideVolumeValue"));

@@ -64,8 +64,8 @@ QStringList SimpleClipNarrator::plannedClips() const
     QStringList clips{common(QStringLiteral("intro")), common(silenceClip)};
     for (const ExplainTag &tag : m_tags) {
         clips << tagClip(tag, QStringLiteral("what"))
-              << tagClip(tag, tag.severity < m_causeThreshold ? QStringLiteral("cause_mild")
-                                                              : QStringLiteral("cause_mod"))
+              << tagClip(tag,
+                         tag.severity < m_causeThreshold ? QStringLiteral("cause_mild") : QStringLiteral("cause_mod"))
               << tagClip(tag, QStringLiteral("meaning")) << common(silenceClip)
               << tagClip(tag, QStringLiteral("advice")) << common(silenceClip);
     }

@@ -23,8 +23,8 @@ VoiceDockStatus voiceDockStatus(const OfflineNarrationGuide *guide, const QStrin
     const qint64 position = status.active ? std::max<qint64>(0, guide->position()) : 0;
     const qint64 length = status.active ? guide->duration() : 0;
     if (status.active && length >= 1)
-        status.progress = int(std::clamp<qint64>(position * narration::dockProgressMaximum / length, 0,
-                                                 narration::dockProgressMaximum));
+        status.progress = int(
+            std::clamp<qint64>(position * narration::dockProgressMaximum / length, 0, narration::dockProgressMaximum));
 
     const QString error = guide ? guide->lastError() : QString();
     if (!error.isEmpty())

@@ -28,8 +28,8 @@ std::atomic<qint64> hungUntilMs{0};
 
 qint64 nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool serviceKnownHung()
@@ -47,7 +47,14 @@ const SecretSchema *credentialSchema()
             {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &schema;
 }
@@ -56,7 +63,8 @@ const SecretSchema *credentialSchema()
 class CallWatchdog
 {
 public:
-    CallWatchdog() : m_cancellable(g_cancellable_new())
+    CallWatchdog()
+        : m_cancellable(g_cancellable_new())
     {
         m_thread = std::thread([this] {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -89,12 +97,13 @@ private:
     std::thread m_thread;
 };
 
-template<typename T>
-struct GObjectPtr
+template<typename T> struct GObjectPtr
 {
     T *ptr = nullptr;
     GObjectPtr() = default;
-    explicit GObjectPtr(T *p) : ptr(p) {}
+    explicit GObjectPtr(T *p)
+        : ptr(p)
+    { }
     ~GObjectPtr()
     {
         if (ptr)
@@ -135,10 +144,10 @@ bool secretServiceRunning(GCancellable *cancellable)
         return false;
     // The shared connection must never end the process when the bus goes away.
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
-    GVariant *reply = g_dbus_connection_call_sync(
-        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", g_variant_new("(s)", kSecretsBusName), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, kDbusTimeoutMs, cancellable, error.out());
+    GVariant *reply =
+        g_dbus_connection_call_sync(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "NameHasOwner", g_variant_new("(s)", kSecretsBusName), G_VARIANT_TYPE("(b)"),
+                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, kDbusTimeoutMs, cancellable, error.out());
     if (!reply)
         return false;
     gboolean hasOwner = FALSE;
@@ -153,8 +162,7 @@ SecretService *openService(GCancellable *cancellable)
         return nullptr;
     ErrorHolder error;
     SecretService *service = secret_service_open_sync(
-        SECRET_TYPE_SERVICE, nullptr,
-        SecretServiceFlags(SECRET_SERVICE_OPEN_SESSION | SECRET_SERVICE_LOAD_COLLECTIONS),
+        SECRET_TYPE_SERVICE, nullptr, SecretServiceFlags(SECRET_SERVICE_OPEN_SESSION | SECRET_SERVICE_LOAD_COLLECTIONS),
         cancellable, error.out());
     if (service)
         g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(service), kDbusTimeoutMs);
@@ -233,8 +241,8 @@ bool CredentialStore::write(const QString &target, const QString &userName, cons
     }
 
     ErrorHolder error;
-    GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
-        service.get(), "default", SECRET_COLLECTION_NONE, cancellable, error.out()));
+    GObjectPtr<SecretCollection> collection(
+        secret_collection_for_alias_sync(service.get(), "default", SECRET_COLLECTION_NONE, cancellable, error.out()));
     // A locked collection is left alone: unlocking it would prompt.
     if (!collection || secret_collection_get_locked(collection.get())) {
         qCWarning(lcKeyring).noquote() << "Default keyring collection unavailable or locked; the secret was not stored"
@@ -248,9 +256,9 @@ bool CredentialStore::write(const QString &target, const QString &userName, cons
     const QByteArray utf8 = value.toUtf8();
     SecretValue *secret = secret_value_new(utf8.constData(), utf8.size(), "text/plain");
     const QByteArray label = target.toUtf8();
-    GObjectPtr<SecretItem> created(secret_item_create_sync(
-        collection.get(), credentialSchema(), attributes, label.constData(), secret,
-        SECRET_ITEM_CREATE_REPLACE, cancellable, error.out()));
+    GObjectPtr<SecretItem> created(secret_item_create_sync(collection.get(), credentialSchema(), attributes,
+                                                           label.constData(), secret, SECRET_ITEM_CREATE_REPLACE,
+                                                           cancellable, error.out()));
     secret_value_unref(secret);
     g_hash_table_unref(attributes);
     if (!created) {

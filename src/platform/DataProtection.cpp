@@ -123,7 +123,8 @@ int readKey(const QByteArray &path, Key *key, QString *error)
         if (::fchmod(fd, 0600) == 0)
             qCWarning(lcPlatform, "%s", qPrintable(QString::fromLatin1(kMsgKeyNarrowed).arg(QFile::decodeName(path))));
         else
-            qCWarning(lcPlatform, "%s", qPrintable(QString::fromLatin1(kMsgKeyCannotNarrow).arg(QFile::decodeName(path))));
+            qCWarning(lcPlatform, "%s",
+                      qPrintable(QString::fromLatin1(kMsgKeyCannotNarrow).arg(QFile::decodeName(path))));
     }
     if (st.st_size != off_t(kKeyBytes)) {
         ::close(fd);
@@ -207,8 +208,7 @@ bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
         setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
         return false;
     }
-    if (size_t(blob.size()) < kHeaderBytes + kTagBytes
-        || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
+    if (size_t(blob.size()) < kHeaderBytes + kTagBytes || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
         setError(error, QString::fromLatin1(kMsgUnknownBlobForm));
         return false;
     }
@@ -271,10 +271,10 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
     randombytes_buf(bytes + 1, kNonceBytes);
     unsigned long long cipherLength = 0;
     if (crypto_aead_xchacha20poly1305_ietf_encrypt(
-            bytes + kHeaderBytes, &cipherLength,
-            reinterpret_cast<const unsigned char *>(plain.constData()), size_t(plain.size()),
-            reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
-            bytes + 1, key.bytes) != 0) {
+            bytes + kHeaderBytes, &cipherLength, reinterpret_cast<const unsigned char *>(plain.constData()),
+            size_t(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
+            bytes + 1, key.bytes)
+        != 0) {
         setError(error, QString::fromLatin1(kMsgEncryptionFailed));
         return false;
     }
@@ -295,10 +295,9 @@ bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QStrin
     out.resize(int(cipherLength - kTagBytes));
     unsigned long long plainLength = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char *>(out.data()), &plainLength, nullptr,
-            bytes + kHeaderBytes, cipherLength,
-            reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()),
-            bytes + 1, key.bytes) != 0) {
+            reinterpret_cast<unsigned char *>(out.data()), &plainLength, nullptr, bytes + kHeaderBytes, cipherLength,
+            reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), bytes + 1, key.bytes)
+        != 0) {
         setError(error, QString::fromLatin1(kMsgBlobDamaged));
         return false;
     }
@@ -335,7 +334,8 @@ bool DataProtection::verify(const QByteArray &blob, QString *error)
     crypto_onetimeauth_poly1305_state state16;
     crypto_onetimeauth_poly1305_init(&state16, macKey);
     sodium_memzero(macKey, sizeof macKey);
-    crypto_onetimeauth_poly1305_update(&state16, reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()));
+    crypto_onetimeauth_poly1305_update(&state16, reinterpret_cast<const unsigned char *>(ad.constData()),
+                                       size_t(ad.size()));
     crypto_onetimeauth_poly1305_update(&state16, zeros, (0x10 - size_t(ad.size())) & 0xf);
     crypto_onetimeauth_poly1305_update(&state16, cipher, cipherLength);
     crypto_onetimeauth_poly1305_update(&state16, zeros, (0x10 - cipherLength) & 0xf);

@@ -12,8 +12,7 @@ QStringList hidLibraryCandidates(const QString &applicationFolder)
     QStringList candidates;
     if (!applicationFolder.isEmpty()) {
         const QDir folder(applicationFolder);
-        candidates << folder.absoluteFilePath(hidrawLibraryName)
-                   << folder.absoluteFilePath(libusbLibraryName);
+        candidates << folder.absoluteFilePath(hidrawLibraryName) << folder.absoluteFilePath(libusbLibraryName);
     }
     // Bare names go through the dynamic loader's own search path.
     candidates << hidrawLibraryName << libusbLibraryName;

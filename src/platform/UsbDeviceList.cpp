@@ -52,8 +52,7 @@ bool isRootHubFolder(const QString &folderName)
     return true;
 }
 
-QString displayName(const QString &manufacturer, const QString &product, const QString &vid,
-                    const QString &pid)
+QString displayName(const QString &manufacturer, const QString &product, const QString &vid, const QString &pid)
 {
     if (product.isEmpty()) {
         const QString generic = QStringLiteral("USB device %1:%2").arg(vid, pid);
@@ -88,11 +87,10 @@ QVector<UsbDeviceEntry> listPresentUsbDevices(const QString &sysfsRoot)
             && (devpath.isEmpty() || devpath == QLatin1String("0")))
             continue;
 
-        const QString name = displayName(readAttribute(device, manufacturerFile),
-                                         readAttribute(device, productFile), vid, pid);
+        const QString name =
+            displayName(readAttribute(device, manufacturerFile), readAttribute(device, productFile), vid, pid);
         const QString lowered = name.toLower();
-        if (lowered.contains(QLatin1String("root hub"))
-            || lowered.contains(QLatin1String("host controller")))
+        if (lowered.contains(QLatin1String("root hub")) || lowered.contains(QLatin1String("host controller")))
             continue;
 
         // Without a serial number the port path (the folder name, e.g. 1-1.2)
@@ -104,9 +102,8 @@ QVector<UsbDeviceEntry> listPresentUsbDevices(const QString &sysfsRoot)
         devices.append(UsbDeviceEntry(name, instanceId));
     }
 
-    std::stable_sort(devices.begin(), devices.end(),
-                     [](const UsbDeviceEntry &a, const UsbDeviceEntry &b) {
-                         return QString::localeAwareCompare(a.first, b.first) < 0;
-                     });
+    std::stable_sort(devices.begin(), devices.end(), [](const UsbDeviceEntry &a, const UsbDeviceEntry &b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
     return devices;
 }

@@ -106,8 +106,8 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
     const QJsonObject consultation = assessment.value(QStringLiteral("consultation")).toObject();
 
     QString html = buildClientHeaderHtml(scanRecord, QString::fromUtf8(kOverviewTitle));
-    html += colourBox("#e9f3ef", QStringLiteral(
-                                     "<b>What this report means</b><p>Your USB session completed. The calculations "
+    html += colourBox("#e9f3ef",
+                      QStringLiteral("<b>What this report means</b><p>Your USB session completed. The calculations "
                                      "below use your recorded intake; USB packets do not measure or validate these "
                                      "medical values. This is wellness and screening information, not a "
                                      "diagnosis.</p>"));
@@ -158,13 +158,14 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
 QString buildMeasurementCardHtml(const QJsonObject &metric)
 {
     const QString content =
-        QStringLiteral("<p style='color:#456174'><b>") + reportHtmlEscape(reportStringMember(metric, QStringLiteral("kind")).toUpper())
+        QStringLiteral("<p style='color:#456174'><b>")
+        + reportHtmlEscape(reportStringMember(metric, QStringLiteral("kind")).toUpper())
         + QStringLiteral("</b></p><table width='100%' cellpadding='0' cellspacing='0'><tr><td width='65%'><h2>")
         + text(metric, "name")
         + QStringLiteral("</h2></td><td width='35%' align='right'><font size='5' color='#176b67'><b>")
         + text(metric, "value") + QStringLiteral("</b></font></td></tr></table>") + QStringLiteral("<p>")
-        + text(metric, "interpretation") + QStringLiteral("</p><p><b>How this is obtained:</b> ") + text(metric, "method")
-        + QStringLiteral("</p>") + QStringLiteral("<p><a href='") + text(metric, "source")
+        + text(metric, "interpretation") + QStringLiteral("</p><p><b>How this is obtained:</b> ")
+        + text(metric, "method") + QStringLiteral("</p>") + QStringLiteral("<p><a href='") + text(metric, "source")
         + QStringLiteral("'>Calculation reference</a> <span style='color:#566a70'>(stored rules work offline; opening "
                          "the reference needs internet)</span></p>");
     return colourBox("#e9f3ef", content) + QStringLiteral("<br/>");
@@ -288,7 +289,8 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
         for (const QJsonValue &entryValue : context) {
             const QJsonObject entry = entryValue.toObject();
             html += QStringLiteral("<tr bgcolor='#ffffff'><td width='38%'><b>") + text(entry, "label")
-                    + QStringLiteral("</b></td><td>") + text(entry, "value").replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
+                    + QStringLiteral("</b></td><td>")
+                    + text(entry, "value").replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }
     }
@@ -332,7 +334,8 @@ QString buildReportDocumentHtml(const QJsonObject &scanRecord, const QJsonObject
     if (section <= 0)
         html += buildWellnessOverviewHtml(scanRecord, model);
     if (section == -1) {
-        return html + QStringLiteral("<p>") + reportHtmlEscape(model.value(QStringLiteral("assessment_origin")).toString())
+        return html + QStringLiteral("<p>")
+               + reportHtmlEscape(model.value(QStringLiteral("assessment_origin")).toString())
                + QStringLiteral(".</p></body></html>");
     }
     if (section == 0) {

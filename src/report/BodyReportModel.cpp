@@ -100,8 +100,7 @@ QJsonArray bodySystemCatalog()
         catalog.append(QJsonObject{
             {QStringLiteral("number"), number},
             {QStringLiteral("name"), names.at(index)},
-            {QStringLiteral("kind"),
-             QString::fromLatin1(number == kSummaryTopic ? kKindSummary : kKindSourcePanel)}});
+            {QStringLiteral("kind"), QString::fromLatin1(number == kSummaryTopic ? kKindSummary : kKindSourcePanel)}});
     }
     return catalog;
 }
@@ -161,9 +160,9 @@ QJsonObject buildBodyReportModel(const QJsonObject &scanRecord)
 
     const QJsonObject client = scanRecord.value(QStringLiteral("client")).toObject();
     QJsonObject assessment = scanRecord.value(QStringLiteral("intake_assessment_47")).toObject();
-    const bool usable = assessment.value(QStringLiteral("model_version")).toString()
-                            == QLatin1String(kAssessmentModelVersion)
-                        && assessment.value(QStringLiteral("panels")).toArray().size() == kTopicCount;
+    const bool usable =
+        assessment.value(QStringLiteral("model_version")).toString() == QLatin1String(kAssessmentModelVersion)
+        && assessment.value(QStringLiteral("panels")).toArray().size() == kTopicCount;
 
     // A saved calculation that no longer matches the intake is reported, not
     // silently replaced, even when it is of an older model.

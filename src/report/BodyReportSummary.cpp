@@ -31,7 +31,8 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
                    + valueOrNotRecorded(client.value(QStringLiteral("age"))) + QStringLiteral(" / ")
                    + valueOrNotRecorded(client.value(QStringLiteral("gender"))) + QStringLiteral("\nReview date: ")
                    + valueOrNotRecorded(scanRecord.value(QStringLiteral("created_at")))
-                   + QStringLiteral("\nSession ref: ") + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
+                   + QStringLiteral("\nSession ref: ")
+                   + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
                    + QStringLiteral("\nUSB session completed. Results below are intake-based, not USB organ "
                                     "measurements.\n\n---\nRECORDED AND CALCULATED VALUES\n");
     text += buildWellnessScoreText(assessment.value(QStringLiteral("wellness_score")).toObject());
@@ -41,7 +42,8 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
                 + reportStringMember(metric, QStringLiteral("value")) + QLatin1Char('\n')
                 + reportStringMember(metric, QStringLiteral("interpretation")) + QStringLiteral("\n\n");
     }
-    text += QStringLiteral("---\n") + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
+    text += QStringLiteral("---\n")
+            + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
     text += QString::fromUtf8(kSummaryClosing);
     text += QStringLiteral("Assessment: ") + model.value(QStringLiteral("assessment_origin")).toString()
             + QStringLiteral(".\n");

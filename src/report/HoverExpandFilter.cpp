@@ -8,9 +8,11 @@
 #include <QWidget>
 
 HoverExpandFilter::HoverExpandFilter(QWidget *watched, int collapsedHeight, int expandedHeight, QObject *parent)
-    : QObject(parent), m_watched(watched), m_collapsedHeight(collapsedHeight), m_expandedHeight(expandedHeight)
-{
-}
+    : QObject(parent)
+    , m_watched(watched)
+    , m_collapsedHeight(collapsedHeight)
+    , m_expandedHeight(expandedHeight)
+{ }
 
 bool HoverExpandFilter::eventFilter(QObject *watched, QEvent *event)
 {

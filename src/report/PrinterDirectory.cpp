@@ -46,16 +46,11 @@ bool looksLikeReceiptPrinter(const PrinterDirectory &directory, const QString &n
 QString printerStateText(PrinterState state)
 {
     switch (state) {
-    case PrinterState::Idle:
-        return QString::fromUtf8(ReportConstants::kStateIdle);
-    case PrinterState::Active:
-        return QString::fromUtf8(ReportConstants::kStateActive);
-    case PrinterState::Aborted:
-        return QString::fromUtf8(ReportConstants::kStateAborted);
-    case PrinterState::Error:
-        return QString::fromUtf8(ReportConstants::kStateError);
-    case PrinterState::Unknown:
-        break;
+    case PrinterState::Idle: return QString::fromUtf8(ReportConstants::kStateIdle);
+    case PrinterState::Active: return QString::fromUtf8(ReportConstants::kStateActive);
+    case PrinterState::Aborted: return QString::fromUtf8(ReportConstants::kStateAborted);
+    case PrinterState::Error: return QString::fromUtf8(ReportConstants::kStateError);
+    case PrinterState::Unknown: break;
     }
     return QString::fromUtf8(ReportConstants::kStateUnknown);
 }

@@ -78,7 +78,8 @@ QString buildReceiptHtml(const QString &summaryText)
     if (headerIndex >= 1) {
         const QString brand = lines.mid(0, headerIndex).join(QLatin1Char(' ')).simplified();
         html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")
-                + reportHtmlEscape(brand) + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
+                + reportHtmlEscape(brand)
+                + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
                 + caption(kCaptionWellnessConsultation) + QStringLiteral("<br>") + caption(kCaptionPersonalSummary)
                 + QStringLiteral("</p><hr>");
         lines = lines.mid(headerIndex + 1);

@@ -55,13 +55,12 @@ ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryT
     const double heightMm = receiptPageHeightMm(document.size().height() * 25.4 / resolution);
 
     printer->setFullPage(false);
-    const QPageSize pageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, paper.pageName,
-                             QPageSize::ExactMatch);
+    const QPageSize pageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, paper.pageName, QPageSize::ExactMatch);
     if (!printer->setPageSize(pageSize))
         return result(false, kReceiptPaperRefused, QString::fromUtf8(kReceiptPaperHint));
-    printer->setPageMargins(QMarginsF(paper.sideMarginMm, kReceiptTopBottomMarginMm, paper.sideMarginMm,
-                                      kReceiptTopBottomMarginMm),
-                            QPageLayout::Millimeter);
+    printer->setPageMargins(
+        QMarginsF(paper.sideMarginMm, kReceiptTopBottomMarginMm, paper.sideMarginMm, kReceiptTopBottomMarginMm),
+        QPageLayout::Millimeter);
     // A paginated document prints as laid out; without a page size the
     // toolkit would add its own margins and page numbers.
     document.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());

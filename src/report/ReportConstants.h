@@ -34,7 +34,6 @@ inline constexpr char kModeDemo[] = "demo";
 inline constexpr char kStatusComplete[] = "complete";
 inline constexpr char kStateOn[] = "on";
 
-
 // ---- Logging ----------------------------------------------------------
 inline constexpr char kLoggingCategory[] = "vornexa.report";
 inline constexpr char kLogTagReport[] = "[Body report]";
@@ -62,33 +61,100 @@ inline constexpr char kMessageNoEvidence[] =
 // middle dot (U+00B7), blanks, or the end.
 inline constexpr char kTopicNumberExpression[] = "^(\\d{1,2})(?:\\s*[:.\\-\u00b7]\\s*|\\s+|$)";
 inline constexpr char kNonKeyCharacters[] = "[^a-z0-9]";
-inline constexpr const char *kTopicNames[] = {
-    "Cardiovascular and cerebrovascular", "Gastrointestinal function", "Liver function", "Gallbladder function",
-    "Pancreatic function", "Kidney function", "Lung function", "Brain nerve", "Bone disease",
-    "Bone mineral density", "Rheumatoid bone disease", "Bone growth index", "Blood sugar", "Trace elements",
-    "Vitamins", "Amino acids", "Coenzymes", "Endocrine system", "Immune system", "Human toxins", "Heavy metals",
-    "Basic physical quality", "Allergy", "Skin", "Eye", "Collagen", "Large-intestine function", "Thyroid",
-    "Obesity", "Channels and collaterals", "Heart and brain pulse", "Blood lipids", "Prostate (male)",
-    "Male sexual function", "Sperm and semen", "Element of human", "Gynecology", "Menstrual cycle", "Breast",
-    "ADHD (children)", "Trace elements (children)", "Vitamins (children)", "Amino acids (children)",
-    "Coenzymes (children)", "Comprehensive report", "Blood lipids (additional report)", "Fatty acids"};
-struct TopicAlias {
+inline constexpr const char *kTopicNames[] = {"Cardiovascular and cerebrovascular",
+                                              "Gastrointestinal function",
+                                              "Liver function",
+                                              "Gallbladder function",
+                                              "Pancreatic function",
+                                              "Kidney function",
+                                              "Lung function",
+                                              "Brain nerve",
+                                              "Bone disease",
+                                              "Bone mineral density",
+                                              "Rheumatoid bone disease",
+                                              "Bone growth index",
+                                              "Blood sugar",
+                                              "Trace elements",
+                                              "Vitamins",
+                                              "Amino acids",
+                                              "Coenzymes",
+                                              "Endocrine system",
+                                              "Immune system",
+                                              "Human toxins",
+                                              "Heavy metals",
+                                              "Basic physical quality",
+                                              "Allergy",
+                                              "Skin",
+                                              "Eye",
+                                              "Collagen",
+                                              "Large-intestine function",
+                                              "Thyroid",
+                                              "Obesity",
+                                              "Channels and collaterals",
+                                              "Heart and brain pulse",
+                                              "Blood lipids",
+                                              "Prostate (male)",
+                                              "Male sexual function",
+                                              "Sperm and semen",
+                                              "Element of human",
+                                              "Gynecology",
+                                              "Menstrual cycle",
+                                              "Breast",
+                                              "ADHD (children)",
+                                              "Trace elements (children)",
+                                              "Vitamins (children)",
+                                              "Amino acids (children)",
+                                              "Coenzymes (children)",
+                                              "Comprehensive report",
+                                              "Blood lipids (additional report)",
+                                              "Fatty acids"};
+struct TopicAlias
+{
     const char *key;
     int topic;
 };
-inline constexpr TopicAlias kTopicAliases[] = {
-    {"cardiovascular", 1}, {"cardiovascularandcerebrovascular", 1}, {"gastrointestinal", 2}, {"liver", 3},
-    {"gallbladder", 4}, {"pancreas", 5}, {"kidney", 6}, {"lungs", 7}, {"brain", 8}, {"traceelement", 14},
-    {"vitamin", 15}, {"aminoacid", 16}, {"coenzyme", 17}, {"humantoxin", 20}, {"heavymetal", 21},
-    {"largeintestinefunction", 27}, {"pulseofheartandbrain", 31}, {"gynecologyfemale", 37},
-    {"menstrualcyclefemale", 38}, {"breastfemale", 39}, {"adhdkids", 40}, {"traceelementkids", 41},
-    {"vitaminkids", 42}, {"aminoacidkids", 43}, {"coenzymekids", 44}, {"comprehensivereportcard", 45},
-    {"fattyacidtest", 47}};
-inline constexpr const char *kCardiovascularReadingKeys[] = {
-    "bloodviscosity", "cholesterolcrystal", "bloodfat", "vascularresistance", "vascularelasticity",
-    "myocardialblooddemand", "myocardialbloodperfusionvolume", "myocardialoxygenconsumption", "strokevolume",
-    "leftventricularejectionimpedance", "leftventriculareffectivepumppower", "coronaryarteryelasticity",
-    "coronaryperfusionpressure", "cerebralbloodvesselelasticity", "braintissuebloodsupplystatus"};
+inline constexpr TopicAlias kTopicAliases[] = {{"cardiovascular", 1},
+                                               {"cardiovascularandcerebrovascular", 1},
+                                               {"gastrointestinal", 2},
+                                               {"liver", 3},
+                                               {"gallbladder", 4},
+                                               {"pancreas", 5},
+                                               {"kidney", 6},
+                                               {"lungs", 7},
+                                               {"brain", 8},
+                                               {"traceelement", 14},
+                                               {"vitamin", 15},
+                                               {"aminoacid", 16},
+                                               {"coenzyme", 17},
+                                               {"humantoxin", 20},
+                                               {"heavymetal", 21},
+                                               {"largeintestinefunction", 27},
+                                               {"pulseofheartandbrain", 31},
+                                               {"gynecologyfemale", 37},
+                                               {"menstrualcyclefemale", 38},
+                                               {"breastfemale", 39},
+                                               {"adhdkids", 40},
+                                               {"traceelementkids", 41},
+                                               {"vitaminkids", 42},
+                                               {"aminoacidkids", 43},
+                                               {"coenzymekids", 44},
+                                               {"comprehensivereportcard", 45},
+                                               {"fattyacidtest", 47}};
+inline constexpr const char *kCardiovascularReadingKeys[] = {"bloodviscosity",
+                                                             "cholesterolcrystal",
+                                                             "bloodfat",
+                                                             "vascularresistance",
+                                                             "vascularelasticity",
+                                                             "myocardialblooddemand",
+                                                             "myocardialbloodperfusionvolume",
+                                                             "myocardialoxygenconsumption",
+                                                             "strokevolume",
+                                                             "leftventricularejectionimpedance",
+                                                             "leftventriculareffectivepumppower",
+                                                             "coronaryarteryelasticity",
+                                                             "coronaryperfusionpressure",
+                                                             "cerebralbloodvesselelasticity",
+                                                             "braintissuebloodsupplystatus"};
 inline constexpr const char *kReadingNumberKeys[] = {"report_number", "system_number", "system_id"};
 inline constexpr const char *kReadingTopicKeys[] = {"system", "body_system", "category"};
 
@@ -128,7 +194,7 @@ inline constexpr char kCaptionKeepSummary[] = "Keep this personal summary.";
 inline constexpr char kCaptionDetailsRemain[] = "Full consultation details remain in the scan report.";
 inline constexpr int kHeadingMaxLength = 36;
 inline constexpr const char *kReceiptPrinterKeywords[] = {
-    "thermal", "receipt", "esc/pos", "escpos", "xprinter", "xp-", "xp58", "xp80", "tm-t",
+    "thermal", "receipt", "esc/pos", "escpos", "xprinter", "xp-",     "xp58", "xp80",    "tm-t",
     "tm-m",    "rongta",  "goojprt", "zjiang", "munbyn",   "phomemo", "hoin", "star tsp"};
 inline constexpr double kNarrowPaperMm = 58.0;
 inline constexpr double kWidePaperMm = 80.0;
@@ -177,7 +243,6 @@ inline constexpr char kSummaryClosing[] =
 inline constexpr char kNotAvailable[] = "N/A";
 inline constexpr int kHoverAnimationMs = 200;
 
-
 // ---- Body report page ------------------------------------------------------
 inline constexpr char kPageSheet[] =
     "QWidget#vornBodyReport47{background:#f5f7f5;color:#233d46;} QListWidget{background:white;border:1px solid "
@@ -196,15 +261,14 @@ inline constexpr char kPageInfo[] =
     "shown clearly.";
 inline constexpr char kPageInfoStyle[] = "color:#176e70;background:#e1f1ed;padding:10px;border-radius:6px;";
 inline constexpr char kSearchPlaceholder[] = "Find a topic or number";
-inline constexpr const char *kFilterItems[] = {"All 47 topics", "Patient numbers available",
-                                               "Missing intake details", "Context only"};
+inline constexpr const char *kFilterItems[] = {"All 47 topics", "Patient numbers available", "Missing intake details",
+                                               "Context only"};
 inline constexpr char kStatusContextOnly[] = "Context only";
 inline constexpr char kOverviewRowText[] = "Your summary\nHabits score, next steps & 47 topics";
 inline constexpr char kOverviewPosition[] = "Your summary";
 inline constexpr char kTopicPosition[] = "Body system %1 of 47";
 inline constexpr char kNoMatchPosition[] = "No matching topics";
-inline constexpr char kNoMatchHtml[] =
-    "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
+inline constexpr char kNoMatchHtml[] = "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
 inline constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
 inline constexpr int kTextSizePoints[] = {10, 14, 17};
 inline constexpr char kBaseFontSize[] = "font-size:10pt";

@@ -6,8 +6,7 @@
 #include <QUrl>
 
 void DesktopReportHost::playGuidanceCue(const QString &)
-{
-}
+{ }
 
 void DesktopReportHost::showMessage(MessageKind kind, const QString &title, const QString &text,
                                     const QString &informativeText, QWidget *parent)
@@ -35,4 +34,3 @@ ReportHost &desktopReportHost()
     static DesktopReportHost host;
     return host;
 }
-

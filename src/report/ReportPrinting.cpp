@@ -68,8 +68,8 @@ void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int s
     if (printer->toPage() > 0)
         last = std::max(first, std::min(printer->toPage(), pageCount) - 1);
 
-    const QString footer = QString::fromUtf8(kFooterFormat)
-                               .arg(reportValueText(scanRecord.value(QStringLiteral("session_id"))));
+    const QString footer =
+        QString::fromUtf8(kFooterFormat).arg(reportValueText(scanRecord.value(QStringLiteral("session_id"))));
     QFont footerFont(QString::fromLatin1(kReportFontFamily));
     footerFont.setPixelSize(kFooterPixelSize);
 
@@ -91,10 +91,9 @@ void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int s
         painter.setFont(footerFont);
         painter.drawText(QRectF(0, pageHeight + kDocumentMargin, pageWidth - kPageNumberWidth, kFooterHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, footer);
-        painter.drawText(QRectF(pageWidth - kPageNumberWidth, pageHeight + kDocumentMargin, kPageNumberWidth,
-                                kFooterHeight),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromLatin1(kPageNumberFormat).arg(page + 1).arg(pageCount));
+        painter.drawText(
+            QRectF(pageWidth - kPageNumberWidth, pageHeight + kDocumentMargin, kPageNumberWidth, kFooterHeight),
+            Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(kPageNumberFormat).arg(page + 1).arg(pageCount));
         painter.restore();
     }
     painter.end();
@@ -105,7 +104,8 @@ bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, Q
     const QJsonObject model = buildBodyReportModel(scanRecord);
     const bool ready = model.value(QStringLiteral("ready")).toBool(false);
     if (!ready || section < -1 || section > kTopicCount)
-        return fail(error, ready ? QString::fromUtf8(kErrorInvalidSection) : model.value(QStringLiteral("message")).toString());
+        return fail(error, ready ? QString::fromUtf8(kErrorInvalidSection)
+                                 : model.value(QStringLiteral("message")).toString());
 
     // The temporary file lives beside the target and is removed when this
     // object goes, on every path.

@@ -8,14 +8,10 @@ namespace {
 PrinterState stateOf(QPrinter::PrinterState state)
 {
     switch (state) {
-    case QPrinter::Idle:
-        return PrinterState::Idle;
-    case QPrinter::Active:
-        return PrinterState::Active;
-    case QPrinter::Aborted:
-        return PrinterState::Aborted;
-    case QPrinter::Error:
-        return PrinterState::Error;
+    case QPrinter::Idle: return PrinterState::Idle;
+    case QPrinter::Active: return PrinterState::Active;
+    case QPrinter::Aborted: return PrinterState::Aborted;
+    case QPrinter::Error: return PrinterState::Error;
     }
     return PrinterState::Unknown;
 }

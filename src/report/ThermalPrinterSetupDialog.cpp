@@ -61,8 +61,11 @@ QLabel *fieldValue(QWidget *parent)
 ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(ReportHost &host, const PrinterDirectory &printers,
                                                      const QString &clinicName, const QString &configuredPrinter,
                                                      QWidget *parent)
-    : QDialog(parent), m_host(host), m_printers(printers), m_clinicName(clinicName),
-      m_configuredPrinter(configuredPrinter)
+    : QDialog(parent)
+    , m_host(host)
+    , m_printers(printers)
+    , m_clinicName(clinicName)
+    , m_configuredPrinter(configuredPrinter)
 {
     m_host.playGuidanceCue(text(kCuePrinterSetup));
 
@@ -94,8 +97,8 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(ReportHost &host, const Pri
         current = roleLabel(kNotConfigured, "statusWarning", currentCard);
     } else {
         const bool available = isAvailablePrinter(m_printers, configured);
-        current = new QLabel(configured + text(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix),
-                             currentCard);
+        current =
+            new QLabel(configured + text(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix), currentCard);
         current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
     }
     current->setObjectName(QStringLiteral("thermalPrinterCurrent"));
@@ -242,9 +245,9 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
 void ThermalPrinterSetupDialog::printTestReceipt()
 {
     const QString printer = m_printerBox->currentData().toString();
-    const QString receipt = text(kTestReceiptFormat)
-                                .arg(m_clinicName, printer,
-                                     QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
+    const QString receipt =
+        text(kTestReceiptFormat)
+            .arg(m_clinicName, printer, QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
     setStatus(text(kStatusSending), kKindWorking);
     // Let the status show before printing blocks the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -33,8 +33,11 @@ QString text(const char *utf8)
 
 ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers,
                                            const QString &configuredPrinter, Composer composer, QWidget *parent)
-    : QDialog(parent), m_host(host), m_printers(printers), m_configuredPrinter(configuredPrinter),
-      m_composer(std::move(composer))
+    : QDialog(parent)
+    , m_host(host)
+    , m_printers(printers)
+    , m_configuredPrinter(configuredPrinter)
+    , m_composer(std::move(composer))
 {
     m_summary = m_composer ? m_composer(false) : QString();
     m_host.playGuidanceCue(text(kCueThermalReady));

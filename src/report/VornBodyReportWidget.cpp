@@ -42,8 +42,10 @@ QString text(const char *utf8)
 } // namespace
 
 VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, QWidget *parent, ReportHost *host)
-    : QWidget(parent), m_scanRecord(scanRecord), m_model(buildBodyReportModel(scanRecord)),
-      m_host(host ? host : &desktopReportHost())
+    : QWidget(parent)
+    , m_scanRecord(scanRecord)
+    , m_model(buildBodyReportModel(scanRecord))
+    , m_host(host ? host : &desktopReportHost())
 {
     setObjectName(QStringLiteral("vornBodyReport47"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -109,9 +111,9 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, QWidge
     for (const QJsonValue &value : m_model.value(QStringLiteral("categories")).toArray()) {
         const QJsonObject category = value.toObject();
         const int number = category.value(QStringLiteral("number")).toInt(0);
-        auto *item = new QListWidgetItem(
-            formatCategoryTitle(number) + QLatin1Char('\n') + category.value(QStringLiteral("status")).toString(),
-            m_categories);
+        auto *item = new QListWidgetItem(formatCategoryTitle(number) + QLatin1Char('\n')
+                                             + category.value(QStringLiteral("status")).toString(),
+                                         m_categories);
         item->setData(Qt::UserRole, number);
         item->setToolTip(category.value(QStringLiteral("focus")).toString());
     }
@@ -251,22 +253,17 @@ void VornBodyReportWidget::refreshCategories()
             const QString haystack = item->text() + category.value(QStringLiteral("focus")).toString();
             const bool matches = haystack.contains(search, Qt::CaseInsensitive);
             switch (filter) {
-            case 0:
-                visible = matches;
-                break;
-            case 1:
-                visible = matches && category.value(QStringLiteral("numeric_count")).toInt(0) > 0;
-                break;
+            case 0: visible = matches; break;
+            case 1: visible = matches && category.value(QStringLiteral("numeric_count")).toInt(0) > 0; break;
             case 2:
                 visible = matches && category.value(QStringLiteral("applicable")).toBool(false)
                           && !category.value(QStringLiteral("missing")).toArray().isEmpty();
                 break;
             case 3:
-                visible = matches
-                          && category.value(QStringLiteral("status")).toString() == QLatin1String(kStatusContextOnly);
+                visible =
+                    matches && category.value(QStringLiteral("status")).toString() == QLatin1String(kStatusContextOnly);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         item->setHidden(!visible);

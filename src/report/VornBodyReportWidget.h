@@ -27,8 +27,7 @@ class VornBodyReportWidget : public QWidget
 
 public:
     // host: messages and file choices; the desktop's when null.
-    explicit VornBodyReportWidget(const QJsonObject &scanRecord, QWidget *parent = nullptr,
-                                  ReportHost *host = nullptr);
+    explicit VornBodyReportWidget(const QJsonObject &scanRecord, QWidget *parent = nullptr, ReportHost *host = nullptr);
 
     void renderCurrentTopic();
     void refreshCategories();

@@ -9,7 +9,9 @@
 
 using namespace ReportConstants;
 
-WorkstationReportHost::WorkstationReportHost(WorkstationContext &context) : m_context(context) {}
+WorkstationReportHost::WorkstationReportHost(WorkstationContext &context)
+    : m_context(context)
+{ }
 
 void WorkstationReportHost::playGuidanceCue(const QString &cue)
 {

@@ -15,7 +15,6 @@
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::actionpath;
 
-
 namespace {
 
 constexpr int kMaxGroups = 3;
@@ -33,10 +32,8 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
 {
     QFrame *card = B::frame(QStringLiteral("vornActionPathCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornActionPath"),
-                     B::tr(T::kWhyActionMattersIntakeBasedWellness),
-                     B::tr(T::kTurnPotentialConcernsIntoClearNext),
-                     B::tr(T::kReviewEachGroupedCardFromThe),
+    B::addCardHeader(column, QStringLiteral("vornActionPath"), B::tr(T::kWhyActionMattersIntakeBasedWellness),
+                     B::tr(T::kTurnPotentialConcernsIntoClearNext), B::tr(T::kReviewEachGroupedCardFromThe),
                      B::tr(T::kActionOpportunity), QStringLiteral("Subtitle"));
     auto *groups = new QVBoxLayout;
     groups->setSpacing(12);
@@ -62,8 +59,9 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
         }
         QString texts[4];
         texts[0] = str(item, "basis");
-        texts[1] = topics.isEmpty() ? str(item, "title")
-                                    : B::tr(T::kTitleAndTopics).arg(str(item, "title"), topics.join(QStringLiteral(", ")));
+        texts[1] = topics.isEmpty()
+                       ? str(item, "title")
+                       : B::tr(T::kTitleAndTopics).arg(str(item, "title"), topics.join(QStringLiteral(", ")));
         texts[2] = str(item, "conversation_prompt").trimmed();
         if (texts[2].isEmpty())
             texts[2] = B::tr(T::kDiscussOneRealisticLifestyleActionConnected);
@@ -100,11 +98,11 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
         ++g;
     }
     if (g == 1) {
-        groups->addWidget(B::label(B::tr(T::kNoPotentialAssociationPathwayWasProduced),
-                                   QStringLiteral("vornActionPathEmpty")));
+        groups->addWidget(
+            B::label(B::tr(T::kNoPotentialAssociationPathwayWasProduced), QStringLiteral("vornActionPathEmpty")));
     }
     column->addLayout(groups);
-    column->addWidget(B::label(B::tr(T::kImportantThisPathwayShowsDocumentedPopulation),
-                               QStringLiteral("vornActionPathBoundary")));
+    column->addWidget(
+        B::label(B::tr(T::kImportantThisPathwayShowsDocumentedPopulation), QStringLiteral("vornActionPathBoundary")));
     return card;
 }

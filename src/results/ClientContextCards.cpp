@@ -15,7 +15,6 @@ namespace K = vornexa::results;
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::clientcontext;
 
-
 namespace {
 
 constexpr int kMaxDailyPattern = 5;
@@ -55,13 +54,13 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     QFrame *client = sectionCard();
     auto *column = static_cast<QVBoxLayout *>(client->layout());
     column->addWidget(B::propertyLabel(B::tr(T::kClientContext), "resultSectionTitle", true));
-    column->addWidget(B::propertyLabel(
-        B::tr(T::kIdentityLine)
-            .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr(T::kNotSupplied)),
-                 orFallback(text(v.client, "gender"), B::tr(T::kProfileNotSupplied)),
-                 orFallback(text(v.client, "height"), QStringLiteral("\u2014")),
-                 orFallback(text(v.client, "weight"), QStringLiteral("\u2014"))),
-        "resultPrimaryText", true));
+    column->addWidget(
+        B::propertyLabel(B::tr(T::kIdentityLine)
+                             .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr(T::kNotSupplied)),
+                                  orFallback(text(v.client, "gender"), B::tr(T::kProfileNotSupplied)),
+                                  orFallback(text(v.client, "height"), QStringLiteral("\u2014")),
+                                  orFallback(text(v.client, "weight"), QStringLiteral("\u2014"))),
+                         "resultPrimaryText", true));
     QStringList conditions;
     for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
         const QString condition = entry.toString().trimmed();
@@ -100,11 +99,11 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     const bool unnamed = v.sensorName == QLatin1String(K::kDefaultSensorName);
     acquisitionColumn->addWidget(
         B::propertyLabel(unnamed ? B::tr(K::kDefaultSensorName) : v.sensorName, "resultPrimaryText", true));
-    acquisitionColumn->addWidget(B::propertyLabel(
-        B::tr(T::kModel1Nhardware2NintegrityConnected)
-            .arg(orFallback(text(v.device, "model").trimmed(), B::tr(T::kNotSupplied2)),
-                 orFallback(text(v.device, "hardware_id").trimmed(), B::tr(T::kNotSupplied2))),
-        "resultBodyText", true));
+    acquisitionColumn->addWidget(
+        B::propertyLabel(B::tr(T::kModel1Nhardware2NintegrityConnected)
+                             .arg(orFallback(text(v.device, "model").trimmed(), B::tr(T::kNotSupplied2)),
+                                  orFallback(text(v.device, "hardware_id").trimmed(), B::tr(T::kNotSupplied2))),
+                         "resultBodyText", true));
     acquisitionColumn->addStretch(1);
     rowLayout->addWidget(acquisition, 1);
     if (acquisitionCard)

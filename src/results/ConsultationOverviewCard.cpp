@@ -17,7 +17,6 @@
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::overview;
 
-
 namespace {
 
 // A string member, or the fallback when the key is absent or not a string.
@@ -36,12 +35,13 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     const QJsonObject plan = v.section("personalized_consultation");
     QFrame *card = B::frame(QStringLiteral("vornResultOverview"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 9);
-    column->addWidget(B::label(B::tr(T::kConsultationOverviewIntakeBasedWellnessReview),
-                               QStringLiteral("vornOverviewEyebrow")));
+    column->addWidget(
+        B::label(B::tr(T::kConsultationOverviewIntakeBasedWellnessReview), QStringLiteral("vornOverviewEyebrow")));
     const QString headline = summary.value(QLatin1String("headline")).toString();
     column->addWidget(B::label(headline.isEmpty() ? B::tr(T::kWholePersonWellnessOverview) : headline,
                                QStringLiteral("vornOverviewTitle")));
-    column->addWidget(B::label(summary.value(QLatin1String("overview")).toString(), QStringLiteral("vornOverviewText")));
+    column->addWidget(
+        B::label(summary.value(QLatin1String("overview")).toString(), QStringLiteral("vornOverviewText")));
 
     // The only rich-text label of the workspace: the score HTML comes from
     // our own renderer, and the model's message is escaped.
@@ -58,8 +58,8 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
                                                   .value(QLatin1String("wellness_score"))
                                                   .toObject()));
     } else {
-        score->setText(B::tr(T::kWellnessScoreUnavailable1)
-                           .arg(model.value(QLatin1String("message")).toString().toHtmlEscaped()));
+        score->setText(
+            B::tr(T::kWellnessScoreUnavailable1).arg(model.value(QLatin1String("message")).toString().toHtmlEscaped()));
     }
     column->addWidget(score);
 
@@ -82,23 +82,20 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     }
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    cards->addWidget(B::makeExplanationCard(QStringLiteral("1"), B::tr(T::kWhatYouToldUs),
-                                            stringOr(voice, "primary_concern", B::tr(T::kMainConcernNotYetRecorded)),
-                                            stringOr(voice, "wellness_goal",
-                                                     B::tr(T::kConfirmWhatAUsefulWellnessOutcome)),
-                                            QStringLiteral("listen")),
-                     1);
-    cards->addWidget(B::makeExplanationCard(QStringLiteral("2"), B::tr(T::kWhatWeReviewFirst),
-                                            priorities.isEmpty() ? B::tr(T::kCompleteTheOpenIntakeContext)
-                                                                 : priorities.first(),
-                                            B::tr(T::kThisAreaConnectsMostClearlyWith),
-                                            QStringLiteral("explain")),
-                     1);
+    cards->addWidget(
+        B::makeExplanationCard(QStringLiteral("1"), B::tr(T::kWhatYouToldUs),
+                               stringOr(voice, "primary_concern", B::tr(T::kMainConcernNotYetRecorded)),
+                               stringOr(voice, "wellness_goal", B::tr(T::kConfirmWhatAUsefulWellnessOutcome)),
+                               QStringLiteral("listen")),
+        1);
+    cards->addWidget(
+        B::makeExplanationCard(QStringLiteral("2"), B::tr(T::kWhatWeReviewFirst),
+                               priorities.isEmpty() ? B::tr(T::kCompleteTheOpenIntakeContext) : priorities.first(),
+                               B::tr(T::kThisAreaConnectsMostClearlyWith), QStringLiteral("explain")),
+        1);
     cards->addWidget(B::makeExplanationCard(QStringLiteral("3"), B::tr(T::kWhatHappensNext),
-                                            today.isEmpty() ? B::tr(T::kChooseOnePracticalStartingAction)
-                                                            : firstAction,
-                                            B::tr(T::kAgreeTogetherTrackOneSimpleObservation),
-                                            QStringLiteral("act")),
+                                            today.isEmpty() ? B::tr(T::kChooseOnePracticalStartingAction) : firstAction,
+                                            B::tr(T::kAgreeTogetherTrackOneSimpleObservation), QStringLiteral("act")),
                      1);
     column->addLayout(cards);
     QFrame *sources = ReportSourcesCard::build(build, column);

@@ -16,7 +16,6 @@
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::discussion;
 
-
 namespace {
 
 QString str(const QJsonObject &object, const char *key)
@@ -31,10 +30,8 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     const QJsonObject guide = build.values.section("client_discussion_guide");
     QFrame *card = B::frame(QStringLiteral("vornDiscussionGuideCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornDiscussionGuide"),
-                     B::tr(T::kConsultationFindingsPlainLanguage),
-                     B::tr(T::kACompleteConversationPathForExplaining),
-                     B::tr(T::kUseTheClientSOwnWords),
+    B::addCardHeader(column, QStringLiteral("vornDiscussionGuide"), B::tr(T::kConsultationFindingsPlainLanguage),
+                     B::tr(T::kACompleteConversationPathForExplaining), B::tr(T::kUseTheClientSOwnWords),
                      B::tr(T::k5StepConsultation));
 
     const QJsonObject voice = guide.value(QLatin1String("client_voice")).toObject();
@@ -65,20 +62,19 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
         QFrame *tile = B::frame();
         tile->setProperty("discussionHighlight", true);
         QVBoxLayout *tileColumn = B::vbox(tile, 11, 9, 11, 10, 4);
-        tileColumn->addWidget(B::propertyLabel(
-            B::tr(T::kPoint12).arg(QString::number(n), str(highlight, "attention_label").toUpper()),
-            "discussionHighlightNumber", true));
+        tileColumn->addWidget(
+            B::propertyLabel(B::tr(T::kPoint12).arg(QString::number(n), str(highlight, "attention_label").toUpper()),
+                             "discussionHighlightNumber", true));
         tileColumn->addWidget(B::propertyLabel(str(highlight, "title"), "discussionHighlightTitle", true));
         tileColumn->addWidget(B::propertyLabel(str(highlight, "plain_explanation"), "discussionHighlightText", true));
         tileColumn->addStretch(1);
-        tileColumn->addWidget(B::propertyLabel(B::tr(T::kWhyShown1).arg(str(highlight, "why_shown")),
-                                               "discussionHighlightBasis", true));
+        tileColumn->addWidget(
+            B::propertyLabel(B::tr(T::kWhyShown1).arg(str(highlight, "why_shown")), "discussionHighlightBasis", true));
         highlightGrid->addWidget(tile, 0, n - 1);
     }
     if (highlights.isEmpty()) {
-        highlightGrid->addWidget(B::propertyLabel(B::tr(T::kNoSupportOrPriorityDiscussionArea),
-                                                  "discussionEmpty", true),
-                                 0, 0);
+        highlightGrid->addWidget(
+            B::propertyLabel(B::tr(T::kNoSupportOrPriorityDiscussionArea), "discussionEmpty", true), 0, 0);
     }
     column->addLayout(highlightGrid);
 
@@ -96,8 +92,8 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
                               i == steps.size() - 1 ? QStringLiteral("close") : QStringLiteral("standard"));
         stepCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         QVBoxLayout *stepColumn = B::vbox(stepCard, 9, 7, 9, 8, 3);
-        stepColumn->addWidget(B::propertyLabel(QString::number(step.value(QLatin1String("step")).toInt()),
-                                               "discussionStepNumber", true));
+        stepColumn->addWidget(
+            B::propertyLabel(QString::number(step.value(QLatin1String("step")).toInt()), "discussionStepNumber", true));
         stepColumn->addWidget(B::propertyLabel(str(step, "title"), "discussionStepTitle", true));
         stepColumn->addWidget(B::propertyLabel(str(step, "prompt"), "discussionStepPrompt", true));
         stepColumn->addStretch(1);
@@ -120,7 +116,8 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
             "discussionQuestion", true));
     }
     if (open.isEmpty())
-        questionColumn->addWidget(B::propertyLabel(B::tr(T::kNoAdditionalQuestionWasGenerated), "discussionQuestion", true));
+        questionColumn->addWidget(
+            B::propertyLabel(B::tr(T::kNoAdditionalQuestionWasGenerated), "discussionQuestion", true));
     questionColumn->addStretch(1);
     close->addWidget(questions, 3);
     const QJsonObject teachBack = guide.value(QLatin1String("teach_back")).toObject();

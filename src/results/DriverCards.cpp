@@ -21,7 +21,6 @@
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::drivers;
 
-
 namespace {
 
 QString str(const QJsonObject &object, const char *key)
@@ -77,17 +76,14 @@ QFrame *DriverCards::buildDriversCard(const WorkspaceBuild &build)
     const QJsonObject profile = build.values.section("routine_driver_profile");
     QFrame *card = B::frame(QStringLiteral("vornDriverChartsCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornDriver"),
-                     B::tr(T::kDailyWellnessDriversClientReportedRoutines),
-                     B::tr(T::kConnectEverydayPatternsToTheWellness),
-                     B::tr(T::kTheLeftChartShowsWhichRoutines),
+    B::addCardHeader(column, QStringLiteral("vornDriver"), B::tr(T::kDailyWellnessDriversClientReportedRoutines),
+                     B::tr(T::kConnectEverydayPatternsToTheWellness), B::tr(T::kTheLeftChartShowsWhichRoutines),
                      B::tr(T::kRoutinesRecordedBadge).arg(profile.value(QLatin1String("recorded_count")).toInt()),
                      QStringLiteral("Subtitle"));
     auto *charts = new QHBoxLayout;
     charts->setSpacing(12);
     charts->addWidget(chartPanel(QStringLiteral("routines"), B::tr(T::kEightDailyRoutineDrivers),
-                                 B::tr(T::kReadEachRowFromTheSaved),
-                                 new WellnessDriverChart(profile)),
+                                 B::tr(T::kReadEachRowFromTheSaved), new WellnessDriverChart(profile)),
                       1);
     QFrame *compass = chartPanel(QStringLiteral("compass"), B::tr(T::kConsultationCompass),
                                  B::tr(T::kAWiderDirectionMeansMoreRecorded),
@@ -100,25 +96,23 @@ QFrame *DriverCards::buildDriversCard(const WorkspaceBuild &build)
 
     auto *summary = new QHBoxLayout;
     summary->setSpacing(8);
-    summary->addWidget(makeDriverSummary(B::tr(T::kSupportiveRoutines),
-                                         B::tr(T::kAreasToMaintain)
-                                             .arg(profile.value(QLatin1String("supportive_count")).toInt()),
-                                         QStringLiteral("supportive")),
-                       1);
-    summary->addWidget(makeDriverSummary(B::tr(T::kSupportOpportunities),
-                                         B::tr(T::kAreasToReview)
-                                             .arg(profile.value(QLatin1String("focus_count")).toInt()),
-                                         QStringLiteral("focus")),
-                       1);
+    summary->addWidget(
+        makeDriverSummary(B::tr(T::kSupportiveRoutines),
+                          B::tr(T::kAreasToMaintain).arg(profile.value(QLatin1String("supportive_count")).toInt()),
+                          QStringLiteral("supportive")),
+        1);
+    summary->addWidget(
+        makeDriverSummary(B::tr(T::kSupportOpportunities),
+                          B::tr(T::kAreasToReview).arg(profile.value(QLatin1String("focus_count")).toInt()),
+                          QStringLiteral("focus")),
+        1);
     const QString start = joined(profile.value(QLatin1String("discuss_first")).toArray(), QStringLiteral("  \u2022  "));
     summary->addWidget(makeDriverSummary(B::tr(T::kSuggestedStart),
-                                         start.isEmpty() ? B::tr(T::kContinueTheClientSStatedWellness)
-                                                         : start,
+                                         start.isEmpty() ? B::tr(T::kContinueTheClientSStatedWellness) : start,
                                          QStringLiteral("start")),
                        2);
     column->addLayout(summary);
-    column->addWidget(B::label(B::tr(T::kHowToExplainThisTheseCharts),
-                               QStringLiteral("vornDriverBoundary")));
+    column->addWidget(B::label(B::tr(T::kHowToExplainThisTheseCharts), QStringLiteral("vornDriverBoundary")));
     return card;
 }
 
@@ -129,8 +123,7 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
     B::addCardHeader(column, QStringLiteral("vornContinuation"),
                      B::tr(T::kIfCurrentLifestylePatternsContinuePrevention),
-                     B::tr(T::kPotentialHealthConcernsToDiscussBefore),
-                     B::tr(T::kEachCardConnectsOneRecordedExposure),
+                     B::tr(T::kPotentialHealthConcernsToDiscussBefore), B::tr(T::kEachCardConnectsOneRecordedExposure),
                      B::tr(T::kNoPersonalForecast));
     auto *mindMap = new QPushButton(B::tr(T::kOpenHealthMindMap));
     mindMap->setObjectName(QStringLiteral("vornHealthMindMapButton"));
@@ -173,14 +166,14 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
         grid->addWidget(frame, i / 2, i % 2);
     }
     if (scenarios.isEmpty()) {
-        grid->addWidget(B::label(B::tr(T::kNoReviewedContinuationScenarioWasTriggered),
-                                 QStringLiteral("vornContinuationEmpty")),
-                        0, 0);
+        grid->addWidget(
+            B::label(B::tr(T::kNoReviewedContinuationScenarioWasTriggered), QStringLiteral("vornContinuationEmpty")), 0,
+            0);
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    column->addWidget(B::label(B::tr(T::kImportantPersonalProbabilityNotCalculatedTime),
-                               QStringLiteral("vornContinuationBoundary")));
+    column->addWidget(
+        B::label(B::tr(T::kImportantPersonalProbabilityNotCalculatedTime), QStringLiteral("vornContinuationBoundary")));
     return card;
 }

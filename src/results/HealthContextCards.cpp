@@ -18,7 +18,6 @@
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::health;
 
-
 namespace {
 
 constexpr int kMaxConsiderations = 3;
@@ -67,31 +66,27 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
                                  QStringLiteral("vornBmiValue"), false),
                         0, Qt::AlignBottom);
     const QString unit = available ? QString::fromUtf8(vornexa::results::kBmiUnit) : B::tr(T::kNotAvailable);
-    valueRow->addWidget(B::label(unit,
-                                 QStringLiteral("vornBmiUnit"), false),
-                        0, Qt::AlignBottom);
+    valueRow->addWidget(B::label(unit, QStringLiteral("vornBmiUnit"), false), 0, Qt::AlignBottom);
     valueRow->addStretch(1);
     bmiColumn->addLayout(valueRow);
     bmiColumn->addWidget(B::label(orDefault(str(bmi, "classification"), B::tr(T::kNotCalculated)).toUpper(),
                                   QStringLiteral("vornBmiClassification")));
     bmiColumn->addWidget(new BmiRangeWidget(available, available ? value : 0.0));
-    bmiColumn->addWidget(B::label(orDefault(str(bmi, "asia_pacific_context"),
-                                            B::tr(T::kValidatedAgeHeightAndWeightAre)),
-                                  QStringLiteral("vornBmiLocalContext")));
+    bmiColumn->addWidget(
+        B::label(orDefault(str(bmi, "asia_pacific_context"), B::tr(T::kValidatedAgeHeightAndWeightAre)),
+                 QStringLiteral("vornBmiLocalContext")));
     bmiColumn->addStretch(1);
-    bmiColumn->addWidget(B::label(orDefault(str(bmi, "scope"),
-                                            B::tr(T::kBmiIsAScreeningIndexAnd)),
-                                  QStringLiteral("vornBmiScope")));
+    bmiColumn->addWidget(
+        B::label(orDefault(str(bmi, "scope"), B::tr(T::kBmiIsAScreeningIndexAnd)), QStringLiteral("vornBmiScope")));
     row->addWidget(bmiCard);
 
     QFrame *panel = B::frame(QStringLiteral("vornPotentialHealthPanel"));
     QVBoxLayout *panelColumn = B::vbox(panel, 16, 12, 16, 14, 7);
     panelColumn->addWidget(B::label(B::tr(T::kPotentialHealthConsiderationsBasedOnRecorded),
                                     QStringLiteral("vornPotentialHealthEyebrow")));
-    panelColumn->addWidget(B::label(B::tr(T::kTopicsToExplainCarefullyNotConfirmed),
-                                    QStringLiteral("vornPotentialHealthTitle")));
-    panelColumn->addWidget(B::label(B::tr(T::kEachItemShowsItsTriggerAnd),
-                                    QStringLiteral("vornPotentialHealthIntro")));
+    panelColumn->addWidget(
+        B::label(B::tr(T::kTopicsToExplainCarefullyNotConfirmed), QStringLiteral("vornPotentialHealthTitle")));
+    panelColumn->addWidget(B::label(B::tr(T::kEachItemShowsItsTriggerAnd), QStringLiteral("vornPotentialHealthIntro")));
     auto *items = new QHBoxLayout;
     items->setSpacing(8);
     const QJsonArray considerations = build.values.sectionArray("potential_health_considerations");
@@ -105,21 +100,20 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
         status->setAlignment(Qt::AlignLeft);
         column->addWidget(status);
         column->addWidget(B::propertyLabel(str(item, "title"), "potentialHealthTitle", true));
-        column->addWidget(B::propertyLabel(B::tr(T::kWhyShown1).arg(str(item, "basis")),
-                                           "potentialHealthBasis", true));
-        const QString topics = joinedStrings(item.value(QLatin1String("possible_topics")).toArray(),
-                                             QStringLiteral("  \u2022  "));
-        column->addWidget(B::propertyLabel(topics.isEmpty() ? str(item, "explanation")
-                                                            : B::tr(T::kPossibleTopics1).arg(topics),
-                                           "potentialHealthTopics", true));
+        column->addWidget(B::propertyLabel(B::tr(T::kWhyShown1).arg(str(item, "basis")), "potentialHealthBasis", true));
+        const QString topics =
+            joinedStrings(item.value(QLatin1String("possible_topics")).toArray(), QStringLiteral("  \u2022  "));
+        column->addWidget(
+            B::propertyLabel(topics.isEmpty() ? str(item, "explanation") : B::tr(T::kPossibleTopics1).arg(topics),
+                             "potentialHealthTopics", true));
         column->addStretch(1);
-        column->addWidget(B::propertyLabel(B::tr(T::kAskNext1).arg(str(item, "conversation_prompt")),
-                                           "potentialHealthPrompt", true));
+        column->addWidget(
+            B::propertyLabel(B::tr(T::kAskNext1).arg(str(item, "conversation_prompt")), "potentialHealthPrompt", true));
         items->addWidget(frame, 1);
     }
     if (considerations.isEmpty()) {
-        items->addWidget(B::propertyLabel(B::tr(T::kNoPotentialConsiderationCouldBeGenerated),
-                                          "potentialHealthTopics", true));
+        items->addWidget(
+            B::propertyLabel(B::tr(T::kNoPotentialConsiderationCouldBeGenerated), "potentialHealthTopics", true));
     }
     panelColumn->addLayout(items);
     row->addWidget(panel, 1);
@@ -132,8 +126,7 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     QFrame *card = B::frame(QStringLiteral("vornSymptomReviewCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
     B::addCardHeader(column, QStringLiteral("vornSymptom"), B::tr(T::kSymptomConversationReviewIntakeAware),
-                     B::tr(T::kSeparateWhatTheClientReportedFrom),
-                     B::tr(T::kReportedWordingComesDirectlyFromSaved),
+                     B::tr(T::kSeparateWhatTheClientReportedFrom), B::tr(T::kReportedWordingComesDirectlyFromSaved),
                      B::tr(T::kAskConfirmRecord));
     auto *row = new QHBoxLayout;
     row->setSpacing(9);
@@ -142,10 +135,9 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     reported->setProperty("symptomPanel", QStringLiteral("reported"));
     reported->setMinimumWidth(285);
     QVBoxLayout *reportedColumn = B::vbox(reported, 13, 11, 13, 12, 7);
-    reportedColumn->addWidget(B::propertyLabel(B::tr(T::kReportedInTheClientSOwn), "symptomPanelTitle",
-                                               QStringLiteral("reported")));
-    reportedColumn->addWidget(B::propertyLabel(B::tr(T::kThesePhrasesWereDetectedOnlyWhen),
-                                               "symptomPanelHelp", true));
+    reportedColumn->addWidget(
+        B::propertyLabel(B::tr(T::kReportedInTheClientSOwn), "symptomPanelTitle", QStringLiteral("reported")));
+    reportedColumn->addWidget(B::propertyLabel(B::tr(T::kThesePhrasesWereDetectedOnlyWhen), "symptomPanelHelp", true));
     const QJsonArray symptoms = review.value(QLatin1String("reported_symptoms")).toArray();
     for (int i = 0; i < symptoms.size() && i < kMaxReportedSymptoms; ++i) {
         const QJsonObject symptom = symptoms.at(i).toObject();
@@ -157,13 +149,13 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
                                                "reportedSymptomExcerpt", true));
         QString field = str(symptom, "source_field");
         field.replace(QLatin1Char('_'), QLatin1Char(' '));
-        itemColumn->addWidget(B::propertyLabel(B::tr(T::kRecorded1NeedsConfirmation).arg(field.toUpper()),
-                                               "reportedSymptomMeta", true));
+        itemColumn->addWidget(
+            B::propertyLabel(B::tr(T::kRecorded1NeedsConfirmation).arg(field.toUpper()), "reportedSymptomMeta", true));
         reportedColumn->addWidget(item);
     }
     if (symptoms.isEmpty()) {
-        reportedColumn->addWidget(B::label(B::tr(T::kNoReviewedSymptomPhraseWasDetected),
-                                           QStringLiteral("vornNoReportedSymptoms")));
+        reportedColumn->addWidget(
+            B::label(B::tr(T::kNoReviewedSymptomPhraseWasDetected), QStringLiteral("vornNoReportedSymptoms")));
     }
     reportedColumn->addStretch(1);
     row->addWidget(reported, 2);
@@ -171,10 +163,9 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     QFrame *questions = B::frame();
     questions->setProperty("symptomPanel", QStringLiteral("questions"));
     QVBoxLayout *questionColumn = B::vbox(questions, 13, 11, 13, 12, 7);
-    questionColumn->addWidget(B::propertyLabel(B::tr(T::kTargetedQuestionsToConfirmNow), "symptomPanelTitle",
-                                               QStringLiteral("questions")));
-    questionColumn->addWidget(B::propertyLabel(B::tr(T::kAskNaturallyRecordTheAnswerAnd),
-                                               "symptomPanelHelp", true));
+    questionColumn->addWidget(
+        B::propertyLabel(B::tr(T::kTargetedQuestionsToConfirmNow), "symptomPanelTitle", QStringLiteral("questions")));
+    questionColumn->addWidget(B::propertyLabel(B::tr(T::kAskNaturallyRecordTheAnswerAnd), "symptomPanelHelp", true));
     auto *grid = new QGridLayout;
     grid->setSpacing(7);
     grid->setColumnStretch(0, 1);
@@ -186,7 +177,8 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
         item->setProperty("symptomQuestionCard", true);
         item->setToolTip(B::tr(T::kWhyThisQuestionIsShown1).arg(str(question, "why_asked")));
         QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
-        itemColumn->addWidget(B::propertyLabel(str(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
+        itemColumn->addWidget(
+            B::propertyLabel(str(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
         itemColumn->addWidget(B::propertyLabel(str(question, "prompt"), "symptomQuestionPrompt", true));
         itemColumn->addWidget(B::propertyLabel(
             B::tr(T::kListenFor1)
@@ -196,9 +188,9 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
         grid->addWidget(item, i / 2, i % 2);
     }
     if (asked.isEmpty()) {
-        grid->addWidget(B::label(B::tr(T::kNoTargetedSymptomQuestionWasGenerated),
-                                 QStringLiteral("vornNoSymptomQuestions")),
-                        0, 0, 1, 2);
+        grid->addWidget(
+            B::label(B::tr(T::kNoTargetedSymptomQuestionWasGenerated), QStringLiteral("vornNoSymptomQuestions")), 0, 0,
+            1, 2);
     }
     questionColumn->addLayout(grid);
     row->addWidget(questions, 5);

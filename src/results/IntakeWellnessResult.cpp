@@ -91,8 +91,7 @@ IntakeWellnessResult::IntakeWellnessResult(WorkstationContext *workstation)
     : m_workstation(workstation)
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
     , m_runDialog([](QDialog &dialog) { dialog.exec(); })
-{
-}
+{ }
 
 QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
 {
@@ -121,8 +120,8 @@ QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
     return result.pdfPath;
 }
 
-void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document,
-                                            const QString &id, const QString &pdfPath)
+void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
+                                            const QString &pdfPath)
 {
     QString error;
     const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kAssessmentsFile), &error);
@@ -132,19 +131,18 @@ void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJs
         qWarning().noquote() << K::kIntakeWarningTag << error;
         return;
     }
-    const QJsonObject entry{
-        {QStringLiteral("assessment_id"), id},
-        {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-        {QStringLiteral("client"), intake},
-        {QStringLiteral("assessment"), document},
-        {QStringLiteral("report_path"), pdfPath}};
+    const QJsonObject entry{{QStringLiteral("assessment_id"), id},
+                            {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                            {QStringLiteral("client"), intake},
+                            {QStringLiteral("assessment"), document},
+                            {QStringLiteral("report_path"), pdfPath}};
     const QJsonArray history = prependWellnessAssessment(stored.isArray() ? stored.array() : QJsonArray(), entry);
     if (!saveProtectedJson(QLatin1String(K::kAssessmentsFile), QJsonDocument(history), &error, true))
         qWarning().noquote() << K::kIntakeWarningTag << error;
 }
 
-void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &intake,
-                                            const QJsonObject &document, const QString &pdfPath)
+void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &intake, const QJsonObject &document,
+                                            const QString &pdfPath)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QLatin1String(K::kIntakeDialogName));

@@ -19,7 +19,6 @@ namespace K = vornexa::results;
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::lifestyle;
 
-
 namespace {
 
 QString str(const QJsonObject &object, const char *key)
@@ -28,8 +27,7 @@ QString str(const QJsonObject &object, const char *key)
 }
 
 // Adds the first `limit` items, numbered from 1, with a tone per item.
-template <typename ToneOf>
-void addItems(QVBoxLayout *panel, const QJsonArray &items, int limit, ToneOf toneOf)
+template<typename ToneOf> void addItems(QVBoxLayout *panel, const QJsonArray &items, int limit, ToneOf toneOf)
 {
     for (int i = 0; i < items.size() && i < limit; ++i) {
         const QJsonObject item = items.at(i).toObject();
@@ -49,12 +47,10 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     header->setSpacing(14);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(B::label(B::tr(T::kPhilippineLifestyleSupportIntakeResultAware),
-                               QStringLiteral("vornLifestyleEyebrow")));
-    titles->addWidget(B::label(B::tr(T::kAPracticalFoodFirstPlanThe),
-                               QStringLiteral("vornLifestyleTitle")));
-    titles->addWidget(B::label(B::tr(T::kChooseOneOrTwoAffordableChanges),
-                               QStringLiteral("vornLifestyleIntro")));
+    titles->addWidget(
+        B::label(B::tr(T::kPhilippineLifestyleSupportIntakeResultAware), QStringLiteral("vornLifestyleEyebrow")));
+    titles->addWidget(B::label(B::tr(T::kAPracticalFoodFirstPlanThe), QStringLiteral("vornLifestyleTitle")));
+    titles->addWidget(B::label(B::tr(T::kChooseOneOrTwoAffordableChanges), QStringLiteral("vornLifestyleIntro")));
     header->addLayout(titles, 1);
     auto *play = new QPushButton(B::tr(T::kPlayLifestyleGuide));
     if (build.narration) {
@@ -79,25 +75,24 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     QFrame *hydrationPanel = B::makeLifestylePanel(B::tr(T::k01HydrationPlan), str(hydration, "recorded_pattern"),
                                                    QStringLiteral("hydration"), &panel);
     panel->addWidget(B::propertyLabel(str(hydration, "daily_guide"), "lifestyleLead", true));
-    panel->addWidget(B::propertyLabel(B::tr(T::kStartHere1).arg(str(hydration, "starting_step")),
-                                      "lifestyleStart", true));
+    panel->addWidget(
+        B::propertyLabel(B::tr(T::kStartHere1).arg(str(hydration, "starting_step")), "lifestyleStart", true));
     const QJsonArray schedule = hydration.value(QLatin1String("schedule")).toArray();
     for (int i = 0; i < schedule.size() && i < 3; ++i) {
         const QJsonObject entry = schedule.at(i).toObject();
-        panel->addWidget(B::propertyLabel(
-            QStringLiteral("%1  \u00b7  %2").arg(str(entry, "time").toUpper(), str(entry, "action")),
-            "hydrationSchedule", true));
+        panel->addWidget(
+            B::propertyLabel(QStringLiteral("%1  \u00b7  %2").arg(str(entry, "time").toUpper(), str(entry, "action")),
+                             "hydrationSchedule", true));
     }
     panel->addStretch(1);
     grid->addWidget(hydrationPanel, 0, 0);
-    QFrame *prioritize = B::makeLifestylePanel(B::tr(T::k02FoodsToPrioritize),
-                                               B::tr(T::kBuildThePlateFromAffordableLocal),
-                                               QStringLiteral("prioritize"), &panel);
+    QFrame *prioritize =
+        B::makeLifestylePanel(B::tr(T::k02FoodsToPrioritize), B::tr(T::kBuildThePlateFromAffordableLocal),
+                              QStringLiteral("prioritize"), &panel);
     addItems(panel, plan.value(QLatin1String("foods_to_prioritize")).toArray(), 4,
              [](const QJsonObject &) { return QStringLiteral("prioritize"); });
     grid->addWidget(prioritize, 0, 1);
-    QFrame *limit = B::makeLifestylePanel(B::tr(T::k03FoodsToLimitAvoid),
-                                          B::tr(T::kReduceTheItemsMostRelevantTo),
+    QFrame *limit = B::makeLifestylePanel(B::tr(T::k03FoodsToLimitAvoid), B::tr(T::kReduceTheItemsMostRelevantTo),
                                           QStringLiteral("limit"), &panel);
     addItems(panel, plan.value(QLatin1String("foods_to_limit")).toArray(), 4, [](const QJsonObject &item) {
         // Exact comparison: only "avoid" is the stronger tone.
@@ -116,18 +111,16 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     addItems(panel, beverages.value(QLatin1String("options")).toArray(), 3,
              [](const QJsonObject &) { return QStringLiteral("beverage"); });
     second->addWidget(beverage, 1);
-    QFrame *natural = B::makeLifestylePanel(B::tr(T::k05NaturalHomeSupports),
-                                            B::tr(T::kFoodLevelAndRoutineOptionsNo),
+    QFrame *natural = B::makeLifestylePanel(B::tr(T::k05NaturalHomeSupports), B::tr(T::kFoodLevelAndRoutineOptionsNo),
                                             QStringLiteral("natural"), &panel);
     addItems(panel, plan.value(QLatin1String("natural_home_supports")).toArray(), 4, [](const QJsonObject &item) {
         return str(item, "status") == QLatin1String("safety_hold") ? QStringLiteral("safety")
-                                                                  : QStringLiteral("natural");
+                                                                   : QStringLiteral("natural");
     });
     second->addWidget(natural, 1);
     column->addLayout(second);
 
-    column->addWidget(B::propertyLabel(B::tr(T::kTheFirstSevenDaysKeepIt), "lifestyleSectionHeading",
-                                       true));
+    column->addWidget(B::propertyLabel(B::tr(T::kTheFirstSevenDaysKeepIt), "lifestyleSectionHeading", true));
     auto *starter = new QHBoxLayout;
     starter->setSpacing(8);
     const QJsonArray days = plan.value(QLatin1String("seven_day_starter")).toArray();
@@ -141,9 +134,9 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
         starter->addWidget(dayCard);
     }
     column->addLayout(starter);
-    column->addWidget(B::label(B::tr(T::kSafetyCheck) + str(plan.value(QLatin1String("safety_review")).toObject(),
-                                                                     "message"),
-                               QStringLiteral("vornLifestyleSafety")));
+    column->addWidget(
+        B::label(B::tr(T::kSafetyCheck) + str(plan.value(QLatin1String("safety_review")).toObject(), "message"),
+                 QStringLiteral("vornLifestyleSafety")));
     column->addWidget(B::label(str(plan, "scope"), QStringLiteral("vornLifestyleScope")));
     return card;
 }
@@ -156,8 +149,7 @@ QFrame *LifestyleCards::buildProgramCard(const WorkspaceBuild &build, QWidget **
     const QJsonValue rule = program.value(QLatin1String("activation_rule"));
     B::addCardHeader(column, QStringLiteral("vornProgram"), B::tr(T::kPersonalizedWellnessProgramOfflinePlan),
                      B::tr(T::kProgramTitle),
-                     rule.isString() ? rule.toString()
-                                     : B::tr(T::kStartWithPracticalLifestyleActionsAnd),
+                     rule.isString() ? rule.toString() : B::tr(T::kStartWithPracticalLifestyleActionsAnd),
                      B::tr(T::k90DayProgram));
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("vornProgramPhaseHost"));

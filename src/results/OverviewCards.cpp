@@ -24,7 +24,6 @@ namespace K = vornexa::results;
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::glance;
 
-
 namespace {
 
 using Level = K::ConversationLevel;
@@ -62,8 +61,7 @@ QString OverviewCards::summaryText(int priority, int support)
             .arg(QString::number(priority), priorityWord, QString::number(support), supportWord);
     }
     if (support >= 1) {
-        return B::tr(T::kNoPriorityAreaWasHighlightedBegin)
-            .arg(QString::number(support), supportWord);
+        return B::tr(T::kNoPriorityAreaWasHighlightedBegin).arg(QString::number(support), supportWord);
     }
     return B::tr(T::kNoFocusedAreaWasHighlightedFrom);
 }
@@ -99,8 +97,7 @@ void OverviewCards::makeStatusSegment(QBoxLayout *layout, int count, const QStri
     layout->addWidget(segment, count);
 }
 
-QFrame *OverviewCards::makeStatusLegend(const QString &name, const QString &description, int count,
-                                        const QString &key)
+QFrame *OverviewCards::makeStatusLegend(const QString &name, const QString &description, int count, const QString &key)
 {
     QFrame *legend = B::frame();
     legend->setProperty("statusLegend", key);
@@ -152,20 +149,18 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     focus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     QVBoxLayout *focusColumn = B::vbox(focus, 18, 16, 18, 16, 8);
     focusColumn->setAlignment(Qt::AlignTop);
-    focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr(T::kYourReportOverview)
-                                                          : B::tr(T::kHighlightedInYourInformation),
-                                    QStringLiteral("vornPrimaryFocusCaption")));
+    focusColumn->addWidget(
+        B::label(v.focusName.isEmpty() ? B::tr(T::kYourReportOverview) : B::tr(T::kHighlightedInYourInformation),
+                 QStringLiteral("vornPrimaryFocusCaption")));
     focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr(T::kReviewTheIntakeTogether) : v.focusName,
                                     QStringLiteral("vornAtGlanceTitle")));
-    focusColumn->addWidget(B::label(summaryText(v.priorityCount, v.supportCount),
-                                    QStringLiteral("vornAtGlanceSummary")));
-    focusColumn->addWidget(B::label(B::tr(T::kBasedOnYourRecordedInformation1)
-                                        .arg(v.bodySystems.size()),
+    focusColumn->addWidget(
+        B::label(summaryText(v.priorityCount, v.supportCount), QStringLiteral("vornAtGlanceSummary")));
+    focusColumn->addWidget(B::label(B::tr(T::kBasedOnYourRecordedInformation1).arg(v.bodySystems.size()),
                                     QStringLiteral("vornAtGlanceEyebrow")));
     column->addWidget(focus);
 
-    QLabel *key = B::label(B::tr(T::kHowToReadThisReportYour),
-                           QStringLiteral("vornReportReadingKey"));
+    QLabel *key = B::label(B::tr(T::kHowToReadThisReportYour), QStringLiteral("vornReportReadingKey"));
     key->setProperty("preserveLocalTheme", true);
     key->setStyleSheet(QStringLiteral("color:#20364D;background:#E8F1FC;border:1px solid #C9D8E4;border-radius:8px;"
                                       "padding:12px;font-size:10.5pt;"));
@@ -185,34 +180,32 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     auto *text = new QVBoxLayout;
     text->setSpacing(6);
     auto *eyebrowRow = new QHBoxLayout;
-    eyebrowRow->addWidget(B::label(B::tr(T::kConsultationOverviewRecordedContext),
-                                   QStringLiteral("vornTotalWellnessEyebrow")),
-                          1);
+    eyebrowRow->addWidget(
+        B::label(B::tr(T::kConsultationOverviewRecordedContext), QStringLiteral("vornTotalWellnessEyebrow")), 1);
     auto *playOverview = new QPushButton(B::tr(T::kPlayOverview));
     if (build.narration) {
-        build.narration->setupNarrationButton(
-            playOverview, {QString::fromLatin1(K::kCueOverviewIntro)},
-            B::tr(T::kPlayTheOfflineIntroductionToThis));
+        build.narration->setupNarrationButton(playOverview, {QString::fromLatin1(K::kCueOverviewIntro)},
+                                              B::tr(T::kPlayTheOfflineIntroductionToThis));
     }
     eyebrowRow->addWidget(playOverview, 0, Qt::AlignTop);
     text->addLayout(eyebrowRow);
-    text->addWidget(B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr(T::kRecordedIntakeCoverage),
-                                                                  QString::number(v.coverage)),
-                             QStringLiteral("vornTotalWellnessTitle")));
-    text->addWidget(B::label(
-        B::tr(T::kCoverageText)
-            .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
-                 QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
-                 QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
-                 QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
-        QStringLiteral("vornTotalWellnessText")));
+    text->addWidget(
+        B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr(T::kRecordedIntakeCoverage), QString::number(v.coverage)),
+                 QStringLiteral("vornTotalWellnessTitle")));
+    text->addWidget(
+        B::label(B::tr(T::kCoverageText)
+                     .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
+                          QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
+                          QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
+                          QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
+                 QStringLiteral("vornTotalWellnessText")));
     const QJsonArray groups = v.brief.value(QLatin1String("coverage_groups")).toArray();
     for (const QJsonValue &entry : groups) {
         const QJsonObject group = entry.toObject();
-        QLabel *groupLabel = B::label(B::tr(T::kCoverageGroup)
-                                          .arg(str(group, "label"),
-                                               QString::number(group.value(QLatin1String("recorded")).toInt()),
-                                               QString::number(group.value(QLatin1String("total")).toInt())));
+        QLabel *groupLabel =
+            B::label(B::tr(T::kCoverageGroup)
+                         .arg(str(group, "label"), QString::number(group.value(QLatin1String("recorded")).toInt()),
+                              QString::number(group.value(QLatin1String("total")).toInt())));
         text->addWidget(groupLabel);
         auto *bar = new QProgressBar;
         bar->setRange(0, 100);
@@ -227,17 +220,17 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     }
     auto *highlights = new QHBoxLayout;
     highlights->setSpacing(8);
-    highlights->addWidget(makeHighlightCard(B::tr(T::kContextIntakeReviewAreas),
-                                            B::tr(T::kSystemsOfTotal)
-                                                .arg(QString::number(v.monitorCount + v.baselineCount),
-                                                     QString::number(v.bodySystems.size())),
-                                            QStringLiteral("balanced")));
+    highlights->addWidget(makeHighlightCard(
+        B::tr(T::kContextIntakeReviewAreas),
+        B::tr(T::kSystemsOfTotal)
+            .arg(QString::number(v.monitorCount + v.baselineCount), QString::number(v.bodySystems.size())),
+        QStringLiteral("balanced")));
     highlights->addWidget(makeHighlightCard(B::tr(T::kStartTheConversation),
                                             v.focusName.isEmpty() ? B::tr(T::kReviewWellnessGoals) : v.focusName,
                                             QStringLiteral("focus")));
     text->addLayout(highlights);
-    text->addWidget(B::label(B::tr(T::kConsultationGuideOnlyCalculatedFromIntake),
-                             QStringLiteral("vornTotalWellnessBoundary")));
+    text->addWidget(
+        B::label(B::tr(T::kConsultationGuideOnlyCalculatedFromIntake), QStringLiteral("vornTotalWellnessBoundary")));
     coverageRow->addLayout(text, 1);
     column->addWidget(coverage);
 
@@ -246,8 +239,8 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     QHBoxLayout *bar = B::hbox(distribution, 0, 0, 0, 0, 3);
     const int counts[] = {v.priorityCount, v.supportCount, v.monitorCount, v.baselineCount};
     if (v.bodySystems.isEmpty()) {
-        QLabel *empty = B::propertyLabel(B::tr(T::kCompleteTheIntakeToBuildThe), "statusSegment",
-                                         QStringLiteral("empty"));
+        QLabel *empty =
+            B::propertyLabel(B::tr(T::kCompleteTheIntakeToBuildThe), "statusSegment", QStringLiteral("empty"));
         empty->setAlignment(Qt::AlignCenter);
         bar->addWidget(empty);
     } else {
@@ -264,8 +257,7 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
                            1);
     }
     column->addLayout(legends);
-    column->addWidget(B::label(B::tr(T::kHowToReadThisTheScale),
-                               QStringLiteral("vornStatusDistributionHelp")));
+    column->addWidget(B::label(B::tr(T::kHowToReadThisTheScale), QStringLiteral("vornStatusDistributionHelp")));
     return card;
 }
 
@@ -274,12 +266,9 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
     const QJsonObject matrix = build.values.section("consultation_action_matrix");
     QFrame *card = cardFrame(QStringLiteral("vornDecisionBoard"), 9);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    B::addCardHeader(column, QStringLiteral("vornDecisionBoard"),
-                     B::tr(T::kConsultationDecisionBoardIntakeToAction),
-                     B::tr(T::kExplainTheResultChooseOneAction),
-                     B::tr(T::kTheThreeStrongestIntakeLinkedAreas),
-                     B::tr(T::kPlanCoherenceBadge)
-                         .arg(matrix.value(QLatin1String("plan_coherence_percent")).toInt()));
+    B::addCardHeader(column, QStringLiteral("vornDecisionBoard"), B::tr(T::kConsultationDecisionBoardIntakeToAction),
+                     B::tr(T::kExplainTheResultChooseOneAction), B::tr(T::kTheThreeStrongestIntakeLinkedAreas),
+                     B::tr(T::kPlanCoherenceBadge).arg(matrix.value(QLatin1String("plan_coherence_percent")).toInt()));
     auto *heads = new QGridLayout;
     heads->setHorizontalSpacing(8);
     const auto &headTexts = K::kDecisionBoardColumns;
@@ -299,18 +288,18 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
         grid->setHorizontalSpacing(10);
         grid->setVerticalSpacing(3);
         auto *focusRow = new QHBoxLayout;
-        QLabel *rank = B::propertyLabel(QString::number(row.value(QLatin1String("rank")).toInt()),
-                                        "decisionBoardRank", status, false);
+        QLabel *rank = B::propertyLabel(QString::number(row.value(QLatin1String("rank")).toInt()), "decisionBoardRank",
+                                        status, false);
         rank->setAlignment(Qt::AlignCenter);
         rank->setFixedSize(29, 29);
         focusRow->addWidget(rank, 0, Qt::AlignTop);
         auto *focusColumn = new QVBoxLayout;
         focusColumn->addWidget(B::propertyLabel(str(row, "focus"), "decisionBoardFocus", true));
-        focusColumn->addWidget(B::propertyLabel(
-            B::tr(T::kDecisionMeta)
-                .arg(str(row, "attention_label").toUpper(),
-                     QString::number(row.value(QLatin1String("evidence_count")).toInt())),
-            "decisionBoardMeta", true));
+        focusColumn->addWidget(
+            B::propertyLabel(B::tr(T::kDecisionMeta)
+                                 .arg(str(row, "attention_label").toUpper(),
+                                      QString::number(row.value(QLatin1String("evidence_count")).toInt())),
+                             "decisionBoardMeta", true));
         focusRow->addLayout(focusColumn, 1);
         grid->addLayout(focusRow, 0, 0);
         const char *valueKeys[] = {"why_now", "start_action", "track_next"};
@@ -324,12 +313,10 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
         column->addWidget(frame);
     }
     if (rows.isEmpty()) {
-        column->addWidget(B::label(B::tr(T::kCompleteTheIntakeAndRecordOne),
-                                   QStringLiteral("vornDecisionBoardEmpty")));
+        column->addWidget(B::label(B::tr(T::kCompleteTheIntakeAndRecordOne), QStringLiteral("vornDecisionBoardEmpty")));
     }
     const QString scope = str(matrix, "scope");
-    column->addWidget(B::label(scope.isEmpty() ? B::tr(T::kThisBoardOrganizesRecordedIntakeInto)
-                                               : scope,
+    column->addWidget(B::label(scope.isEmpty() ? B::tr(T::kThisBoardOrganizesRecordedIntakeInto) : scope,
                                QStringLiteral("vornDecisionBoardScope")));
     return card;
 }
@@ -341,8 +328,7 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     B::addCardHeader(column, QStringLiteral("vornSystemProfile"),
                      B::tr(T::kAllBodyWellnessProfile1Intake).arg(v.bodySystems.size()),
-                     B::tr(T::kSeeTheCompleteResultOnOne),
-                     B::tr(T::kEachRowShowsHowMuchConsultation),
+                     B::tr(T::kSeeTheCompleteResultOnOne), B::tr(T::kEachRowShowsHowMuchConsultation),
                      B::tr(T::k4LevelConversationScale), QStringLiteral("Subtitle"));
     auto *body = new QHBoxLayout;
     body->setSpacing(12);
@@ -364,10 +350,10 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
         makeProfileGuideRow(guideColumn, i + 1, B::tr(kLevels[i].guide), summarizeSystemNames(names[i]),
                             QString::fromLatin1(kLevels[i].key));
     }
-    guideColumn->addWidget(B::label(B::tr(T::kOpenBodySystemsBelowForThe),
-                                    QStringLiteral("vornSystemProfileGuideHelp")));
-    guideColumn->addWidget(B::label(B::tr(T::kReadingNoteMovingRightMeansMore),
-                                    QStringLiteral("vornSystemProfileBoundary")));
+    guideColumn->addWidget(
+        B::label(B::tr(T::kOpenBodySystemsBelowForThe), QStringLiteral("vornSystemProfileGuideHelp")));
+    guideColumn->addWidget(
+        B::label(B::tr(T::kReadingNoteMovingRightMeansMore), QStringLiteral("vornSystemProfileBoundary")));
     body->addWidget(guide);
     column->addLayout(body);
     return card;

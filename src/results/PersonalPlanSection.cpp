@@ -16,7 +16,6 @@
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::plan;
 
-
 namespace {
 
 constexpr int kMaxGaps = 8;
@@ -78,8 +77,7 @@ QFrame *PersonalPlanSection::makePersonalColumn(const QString &title, const QStr
     QVBoxLayout *layout = B::vbox(column, 13, 10, 13, 11, 5);
     layout->addWidget(B::propertyLabel(title, "personalColumnTitle", true));
     if (items.isEmpty()) {
-        layout->addWidget(B::propertyLabel(B::tr(T::kCompleteThisPartOfTheIntake),
-                                           "personalColumnText", true));
+        layout->addWidget(B::propertyLabel(B::tr(T::kCompleteThisPartOfTheIntake), "personalColumnText", true));
     }
     for (int i = 0; i < items.size(); ++i) {
         layout->addWidget(B::propertyLabel(QStringLiteral("%1.  %2").arg(QString::number(i + 1), items.at(i)),
@@ -97,8 +95,8 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
     column->addWidget(B::label(B::tr(T::kPersonalizedConsultationPlan), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(B::label(B::tr(T::kAPracticalConversationFor1).arg(str(client, "name")),
-                               QStringLiteral("vornPersonalTitle")));
+    column->addWidget(
+        B::label(B::tr(T::kAPracticalConversationFor1).arg(str(client, "name")), QStringLiteral("vornPersonalTitle")));
     column->addWidget(B::label(str(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
     const int score = prep.value(QLatin1String("score")).toInt();
@@ -208,13 +206,12 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             auto *stack2 = new QVBoxLayout;
             stack2->setSpacing(2);
             stack2->addWidget(B::propertyLabel(str(entry, "action"), "actionEvidenceAction", true));
-            stack2->addWidget(B::propertyLabel(B::tr(T::kEvidenceBasisLine)
-                                                   .arg(str(entry, "focus"), str(entry, "intake_basis"),
-                                                        str(entry, "evidence_strength").toUpper()),
-                                               "actionEvidenceBasis", true));
+            stack2->addWidget(B::propertyLabel(
+                B::tr(T::kEvidenceBasisLine)
+                    .arg(str(entry, "focus"), str(entry, "intake_basis"), str(entry, "evidence_strength").toUpper()),
+                "actionEvidenceBasis", true));
             rowLayout->addLayout(stack2, 1);
-            QLabel *badge = B::propertyLabel(B::tr(T::kIntakeFocusAction), "traceabilityBadge", true,
-                                             false);
+            QLabel *badge = B::propertyLabel(B::tr(T::kIntakeFocusAction), "traceabilityBadge", true, false);
             badge->setAlignment(Qt::AlignCenter);
             rowLayout->addWidget(badge, 0, Qt::AlignTop);
             list->addWidget(row);
@@ -233,11 +230,10 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             row->setProperty("outcomeTracker", true);
             QHBoxLayout *rowLayout = B::hbox(row, 12, 10, 12, 11, 4);
             rowLayout->addWidget(B::propertyLabel(str(entry, "focus").toUpper(), "trackerFocus", true));
-            rowLayout->addWidget(B::propertyLabel(B::tr(T::kTrack1).arg(str(entry, "tracking_method")),
-                                                  "trackerText", true),
-                                 1);
-            rowLayout->addWidget(B::propertyLabel(B::tr(T::kReview1).arg(str(entry, "review_window")),
-                                                  "trackerReview", true));
+            rowLayout->addWidget(
+                B::propertyLabel(B::tr(T::kTrack1).arg(str(entry, "tracking_method")), "trackerText", true), 1);
+            rowLayout->addWidget(
+                B::propertyLabel(B::tr(T::kReview1).arg(str(entry, "review_window")), "trackerReview", true));
             list->addWidget(row);
         }
         column->addLayout(list);
@@ -258,10 +254,10 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             QFrame *cell = B::frame();
             cell->setProperty("scriptStep", true);
             QVBoxLayout *cellColumn = B::vbox(cell, 10, 8, 10, 9, 3);
-            cellColumn->addWidget(B::propertyLabel(QStringLiteral("%1  %2").arg(
-                                                       QString::number(step.value(QLatin1String("step")).toInt()),
-                                                       str(step, "title").toUpper()),
-                                                   "scriptStepTitle", true));
+            cellColumn->addWidget(B::propertyLabel(
+                QStringLiteral("%1  %2").arg(QString::number(step.value(QLatin1String("step")).toInt()),
+                                             str(step, "title").toUpper()),
+                "scriptStepTitle", true));
             cellColumn->addWidget(B::propertyLabel(str(step, "prompt"), "scriptStepPrompt", true), 1);
             grid->addWidget(cell, i / 3, i % 3);
         }
@@ -284,9 +280,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         QFrame *panel = B::frame(QStringLiteral("vornQuestionsPanel"));
         QVBoxLayout *panelColumn = B::vbox(panel, 13, 10, 13, 11, 5);
         for (int i = 0; i < questions.size(); ++i) {
-            panelColumn->addWidget(B::propertyLabel(
-                QStringLiteral("%1.  %2").arg(QString::number(i + 1), questions.at(i).toString()), "questionText",
-                true));
+            panelColumn->addWidget(
+                B::propertyLabel(QStringLiteral("%1.  %2").arg(QString::number(i + 1), questions.at(i).toString()),
+                                 "questionText", true));
         }
         panel->hide();
         QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel, showText](bool checked) {
@@ -298,18 +294,16 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     }
 
     const QStringList gaps = strings(arr(plan, "intake_gap_labels")).mid(0, kMaxGaps);
-    column->addWidget(B::label(gaps.isEmpty()
-                                   ? B::tr(T::kIntakeStatusPersonalizedContextIsComplete)
-                                   : B::tr(T::kPersonalizationOpportunityAdd1)
-                                         .arg(gaps.join(QStringLiteral("  \u2022  "))),
-                               QStringLiteral("vornPersonalGaps")));
+    column->addWidget(B::label(
+        gaps.isEmpty() ? B::tr(T::kIntakeStatusPersonalizedContextIsComplete)
+                       : B::tr(T::kPersonalizationOpportunityAdd1).arg(gaps.join(QStringLiteral("  \u2022  "))),
+        QStringLiteral("vornPersonalGaps")));
     QStringList safety;
     for (const QJsonValue &value : arr(plan, "safety_context")) {
         const QJsonObject entry = value.toObject();
         safety << QStringLiteral("%1: %2").arg(str(entry, "label"), str(entry, "value"));
     }
-    QLabel *safetyLabel = B::label(B::tr(T::kConsultationSafetyContext1)
-                                       .arg(safety.join(QStringLiteral("  \u2022  "))),
+    QLabel *safetyLabel = B::label(B::tr(T::kConsultationSafetyContext1).arg(safety.join(QStringLiteral("  \u2022  "))),
                                    QStringLiteral("vornPersonalSafety"));
     safetyLabel->setProperty("complete", plan.value(QLatin1String("safety_context_complete")).toBool());
     column->addWidget(safetyLabel);

@@ -20,8 +20,7 @@ QString organisationOrBranding(const QString &organisation)
 
 ReportPreferences::ReportPreferences(const QString &organisation)
     : m_settings(organisationOrBranding(organisation), QString::fromLatin1(K::kPreferencesApplication))
-{
-}
+{ }
 
 QString ReportPreferences::reportLanguage() const
 {

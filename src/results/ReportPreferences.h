@@ -14,7 +14,7 @@ public:
 
     QString reportLanguage() const; // the stored value, not normalised; default "en"
     void setReportLanguage(const QString &code);
-    bool smoothScrolling() const;   // default true
+    bool smoothScrolling() const; // default true
     void setSmoothScrolling(bool on);
     bool voiceCaptionsVisible() const; // default false
     void setVoiceCaptionsVisible(bool on);

@@ -18,7 +18,6 @@ namespace K = vornexa::results;
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::sources;
 
-
 namespace {
 
 QString str(const QJsonObject &object, const char *key)
@@ -52,8 +51,7 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(B::label(B::tr(T::kReportSourcesAndLimits), QStringLiteral("vornTransparencyEyebrow")));
-    titles->addWidget(B::label(B::tr(T::kWhereTheResultsComeFromAnd),
-                               QStringLiteral("vornTransparencyTitle")));
+    titles->addWidget(B::label(B::tr(T::kWhereTheResultsComeFromAnd), QStringLiteral("vornTransparencyTitle")));
     header->addLayout(titles, 1);
     auto *toggle = new QPushButton(B::tr(T::kShowChecksAndBoundaries));
     toggle->setObjectName(QStringLiteral("vornTransparencyToggle"));
@@ -80,12 +78,10 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
                                                    B::metricLevel(integrityScore)),
                          1);
     metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kPlanCoherence), QStringLiteral("%1%").arg(coherence),
-                                                   B::tr(T::kGoalActionEvidenceFollowUpAnd),
-                                                   B::metricLevel(coherence)),
+                                                   B::tr(T::kGoalActionEvidenceFollowUpAnd), B::metricLevel(coherence)),
                          1);
     metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kTraceableFocus), B::tr(T::kTraceableAreas).arg(focus),
-                                                   B::tr(T::kRankedFromValidatedIntakeSignals),
-                                                   QStringLiteral("info")),
+                                                   B::tr(T::kRankedFromValidatedIntakeSignals), QStringLiteral("info")),
                          1);
     metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kOpenQuestions), QString::number(open),
                                                    open != 0 ? B::tr(T::kConfirmBeforeFinalDiscussion)
@@ -95,8 +91,7 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     metricRow->addWidget(
         B::makeTransparencyMetric(B::tr(T::kLanguageSafety),
                                   B::tr(T::kAcceptedSignals).arg(num(language, "accepted_text_signal_count")),
-                                  B::tr(T::kLanguageSafetyDetail)
-                                      .arg(QString::number(denied), QString::number(family)),
+                                  B::tr(T::kLanguageSafetyDetail).arg(QString::number(denied), QString::number(family)),
                                   denied + family < 1 ? QStringLiteral("info") : QStringLiteral("strong")),
         1);
     column->addWidget(metrics);
@@ -119,11 +114,11 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     for (int i = 0; i < gateList.size(); ++i) {
         const QJsonObject gate = gateList.at(i).toObject();
         const bool passed = gate.value(QLatin1String("passed")).toBool();
-        gates->addWidget(B::propertyLabel(QStringLiteral("%1  %2").arg(passed ? QStringLiteral("\u2713")
-                                                                              : QStringLiteral("\u25cb"),
-                                                                       str(gate, "label")),
-                                          "qualityGate", passed ? QStringLiteral("passed") : QStringLiteral("pending")),
-                         i / 3, i % 3);
+        gates->addWidget(
+            B::propertyLabel(QStringLiteral("%1  %2").arg(passed ? QStringLiteral("\u2713") : QStringLiteral("\u25cb"),
+                                                          str(gate, "label")),
+                             "qualityGate", passed ? QStringLiteral("passed") : QStringLiteral("pending")),
+            i / 3, i % 3);
     }
     detailColumn->addLayout(gates);
     const QJsonArray suppressed = arr(language, "suppressed_negated_signals");
@@ -157,9 +152,9 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
         }
     }
     const QJsonObject boundary = decision.value(QLatin1String("wellness_safety_boundary")).toObject();
-    detailColumn->addWidget(B::label(B::tr(T::kWellnessSafetyBoundary1N2)
-                                         .arg(str(boundary, "label"), str(boundary, "operator_action")),
-                                     QStringLiteral("vornSafetyBoundary")));
+    detailColumn->addWidget(
+        B::label(B::tr(T::kWellnessSafetyBoundary1N2).arg(str(boundary, "label"), str(boundary, "operator_action")),
+                 QStringLiteral("vornSafetyBoundary")));
     caption(B::tr(T::kAnalysisBoundaries));
     QStringList bullets;
     for (const QJsonValue &entry : arr(integrity, "boundaries"))
@@ -196,8 +191,8 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
             build.presentation->adaptBoxLayout(row, 1050);
     }
     if (arr(quality, "invalid_fields").size() + arr(quality, "missing_required").size() > 0) {
-        overview->addWidget(B::label(B::tr(T::kIntakeReview1).arg(str(quality, "summary")),
-                                     QStringLiteral("vornQualityNotice")));
+        overview->addWidget(
+            B::label(B::tr(T::kIntakeReview1).arg(str(quality, "summary")), QStringLiteral("vornQualityNotice")));
     }
     return card;
 }

@@ -24,8 +24,8 @@
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
-ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *playButton,
-                                 ReportPreferences *preferences, QDialog *dialog)
+ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *playButton, ReportPreferences *preferences,
+                                 QDialog *dialog)
     : m_guide(guide)
 {
     setObjectName(QStringLiteral("reportVoiceDock"));
@@ -52,9 +52,9 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
     m_captions->setObjectName(QStringLiteral("reportVoiceCaptionsToggle"));
     m_captions->setCheckable(true);
     m_captions->setToolTip(B::tr(K::kDockCaptionsTip));
-    for (QWidget *widget : {static_cast<QWidget *>(m_pause), static_cast<QWidget *>(m_next),
-                            static_cast<QWidget *>(m_stop), static_cast<QWidget *>(m_language),
-                            static_cast<QWidget *>(m_speed), static_cast<QWidget *>(m_captions)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_pause), static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_stop),
+          static_cast<QWidget *>(m_language), static_cast<QWidget *>(m_speed), static_cast<QWidget *>(m_captions)})
         controls->addWidget(widget);
     column->addLayout(controls);
 

@@ -144,8 +144,8 @@ QFrame *ResultCardBuilders::makeExplanationCard(const QString &number, const QSt
     return card;
 }
 
-QFrame *ResultCardBuilders::makeTransparencyMetric(const QString &caption, const QString &value,
-                                                   const QString &detail, const QString &level)
+QFrame *ResultCardBuilders::makeTransparencyMetric(const QString &caption, const QString &value, const QString &detail,
+                                                   const QString &level)
 {
     QFrame *cell = frame();
     cell->setProperty("transparencyMetric", true);
@@ -161,9 +161,9 @@ void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject
 {
     QString field = str(entry, "field");
     field.replace(QLatin1Char('_'), QLatin1Char(' '));
-    layout->addWidget(propertyLabel(tr(T::kLanguageCheckLine)
-                                        .arg(label, str(entry, "term"), field, str(entry, "recorded_excerpt")),
-                                    "transparencyText", true));
+    layout->addWidget(
+        propertyLabel(tr(T::kLanguageCheckLine).arg(label, str(entry, "term"), field, str(entry, "recorded_excerpt")),
+                      "transparencyText", true));
 }
 
 QFrame *ResultCardBuilders::makeBodySystemQualityCell(const QString &caption, const QString &value)

@@ -34,8 +34,7 @@ public:
     // no label. Returns the row (added to layout).
     static QHBoxLayout *addCardHeader(QBoxLayout *layout, const QString &prefix, const QString &eyebrow,
                                       const QString &title, const QString &intro, const QString &badge,
-                                      const QString &introSuffix = QStringLiteral("Intro"),
-                                      int columnSpacing = 3);
+                                      const QString &introSuffix = QStringLiteral("Intro"), int columnSpacing = 3);
 
     static QFrame *makeLifestyleItemCard(const QJsonObject &item, int number, const QString &tone);
     static QFrame *makeLifestylePanel(const QString &caption, const QString &title, const QString &tone,

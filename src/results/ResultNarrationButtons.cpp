@@ -33,8 +33,7 @@ ResultNarrationButtons::ResultNarrationButtons(QWidget *root, OfflineNarrationGu
     , m_root(root)
     , m_guide(guide)
     , m_record(record)
-{
-}
+{ }
 
 bool ResultNarrationButtons::guideUsable() const
 {

@@ -68,8 +68,7 @@ QString documentsFolder()
 
 bool askToOpen(QWidget *parent, const QString &)
 {
-    QMessageBox box(QMessageBox::Information, B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Information, B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QMessageBox::Ok, parent);
     QPushButton *open = box.addButton(B::tr(K::kOpenPdf), QMessageBox::AcceptRole);
     box.exec();
     return box.clickedButton() == open;
@@ -77,8 +76,8 @@ bool askToOpen(QWidget *parent, const QString &)
 
 } // namespace
 
-ResultPrintActions::ResultPrintActions(ReportHost &host, QWidget *dialog, RecordSource record,
-                                       QJsonObject consultation, QString language, QObject *parent)
+ResultPrintActions::ResultPrintActions(ReportHost &host, QWidget *dialog, RecordSource record, QJsonObject consultation,
+                                       QString language, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_dialog(dialog)
@@ -87,8 +86,7 @@ ResultPrintActions::ResultPrintActions(ReportHost &host, QWidget *dialog, Record
     , m_language(std::move(language))
     , m_openQuestion(askToOpen)
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{
-}
+{ }
 
 void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButton)
 {
@@ -136,8 +134,8 @@ void ResultPrintActions::previewA4Consultation()
 {
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
     if (!result.ok) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
-                           QString(), m_dialog);
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
+                           m_dialog);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -159,8 +157,8 @@ QString ResultPrintActions::proposedA4Path() const
     const QJsonObject client = m_record().value(QLatin1String(K::kKeyClient)).toObject();
     const QJsonValue name = client.value(QLatin1String(K::kKeyName));
     const QString clientName = name.isString() ? name.toString() : QString::fromUtf8(K::kA4DefaultClient);
-    return documentsFolder() + QLatin1String(K::kA4FilePrefix) + cleanReportFileName(clientName)
-           + QLatin1Char('-') + m_language + QLatin1String(K::kPdfSuffix);
+    return documentsFolder() + QLatin1String(K::kA4FilePrefix) + cleanReportFileName(clientName) + QLatin1Char('-')
+           + m_language + QLatin1String(K::kPdfSuffix);
 }
 
 QString ResultPrintActions::proposedCompletePath()
@@ -177,8 +175,8 @@ QString ResultPrintActions::saveA4ConsultationPdf()
         return QString();
     const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
     if (!result.ok) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
-                           QString(), m_dialog);
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
+                           m_dialog);
         return QString();
     }
     m_host.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
@@ -203,15 +201,14 @@ void ResultPrintActions::showThermalSummary()
 
 QString ResultPrintActions::exportCompleteScanReportPdf()
 {
-    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr(K::kCompleteSaveCaption),
-                                                     proposedCompletePath(), B::tr(K::kCompleteSaveFilter));
+    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr(K::kCompleteSaveCaption), proposedCompletePath(),
+                                                     B::tr(K::kCompleteSaveFilter));
     if (chosen.isEmpty())
         return QString();
     const QString path = withPdfSuffix(chosen);
     QString error;
     if (!exportReportPdf(m_record(), path, &error, K::kCompleteReportSection)) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kReportExportTitle), error, QString(),
-                           m_dialog);
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kReportExportTitle), error, QString(), m_dialog);
         return QString();
     }
     return path;

@@ -31,9 +31,9 @@
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
-#include <QApplication>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
@@ -90,8 +90,7 @@ ResultWorkspaceDialog::ResultWorkspaceDialog(const ResultWorkspaceContext &conte
     , m_values(std::move(values))
     , m_preferences(std::move(preferences))
     , m_viewer(context.viewer)
-{
-}
+{ }
 
 ResultWorkspaceDialog::~ResultWorkspaceDialog() = default;
 
@@ -193,10 +192,11 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     titles->addWidget(B::label(B::tr(K::kHeaderEyebrow), QStringLiteral("vornResultEyebrow")));
     titles->addWidget(B::label(B::tr(K::kHeaderTitle).arg(m_values.client.value(QLatin1String("name")).toString()),
                                QStringLiteral("vornResultTitle")));
-    titles->addWidget(B::label(B::tr(K::kHeaderSubtitle)
-                                   .arg(m_values.sessionId.left(K::kSessionIdShown),
-                                        QLocale::c().toString(m_values.scanTime, QString::fromUtf8(K::kScanTimeFormat))),
-                               QStringLiteral("vornResultSubtitle")));
+    titles->addWidget(
+        B::label(B::tr(K::kHeaderSubtitle)
+                     .arg(m_values.sessionId.left(K::kSessionIdShown),
+                          QLocale::c().toString(m_values.scanTime, QString::fromUtf8(K::kScanTimeFormat))),
+                 QStringLiteral("vornResultSubtitle")));
     headerRow->addLayout(titles, 1);
     // The presentation badges are kept as hidden children of the header; the
     // full-screen badge still follows the full-screen toggle.
@@ -218,8 +218,8 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
 
     OfflineNarrationGuide *guide = context.ensureGuide ? context.ensureGuide() : nullptr;
     m_narration = new ResultNarrationButtons(this, guide, m_values.record);
-    QPushButton *play = headerButton(QStyle::SP_MediaPlay, B::tr(K::kPlayComplete),
-                                     QStringLiteral("vornResultHeaderButton"), 132);
+    QPushButton *play =
+        headerButton(QStyle::SP_MediaPlay, B::tr(K::kPlayComplete), QStringLiteral("vornResultHeaderButton"), 132);
     m_narration->setCompleteButton(play);
 
     auto *actions = new QHBoxLayout;
@@ -229,8 +229,8 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
                                       QStringLiteral("vornResultHeaderButton"), 108);
     connect(m_fullScreenButton, &QPushButton::clicked, this,
             [this] { toggleWorkspaceFullScreen(this, m_fullScreenButton, m_fullScreenBadge); });
-    QPushButton *close = headerButton(QStyle::SP_DialogCloseButton, B::tr(K::kClose),
-                                      QStringLiteral("vornResultCloseButton"), 92);
+    QPushButton *close =
+        headerButton(QStyle::SP_DialogCloseButton, B::tr(K::kClose), QStringLiteral("vornResultCloseButton"), 92);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     actions->addWidget(m_fullScreenButton);
     actions->addWidget(close);
@@ -294,8 +294,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     m_sectionSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int position = 0; position < K::kSectionCount; ++position) {
         QPushButton *button = m_sectionButtons.at(K::kSelectorSectionOrder[position]);
-        m_sectionSelector->addItem(button->icon(),
-                                   B::tr(K::kSectionItemFormat).arg(position + 1).arg(button->text()));
+        m_sectionSelector->addItem(button->icon(), B::tr(K::kSectionItemFormat).arg(position + 1).arg(button->text()));
         // By identity: the selector's order differs from creation order.
         connect(button, &QPushButton::toggled, m_sectionSelector, [this, position](bool on) {
             if (on)
@@ -315,8 +314,8 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     m_chartsButton->setToolTip(B::tr(K::kChartsTip));
     flow->addWidget(m_chartsButton);
 
-    m_clientViewButton = new QPushButton(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
-                                         B::tr(K::kClientView));
+    m_clientViewButton =
+        new QPushButton(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize), B::tr(K::kClientView));
     m_clientViewButton->setObjectName(QStringLiteral("vornPresentationMode"));
     m_clientViewButton->setCheckable(true);
     m_clientViewButton->setChecked(true);
@@ -325,11 +324,12 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     flow->addWidget(m_clientViewButton);
     connect(m_clientViewButton, &QPushButton::toggled, this, &ResultWorkspaceDialog::setPresentationMode);
 
-    const struct {
+    const struct
+    {
         const char *text;
         const char *name;
-    } tools[] = {{K::kTextSize, "vornTextSizeButton"}, {K::kCopy, "vornCopySummary"},
-                 {K::kPrintExport, "vornPrintReports"}};
+    } tools[] = {
+        {K::kTextSize, "vornTextSizeButton"}, {K::kCopy, "vornCopySummary"}, {K::kPrintExport, "vornPrintReports"}};
     QList<QPushButton *> toolButtons;
     for (const auto &tool : tools) {
         auto *button = new QPushButton(B::tr(tool.text));
@@ -506,8 +506,8 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
 
 void showReportShortcutHelp(ReportHost &host, QWidget *parent)
 {
-    host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kShortcutHelpTitle),
-                     B::tr(K::kShortcutHelpText), B::tr(K::kShortcutHelpDetails), parent);
+    host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kShortcutHelpTitle), B::tr(K::kShortcutHelpText),
+                     B::tr(K::kShortcutHelpDetails), parent);
 }
 
 void stepCheckedAction(QActionGroup *group, int step)
@@ -615,8 +615,7 @@ void ResultWorkspaceDialog::updateSectionProgress()
         QWidget *target = m_sectionTargets.value(button);
         tops << (target && m_page && m_page->isAncestorOf(target) ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
     }
-    const int current =
-        currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
+    const int current = currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
     buttons.at(current)->setChecked(true);
     const QString text = sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size());
     if (m_positionLabel->text() != text)

@@ -7,14 +7,14 @@
 namespace vornexa::results {
 
 // Report scroll area.
-inline constexpr int kScrollSingleStep = 28;          // pixels per wheel line
-inline constexpr int kWheelGlideMs = 170;             // one wheel notch
-inline constexpr int kReaimGlideMs = 180;             // re-aim after the page grew
-inline constexpr int kSectionGlideMinMs = 220;        // section jump, shortest
-inline constexpr int kSectionGlideMaxMs = 420;        // section jump, longest
-inline constexpr int kSectionGlidePixelsPerMs = 5;    // section jump distance per ms
-inline constexpr int kAnchorTopMargin = 16;           // pixels kept above a section
-inline constexpr int kWheelMinimumReach = 120;        // pixels the target may lead the view
+inline constexpr int kScrollSingleStep = 28;       // pixels per wheel line
+inline constexpr int kWheelGlideMs = 170;          // one wheel notch
+inline constexpr int kReaimGlideMs = 180;          // re-aim after the page grew
+inline constexpr int kSectionGlideMinMs = 220;     // section jump, shortest
+inline constexpr int kSectionGlideMaxMs = 420;     // section jump, longest
+inline constexpr int kSectionGlidePixelsPerMs = 5; // section jump distance per ms
+inline constexpr int kAnchorTopMargin = 16;        // pixels kept above a section
+inline constexpr int kWheelMinimumReach = 120;     // pixels the target may lead the view
 
 // Translation context of every fixed workspace text.
 inline constexpr char kTrContext[] = "VornResultWorkspace";
@@ -81,16 +81,17 @@ inline constexpr char kClientView[] = "Client View";
 inline constexpr char kTextSize[] = "Text \u00b7 112%";
 inline constexpr char kCopy[] = "Copy";
 inline constexpr char kPrintExport[] = "Print / Export";
-inline constexpr char kHint[] = "Esc exits full screen  \u00b7  Alt+1\u20138 changes sections  \u00b7  F11 toggles full screen";
+inline constexpr char kHint[] =
+    "Esc exits full screen  \u00b7  Alt+1\u20138 changes sections  \u00b7  F11 toggles full screen";
 inline constexpr char kReturnToWorkspace[] = "Return to Workspace";
 inline constexpr int kWindowedMaxWidth = 1280;
 inline constexpr int kWindowedMaxHeight = 860;
 inline constexpr int kWindowedMargin = 60;
 
 // Section buttons in creation order.
-inline constexpr const char *kSectionButtons[] = {"Overview",       "Wellness Drivers", "Symptom Review",
-                                                  "Consultation Findings", "Client Profile", "Lifestyle Plan",
-                                                  "Lifestyle Systems", "47 Body Topics"};
+inline constexpr const char *kSectionButtons[] = {
+    "Overview",       "Wellness Drivers", "Symptom Review",    "Consultation Findings",
+    "Client Profile", "Lifestyle Plan",   "Lifestyle Systems", "47 Body Topics"};
 inline constexpr int kSectionCount = 8;
 // Alt+1..Alt+8 click the creation-order buttons at these indexes.
 inline constexpr int kShortcutSectionOrder[] = {0, 1, 2, 3, 5, 4, 6, 7};
@@ -117,17 +118,19 @@ inline constexpr char kDockProgressName[] = "Current voice clip playback progres
 inline constexpr char kDockCaptionName[] = "Offline guide captions";
 inline constexpr int kDockCaptionHeight = 76;
 inline constexpr int kDockTimerMs = 250;
-struct DockChoice {
+struct DockChoice
+{
     const char *text;
     const char *code;
 };
 inline constexpr DockChoice kDockLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
-struct DockSpeed {
+struct DockSpeed
+{
     const char *text;
     double rate;
 };
-inline constexpr DockSpeed kDockSpeeds[] = {{"Slower \u00b7 0.8\u00d7", 0.8}, {"Natural \u00b7 1.0\u00d7", 1.0},
-                                            {"Faster \u00b7 1.2\u00d7", 1.2}};
+inline constexpr DockSpeed kDockSpeeds[] = {
+    {"Slower \u00b7 0.8\u00d7", 0.8}, {"Natural \u00b7 1.0\u00d7", 1.0}, {"Faster \u00b7 1.2\u00d7", 1.2}};
 inline constexpr char kDockStyle[] =
     "QFrame#reportVoiceDock{background:#EDF5F0;border-bottom:1px solid #C3D8CB;}QLabel{color:#355744;font-family:'%1';"
     "font-size:10pt;background:transparent;border:0;}QLabel#reportVoiceTitle{font-size:9pt;font-weight:700;"
@@ -161,14 +164,15 @@ inline constexpr int kProgressHeight = 7;
 inline constexpr char kPositionFormat[] = "%1  \u00b7  SECTION %2 OF %3";
 inline constexpr double kProgressProbeShare = 0.24;
 inline constexpr int kProgressThrottleMs = 32;
-inline constexpr const char *kSectionTitles[] = {"OVERVIEW",       "WELLNESS DRIVERS", "SYMPTOM REVIEW",
-                                                 "CONSULTATION FINDINGS", "LIFESTYLE PLAN", "CLIENT PROFILE",
-                                                 "LIFESTYLE SYSTEMS", "47 BODY TOPICS"};
+inline constexpr const char *kSectionTitles[] = {
+    "OVERVIEW",       "WELLNESS DRIVERS", "SYMPTOM REVIEW",    "CONSULTATION FINDINGS",
+    "LIFESTYLE PLAN", "CLIENT PROFILE",   "LIFESTYLE SYSTEMS", "47 BODY TOPICS"};
 inline constexpr char kPrevious[] = "Previous";
 inline constexpr char kNext[] = "Next";
 
 // ---- Reading options and Client View ---------------------------------------------
-struct TextPreset {
+struct TextPreset
+{
     const char *text;
     double scale;
 };
@@ -177,7 +181,8 @@ inline constexpr TextPreset kTextPresets[] = {{"Standard text \u00b7 100%", 1.0}
                                               {"Large text \u00b7 124%", 1.24},
                                               {"Extra-large text \u00b7 150%", 1.5},
                                               {"Maximum readability \u00b7 200%", 2.0}};
-struct TextPresetThreshold {
+struct TextPresetThreshold
+{
     double from;
     double preset;
 };
@@ -309,12 +314,13 @@ inline constexpr int kToolIconSize = 24;
 
 // ---- The window style sheet, nine parts joined in order -------------------------
 inline constexpr const char *kStyleSheetParts[] = {
-    ":/results/styles/01-frame.qss",       ":/results/styles/02-header.qss",   ":/results/styles/03-navigation.qss",
-    ":/results/styles/04-cards.qss",       ":/results/styles/05-overview.qss", ":/results/styles/06-sections.qss",
-    ":/results/styles/07-lifestyle.qss",   ":/results/styles/08-sources.qss",  ":/results/styles/09-personal-plan.qss"};
+    ":/results/styles/01-frame.qss",     ":/results/styles/02-header.qss",   ":/results/styles/03-navigation.qss",
+    ":/results/styles/04-cards.qss",     ":/results/styles/05-overview.qss", ":/results/styles/06-sections.qss",
+    ":/results/styles/07-lifestyle.qss", ":/results/styles/08-sources.qss",  ":/results/styles/09-personal-plan.qss"};
 
 // The 4-level conversation scale, Priority to Baseline (guide rows 1 to 4).
-struct ConversationLevel {
+struct ConversationLevel
+{
     const char *key;
     const char *status; // null: any other status
     const char *name;
@@ -331,8 +337,7 @@ inline constexpr ConversationLevel kConversationLevels[] = {
 inline constexpr const char *kDecisionBoardColumns[] = {"FOCUS AREA", "WHY IT APPEARS", "START NOW", "TRACK NEXT"};
 inline constexpr const char *kActionPathStages[] = {"1  RECORDED INTAKE SIGNAL", "2  POSSIBLE ASSOCIATED TOPIC",
                                                     "3  ACTION CONVERSATION", "4  FOLLOW-UP OBSERVATION"};
-inline constexpr const char *kClientVoiceCaptions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS",
-                                                       "READINESS"};
+inline constexpr const char *kClientVoiceCaptions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS", "READINESS"};
 inline constexpr char kBmiUnit[] = "kg/m\u00b2";
 // The client's voice value that means nothing was recorded.
 inline constexpr char kNotRecordedValue[] = "Not recorded";
@@ -389,8 +394,7 @@ inline constexpr char kPriorityMapCompleteMoreIntakeFields[] =
 inline constexpr char kPriorityMap1[] = "PRIORITY MAP  \u00b7  %1";
 inline constexpr char kWhatYouToldUs[] = "WHAT YOU TOLD US";
 inline constexpr char kMainConcernNotYetRecorded[] = "Main concern not yet recorded";
-inline constexpr char kConfirmWhatAUsefulWellnessOutcome[] =
-    "Confirm what a useful wellness outcome would look like.";
+inline constexpr char kConfirmWhatAUsefulWellnessOutcome[] = "Confirm what a useful wellness outcome would look like.";
 inline constexpr char kWhatWeReviewFirst[] = "WHAT WE REVIEW FIRST";
 inline constexpr char kCompleteTheOpenIntakeContext[] = "Complete the open intake context";
 inline constexpr char kThisAreaConnectsMostClearlyWith[] =
@@ -525,8 +529,7 @@ inline constexpr char kChooseOneOrTwoAffordableChanges[] =
     "Choose one or two affordable changes. Local examples can be exchanged for foods of similar type "
     "that fit availability, preference, allergy, and budget.";
 inline constexpr char kPlayLifestyleGuide[] = "Play Lifestyle Guide";
-inline constexpr char kNarrateHowToPresentThePersonalized[] =
-    "Narrate how to present the personalized lifestyle plan";
+inline constexpr char kNarrateHowToPresentThePersonalized[] = "Narrate how to present the personalized lifestyle plan";
 inline constexpr char k7DayStarterPlan[] = "7-DAY STARTER PLAN";
 inline constexpr char kPersonalizedFocus1[] = "PERSONALIZED FOCUS  \u00b7  %1";
 inline constexpr char k01HydrationPlan[] = "01  \u00b7  HYDRATION PLAN";
@@ -541,8 +544,7 @@ inline constexpr char kFoodLevelAndRoutineOptionsNo[] =
     "Food-level and routine options\u2014no cure or treatment claim";
 inline constexpr char kTheFirstSevenDaysKeepIt[] = "THE FIRST SEVEN DAYS  \u00b7  KEEP IT SIMPLE";
 inline constexpr char kSafetyCheck[] = "SAFETY CHECK  \u00b7  ";
-inline constexpr char kPersonalizedWellnessProgramOfflinePlan[] =
-    "PERSONALIZED WELLNESS PROGRAM  \u00b7  OFFLINE PLAN";
+inline constexpr char kPersonalizedWellnessProgramOfflinePlan[] = "PERSONALIZED WELLNESS PROGRAM  \u00b7  OFFLINE PLAN";
 inline constexpr char kProgramTitle[] = "7, 15, 30, 60 and 90-day progress pathway";
 inline constexpr char kStartWithPracticalLifestyleActionsAnd[] =
     "Start with practical lifestyle actions and review the client's own observations.";
@@ -603,8 +605,7 @@ inline constexpr char kHowToReadThisTheScale[] =
     "It does not represent organ damage or disease severity.";
 inline constexpr char kConsultationDecisionBoardIntakeToAction[] =
     "CONSULTATION DECISION BOARD  \u00b7  INTAKE TO ACTION";
-inline constexpr char kExplainTheResultChooseOneAction[] =
-    "Explain the result, choose one action, then track progress";
+inline constexpr char kExplainTheResultChooseOneAction[] = "Explain the result, choose one action, then track progress";
 inline constexpr char kTheThreeStrongestIntakeLinkedAreas[] =
     "The three strongest intake-linked areas are connected below to a practical starting action, and "
     "a follow-up observation.";

@@ -145,9 +145,8 @@ void SmoothReportScrollArea::scrollReportToWidget(QWidget *section)
     }
     const int y = section->mapTo(content, QPoint(0, 0)).y() - kAnchorTopMargin;
     const int target = std::max(std::min(y, bar->maximum()), bar->minimum());
-    const int duration =
-        std::max(std::min(std::abs(target - bar->value()) / kSectionGlidePixelsPerMs, kSectionGlideMaxMs),
-                 kSectionGlideMinMs);
+    const int duration = std::max(
+        std::min(std::abs(target - bar->value()) / kSectionGlidePixelsPerMs, kSectionGlideMaxMs), kSectionGlideMinMs);
     stopSmoothScroll();
     m_targetValue = target;
     if (!m_smoothScrolling) {
@@ -171,11 +170,8 @@ bool SmoothReportScrollArea::eventFilter(QObject *watched, QEvent *event)
                 return true;
             break;
         case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-            stopSmoothScroll();
-            break;
-        default:
-            break;
+        case QEvent::KeyPress: stopSmoothScroll(); break;
+        default: break;
         }
     }
     return QScrollArea::eventFilter(watched, event);

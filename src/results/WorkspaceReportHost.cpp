@@ -4,8 +4,7 @@
 
 WorkspaceReportHost::WorkspaceReportHost(WorkstationContext *workstation)
     : m_workstation(workstation)
-{
-}
+{ }
 
 void WorkspaceReportHost::playGuidanceCue(const QString &cue)
 {

@@ -10,12 +10,12 @@
 // from the scan result record. No widgets: a table test derives them.
 struct WorkspaceValues
 {
-    QString language;          // "en", "tl" or "cb"
-    QJsonObject record;        // the scan result record as the viewer holds it
+    QString language;   // "en", "tl" or "cb"
+    QJsonObject record; // the scan result record as the viewer holds it
     QJsonObject client;
     QStringList clientStrings; // the client's own words, never translated
     QJsonObject device;
-    QJsonObject report;        // lifestyle-only pass, then translated
+    QJsonObject report; // lifestyle-only pass, then translated
     QJsonArray bodySystems;
     QJsonObject brief;
     int coverage = 0;

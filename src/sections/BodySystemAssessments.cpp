@@ -18,7 +18,8 @@ namespace {
 
 using namespace SectionsConstants;
 
-struct AssessedSystem {
+struct AssessedSystem
+{
     QJsonObject object;
     int statusRank = 3;
     int points = 0;
@@ -210,10 +211,10 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         else if (itemCount == 0)
             strength = kStrengthLimited;
 
-        int confidence = roundHalfUp(coverage * 0.25) + roundHalfUp(qualityPercent * 0.25)
-                         + qMin(kConfidencePerEvidence * itemCount + kConfidencePerField * distinct,
-                                kConfidenceEvidenceCap)
-                         + (directWording ? kConfidenceDirectBonus : 0);
+        int confidence =
+            roundHalfUp(coverage * 0.25) + roundHalfUp(qualityPercent * 0.25)
+            + qMin(kConfidencePerEvidence * itemCount + kConfidencePerField * distinct, kConfidenceEvidenceCap)
+            + (directWording ? kConfidenceDirectBonus : 0);
         confidence = qBound(0, confidence, kConfidenceMaximum);
         if (itemCount == 0)
             confidence = qMin(confidence, kConfidenceWithoutEvidence);

@@ -57,7 +57,8 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     QJsonObject clientVoice;
     clientVoice.insert(QStringLiteral("concern"), orFallback(concern, C::kNotRecorded));
     clientVoice.insert(QStringLiteral("goal"), orFallback(goal, C::kNotRecorded));
-    clientVoice.insert(QStringLiteral("preferred_focus"), orFallback(trimmedText(intake, "preferred_focus"), C::kNotRecorded));
+    clientVoice.insert(QStringLiteral("preferred_focus"),
+                       orFallback(trimmedText(intake, "preferred_focus"), C::kNotRecorded));
     clientVoice.insert(QStringLiteral("readiness"), orFallback(trimmedText(intake, "readiness"), C::kNotRecorded));
 
     QJsonArray highlights;
@@ -131,18 +132,19 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     }
 
     const QJsonArray timeline = personalizedConsultation.value(QStringLiteral("action_timeline")).toArray();
-    const QJsonValue reviewWindow = timeline.size() >= 3
-                                        ? timeline.at(2).toObject().value(QStringLiteral("detail"))
-                                        : QJsonValue(utf8(G::kReviewFallback));
+    const QJsonValue reviewWindow = timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail"))
+                                                         : QJsonValue(utf8(G::kReviewFallback));
 
     QJsonArray steps;
-    steps.append(conversationStep(1, QStringLiteral("Listen"), utf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
-    steps.append(conversationStep(2, QStringLiteral("Explain"),
-                                  utf8(G::kStepExplain)
-                                      .arg(focusNames.isEmpty() ? utf8(G::kStepExplainFallback)
-                                                                : focusNames.join(QStringLiteral(", ")))));
+    steps.append(conversationStep(1, QStringLiteral("Listen"),
+                                  utf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
+    steps.append(conversationStep(
+        2, QStringLiteral("Explain"),
+        utf8(G::kStepExplain)
+            .arg(focusNames.isEmpty() ? utf8(G::kStepExplainFallback) : focusNames.join(QStringLiteral(", ")))));
     steps.append(conversationStep(3, QStringLiteral("Clarify"), utf8(G::kStepClarify)));
-    steps.append(conversationStep(4, QStringLiteral("Choose"), utf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
+    steps.append(
+        conversationStep(4, QStringLiteral("Choose"), utf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
     steps.append(conversationStep(5, QStringLiteral("Check & review"), utf8(G::kStepReview)));
 
     QJsonObject teachBack;
@@ -159,7 +161,8 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     section.insert(QStringLiteral("questions_to_clarify"), questions);
     section.insert(QStringLiteral("action_options"), actions);
     section.insert(QStringLiteral("prevention_topics"), prevention);
-    section.insert(QStringLiteral("tracking_plan"), personalizedConsultation.value(QStringLiteral("outcome_tracker")).toArray());
+    section.insert(QStringLiteral("tracking_plan"),
+                   personalizedConsultation.value(QStringLiteral("outcome_tracker")).toArray());
     section.insert(QStringLiteral("review_window"), reviewWindow);
     section.insert(QStringLiteral("conversation_steps"), steps);
     section.insert(QStringLiteral("teach_back"), teachBack);

@@ -66,9 +66,9 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
     }
 
     const int coherence = decisionSupport.value(QStringLiteral("plan_coherence_percent")).toInt();
-    const char *readiness = rows.isEmpty()                     ? M::kReadinessIncomplete
+    const char *readiness = rows.isEmpty()                    ? M::kReadinessIncomplete
                             : coherence >= M::kReadyCoherence ? M::kReadinessReady
-                                                               : M::kReadinessReview;
+                                                              : M::kReadinessReview;
     const QString goal = jsonValueToText(intake.value(QStringLiteral("wellness_goals"))).simplified();
     QJsonArray sequence;
     for (const char *step : M::kSequence)

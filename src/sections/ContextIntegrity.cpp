@@ -39,20 +39,23 @@ QJsonObject buildContextIntegrity(const QJsonObject &intake, const QJsonObject &
     if (hoursRead) {
         if ((sleep == QLatin1String("good") || sleep == QLatin1String("excellent")) && hours < I::kShortSleepHours)
             makeClarificationRecord(prompts, QStringLiteral("sleep-quality-duration"), utf8(I::kSleepQualityTitle),
-                                    utf8(I::kSleepQualityDetail), {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
+                                    utf8(I::kSleepQualityDetail),
+                                    {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
         else if (sleep == QLatin1String("poor") && hours >= I::kLongSleepHours)
             makeClarificationRecord(prompts, QStringLiteral("sleep-duration-quality"), utf8(I::kSleepDurationTitle),
-                                    utf8(I::kSleepDurationDetail), {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
+                                    utf8(I::kSleepDurationDetail),
+                                    {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
     }
     if (diet == QLatin1String("balanced") && meals == QLatin1String("irregular"))
-        makeClarificationRecord(prompts, QStringLiteral("food-quality-timing"), utf8(I::kFoodTitle), utf8(I::kFoodDetail),
-                                {QStringLiteral("diet"), QStringLiteral("meals")});
+        makeClarificationRecord(prompts, QStringLiteral("food-quality-timing"), utf8(I::kFoodTitle),
+                                utf8(I::kFoodDetail), {QStringLiteral("diet"), QStringLiteral("meals")});
     if (activity == QLatin1String("active") && !movement.isEmpty()
         && (containsWholeTermOrStem(movement, QStringLiteral("pain"))
             || containsWholeTermOrStem(movement, QStringLiteral("limited"))
             || containsWholeTermOrStem(movement, QStringLiteral("difficult"))))
         makeClarificationRecord(prompts, QStringLiteral("activity-comfort"), utf8(I::kActivityTitle),
-                                utf8(I::kActivityDetail), {QStringLiteral("activity"), QStringLiteral("movement_context")});
+                                utf8(I::kActivityDetail),
+                                {QStringLiteral("activity"), QStringLiteral("movement_context")});
 
     QJsonArray measures;
     for (const I::MeasureContext &measure : I::kMeasures)
@@ -68,9 +71,8 @@ QJsonObject buildContextIntegrity(const QJsonObject &intake, const QJsonObject &
     const int invalid = analysisQuality.value(QStringLiteral("invalid_fields")).toArray().size();
     const int missing = analysisQuality.value(QStringLiteral("missing_required")).toArray().size();
     const int quality = analysisQuality.value(QStringLiteral("quality_percent")).toInt();
-    const int score = qBound(0, quality - I::kInvalidCost * invalid - I::kMissingCost * missing
-                                    - I::kPromptCost * prompts.size(),
-                             100);
+    const int score = qBound(
+        0, quality - I::kInvalidCost * invalid - I::kMissingCost * missing - I::kPromptCost * prompts.size(), 100);
     const bool review = invalid > 0 || missing > 0;
     const char *status = review ? I::kStatusReview : prompts.isEmpty() ? I::kStatusConsistent : I::kStatusClarify;
     const char *label = review ? I::kLabelReview : prompts.isEmpty() ? I::kLabelConsistent : I::kLabelClarify;

@@ -89,11 +89,13 @@ QJsonObject buildDecisionSupport(const QJsonObject &analysisQuality, const QJson
 
     QJsonObject section;
     section.insert(QStringLiteral("engine_version"), utf8(D::kEngineVersion));
-    section.insert(QStringLiteral("consultation_route"), utf8(priorityCount > 0 ? D::kRouteFocused : D::kRouteCompletion));
+    section.insert(QStringLiteral("consultation_route"),
+                   utf8(priorityCount > 0 ? D::kRouteFocused : D::kRouteCompletion));
     section.insert(QStringLiteral("priority_count"), priorityCount);
     section.insert(QStringLiteral("support_count"), supportCount);
     section.insert(QStringLiteral("plan_coherence_percent"), coherence);
-    section.insert(QStringLiteral("context_integrity_score"), contextIntegrity.value(QStringLiteral("integrity_score")));
+    section.insert(QStringLiteral("context_integrity_score"),
+                   contextIntegrity.value(QStringLiteral("integrity_score")));
     section.insert(QStringLiteral("quality_gates"), gates);
     section.insert(QStringLiteral("strongest_signals"), signalList);
     section.insert(QStringLiteral("open_question_count"),

@@ -16,8 +16,7 @@ void tryScenario(const QMap<QString, QJsonObject> &driversById, QJsonArray &scen
 {
     makeContinuationScenario(driversById, scenarios, sectionText(definition.id), sectionText(definition.driverId),
                              sectionText(definition.title), splitPipeList(sectionText(definition.topics)),
-                             sectionText(definition.populationAssociation),
-                             sectionText(definition.protectiveDirection),
+                             sectionText(definition.populationAssociation), sectionText(definition.protectiveDirection),
                              splitPipeList(sectionText(definition.sources)));
 }
 
@@ -31,8 +30,8 @@ QJsonObject buildLifestyleContinuationScenarios(const QJsonObject &routineDriver
     QJsonArray scenarios;
     tryScenario(driversById, scenarios, kScenarioTobacco);
     tryScenario(driversById, scenarios, kScenarioInactivity);
-    const QString food = normalizeTermText(
-        driversById.value(QStringLiteral("food")).value(QStringLiteral("recorded_value")).toString());
+    const QString food =
+        normalizeTermText(driversById.value(QStringLiteral("food")).value(QStringLiteral("recorded_value")).toString());
     if (food == QLatin1String(kScenarioFoodPattern))
         tryScenario(driversById, scenarios, kScenarioFood);
     if (driversById.value(QStringLiteral("alcohol")).value(QStringLiteral("attention_level")).toInt()

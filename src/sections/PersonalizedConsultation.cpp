@@ -34,8 +34,7 @@ bool isLeading(const QJsonObject &system)
     return status == QLatin1String(C::kStatusDiscussionPriority) || status == QLatin1String(C::kStatusWellnessSupport);
 }
 
-template<std::size_t N>
-QJsonArray fieldItems(const QJsonObject &intake, const P::FieldRow (&rows)[N])
+template<std::size_t N> QJsonArray fieldItems(const QJsonObject &intake, const P::FieldRow (&rows)[N])
 {
     QJsonArray items;
     for (const P::FieldRow &row : rows)
@@ -101,8 +100,10 @@ QString bmiContextText(bool bmiAvailable, double bmi)
 {
     if (!bmiAvailable)
         return utf8(P::kBmiNotCalculated);
-    const char *grouping = bmi < 18.5 ? P::kBmiBelow : bmi < 23.0 ? P::kBmiWithin : bmi < 25.0 ? P::kBmiIncreased
-                                                                                              : P::kBmiHigh;
+    const char *grouping = bmi < 18.5   ? P::kBmiBelow
+                           : bmi < 23.0 ? P::kBmiWithin
+                           : bmi < 25.0 ? P::kBmiIncreased
+                                        : P::kBmiHigh;
     // One pass, so neither value can be read as a placeholder of the other.
     return utf8(P::kBmiContext).arg(QString::number(roundBmiToTenth(bmi)), utf8(grouping));
 }
@@ -117,8 +118,7 @@ int readinessStepCount(const QString &readiness)
     return 1;
 }
 
-int consultationPreparationScore(int qualityPercent, int coveragePercent, bool safetyContextComplete,
-                                 bool goalRecorded)
+int consultationPreparationScore(int qualityPercent, int coveragePercent, bool safetyContextComplete, bool goalRecorded)
 {
     const int hundredths = P::kQualityWeight * qualityPercent + P::kCoverageWeight * coveragePercent
                            + (safetyContextComplete ? P::kBonusHundredths : 0)
@@ -139,8 +139,8 @@ int meanPercentHalfUp(const QList<int> &percents)
 }
 
 QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJsonArray &bodySystems,
-                                          const QJsonObject &consultationSummary,
-                                          const QJsonObject &analysisQuality, bool bmiAvailable, double bmi)
+                                          const QJsonObject &consultationSummary, const QJsonObject &analysisQuality,
+                                          bool bmiAvailable, double bmi)
 {
     const QString notRecorded = utf8(C::kNotRecorded);
 
@@ -173,8 +173,8 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     QJsonArray completeness;
     QList<int> groupPercents;
     for (const P::CompletenessGroup &group : P::kCompletenessGroups) {
-        const QJsonObject record = computeInputCompleteness(
-            intake, utf8(group.id), utf8(group.label), utf8(group.keys).split(QLatin1Char(' ')));
+        const QJsonObject record = computeInputCompleteness(intake, utf8(group.id), utf8(group.label),
+                                                            utf8(group.keys).split(QLatin1Char(' ')));
         groupPercents.append(record.value(QStringLiteral("percent")).toInt());
         completeness.append(record);
     }
@@ -182,8 +182,7 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     const QString readiness = intakeText(intake, QStringLiteral("readiness"), notRecorded);
     const QString preferredFocus =
         intakeText(intake, QStringLiteral("preferred_focus"), utf8(P::kPreferredFocusFallback));
-    const QString followup =
-        intakeText(intake, QStringLiteral("followup_preference"), utf8(P::kFollowupFallback));
+    const QString followup = intakeText(intake, QStringLiteral("followup_preference"), utf8(P::kFollowupFallback));
 
     QJsonArray gapLabels;
     for (const char *key : {"missing_optional", "invalid_fields"})
@@ -267,26 +266,23 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     for (int i = 0; i < todayActions.size(); ++i) {
         const QJsonValue action = todayActions.at(i);
         const bool aligned = !goalAlignment.isEmpty();
-        const QJsonObject system = aligned ? goalAlignment.at(qMin(i, goalAlignment.size() - 1)).toObject()
-                                           : QJsonObject();
-        const QJsonValue focus =
-            aligned ? system.value(QStringLiteral("focus"))
-                    : QJsonValue(preferredFocus == QLatin1String(P::kPreferredFocusFallback)
-                                     ? utf8(P::kClientSelectedFocus)
-                                     : preferredFocus);
+        const QJsonObject system =
+            aligned ? goalAlignment.at(qMin(i, goalAlignment.size() - 1)).toObject() : QJsonObject();
+        const QJsonValue focus = aligned ? system.value(QStringLiteral("focus"))
+                                         : QJsonValue(preferredFocus == QLatin1String(P::kPreferredFocusFallback)
+                                                          ? utf8(P::kClientSelectedFocus)
+                                                          : preferredFocus);
         const QString n = QString::number(i + 1);
 
         QJsonObject evidence;
         evidence.insert(QStringLiteral("id"), QStringLiteral("action_") + n);
         evidence.insert(QStringLiteral("focus"), focus);
         evidence.insert(QStringLiteral("action"), action);
-        evidence.insert(QStringLiteral("intake_basis"),
-                        aligned ? system.value(QStringLiteral("intake_basis"))
-                                : QJsonValue(utf8(P::kEvidenceBasisFallback)));
+        evidence.insert(QStringLiteral("intake_basis"), aligned ? system.value(QStringLiteral("intake_basis"))
+                                                                : QJsonValue(utf8(P::kEvidenceBasisFallback)));
         evidence.insert(QStringLiteral("client_goal"), goalText);
-        evidence.insert(QStringLiteral("evidence_strength"),
-                        aligned ? system.value(QStringLiteral("evidence_strength"))
-                                : QJsonValue(utf8(P::kEvidenceStrengthFallback)));
+        evidence.insert(QStringLiteral("evidence_strength"), aligned ? system.value(QStringLiteral("evidence_strength"))
+                                                                     : QJsonValue(utf8(P::kEvidenceStrengthFallback)));
         evidence.insert(QStringLiteral("traceability"), utf8(P::kTraceability));
         actionEvidence.append(evidence);
 
@@ -312,16 +308,16 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
         focusAreas.isEmpty() ? utf8(P::kLeadingFocusFallback) : jsonValueToText(focusAreas.first());
     const QString lowerFallback = utf8(C::kNotYetRecorded);
     QJsonArray script;
-    script.append(numberedText(1, QStringLiteral("Reflect"), QStringLiteral("prompt"),
-                               utf8(P::kScriptReflect)
-                                   .arg(withinSentence(intakeText(intake, QStringLiteral("concerns"), lowerFallback)),
-                                        withinSentence(
-                                            intakeText(intake, QStringLiteral("wellness_goals"), lowerFallback)))));
+    script.append(
+        numberedText(1, QStringLiteral("Reflect"), QStringLiteral("prompt"),
+                     utf8(P::kScriptReflect)
+                         .arg(withinSentence(intakeText(intake, QStringLiteral("concerns"), lowerFallback)),
+                              withinSentence(intakeText(intake, QStringLiteral("wellness_goals"), lowerFallback)))));
     script.append(numberedText(2, QStringLiteral("Confirm"), QStringLiteral("prompt"), utf8(P::kScriptConfirm)));
     script.append(numberedText(3, QStringLiteral("Explain"), QStringLiteral("prompt"),
                                utf8(P::kScriptExplain).arg(leadingFocus)));
-    script.append(numberedText(4, QStringLiteral("Agree"), QStringLiteral("prompt"),
-                               utf8(P::kScriptAgree).arg(readiness)));
+    script.append(
+        numberedText(4, QStringLiteral("Agree"), QStringLiteral("prompt"), utf8(P::kScriptAgree).arg(readiness)));
     script.append(numberedText(5, QStringLiteral("Review"), QStringLiteral("prompt"),
                                utf8(P::kScriptReview).arg(withinSentence(followup))));
 
@@ -341,17 +337,14 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
 
     const QStringList focusTexts = texts(focusAreas);
     const QStringList trackingTexts = texts(trackingPrompts);
-    const QString summaryText = utf8(P::kSummaryTemplate)
-                                    .arg(intakeText(intake, QStringLiteral("name"), notRecorded),
-                                         intakeText(intake, QStringLiteral("concerns"), notRecorded),
-                                         intakeText(intake, QStringLiteral("wellness_goals"), notRecorded),
-                                         QString::number(score), scoreLabel,
-                                         focusTexts.isEmpty() ? utf8(P::kSummaryNoFocus)
-                                                              : focusTexts.join(QStringLiteral(", ")),
-                                         joinAsList(texts(todayActions)),
-                                         trackingTexts.isEmpty() ? utf8(P::kSummaryNoTracking)
-                                                                 : joinAsList(trackingTexts),
-                                         followup);
+    const QString summaryText =
+        utf8(P::kSummaryTemplate)
+            .arg(intakeText(intake, QStringLiteral("name"), notRecorded),
+                 intakeText(intake, QStringLiteral("concerns"), notRecorded),
+                 intakeText(intake, QStringLiteral("wellness_goals"), notRecorded), QString::number(score), scoreLabel,
+                 focusTexts.isEmpty() ? utf8(P::kSummaryNoFocus) : focusTexts.join(QStringLiteral(", ")),
+                 joinAsList(texts(todayActions)),
+                 trackingTexts.isEmpty() ? utf8(P::kSummaryNoTracking) : joinAsList(trackingTexts), followup);
 
     QJsonObject section;
     section.insert(QStringLiteral("profile"), profile);

@@ -13,8 +13,8 @@
 // cleaned intake, the body systems, the consultation summary section and the
 // intake validation result; bmi is read only when bmiAvailable. Never fails.
 QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJsonArray &bodySystems,
-                                          const QJsonObject &consultationSummary,
-                                          const QJsonObject &analysisQuality, bool bmiAvailable, double bmi);
+                                          const QJsonObject &consultationSummary, const QJsonObject &analysisQuality,
+                                          bool bmiAvailable, double bmi);
 
 // "23 · within adult Asia-Pacific reference grouping": the BMI printed to one
 // decimal, grouped on the unrounded value; "Not calculated" without a BMI.

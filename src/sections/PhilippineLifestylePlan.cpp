@@ -18,7 +18,8 @@ QString utf8(const char *text)
 }
 
 // Worked out once per call, before any list is built.
-struct LifestylePlanSignals {
+struct LifestylePlanSignals
+{
     QString clientContextText;
     bool bloodPressureContext = false;
     bool glucoseContext = false;
@@ -64,10 +65,9 @@ LifestylePlanSignals workOutSignals(const QJsonObject &intake, const QJsonArray 
     for (const char *answer : L::kNoPregnancyAnswers)
         if (pregnancy == QLatin1String(answer))
             s.pregnancyContext = false;
-    s.safetyRecordComplete = intake.contains(QStringLiteral("medications"))
-                             && intake.contains(QStringLiteral("supplements"))
-                             && intake.contains(QStringLiteral("allergies"))
-                             && intake.contains(QStringLiteral("pregnancy_status"));
+    s.safetyRecordComplete =
+        intake.contains(QStringLiteral("medications")) && intake.contains(QStringLiteral("supplements"))
+        && intake.contains(QStringLiteral("allergies")) && intake.contains(QStringLiteral("pregnancy_status"));
     s.safetyHold = s.fluidCaution || !s.safetyRecordComplete || s.medicinesOrSupplements || s.pregnancyContext
                    || s.allergyRecorded;
 
@@ -130,7 +130,8 @@ QJsonObject hydrationPlan(const QJsonObject &intake, bool fluidCaution)
         guide = utf8(L::kGuideNoTarget);
         step = utf8(L::kStepFluid);
     } else {
-        const bool male = normalizeTermText(joinedIntakeList(intake, QStringLiteral("gender"))) == QLatin1String("male");
+        const bool male =
+            normalizeTermText(joinedIntakeList(intake, QStringLiteral("gender"))) == QLatin1String("male");
         guide = utf8(L::kGuideTarget).arg(utf8(male ? L::kGlassesMale : L::kGlassesOther));
         step = utf8(hydration.contains(QLatin1String("under 4")) ? L::kStepUnderFour
                     : hydration.contains(QLatin1String("4 6"))   ? L::kStepFourToSix
@@ -212,7 +213,7 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
     QJsonArray starter;
     starter.append(starterItem(L::kDayOne, utf8(L::kDayOneAction)));
     starter.append(starterItem(L::kDaysTwoToSix, firstAction.isEmpty() ? utf8(L::kDefaultAction)
-                                                                        : utf8(L::kLinkedAction).arg(firstAction)));
+                                                                       : utf8(L::kLinkedAction).arg(firstAction)));
     starter.append(starterItem(L::kDaySeven, utf8(L::kDaySevenAction)));
 
     QJsonObject safety;

@@ -41,8 +41,8 @@ QJsonObject fallbackItem()
 
 } // namespace
 
-QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject &intake,
-                                              const QJsonArray &priorities, bool bmiAvailable, double bmi)
+QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject &intake, const QJsonArray &priorities,
+                                              bool bmiAvailable, double bmi)
 {
     QJsonArray items;
     if (bmiAvailable) {

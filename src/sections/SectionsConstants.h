@@ -36,35 +36,41 @@ constexpr char kClientSelectedFocus[] = "Client-selected wellness focus";
 constexpr char kProposedActionFallback[] = "Clarify one practical next step";
 constexpr char kTodayActionFallback[] = "Clarify one client-selected wellness goal before choosing an action.";
 
-constexpr char kOpeningNoFocus[] =
-    "Begin by confirming %1's main wellness goal and completing the open intake items.";
+constexpr char kOpeningNoFocus[] = "Begin by confirming %1's main wellness goal and completing the open intake items.";
 constexpr char kOpeningWithFocus[] = "Begin with %1's own goal, then explore %2 in everyday language.";
 
 // Readiness phrases of the step count (on the normalised readiness text).
 constexpr char kReadyToBegin[] = "ready to begin";
 constexpr char kConsidering[] = "considering";
 
-struct FieldRow {
+struct FieldRow
+{
     const char *id;
     const char *label;
     const char *key;
 };
 
-constexpr FieldRow kProfileRows[] = {
-    {"name", nullptr, "name"},       {"age", nullptr, "age"},          {"gender", nullptr, "gender"},
-    {"height_cm", nullptr, "height"}, {"weight_kg", nullptr, "weight"}};
+constexpr FieldRow kProfileRows[] = {{"name", nullptr, "name"},
+                                     {"age", nullptr, "age"},
+                                     {"gender", nullptr, "gender"},
+                                     {"height_cm", nullptr, "height"},
+                                     {"weight_kg", nullptr, "weight"}};
 
 constexpr FieldRow kClientVoiceRows[] = {{"primary_concern", nullptr, "concerns"},
                                          {"wellness_goal", nullptr, "wellness_goals"},
                                          {"other_context", nullptr, "consultation_notes"}};
 
-constexpr FieldRow kDailyPatternRows[] = {
-    {"food", "Food pattern", "diet"},        {"meals", "Meal schedule", "meals"},
-    {"hydration", "Hydration", "hydration"}, {"sleep", "Sleep quality", "sleep"},
-    {"sleep_hours", "Usual sleep hours", "sleep_hours"}, {"stress", "Stress", "stress"},
-    {"activity", "Activity", "activity"},    {"caffeine", "Caffeine", "caffeine"},
-    {"smoking", "Smoking", "smoking"},       {"alcohol", "Alcohol", "alcohol"},
-    {"work", "Work schedule", "work_pattern"}};
+constexpr FieldRow kDailyPatternRows[] = {{"food", "Food pattern", "diet"},
+                                          {"meals", "Meal schedule", "meals"},
+                                          {"hydration", "Hydration", "hydration"},
+                                          {"sleep", "Sleep quality", "sleep"},
+                                          {"sleep_hours", "Usual sleep hours", "sleep_hours"},
+                                          {"stress", "Stress", "stress"},
+                                          {"activity", "Activity", "activity"},
+                                          {"caffeine", "Caffeine", "caffeine"},
+                                          {"smoking", "Smoking", "smoking"},
+                                          {"alcohol", "Alcohol", "alcohol"},
+                                          {"work", "Work schedule", "work_pattern"}};
 
 constexpr FieldRow kMeasureRows[] = {{"blood_pressure", "Blood pressure", "blood_pressure"},
                                      {"blood_sugar", "Blood glucose", "blood_sugar"},
@@ -85,7 +91,8 @@ constexpr FieldRow kPreferenceRows[] = {{"duration", "Concern duration", "concer
                                         {"barriers", "Daily barriers", "daily_barriers"},
                                         {"followup", "Follow-up preference", "followup_preference"}};
 
-struct CompletenessGroup {
+struct CompletenessGroup
+{
     const char *id;
     const char *label;
     const char *keys; // blank-separated intake keys
@@ -102,7 +109,8 @@ constexpr CompletenessGroup kCompletenessGroups[] = {
      "readiness preferred_focus food_preferences movement_context daily_barriers followup_preference "
      "consultation_notes"}};
 
-struct FollowupQuestion {
+struct FollowupQuestion
+{
     const char *key;
     const char *question;
 };
@@ -157,7 +165,8 @@ constexpr char kTimelineToday[] = "Use %1 as the preferred focus and select only
 constexpr char kTimelineWeekFallback[] = "Track one simple daily observation connected to the chosen goal.";
 constexpr char kTimelineReview[] = u8"%1 \u00b7 Review what was practical, what changed, and what should be adjusted.";
 
-struct AgendaStep {
+struct AgendaStep
+{
     const char *title;
     const char *detail;
 };
@@ -220,7 +229,8 @@ constexpr char kActivityDetail[] =
     "The client selected an active pattern and also recorded a movement limitation. Clarify the type, frequency, "
     "and comfort of current activity.";
 
-struct MeasureContext {
+struct MeasureContext
+{
     const char *field;
     const char *label;
     const char *context; // "|"-separated items
@@ -309,11 +319,11 @@ constexpr char kTeachBackPrompt[] =
 constexpr char kTeachBackPurpose[] = "Checks the clarity of the explanation; it is not a memory test of the client.";
 constexpr char kTeachBackUnclear[] =
     "Explain again using fewer and simpler words, then invite the client to describe the plan again.";
-constexpr const char *kOperatorTips[] = {
-    u8"Lead with the client\u2019s concern and goal.", "Explain one important idea at a time using familiar words.",
-    "Ask open questions and record the answer before treating it as current.",
-    "Offer practical options and let the client choose the starting step.",
-    "Close with teach-back and a specific follow-up observation."};
+constexpr const char *kOperatorTips[] = {u8"Lead with the client\u2019s concern and goal.",
+                                         "Explain one important idea at a time using familiar words.",
+                                         "Ask open questions and record the answer before treating it as current.",
+                                         "Offer practical options and let the client choose the starting step.",
+                                         "Close with teach-back and a specific follow-up observation."};
 constexpr char kScope[] =
     "Offline communication support assembled only from validated intake-derived content. It does not add a "
     "diagnosis, measurement, symptom, treatment, or product claim.";
@@ -346,7 +356,8 @@ namespace Program {
 
 constexpr char kVersion[] = "consultation-lifestyle-program-v2";
 constexpr int kDurationDays = 90;
-struct Phase {
+struct Phase
+{
     int endDay;
     const char *title;
 };
@@ -395,7 +406,8 @@ constexpr char kActionPrompt[] =
     "Arrange prompt clinical review; do not wait for a lifestyle-program follow-up. With chest pain, breathing "
     "difficulty, confusion or other severe symptoms, seek immediate care.";
 
-struct Track {
+struct Track
+{
     const char *driverId;
     const char *text;
 };
@@ -483,7 +495,8 @@ constexpr char kStepFourToSix[] =
     "Add one scheduled glass with the first meal and one in mid-afternoon, using a refillable bottle or marked cup.";
 constexpr char kStepDefault[] =
     "Keep water visible, spread intake through the day, and record how many usual cups are actually finished.";
-struct ScheduleRow {
+struct ScheduleRow
+{
     const char *time;
     const char *withCaution;
     const char *without;
@@ -497,7 +510,8 @@ constexpr ScheduleRow kSchedule[] = {
      "Take regular comfortable water breaks and review the routine"}};
 
 // Foods to prioritise: title, detail, intake basis.
-struct FoodRow {
+struct FoodRow
+{
     const char *title;
     const char *detail;
     const char *basis;
@@ -534,8 +548,7 @@ constexpr FoodRow kWholeFruit = {
 
 // Foods to limit.
 constexpr char kAllergyTitle[] = "Avoid the recorded allergy or sensitivity";
-constexpr char kAllergyDetail[] =
-    "Recorded: %1. Check ingredient labels and preparation cross-contact before serving.";
+constexpr char kAllergyDetail[] = "Recorded: %1. Check ingredient labels and preparation cross-contact before serving.";
 constexpr char kAllergyBasis[] = "Client-recorded allergy or sensitivity";
 constexpr char kSweetTitle[] = "Sweetened drinks and concentrated sugar";
 constexpr char kSweetDetailGlucose[] =
@@ -565,7 +578,8 @@ constexpr char kPriorityLimit[] = "limit";
 constexpr char kStrategyGlucose[] =
     "Water first; whole fruit is preferred over juice because glucose context was recorded.";
 constexpr char kStrategy[] = "Water first; any fresh blend stays unsweetened, small, and food-based.";
-struct BeverageRow {
+struct BeverageRow
+{
     const char *title;
     const char *recipe;
     const char *frequency;
@@ -760,7 +774,6 @@ constexpr char kSourceCdcBmi[] = "CDC-BMI-2025";
 constexpr char kSourceWhoPhl[] = "WHO-PHL-2024";
 constexpr char kSourceSymptoms[] = "NLM-MEDLINEPLUS-SYMPTOMS-2026";
 
-
 constexpr char kSleepPoor[] =
     "The client described sleep quality as poor, so recovery routines should be discussed early.";
 constexpr char kSleepAverage[] = "The client described sleep as average; clarify consistency and morning recovery.";
@@ -772,16 +785,14 @@ constexpr char kStressOther[] = "The recorded stress category supports maintaini
 constexpr char kActivitySedentary[] =
     "The sedentary category makes gradual, comfortable movement an early discussion topic.";
 constexpr char kActivityLight[] = "Light activity provides a starting point for a realistic and gradual routine.";
-constexpr char kActivityOther[] =
-    "The current activity category can support maintenance and comfortable progression.";
+constexpr char kActivityOther[] = "The current activity category can support maintenance and comfortable progression.";
 constexpr char kFoodLowQuality[] =
     "The selected food pattern suggests discussing variety and minimally processed choices.";
 constexpr char kFoodBalanced[] = "The selected food pattern can support a maintenance-focused conversation.";
 constexpr char kFoodOther[] = "Clarify what the selected food pattern looks like on an ordinary day.";
 constexpr char kMealsIrregular[] = "Irregular meal timing suggests choosing one practical routine anchor.";
 constexpr char kMealsRegular[] = "The recorded meal pattern can support consistency and maintenance.";
-constexpr char kMealsOther[] =
-    u8"Review timing, access, and how the current meal pattern fits the client\u2019s day.";
+constexpr char kMealsOther[] = u8"Review timing, access, and how the current meal pattern fits the client\u2019s day.";
 constexpr char kHydrationLow[] =
     "The reported routine suggests clarifying cup size, usual drinks, and practical prompts.";
 constexpr char kHydrationSteady[] =
@@ -801,7 +812,8 @@ constexpr char kAlcoholFrequent[] =
 // separated; empty for the line that takes every other answer, the empty
 // answer included), or the negative-answer word list, with the level and the
 // explanation. The first matching line wins.
-struct DriverAnswerLine {
+struct DriverAnswerLine
+{
     const char *answers;
     bool negativeAnswer;
     int level;
@@ -810,7 +822,8 @@ struct DriverAnswerLine {
 
 // One routine driver: id, label, intake field, source ids ("|" separated)
 // and its three answer lines.
-struct DriverDefinition {
+struct DriverDefinition
+{
     const char *id;
     const char *label;
     const char *field;
@@ -819,35 +832,65 @@ struct DriverDefinition {
 };
 
 constexpr DriverDefinition kDrivers[] = {
-    {"sleep", "Sleep quality", "sleep", "DOH-HEALTHY-HABITS",
+    {"sleep",
+     "Sleep quality",
+     "sleep",
+     "DOH-HEALTHY-HABITS",
      {{"poor", false, 4, kSleepPoor}, {"average", false, 2, kSleepAverage}, {"", false, 1, kSleepOther}}},
-    {"stress", "Stress balance", "stress", "DOH-HEALTHY-HABITS",
+    {"stress",
+     "Stress balance",
+     "stress",
+     "DOH-HEALTHY-HABITS",
      {{"high", false, 4, kStressHigh}, {"moderate", false, 3, kStressModerate}, {"", false, 1, kStressOther}}},
-    {"activity", "Daily movement", "activity", "WHO-ACTIVITY-2024|DOH-HEALTHY-HABITS",
-     {{"sedentary", false, 4, kActivitySedentary}, {"light", false, 2, kActivityLight},
+    {"activity",
+     "Daily movement",
+     "activity",
+     "WHO-ACTIVITY-2024|DOH-HEALTHY-HABITS",
+     {{"sedentary", false, 4, kActivitySedentary},
+      {"light", false, 2, kActivityLight},
       {"", false, 1, kActivityOther}}},
-    {"food", "Food pattern", "diet", "WHO-NCD-2025|DOH-HEALTHY-HABITS|FNRI-CLINICAL-2021",
-     {{"high fat|high carb|fast food", false, 3, kFoodLowQuality}, {"balanced|vegetarian", false, 1, kFoodBalanced},
+    {"food",
+     "Food pattern",
+     "diet",
+     "WHO-NCD-2025|DOH-HEALTHY-HABITS|FNRI-CLINICAL-2021",
+     {{"high fat|high carb|fast food", false, 3, kFoodLowQuality},
+      {"balanced|vegetarian", false, 1, kFoodBalanced},
       {"", false, 2, kFoodOther}}},
-    {"meals", "Meal regularity", "meals", "DOH-HEALTHY-HABITS",
-     {{"irregular", false, 3, kMealsIrregular}, {"3 regular meals|frequent small meals", false, 1, kMealsRegular},
+    {"meals",
+     "Meal regularity",
+     "meals",
+     "DOH-HEALTHY-HABITS",
+     {{"irregular", false, 3, kMealsIrregular},
+      {"3 regular meals|frequent small meals", false, 1, kMealsRegular},
       {"", false, 2, kMealsOther}}},
-    {"hydration", "Hydration routine", "hydration", "DOH-HEALTHY-HABITS",
-     {{"under 4 glasses", false, 3, kHydrationLow}, {"7 8 glasses", false, 1, kHydrationSteady},
+    {"hydration",
+     "Hydration routine",
+     "hydration",
+     "DOH-HEALTHY-HABITS",
+     {{"under 4 glasses", false, 3, kHydrationLow},
+      {"7 8 glasses", false, 1, kHydrationSteady},
       {"", false, 2, kHydrationOther}}},
     // Tobacco reads the shared negative-answer words; alcohol deliberately
     // does not ("never" drinking is not among its low answers).
-    {"tobacco", "Tobacco exposure", "smoking", "WHO-NCD-2025|FNRI-CLINICAL-2021",
+    {"tobacco",
+     "Tobacco exposure",
+     "smoking",
+     "WHO-NCD-2025|FNRI-CLINICAL-2021",
      {{"", true, 1, kTobaccoNone}, {"occasionally", false, 3, kTobaccoOccasional}, {"", false, 4, kTobaccoCurrent}}},
-    {"alcohol", "Alcohol pattern", "alcohol", "WHO-NCD-2025|FNRI-CLINICAL-2021",
-     {{"no|rarely", false, 1, kAlcoholLow}, {"occasionally", false, 2, kAlcoholOccasional},
+    {"alcohol",
+     "Alcohol pattern",
+     "alcohol",
+     "WHO-NCD-2025|FNRI-CLINICAL-2021",
+     {{"no|rarely", false, 1, kAlcoholLow},
+      {"occasionally", false, 2, kAlcoholOccasional},
       {"", false, 4, kAlcoholFrequent}}},
 };
 
 // ---------------------------------------------------------------------------
 // Consultation domains.
 
-struct DomainDefinition {
+struct DomainDefinition
+{
     const char *id;
     const char *label;
     const char *members; // body-system ids, "|" separated, in listed order
@@ -870,7 +913,8 @@ constexpr char kDomainBasis[] = "grouped_body_system_consultation_levels";
 // ---------------------------------------------------------------------------
 // Lifestyle continuation scenarios.
 
-struct ScenarioDefinition {
+struct ScenarioDefinition
+{
     const char *id;
     const char *driverId;
     const char *title;
@@ -881,27 +925,38 @@ struct ScenarioDefinition {
 };
 
 constexpr ScenarioDefinition kScenarioTobacco = {
-    "continued-tobacco", "tobacco", "Continued tobacco exposure",
-    "Heart and blood-vessel disease|Respiratory disease|Cancers", "WHO-TOBACCO-2026",
+    "continued-tobacco",
+    "tobacco",
+    "Continued tobacco exposure",
+    "Heart and blood-vessel disease|Respiratory disease|Cancers",
+    "WHO-TOBACCO-2026",
     "WHO identifies tobacco exposure as a cause of cardiovascular and respiratory disease, cancers, and other "
     "harms.",
     "Discuss reducing exposure, a tobacco-free next step, and available quit support."};
 constexpr ScenarioDefinition kScenarioInactivity = {
-    "continued-inactivity", "activity", "Continued sedentary pattern",
-    "Cardiovascular disease|Type 2 diabetes|Reduced physical and mental well-being", "WHO-ACTIVITY-2024|WHO-NCD-2025",
+    "continued-inactivity",
+    "activity",
+    "Continued sedentary pattern",
+    "Cardiovascular disease|Type 2 diabetes|Reduced physical and mental well-being",
+    "WHO-ACTIVITY-2024|WHO-NCD-2025",
     "WHO identifies physical inactivity and sedentary behaviour as population risk factors for noncommunicable "
     "disease and poorer health outcomes.",
     u8"Choose a gradual, comfortable movement step that fits the client\u2019s ability and daily setting."};
 constexpr ScenarioDefinition kScenarioFood = {
-    "continued-food-pattern", "food", "Continued low-quality food pattern",
+    "continued-food-pattern",
+    "food",
+    "Continued low-quality food pattern",
     "Raised blood pressure|Raised blood glucose|Abnormal blood lipids|Overweight or obesity",
     "WHO-NCD-2025|FNRI-CLINICAL-2021",
     "WHO links unhealthy diets at population level with metabolic risk factors that contribute to "
     "noncommunicable disease.",
     "Agree on one affordable improvement in food variety, preparation, or minimally processed choices."};
 constexpr ScenarioDefinition kScenarioAlcohol = {
-    "continued-alcohol", "alcohol", "Continued frequent alcohol use",
-    "Noncommunicable disease|Injury|Dependence and other alcohol-related harms", "WHO-ALCOHOL-2024",
+    "continued-alcohol",
+    "alcohol",
+    "Continued frequent alcohol use",
+    "Noncommunicable disease|Injury|Dependence and other alcohol-related harms",
+    "WHO-ALCOHOL-2024",
     "WHO reports that alcohol carries health risk and that most alcohol-related harm comes from heavy episodic or "
     "heavy continuous consumption.",
     "Clarify amount and frequency, discuss alcohol-free days, and connect the plan to sleep, meals, and safety."};
@@ -968,7 +1023,8 @@ constexpr char kTobaccoTitle[] = "Tobacco-related heart and lung risk";
 constexpr char kTobaccoTopics[] = "Cardiovascular risk|Respiratory health risk";
 constexpr char kTobaccoExplanation[] =
     "Tobacco exposure is an established modifiable risk factor for heart, blood-vessel, and respiratory disease.";
-constexpr char kTobaccoPrompt[] = "What tobacco-free support or exposure-reduction step feels realistic for the client?";
+constexpr char kTobaccoPrompt[] =
+    "What tobacco-free support or exposure-reduction step feels realistic for the client?";
 constexpr char kTobaccoSources[] = "WHO-PHL-2024|DOH-HEALTHY-HABITS";
 
 constexpr char kFallbackId[] = "no-specific-association";
@@ -991,7 +1047,8 @@ constexpr char kFallbackScope[] =
 
 // One area of the symptom vocabulary. Terms and examples are "|" separated
 // and tried or listed in order.
-struct SymptomArea {
+struct SymptomArea
+{
     const char *id;
     const char *label;
     const char *terms;
@@ -1078,7 +1135,8 @@ constexpr SymptomArea kSymptomAreas[] = {
 constexpr const char *kSymptomFields[] = {"concerns", "consultation_notes", "movement_context"};
 
 // The two structured answers that count as reported experiences.
-struct StructuredSymptomAnswer {
+struct StructuredSymptomAnswer
+{
     const char *areaId;
     const char *label;
     const char *field;

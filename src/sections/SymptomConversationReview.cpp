@@ -14,7 +14,8 @@ using namespace SectionsConstants;
 
 // One free-text field, prepared once: a long note is marked, split and
 // shortened a single time however many terms are tried on it.
-struct SymptomField {
+struct SymptomField
+{
     QString name;
     QStringList tokens;
     QString excerpt;

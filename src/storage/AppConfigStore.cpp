@@ -104,13 +104,9 @@ bool writeJsonObjectFile(const QString &path, const QJsonObject &object, QString
 {
     QString fileError;
     switch (commitPrivateFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &fileError)) {
-    case PrivateCommitResult::Committed:
-        return true;
-    case PrivateCommitResult::OpenFailed:
-        setError(error, QString::fromLatin1(kMsgCannotWrite).arg(path));
-        return false;
-    case PrivateCommitResult::WriteFailed:
-        break;
+    case PrivateCommitResult::Committed: return true;
+    case PrivateCommitResult::OpenFailed: setError(error, QString::fromLatin1(kMsgCannotWrite).arg(path)); return false;
+    case PrivateCommitResult::WriteFailed: break;
     }
     setError(error, QString::fromLatin1(kMsgCannotCommitSettings));
     return false;

@@ -20,8 +20,7 @@ bool loadAppConfig(QString *error = nullptr);
 
 // The start-up preparation for an explicit file and installed default;
 // loadAppConfig() runs it with the two paths above.
-bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaultPath,
-                       QString *error = nullptr);
+bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaultPath, QString *error = nullptr);
 
 QJsonObject readAppConfig(QString *error = nullptr);
 

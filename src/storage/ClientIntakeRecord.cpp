@@ -77,8 +77,7 @@ QJsonObject buildClientIntakeRecord(const ClientIntakeAnswers &answers)
     for (const char *answer : intake::kAnswerKeys)
         record.insert(key(answer), answers.value(answer).trimmed());
     record.insert(key(intake::kKeyName), answers.value(intake::kKeyName).trimmed().toUpper());
-    record.insert(key(intake::kKeyGender),
-                  QString::fromLatin1(answers.male ? intake::kSexMale : intake::kSexFemale));
+    record.insert(key(intake::kKeyGender), QString::fromLatin1(answers.male ? intake::kSexMale : intake::kSexFemale));
 
     const QString concerns = answers.concerns.trimmed();
     record.insert(key(intake::kKeyComplaints), concerns);

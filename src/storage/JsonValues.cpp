@@ -10,8 +10,8 @@ bool integralValue(const QJsonValue &value, int *out)
     if (!value.isDouble())
         return false;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number
-        || number < double(std::numeric_limits<int>::min()) || number > double(std::numeric_limits<int>::max()))
+    if (!std::isfinite(number) || std::trunc(number) != number || number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max()))
         return false;
     *out = int(number);
     return true;
@@ -26,13 +26,9 @@ int integralOr(const QJsonValue &value, int fallback)
 QString memberText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return QString();
     }
 }

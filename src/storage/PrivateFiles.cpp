@@ -70,8 +70,8 @@ bool makePrivateFile(const QString &path)
     if (fd < 0)
         return false;
     struct stat st;
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-        && ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+    const bool ok =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
     ::close(fd);
     return ok;
 }

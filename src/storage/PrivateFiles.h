@@ -15,8 +15,7 @@ enum class PrivateCommitResult { Committed, OpenFailed, WriteFailed };
 // Atomically replaces path with bytes (0600). On failure the previous file
 // stays and errorString receives the system's reason ("File too large",
 // "No space left on device").
-PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes,
-                                      QString *errorString = nullptr);
+PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
 
 // Makes sure path exists as an owner-only file (0600) in a private folder:
 // a missing file is created empty, an existing one is narrowed, its content

@@ -1,8 +1,8 @@
 #include "storage/ProtectedDataStore.h"
 
 #include "platform/DataProtection.h"
-#include "storage/ProtectedEnvelope.h"
 #include "storage/PrivateFiles.h"
+#include "storage/ProtectedEnvelope.h"
 #include "storage/StorageConstants.h"
 
 #include <QCoreApplication>
@@ -63,13 +63,11 @@ bool commitProtectedBytes(const QString &path, const QByteArray &bytes, QString 
         return false;
     QString fileError;
     switch (commitPrivateFile(path, bytes, &fileError)) {
-    case PrivateCommitResult::Committed:
-        return true;
+    case PrivateCommitResult::Committed: return true;
     case PrivateCommitResult::OpenFailed:
         setError(error, QString::fromLatin1(kMsgCannotOpenData).arg(fileError));
         return false;
-    case PrivateCommitResult::WriteFailed:
-        break;
+    case PrivateCommitResult::WriteFailed: break;
     }
     setError(error, QString::fromLatin1(kMsgCannotCommit).arg(fileError));
     return false;
@@ -148,8 +146,8 @@ QString freshBackupPath(const QString &folder, const QString &base, const Backup
         }
         QThread::usleep(500);
     }
-    const QString stamp = newest ? newest->stamp
-                                 : QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+    const QString stamp =
+        newest ? newest->stamp : QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
     qint64 sequence = newest ? newest->sequence : 0;
     QString candidate;
     do
@@ -166,8 +164,10 @@ struct FileIdentity
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    struct timespec modified {};
-    struct timespec changed {};
+    struct timespec modified
+    { };
+    struct timespec changed
+    { };
 };
 
 FileIdentity identityOf(const struct stat &st)
@@ -177,9 +177,9 @@ FileIdentity identityOf(const struct stat &st)
 
 bool sameIdentity(const FileIdentity &a, const FileIdentity &b)
 {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size
-        && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec
-        && a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec
+           && a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec
+           && a.changed.tv_nsec == b.changed.tv_nsec;
 }
 
 // The envelopes this process committed, with the key they were made with.
@@ -229,7 +229,9 @@ bool stillOurCommit(const QString &path, const struct stat &data)
 class StoredBytes
 {
 public:
-    explicit StoredBytes(QFile *file) : m_file(file) {}
+    explicit StoredBytes(QFile *file)
+        : m_file(file)
+    { }
     const QByteArray &bytes()
     {
         if (!m_read) {
@@ -370,8 +372,7 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
     const ParsedStore parsed = classifyStoredBytes(bytes);
     switch (parsed.form) {
     case StoredForm::Invalid:
-    case StoredForm::UnknownFormat:
-        return false;
+    case StoredForm::UnknownFormat: return false;
     case StoredForm::Envelope: {
         QString unlockError;
         if (unprotectJsonDocument(bytes, &unlockError).isNull())
@@ -379,8 +380,7 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
         *storedBytes = bytes;
         return true;
     }
-    case StoredForm::Plain:
-        break;
+    case StoredForm::Plain: break;
     }
     QString protectError;
     const QByteArray envelope = protectJsonDocument(parsed.plainDocument, &protectError);
@@ -414,9 +414,8 @@ QString dataRootPath()
 
 QString dataFilePath(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return {};
     return dataRootPath() + QLatin1Char('/') + name;
 }

@@ -22,8 +22,8 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 // not valid JSON, an envelope this user cannot unlock, or an envelope of a
 // format this version does not know is never overwritten. A data file that
 // is a symbolic link is written through the link and backed up by content.
-bool saveProtectedJson(const QString &name, const QJsonDocument &document,
-                       QString *error = nullptr, bool backupFirst = true);
+bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error = nullptr,
+                       bool backupFirst = true);
 
 // Creates the data root and backups folder and migrates missing legacy files.
 bool prepareProtectedStorage(QString *error = nullptr);

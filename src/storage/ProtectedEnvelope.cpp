@@ -55,8 +55,7 @@ ParsedStore classifyStoredBytes(const QByteArray &bytes)
     ParsedStore parsed;
     const char *payload = nullptr;
     std::size_t payloadSize = 0;
-    if (splitCompactEnvelope(bytes, &payload, &payloadSize)
-        && decodeBase64Strict(payload, payloadSize, &parsed.blob)) {
+    if (splitCompactEnvelope(bytes, &payload, &payloadSize) && decodeBase64Strict(payload, payloadSize, &parsed.blob)) {
         parsed.form = StoredForm::Envelope;
         parsed.blobDecoded = true;
         return parsed;
@@ -64,9 +63,8 @@ ParsedStore classifyStoredBytes(const QByteArray &bytes)
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || document.isNull()) {
-        parsed.parseError = parseError.error != QJsonParseError::NoError
-            ? parseError.errorString()
-            : QStringLiteral("empty document");
+        parsed.parseError =
+            parseError.error != QJsonParseError::NoError ? parseError.errorString() : QStringLiteral("empty document");
         return parsed;
     }
     if (document.isObject() && document.object().contains(QLatin1String(kEnvelopeFormatKey))) {
@@ -112,16 +110,12 @@ namespace {
 QJsonDocument unprotectParsed(ParsedStore &parsed, QString *error)
 {
     switch (parsed.form) {
-    case StoredForm::Invalid:
-        setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError));
-        return {};
+    case StoredForm::Invalid: setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError)); return {};
     case StoredForm::UnknownFormat:
         setError(error, QString::fromLatin1(kMsgUnknownFormat).arg(parsed.formatName));
         return {};
-    case StoredForm::Plain:
-        return parsed.plainDocument;
-    case StoredForm::Envelope:
-        break;
+    case StoredForm::Plain: return parsed.plainDocument;
+    case StoredForm::Envelope: break;
     }
     QByteArray plain;
     if (!unlockBlob(parsed, &plain, error))
@@ -132,7 +126,7 @@ QJsonDocument unprotectParsed(ParsedStore &parsed, QString *error)
     if (parseError.error != QJsonParseError::NoError || document.isNull()) {
         setError(error, QString::fromLatin1(kMsgDecryptedDamaged)
                             .arg(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                               : QStringLiteral("empty document")));
+                                                                              : QStringLiteral("empty document")));
         return {};
     }
     return document;

@@ -18,11 +18,11 @@ enum class StoredForm { Plain, Envelope, UnknownFormat, Invalid };
 struct ParsedStore
 {
     StoredForm form = StoredForm::Invalid;
-    QJsonDocument plainDocument;  // Plain
-    QByteArray blob;              // Envelope: the decoded blob (empty when not base64)
+    QJsonDocument plainDocument; // Plain
+    QByteArray blob;             // Envelope: the decoded blob (empty when not base64)
     bool blobDecoded = false;
-    QString parseError;           // Invalid
-    QString formatName;           // UnknownFormat
+    QString parseError; // Invalid
+    QString formatName; // UnknownFormat
 };
 
 // Tells the forms apart without building a text copy of a large payload

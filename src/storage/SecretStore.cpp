@@ -29,6 +29,5 @@ QString readProtectedSecret(const QString &key)
 
 bool writeProtectedSecret(const QString &key, const QString &value)
 {
-    return CredentialStore::write(QLatin1String(kCredentialTargetPrefix) + key,
-                                  QLatin1String(kCredentialUser), value);
+    return CredentialStore::write(QLatin1String(kCredentialTargetPrefix) + key, QLatin1String(kCredentialUser), value);
 }

@@ -27,8 +27,7 @@ inline constexpr char kEnvelopePrefix[] = "{\"_format\":\"dpapi-v1\",\"payload\"
 inline constexpr char kEnvelopeSuffix[] = "\"}";
 
 inline constexpr const char *kLegacyDataFiles[] = {
-    "clients.json", "report_logs.json", "last_patient_info.json",
-    "last_patient_markers.json", "dosage_cache.json",
+    "clients.json", "report_logs.json", "last_patient_info.json", "last_patient_markers.json", "dosage_cache.json",
 };
 
 inline constexpr char kMsgUnsafeName[] = "Unsafe data file name.";

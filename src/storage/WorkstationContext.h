@@ -27,8 +27,7 @@ public:
     virtual QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent) = 0;
     virtual WorkstationSettings &settings() = 0;
 
-    void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text,
-                     QWidget *parent = nullptr)
+    void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)
     {
         messages().showMessage(kind, title, text, parent);
     }

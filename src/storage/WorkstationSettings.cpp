@@ -86,8 +86,10 @@ void loadWorkstationSettings()
         const QJsonObject enhancement = config.value(QLatin1String(kKeyEnhancement)).toObject();
         const EnhancementSettings defaults;
         s.enhancementSettings.contrast = integralOr(enhancement.value(QLatin1String(kKeyContrast)), defaults.contrast);
-        s.enhancementSettings.sharpness = integralOr(enhancement.value(QLatin1String(kKeySharpness)), defaults.sharpness);
-        s.enhancementSettings.brightness = integralOr(enhancement.value(QLatin1String(kKeyBrightness)), defaults.brightness);
+        s.enhancementSettings.sharpness =
+            integralOr(enhancement.value(QLatin1String(kKeySharpness)), defaults.sharpness);
+        s.enhancementSettings.brightness =
+            integralOr(enhancement.value(QLatin1String(kKeyBrightness)), defaults.brightness);
         const QJsonValue enabled = enhancement.value(QLatin1String(kKeyEnabled));
         s.enhancementSettings.enabled = enabled.isBool() ? enabled.toBool() : defaults.enabled;
     }
@@ -107,8 +109,7 @@ bool saveWellnessDeviceConfig(QString *error)
     const QJsonObject device = wellnessDeviceObject(workstationSettings());
     QString updateError;
     const bool updated = updateAppConfig(
-        [&device](QJsonObject &config) { config.insert(QLatin1String(kKeyWellnessDevice), device); },
-        &updateError);
+        [&device](QJsonObject &config) { config.insert(QLatin1String(kKeyWellnessDevice), device); }, &updateError);
     if (!updateError.isEmpty())
         qCWarning(lcSettings) << "[Settings]" << updateError;
     if (error)

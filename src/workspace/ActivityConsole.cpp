@@ -67,8 +67,7 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     // A slim margin around the text: on a 768 px screen every pixel of the
     // log's height counts towards the lines it shows.
     m_log->document()->setDocumentMargin(2);
-    m_log->setToolTip(
-        QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
+    m_log->setToolTip(QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
     box->addWidget(m_log, 1);
 
     auto *scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
@@ -88,8 +87,8 @@ void ActivityConsole::append(const QString &tag, const QString &message)
     m_log->horizontalScrollBar()->setValue(0);
 }
 
-void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const QString &stateText, const QString &name,
-                                   const QString &clientSex, const QString &phase)
+void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const QString &stateText,
+                                   const QString &name, const QString &clientSex, const QString &phase)
 {
     const QString clientName = name.trimmed();
     const QString clientKey = clientName + QLatin1Char('|') + clientSex.trimmed().toLower();
@@ -149,9 +148,9 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
 
 void ActivityConsole::logState(const QString &stateText, bool mappingConfigured, qint64 now)
 {
-    append(QStringLiteral("DEVICE"), mappingConfigured
-                                         ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
-                                         : QStringLiteral("ON/OFF packet mapping is not configured"));
+    append(QStringLiteral("DEVICE"),
+           mappingConfigured ? QStringLiteral("Programmed device state changed to %1").arg(stateText.toUpper())
+                             : QStringLiteral("ON/OFF packet mapping is not configured"));
     m_loggedState = stateText;
     m_heldState.clear();
     m_lastStateLogMs = now;

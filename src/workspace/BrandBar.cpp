@@ -1,8 +1,8 @@
 #include "workspace/BrandBar.h"
 
+#include "charts/FlowLayout.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
-#include "charts/FlowLayout.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 
@@ -64,7 +64,8 @@ BrandBar::BrandBar(QWidget *parent)
         contact << QStringLiteral("Email: %1").arg(branding.email);
     if (!branding.website.isEmpty())
         contact << QStringLiteral("Web: %1").arg(branding.website);
-    auto *contactLabel = makeLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), this);
+    auto *contactLabel =
+        makeLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), this);
     contactLabel->setWordWrap(true);
     contactLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     contactLabel->setToolTip(QStringLiteral("Company phone, email, and website"));

@@ -14,23 +14,23 @@
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "report/WorkstationReportHost.h"
-#include "results/ResultWorkspaceContext.h"
 #include "results/IntakeWellnessResult.h"
+#include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
+#include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
+#include "workspace/MainWindowConstants.h"
 #include "workspace/MicroscopePage.h"
 #include "workspace/NarrationControls.h"
-#include "workspace/CameraCard.h"
-#include "workspace/MainWindowConstants.h"
 #include "workspace/ScanSoundBank.h"
 #include "workspace/ScannerWorkspace.h"
 #include "workspace/SessionActionsCard.h"
@@ -38,8 +38,8 @@
 #include "workspace/VornReportImport.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/WindowReportImportHost.h"
-#include "workspace/WorkflowStepper.h"
 #include "workspace/WorkflowStatusView.h"
+#include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceColumn.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceFlows.h"
@@ -113,8 +113,8 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_status = std::make_unique<WorkflowStatusView>(
         m_sessionController, &m_activeClient,
         WorkflowStatusView::Views{this, m_leftColumn, m_scannerWorkspace, m_stepper});
-    m_narration = new NarrationControls(m_guidance, m_sounds, m_sessionController, &m_activeClient,
-                                        m_scannerWorkspace, this);
+    m_narration =
+        new NarrationControls(m_guidance, m_sounds, m_sessionController, &m_activeClient, m_scannerWorkspace, this);
 
     placeDeviceActionButton();
     m_narration->updateSoundButton();
@@ -234,14 +234,12 @@ void CameraViewer::connectSignals()
     connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
     connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
-    connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this,
-            [this] { showIntakeWellnessResult(); });
+    connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this, [this] { showIntakeWellnessResult(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
     connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
     connect(m_clientCard->quickEditButton(), &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
-    connect(m_menuButton, &QPushButton::clicked, this, [this] {
-        showToolsMenu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4)));
-    });
+    connect(m_menuButton, &QPushButton::clicked, this,
+            [this] { showToolsMenu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4))); });
 }
 
 void CameraViewer::startTimersAndCues()
@@ -337,8 +335,8 @@ void CameraViewer::showDetailedVornConsultationResult()
     context.record = m_session->currentResult();
     context.completed = m_session->scanCompleted();
     context.sessionId = m_session->sessionId();
-    context.scanTime = m_session->sessionCompletedAt().isValid() ? m_session->sessionCompletedAt()
-                                                                : m_session->sessionStartedAt();
+    context.scanTime =
+        m_session->sessionCompletedAt().isValid() ? m_session->sessionCompletedAt() : m_session->sessionStartedAt();
     context.ensureGuide = [this] { return ensureNarrationGuide(); };
     context.workstation = m_context.get();
     context.viewer = this;
@@ -438,13 +436,14 @@ bool CameraViewer::showConsentChecklist()
 
 void CameraViewer::openClientRecordDialog(bool editMode)
 {
-    ClientRecordDialog::showClientFormDialog(this, editMode, &m_activeClient, m_context.get(), [this](ClientRecordDialog &dialog) {
-        connect(&dialog, &ClientRecordDialog::newRecordStarting, this, [this] { resetScanForNewSession(); });
-        connect(&dialog, &ClientRecordDialog::clientSaved, this, [this] {
-            showClientSummary();
-            updateWorkflowStatus();
+    ClientRecordDialog::showClientFormDialog(
+        this, editMode, &m_activeClient, m_context.get(), [this](ClientRecordDialog &dialog) {
+            connect(&dialog, &ClientRecordDialog::newRecordStarting, this, [this] { resetScanForNewSession(); });
+            connect(&dialog, &ClientRecordDialog::clientSaved, this, [this] {
+                showClientSummary();
+                updateWorkflowStatus();
+            });
         });
-    });
 }
 
 void CameraViewer::playGuidanceCue(const QString &cue)

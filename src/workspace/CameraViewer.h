@@ -8,15 +8,15 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <QIcon>
 #include <QSize>
-#include <QStyle>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -219,7 +219,6 @@ private:
     // Stops the camera worker and thread, waiting up to 3500 ms. False with
     // the text to show when they did not stop in time.
     bool stopCamera(QString *message);
-
 
     // ---- Services --------------------------------------------------------------------------
     QNetworkAccessManager *m_networkManager = nullptr;

@@ -162,8 +162,7 @@ void selectOrAddComboValue(QComboBox *box, const QString &text)
 
 // ---- Construction -------------------------------------------------------------------------
 
-ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context,
-                                       QWidget *parent)
+ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context, QWidget *parent)
     : QDialog(parent)
     , dialogMode(mode)
     , activeClient(active)
@@ -195,9 +194,9 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
-    header->addWidget(roleLabel(edit ? tr("EDITING ACTIVE RECORD") : tr("NEW RECORD"),
-                                edit ? "statusInfo" : "statusSuccess"),
-                      0, Qt::AlignTop);
+    header->addWidget(
+        roleLabel(edit ? tr("EDITING ACTIVE RECORD") : tr("NEW RECORD"), edit ? "statusInfo" : "statusSuccess"), 0,
+        Qt::AlignTop);
     outer->addLayout(header);
 
     errorLabelWidget = roleLabel(QString(), "statusError");
@@ -338,8 +337,7 @@ QWidget *ClientRecordDialog::buildLifestyleTab()
     form->addRow(fixed(C::LabelActivity), CHOICE(K::kKeyActivity, C::ActivityItems));
     form->addRow(fixed(C::LabelSmoking), CHOICE(K::kKeySmoking, C::SmokingItems));
     form->addRow(fixed(C::LabelAlcohol), CHOICE(K::kKeyAlcohol, C::AlcoholItems));
-    QLineEdit *minutes =
-        addLineEdit(K::kKeyActivityMinutes, tr("Moderate-intensity minutes/week; blank if unknown"));
+    QLineEdit *minutes = addLineEdit(K::kKeyActivityMinutes, tr("Moderate-intensity minutes/week; blank if unknown"));
     minutes->setValidator(wholeValidator(0, 10080, minutes));
     form->addRow(tr("Weekly moderate activity (min)"), minutes);
     return page;
@@ -396,12 +394,12 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
     form->addRow(tr("Preferred starting focus"), CHOICE(K::kKeyPreferredFocus, C::FocusItems));
     form->addRow(tr("Food preferences / limits"),
                  addLineEdit(K::kKeyFoodPreferences, tr("Foods preferred, avoided, unavailable, or restricted")));
-    form->addRow(tr("Movement comfort / limits"),
-                 addLineEdit(K::kKeyMovementContext,
-                             tr("Comfortable activities, mobility limits, or 'None reported'")));
-    form->addRow(tr("Daily barriers"),
-                 addLineEdit(K::kKeyDailyBarriers,
-                             tr("Time, schedule, budget, access, motivation, or 'None reported'")));
+    form->addRow(
+        tr("Movement comfort / limits"),
+        addLineEdit(K::kKeyMovementContext, tr("Comfortable activities, mobility limits, or 'None reported'")));
+    form->addRow(
+        tr("Daily barriers"),
+        addLineEdit(K::kKeyDailyBarriers, tr("Time, schedule, budget, access, motivation, or 'None reported'")));
     form->addRow(tr("Follow-up preference"), CHOICE(K::kKeyFollowup, C::FollowupItems));
     form->addRow(tr("Current medicines"), addLineEdit(K::kKeyMedications, tr("Names or 'None reported'")));
     form->addRow(tr("Current supplements"), addLineEdit(K::kKeySupplements, tr("Names or 'None reported'")));
@@ -464,16 +462,14 @@ void ClientRecordDialog::refill()
 {
     // Only the active client's own stored answers are brought back; a record
     // left by another client is not shown under this one.
-    const QJsonObject record =
-        loadClientIntakeRecordFor(activeClient ? activeClient->name : QString());
+    const QJsonObject record = loadClientIntakeRecordFor(activeClient ? activeClient->name : QString());
     const auto text = [&record](const char *name) { return record.value(key(name)).toString(); };
 
     lineEdits.value(key(K::kKeyWaist))->setText(text(K::kKeyWaist));
     lineEdits.value(key(K::kKeyActivityMinutes))->setText(text(K::kKeyActivityMinutes));
 
     if (activeClient) {
-        const QString values[] = {activeClient->name, activeClient->age, activeClient->height,
-                                  activeClient->weight};
+        const QString values[] = {activeClient->name, activeClient->age, activeClient->height, activeClient->weight};
         for (int i = 0; i < required.size(); ++i) {
             if (!values[i].isEmpty())
                 required.at(i)->setText(values[i]);
@@ -500,9 +496,8 @@ void ClientRecordDialog::refill()
         box->setCurrentIndex(index);
     }
 
-    for (const char *choiceKey : {K::kKeyHydration, K::kKeyMeals, K::kKeyCaffeine, K::kKeyWorkPattern,
-                                  K::kKeyPregnancy, K::kKeyConcernDuration, K::kKeyReadiness,
-                                  K::kKeyPreferredFocus, K::kKeyFollowup})
+    for (const char *choiceKey : {K::kKeyHydration, K::kKeyMeals, K::kKeyCaffeine, K::kKeyWorkPattern, K::kKeyPregnancy,
+                                  K::kKeyConcernDuration, K::kKeyReadiness, K::kKeyPreferredFocus, K::kKeyFollowup})
         selectOrAddComboValue(choices.value(key(choiceKey)), text(choiceKey));
     for (const char *lineKey : {K::kKeySleepHours, K::kKeyMedications, K::kKeySupplements, K::kKeyAllergies,
                                 K::kKeyFoodPreferences, K::kKeyMovementContext, K::kKeyDailyBarriers})

@@ -37,8 +37,7 @@ public:
     // plays "intake_guide", builds, sizes and centres the dialog on the
     // primary screen and runs it modally. wire connects the dialog's signals
     // before it runs.
-    static void showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active,
-                                     WorkstationContext *context,
+    static void showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active, WorkstationContext *context,
                                      const std::function<void(ClientRecordDialog &)> &wire = {});
 
     // The size the dialog opens at on a screen with this available size.

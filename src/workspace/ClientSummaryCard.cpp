@@ -77,18 +77,18 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     auto *title = makeLabel(QStringLiteral("Client profile"), QStringLiteral("patientSummaryTitle"), this);
     title->setProperty(C::PropRole, QStringLiteral("sectionTitle"));
     titles->addWidget(title);
-    m_subtitle = makeLabel(hasClient ? QStringLiteral("Consultation profile ready")
-                                           : QStringLiteral("Select a client to begin"),
-                                 QStringLiteral("patientSummarySubtitle"), this);
+    m_subtitle =
+        makeLabel(hasClient ? QStringLiteral("Consultation profile ready") : QStringLiteral("Select a client to begin"),
+                  QStringLiteral("patientSummarySubtitle"), this);
     m_subtitle->setProperty(C::PropRole, QStringLiteral("subtitle"));
     titles->addWidget(m_subtitle);
     header->addLayout(titles);
     header->addStretch(1);
 
     m_statusBadge = makeLabel(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"),
-                                    QStringLiteral("patientRecordStatus"), this);
+                              QStringLiteral("patientRecordStatus"), this);
     m_statusBadge->setProperty(C::PropRole,
-                                     hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
+                               hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
     header->addWidget(m_statusBadge, 0, Qt::AlignVCenter);
 
     m_quickEdit = new QPushButton(QStringLiteral("Edit"), this);

@@ -232,7 +232,7 @@ void polishPushButton(QPushButton *button)
     if (filled && qobject_cast<QDialogButtonBox *>(button->parentWidget()) && !button->icon().isNull()
         && !button->property(IconOnFillProperty).toBool()) {
         button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(C::FilledButtonIconColor)),
-                                                   C::ButtonIconSize));
+                                                     C::ButtonIconSize));
         button->setProperty(IconOnFillProperty, true);
     }
 }
@@ -243,8 +243,7 @@ void polishPushButton(QPushButton *button)
 
 ClinicTheme::ClinicTheme(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 bool ClinicTheme::eventFilter(QObject *watched, QEvent *event)
 {
@@ -265,11 +264,8 @@ bool ClinicTheme::eventFilter(QObject *watched, QEvent *event)
             restoreOwnMinimumSize(widget);
         polishWidget(watched);
         break;
-    case QEvent::ActionAdded:
-        polishWidget(watched);
-        break;
-    default:
-        break;
+    case QEvent::ActionAdded: polishWidget(watched); break;
+    default: break;
     }
     return false;
 }
@@ -395,8 +391,7 @@ void installClinicTheme(QApplication *app)
     QApplication::setStyle(QLatin1String(C::ThemeStyleName));
     QApplication::setPalette(clinicPalette(QApplication::palette()));
 
-    const QString family =
-        chooseClinicFontFamily(QFontDatabase().families(), QApplication::font().family());
+    const QString family = chooseClinicFontFamily(QFontDatabase().families(), QApplication::font().family());
     QFont font(family, C::ThemeFontPointSize, C::ThemeFontWeight);
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -421,8 +416,7 @@ void applyClinicTheme(QApplication *app)
 
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::All, QPalette::Highlight, QColor(QLatin1String(C::PaletteHighlight)));
-    palette.setColor(QPalette::All, QPalette::HighlightedText,
-                     QColor(QLatin1String(C::PaletteHighlightedText)));
+    palette.setColor(QPalette::All, QPalette::HighlightedText, QColor(QLatin1String(C::PaletteHighlightedText)));
     QApplication::setPalette(palette);
 
     app->setStyleSheet(buildClinicStyleSheet());
@@ -559,8 +553,7 @@ QString buttonVariantForText(const QString &text)
     const QString t = text.trimmed().toLower();
     if (containsAny(t, {"delete", "remove", "exit", "stop", "end session"}))
         return QStringLiteral("danger");
-    if (containsAny(t, {"cancel", "close", "clear", "hide", "reset", "uncheck", "edit", "settings",
-                        "replay"}))
+    if (containsAny(t, {"cancel", "close", "clear", "hide", "reset", "uncheck", "edit", "settings", "replay"}))
         return QStringLiteral("secondary");
     return QStringLiteral("primary");
 }
@@ -568,8 +561,7 @@ QString buttonVariantForText(const QString &text)
 QSize clinicDialogFitSize(const QSize &availableScreenSize)
 {
     return QSize(qMax(availableScreenSize.width() - C::DialogScreenWidthAllowance, C::DialogFloorWidth),
-                 qMax(availableScreenSize.height() - C::DialogScreenHeightAllowance,
-                      C::DialogFloorHeight));
+                 qMax(availableScreenSize.height() - C::DialogScreenHeightAllowance, C::DialogFloorHeight));
 }
 
 void fitDialogToAvailableSize(QDialog *dialog, const QSize &availableScreenSize)
@@ -636,11 +628,10 @@ QColor clinicBrandColor(const QString &primaryColor)
 QColor clinicAccentColor(const QString &accentColor)
 {
     QColor accent(accentColor);
-    if (!accent.isValid()
-        || accent.name().compare(QLatin1String(C::LegacyAccentColor), Qt::CaseInsensitive) == 0)
+    if (!accent.isValid() || accent.name().compare(QLatin1String(C::LegacyAccentColor), Qt::CaseInsensitive) == 0)
         accent = QColor(QLatin1String(C::DefaultAccentColor));
-    return clampLightness(accent, C::AccentLightnessLow, C::AccentLightnessRaised,
-                          C::AccentLightnessHigh, C::AccentLightnessLowered);
+    return clampLightness(accent, C::AccentLightnessLow, C::AccentLightnessRaised, C::AccentLightnessHigh,
+                          C::AccentLightnessLowered);
 }
 
 QString applyBrandingTokens(const QString &sheet, const QColor &brand, const QColor &accent)
@@ -659,6 +650,5 @@ QString buildClinicStyleSheet()
 {
     const QString light = convertToLightPalette(clinicStyleSheetBlocks());
     const Branding branding = loadBranding();
-    return applyBrandingTokens(light, clinicBrandColor(branding.primaryColor),
-                               clinicAccentColor(branding.accentColor));
+    return applyBrandingTokens(light, clinicBrandColor(branding.primaryColor), clinicAccentColor(branding.accentColor));
 }

@@ -51,8 +51,8 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
 
     layout->addWidget(roleLabel(tr("CLIENT CONSENT & WELLNESS SCOPE"), "eyebrow", this));
     layout->addWidget(roleLabel(tr("Session consent checklist"), "title", this));
-    QLabel *subtitle = roleLabel(
-        tr("Review every item with the client before beginning the wellness consultation."), "subtitle", this);
+    QLabel *subtitle = roleLabel(tr("Review every item with the client before beginning the wellness consultation."),
+                                 "subtitle", this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
     auto *hint = new QLabel(tr("All items must be confirmed to continue."), this);

@@ -44,7 +44,7 @@ void HeaderClockStrip::updateClock()
 
 QString HeaderClockStrip::clockText(const QDateTime &now, int stripWidth)
 {
-    return QLocale::c().toString(now, QString::fromUtf8(stripWidth >= C::HeaderClockWideWidth
-                                                            ? C::HeaderClockWideFormat
-                                                            : C::HeaderClockShortFormat));
+    return QLocale::c().toString(now,
+                                 QString::fromUtf8(stripWidth >= C::HeaderClockWideWidth ? C::HeaderClockWideFormat
+                                                                                         : C::HeaderClockShortFormat));
 }

@@ -34,8 +34,7 @@ inline constexpr char PropertyCard[] = "card";
 
 // Tab titles, in order (never translated).
 inline constexpr const char *TabTitles[] = {
-    "Client", "Recorded measures", "Lifestyle", "Screening", "Personalize", "Concerns",
-    "Reported background",
+    "Client", "Recorded measures", "Lifestyle", "Screening", "Personalize", "Concerns", "Reported background",
 };
 inline constexpr int ClientTabIndex = 0;
 
@@ -68,22 +67,20 @@ inline constexpr const char *StressItems[] = {"", "Low", "Moderate", "High"};
 inline constexpr const char *ActivityItems[] = {"", "Sedentary", "Light", "Active", "Very Active"};
 inline constexpr const char *SmokingItems[] = {"", "No", "Occasionally", "Yes"};
 inline constexpr const char *AlcoholItems[] = {"", "No", "Rarely", "Occasionally", "Frequently"};
-inline constexpr const char *HydrationItems[] = {"",          "Under 4 glasses",     "4–6 glasses",
-                                                 "7–8 glasses", "More than 8 glasses", "Varies"};
-inline constexpr const char *MealsItems[] = {"",          "Irregular",            "1–2 meals",
-                                             "3 regular meals", "Frequent small meals", "Varies"};
+inline constexpr const char *HydrationItems[] = {
+    "", "Under 4 glasses", "4–6 glasses", "7–8 glasses", "More than 8 glasses", "Varies"};
+inline constexpr const char *MealsItems[] = {
+    "", "Irregular", "1–2 meals", "3 regular meals", "Frequent small meals", "Varies"};
 inline constexpr const char *CaffeineItems[] = {"", "No", "Rarely", "1–2 daily", "3+ daily"};
-inline constexpr const char *WorkItems[] = {"",         "Daytime",  "Shift work", "Night work",
-                                            "Variable", "Not working"};
+inline constexpr const char *WorkItems[] = {"", "Daytime", "Shift work", "Night work", "Variable", "Not working"};
 inline constexpr const char *ConcernDurationItems[] = {"",           "Under 1 week",  "1–4 weeks",
                                                        "1–3 months", "Over 3 months", "Varies"};
-inline constexpr const char *ReadinessItems[] = {"", "Ready to begin", "Considering changes",
-                                                 "Just exploring", "Not ready yet"};
-inline constexpr const char *FocusItems[] = {"",          "Food",          "Movement",
-                                             "Sleep",     "Stress",        "Hydration",
-                                             "Daily routine", "Let us decide together"};
-inline constexpr const char *FollowupItems[] = {"", "Review in 1 week", "Review in 2 weeks",
-                                                "Review in 1 month", "Client will choose later"};
+inline constexpr const char *ReadinessItems[] = {"", "Ready to begin", "Considering changes", "Just exploring",
+                                                 "Not ready yet"};
+inline constexpr const char *FocusItems[] = {"",       "Food",      "Movement",      "Sleep",
+                                             "Stress", "Hydration", "Daily routine", "Let us decide together"};
+inline constexpr const char *FollowupItems[] = {"", "Review in 1 week", "Review in 2 weeks", "Review in 1 month",
+                                                "Client will choose later"};
 inline constexpr const char *PregnancyItems[] = {"",         "Not applicable", "Not pregnant",
                                                  "Pregnant", "Breastfeeding",  "Prefer not to say"};
 
@@ -101,12 +98,9 @@ struct ConditionGroup
 };
 inline constexpr ConditionGroup ConditionGroups[] = {
     {"Cardiovascular & Circulatory",
-     {"High Blood Pressure (Hypertension)", "Heart Disease / Palpitations",
-      "High Cholesterol / Triglycerides"},
+     {"High Blood Pressure (Hypertension)", "Heart Disease / Palpitations", "High Cholesterol / Triglycerides"},
      3},
-    {"Metabolic & Blood Sugar",
-     {"Diabetes or Pre-Diabetes", "Insulin Resistance", "Obesity or Metabolic Syndrome"},
-     3},
+    {"Metabolic & Blood Sugar", {"Diabetes or Pre-Diabetes", "Insulin Resistance", "Obesity or Metabolic Syndrome"}, 3},
     {"Hormonal & Reproductive",
      {"Polycystic Ovary Syndrome (PCOS)", "Thyroid Imbalance (Hypo/Hyper)", "Irregular Menstrual Cycle"},
      3},
@@ -114,8 +108,7 @@ inline constexpr ConditionGroup ConditionGroups[] = {
      {"Anxiety or Panic Attacks", "Depression / Low Mood", "Chronic Brain Fog / Poor Focus"},
      3},
     {"Immune & Inflammatory",
-     {"Autoimmune Conditions (e.g. Lupus, RA)", "Chronic Fatigue / Low Immunity",
-      "Frequent Allergies or Asthma"},
+     {"Autoimmune Conditions (e.g. Lupus, RA)", "Chronic Fatigue / Low Immunity", "Frequent Allergies or Asthma"},
      3},
     {"Blood & Circulation", {"Anemia or Low Iron", "Cold Hands/Feet or Poor Circulation", nullptr}, 2},
     {"Digestive & Detoxification",

@@ -8,8 +8,7 @@ MenuKeyFilter::MenuKeyFilter(QMenu *menu, QHash<int, QAction *> keys)
     : QObject(menu)
     , m_menu(menu)
     , m_keys(std::move(keys))
-{
-}
+{ }
 
 bool MenuKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {

@@ -33,7 +33,8 @@ NarrationControls::NarrationControls(GuidanceController *guidance, ScanSoundBank
     connect(scanner->playGuideAction(), &QAction::triggered, this, [this] { narrateCurrentResult(); });
     connect(scanner->stopNarrationAction(), &QAction::triggered, guidance, &GuidanceController::stop);
     connect(guidance, &GuidanceController::guideReady, this, [this] { updateVoiceState(false); });
-    connect(guidance, &GuidanceController::speakingChanged, this, [this](bool speaking) { onSpeakingChanged(speaking); });
+    connect(guidance, &GuidanceController::speakingChanged, this,
+            [this](bool speaking) { onSpeakingChanged(speaking); });
     connect(scanner->enableVoiceAction(), &QAction::toggled, this, [this](bool on) { onVoiceToggled(on); });
     connect(scanner->automaticGuidanceAction(), &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });

@@ -13,8 +13,7 @@ namespace C = MainWindowConstants;
 ScanSoundBank::ScanSoundBank(QObject *parent)
     : QObject(parent)
     , m_enabled(QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool())
-{
-}
+{ }
 
 void ScanSoundBank::setEnabled(bool on)
 {
@@ -41,8 +40,8 @@ void ScanSoundBank::play(ScanSession::Sound sound)
                                                 {"scan-packet-v3.wav", 0.17, 1},
                                                 {"scan-complete-v3.wav", 0.86, 1}};
         const EffectSetting &setting = Effects[int(sound)];
-        const QString path = WorkspaceWidgets::applicationFolder() + QLatin1String(C::ScannerSoundFolder)
-                             + QLatin1String(setting.file);
+        const QString path =
+            WorkspaceWidgets::applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(setting.file);
         effect = new QSoundEffect(this);
         if (QFileInfo::exists(path))
             effect->setSource(QUrl::fromLocalFile(path));

@@ -1,9 +1,9 @@
 #include "workspace/ScannerWorkspace.h"
 
+#include "charts/FlowLayout.h"
 #include "charts/VornFrequencyBars.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ClientSummaryCard.h"
-#include "charts/FlowLayout.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSession.h"
@@ -40,17 +40,16 @@ struct WidthRule
 };
 
 constexpr WidthRule ScannerRules[] = {
-    {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469},
-    {"vornWorkspaceEyebrow", 429},     {"vornTimerCaption", 429},
-    {"vornGenderProfileCard", 619},    {"vornSoundButton", 539},
+    {"vornWorkspaceHelp", 609},          {"vornClientContextLabel", 469},   {"vornWorkspaceEyebrow", 429},
+    {"vornTimerCaption", 429},           {"vornGenderProfileCard", 619},    {"vornSoundButton", 539},
     {"vornNarrationLanguageCombo", 719}, {"vornNarrationStatusLabel", 649},
 };
 constexpr int LandmarkLimit = 469;
 
 // Children of the scanner panel that its compact style rules restyle.
 constexpr const char *CompactStyledChildren[] = {
-    "vornTitleLabel",      "vornWorkspaceTitle",   "vornCountdownLabel", "vornControlDeck",
-    "vornNarrationCard",   "vornStartScanButton",  "vornShowResultButton", "vornSoundButton",
+    "vornTitleLabel",    "vornWorkspaceTitle",  "vornCountdownLabel",   "vornControlDeck",
+    "vornNarrationCard", "vornStartScanButton", "vornShowResultButton", "vornSoundButton",
 };
 
 } // namespace
@@ -70,12 +69,10 @@ ScannerWorkspace::ScannerWorkspace(QWidget *parent)
     header->setSpacing(16);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    auto *eyebrow = makeLabel(QStringLiteral("LIVE DEVICE SESSION"), QStringLiteral("vornWorkspaceEyebrow"),
-                              this);
+    auto *eyebrow = makeLabel(QStringLiteral("LIVE DEVICE SESSION"), QStringLiteral("vornWorkspaceEyebrow"), this);
     eyebrow->setProperty(C::PropRole, QStringLiteral("eyebrow"));
     titles->addWidget(eyebrow);
-    auto *title = makeLabel(QStringLiteral("60-second VORN wellness scan"), QStringLiteral("vornWorkspaceTitle"),
-                            this);
+    auto *title = makeLabel(QStringLiteral("60-second VORN wellness scan"), QStringLiteral("vornWorkspaceTitle"), this);
     title->setProperty(C::PropRole, QStringLiteral("title"));
     title->setWordWrap(true);
     titles->addWidget(title);
@@ -112,7 +109,8 @@ QFrame *ScannerWorkspace::buildNarrationCard()
     auto *box = new QVBoxLayout(card);
     box->setContentsMargins(8, 5, 8, 7);
     box->setSpacing(3);
-    m_narrationStatusLabel = makeLabel(QStringLiteral("AI VOICE · READY"), QStringLiteral("vornNarrationStatusLabel"), card);
+    m_narrationStatusLabel =
+        makeLabel(QStringLiteral("AI VOICE · READY"), QStringLiteral("vornNarrationStatusLabel"), card);
     box->addWidget(m_narrationStatusLabel);
 
     auto *row = new QHBoxLayout;
@@ -128,10 +126,13 @@ QFrame *ScannerWorkspace::buildNarrationCard()
     m_narrationButton->setAccessibleName(QStringLiteral("VORNEXA voice narration guide"));
 
     auto *menu = new QMenu(m_narrationButton);
-    m_playGuideAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play Current Guide"));
-    m_stopNarrationAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop Narration"));
+    m_playGuideAction =
+        menu->addAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play Current Guide"));
+    m_stopNarrationAction =
+        menu->addAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop Narration"));
     menu->addSeparator();
-    m_enableVoiceAction = menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Enable Voice Guide"));
+    m_enableVoiceAction =
+        menu->addAction(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Enable Voice Guide"));
     m_enableVoiceAction->setCheckable(true);
     m_enableVoiceAction->setChecked(false); // no narration guide in this window yet
     m_automaticGuidanceAction = menu->addAction(QStringLiteral("Automatic Context Guidance"));
@@ -195,7 +196,8 @@ QFrame *ScannerWorkspace::buildControlDeck()
     auto *progressHeader = new QHBoxLayout;
     progressHeader->setContentsMargins(0, 0, 0, 0);
     progressHeader->setSpacing(8);
-    progressHeader->addWidget(makeLabel(QStringLiteral("SESSION PROGRESS"), QStringLiteral("vornProgressCaption"), progressCard));
+    progressHeader->addWidget(
+        makeLabel(QStringLiteral("SESSION PROGRESS"), QStringLiteral("vornProgressCaption"), progressCard));
     progressHeader->addStretch(1);
     m_progressValueLabel = makeLabel(QStringLiteral("0%"), QStringLiteral("vornProgressValueLabel"), progressCard);
     m_progressValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -250,7 +252,8 @@ QFrame *ScannerWorkspace::buildControlDeck()
     actionCard->setObjectName(QStringLiteral("vornActionCard"));
     auto *actions = new FlowLayout(actionCard, 0, 8, 8);
 
-    m_startScanButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Start 60-sec Scan"), actionCard);
+    m_startScanButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Start 60-sec Scan"), actionCard);
     m_startScanButton->setObjectName(QStringLiteral("vornStartScanButton"));
     m_startScanButton->setProperty(C::PropVariant, QStringLiteral("success"));
     m_startScanButton->setMinimumSize(168, 42);
@@ -259,7 +262,8 @@ QFrame *ScannerWorkspace::buildControlDeck()
     m_startScanButton->setAccessibleName(QStringLiteral("Start 60-second VORN scan"));
     actions->addWidget(m_startScanButton);
 
-    m_showResultButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open Results"), actionCard);
+    m_showResultButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open Results"), actionCard);
     m_showResultButton->setObjectName(QStringLiteral("vornShowResultButton"));
     m_showResultButton->setProperty(C::PropVariant, QStringLiteral("primary"));
     m_showResultButton->setMinimumSize(154, 42);
@@ -302,7 +306,8 @@ QFrame *ScannerWorkspace::buildGenderProfileCard()
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 2, 0, 2);
     column->setSpacing(1);
-    m_genderCaption = makeLabel(QStringLiteral("CLIENT PROFILE"), QStringLiteral("vornGenderCardCaption"), m_genderCard);
+    m_genderCaption =
+        makeLabel(QStringLiteral("CLIENT PROFILE"), QStringLiteral("vornGenderCardCaption"), m_genderCard);
     // A small caption over a bold value, so "ANATOMY PROFILE" fits the card.
     m_genderCaption->setProperty(C::PropRole, QStringLiteral("eyebrow"));
     m_genderValue = makeLabel(QStringLiteral("NOT SET"), QStringLiteral("vornGenderCardValue"), m_genderCard);
@@ -375,21 +380,21 @@ void ScannerWorkspace::showClientProfile(const QString &name, const QString &sex
             m_genderAvatar->clear();
             m_genderAvatar->setVisible(gendered);
             if (gendered) {
-                const QString path = applicationFolder() + QLatin1String(C::GenderAvatarFolder)
-                                     + QLatin1String(kind == QLatin1String("female") ? C::FemaleAvatarFile
-                                                                                      : C::MaleAvatarFile);
+                const QString path =
+                    applicationFolder() + QLatin1String(C::GenderAvatarFolder)
+                    + QLatin1String(kind == QLatin1String("female") ? C::FemaleAvatarFile : C::MaleAvatarFile);
                 QPixmap picture(path);
                 if (!picture.isNull()) {
                     picture = picture.copy(0, 0, picture.width(), std::min(picture.height(), picture.width()));
-                    m_genderAvatar->setPixmap(picture.scaled(m_genderAvatar->size() - QSize(4, 4),
-                                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                    m_genderAvatar->setPixmap(picture.scaled(m_genderAvatar->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation));
                 }
             }
             repolish(m_genderCard);
         }
-        m_genderCard->setToolTip(gendered
-                                     ? QStringLiteral("The central scan sequence is using %1 anatomical visuals.").arg(kind)
-                                     : QStringLiteral("Select a client to load gender-aware anatomical visuals."));
+        m_genderCard->setToolTip(
+            gendered ? QStringLiteral("The central scan sequence is using %1 anatomical visuals.").arg(kind)
+                     : QStringLiteral("Select a client to load gender-aware anatomical visuals."));
     }
 
     if (m_clientContextLabel) {
@@ -451,22 +456,20 @@ void ScannerWorkspace::showScanSoundEnabled(bool on)
         return;
     const QSignalBlocker blocker(m_soundButton);
     m_soundButton->setChecked(on);
-    m_soundButton->setText(on ? QStringLiteral("Scanner Sound On")
-                                              : QStringLiteral("Scanner Sound Muted"));
-    m_soundButton->setIcon(style()->standardIcon(on ? QStyle::SP_MediaVolume
-                                                                    : QStyle::SP_MediaVolumeMuted));
+    m_soundButton->setText(on ? QStringLiteral("Scanner Sound On") : QStringLiteral("Scanner Sound Muted"));
+    m_soundButton->setIcon(style()->standardIcon(on ? QStyle::SP_MediaVolume : QStyle::SP_MediaVolumeMuted));
 }
 
-void ScannerWorkspace::showNarrationState(bool hasGuide, bool valid, bool enabled, bool speaking, const QString &language,
-                                          bool automaticGuidance)
+void ScannerWorkspace::showNarrationState(bool hasGuide, bool valid, bool enabled, bool speaking,
+                                          const QString &language, bool automaticGuidance)
 {
     if (!m_narrationButton)
         return;
 
     m_narrationButton->setEnabled(true);
     m_narrationButton->setIcon(panelIcon(style(), speaking  ? QStyle::SP_MediaStop
-                                         : enabled ? QStyle::SP_MediaVolume
-                                                   : QStyle::SP_MediaVolumeMuted));
+                                                  : enabled ? QStyle::SP_MediaVolume
+                                                            : QStyle::SP_MediaVolumeMuted));
 
     QString text;
     QString state;
@@ -497,13 +500,12 @@ void ScannerWorkspace::showNarrationState(bool hasGuide, bool valid, bool enable
         action->setEnabled(usable);
     };
     setAction(m_enableVoiceAction, true, enabled, valid);
-    setAction(m_automaticGuidanceAction, true,
-              automaticGuidance, valid && enabled);
+    setAction(m_automaticGuidanceAction, true, automaticGuidance, valid && enabled);
     setAction(m_playGuideAction, false, false, valid && enabled && !speaking);
     setAction(m_stopNarrationAction, false, false, speaking);
 
     if (valid) {
-        const QString name = !hasGuide                             ? QStringLiteral("—")
+        const QString name = !hasGuide                         ? QStringLiteral("—")
                              : language == QLatin1String("tl") ? QStringLiteral("Filipino")
                              : language == QLatin1String("cb") ? QStringLiteral("Cebuano")
                                                                : QStringLiteral("English");
@@ -538,9 +540,9 @@ void ScannerWorkspace::fitCountdownText()
     }
     // The room is what the running countdown takes in the sheet's own font,
     // so a word shown at the end leaves the card as wide as it was.
-    const int room = std::min(C::TimerTextWidth,
-                              std::max(m_countdownLabel->minimumWidth(),
-                                       QFontMetrics(m_countdownLabel->font()).horizontalAdvance(QStringLiteral("01:00"))));
+    const int room = std::min(
+        C::TimerTextWidth, std::max(m_countdownLabel->minimumWidth(),
+                                    QFontMetrics(m_countdownLabel->font()).horizontalAdvance(QStringLiteral("01:00"))));
     QFont font = m_countdownLabel->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)
@@ -554,6 +556,7 @@ void ScannerWorkspace::fitCountdownText()
     }
     // Three ids, so the rule outranks the application sheet's countdown rules.
     m_countdownLabel->setStyleSheet(
-        QStringLiteral("#vornMainWorkspace #vornTimerCard #vornCountdownLabel { font-size: %1pt; letter-spacing: 0px; }")
+        QStringLiteral(
+            "#vornMainWorkspace #vornTimerCard #vornCountdownLabel { font-size: %1pt; letter-spacing: 0px; }")
             .arg(size));
 }

@@ -1,7 +1,7 @@
 #include "workspace/SessionActionsCard.h"
 
-#include "storage/WorkstationSettings.h"
 #include "charts/FlowLayout.h"
+#include "storage/WorkstationSettings.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 

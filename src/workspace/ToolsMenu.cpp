@@ -18,8 +18,7 @@ namespace C = MainWindowConstants;
 ToolsMenu::ToolsMenu(QWidget *owner)
     : QObject(owner)
     , m_owner(owner)
-{
-}
+{ }
 
 void ToolsMenu::popup(const QPoint &globalPosition)
 {

@@ -31,7 +31,8 @@ QLabel *roleLabel(const QString &content, const char *role, QWidget *parent)
 
 VornReportDialog::VornReportDialog(const QString &fileName, const QString &reviewText, const QString &pdfPath,
                                    QWidget *parent)
-    : QDialog(parent), m_pdfPath(pdfPath)
+    : QDialog(parent)
+    , m_pdfPath(pdfPath)
 {
     setObjectName(QString::fromLatin1(C::kDialogObjectName));
     setWindowTitle(text(C::kDialogTitle));

@@ -37,7 +37,9 @@ QString key(const char *name)
 
 } // namespace
 
-VornReportImport::VornReportImport(VornReportImportHost &host) : m_host(host) {}
+VornReportImport::VornReportImport(VornReportImportHost &host)
+    : m_host(host)
+{ }
 
 void VornReportImport::run()
 {

@@ -72,9 +72,8 @@ QRect WelcomePicture::photoSourceRect(const QSize &photoSize, const QSize &targe
 QStringList WelcomePicture::candidatePhotographs(const QString &folder, const QString &genderWord)
 {
     const QDir dir(folder);
-    const QString sex = genderWord.compare(QLatin1String("male"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("male")
-                            : QStringLiteral("female");
+    const QString sex = genderWord.compare(QLatin1String("male"), Qt::CaseInsensitive) == 0 ? QStringLiteral("male")
+                                                                                            : QStringLiteral("female");
     QStringList names = dir.entryList({sex + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
     if (names.isEmpty())
         names = dir.entryList({QStringLiteral("female-*.png"), QStringLiteral("male-*.png")}, QDir::Files, QDir::Name);

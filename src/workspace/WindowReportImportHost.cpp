@@ -4,11 +4,13 @@
 #include "workspace/CameraViewer.h"
 #include "workspace/session/ScanSession.h"
 
-WindowReportImportHost::WindowReportImportHost(CameraViewer &window, WorkstationContext &context,
-                                               QString &reviewText, QLabel *cameraLabel)
-    : m_window(window), m_context(context), m_reviewText(reviewText), m_cameraLabel(cameraLabel)
-{
-}
+WindowReportImportHost::WindowReportImportHost(CameraViewer &window, WorkstationContext &context, QString &reviewText,
+                                               QLabel *cameraLabel)
+    : m_window(window)
+    , m_context(context)
+    , m_reviewText(reviewText)
+    , m_cameraLabel(cameraLabel)
+{ }
 
 QWidget *WindowReportImportHost::importParentWidget()
 {

@@ -15,8 +15,7 @@ class WindowReportImportHost : public VornReportImportHost
 public:
     // reviewText and cameraLabel belong to the window and outlive the host;
     // cameraLabel may be null.
-    WindowReportImportHost(CameraViewer &window, WorkstationContext &context, QString &reviewText,
-                           QLabel *cameraLabel);
+    WindowReportImportHost(CameraViewer &window, WorkstationContext &context, QString &reviewText, QLabel *cameraLabel);
 
     QWidget *importParentWidget() override;
     ActiveClient importActiveClient() const override;

@@ -28,8 +28,7 @@ WorkflowStatusView::WorkflowStatusView(ScanSessionController *controller, const 
     : m_controller(controller)
     , m_client(client)
     , m_views(views)
-{
-}
+{ }
 
 void WorkflowStatusView::updateConsoleStatus(bool connected, bool mappingConfigured, const QString &phase)
 {

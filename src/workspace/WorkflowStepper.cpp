@@ -72,8 +72,7 @@ void drawGlyph(QPainter &painter, int step, const QPointF &centre, const QColor 
         painter.drawLine(QPointF(-2.7, 0.5), QPointF(2.7, 0.5));
         painter.drawLine(QPointF(-2.7, 3.4), QPointF(1, 3.4));
         break;
-    default:
-        break;
+    default: break;
     }
     painter.restore();
 }
@@ -144,8 +143,7 @@ QString WorkflowStepper::stepToolTip(int step)
 QColor WorkflowStepper::brandColorFor(const QString &primaryColor)
 {
     QColor brand(primaryColor);
-    if (!brand.isValid()
-        || brand.name().compare(QLatin1String(C::LegacyBrandColor), Qt::CaseInsensitive) == 0)
+    if (!brand.isValid() || brand.name().compare(QLatin1String(C::LegacyBrandColor), Qt::CaseInsensitive) == 0)
         brand = hex(C::DefaultBrandColor);
     // Only dark colours are lifted; light ones stay as they are.
     return clampLightness(brand, C::StepperBrandLightnessLow, C::StepperBrandLightnessRaised, 255, 255);
@@ -227,8 +225,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     if (m_hoverStep >= 0) {
         painter.setPen(QPen(withAlpha(brand, 42), 1));
         painter.setBrush(withAlpha(brand, 14));
-        painter.drawRoundedRect(
-            QRectF(inset + m_hoverStep * pitch - 0.46 * pitch, 21, 0.92 * pitch, h - 27), 8, 8);
+        painter.drawRoundedRect(QRectF(inset + m_hoverStep * pitch - 0.46 * pitch, 21, 0.92 * pitch, h - 27), 8, 8);
     }
 
     // Track and progress.
@@ -271,8 +268,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         painter.setBrush(current || done ? brand : QColor(Qt::white));
         painter.drawEllipse(centre, radius, radius);
 
-        drawGlyph(painter, i, centre,
-                  current || done ? QColor(Qt::white) : hex(C::StepperGlyphUpcoming));
+        drawGlyph(painter, i, centre, current || done ? QColor(Qt::white) : hex(C::StepperGlyphUpcoming));
 
         if (done) {
             const QPointF badge = centre + QPointF(8, -8);
@@ -281,8 +277,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
             painter.drawEllipse(badge, 4.5, 4.5);
             painter.setPen(glyphPen(brand, 1.25));
             painter.setBrush(Qt::NoBrush);
-            const QPointF tick[] = {badge + QPointF(-2, 0), badge + QPointF(-0.4, 1.7),
-                                    badge + QPointF(2.3, -1.8)};
+            const QPointF tick[] = {badge + QPointF(-2, 0), badge + QPointF(-0.4, 1.7), badge + QPointF(2.3, -1.8)};
             painter.drawPolyline(tick, 3);
         }
 
@@ -291,18 +286,18 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         title.setWeight(current ? 63 : 50);
         painter.setFont(title);
         painter.setPen(current ? hex(C::StepperTitleCurrent) : hex(C::StepperTitleOther));
-        painter.drawText(QRectF(centre.x() - 0.47 * pitch, 54, 0.94 * pitch, 14),
-                         Qt::AlignTop | Qt::AlignHCenter, stepTitle(i));
+        painter.drawText(QRectF(centre.x() - 0.47 * pitch, 54, 0.94 * pitch, 14), Qt::AlignTop | Qt::AlignHCenter,
+                         stepTitle(i));
 
         QFont caption = font();
         caption.setPointSizeF(largeFonts ? 6.65 : 6.15);
         caption.setWeight(50);
         painter.setFont(caption);
         painter.setPen(current ? hex(C::StepperCaptionCurrent) : hex(C::StepperCaptionOther));
-        const QString text = QFontMetrics(caption).elidedText(stepCaption(i, wide), Qt::ElideRight,
-                                                              int(std::lround(0.92 * pitch)));
-        painter.drawText(QRectF(centre.x() - 0.48 * pitch, 69, 0.96 * pitch, 13),
-                         Qt::AlignTop | Qt::AlignHCenter, text);
+        const QString text =
+            QFontMetrics(caption).elidedText(stepCaption(i, wide), Qt::ElideRight, int(std::lround(0.92 * pitch)));
+        painter.drawText(QRectF(centre.x() - 0.48 * pitch, 69, 0.96 * pitch, 13), Qt::AlignTop | Qt::AlignHCenter,
+                         text);
     }
 }
 
@@ -347,8 +342,7 @@ void WorkflowStepper::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -60,9 +60,8 @@ inline constexpr char TokenAccentFocus[] = "#46B7C1";
 
 // The sheet blocks, in the order they are joined (Qt resource paths).
 inline constexpr const char *StyleSheetBlocks[] = {
-    ":/workspace/theme/base.qss",     ":/workspace/theme/forms.qss",
-    ":/workspace/theme/cards.qss",    ":/workspace/theme/buttons.qss",
-    ":/workspace/theme/families.qss", ":/workspace/theme/workspace.qss",
+    ":/workspace/theme/base.qss",    ":/workspace/theme/forms.qss",    ":/workspace/theme/cards.qss",
+    ":/workspace/theme/buttons.qss", ":/workspace/theme/families.qss", ":/workspace/theme/workspace.qss",
 };
 
 // Dynamic properties read by the polisher.
@@ -95,7 +94,7 @@ inline constexpr char StepperObjectName[] = "workflowStepper";
 inline constexpr int StepCount = 4;
 inline constexpr int StepperMinimumHeight = 90;
 inline constexpr int StepperMaximumHeight = 94;
-inline constexpr int StepperWideWidth = 470;   // wide captions and inset at or above
+inline constexpr int StepperWideWidth = 470;      // wide captions and inset at or above
 inline constexpr int StepperLargeFontWidth = 499; // larger fonts above
 inline constexpr int StepperInsetNarrow = 34;
 inline constexpr int StepperInsetWide = 40;

@@ -8,8 +8,7 @@
 WorkspaceContext::WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue)
     : m_session(session)
     , m_playCue(std::move(playCue))
-{
-}
+{ }
 
 void WorkspaceContext::setMessagePresenter(MessagePresenter *presenter)
 {

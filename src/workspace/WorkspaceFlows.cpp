@@ -46,9 +46,7 @@ void WorkspaceFlows::onWorkflowStepActivated(CameraViewer &viewer, int step)
         else if (viewer.m_editClientButton->isEnabled())
             viewer.m_editClientButton->click();
         break;
-    case 1:
-        viewer.m_prepareDeviceButton->click();
-        break;
+    case 1: viewer.m_prepareDeviceButton->click(); break;
     case 2:
         viewer.refreshClientContext();
         if (viewer.m_startScanButton->isEnabled())
@@ -62,8 +60,7 @@ void WorkspaceFlows::onWorkflowStepActivated(CameraViewer &viewer, int step)
         else
             viewer.m_showResultButton->setFocus();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

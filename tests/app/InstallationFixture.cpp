@@ -98,18 +98,16 @@ bool InstallationFixture::copyProgram()
     const QString target = program();
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
-    return QFile::copy(source, target)
-           && QFile::setPermissions(target, QFile::permissions(source));
+    return QFile::copy(source, target) && QFile::setPermissions(target, QFile::permissions(source));
 }
 
 bool InstallationFixture::writeAssets()
 {
     bool ok = writeImage(QStringLiteral("assets/images/logo.png"), 128, 128);
-    ok &= writeFile(QStringLiteral("assets/json/config.json"),
-                    QJsonDocument(QJsonObject{{"device_mode", "vorn"},
-                                              {"connection_mode", "usb_live"},
-                                              {"font_size", 10}})
-                        .toJson());
+    ok &= writeFile(
+        QStringLiteral("assets/json/config.json"),
+        QJsonDocument(QJsonObject{{"device_mode", "vorn"}, {"connection_mode", "usb_live"}, {"font_size", 10}})
+            .toJson());
     ok &= writeImage(QStringLiteral("assets/images/scan-anatomy/wellness-welcome-v1.png"), 320, 200);
     ok &= writeFile(QStringLiteral("assets/audio/scanner/scan-active-v3.wav"), makeWav(2048, 1));
     ok &= writeImage(QStringLiteral("assets/images/scan-anatomy/consultation/male-anatomy-v1.png"), 600, 900);
@@ -125,17 +123,19 @@ bool InstallationFixture::writeAssets()
             const QByteArray bytes = makeWav(1500 + seed, seed);
             ++seed;
             ok &= writeFile(QStringLiteral("assets/audio/guidance/") + clip, bytes);
-            files.insert(language, QJsonObject{
-                {"path", clip},
-                {"sha256", QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}});
+            files.insert(
+                language,
+                QJsonObject{{"path", clip},
+                            {"sha256", QString::fromLatin1(
+                                           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}});
             texts.insert(language, cue);
         }
         cues.insert(cue, QJsonObject{{"text", texts}, {"files", files}});
     }
-    ok &= writeFile(QStringLiteral("assets/audio/guidance/manifest.json"),
-                    QJsonDocument(QJsonObject{{"schema", "halcyrentix.offline-narration-pack.v1"},
-                                              {"version", "test-1"},
-                                              {"cues", cues}})
-                        .toJson());
+    ok &= writeFile(
+        QStringLiteral("assets/audio/guidance/manifest.json"),
+        QJsonDocument(
+            QJsonObject{{"schema", "halcyrentix.offline-narration-pack.v1"}, {"version", "test-1"}, {"cues", cues}})
+            .toJson());
     return ok;
 }

@@ -45,8 +45,7 @@ QString WorkstationProcess::waitForWindow(const QString &titlePattern) const
     clock.start();
     while (clock.elapsed() < 60000) {
         const auto result = vornexa::test::runProcess(
-            "xdotool", {"search", "--all", "--onlyvisible", "--pid", startedPid, "--name", titlePattern},
-            {}, 5000);
+            "xdotool", {"search", "--all", "--onlyvisible", "--pid", startedPid, "--name", titlePattern}, {}, 5000);
         const QString window = QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);
         if (!window.isEmpty())
             return window;

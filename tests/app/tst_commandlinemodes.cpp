@@ -61,7 +61,9 @@ ModeRun runMode(const QString &program, const QStringList &arguments, const QStr
     QTemporaryDir home;
     const QString dataRoot = home.filePath("data-root");
     const QStringList environment = {
-        "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+        "QT_QPA_PLATFORM",
+        "DISPLAY",
+        "WAYLAND_DISPLAY",
         "HOME=" + home.path(),
         "XDG_CONFIG_HOME=" + home.filePath(".config"),
         "XDG_DATA_HOME=" + home.filePath(".local/share"),
@@ -75,11 +77,10 @@ ModeRun runMode(const QString &program, const QStringList &arguments, const QStr
         QString command = shellPrefix + " exec \"$0\"";
         for (int i = 0; i < arguments.size(); ++i)
             command += QStringLiteral(" \"$%1\"").arg(i + 1);
-        run.process = vornexa::test::runProcess("/bin/sh", QStringList{"-c", command, program} + arguments,
-                                                environment, timeoutMs, workingDirectory);
+        run.process = vornexa::test::runProcess("/bin/sh", QStringList{"-c", command, program} + arguments, environment,
+                                                timeoutMs, workingDirectory);
     }
-    run.touchedWorkstationFiles = QFileInfo::exists(dataRoot)
-                                  || QFileInfo::exists(home.filePath(".config/Halcyrentix"))
+    run.touchedWorkstationFiles = QFileInfo::exists(dataRoot) || QFileInfo::exists(home.filePath(".config/Halcyrentix"))
                                   || QFileInfo::exists(home.filePath(".local/share/Halcyrentix"));
     return run;
 }
@@ -154,8 +155,9 @@ void TestCommandLineModes::completeInstallationPasses()
     QCOMPARE(report.value("platform").toString(), QSysInfo::prettyProductName());
     QCOMPARE(report.value("architecture").toString(), QSysInfo::currentCpuArchitecture());
     QCOMPARE(report.value("qt_version").toString(), QString::fromLatin1(qVersion()));
-    QCOMPARE(report.value("scope").toString(),
-             QStringLiteral("Installation check only. Audio playback, printer and USB hardware require an operator test."));
+    QCOMPARE(
+        report.value("scope").toString(),
+        QStringLiteral("Installation check only. Audio playback, printer and USB hardware require an operator test."));
     QCOMPARE(report.value("passed").toBool(), true);
     QCOMPARE(report.keys().size(), 8);
 
@@ -186,15 +188,14 @@ void TestCommandLineModes::selfCheckBreakages_data()
     const QString male = "assets/images/scan-anatomy/consultation/male-anatomy-v1.png";
     const QString female = "assets/images/scan-anatomy/consultation/female-anatomy-v1.png";
 
-    QTest::newRow("empty scan sound")
-        << Breakage([=](const InstallationFixture &i) { return i.writeFile(sound, {}); })
-        << QStringList{sound} << fixedDetails.at(4);
+    QTest::newRow("empty scan sound") << Breakage([=](const InstallationFixture &i) { return i.writeFile(sound, {}); })
+                                      << QStringList{sound} << fixedDetails.at(4);
     QTest::newRow("welcome picture missing")
         << Breakage([=](const InstallationFixture &i) { return i.remove(welcome); }) << QStringList{welcome}
         << fixedDetails.at(3);
-    QTest::newRow("welcome picture is a folder")
-        << Breakage([=](const InstallationFixture &i) { return i.remove(welcome) && QDir().mkpath(i.filePath(welcome)); })
-        << QStringList{welcome} << QString();
+    QTest::newRow("welcome picture is a folder") << Breakage([=](const InstallationFixture &i) {
+        return i.remove(welcome) && QDir().mkpath(i.filePath(welcome));
+    }) << QStringList{welcome} << QString();
     QTest::newRow("male anatomy 500x1000")
         << Breakage([=](const InstallationFixture &i) { return i.writeImage(male, 500, 1000); })
         << QStringList{"offline_anatomy_male"} << fixedDetails.at(5);
@@ -202,23 +203,21 @@ void TestCommandLineModes::selfCheckBreakages_data()
         << Breakage([=](const InstallationFixture &i) { return i.writeImage(female, 512, 767); })
         << QStringList{"offline_anatomy_female"} << QString();
     QTest::newRow("female anatomy 512x768 passes")
-        << Breakage([=](const InstallationFixture &i) { return i.writeImage(female, 512, 768); })
-        << QStringList{} << QString();
-    QTest::newRow("male anatomy header without picture data")
-        << Breakage([=](const InstallationFixture &i) {
-               QFile file(i.filePath(male));
-               return file.open(QIODevice::ReadWrite) && file.resize(64);
-           })
-        << QStringList{"offline_anatomy_male"} << QString();
+        << Breakage([=](const InstallationFixture &i) { return i.writeImage(female, 512, 768); }) << QStringList{}
+        << QString();
+    QTest::newRow("male anatomy header without picture data") << Breakage([=](const InstallationFixture &i) {
+        QFile file(i.filePath(male));
+        return file.open(QIODevice::ReadWrite) && file.resize(64);
+    }) << QStringList{"offline_anatomy_male"} << QString();
     QTest::newRow("logo is not a picture")
         << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/images/logo.png", "not a picture"); })
         << QStringList{"image_decoder"} << fixedDetails.at(1);
     QTest::newRow("logo in another format still decodes")
         << Breakage([](const InstallationFixture &i) { return i.writeImage("assets/images/logo.png", 64, 64, "JPG"); })
         << QStringList{} << QString();
-    QTest::newRow("configuration not JSON")
-        << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "{\"device_mode\": "); })
-        << QStringList{"default_configuration"} << fixedDetails.at(2);
+    QTest::newRow("configuration not JSON") << Breakage(
+        [](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "{\"device_mode\": "); })
+                                            << QStringList{"default_configuration"} << fixedDetails.at(2);
     QTest::newRow("configuration is an array")
         << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "[]"); })
         << QStringList{"default_configuration"} << QString();
@@ -233,7 +232,7 @@ void TestCommandLineModes::selfCheckBreakages_data()
         << QStringLiteral("Cue scan_complete (tl): Audio checksum validation failed.");
     QTest::newRow("nothing installed but the program")
         << Breakage([](const InstallationFixture &i) { return QDir(i.filePath("assets")).removeRecursively(); })
-        << QStringList{"image_decoder", "default_configuration", checkNames.at(3), checkNames.at(4),
+        << QStringList{"image_decoder",        "default_configuration",  checkNames.at(3),    checkNames.at(4),
                        "offline_anatomy_male", "offline_anatomy_female", "offline_voice_pack"}
         << fixedDetails.at(1);
 }
@@ -269,16 +268,16 @@ void TestCommandLineModes::reportFile_data()
     QTest::addColumn<QString>("shellPrefix");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("output without a name") << QStringList{"--self-check", "--output"} << QString() << false
-                                           << QString() << 2;
+    QTest::newRow("output without a name")
+        << QStringList{"--self-check", "--output"} << QString() << false << QString() << 2;
     QTest::newRow("relative name lands in the application folder")
-        << QStringList{"--self-check", "--output", "reports/check.json"} << "reports/check.json" << false
-        << QString() << 0;
+        << QStringList{"--self-check", "--output", "reports/check.json"} << "reports/check.json" << false << QString()
+        << 0;
     QTest::newRow("output given before the mode word")
         << QStringList{"--output", "check.json", "--self-check"} << "check.json" << false << QString() << 0;
-    QTest::newRow("first output counts")
-        << QStringList{"--self-check", "--output", "first.json", "--output", "second.json"} << "first.json"
-        << false << QString() << 0;
+    QTest::newRow("first output counts") << QStringList{"--self-check", "--output", "first.json", "--output",
+                                                        "second.json"}
+                                         << "first.json" << false << QString() << 0;
     QTest::newRow("failed report is still written")
         << QStringList{"--self-check", "--output", "check.json"} << "check.json" << true << QString() << 1;
     QTest::newRow("folder under a regular file")

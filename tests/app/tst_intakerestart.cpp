@@ -183,7 +183,6 @@ private:
     bool busy = false;
 };
 
-
 } // namespace
 
 class TestIntakeRestart : public QObject

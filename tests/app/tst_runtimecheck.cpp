@@ -83,7 +83,8 @@ void TestRuntimeCheck::hidLibrary()
     QVERIFY(QDir().mkpath(dir.filePath("broken")));
     QFile broken(dir.filePath("broken/libhidapi-hidraw.so.0"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("\x7f" "ELF not really a library");
+    broken.write("\x7f"
+                 "ELF not really a library");
     broken.close();
 
     if (candidates == QStringList{"@CANDIDATES@"})
@@ -110,8 +111,7 @@ void TestRuntimeCheck::verdictsFoldIntoThePassedFlag()
     QCOMPARE(report.value("passed").toBool(), false);
     const QJsonArray checks = report.value("checks").toArray();
     QCOMPARE(checks.size(), 3);
-    QCOMPARE(checks.at(1).toObject(),
-             (QJsonObject{{"name", "second"}, {"passed", false}, {"detail", "two"}}));
+    QCOMPARE(checks.at(1).toObject(), (QJsonObject{{"name", "second"}, {"passed", false}, {"detail", "two"}}));
 }
 
 VORNEXA_TEST_MAIN_GUI(TestRuntimeCheck)

@@ -22,10 +22,7 @@ struct FileState
 {
     QByteArray bytes;
     QDateTime modified;
-    bool operator==(const FileState &other) const
-    {
-        return bytes == other.bytes && modified == other.modified;
-    }
+    bool operator==(const FileState &other) const { return bytes == other.bytes && modified == other.modified; }
 };
 
 QMap<QString, FileState> snapshot(const QStringList &folders)
@@ -53,8 +50,7 @@ QMap<QString, FileState> settledSnapshot(const QStringList &folders)
     for (int attempt = 0; attempt < 14; ++attempt) {
         QTest::qWait(1000);
         const QMap<QString, FileState> current = snapshot(folders);
-        if (current.keys() == previous.keys()
-            && std::equal(current.cbegin(), current.cend(), previous.cbegin()))
+        if (current.keys() == previous.keys() && std::equal(current.cbegin(), current.cend(), previous.cbegin()))
             return current;
         previous = current;
     }

@@ -34,11 +34,13 @@ void TestStartupFailures::failureBox_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("data root cannot be created")
-        << QStringList{"HALCYRENTIX_DATA_ROOT=@HOME@/plain-file/data"} << "plain-file" << "Storage Error";
+        << QStringList{"HALCYRENTIX_DATA_ROOT=@HOME@/plain-file/data"} << "plain-file"
+        << "Storage Error";
     QTest::newRow("configuration folder cannot be created")
-        << QStringList{"XDG_CONFIG_HOME=@HOME@/plain-file"} << "plain-file" << "Settings Error";
-    QTest::newRow("protected storage cannot be prepared")
-        << QStringList() << "data-root/backups" << "Protected Data Error";
+        << QStringList{"XDG_CONFIG_HOME=@HOME@/plain-file"} << "plain-file"
+        << "Settings Error";
+    QTest::newRow("protected storage cannot be prepared") << QStringList() << "data-root/backups"
+                                                          << "Protected Data Error";
 }
 
 void TestStartupFailures::failureBox()

@@ -34,8 +34,7 @@ void TestStartupFont::applicationFontIsTheBrandingSize_data()
     QTest::newRow("installed default") << QByteArray() << 10;
     QTest::newRow("file font_size only") << QByteArray(R"({"font_size": 13})") << 10;
     QTest::newRow("file font_size and a branding size")
-        << QByteArray(R"({"font_size": 13, "branding": {"font_size": 11, "clinic_name": "Elsewhere"}})")
-        << 10;
+        << QByteArray(R"({"font_size": 13, "branding": {"font_size": 11, "clinic_name": "Elsewhere"}})") << 10;
 }
 
 void TestStartupFont::applicationFontIsTheBrandingSize()

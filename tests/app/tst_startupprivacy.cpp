@@ -54,16 +54,18 @@ private Q_SLOTS:
         const QString dataRoot = home.filePath(QStringLiteral("clinic/store/data-root"));
 
         const mode_t previous = ::umask(0);
-        const auto result = vornexa::test::runProcess(
-            QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {},
-            {QStringLiteral("HOME=") + home.path(), QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral(".config")),
-             QStringLiteral("XDG_DATA_HOME=") + home.filePath(QStringLiteral(".local/share")),
-             QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral(".cache")),
-             QStringLiteral("HALCYRENTIX_DATA_ROOT=") + dataRoot, QStringLiteral("HALCYRENTIX_LEGACY_DATA_ROOT=") + legacy,
-             QStringLiteral("HALCYRENTIX_OPENAI_API_KEY"), QStringLiteral("QT_QPA_PLATFORM"),
-             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus"),
-             QStringLiteral("VORNEXA_STARTUP_PROBE=1")},
-            60000);
+        const auto result =
+            vornexa::test::runProcess(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {},
+                                      {QStringLiteral("HOME=") + home.path(),
+                                       QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral(".config")),
+                                       QStringLiteral("XDG_DATA_HOME=") + home.filePath(QStringLiteral(".local/share")),
+                                       QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral(".cache")),
+                                       QStringLiteral("HALCYRENTIX_DATA_ROOT=") + dataRoot,
+                                       QStringLiteral("HALCYRENTIX_LEGACY_DATA_ROOT=") + legacy,
+                                       QStringLiteral("HALCYRENTIX_OPENAI_API_KEY"), QStringLiteral("QT_QPA_PLATFORM"),
+                                       QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus"),
+                                       QStringLiteral("VORNEXA_STARTUP_PROBE=1")},
+                                      60000);
         ::umask(previous);
         QVERIFY2(result.finished && result.exitCode == 0, result.standardError.constData());
         QVERIFY(result.standardOutput.contains("VORNEXA_STARTUP_PROBE first_paint_ms="));
@@ -78,7 +80,8 @@ private Q_SLOTS:
         // Files.
         QCOMPARE(modeOf(dataRoot + QStringLiteral("/clients.json")), 0600);
         QCOMPARE(modeOf(dataRoot + QStringLiteral("/knowledge/philippines-wellness.sqlite")), 0600);
-        QCOMPARE(modeOf(home.filePath(QStringLiteral(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key"))), 0600);
+        QCOMPARE(modeOf(home.filePath(QStringLiteral(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key"))),
+                 0600);
         QCOMPARE(modeOf(config), 0600);
 
         // The keyring could not take the secrets: said once, by key name.

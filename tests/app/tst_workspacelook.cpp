@@ -17,10 +17,10 @@ namespace {
 // The badge colour of each console state.
 QColor consoleBadgeColour(const QString &state)
 {
-    static const QHash<QString, QColor> colours{
-        {"offline", QColor("#4A2028")},   {"standby", QColor("#49391B")}, {"attention", QColor("#49391B")},
-        {"preparing", QColor("#16453A")}, {"ready", QColor("#17482B")},   {"running", QColor("#7BE09A")},
-        {"complete", QColor("#A1E7B2")}};
+    static const QHash<QString, QColor> colours{{"offline", QColor("#4A2028")},   {"standby", QColor("#49391B")},
+                                                {"attention", QColor("#49391B")}, {"preparing", QColor("#16453A")},
+                                                {"ready", QColor("#17482B")},     {"running", QColor("#7BE09A")},
+                                                {"complete", QColor("#A1E7B2")}};
     return colours.value(state);
 }
 

@@ -24,7 +24,8 @@ const QString packDir = assetDir + QStringLiteral("/audio/guidance");
 const QString cueTablePath = QStringLiteral(VORNEXA_SOURCE_DIR "/assets/narration/cues.tsv");
 const QStringList languages = {QStringLiteral("en"), QStringLiteral("tl"), QStringLiteral("cb")};
 
-struct CueRow {
+struct CueRow
+{
     int minimumRepeatMs = 0;
     QMap<QString, QString> captions;
 };
@@ -74,7 +75,8 @@ QJsonObject readJsonObject(const QString &path, QString *error)
     return document.object();
 }
 
-struct WavFormat {
+struct WavFormat
+{
     bool valid = false;
     int audioFormat = 0;
     int channels = 0;
@@ -228,29 +230,49 @@ void InstallationAssetsTest::narrationPackMatchesCueTable()
 void InstallationAssetsTest::narrationPackHoldsEveryPlayedCue_data()
 {
     QTest::addColumn<QString>("key");
-    const QStringList played = {
-        QStringLiteral("app_ready"), QStringLiteral("intake_guide"), QStringLiteral("client_ready"),
-        QStringLiteral("device_setup_guide"), QStringLiteral("device_connected"),
-        QStringLiteral("device_disconnected"), QStringLiteral("scan_preparing"),
-        QStringLiteral("scan_started"), QStringLiteral("scan_halfway"), QStringLiteral("scan_complete"),
-        QStringLiteral("scan_interrupted"), QStringLiteral("scan_ready"),
-        QStringLiteral("voice_settings_guide"), QStringLiteral("printer_setup_guide"),
-        QStringLiteral("thermal_ready"), QStringLiteral("print_preview"), QStringLiteral("report_saved"),
-        QStringLiteral("results_overview_intro"), QStringLiteral("results_all_systems_intro"),
-        QStringLiteral("results_no_focus"), QStringLiteral("results_lifestyle"),
-        QStringLiteral("results_closing"), QStringLiteral("status_priority"),
-        QStringLiteral("status_support"), QStringLiteral("status_monitor"),
-        QStringLiteral("status_baseline")};
+    const QStringList played = {QStringLiteral("app_ready"),
+                                QStringLiteral("intake_guide"),
+                                QStringLiteral("client_ready"),
+                                QStringLiteral("device_setup_guide"),
+                                QStringLiteral("device_connected"),
+                                QStringLiteral("device_disconnected"),
+                                QStringLiteral("scan_preparing"),
+                                QStringLiteral("scan_started"),
+                                QStringLiteral("scan_halfway"),
+                                QStringLiteral("scan_complete"),
+                                QStringLiteral("scan_interrupted"),
+                                QStringLiteral("scan_ready"),
+                                QStringLiteral("voice_settings_guide"),
+                                QStringLiteral("printer_setup_guide"),
+                                QStringLiteral("thermal_ready"),
+                                QStringLiteral("print_preview"),
+                                QStringLiteral("report_saved"),
+                                QStringLiteral("results_overview_intro"),
+                                QStringLiteral("results_all_systems_intro"),
+                                QStringLiteral("results_no_focus"),
+                                QStringLiteral("results_lifestyle"),
+                                QStringLiteral("results_closing"),
+                                QStringLiteral("status_priority"),
+                                QStringLiteral("status_support"),
+                                QStringLiteral("status_monitor"),
+                                QStringLiteral("status_baseline")};
     // The spoken result names each body system of the knowledge base.
-    const QStringList bodySystems = {
-        QStringLiteral("heart-circulation"), QStringLiteral("blood-nutrient-transport"),
-        QStringLiteral("metabolism-blood-sugar"), QStringLiteral("digestive"),
-        QStringLiteral("liver-gallbladder"), QStringLiteral("kidney-urinary"),
-        QStringLiteral("respiratory"), QStringLiteral("brain-nervous"),
-        QStringLiteral("sleep-recovery"), QStringLiteral("muscle-bone-joint"),
-        QStringLiteral("immune-resilience"), QStringLiteral("hormonal-reproductive"),
-        QStringLiteral("skin-hair-nails"), QStringLiteral("oral-dental"),
-        QStringLiteral("eyes-vision"), QStringLiteral("ears-balance")};
+    const QStringList bodySystems = {QStringLiteral("heart-circulation"),
+                                     QStringLiteral("blood-nutrient-transport"),
+                                     QStringLiteral("metabolism-blood-sugar"),
+                                     QStringLiteral("digestive"),
+                                     QStringLiteral("liver-gallbladder"),
+                                     QStringLiteral("kidney-urinary"),
+                                     QStringLiteral("respiratory"),
+                                     QStringLiteral("brain-nervous"),
+                                     QStringLiteral("sleep-recovery"),
+                                     QStringLiteral("muscle-bone-joint"),
+                                     QStringLiteral("immune-resilience"),
+                                     QStringLiteral("hormonal-reproductive"),
+                                     QStringLiteral("skin-hair-nails"),
+                                     QStringLiteral("oral-dental"),
+                                     QStringLiteral("eyes-vision"),
+                                     QStringLiteral("ears-balance")};
     for (const QString &key : played)
         QTest::newRow(qPrintable(key)) << key;
     for (const QString &id : bodySystems) {
@@ -319,8 +341,8 @@ void InstallationAssetsTest::defaultConfigurationHoldsTheWorkstationDefaults()
     QCOMPARE(device.value(QStringLiteral("mode")).toString(), QStringLiteral("vorn"));
     const QJsonObject vorn = device.value(QStringLiteral("vorn")).toObject();
     QCOMPARE(vorn.value(QStringLiteral("connection_mode")).toString(), QStringLiteral("usb_live"));
-    for (const char *member : {"device_name", "model", "usb_device_id", "import_folder",
-                               "on_packet_hex", "off_packet_hex"}) {
+    for (const char *member :
+         {"device_name", "model", "usb_device_id", "import_folder", "on_packet_hex", "off_packet_hex"}) {
         QVERIFY2(vorn.value(QLatin1String(member)).isString(), member);
         QVERIFY2(vorn.value(QLatin1String(member)).toString().isEmpty(), member);
     }
@@ -351,8 +373,8 @@ void InstallationAssetsTest::picturesDecodeAtTheirSize_data()
     QTest::newRow("welcome") << QStringLiteral("images/scan-anatomy/wellness-welcome-v1.png") << 1200 << 750;
     QTest::newRow("male anatomy") << QStringLiteral("images/scan-anatomy/consultation/male-anatomy-v1.png") << 512
                                   << 768;
-    QTest::newRow("female anatomy")
-        << QStringLiteral("images/scan-anatomy/consultation/female-anatomy-v1.png") << 512 << 768;
+    QTest::newRow("female anatomy") << QStringLiteral("images/scan-anatomy/consultation/female-anatomy-v1.png") << 512
+                                    << 768;
 }
 
 void InstallationAssetsTest::picturesDecodeAtTheirSize()

@@ -16,13 +16,23 @@ namespace chartstest {
 
 QStringList allPanelPictures()
 {
-    return {QStringLiteral("heart.png"), QStringLiteral("lungs.png"), QStringLiteral("brain.png"),
-            QStringLiteral("liver.png"), QStringLiteral("kidneys.png"), QStringLiteral("digestive-system.png"),
-            QStringLiteral("bloodstream.png"), QStringLiteral("pancreas.png"), QStringLiteral("thyroid.png"),
-            QStringLiteral("skin-structure.png"), QStringLiteral("cellular-energy.png"),
-            QStringLiteral("immune-system.png"), QStringLiteral("skeleton.png"),
-            QStringLiteral("muscular-system.png"), QStringLiteral("nervous-system.png"),
-            QStringLiteral("gender/female-skeleton-v2.png"), QStringLiteral("gender/female-nervous-system-v2.png")};
+    return {QStringLiteral("heart.png"),
+            QStringLiteral("lungs.png"),
+            QStringLiteral("brain.png"),
+            QStringLiteral("liver.png"),
+            QStringLiteral("kidneys.png"),
+            QStringLiteral("digestive-system.png"),
+            QStringLiteral("bloodstream.png"),
+            QStringLiteral("pancreas.png"),
+            QStringLiteral("thyroid.png"),
+            QStringLiteral("skin-structure.png"),
+            QStringLiteral("cellular-energy.png"),
+            QStringLiteral("immune-system.png"),
+            QStringLiteral("skeleton.png"),
+            QStringLiteral("muscular-system.png"),
+            QStringLiteral("nervous-system.png"),
+            QStringLiteral("gender/female-skeleton-v2.png"),
+            QStringLiteral("gender/female-nervous-system-v2.png")};
 }
 
 bool writePictures(const QString &folder, const QStringList &names)

@@ -26,7 +26,8 @@ qint64 residentBytes();
 // How far two pictures of the same size differ: the mean over every pixel
 // of the largest colour channel difference, and how many pixels differ by
 // more than `threshold` in some channel.
-struct PictureDifference {
+struct PictureDifference
+{
     double mean = 0.0;
     int pixelsOff = 0;
     int pixels = 0;

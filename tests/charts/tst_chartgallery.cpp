@@ -65,13 +65,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("radarText");
         QTest::addColumn<QString>("bmiText");
         QTest::newRow("full") << "full" << 400 << 346 << 360 << "12 intake-mapped body systems"
-                              << "coverage for 6 highlighted" << "is 66 percent across 6"
+                              << "coverage for 6 highlighted"
+                              << "is 66 percent across 6"
                               << "BMI 25.0 shown across";
         QTest::newRow("minimal") << "minimal" << 350 << 270 << 360 << "1 intake-mapped body systems"
-                                 << "coverage for 1 highlighted" << "is 15 percent across 6"
+                                 << "coverage for 1 highlighted"
+                                 << "is 15 percent across 6"
                                  << "BMI range chart unavailable";
         QTest::newRow("empty") << "empty" << 350 << 270 << 330 << "0 intake-mapped body systems"
-                               << "coverage for 0 highlighted" << "is 0 percent across 0"
+                               << "coverage for 0 highlighted"
+                               << "is 0 percent across 0"
                                << "BMI range chart unavailable";
     }
     void writesOnePictureAndIndexEntryPerChart()
@@ -89,11 +92,15 @@ private Q_SLOTS:
         QVERIFY2(result.finished && result.exitCode == 0, result.standardError.constData());
 
         const QMap<QString, QJsonObject> index = readIndex(out.path());
-        const QStringList files{"bmi-range.png", "overview-gauge.png", "body-system-profile.png",
+        const QStringList files{"bmi-range.png",           "overview-gauge.png", "body-system-profile.png",
                                 "result-traceability.png", "domain-compass.png", "coverage-radar.png",
-                                "wellness-drivers.png", "case-visuals.png", "scanner-panel-idle.png",
-                                "scanner-panel-live.png", "activity-chart.png"};
-        QCOMPARE(index.keys(), [files] { QStringList sorted = files; sorted.sort(); return sorted; }());
+                                "wellness-drivers.png",    "case-visuals.png",   "scanner-panel-idle.png",
+                                "scanner-panel-live.png",  "activity-chart.png"};
+        QCOMPARE(index.keys(), [files] {
+            QStringList sorted = files;
+            sorted.sort();
+            return sorted;
+        }());
         for (const QString &file : files) {
             const QJsonObject entry = index.value(file);
             const QImage picture(QDir(out.path()).filePath(file));
@@ -142,8 +149,10 @@ private Q_SLOTS:
         const QString input = write(dir, QStringLiteral("report.json"), QJsonDocument(wrapped).toJson());
         const auto result = gallery({input, dir.filePath(QStringLiteral("out"))});
         QCOMPARE(result.exitCode, 0);
-        const QJsonObject gauge = readIndex(dir.filePath(QStringLiteral("out"))).value(QStringLiteral("overview-gauge.png"));
-        QVERIFY(gauge.value(QStringLiteral("accessible_description")).toString().contains(QStringLiteral("72 percent")));
+        const QJsonObject gauge =
+            readIndex(dir.filePath(QStringLiteral("out"))).value(QStringLiteral("overview-gauge.png"));
+        QVERIFY(
+            gauge.value(QStringLiteral("accessible_description")).toString().contains(QStringLiteral("72 percent")));
     }
 
     void aRunawayDocumentIsDrawnWithTheFixedHeightsInBoundedTime()
@@ -153,20 +162,22 @@ private Q_SLOTS:
         QJsonArray systems;
         QJsonArray drivers;
         for (int i = 0; i < 500; ++i) {
-            systems.append(QJsonObject{{QStringLiteral("id"), QString::number(i)},
-                                       {QStringLiteral("name"), name},
-                                       {QStringLiteral("status"), QStringLiteral("wellness_support")},
-                                       {QStringLiteral("evidence"),
-                                        QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("f%1").arg(i % 9)}}}}});
+            systems.append(
+                QJsonObject{{QStringLiteral("id"), QString::number(i)},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("status"), QStringLiteral("wellness_support")},
+                            {QStringLiteral("evidence"),
+                             QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("f%1").arg(i % 9)}}}}});
             drivers.append(QJsonObject{{QStringLiteral("label"), name},
                                        {QStringLiteral("field"), QStringLiteral("f%1").arg(i)},
                                        {QStringLiteral("recorded_value"), name},
                                        {QStringLiteral("recorded"), true},
                                        {QStringLiteral("attention_level"), i % 6}});
         }
-        const QJsonObject document{{QStringLiteral("body_systems"), systems},
-                                   {QStringLiteral("routine_driver_profile"), QJsonObject{{QStringLiteral("drivers"), drivers}}},
-                                   {QStringLiteral("bmi_profile"), QStringLiteral("not an object")}};
+        const QJsonObject document{
+            {QStringLiteral("body_systems"), systems},
+            {QStringLiteral("routine_driver_profile"), QJsonObject{{QStringLiteral("drivers"), drivers}}},
+            {QStringLiteral("bmi_profile"), QStringLiteral("not an object")}};
         const QString input = write(dir, QStringLiteral("runaway.json"), QJsonDocument(document).toJson());
         const auto result = gallery({input, dir.filePath(QStringLiteral("out"))});
         QVERIFY2(result.finished, "the gallery finished within a minute");
@@ -185,12 +196,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("code");
-        QTest::newRow("no output folder") << "full" << "" << 2;
-        QTest::newRow("a missing document") << "missing" << "out" << 2;
-        QTest::newRow("an array document") << "array" << "out" << 2;
-        QTest::newRow("broken JSON") << "broken" << "out" << 2;
-        QTest::newRow("an engine without a document") << "engine" << "out" << 2;
-        QTest::newRow("an output folder under a file") << "full" << "file/out" << 1;
+        QTest::newRow("no output folder") << "full"
+                                          << "" << 2;
+        QTest::newRow("a missing document") << "missing"
+                                            << "out" << 2;
+        QTest::newRow("an array document") << "array"
+                                           << "out" << 2;
+        QTest::newRow("broken JSON") << "broken"
+                                     << "out" << 2;
+        QTest::newRow("an engine without a document") << "engine"
+                                                      << "out" << 2;
+        QTest::newRow("an output folder under a file") << "full"
+                                                       << "file/out" << 1;
     }
     void exitCodesSayWhatWentWrong()
     {

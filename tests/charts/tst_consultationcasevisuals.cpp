@@ -39,8 +39,7 @@ QJsonObject documentWith(const QJsonArray &systems, const QJsonValue &completene
                          const QJsonArray &drivers = {})
 {
     QJsonObject document{{QStringLiteral("body_systems"), systems},
-                         {QStringLiteral("routine_driver_profile"),
-                          QJsonObject{{QStringLiteral("drivers"), drivers}}}};
+                         {QStringLiteral("routine_driver_profile"), QJsonObject{{QStringLiteral("drivers"), drivers}}}};
     if (!completeness.isUndefined())
         document.insert(QStringLiteral("input_completeness"), completeness);
     return document;
@@ -168,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("100") << QJsonValue(100) << "100% of intake context completed" << 100;
         QTest::newRow("101") << QJsonValue(101) << "Completeness not recorded in this result" << -1;
         QTest::newRow("a string") << QJsonValue("67") << "Completeness not recorded in this result" << -1;
-        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "Completeness not recorded in this result" << -1;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "Completeness not recorded in this result"
+                                 << -1;
     }
     void completenessIsShownOnlyForAPercentInRange()
     {
@@ -186,8 +186,7 @@ private Q_SLOTS:
     {
         const QJsonArray systems{finding("heart", "Heart", "discussion_priority", {"stress"}),
                                  finding("sleep", "Sleep", "wellness_support", {"sleep"}),
-                                 finding("skin", "Skin", "other"),
-                                 finding(" ", "Gut", "wellness_support")};
+                                 finding("skin", "Skin", "other"), finding(" ", "Gut", "wellness_support")};
         ConsultationCaseVisuals visuals(documentWith(systems, 50));
         QCOMPARE(chooserItems(visuals), (QStringList{"Heart", "Sleep", "Skin", "Gut"}));
         visuals.findChild<QPushButton *>(QStringLiteral("consultationSnapshotFilter1"))->click();
@@ -263,7 +262,8 @@ private Q_SLOTS:
             finding("4", "Four", "other", {"f4", "v1", "u1"}),
         };
         ConsultationCaseVisuals visuals(documentWith(systems, 50));
-        const QList<QProgressBar *> bars = visuals.findChildren<QProgressBar *>(QStringLiteral("consultationSharedInputBar"));
+        const QList<QProgressBar *> bars =
+            visuals.findChildren<QProgressBar *>(QStringLiteral("consultationSharedInputBar"));
         QCOMPARE(bars.size(), 6);
         QStringList order;
         for (QProgressBar *bar : bars)
@@ -285,7 +285,8 @@ private Q_SLOTS:
             drivers.append(driver(QStringLiteral("field%1").arg(i), "observe", true, "Yes",
                                   i == 0 ? QString(10000, QLatin1Char('L')) : QStringLiteral("Routine %1").arg(i)));
         ConsultationCaseVisuals visuals(documentWith({}, 50, drivers));
-        QCOMPARE(visuals.findChild<QLabel *>(QStringLiteral("consultationRoutineCount1"))->property("count").toInt(), 30);
+        QCOMPARE(visuals.findChild<QLabel *>(QStringLiteral("consultationRoutineCount1"))->property("count").toInt(),
+                 30);
         QString listed;
         for (QLabel *label : visuals.findChildren<QLabel *>()) {
             if (label->text().endsWith(QStringLiteral(" (+18 more)")))
@@ -317,12 +318,15 @@ private Q_SLOTS:
         page.resize(1000, 1600);
         visuals->resize(1000, 1600);
         page.show();
-        QTRY_VERIFY(presentation->gridColumns(visuals->findChild<QGridLayout *>(
-                        QStringLiteral("consultationRoutineLegend"))) >= 1);
-        QVERIFY(presentation->gridColumns(visuals->findChild<QGridLayout *>(QStringLiteral("consultationSnapshotFilters")))
-                >= 1);
-        QVERIFY(presentation->gridColumns(visuals->findChild<QGridLayout *>(QStringLiteral("consultationConnectionGrid")))
-                >= 1);
+        QTRY_VERIFY(
+            presentation->gridColumns(visuals->findChild<QGridLayout *>(QStringLiteral("consultationRoutineLegend")))
+            >= 1);
+        QVERIFY(
+            presentation->gridColumns(visuals->findChild<QGridLayout *>(QStringLiteral("consultationSnapshotFilters")))
+            >= 1);
+        QVERIFY(
+            presentation->gridColumns(visuals->findChild<QGridLayout *>(QStringLiteral("consultationConnectionGrid")))
+            >= 1);
     }
 };
 

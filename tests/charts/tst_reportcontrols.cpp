@@ -44,17 +44,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("checkable");
         QTest::addColumn<int>("icon");
-        QTest::newRow("close with a doubled ampersand") << "" << "Save && close" << false
-                                                        << int(QStyle::SP_DialogCloseButton);
-        QTest::newRow("checkable without a keyword") << "" << "Large print" << true
-                                                     << int(QStyle::SP_DialogApplyButton);
-        QTest::newRow("not checkable without a keyword") << "" << "Large print" << false
-                                                         << int(QStyle::SP_ArrowForward);
-        QTest::newRow("details") << "" << "More details" << false << int(QStyle::SP_FileDialogContentsView);
-        QTest::newRow("return at the start") << "" << "Return to overview" << false << int(QStyle::SP_ArrowBack);
-        QTest::newRow("keyword in the object name") << "reportPreviousSection" << "Back" << false
-                                                    << int(QStyle::SP_ArrowBack);
-        QTest::newRow("cancel") << "" << "Cancel" << true << int(QStyle::SP_DialogCloseButton);
+        QTest::newRow("close with a doubled ampersand")
+            << ""
+            << "Save && close" << false << int(QStyle::SP_DialogCloseButton);
+        QTest::newRow("checkable without a keyword") << ""
+                                                     << "Large print" << true << int(QStyle::SP_DialogApplyButton);
+        QTest::newRow("not checkable without a keyword") << ""
+                                                         << "Large print" << false << int(QStyle::SP_ArrowForward);
+        QTest::newRow("details") << ""
+                                 << "More details" << false << int(QStyle::SP_FileDialogContentsView);
+        QTest::newRow("return at the start") << ""
+                                             << "Return to overview" << false << int(QStyle::SP_ArrowBack);
+        QTest::newRow("keyword in the object name") << "reportPreviousSection"
+                                                    << "Back" << false << int(QStyle::SP_ArrowBack);
+        QTest::newRow("cancel") << ""
+                                << "Cancel" << true << int(QStyle::SP_DialogCloseButton);
     }
     void buttonsGetTheirIconByNameThenByCaptionKeyword()
     {
@@ -171,8 +175,8 @@ private Q_SLOTS:
         QWidget root;
         auto *list = new QListWidget(&root);
         list->addItem(QStringLiteral("One short line"));
-        list->addItem(QString(600, QLatin1Char('w')).replace(QRegularExpression(QStringLiteral("(w{12})")),
-                                                             QStringLiteral("\\1 ")));
+        list->addItem(QString(600, QLatin1Char('w'))
+                          .replace(QRegularExpression(QStringLiteral("(w{12})")), QStringLiteral("\\1 ")));
         polishReportControls(&root);
         root.resize(600, 400);
         root.show();
@@ -193,10 +197,7 @@ private Q_SLOTS:
         }
     }
 
-    void aNullRootDoesNothing()
-    {
-        polishReportControls(nullptr);
-    }
+    void aNullRootDoesNothing() { polishReportControls(nullptr); }
 };
 
 VORNEXA_TEST_MAIN_WIDGETS(TestReportControls)

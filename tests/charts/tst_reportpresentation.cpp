@@ -19,7 +19,8 @@
 namespace {
 
 // A page with one box row and one 2 x 2 card grid, both as wide as the page.
-struct Page {
+struct Page
+{
     QWidget root;
     QWidget *rowHost = nullptr;
     QHBoxLayout *row = nullptr;
@@ -226,7 +227,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("size");
         QTest::addColumn<bool>("light");
-        QTest::newRow("caption capped at 14 at 1.5") << "sectionEyebrow" << 12.0 << 40 << true << 1.5 << "14.00" << false;
+        QTest::newRow("caption capped at 14 at 1.5")
+            << "sectionEyebrow" << 12.0 << 40 << true << 1.5 << "14.00" << false;
         QTest::newRow("caption capped at 14 at 2") << "summaryCaption" << 12.0 << 40 << true << 2.0 << "14.00" << false;
         QTest::newRow("large text capped at 30") << "title" << 20.0 << 40 << true << 2.0 << "30.00" << false;
         QTest::newRow("16 pt text doubles") << "title" << 16.0 << 40 << true << 2.0 << "32.00" << false;

@@ -197,8 +197,8 @@ private Q_SLOTS:
 
     void profileRowAtKeepsItsTopAndBottomMargins()
     {
-        BodySystemProfileChart chart(QJsonArray{system("A", "baseline"), system("B", "baseline"),
-                                                system("C", "baseline")});
+        BodySystemProfileChart chart(
+            QJsonArray{system("A", "baseline"), system("B", "baseline"), system("C", "baseline")});
         QCOMPARE(chart.height(), 350);
         QCOMPARE(chart.rowAt(QPoint(20, 49)), -1);
         QCOMPARE(chart.rowAt(QPoint(20, 50)), 0);
@@ -227,8 +227,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, selected);
-        BodySystemProfileChart chart(QJsonArray{system("A", "baseline"), system("B", "baseline"),
-                                                system("C", "baseline")});
+        BodySystemProfileChart chart(
+            QJsonArray{system("A", "baseline"), system("B", "baseline"), system("C", "baseline")});
         for (int code : keys)
             key(chart, code);
         QCOMPARE(chart.selectedRow(), selected);
@@ -382,7 +382,8 @@ private Q_SLOTS:
         const auto groups = [](const QList<QJsonValue> &percents) {
             QJsonArray array;
             for (const QJsonValue &p : percents)
-                array.append(QJsonObject{{QStringLiteral("label"), QStringLiteral("G")}, {QStringLiteral("percent"), p}});
+                array.append(
+                    QJsonObject{{QStringLiteral("label"), QStringLiteral("G")}, {QStringLiteral("percent"), p}});
             return array;
         };
         IntakeCoverageRadar two(groups({100, 50}));
@@ -409,9 +410,9 @@ private Q_SLOTS:
 
     void driverLevelsClampAndBlankLabelsAreNotCounted()
     {
-        WellnessDriverChart chart(drivers({driver("Sleep quality", 7), driver("Stress balance", -2, "High"),
-                                           driver("", 3), driver("   ", 2), driver("Meals", 0, "Regular"),
-                                           QJsonValue(5)}));
+        WellnessDriverChart chart(
+            drivers({driver("Sleep quality", 7), driver("Stress balance", -2, "High"), driver("", 3), driver("   ", 2),
+                     driver("Meals", 0, "Regular"), QJsonValue(5)}));
         QCOMPARE(chart.rows().size(), 3);
         QCOMPARE(chart.rows().at(0).level, 4);
         QCOMPARE(chart.rows().at(1).level, 0);
@@ -431,7 +432,8 @@ private Q_SLOTS:
         const int span = 276 - 16;
         int dashed = 0;
         for (int x = 135 + 12 + 8; x < 135 + 12 + 276 - 8; ++x)
-            dashed += std::min(image.pixelColor(x, yc - 1).lightness(), image.pixelColor(x, yc).lightness()) < 225 ? 1 : 0;
+            dashed +=
+                std::min(image.pixelColor(x, yc - 1).lightness(), image.pixelColor(x, yc).lightness()) < 225 ? 1 : 0;
         QVERIFY2(dashed > span * 3 / 10 && dashed < span * 9 / 10, qPrintable(QString::number(dashed)));
     }
 
@@ -463,10 +465,9 @@ private Q_SLOTS:
     void attentionCategoriesAreTheFourLabelsAndColoursByPosition()
     {
         using namespace vornexa::charts;
-        QCOMPARE(attentionCategoryLabels(), (QStringList{QStringLiteral("Discuss first"),
-                                                         QStringLiteral("Wellness support"),
-                                                         QStringLiteral("Context available"),
-                                                         QStringLiteral("Clarify intake")}));
+        QCOMPARE(attentionCategoryLabels(),
+                 (QStringList{QStringLiteral("Discuss first"), QStringLiteral("Wellness support"),
+                              QStringLiteral("Context available"), QStringLiteral("Clarify intake")}));
         QCOMPARE(attentionCategoryColors(), (QStringList{QStringLiteral("#AD6830"), QStringLiteral("#357959"),
                                                          QStringLiteral("#487B93"), QStringLiteral("#84928A")}));
     }

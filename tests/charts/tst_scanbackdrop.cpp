@@ -60,8 +60,7 @@ private Q_SLOTS:
         QTest::newRow("narrower than 2 px") << QRectF(10, 10, 1.9, 200) << 0.0 << false;
         QTest::newRow("lower than 2 px") << QRectF(10, 10, 300, 1) << 0.0 << false;
         QTest::newRow("empty") << QRectF() << 0.0 << false;
-        QTest::newRow("infinite time") << QRectF(10, 10, 300, 200) << std::numeric_limits<double>::infinity()
-                                       << false;
+        QTest::newRow("infinite time") << QRectF(10, 10, 300, 200) << std::numeric_limits<double>::infinity() << false;
         QTest::newRow("not a number") << QRectF(10, 10, 300, 200) << std::nan("") << false;
         QTest::newRow("negative time counts as zero") << QRectF(10, 10, 300, 200) << -4.0 << true;
     }

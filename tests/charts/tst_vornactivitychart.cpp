@@ -134,13 +134,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("packetAgeMs"); // -1: never a packet
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("offline") << false << false << 0 << "OFFLINE" << "#e9a2aa";
-        QTest::newRow("scan without link is offline") << false << true << 0 << "OFFLINE" << "#e9a2aa";
-        QTest::newRow("scanning") << true << true << -1 << "ACTIVE SCAN" << "#8cffad";
-        QTest::newRow("fresh packet") << true << false << 0 << "LIVE INPUT" << "#72e996";
-        QTest::newRow("packet 1799 ms ago") << true << false << 1799 << "LIVE INPUT" << "#72e996";
-        QTest::newRow("packet 1800 ms ago") << true << false << 1800 << "LINK IDLE" << "#91af99";
-        QTest::newRow("never a packet") << true << false << -1 << "LINK IDLE" << "#91af99";
+        QTest::newRow("offline") << false << false << 0 << "OFFLINE"
+                                 << "#e9a2aa";
+        QTest::newRow("scan without link is offline") << false << true << 0 << "OFFLINE"
+                                                      << "#e9a2aa";
+        QTest::newRow("scanning") << true << true << -1 << "ACTIVE SCAN"
+                                  << "#8cffad";
+        QTest::newRow("fresh packet") << true << false << 0 << "LIVE INPUT"
+                                      << "#72e996";
+        QTest::newRow("packet 1799 ms ago") << true << false << 1799 << "LIVE INPUT"
+                                            << "#72e996";
+        QTest::newRow("packet 1800 ms ago") << true << false << 1800 << "LINK IDLE"
+                                            << "#91af99";
+        QTest::newRow("never a packet") << true << false << -1 << "LINK IDLE"
+                                        << "#91af99";
     }
 
     void badge()
@@ -171,10 +178,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("startColour");
         QTest::addColumn<QString>("endColour");
-        QTest::newRow("none: only the track") << 0.0 << 0.0 << "#163b27" << "#163b27";
-        QTest::newRow("below zero") << -3.0 << 0.0 << "#163b27" << "#163b27";
-        QTest::newRow("half") << 0.5 << 0.5 << "#62df87" << "#163b27";
-        QTest::newRow("above one") << 2.0 << 1.0 << "#62df87" << "#62df87";
+        QTest::newRow("none: only the track") << 0.0 << 0.0 << "#163b27"
+                                              << "#163b27";
+        QTest::newRow("below zero") << -3.0 << 0.0 << "#163b27"
+                                    << "#163b27";
+        QTest::newRow("half") << 0.5 << 0.5 << "#62df87"
+                              << "#163b27";
+        QTest::newRow("above one") << 2.0 << 1.0 << "#62df87"
+                                   << "#62df87";
     }
 
     void progressClampsAndFillsTheBar()

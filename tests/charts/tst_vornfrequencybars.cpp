@@ -14,7 +14,8 @@ using chartstest::PaintCounter;
 namespace {
 
 // Where the live scene's progress ring lies in a panel of the given size.
-struct RingGeometry {
+struct RingGeometry
+{
     QPointF centre;
     double radius = 0;
 };
@@ -147,15 +148,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("gender");
         QTest::addColumn<QString>("profile");
-        QTest::newRow("Female") << "Female" << "female";
-        QTest::newRow("FEMALE") << "FEMALE" << "female";
-        QTest::newRow("f with a leading blank") << " f" << "female";
-        QTest::newRow("Man") << "Man" << "male";
-        QTest::newRow("male with blanks") << "  male \n" << "male";
-        QTest::newRow("empty") << "" << "neutral";
-        QTest::newRow("blank") << "   " << "neutral";
-        QTest::newRow("other text") << "Prefer not to say" << "neutral";
-        QTest::newRow("Filipino babae is not guessed") << "babae" << "neutral";
+        QTest::newRow("Female") << "Female"
+                                << "female";
+        QTest::newRow("FEMALE") << "FEMALE"
+                                << "female";
+        QTest::newRow("f with a leading blank") << " f"
+                                                << "female";
+        QTest::newRow("Man") << "Man"
+                             << "male";
+        QTest::newRow("male with blanks") << "  male \n"
+                                          << "male";
+        QTest::newRow("empty") << ""
+                               << "neutral";
+        QTest::newRow("blank") << "   "
+                               << "neutral";
+        QTest::newRow("other text") << "Prefer not to say"
+                                    << "neutral";
+        QTest::newRow("Filipino babae is not guessed") << "babae"
+                                                       << "neutral";
     }
 
     void profileFromGenderText()
@@ -396,8 +406,7 @@ private Q_SLOTS:
         QTest::newRow("under half a percent") << 0.004 << 0.004 << "SESSION 0%" << false << false << false;
         QTest::newRow("half a percent rounds up") << 0.005 << 0.005 << "SESSION 1%" << false << false << false;
         QTest::newRow("a third") << 1.0 / 3.0 << 1.0 / 3.0 << "SESSION 33%" << true << false << false;
-        QTest::newRow("half way plus a tick") << 31.0 / 60.0 << 31.0 / 60.0 << "SESSION 52%" << true << true
-                                              << false;
+        QTest::newRow("half way plus a tick") << 31.0 / 60.0 << 31.0 / 60.0 << "SESSION 52%" << true << true << false;
         QTest::newRow("above one") << 1.7 << 1.0 << "SESSION 100%" << true << true << true;
     }
 
@@ -532,8 +541,8 @@ private Q_SLOTS:
             for (int x = 0; x < cached.width(); ++x) {
                 const QRgb a = cached.pixel(x, y);
                 const QRgb b = direct.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
+                const int d = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
                 total += d;
                 off += d > 6 ? 1 : 0;
             }

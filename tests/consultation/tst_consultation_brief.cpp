@@ -80,8 +80,8 @@ void ConsultationBriefTest::recordedAnswerTestUsesTenPlaceholders_data()
 {
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<bool>("missing");
-    for (const char *placeholder : {"", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a",
-                                    "-", "select", "unsure"})
+    for (const char *placeholder :
+         {"", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"})
         QTest::newRow(placeholder) << QJsonValue(QString::fromUtf8(placeholder)) << true;
     QTest::newRow("padded upper case") << QJsonValue(QStringLiteral("  NOT   Sure ")) << true;
     QTest::newRow("N/A") << QJsonValue(QStringLiteral("N/A")) << true;
@@ -145,7 +145,8 @@ void ConsultationBriefTest::coverageAndHeadlineFollowTheAnswers()
     QCOMPARE(groups.at(1).toObject().value(QStringLiteral("percent")).toInt(), 75);
     QCOMPARE(groups.at(1).toObject().value(QStringLiteral("label")).toString(), QStringLiteral("Daily routines"));
     QCOMPARE(groups.at(2).toObject().value(QStringLiteral("total")).toInt(), 4);
-    QCOMPARE(strings(brief.value(QStringLiteral("missing_fields")).toArray()), (QStringList{"wellness_goals", "stress"}));
+    QCOMPARE(strings(brief.value(QStringLiteral("missing_fields")).toArray()),
+             (QStringList{"wellness_goals", "stress"}));
 }
 
 void ConsultationBriefTest::evidenceIsDeduplicatedByTrimmedField()
@@ -174,7 +175,9 @@ void ConsultationBriefTest::topicsRankByOrderThenEvidenceThenCodeUnits()
     systems.append(system(QStringLiteral("ZeroTwo"), QStringLiteral("discussion_priority"), 2));
     systems.append(system(QStringLiteral("One"), QStringLiteral("wellness_support"), 5));
     systems.append(system(QStringLiteral("ZeroFour"), QStringLiteral("discussion_priority"), 4));
-    QCOMPARE(names(buildConsultationBrief(QJsonObject(), documentWith(systems)).value(QStringLiteral("discussion_topics")).toArray()),
+    QCOMPARE(names(buildConsultationBrief(QJsonObject(), documentWith(systems))
+                       .value(QStringLiteral("discussion_topics"))
+                       .toArray()),
              (QStringList{"ZeroFour", "ZeroTwo", "One", "Two"}));
 
     // Equal order and count: code units, so upper-case Z before lower-case a;
@@ -188,7 +191,8 @@ void ConsultationBriefTest::topicsRankByOrderThenEvidenceThenCodeUnits()
     second.insert(QStringLiteral("id"), QStringLiteral("second"));
     ties.append(first);
     ties.append(second);
-    const QJsonArray ranked = buildConsultationBrief(QJsonObject(), documentWith(ties)).value(QStringLiteral("discussion_topics")).toArray();
+    const QJsonArray ranked =
+        buildConsultationBrief(QJsonObject(), documentWith(ties)).value(QStringLiteral("discussion_topics")).toArray();
     QCOMPARE(names(ranked), (QStringList{"Same", "Same", "Zebra", "apple"}));
     QCOMPARE(ranked.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("first"));
     QCOMPARE(ranked.at(1).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("second"));
@@ -199,8 +203,10 @@ void ConsultationBriefTest::prioritiesTakeAtMostThreeOfOrderZeroOrOne()
     QJsonArray systems;
     for (const char *name : {"A", "B", "C", "D"})
         systems.append(system(QLatin1String(name), QStringLiteral("discussion_priority"), 1));
-    QCOMPARE(names(buildConsultationBrief(QJsonObject(), documentWith(systems)).value(QStringLiteral("priorities")).toArray()),
-             (QStringList{"A", "B", "C"}));
+    QCOMPARE(
+        names(
+            buildConsultationBrief(QJsonObject(), documentWith(systems)).value(QStringLiteral("priorities")).toArray()),
+        (QStringList{"A", "B", "C"}));
     const QJsonArray onlyTwo{system(QStringLiteral("X"), QStringLiteral("baseline"), 3),
                              system(QStringLiteral("Y"), QStringLiteral("context_available"), 1)};
     const QJsonObject brief = buildConsultationBrief(QJsonObject(), documentWith(onlyTwo));
@@ -211,16 +217,19 @@ void ConsultationBriefTest::prioritiesTakeAtMostThreeOfOrderZeroOrOne()
 void ConsultationBriefTest::firstActionTakesTheFirstNonBlankAction()
 {
     const auto firstAction = [](const QByteArray &actions) {
-        const QJsonObject document = jsonObject("{\"personalized_consultation\": {\"today_actions\": " + actions + "}}");
+        const QJsonObject document =
+            jsonObject("{\"personalized_consultation\": {\"today_actions\": " + actions + "}}");
         return buildConsultationBrief(QJsonObject(), document).value(QStringLiteral("first_action")).toString();
     };
-    const QString fallback = QStringLiteral("Confirm the client's main concern and agree on one realistic starting step.");
+    const QString fallback =
+        QStringLiteral("Confirm the client's main concern and agree on one realistic starting step.");
     QCOMPARE(firstAction(R"(["  ", {"action": "  Walk after lunch "}])"), QStringLiteral("Walk after lunch"));
     QCOMPARE(firstAction(R"([3, {"action": 4}, null, " Eat breakfast "])"), QStringLiteral("Eat breakfast"));
     QCOMPARE(firstAction(R"([])"), fallback);
     QCOMPARE(firstAction(R"(["", " "])"), fallback);
     QCOMPARE(firstAction(R"("not a list")"), fallback);
-    QCOMPARE(buildConsultationBrief(QJsonObject(), QJsonObject()).value(QStringLiteral("first_action")).toString(), fallback);
+    QCOMPARE(buildConsultationBrief(QJsonObject(), QJsonObject()).value(QStringLiteral("first_action")).toString(),
+             fallback);
 }
 
 void ConsultationBriefTest::anyStoredJsonReadsAsAbsentOrEmpty()
@@ -262,11 +271,11 @@ void ConsultationBriefTest::largeDocumentPassesThroughBothInLinearTime()
             evidence.append(QJsonObject{{QStringLiteral("field"), QStringLiteral("field_%1").arg(e % 20)},
                                         {QStringLiteral("excerpt"), longText},
                                         {QStringLiteral("product_hint"), e}});
-        systems.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("s%1").arg(s)},
-                                   {QStringLiteral("name"), QStringLiteral("System %1").arg(s)},
-                                   {QStringLiteral("status"), s % 3 == 0 ? QStringLiteral("discussion_priority")
-                                                                         : QStringLiteral("baseline")},
-                                   {QStringLiteral("evidence"), evidence}});
+        systems.append(QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("s%1").arg(s)},
+            {QStringLiteral("name"), QStringLiteral("System %1").arg(s)},
+            {QStringLiteral("status"), s % 3 == 0 ? QStringLiteral("discussion_priority") : QStringLiteral("baseline")},
+            {QStringLiteral("evidence"), evidence}});
     }
     const QJsonObject document = documentWith(systems);
     QVERIFY(QJsonDocument(document).toJson(QJsonDocument::Compact).size() > 5 * 1000 * 1000);
@@ -276,12 +285,25 @@ void ConsultationBriefTest::largeDocumentPassesThroughBothInLinearTime()
     const QJsonObject brief = buildConsultationBrief(QJsonObject(), prepared);
     qInfo("lifestyle pass and brief on the large document: %lld ms", timer.elapsed());
     QCOMPARE(brief.value(QStringLiteral("systems_with_evidence")).toInt(), 400);
-    const QJsonObject firstEvidence = prepared.value(QStringLiteral("body_systems")).toArray().first().toObject()
-                                          .value(QStringLiteral("evidence")).toArray().first().toObject();
+    const QJsonObject firstEvidence = prepared.value(QStringLiteral("body_systems"))
+                                          .toArray()
+                                          .first()
+                                          .toObject()
+                                          .value(QStringLiteral("evidence"))
+                                          .toArray()
+                                          .first()
+                                          .toObject();
     QVERIFY(!firstEvidence.contains(QStringLiteral("product_hint")));
-    QVERIFY(firstEvidence.value(QStringLiteral("excerpt")).toString().endsWith(QLatin1String("Consultation safety context")));
-    QCOMPARE(brief.value(QStringLiteral("discussion_topics")).toArray().first().toObject()
-                 .value(QStringLiteral("evidence_count")).toInt(), 20);
+    QVERIFY(firstEvidence.value(QStringLiteral("excerpt"))
+                .toString()
+                .endsWith(QLatin1String("Consultation safety context")));
+    QCOMPARE(brief.value(QStringLiteral("discussion_topics"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("evidence_count"))
+                 .toInt(),
+             20);
 }
 
 void ConsultationBriefTest::completeDocumentNeedsAll36Keys()

@@ -81,20 +81,22 @@ void LifestyleProgramTest::productPhrasesAreRewrittenCaseSensitively_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("rewritten");
-    QTest::newRow("safety value") << "product_safety_context" << "consultation_safety_context";
-    QTest::newRow("capitalised value kept") << "Product_safety_context" << "Product_safety_context";
-    QTest::newRow("safety phrase") << "Product-safety context: none" << "Consultation safety context: none";
-    QTest::newRow("before discussing")
-        << "Before discussing products, can we complete medicines?" << "Can we complete medicines?";
-    QTest::newRow("record medicines")
-        << "Record current medicines and allergies before discussing any product."
-        << "Record current medicines and allergies.";
-    QTest::newRow("catalog match")
-        << "Do not treat a catalog match as treatment for a reported condition"
-        << "Confirm the client's current concerns and goals";
+    QTest::newRow("safety value") << "product_safety_context"
+                                  << "consultation_safety_context";
+    QTest::newRow("capitalised value kept") << "Product_safety_context"
+                                            << "Product_safety_context";
+    QTest::newRow("safety phrase") << "Product-safety context: none"
+                                   << "Consultation safety context: none";
+    QTest::newRow("before discussing") << "Before discussing products, can we complete medicines?"
+                                       << "Can we complete medicines?";
+    QTest::newRow("record medicines") << "Record current medicines and allergies before discussing any product."
+                                      << "Record current medicines and allergies.";
+    QTest::newRow("catalog match") << "Do not treat a catalog match as treatment for a reported condition"
+                                   << "Confirm the client's current concerns and goals";
     QTest::newRow("two occurrences") << "Product-safety context / Product-safety context"
                                      << "Consultation safety context / Consultation safety context";
-    QTest::newRow("lower case phrase kept") << "product-safety context" << "product-safety context";
+    QTest::newRow("lower case phrase kept") << "product-safety context"
+                                            << "product-safety context";
 }
 
 void LifestyleProgramTest::productPhrasesAreRewrittenCaseSensitively()
@@ -116,27 +118,29 @@ void LifestyleProgramTest::legacyProgramGetsNeutralCheckpoints()
 {
     QJsonArray phases;
     for (int i = 0; i < 7; ++i)
-        phases.append(QJsonObject{{QStringLiteral("title"), QStringLiteral("Old %1").arg(i)},
-                                  {QStringLiteral("start_day"), i}});
-    const QJsonObject document{{QStringLiteral("wellness_program_90_days"),
-                                QJsonObject{{QStringLiteral("program_version"), QStringLiteral("consultation-program-v1")},
-                                            {QStringLiteral("phases"), phases},
-                                            {QStringLiteral("status"), QStringLiteral("estimate")}}}};
+        phases.append(
+            QJsonObject{{QStringLiteral("title"), QStringLiteral("Old %1").arg(i)}, {QStringLiteral("start_day"), i}});
+    const QJsonObject document{
+        {QStringLiteral("wellness_program_90_days"),
+         QJsonObject{{QStringLiteral("program_version"), QStringLiteral("consultation-program-v1")},
+                     {QStringLiteral("phases"), phases},
+                     {QStringLiteral("status"), QStringLiteral("estimate")}}}};
     const QJsonObject program = programOf(buildLifestyleProgram(document));
     QCOMPARE(endDays(program), (QList<int>{7, 15, 30, 60, 90, 90, 90}));
     const QJsonObject last = program.value(QStringLiteral("phases")).toArray().last().toObject();
-    QCOMPARE(last.keys(), (QStringList{"end_day", "lifestyle_action", "objective", "period_label", "review_prompt", "title"}));
+    QCOMPARE(last.keys(),
+             (QStringList{"end_day", "lifestyle_action", "objective", "period_label", "review_prompt", "title"}));
     QCOMPARE(last.value(QStringLiteral("period_label")).toString(), QStringLiteral("Day 90"));
     QCOMPARE(last.value(QStringLiteral("title")).toString(), QStringLiteral("Lifestyle follow-up"));
     QCOMPARE(program.value(QStringLiteral("program_version")).toString(), QStringLiteral("consultation-program-v1"));
     QCOMPARE(program.value(QStringLiteral("status")).toString(), QStringLiteral("lifestyle_only"));
 
     // A missing version counts as legacy; an empty phases array stays empty.
-    const QJsonObject unversioned = programOf(buildLifestyleProgram(jsonObject(
-        R"({"wellness_program_90_days": {"phases": [{"title": "x"}]}})")));
+    const QJsonObject unversioned =
+        programOf(buildLifestyleProgram(jsonObject(R"({"wellness_program_90_days": {"phases": [{"title": "x"}]}})")));
     QCOMPARE(endDays(unversioned), QList<int>{7});
-    const QJsonObject empty = programOf(buildLifestyleProgram(jsonObject(
-        R"({"wellness_program_90_days": {"program_version": "v0", "phases": []}})")));
+    const QJsonObject empty = programOf(
+        buildLifestyleProgram(jsonObject(R"({"wellness_program_90_days": {"program_version": "v0", "phases": []}})")));
     QCOMPARE(empty.value(QStringLiteral("phases")).toArray(), QJsonArray());
 }
 
@@ -170,8 +174,12 @@ void LifestyleProgramTest::secondPassChangesNothing()
     const QJsonObject once = buildLifestyleProgram(document);
     const QJsonObject twice = buildLifestyleProgram(once);
     QCOMPARE(twice, once);
-    QVERIFY(!once.value(QStringLiteral("consultation_action_matrix")).toObject().contains(QStringLiteral("product_match")));
-    QCOMPARE(document.value(QStringLiteral("consultation_action_matrix")).toObject().value(QStringLiteral("scope")).toString(),
+    QVERIFY(
+        !once.value(QStringLiteral("consultation_action_matrix")).toObject().contains(QStringLiteral("product_match")));
+    QCOMPARE(document.value(QStringLiteral("consultation_action_matrix"))
+                 .toObject()
+                 .value(QStringLiteral("scope"))
+                 .toString(),
              QStringLiteral("builder scope")); // the argument is not changed
 }
 
@@ -180,8 +188,8 @@ void LifestyleProgramTest::absentOrEmptySectionsStayAbsent()
     const QJsonObject none = buildLifestyleProgram(jsonObject(R"({"schema": "halcyrentix-intake-wellness-v10"})"));
     QVERIFY(!none.contains(QStringLiteral("wellness_program_90_days")));
     QVERIFY(!none.contains(QStringLiteral("consultation_action_matrix")));
-    const QJsonObject empty = buildLifestyleProgram(
-        jsonObject(R"({"wellness_program_90_days": {}, "consultation_action_matrix": {}})"));
+    const QJsonObject empty =
+        buildLifestyleProgram(jsonObject(R"({"wellness_program_90_days": {}, "consultation_action_matrix": {}})"));
     QCOMPARE(empty.value(QStringLiteral("wellness_program_90_days")).toObject(), QJsonObject());
     QCOMPARE(empty.value(QStringLiteral("consultation_action_matrix")).toObject(), QJsonObject());
 }
@@ -203,8 +211,8 @@ void LifestyleProgramTest::malformedProgramReadsAsEmpty()
     QCOMPARE(phases.at(0).toObject().keys(), QStringList{"review_prompt"});
     QCOMPARE(phases.at(3).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("kept"));
 
-    const QJsonObject phasesText = programOf(buildLifestyleProgram(jsonObject(
-        R"({"wellness_program_90_days": {"program_version": "old", "phases": "none"}})")));
+    const QJsonObject phasesText = programOf(buildLifestyleProgram(
+        jsonObject(R"({"wellness_program_90_days": {"program_version": "old", "phases": "none"}})")));
     QCOMPARE(phasesText.value(QStringLiteral("phases")).toArray(), QJsonArray());
 }
 

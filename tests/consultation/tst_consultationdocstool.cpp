@@ -85,7 +85,8 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
         vornexa::test::ProcessResult result = docs({QStringLiteral("mind-map-pdf"), record, pdf, QStringLiteral("tl")});
         QCOMPARE(result.exitCode, 0);
-        const QString info = QString::fromUtf8(vornexa::test::runProcess(QStringLiteral("pdfinfo"), {pdf}).standardOutput);
+        const QString info =
+            QString::fromUtf8(vornexa::test::runProcess(QStringLiteral("pdfinfo"), {pdf}).standardOutput);
         QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")).match(info).hasMatch(), qPrintable(info));
 
         QFile blocker(dir.filePath(QStringLiteral("file")));
@@ -104,15 +105,16 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{QStringLiteral("print")};
         QTest::newRow("table with an argument") << QStringList{QStringLiteral("table"), QStringLiteral("x")};
         QTest::newRow("translate without text") << QStringList{QStringLiteral("translate"), QStringLiteral("tl")};
-        QTest::newRow("client option without file")
-            << QStringList{QStringLiteral("translate"), QStringLiteral("tl"), QStringLiteral("x"), QStringLiteral("--client")};
-        QTest::newRow("unreadable client") << QStringList{QStringLiteral("translate"), QStringLiteral("tl"),
-                                                          QStringLiteral("x"), QStringLiteral("--client"),
-                                                          QStringLiteral("/nonexistent/client.json")};
+        QTest::newRow("client option without file") << QStringList{QStringLiteral("translate"), QStringLiteral("tl"),
+                                                                   QStringLiteral("x"), QStringLiteral("--client")};
+        QTest::newRow("unreadable client")
+            << QStringList{QStringLiteral("translate"), QStringLiteral("tl"), QStringLiteral("x"),
+                           QStringLiteral("--client"), QStringLiteral("/nonexistent/client.json")};
         QTest::newRow("unreadable document")
             << QStringList{QStringLiteral("translate-json"), QStringLiteral("tl"), QStringLiteral("/nonexistent.json")};
-        QTest::newRow("unreadable record") << QStringList{QStringLiteral("mind-map-pdf"), QStringLiteral("/nonexistent.json"),
-                                                          QStringLiteral("out.pdf"), QStringLiteral("tl")};
+        QTest::newRow("unreadable record")
+            << QStringList{QStringLiteral("mind-map-pdf"), QStringLiteral("/nonexistent.json"),
+                           QStringLiteral("out.pdf"), QStringLiteral("tl")};
         QTest::newRow("mind map without language")
             << QStringList{QStringLiteral("mind-map-pdf"), QStringLiteral("record.json"), QStringLiteral("out.pdf")};
     }

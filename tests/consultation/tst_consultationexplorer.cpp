@@ -89,7 +89,8 @@ private Q_SLOTS:
         ReportPresentation presentation(&page);
         explorer.setPresentation(&presentation);
         QCOMPARE(explorer.caseVisuals()->presentation(), &presentation);
-        QVERIFY(presentation.gridColumns(explorer.findChild<QGridLayout *>(QStringLiteral("consultationLegendGrid"))) != -1);
+        QVERIFY(presentation.gridColumns(explorer.findChild<QGridLayout *>(QStringLiteral("consultationLegendGrid")))
+                != -1);
     }
 
     void richDocumentFillsThePanel()
@@ -101,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QString::fromUtf8("2 \u00b7 Lifestyle topics")));
         QVERIFY(texts.contains(QString::fromUtf8("4 \u00b7 Intake details to clarify")));
         QVERIFY(texts.contains(QStringLiteral("Entered value: 182/112")));
-        QVERIFY(texts.contains(QString::fromUtf8("Associated topics\u2014not predicted for you: Blood pressure \u00b7 Mood")));
+        QVERIFY(texts.contains(
+            QString::fromUtf8("Associated topics\u2014not predicted for you: Blood pressure \u00b7 Mood")));
         QVERIFY(texts.contains(QStringLiteral("Evidence: who-ncd, doh-sleep \u00b7 see report references")));
         QVERIFY(texts.contains(QStringLiteral("Walk ten minutes after lunch")));
         QVERIFY(explorer.findChildren<QFrame *>(QStringLiteral("consultationPreventionOpportunity")).size() == 2);
@@ -146,7 +148,8 @@ private Q_SLOTS:
     void tilesFollowTheirIdAndName()
     {
         ConsultationExplorer explorer(richIntake(), richDocument());
-        const QList<QPushButton *> buttons = explorer.findChildren<QPushButton *>(QStringLiteral("consultationOpenFinding"));
+        const QList<QPushButton *> buttons =
+            explorer.findChildren<QPushButton *>(QStringLiteral("consultationOpenFinding"));
         QCOMPARE(buttons.size(), 8);
         QCOMPARE(buttons.at(0)->property("systemId").toString(), QStringLiteral("sleep_recovery"));
         QVERIFY(buttons.at(0)->isEnabled());
@@ -163,7 +166,8 @@ private Q_SLOTS:
     void evidenceShowsAtMostFourBarsScaledOverAllTopics()
     {
         ConsultationExplorer explorer(richIntake(), richDocument());
-        const QList<QProgressBar *> bars = explorer.findChildren<QProgressBar *>(QStringLiteral("consultationEvidenceBar"));
+        const QList<QProgressBar *> bars =
+            explorer.findChildren<QProgressBar *>(QStringLiteral("consultationEvidenceBar"));
         QCOMPARE(bars.size(), 4);
         for (const QProgressBar *bar : bars)
             QCOMPARE(bar->maximum(), 7); // the hidden fifth topic has the most links
@@ -175,8 +179,9 @@ private Q_SLOTS:
         QCOMPARE(sleepLines, QString::fromUtf8("Sleep: Poor  \u2022  Concerns & goals: Tired most afternoons; Sleep "
                                                "better  \u2022  Stress: High"));
         const QString metabolismLines = labelTexts(bars.at(1)->parentWidget()).last();
-        QVERIFY2(metabolismLines.startsWith(QString::fromUtf8("BMI from entered height/weight: 27.5  \u2022  Eating pattern: "
-                                                              "High-carb  \u2022  Movement (derived or unrecorded)")),
+        QVERIFY2(metabolismLines.startsWith(
+                     QString::fromUtf8("BMI from entered height/weight: 27.5  \u2022  Eating pattern: "
+                                       "High-carb  \u2022  Movement (derived or unrecorded)")),
                  qPrintable(metabolismLines));
         QVERIFY(metabolismLines.contains(QStringLiteral("Body fat note (derived or unrecorded)")));
     }

@@ -35,8 +35,10 @@ QStringList pagesOf(const QJsonObject &record, const QJsonObject &document, cons
 
 QJsonObject systemWithEvidence(int index, const QJsonArray &evidence)
 {
-    return QJsonObject{{"id", QString("s%1").arg(index)}, {"name", QString("System %1").arg(index)},
-                       {"status", "wellness_support"}, {"evidence", evidence}};
+    return QJsonObject{{"id", QString("s%1").arg(index)},
+                       {"name", QString("System %1").arg(index)},
+                       {"status", "wellness_support"},
+                       {"evidence", evidence}};
 }
 
 } // namespace
@@ -76,10 +78,10 @@ void TestConsultationReportHtml::clampingCutsAtAWordAndMarksTheCut_data()
     const QString concern = QString(230, 'a') + " " + QString(29, 'b');
     QTest::newRow("260 characters at budget 240") << concern << 240 << QString(230, 'a') + " [...]";
     const QString words = QString(60, 'a') + " " + QString(10, 'b') + " " + QString(60, 'c');
-    QTest::newRow("compact budget 130 cuts at the space before 124") << words << 130
-                                                                    << QString(60, 'a') + " " + QString(10, 'b') + " [...]";
-    QTest::newRow("space in the first half cuts hard") << "ab " + QString(200, 'c') << 130
-                                                       << "ab " + QString(121, 'c') + " [...]";
+    QTest::newRow("compact budget 130 cuts at the space before 124")
+        << words << 130 << QString(60, 'a') + " " + QString(10, 'b') + " [...]";
+    QTest::newRow("space in the first half cuts hard")
+        << "ab " + QString(200, 'c') << 130 << "ab " + QString(121, 'c') + " [...]";
     QTest::newRow("100-character word at 55") << QString(100, 'w') << 55 << QString(49, 'w') + " [...]";
     QTest::newRow("exactly the budget") << QString(40, 'x') << 40 << QString(40, 'x');
 }
@@ -105,8 +107,7 @@ void TestConsultationReportHtml::scalarsAndListsPrintAsTheReaderExpects()
     QCOMPARE(paragraphHtml("  "), QString());
     QCOMPARE(reportFieldLabel("sleep_hours"), QString("Sleep hours"));
     QCOMPARE(reportFieldLabel("recorded_excerpt"), QString("Client's recorded wording"));
-    QCOMPARE(optionListHtml({}, 3, 180),
-             QString("<p>No specific options recorded. Review preferences together.</p>"));
+    QCOMPARE(optionListHtml({}, 3, 180), QString("<p>No specific options recorded. Review preferences together.</p>"));
     QCOMPARE(optionListHtml(QJsonArray{QJsonObject{{"detail", 5}, {"guidance", "Walk"}}}, 3, 180),
              QString("<p><b>Option:</b> Walk</p>"));
 }
@@ -118,7 +119,8 @@ void TestConsultationReportHtml::everyConsultationGivesFourCompletePages()
         const QStringList pages = pagesOf(record, document);
         QCOMPARE(pages.size(), 4);
         for (const QString &page : pages) {
-            QVERIFY(page.startsWith("<!doctype html><html><head><meta charset='utf-8'><style>body{font-family:'Noto Sans';"));
+            QVERIFY(page.startsWith(
+                "<!doctype html><html><head><meta charset='utf-8'><style>body{font-family:'Noto Sans';"));
             QVERIFY(page.endsWith("</body></html>"));
             QVERIFY(page.contains("Four-page summary of the saved consultation."));
             QVERIFY(!page.contains("Client answers stay in their original wording."));
@@ -146,8 +148,8 @@ void TestConsultationReportHtml::twentySystemsGiveSixteenRowsTheNoteAndTheFigure
     QJsonArray systems;
     for (int i = 1; i <= 20; ++i)
         systems.append(systemWithEvidence(i, {}));
-    const QStringList pages = pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}},
-                                      QJsonObject{{"body_systems", systems}});
+    const QStringList pages =
+        pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}}, QJsonObject{{"body_systems", systems}});
     QCOMPARE(pages.at(1).count("<tr bgcolor='#FFFFFF'>") + pages.at(1).count("<tr bgcolor='#F5F8F6'>"), 16);
     QVERIFY(pages.at(1).contains("System 16</b>"));
     QVERIFY(!pages.at(1).contains("System 17</b>"));
@@ -162,12 +164,13 @@ void TestConsultationReportHtml::linkedFieldsAreListedOnceWithTheirLabels()
         systemWithEvidence(1, {QJsonObject{{"field", "bmi"}}, QJsonObject{{"field", "sleep_quality"}},
                                QJsonObject{{"field", "bmi"}}, QJsonObject{{"field", ""}}}),
         systemWithEvidence(2, {}),
-        QJsonObject{{"name", "Heart"}, {"status", "discussion_priority"},
-                    {"evidence", QJsonArray{QJsonObject{{"field", "bp_systolic"}}, QJsonObject{{"field", "bp_diastolic"}}}}},
+        QJsonObject{
+            {"name", "Heart"},
+            {"status", "discussion_priority"},
+            {"evidence", QJsonArray{QJsonObject{{"field", "bp_systolic"}}, QJsonObject{{"field", "bp_diastolic"}}}}},
         QJsonObject{{"name", "Other"}, {"status", "unknown"}}};
-    const QString page = pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}},
-                                 QJsonObject{{"body_systems", systems}})
-                             .at(1);
+    const QString page =
+        pagesOf(QJsonObject{{"client", QJsonObject{{"name", "ANA"}}}}, QJsonObject{{"body_systems", systems}}).at(1);
     QVERIFY(page.contains("<tr bgcolor='#FFFFFF'><td><b>System 1</b></td><td bgcolor='#DEEEE3'>Wellness "
                           "support</td><td>BMI, Sleep quality</td></tr>"));
     QVERIFY(page.contains("<tr bgcolor='#F5F8F6'><td><b>System 2</b></td><td bgcolor='#DEEEE3'>Wellness "
@@ -206,7 +209,9 @@ void TestConsultationReportHtml::compactPagesUseTheSmallerBudgets()
     const QString concern = QString(60, 'a') + " " + QString(10, 'b') + " " + QString(60, 'c') + " " + QString(60, 'd');
     const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"concerns", concern}}}};
     QVERIFY(pagesOf(record, {}, "en", false).at(0).contains("<p>" + concern + "</p>"));
-    QVERIFY(pagesOf(record, {}, "en", true).at(0).contains("<p>" + QString(60, 'a') + " " + QString(10, 'b') + " [...]</p>"));
+    QVERIFY(pagesOf(record, {}, "en", true)
+                .at(0)
+                .contains("<p>" + QString(60, 'a') + " " + QString(10, 'b') + " [...]</p>"));
 }
 
 void TestConsultationReportHtml::tagalogPagesKeepTheHeaderByteForByte()
@@ -225,14 +230,16 @@ void TestConsultationReportHtml::tagalogPagesKeepTheHeaderByteForByte()
     for (const QString &page : tagalog)
         QVERIFY(page.contains("Nananatili ang orihinal na sagot ng kliyente."));
     // The style block is markup, never text.
-    QCOMPARE(tagalog.at(1).left(tagalog.at(1).indexOf("</style>")), english.at(1).left(english.at(1).indexOf("</style>")));
+    QCOMPARE(tagalog.at(1).left(tagalog.at(1).indexOf("</style>")),
+             english.at(1).left(english.at(1).indexOf("</style>")));
 }
 
 void TestConsultationReportHtml::clientWordsWithADashStayUntranslated()
 {
     // The client recorded "Sleep – poor"; the page prints it with a plain
     // dash, and "Sleep" must not turn into "Tulog" there.
-    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"sleep", QString::fromUtf8("Sleep \u2013 poor")}}}};
+    const QJsonObject record{
+        {"client", QJsonObject{{"name", "ANA"}, {"sleep", QString::fromUtf8("Sleep \u2013 poor")}}}};
     const QJsonObject document{
         {"prevention_review",
          QJsonObject{{"confirmations", QJsonArray{QJsonObject{{"title", QString::fromUtf8("Sleep \u2013 poor")},
@@ -248,7 +255,8 @@ void TestConsultationReportHtml::wrongTypesAndAHugeConcernNeverBreakThePages()
     const QString huge(1024 * 1024, QLatin1Char('x'));
     const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"concerns", huge}, {"age", QJsonArray{1, true}}}},
                              {"session_id", QJsonObject{}}};
-    const QJsonObject document{{"body_systems", "none"}, {"consultation_brief", QJsonArray{}},
+    const QJsonObject document{{"body_systems", "none"},
+                               {"consultation_brief", QJsonArray{}},
                                {"philippine_lifestyle_plan", 7},
                                {"wellness_program_90_days", QJsonObject{{"phases", QJsonArray{1, "x"}}}},
                                {"prevention_review", QJsonObject{{"confirmations", QJsonArray{QJsonArray{}}}}}};
@@ -269,10 +277,17 @@ void TestConsultationReportHtml::htmlTranslationTouchesOnlyTheVisibleText_data()
     QTest::newRow("english is byte for byte") << page << "fr" << page;
     QTest::newRow("style and attributes stay") << page << "tl"
                                                << "<style>p{color:red} /* Sleep */</style><p title='Sleep'>Tulog</p>";
-    QTest::newRow("ampersand round trip") << "<b>A &amp; B</b>" << "tl" << "<b>A &amp; B</b>";
-    QTest::newRow("apostrophe decoded, not re-encoded") << "<i>Ana&#39;s</i>" << "tl" << "<i>Ana's</i>";
-    QTest::newRow("entity of an entity") << "<i>&amp;lt;</i>" << "tl" << "<i>&amp;lt;</i>";
-    QTest::newRow("script block stays") << "<script>var Sleep = '<p>';</script>" << "tl"
+    QTest::newRow("ampersand round trip") << "<b>A &amp; B</b>"
+                                          << "tl"
+                                          << "<b>A &amp; B</b>";
+    QTest::newRow("apostrophe decoded, not re-encoded") << "<i>Ana&#39;s</i>"
+                                                        << "tl"
+                                                        << "<i>Ana's</i>";
+    QTest::newRow("entity of an entity") << "<i>&amp;lt;</i>"
+                                         << "tl"
+                                         << "<i>&amp;lt;</i>";
+    QTest::newRow("script block stays") << "<script>var Sleep = '<p>';</script>"
+                                        << "tl"
                                         << "<script>var Sleep = '<p>';</script>";
 }
 

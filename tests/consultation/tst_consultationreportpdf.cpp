@@ -1,14 +1,15 @@
 // The four-page consultation PDF and its page painter, on real PDF files
 // read back with pdfinfo, pdftotext and pdftoppm.
 
-#include "TestSupport.h"
 #include "PdfInspection.h"
+#include "TestSupport.h"
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
 #include "consultation/core/ConsultationReportHtml.h"
 #include "storage/AppConfigStore.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
@@ -150,9 +150,12 @@ void TestConsultationReportPdf::consultationPdfHasFourA4PagesWithTitleAndFooters
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("footer");
-    QTest::newRow("en") << "en" << "Page 2 of 4";
-    QTest::newRow("tl") << "Tagalog" << "Pahina 2 sa 4";
-    QTest::newRow("cb") << "cebuano" << "Panid 2 sa 4";
+    QTest::newRow("en") << "en"
+                        << "Page 2 of 4";
+    QTest::newRow("tl") << "Tagalog"
+                        << "Pahina 2 sa 4";
+    QTest::newRow("cb") << "cebuano"
+                        << "Panid 2 sa 4";
 }
 
 void TestConsultationReportPdf::consultationPdfHasFourA4PagesWithTitleAndFooters()
@@ -286,7 +289,9 @@ void TestConsultationReportPdf::intakeSessionsGetTheirOwnIdsAndFiles()
     QCOMPARE(record.value("source_type").toString(), QString("client_intake"));
     QCOMPARE(record.value("client").toObject(), intake);
     QCOMPARE(record.value("readings").toArray(), QJsonArray());
-    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(record.value("created_at").toString()).hasMatch());
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                .match(record.value("created_at").toString())
+                .hasMatch());
     QVERIFY(!record.value("session_id").toString().contains('{'));
 
     const ConsultationReportResult first = createIntakeSessionPdf(intake, QString(), "en");
@@ -416,8 +421,8 @@ void TestConsultationReportPdf::slightlyTallPageShrinksCentredAndATallerOneIsRef
 
     // Sheet 2 at 96 dpi: the red table is about 95 % of the body width, with
     // equal room on both sides.
-    const ProcessResult render = runProcess("pdftoppm", {"-r", "96", "-f", "2", "-l", "2", "-png", "-singlefile", path,
-                                                         root->filePath("tall")});
+    const ProcessResult render =
+        runProcess("pdftoppm", {"-r", "96", "-f", "2", "-l", "2", "-png", "-singlefile", path, root->filePath("tall")});
     QCOMPARE(render.exitCode, 0);
     const QImage sheet(root->filePath("tall.png"));
     QVERIFY(!sheet.isNull());
@@ -480,10 +485,14 @@ void TestConsultationReportPdf::footerTextFollowsTheReportLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("tl") << "tl" << "Pahina 2 sa 4";
-    QTest::newRow("cebuano") << "cebuano" << "Panid 2 sa 4";
-    QTest::newRow("fr") << "fr" << "Page 2 of 4";
-    QTest::newRow("empty") << "" << "Page 2 of 4";
+    QTest::newRow("tl") << "tl"
+                        << "Pahina 2 sa 4";
+    QTest::newRow("cebuano") << "cebuano"
+                             << "Panid 2 sa 4";
+    QTest::newRow("fr") << "fr"
+                        << "Page 2 of 4";
+    QTest::newRow("empty") << ""
+                           << "Page 2 of 4";
 }
 
 void TestConsultationReportPdf::footerTextFollowsTheReportLanguage()

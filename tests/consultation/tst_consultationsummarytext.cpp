@@ -42,8 +42,7 @@ QString readGolden(const QString &name)
 
 QString summaryOf(const QJsonObject &record, bool extended, const QString &language = QStringLiteral("en"))
 {
-    return composeConsultationSummaryText(record, record.value("wellness_consultation").toObject(), extended,
-                                          language);
+    return composeConsultationSummaryText(record, record.value("wellness_consultation").toObject(), extended, language);
 }
 
 bool writeBranding(const QJsonObject &branding)
@@ -125,9 +124,12 @@ void TestConsultationSummaryText::savedRecordsGiveTheGoldenTexts_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("golden");
 
-    QTest::newRow("rich concise") << "summary-rich-record.json" << false << "en" << "summary-rich-concise.txt";
-    QTest::newRow("rich extended") << "summary-rich-record.json" << true << "en" << "summary-rich-extended.txt";
-    QTest::newRow("sparse concise") << "summary-sparse-record.json" << false << "en" << "summary-sparse-concise.txt";
+    QTest::newRow("rich concise") << "summary-rich-record.json" << false << "en"
+                                  << "summary-rich-concise.txt";
+    QTest::newRow("rich extended") << "summary-rich-record.json" << true << "en"
+                                   << "summary-rich-extended.txt";
+    QTest::newRow("sparse concise") << "summary-sparse-record.json" << false << "en"
+                                    << "summary-sparse-concise.txt";
     QTest::newRow("sparse extended") << "summary-sparse-record.json" << true << "en"
                                      << "summary-sparse-extended.txt";
     QTest::newRow("rich concise tagalog") << "summary-rich-record.json" << false << "Tagalog"
@@ -169,9 +171,10 @@ void TestConsultationSummaryText::everyLineFitsTheReceiptExceptTranslatedHeading
 
 void TestConsultationSummaryText::listAnswersAndNumericAgesPrintAsRecorded()
 {
-    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"age", 61.5},
-                                                      {"concerns", QJsonArray{"Poor sleep", " ", 7, "Headaches"}},
-                                                      {"wellness_goals", QJsonArray{" ", ""}}}}};
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"},
+                                                    {"age", 61.5},
+                                                    {"concerns", QJsonArray{"Poor sleep", " ", 7, "Headaches"}},
+                                                    {"wellness_goals", QJsonArray{" ", ""}}}}};
     const QString concise = composeConsultationSummaryText(record, {}, false, "en");
     QVERIFY(concise.contains("\nAge / sex: 61.5 /\n"));
     QVERIFY(concise.contains("YOUR MAIN CONCERN\nPoor sleep; Headaches\n"));
@@ -207,11 +210,12 @@ void TestConsultationSummaryText::contactFollowsTheBrandingOfTheMomentOfEachCall
         QFile::remove(appConfigFilePath());
         QCoreApplication::setApplicationName(identity);
     });
-    QVERIFY(writeBranding(QJsonObject{{"clinic_name", "Bayanihan Clinic"}, {"phone", "0917 555 0101"},
-                                      {"address", "12 Rizal St, Cebu City"}}));
+    QVERIFY(writeBranding(QJsonObject{
+        {"clinic_name", "Bayanihan Clinic"}, {"phone", "0917 555 0101"}, {"address", "12 Rizal St, Cebu City"}}));
     const QString concise = composeConsultationSummaryText(record, {}, false, "en");
     QVERIFY(concise.startsWith("Bayanihan Clinic\nWELLNESS CONSULTATION SUMMARY\n"));
-    QCOMPARE(concise.mid(concise.lastIndexOf("CONTACT")), QString("CONTACT\n0917 555 0101 - 12 Rizal St,\nCebu City\n\n\n"));
+    QCOMPARE(concise.mid(concise.lastIndexOf("CONTACT")),
+             QString("CONTACT\n0917 555 0101 - 12 Rizal St,\nCebu City\n\n\n"));
     const QString extended = composeConsultationSummaryText(record, {}, true, "en");
     QVERIFY(extended.startsWith("BAYANIHAN CLINIC\n"));
     QVERIFY(extended.endsWith(QString(32, '-') + "\n0917 555 0101\n" + QString(32, '-') + "\n\n"));
@@ -239,10 +243,12 @@ void TestConsultationSummaryText::tagalogKeepsTheHeaderTagsTheLanguageAndLeavesS
 void TestConsultationSummaryText::wrongTypesAndAHugeConcernNeverBreakTheText()
 {
     const QString huge(1024 * 1024, QLatin1Char('x'));
-    const QJsonObject record{{"client", QJsonObject{{"name", QJsonArray{"A"}}, {"concerns", huge}, {"age", QJsonObject{}}}},
-                             {"session_id", QJsonArray{}},
-                             {"created_at", 5}};
-    const QJsonObject document{{"bmi_profile", "x"},           {"consultation_brief", 3},
+    const QJsonObject record{
+        {"client", QJsonObject{{"name", QJsonArray{"A"}}, {"concerns", huge}, {"age", QJsonObject{}}}},
+        {"session_id", QJsonArray{}},
+        {"created_at", 5}};
+    const QJsonObject document{{"bmi_profile", "x"},
+                               {"consultation_brief", 3},
                                {"personalized_consultation", QJsonArray{}},
                                {"consultation_action_matrix", QJsonObject{{"rows", QJsonArray{1, "a"}}}},
                                {"prevention_review", QJsonArray{}},

@@ -1,8 +1,8 @@
 // The health mind map dialog driven as an operator would (branch filter,
 // search, zoom, focus, export) and its PDF export checked with poppler.
 
-#include "TestSupport.h"
 #include "PdfInspection.h"
+#include "TestSupport.h"
 
 #include "MindMapFixtures.h"
 #include "consultation/HealthMindMapDialog.h"
@@ -11,20 +11,20 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <csignal>
 #include <functional>
@@ -156,8 +156,8 @@ private Q_SLOTS:
 
         // A write that runs out of room part-way keeps the previous export.
         const QString target = dir.filePath(QStringLiteral("map.pdf"));
-        QVERIFY(exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultationWithScenarios(1),
-                                       QStringLiteral("en")));
+        QVERIFY(
+            exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultationWithScenarios(1), QStringLiteral("en")));
         const QByteArray before = fileBytes(target);
         QVERIFY(before.startsWith("%PDF-"));
         std::signal(SIGXFSZ, SIG_IGN);
@@ -166,7 +166,8 @@ private Q_SLOTS:
         rlimit small = saved;
         small.rlim_cur = 4096;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultation(), QStringLiteral("en"));
+        const bool written =
+            exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultation(), QStringLiteral("en"));
         setrlimit(RLIMIT_FSIZE, &saved);
         QVERIFY(!written);
         QCOMPARE(fileBytes(target), before);
@@ -245,8 +246,8 @@ private Q_SLOTS:
             QApplication::sendEvent(view->viewport(), &zoomWheel);
             QVERIFY(qAbs(view->transform().m11() - fitted * 1.15) < 1e-9);
             const qreal zoomed = view->transform().m11();
-            QWheelEvent scrollWheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
-                                    Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent scrollWheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(view->viewport(), &scrollWheel);
             QCOMPARE(view->transform().m11(), zoomed);
             QTest::keyClick(view, Qt::Key_0, Qt::NoModifier);

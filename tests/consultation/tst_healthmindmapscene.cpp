@@ -98,8 +98,7 @@ private Q_SLOTS:
         QGraphicsPathItem *more = cardTitled(scene, QStringLiteral("More context may be needed"));
         QVERIFY(more);
         QVERIFY(more->path().boundingRect().height() >= 110.0);
-        QVERIFY(more->data(0).toString().endsWith(
-            QStringLiteral("This does not mean there is no health risk.")));
+        QVERIFY(more->data(0).toString().endsWith(QStringLiteral("This does not mean there is no health risk.")));
     }
 
     void clientCardShowsValuesAsRecorded()
@@ -113,8 +112,8 @@ private Q_SLOTS:
                  QStringLiteral("Recorded health context\n\nClient: Ana Reyes\n\nReported conditions (not confirmed "
                                 "here)\nAsthma\nSleep\n\nClient's main concern\nTired most afternoons\nKnee pain on "
                                 "stairs\n\nBlood pressure: Not recorded\nBlood sugar: 5.6"));
-        QCOMPARE(client->toolTip(), client->data(0).toString().replace(QStringLiteral("\n\nClient:"),
-                                                                        QStringLiteral("\nClient:")));
+        QCOMPARE(client->toolTip(),
+                 client->data(0).toString().replace(QStringLiteral("\n\nClient:"), QStringLiteral("\nClient:")));
     }
 
     void riskCardSearchesThePopulationAssociationItDoesNotShow()
@@ -212,13 +211,15 @@ private Q_SLOTS:
 
     void wrongTypesReadAsEmpty()
     {
-        const QJsonObject client{{QStringLiteral("name"), 7}, {QStringLiteral("concerns"), QJsonObject()},
+        const QJsonObject client{{QStringLiteral("name"), 7},
+                                 {QStringLiteral("concerns"), QJsonObject()},
                                  {QStringLiteral("conditions"), QJsonArray{1, true, QStringLiteral(" ")}}};
         const QJsonObject consultation{
             {QStringLiteral("lifestyle_continuation_scenarios"),
              QJsonObject{{QStringLiteral("scenarios"),
                           QJsonArray{QStringLiteral("not an object"),
-                                     QJsonObject{{QStringLiteral("title"), 12}, {QStringLiteral("potential_topics"), QJsonObject()}}}}}},
+                                     QJsonObject{{QStringLiteral("title"), 12},
+                                                 {QStringLiteral("potential_topics"), QJsonObject()}}}}}},
             {QStringLiteral("prevention_review"), QStringLiteral("not an object")}};
         QGraphicsScene scene;
         buildHealthMindMapScene(&scene, client, consultation, QStringLiteral("cb"));

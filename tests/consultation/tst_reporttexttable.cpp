@@ -50,7 +50,9 @@ private Q_SLOTS:
         };
         add(0, "Health and lifestyle mind map", "Mapa ng kalusugan at pamumuhay",
             "Mapa sa panglawas ug estilo sa kinabuhi");
-        add(1, "The intake places %1 first because of the details you recorded; this is a discussion focus, not a diagnosis.",
+        add(1,
+            "The intake places %1 first because of the details you recorded; this is a discussion focus, not a "
+            "diagnosis.",
             "Inuuna sa intake ang %1 batay sa mga detalyeng itinala mo; paksa ito ng talakayan, hindi diagnosis.",
             "Giuna sa intake ang %1 tungod sa mga detalye nga imong gitala; hisgotanan kini, dili diagnosis.");
         add(2, "Begin with %1's own goal, then explore %2 in everyday language.",
@@ -61,14 +63,19 @@ private Q_SLOTS:
         add(36, "priority area", "pangunahing paksa", "pangunang hisgotanan");
         add(37, "priority areas", "pangunahing paksa", "pangunang hisgotanan");
         add(40, "The intake highlights %1 %2 to discuss first and %3 %4 to strengthen with practical wellness steps.",
-            "Batay sa intake, may %1 %2 na dapat unahing talakayin at %3 %4 na maaaring suportahan ng praktikal na hakbang.",
+            "Batay sa intake, may %1 %2 na dapat unahing talakayin at %3 %4 na maaaring suportahan ng praktikal na "
+            "hakbang.",
             "Base sa intake, adunay %1 %2 nga unahang hisgutan ug %3 %4 nga masuportahan sa praktikal nga mga lakang.");
         add(41, "No priority area was highlighted. Begin with the %1 %2, then review the remaining systems together.",
             "Walang pangunahing paksang natukoy. Magsimula sa %1 %2, saka talakayin ang iba pang sistema.",
             "Walay pangunang hisgotanan nga gipasiugda. Sugdi ang %1 %2, dayon hisguti ang ubang sistema.");
-        add(99, "Client answers stay in their original wording. Some detailed guidance and source references remain in English.",
-            "Nananatili ang orihinal na sagot ng kliyente. Ang ilang detalyadong gabay at sanggunian ay nasa English pa rin.",
-            "Gipabilin ang orihinal nga tubag sa kliyente. Ang pipila ka detalyadong giya ug mga reperensya anaa gihapon sa English.");
+        add(99,
+            "Client answers stay in their original wording. Some detailed guidance and source references remain in "
+            "English.",
+            "Nananatili ang orihinal na sagot ng kliyente. Ang ilang detalyadong gabay at sanggunian ay nasa English "
+            "pa rin.",
+            "Gipabilin ang orihinal nga tubag sa kliyente. Ang pipila ka detalyadong giya ug mga reperensya anaa "
+            "gihapon sa English.");
         add(111, "Overview", "Pangkalahatang buod", "Kinatibuk-ang sumaryo");
         add(133, "Not recorded \u2014 clarify with the client", "Hindi naitala - linawin sa kliyente",
             "Wala natala - klaroha sa kliyente");
@@ -156,7 +163,8 @@ private Q_SLOTS:
             }
             return -1;
         };
-        struct Fixed {
+        struct Fixed
+        {
             const char *english;
             const char *tagalog;
             const char *cebuano;
@@ -184,10 +192,11 @@ private Q_SLOTS:
     void keptWordsSurviveTranslation()
     {
         const ReportTextTable &table = reportTextTable();
-        const QStringList kept = {QStringLiteral("VORN"), QStringLiteral("BMI"), QStringLiteral("USB"),
-                                  QStringLiteral("kg/m2"), QStringLiteral("English"), QStringLiteral("Glow"),
-                                  QStringLiteral("Grow"), QStringLiteral("malunggay"), QStringLiteral("galunggong"),
-                                  QStringLiteral("calamansi"), QStringLiteral("bagoong"), QStringLiteral("pandesal")};
+        const QStringList kept = {
+            QStringLiteral("VORN"),      QStringLiteral("BMI"),       QStringLiteral("USB"),
+            QStringLiteral("kg/m2"),     QStringLiteral("English"),   QStringLiteral("Glow"),
+            QStringLiteral("Grow"),      QStringLiteral("malunggay"), QStringLiteral("galunggong"),
+            QStringLiteral("calamansi"), QStringLiteral("bagoong"),   QStringLiteral("pandesal")};
         for (int row = 0; row < table.rowCount(); ++row) {
             for (const QString &word : kept) {
                 if (!table.english(row).contains(word))

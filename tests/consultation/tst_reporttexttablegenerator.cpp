@@ -52,7 +52,8 @@ private Q_SLOTS:
         QTest::newRow("270 rows") << shortTable << QByteArray("270 rows, expected 271");
         QTest::newRow("272 rows") << good + "A\tB\tC\n" << QByteArray("272 rows, expected 271");
         QTest::newRow("empty cell") << QByteArray(shortTable + "A\t\tC\n") << QByteArray("line 271 has an empty cell");
-        QTest::newRow("empty last cell") << QByteArray(shortTable + "A\tB\t\n") << QByteArray("line 271 has an empty cell");
+        QTest::newRow("empty last cell") << QByteArray(shortTable + "A\tB\t\n")
+                                         << QByteArray("line 271 has an empty cell");
         QTest::newRow("two cells") << QByteArray(shortTable + "A\tB\n") << QByteArray("line 271 has 2 cells");
         QTest::newRow("carriage return") << QByteArray(shortTable + "A\tB\tC\r\n") << QByteArray("carriage return");
     }

@@ -64,20 +64,24 @@ private Q_SLOTS:
             QStringLiteral("  Pangkalahatang buod  "));
         row("exact row any case", "cb", QStringLiteral("overview"), none, QStringLiteral("Kinatibuk-ang sumaryo"));
         row("language by name", "Bisaya", QStringLiteral("Overview"), none, QStringLiteral("Kinatibuk-ang sumaryo"));
-        row("percent template tl", "tl", QString::fromUtf8("Text \u00b7 112%"), none, QString::fromUtf8("Teksto \u00b7 112%"));
-        row("percent template cb", "cb", QString::fromUtf8("Text \u00b7 112%"), none, QString::fromUtf8("Teksto \u00b7 112%"));
+        row("percent template tl", "tl", QString::fromUtf8("Text \u00b7 112%"), none,
+            QString::fromUtf8("Teksto \u00b7 112%"));
+        row("percent template cb", "cb", QString::fromUtf8("Text \u00b7 112%"), none,
+            QString::fromUtf8("Teksto \u00b7 112%"));
         row("name inserted, topic translated", "tl",
             QStringLiteral("Begin with Ana's own goal, then explore Sleep in everyday language."), none,
             QStringLiteral("Magsimula sa sariling layunin ni Ana, pagkatapos talakayin ang Tulog sa payak na wika."));
         row("name holding a placeholder", "tl",
             QStringLiteral("Begin with Ana %2's own goal, then explore Sleep in everyday language."), none,
-            QStringLiteral("Magsimula sa sariling layunin ni Ana %2, pagkatapos talakayin ang Tulog sa payak na wika."));
+            QStringLiteral(
+                "Magsimula sa sariling layunin ni Ana %2, pagkatapos talakayin ang Tulog sa payak na wika."));
         row("first template with a translated capture", "tl",
             QStringLiteral("The intake places Sleep & recovery first because of the details you recorded; this is a "
                            "discussion focus, not a diagnosis."),
             none,
-            QStringLiteral("Inuuna sa intake ang Tulog at pagbawi ng lakas batay sa mga detalyeng itinala mo; paksa ito "
-                           "ng talakayan, hindi diagnosis."));
+            QStringLiteral(
+                "Inuuna sa intake ang Tulog at pagbawi ng lakas batay sa mga detalyeng itinala mo; paksa ito "
+                "ng talakayan, hindi diagnosis."));
         row("first template cb", "cb",
             QStringLiteral("The intake places Sleep & recovery first because of the details you recorded; this is a "
                            "discussion focus, not a diagnosis."),
@@ -85,20 +89,24 @@ private Q_SLOTS:
             QStringLiteral("Giuna sa intake ang Pagkatulog ug pagbawi sa kusog tungod sa mga detalye nga imong gitala; "
                            "hisgotanan kini, dili diagnosis."));
         row("no-priority template with a translated count word", "tl",
-            QStringLiteral("No priority area was highlighted. Begin with the 2 support areas, then review the remaining "
-                           "systems together."),
+            QStringLiteral(
+                "No priority area was highlighted. Begin with the 2 support areas, then review the remaining "
+                "systems together."),
             none,
-            QStringLiteral("Walang pangunahing paksang natukoy. Magsimula sa 2 paksa ng suporta, saka talakayin ang iba "
-                           "pang sistema."));
+            QStringLiteral(
+                "Walang pangunahing paksang natukoy. Magsimula sa 2 paksa ng suporta, saka talakayin ang iba "
+                "pang sistema."));
         row("no-priority template cb", "cb",
             QStringLiteral("No priority area was highlighted. Begin with the 1 support area, then review the remaining "
                            "systems together."),
             none,
-            QStringLiteral("Walay pangunang hisgotanan nga gipasiugda. Sugdi ang 1 hisgotanan sa suporta, dayon hisguti "
-                           "ang ubang sistema."));
+            QStringLiteral(
+                "Walay pangunang hisgotanan nga gipasiugda. Sugdi ang 1 hisgotanan sa suporta, dayon hisguti "
+                "ang ubang sistema."));
         row("template keeps the blanks around it", "tl", QString::fromUtf8(" Text \u00b7 90%\n"), none,
             QString::fromUtf8(" Teksto \u00b7 90%\n"));
-        row("sentence split", "tl", QStringLiteral("Close. Overview"), none, QStringLiteral("Isara. Pangkalahatang buod"));
+        row("sentence split", "tl", QStringLiteral("Close. Overview"), none,
+            QStringLiteral("Isara. Pangkalahatang buod"));
         row("line break split", "cb", QStringLiteral("Sleep\n\nDiet"), none, QStringLiteral("Pagkatulog\n\nPagkaon"));
         row("client text equal to a key", "tl", QStringLiteral("Overview"), QStringList{QStringLiteral("Overview")},
             QStringLiteral("Overview"));
@@ -113,18 +121,20 @@ private Q_SLOTS:
             QStringLiteral("Note for today, added after the walk with the family, kept for later: Confirm the client's "
                            "main concern and agree on one realistic starting step."),
             none,
-            QStringLiteral("Note for today, added after the walk with the family, kept for later: Kumpirmahin ang "
-                           "pangunahing alalahanin ng kliyente at magkasundo sa isang makatotohanang panimulang hakbang."));
+            QStringLiteral(
+                "Note for today, added after the walk with the family, kept for later: Kumpirmahin ang "
+                "pangunahing alalahanin ng kliyente at magkasundo sa isang makatotohanang panimulang hakbang."));
         row("letter after a phrase", "tl", QStringLiteral("Sleeping well"), none, QStringLiteral("Sleeping well"));
         row("letter before a phrase", "tl", QStringLiteral("xSleep well"), none, QStringLiteral("xSleep well"));
-        row("underscore after a phrase", "tl", QStringLiteral("Sleep_log kept"), none, QStringLiteral("Sleep_log kept"));
+        row("underscore after a phrase", "tl", QStringLiteral("Sleep_log kept"), none,
+            QStringLiteral("Sleep_log kept"));
         row("digit before a phrase", "tl", QStringLiteral("2Sleep kept"), none, QStringLiteral("2Sleep kept"));
         row("protected words are not cut", "tl", QStringLiteral("Blood pressure high at home"),
             QStringList{QStringLiteral("pressure high")}, QStringLiteral("Blood pressure high at home"));
         row("common answers do not protect", "tl", QStringLiteral("Sleep No"), QStringList{QStringLiteral("No")},
             QStringLiteral("Tulog No"));
-        row("numbers do not protect", "tl", QStringLiteral("Sleep 7"), QStringList{QStringLiteral("Sleep 7.5"), QStringLiteral("7")},
-            QStringLiteral("Tulog 7"));
+        row("numbers do not protect", "tl", QStringLiteral("Sleep 7"),
+            QStringList{QStringLiteral("Sleep 7.5"), QStringLiteral("7")}, QStringLiteral("Tulog 7"));
         // A blank answer must not switch translation off.
         row("blank term leaves sentence split on", "tl", QStringLiteral("Review date. Sleep"),
             QStringList{QStringLiteral(" ")}, QStringLiteral("Petsa ng follow-up. Tulog"));
@@ -173,7 +183,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QElapsedTimer timer;
         timer.start();
-        const QString result = translateText(text, QStringLiteral("tl"), {QStringLiteral("Ana"), QStringLiteral("friend")});
+        const QString result =
+            translateText(text, QStringLiteral("tl"), {QStringLiteral("Ana"), QStringLiteral("friend")});
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!result.isEmpty());
     }
@@ -182,13 +193,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("translated");
-        const char *kept[] = {"id", "status", "field", "value", "unit", "schema", "url", "sources", "references",
-                              "client", "matched_term", "client_narrative", "system_id", "source_ids",
-                              "model_version", "versioned", "recorded_sleep", "recorded_"};
+        const char *kept[] = {
+            "id",        "status",     "field",         "value",     "unit",           "schema",
+            "url",       "sources",    "references",    "client",    "matched_term",   "client_narrative",
+            "system_id", "source_ids", "model_version", "versioned", "recorded_sleep", "recorded_"};
         for (const char *key : kept)
             QTest::newRow(key) << QString::fromLatin1(key) << false;
-        const char *translated[] = {"title", "recorded_measures", "Status", "ID", "identity", "summary",
-                                    "recorded", "sources_note"};
+        const char *translated[] = {"title",    "recorded_measures", "Status",   "ID",
+                                    "identity", "summary",           "recorded", "sources_note"};
         for (const char *key : translated)
             QTest::newRow(key) << QString::fromLatin1(key) << true;
     }
@@ -197,10 +209,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(bool, translated);
-        const QJsonObject document{{key, QJsonArray{QStringLiteral("Overview"), QJsonObject{{QStringLiteral("title"), QStringLiteral("Sleep")}}}}};
+        const QJsonObject document{{key, QJsonArray{QStringLiteral("Overview"),
+                                                    QJsonObject{{QStringLiteral("title"), QStringLiteral("Sleep")}}}}};
         const QJsonObject result = translateJsonValue(document, QStringLiteral("tl")).toObject();
         const QJsonArray values = result.value(key).toArray();
-        QCOMPARE(values.at(0).toString(), translated ? QStringLiteral("Pangkalahatang buod") : QStringLiteral("Overview"));
+        QCOMPARE(values.at(0).toString(),
+                 translated ? QStringLiteral("Pangkalahatang buod") : QStringLiteral("Overview"));
         QCOMPARE(values.at(1).toObject().value(QStringLiteral("title")).toString(),
                  translated ? QStringLiteral("Tulog") : QStringLiteral("Sleep"));
         QCOMPARE(result.keys(), QStringList{key});
@@ -286,8 +300,9 @@ private Q_SLOTS:
         QCOMPARE(collectJsonStrings(client), (QStringList{QStringLiteral("tired"), QStringLiteral("Ana Cruz")}));
 
         const QJsonObject nested{
-            {QStringLiteral("b"), QJsonObject{{QStringLiteral("z"), QStringLiteral("deep")},
-                                              {QStringLiteral("a"), QJsonArray{QStringLiteral("x"), QStringLiteral("x")}}}},
+            {QStringLiteral("b"),
+             QJsonObject{{QStringLiteral("z"), QStringLiteral("deep")},
+                         {QStringLiteral("a"), QJsonArray{QStringLiteral("x"), QStringLiteral("x")}}}},
             {QStringLiteral("a"), QStringLiteral("  ")}};
         QCOMPARE(collectJsonStrings(nested),
                  (QStringList{QStringLiteral("  "), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("deep")}));

@@ -10,17 +10,18 @@
 class FakeHidControl
 {
 public:
-    explicit FakeHidControl(const QString &libraryFile) : m_library(libraryFile)
+    explicit FakeHidControl(const QString &libraryFile)
+        : m_library(libraryFile)
     {
         if (!m_library.load())
             return;
         reset = reinterpret_cast<void (*)()>(m_library.resolve("fake_hid_reset"));
-        add = reinterpret_cast<void (*)(const char *, unsigned short, unsigned short, unsigned short,
-                                        const char *)>(m_library.resolve("fake_hid_add"));
+        add = reinterpret_cast<void (*)(const char *, unsigned short, unsigned short, unsigned short, const char *)>(
+            m_library.resolve("fake_hid_add"));
         unplug = reinterpret_cast<void (*)(const char *)>(m_library.resolve("fake_hid_unplug"));
         plug = reinterpret_cast<void (*)(const char *)>(m_library.resolve("fake_hid_plug"));
-        feedRaw = reinterpret_cast<void (*)(const char *, const unsigned char *, size_t)>(
-            m_library.resolve("fake_hid_feed"));
+        feedRaw =
+            reinterpret_cast<void (*)(const char *, const unsigned char *, size_t)>(m_library.resolve("fake_hid_feed"));
         fail = reinterpret_cast<void (*)(const char *, int)>(m_library.resolve("fake_hid_fail"));
         failInit = reinterpret_cast<void (*)(int)>(m_library.resolve("fake_hid_fail_init"));
         openHandles = reinterpret_cast<int (*)()>(m_library.resolve("fake_hid_open_handles"));
@@ -33,8 +34,8 @@ public:
 
     bool isValid() const
     {
-        return reset && add && unplug && plug && feedRaw && fail && failInit && openHandles && opens
-               && lastOpened && initCalls && exitCalls && pendingReports;
+        return reset && add && unplug && plug && feedRaw && fail && failInit && openHandles && opens && lastOpened
+               && initCalls && exitCalls && pendingReports;
     }
 
     void feed(const char *path, const QByteArray &report)

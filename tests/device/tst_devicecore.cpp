@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "device/core/HexSignature.h"
 #include "device/core/DeviceEndpoint.h"
 #include "device/core/HardwareId.h"
+#include "device/core/HexSignature.h"
 #include "device/core/OnOffStateTracker.h"
 #include "device/core/PacketClassification.h"
 #include "device/core/PacketFramer.h"
@@ -38,12 +38,14 @@ void DeviceCoreTest::hexText_data()
     QTest::addColumn<QString>("normalized");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("formatted");
-    QTest::newRow("empty") << "" << "" << QByteArray() << "";
-    QTest::newRow("separators and case") << "aa-bb:cc dd" << "AABBCCDD" << QByteArray::fromHex("aabbccdd")
-                                         << "AA BB CC DD";
-    QTest::newRow("foreign characters vanish") << QString::fromUtf8("0x0G1\u00E42") << "0012"
-                                                << QByteArray::fromHex("0012") << "00 12";
-    QTest::newRow("three bytes") << "01 0a FF" << "010AFF" << QByteArray::fromHex("010aff") << "01 0A FF";
+    QTest::newRow("empty") << ""
+                           << "" << QByteArray() << "";
+    QTest::newRow("separators and case") << "aa-bb:cc dd"
+                                         << "AABBCCDD" << QByteArray::fromHex("aabbccdd") << "AA BB CC DD";
+    QTest::newRow("foreign characters vanish")
+        << QString::fromUtf8("0x0G1\u00E42") << "0012" << QByteArray::fromHex("0012") << "00 12";
+    QTest::newRow("three bytes") << "01 0a FF"
+                                 << "010AFF" << QByteArray::fromHex("010aff") << "01 0A FF";
 }
 
 void DeviceCoreTest::hexText()
@@ -66,16 +68,36 @@ void DeviceCoreTest::classify_data()
     QTest::addColumn<QString>("expected");
     const QByteArray on = QByteArray::fromHex("a10100ff");
     const QByteArray off = QByteArray::fromHex("a10000ff");
-    QTest::newRow("on") << on << "A10100FF" << "A10000FF" << "on";
-    QTest::newRow("off") << off << "A10100FF" << "A10000FF" << "off";
-    QTest::newRow("separators and case") << on << "a1 01:00-ff" << "A10000FF" << "on";
-    QTest::newRow("one byte longer") << (on + '\x00') << "A10100FF" << "A10000FF" << "unknown";
-    QTest::newRow("prefix of signature") << on.left(3) << "A10100FF" << "A10000FF" << "unknown";
-    QTest::newRow("both empty") << on << "" << "" << "unknown";
-    QTest::newRow("empty packet, empty signatures") << QByteArray() << "" << "" << "unknown";
-    QTest::newRow("equal signatures: on wins") << on << "A10100FF" << "a10100ff" << "on";
-    QTest::newRow("only off set") << off << "" << "A10000FF" << "off";
-    QTest::newRow("unrelated") << QByteArray::fromHex("00") << "A10100FF" << "A10000FF" << "unknown";
+    QTest::newRow("on") << on << "A10100FF"
+                        << "A10000FF"
+                        << "on";
+    QTest::newRow("off") << off << "A10100FF"
+                         << "A10000FF"
+                         << "off";
+    QTest::newRow("separators and case") << on << "a1 01:00-ff"
+                                         << "A10000FF"
+                                         << "on";
+    QTest::newRow("one byte longer") << (on + '\x00') << "A10100FF"
+                                     << "A10000FF"
+                                     << "unknown";
+    QTest::newRow("prefix of signature") << on.left(3) << "A10100FF"
+                                         << "A10000FF"
+                                         << "unknown";
+    QTest::newRow("both empty") << on << ""
+                                << ""
+                                << "unknown";
+    QTest::newRow("empty packet, empty signatures") << QByteArray() << ""
+                                                    << ""
+                                                    << "unknown";
+    QTest::newRow("equal signatures: on wins") << on << "A10100FF"
+                                               << "a10100ff"
+                                               << "on";
+    QTest::newRow("only off set") << off << ""
+                                  << "A10000FF"
+                                  << "off";
+    QTest::newRow("unrelated") << QByteArray::fromHex("00") << "A10100FF"
+                               << "A10000FF"
+                               << "unknown";
 }
 
 void DeviceCoreTest::classify()
@@ -98,8 +120,7 @@ void DeviceCoreTest::tracker_data()
     QTest::addColumn<qint64>("interval");
     QTest::addColumn<QString>("steps");
     QTest::newRow("first state taken at once") << 2 << qint64(1500) << "off@5=1:off";
-    QTest::newRow("change within the interval")
-        << 2 << qint64(1500) << "on@1000=1:on off@2000=0:on off@3500=1:off";
+    QTest::newRow("change within the interval") << 2 << qint64(1500) << "on@1000=1:on off@2000=0:on off@3500=1:off";
     QTest::newRow("one ms too late restarts")
         << 2 << qint64(1500) << "on@1000=1:on off@2000=0:on off@3501=0:on off@4000=1:off";
     QTest::newRow("old state cancels the candidate")
@@ -108,10 +129,8 @@ void DeviceCoreTest::tracker_data()
         << 2 << qint64(1500) << "on@1000=1:on off@1100=0:on unknown@1200=0:on off@1300=1:off";
     QTest::newRow("earlier time restarts")
         << 2 << qint64(1500) << "on@5000=1:on off@6000=0:on off@5500=0:on off@5600=1:off";
-    QTest::newRow("trimmed and lower-cased")
-        << 2 << qint64(1500) << " ON @1=1:on Off@2=0:on off @3=1:off";
-    QTest::newRow("reset returns to unknown")
-        << 2 << qint64(1500) << "on@1=1:on reset unknown@2=0:unknown off@3=1:off";
+    QTest::newRow("trimmed and lower-cased") << 2 << qint64(1500) << " ON @1=1:on Off@2=0:on off @3=1:off";
+    QTest::newRow("reset returns to unknown") << 2 << qint64(1500) << "on@1=1:on reset unknown@2=0:unknown off@3=1:off";
     QTest::newRow("long unbroken run of three")
         << 3 << qint64(1500) << "on@0=1:on off@1000=0:on off@2400=0:on off@3800=1:off";
     QTest::newRow("count 0 and interval -5 clamp to 1 and 1")
@@ -182,8 +201,9 @@ void DeviceCoreTest::vidPid()
     if (ok) {
         QCOMPARE(int(v), vendor);
         QCOMPARE(int(p), product);
-        QVERIFY(sameHardwareId(text, QStringLiteral("VID:%1 PID:%2").arg(vendor, 4, 16, QLatin1Char('0'))
-                                          .arg(product, 4, 16, QLatin1Char('0'))));
+        QVERIFY(sameHardwareId(text, QStringLiteral("VID:%1 PID:%2")
+                                         .arg(vendor, 4, 16, QLatin1Char('0'))
+                                         .arg(product, 4, 16, QLatin1Char('0'))));
     } else {
         QCOMPARE(int(v), 0xEEEE); // untouched on failure
         QVERIFY(!sameHardwareId(text, text));
@@ -212,50 +232,63 @@ void DeviceCoreTest::endpoint_data()
         QStringLiteral("BLE requires a device address, service UUID and notification characteristic UUID.");
     const QByteArray none;
 
-    QTest::newRow("hardware id") << "USB\\VID_1234&PID_5678" << "" << "HID" << 0 << none
-                                 << "USB\\VID_1234&PID_5678";
+    QTest::newRow("hardware id") << "USB\\VID_1234&PID_5678"
+                                 << ""
+                                 << "HID" << 0 << none << "USB\\VID_1234&PID_5678";
     QTest::newRow("serial full")
-        << "serial://device?port=ttyUSB0&baud=115200&parity=odd&data=7&stop=2&flow=hardware&frame=64" << ""
+        << "serial://device?port=ttyUSB0&baud=115200&parity=odd&data=7&stop=2&flow=hardware&frame=64"
+        << ""
         << "Serial" << 64 << none << "ttyUSB0 115200 odd 7 2 hardware";
-    QTest::newRow("serial percent-encoded port") << "serial://device?port=%2Fdev%2Fpts%2F3&baud=9600" << ""
+    QTest::newRow("serial percent-encoded port") << "serial://device?port=%2Fdev%2Fpts%2F3&baud=9600"
+                                                 << ""
                                                  << "Serial" << 0 << none << "/dev/pts/3 9600    ";
     QTest::newRow("serial no baud") << "serial://device?port=COM3" << badSerial << "" << 0 << none << "";
-    QTest::newRow("serial zero baud") << "serial://device?port=COM3&baud=0" << badSerial << "" << 0 << none
-                                      << "";
+    QTest::newRow("serial zero baud") << "serial://device?port=COM3&baud=0" << badSerial << "" << 0 << none << "";
     QTest::newRow("serial no port") << "serial://device?baud=9600" << badSerial << "" << 0 << none << "";
-    QTest::newRow("frame 4096") << "tcp://h:1?frame=4096" << "" << "TCP" << 4096 << none << "h 1";
+    QTest::newRow("frame 4096") << "tcp://h:1?frame=4096"
+                                << ""
+                                << "TCP" << 4096 << none << "h 1";
     QTest::newRow("frame 4097") << "tcp://h:1?frame=4097" << badFrame << "" << 0 << none << "";
     QTest::newRow("frame -1") << "tcp://h:1?frame=-1" << badFrame << "" << 0 << none << "";
     QTest::newRow("frame text") << "tcp://h:1?frame=ten" << badFrame << "" << 0 << none << "";
-    QTest::newRow("frame 0 with delimiter") << "tcp://h:1?frame=0&delimiter=0a" << "" << "TCP" << 0
-                                            << QByteArray("\n") << "h 1";
-    QTest::newRow("delimiter two bytes") << "tcp://h:1?delimiter=0D0A" << "" << "TCP" << 0
-                                         << QByteArray("\r\n") << "h 1";
+    QTest::newRow("frame 0 with delimiter") << "tcp://h:1?frame=0&delimiter=0a"
+                                            << ""
+                                            << "TCP" << 0 << QByteArray("\n") << "h 1";
+    QTest::newRow("delimiter two bytes") << "tcp://h:1?delimiter=0D0A"
+                                         << ""
+                                         << "TCP" << 0 << QByteArray("\r\n") << "h 1";
     QTest::newRow("delimiter odd") << "tcp://h:1?delimiter=0D0" << badDelimiter << "" << 0 << none << "";
     QTest::newRow("delimiter not hex") << "tcp://h:1?delimiter=0G" << badDelimiter << "" << 0 << none << "";
     QTest::newRow("unknown scheme") << "ftp://h:1" << unsupported << "" << 0 << none << "";
-    QTest::newRow("unknown scheme, bad frame first") << "ftp://h:1?frame=5000" << badFrame << "" << 0 << none
-                                                     << "";
-    QTest::newRow("capital scheme") << "TCP://127.0.0.1:9000" << "" << "TCP" << 0 << none << "127.0.0.1 9000";
+    QTest::newRow("unknown scheme, bad frame first") << "ftp://h:1?frame=5000" << badFrame << "" << 0 << none << "";
+    QTest::newRow("capital scheme") << "TCP://127.0.0.1:9000"
+                                    << ""
+                                    << "TCP" << 0 << none << "127.0.0.1 9000";
     QTest::newRow("tcp no port") << "tcp://host" << badTcp << "" << 0 << none << "";
     QTest::newRow("tcp port 0") << "tcp://host:0" << badTcp << "" << 0 << none << "";
-    QTest::newRow("udp") << "udp://127.0.0.1:5000" << "" << "UDP" << 0 << none << "127.0.0.1 5000";
-    QTest::newRow("udp ipv6") << "udp://[::1]:5000" << "" << "UDP" << 0 << none << "::1 5000";
+    QTest::newRow("udp") << "udp://127.0.0.1:5000"
+                         << ""
+                         << "UDP" << 0 << none << "127.0.0.1 5000";
+    QTest::newRow("udp ipv6") << "udp://[::1]:5000"
+                              << ""
+                              << "UDP" << 0 << none << "::1 5000";
     QTest::newRow("udp host name") << "udp://localhost:5000" << badUdp << "" << 0 << none << "";
     QTest::newRow("udp port 0") << "udp://127.0.0.1:0" << badUdp << "" << 0 << none << "";
-    QTest::newRow("rfcomm") << "rfcomm://device?address=AA:BB:CC:DD:EE:FF&delimiter=0A" << "" << "Bluetooth SPP"
-                            << 0 << QByteArray("\n") << "AA:BB:CC:DD:EE:FF";
-    QTest::newRow("rfcomm zero address") << "rfcomm://device?address=00:00:00:00:00:00" << badBt << "" << 0
-                                         << none << "";
+    QTest::newRow("rfcomm") << "rfcomm://device?address=AA:BB:CC:DD:EE:FF&delimiter=0A"
+                            << ""
+                            << "Bluetooth SPP" << 0 << QByteArray("\n") << "AA:BB:CC:DD:EE:FF";
+    QTest::newRow("rfcomm zero address") << "rfcomm://device?address=00:00:00:00:00:00" << badBt << "" << 0 << none
+                                         << "";
     QTest::newRow("rfcomm bad address") << "rfcomm://device?address=AA:BB:CC" << badBt << "" << 0 << none << "";
     QTest::newRow("ble") << "ble://device?address=AA:BB:CC:DD:EE:01&service=0000180d-0000-1000-8000-00805f9b34fb"
                             "&characteristic={00002a37-0000-1000-8000-00805f9b34fb}"
-                         << "" << "Bluetooth LE" << 0 << none << "AA:BB:CC:DD:EE:01";
+                         << ""
+                         << "Bluetooth LE" << 0 << none << "AA:BB:CC:DD:EE:01";
     QTest::newRow("ble template uuids") << "ble://device?address=AA:BB:CC:DD:EE:FF&service=UUID&characteristic=UUID"
                                         << badBle << "" << 0 << none << "";
     QTest::newRow("ble no characteristic")
-        << "ble://device?address=AA:BB:CC:DD:EE:FF&service=0000180d-0000-1000-8000-00805f9b34fb" << badBle << ""
-        << 0 << none << "";
+        << "ble://device?address=AA:BB:CC:DD:EE:FF&service=0000180d-0000-1000-8000-00805f9b34fb" << badBle << "" << 0
+        << none << "";
 }
 
 void DeviceCoreTest::endpoint()
@@ -282,8 +315,9 @@ void DeviceCoreTest::endpoint()
     switch (endpoint.transport) {
     case DeviceEndpoint::Transport::Hid: summary = endpoint.hardwareId; break;
     case DeviceEndpoint::Transport::Serial:
-        summary = QStringList{endpoint.portName, QString::number(endpoint.baudRate), endpoint.parity,
-                              endpoint.dataBits, endpoint.stopBits, endpoint.flowControl}
+        summary = QStringList{endpoint.portName, QString::number(endpoint.baudRate),
+                              endpoint.parity,   endpoint.dataBits,
+                              endpoint.stopBits, endpoint.flowControl}
                       .join(QLatin1Char(' '));
         break;
     case DeviceEndpoint::Transport::Tcp:
@@ -310,8 +344,9 @@ QByteArray delimitedStream(const QByteArray &delimiter, int packets, QVector<QBy
             packet.append(c);
         }
         // Keep the payload free of whole delimiters but allow their first byte.
-        while (packet.contains(delimiter) || (!packet.isEmpty() && delimiter.size() > 1
-                                              && (packet + delimiter).indexOf(delimiter) != packet.size()))
+        while (
+            packet.contains(delimiter)
+            || (!packet.isEmpty() && delimiter.size() > 1 && (packet + delimiter).indexOf(delimiter) != packet.size()))
             packet.chop(1);
         packet += delimiter;
         expected->append(packet);
@@ -346,8 +381,7 @@ void DeviceCoreTest::chunkingGivesSamePackets_data()
         QTest::addRow("length 7, chunks up to %d", maxChunk) << 7 << QByteArray() << maxChunk;
         QTest::addRow("delimiter 0A, chunks up to %d", maxChunk) << 0 << QByteArray("\n") << maxChunk;
         QTest::addRow("delimiter 0D0A, chunks up to %d", maxChunk) << 0 << QByteArray("\r\n") << maxChunk;
-        QTest::addRow("delimiter AABBAA, chunks up to %d", maxChunk)
-            << 0 << QByteArray::fromHex("aabbaa") << maxChunk;
+        QTest::addRow("delimiter AABBAA, chunks up to %d", maxChunk) << 0 << QByteArray::fromHex("aabbaa") << maxChunk;
     }
 }
 

@@ -24,12 +24,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("connectionMode");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("live USB sensor") << "vorn" << "usb_live" << "Check VORN Device"
+        QTest::newRow("live USB sensor") << "vorn"
+                                         << "usb_live"
+                                         << "Check VORN Device"
                                          << "Verify that the configured VORN USB sensor is connected";
-        QTest::newRow("report import") << "vorn" << "report_import" << "Import VORN Report"
+        QTest::newRow("report import") << "vorn"
+                                       << "report_import"
+                                       << "Import VORN Report"
                                        << "Import a local VORN text, CSV, or JSON export for operator review";
         QTest::newRow("microscope workflow, whatever the connection")
-            << "microscope" << "usb_live" << "AI Image Review"
+            << "microscope"
+            << "usb_live"
+            << "AI Image Review"
             << "Review the current microscope field with AI; operator approval is required";
     }
 

@@ -28,17 +28,21 @@ quint16 freeUdpPort()
     return probe.localPort();
 }
 
-QString udpEndpoint(quint16 port) { return QStringLiteral("udp://127.0.0.1:%1").arg(port); }
+QString udpEndpoint(quint16 port)
+{
+    return QStringLiteral("udp://127.0.0.1:%1").arg(port);
+}
 
 // Writes config.json with the given wellness device and loads the settings.
 void storeDevice(const QString &name, const QString &endpoint, const QString &on, const QString &off)
 {
     QDir().mkpath(QFileInfo(appConfigFilePath()).absolutePath());
-    const QJsonObject vorn{{"device_name", name},       {"model", "Model X"},   {"connection_mode", "usb_live"},
+    const QJsonObject vorn{{"device_name", name},       {"model", "Model X"},  {"connection_mode", "usb_live"},
                            {"usb_device_id", endpoint}, {"import_folder", ""}, {"on_packet_hex", on},
                            {"off_packet_hex", off}};
     QString error;
-    QVERIFY2(writeJsonObjectFile(appConfigFilePath(), QJsonObject{{"wellness_device", QJsonObject{{"mode", "vorn"}, {"vorn", vorn}}}},
+    QVERIFY2(writeJsonObjectFile(appConfigFilePath(),
+                                 QJsonObject{{"wellness_device", QJsonObject{{"mode", "vorn"}, {"vorn", vorn}}}},
                                  &error),
              qPrintable(error));
     loadWorkstationSettings();
@@ -73,7 +77,10 @@ struct Owner
     int workspaceApplied = 0;
     int demoStatusShown = 0;
 
-    Owner() { DeviceSetupDialog::setSerialPortLister([] { return QStringList{"ttyS9"}; }); }
+    Owner()
+    {
+        DeviceSetupDialog::setSerialPortLister([] { return QStringList{"ttyS9"}; });
+    }
 
     void attach(DeviceSetupDialog &dialog)
     {
@@ -91,8 +98,7 @@ struct Owner
     }
 };
 
-template<typename T>
-T *child(QObject *parent, const char *name)
+template<typename T> T *child(QObject *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -132,28 +138,49 @@ void DeviceSetupDialogTest::validation_data()
     QTest::addColumn<QString>("storedOn");
     QTest::addColumn<QString>("storedOff");
     const QString endpoint = QStringLiteral("USB\\VID_5608&PID_0808");
-    QTest::newRow("name required") << "   " << endpoint << "01" << "02"
+    QTest::newRow("name required") << "   " << endpoint << "01"
+                                   << "02"
                                    << "Device name required|Enter a clear workstation name for the VORN device."
-                                   << "" << "";
+                                   << ""
+                                   << "";
     QTest::newRow("endpoint required")
-        << "Room 2" << "" << "01" << "02"
+        << "Room 2"
+        << ""
+        << "01"
+        << "02"
         << "Device endpoint required|Connect the VORN sensor, wait for its driver to load, then select Connect / "
            "refresh and choose the device."
-        << "" << "";
-    QTest::newRow("only ON") << "Room 2" << endpoint << "A1" << ""
+        << ""
+        << "";
+    QTest::newRow("only ON") << "Room 2" << endpoint << "A1"
+                             << ""
                              << "Complete ON / OFF mapping|Capture both ON and OFF packets, or clear both fields to "
                                 "leave programmable state disabled."
-                             << "" << "";
-    QTest::newRow("odd digits") << "Room 2" << endpoint << "A1 0" << "B2"
+                             << ""
+                             << "";
+    QTest::newRow("odd digits") << "Room 2" << endpoint << "A1 0"
+                                << "B2"
                                 << "Invalid packet|Packet signatures must contain complete hexadecimal byte pairs."
-                                << "" << "";
-    QTest::newRow("same signatures") << "Room 2" << endpoint << "a1" << "A1"
+                                << ""
+                                << "";
+    QTest::newRow("same signatures") << "Room 2" << endpoint << "a1"
+                                     << "A1"
                                      << "Packets must be different|The ON and OFF packets cannot use the same "
                                         "signature. Change the device state and capture again."
-                                     << "" << "";
-    QTest::newRow("separators and lower case") << " Room 2 " << endpoint << "a1 01:00-ff" << "A1 00 00 FF" << ""
-                                               << "A10100FF" << "A10000FF";
-    QTest::newRow("both empty") << "Room 2" << "tcp://10.0.0.5:7000?frame=16" << "" << "" << "" << "" << "";
+                                     << ""
+                                     << "";
+    QTest::newRow("separators and lower case") << " Room 2 " << endpoint << "a1 01:00-ff"
+                                               << "A1 00 00 FF"
+                                               << ""
+                                               << "A10100FF"
+                                               << "A10000FF";
+    QTest::newRow("both empty") << "Room 2"
+                                << "tcp://10.0.0.5:7000?frame=16"
+                                << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "";
 }
 
 void DeviceSetupDialogTest::validation()
@@ -462,13 +489,18 @@ void DeviceSetupDialogTest::reopenedOnAStreamingDeviceShowsItsLinkAndState_data(
     QTest::addColumn<QString>("windowState"); // the workstation's debounced state
     QTest::addColumn<QString>("packetHex");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("ON, ON packet") << "on" << "a501" << QString::fromUtf8("LIVE STATE \u00B7 ON");
-    QTest::newRow("OFF, OFF packet") << "off" << "a500" << QString::fromUtf8("LIVE STATE \u00B7 OFF");
+    QTest::newRow("ON, ON packet") << "on"
+                                   << "a501" << QString::fromUtf8("LIVE STATE \u00B7 ON");
+    QTest::newRow("OFF, OFF packet") << "off"
+                                     << "a500" << QString::fromUtf8("LIVE STATE \u00B7 OFF");
     // The window's state is a start, not a verdict: a differing packet is
     // debounced as usual.
-    QTest::newRow("OFF, one ON packet") << "off" << "a501" << QString::fromUtf8("LIVE STATE \u00B7 OFF");
-    QTest::newRow("unknown, ON packet") << "unknown" << "a501" << QString::fromUtf8("LIVE STATE \u00B7 ON");
-    QTest::newRow("unknown, unmatched packet") << "unknown" << "a5ff" << QString::fromUtf8("LIVE STATE \u00B7 DETECTING");
+    QTest::newRow("OFF, one ON packet") << "off"
+                                        << "a501" << QString::fromUtf8("LIVE STATE \u00B7 OFF");
+    QTest::newRow("unknown, ON packet") << "unknown"
+                                        << "a501" << QString::fromUtf8("LIVE STATE \u00B7 ON");
+    QTest::newRow("unknown, unmatched packet") << "unknown"
+                                               << "a5ff" << QString::fromUtf8("LIVE STATE \u00B7 DETECTING");
 }
 
 void DeviceSetupDialogTest::reopenedOnAStreamingDeviceShowsItsLinkAndState()

@@ -28,27 +28,74 @@ private Q_SLOTS:
         const int packets = int(DeviceSetupCheck::Field::Packets);
         const QString usb = QStringLiteral("USB\\VID_5608&PID_0808");
 
-        QTest::newRow("blank name") << "vorn" << "   " << "usb_live" << usb << "01" << "02" << name
-                                    << "Device name required" << "" << "";
-        QTest::newRow("name is checked before the endpoint")
-            << "vorn" << "" << "usb_live" << "" << "" << "" << name << "Device name required" << "" << "";
-        QTest::newRow("live USB needs an endpoint") << "vorn" << "Room 1" << "usb_live" << "" << "" << ""
-                                                    << endpoint << "Device endpoint required" << "" << "";
-        QTest::newRow("report import needs no endpoint")
-            << "vorn" << "Room 1" << "report_import" << "" << "" << "" << none << "" << "" << "";
-        QTest::newRow("another workflow needs no name")
-            << "microscope" << "" << "usb_live" << "" << "" << "" << none << "" << "" << "";
-        QTest::newRow("ON without OFF") << "vorn" << "Room 1" << "usb_live" << usb << "AA01" << " " << packets
-                                        << "Complete ON / OFF mapping" << "" << "";
-        QTest::newRow("half a byte") << "vorn" << "Room 1" << "usb_live" << usb << "AA0" << "AA00" << packets
-                                     << "Invalid packet" << "" << "";
-        QTest::newRow("same packet after normalising")
-            << "vorn" << "Room 1" << "usb_live" << usb << "aa-01" << "AA 01" << packets
-            << "Packets must be different" << "" << "";
-        QTest::newRow("signatures are normalised") << "vorn" << "Room 1" << "usb_live" << usb << "aa 01"
-                                                   << "aa:00" << none << "" << "AA01" << "AA00";
-        QTest::newRow("no signatures at all") << "vorn" << "Room 1" << "usb_live" << usb << "" << "" << none << ""
-                                              << "" << "";
+        QTest::newRow("blank name") << "vorn"
+                                    << "   "
+                                    << "usb_live" << usb << "01"
+                                    << "02" << name << "Device name required"
+                                    << ""
+                                    << "";
+        QTest::newRow("name is checked before the endpoint") << "vorn"
+                                                             << ""
+                                                             << "usb_live"
+                                                             << ""
+                                                             << ""
+                                                             << "" << name << "Device name required"
+                                                             << ""
+                                                             << "";
+        QTest::newRow("live USB needs an endpoint") << "vorn"
+                                                    << "Room 1"
+                                                    << "usb_live"
+                                                    << ""
+                                                    << ""
+                                                    << "" << endpoint << "Device endpoint required"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("report import needs no endpoint") << "vorn"
+                                                         << "Room 1"
+                                                         << "report_import"
+                                                         << ""
+                                                         << ""
+                                                         << "" << none << ""
+                                                         << ""
+                                                         << "";
+        QTest::newRow("another workflow needs no name") << "microscope"
+                                                        << ""
+                                                        << "usb_live"
+                                                        << ""
+                                                        << ""
+                                                        << "" << none << ""
+                                                        << ""
+                                                        << "";
+        QTest::newRow("ON without OFF") << "vorn"
+                                        << "Room 1"
+                                        << "usb_live" << usb << "AA01"
+                                        << " " << packets << "Complete ON / OFF mapping"
+                                        << ""
+                                        << "";
+        QTest::newRow("half a byte") << "vorn"
+                                     << "Room 1"
+                                     << "usb_live" << usb << "AA0"
+                                     << "AA00" << packets << "Invalid packet"
+                                     << ""
+                                     << "";
+        QTest::newRow("same packet after normalising") << "vorn"
+                                                       << "Room 1"
+                                                       << "usb_live" << usb << "aa-01"
+                                                       << "AA 01" << packets << "Packets must be different"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("signatures are normalised") << "vorn"
+                                                   << "Room 1"
+                                                   << "usb_live" << usb << "aa 01"
+                                                   << "aa:00" << none << ""
+                                                   << "AA01"
+                                                   << "AA00";
+        QTest::newRow("no signatures at all") << "vorn"
+                                              << "Room 1"
+                                              << "usb_live" << usb << ""
+                                              << "" << none << ""
+                                              << ""
+                                              << "";
     }
 
     void firstFailingCheckIsReported()

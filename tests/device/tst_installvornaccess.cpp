@@ -37,9 +37,9 @@ void InstallVornAccessTest::install()
         QSKIP("installing needs root");
     QTemporaryDir rules;
     const QString script = QStringLiteral(VORNEXA_SOURCE_DIR "/support/linux/install-vorn-access.sh");
-    const vornexa::test::ProcessResult result = vornexa::test::runProcess(
-        QStringLiteral("/bin/sh"), QStringList{script} + arguments,
-        {QStringLiteral("VORN_UDEV_RULES_DIR=") + rules.path()});
+    const vornexa::test::ProcessResult result =
+        vornexa::test::runProcess(QStringLiteral("/bin/sh"), QStringList{script} + arguments,
+                                  {QStringLiteral("VORN_UDEV_RULES_DIR=") + rules.path()});
     QVERIFY(result.finished);
     QCOMPARE(result.exitCode, exitCode);
     QFile file(rules.filePath(QStringLiteral("70-vornexa-sensor.rules")));

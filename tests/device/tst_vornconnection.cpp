@@ -146,8 +146,8 @@ void VornConnectionTest::serialOverPseudoTerminal()
 
     const QString endpoint = serialEndpoint(pty.slavePath(), "&parity=even&data=7&stop=2&delimiter=0D0A");
     QVERIFY(connection.openFromSettings(endpoint));
-    QCOMPARE(reports(status), (QStringList{"F Device disconnected.",
-                                           "T Serial port open. Waiting for framed device data."}));
+    QCOMPARE(reports(status),
+             (QStringList{"F Device disconnected.", "T Serial port open. Waiting for framed device data."}));
     QCOMPARE(connection.transportName(), QStringLiteral("Serial"));
 
     QVERIFY(pty.write("AA01\r"));
@@ -234,8 +234,9 @@ void VornConnectionTest::tcpStatusPacketsLossAndReopen()
     QTRY_VERIFY(connection.isConnected());
     QTRY_VERIFY(server.hasPendingConnections());
     QTcpSocket *peer = server.nextPendingConnection();
-    QCOMPARE(reports(status), (QStringList{"F Device disconnected.", QString::fromUtf8("F Connecting to TCP device\u2026"),
-                                           "T TCP connection open. Device protocol still needs verification."}));
+    QCOMPARE(reports(status),
+             (QStringList{"F Device disconnected.", QString::fromUtf8("F Connecting to TCP device\u2026"),
+                          "T TCP connection open. Device protocol still needs verification."}));
 
     peer->write("abcdefgh12");
     peer->flush();
@@ -281,12 +282,12 @@ void VornConnectionTest::udpDatagramsReportConnectedOnce()
     QSignalSpy status(&connection, &VornConnection::connectionChanged);
     QSignalSpy packets(&connection, &VornConnection::packetReceived);
     QVERIFY(connection.openFromSettings(QStringLiteral("udp://127.0.0.1:%1?frame=2").arg(port)));
-    QCOMPARE(reports(status), (QStringList{"F Device disconnected.",
-                                           "F UDP listener open. Waiting for a device datagram."}));
+    QCOMPARE(reports(status),
+             (QStringList{"F Device disconnected.", "F UDP listener open. Waiting for a device datagram."}));
 
     QUdpSocket sender;
     sender.writeDatagram(QByteArray(), QHostAddress::LocalHost, port); // ignored
-    sender.writeDatagram("A1B2C3", QHostAddress::LocalHost, port);    // one datagram, one packet
+    sender.writeDatagram("A1B2C3", QHostAddress::LocalHost, port);     // one datagram, one packet
     sender.writeDatagram("xyz", QHostAddress::LocalHost, port);
     QTRY_COMPARE(packets.count(), 2);
     QTest::qWait(50);
@@ -317,13 +318,18 @@ void VornConnectionTest::rejectedEndpointsReportTheirText_data()
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<QString>("message");
     QTest::newRow("frame too large") << "tcp://127.0.0.1:9?frame=4097"
-                                     << QString::fromUtf8("Frame length must be 1\u20134096 bytes, or 0 for a delimiter.");
-    QTest::newRow("bad delimiter") << "udp://127.0.0.1:9?delimiter=A" << "Delimiter must be complete hexadecimal bytes.";
+                                     << QString::fromUtf8(
+                                            "Frame length must be 1\u20134096 bytes, or 0 for a delimiter.");
+    QTest::newRow("bad delimiter") << "udp://127.0.0.1:9?delimiter=A"
+                                   << "Delimiter must be complete hexadecimal bytes.";
     QTest::newRow("unknown scheme") << "http://127.0.0.1:9"
                                     << "Unsupported transport. Use HID, serial, TCP, UDP, Bluetooth serial or BLE.";
-    QTest::newRow("udp host name") << "udp://localhost:5000" << "Enter a local UDP address and port.";
-    QTest::newRow("serial no baud") << "serial://device?port=ttyS0" << "Select a serial port and valid baud rate.";
-    QTest::newRow("hardware id without pair") << "COM3" << "The configured VORN hardware ID has no valid VID/PID.";
+    QTest::newRow("udp host name") << "udp://localhost:5000"
+                                   << "Enter a local UDP address and port.";
+    QTest::newRow("serial no baud") << "serial://device?port=ttyS0"
+                                    << "Select a serial port and valid baud rate.";
+    QTest::newRow("hardware id without pair") << "COM3"
+                                              << "The configured VORN hardware ID has no valid VID/PID.";
 }
 
 void VornConnectionTest::rejectedEndpointsReportTheirText()
@@ -362,8 +368,9 @@ void VornConnectionTest::bluetoothSerialFailsWithoutCrash()
     VornConnection connection;
     QSignalSpy status(&connection, &VornConnection::connectionChanged);
     QVERIFY(connection.openFromSettings(QStringLiteral("rfcomm://device?address=AA:BB:CC:DD:EE:FF&delimiter=0A")));
-    QCOMPARE(reports(status).mid(0, 2), (QStringList{"F Device disconnected.",
-                                                     QString::fromUtf8("F Connecting to Bluetooth serial service\u2026")}));
+    QCOMPARE(
+        reports(status).mid(0, 2),
+        (QStringList{"F Device disconnected.", QString::fromUtf8("F Connecting to Bluetooth serial service\u2026")}));
     // No Bluetooth here: the socket reports an error of its own.
     QTRY_VERIFY_WITH_TIMEOUT(status.count() >= 3, 3000);
     QVERIFY(!connection.isConnected());
@@ -401,11 +408,11 @@ void VornConnectionTest::bleFailsWithoutCrash()
 {
     VornConnection connection;
     QSignalSpy status(&connection, &VornConnection::connectionChanged);
-    QVERIFY(connection.openFromSettings(QStringLiteral(
-        "ble://device?address=AA:BB:CC:DD:EE:FF&service=0000180d-0000-1000-8000-00805f9b34fb"
-        "&characteristic=00002a37-0000-1000-8000-00805f9b34fb")));
-    QCOMPARE(reports(status).mid(0, 2), (QStringList{"F Device disconnected.",
-                                                     QString::fromUtf8("F Connecting to Bluetooth LE device\u2026")}));
+    QVERIFY(connection.openFromSettings(
+        QStringLiteral("ble://device?address=AA:BB:CC:DD:EE:FF&service=0000180d-0000-1000-8000-00805f9b34fb"
+                       "&characteristic=00002a37-0000-1000-8000-00805f9b34fb")));
+    QCOMPARE(reports(status).mid(0, 2),
+             (QStringList{"F Device disconnected.", QString::fromUtf8("F Connecting to Bluetooth LE device\u2026")}));
     QTest::qWait(500);
     QVERIFY(!connection.isConnected());
     connection.close();
@@ -419,9 +426,9 @@ void VornConnectionTest::bleSubscriptionValue_data()
     QTest::addColumn<QByteArray>("value");
     QTest::newRow("notify") << int(QLowEnergyCharacteristic::Notify) << QByteArray::fromHex("0100");
     QTest::newRow("indicate") << int(QLowEnergyCharacteristic::Indicate) << QByteArray::fromHex("0200");
-    QTest::newRow("both: notify wins")
-        << int(QLowEnergyCharacteristic::Notify | QLowEnergyCharacteristic::Indicate | QLowEnergyCharacteristic::Read)
-        << QByteArray::fromHex("0100");
+    QTest::newRow("both: notify wins") << int(QLowEnergyCharacteristic::Notify | QLowEnergyCharacteristic::Indicate
+                                              | QLowEnergyCharacteristic::Read)
+                                       << QByteArray::fromHex("0100");
     QTest::newRow("neither") << int(QLowEnergyCharacteristic::Read | QLowEnergyCharacteristic::Write) << QByteArray();
 }
 

@@ -213,9 +213,12 @@ void VornHidDeviceTest::invalidIds_data()
 {
     QTest::addColumn<QString>("hardwareId");
     QTest::addColumn<QString>("report");
-    QTest::newRow("zero vendor") << "VID_0000&PID_0808" << "F Select a specific, nonzero VORN VID/PID.";
-    QTest::newRow("zero product") << "VID_5608&PID_0000" << "F Select a specific, nonzero VORN VID/PID.";
-    QTest::newRow("no pair") << "COM3" << "F The configured VORN hardware ID has no valid VID/PID.";
+    QTest::newRow("zero vendor") << "VID_0000&PID_0808"
+                                 << "F Select a specific, nonzero VORN VID/PID.";
+    QTest::newRow("zero product") << "VID_5608&PID_0000"
+                                  << "F Select a specific, nonzero VORN VID/PID.";
+    QTest::newRow("no pair") << "COM3"
+                             << "F The configured VORN hardware ID has no valid VID/PID.";
 }
 
 void VornHidDeviceTest::invalidIds()

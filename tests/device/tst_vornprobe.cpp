@@ -34,21 +34,21 @@ void VornProbeTest::probe_data()
     QTest::addColumn<QString>("devices");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("exitCode");
-    const QString notVisible = QStringLiteral(
-        "DISCONNECTED VORN 5608:0808 is not visible to the operating system. Check device power, use a "
-        "data-capable USB cable, try another port, then reconnect it.");
-    QTest::newRow("sensor present")
-        << "5608:0808:/dev/hidraw0:VORN Sensor:ff00;5608:0808:/dev/hidraw1:VORN Sensor:0001"
-        << QStringList{"DISCONNECTED VORN monitoring stopped.", "CONNECTED VORN connected.",
-                       "DISCONNECTED VORN monitoring stopped.", "STATUS CONNECTED"}
-        << 0;
-    QTest::newRow("no device")
-        << "" << QStringList{"DISCONNECTED VORN monitoring stopped.", notVisible,
-                       "DISCONNECTED VORN monitoring stopped.", "STATUS DISCONNECTED"} << 3;
-    QTest::newRow("another product only")
-        << "5608:0909:/dev/hidraw0:Other"
-        << QStringList{"DISCONNECTED VORN monitoring stopped.", notVisible,
-                       "DISCONNECTED VORN monitoring stopped.", "STATUS DISCONNECTED"} << 3;
+    const QString notVisible =
+        QStringLiteral("DISCONNECTED VORN 5608:0808 is not visible to the operating system. Check device power, use a "
+                       "data-capable USB cable, try another port, then reconnect it.");
+    QTest::newRow("sensor present") << "5608:0808:/dev/hidraw0:VORN Sensor:ff00;5608:0808:/dev/hidraw1:VORN Sensor:0001"
+                                    << QStringList{"DISCONNECTED VORN monitoring stopped.", "CONNECTED VORN connected.",
+                                                   "DISCONNECTED VORN monitoring stopped.", "STATUS CONNECTED"}
+                                    << 0;
+    QTest::newRow("no device") << ""
+                               << QStringList{"DISCONNECTED VORN monitoring stopped.", notVisible,
+                                              "DISCONNECTED VORN monitoring stopped.", "STATUS DISCONNECTED"}
+                               << 3;
+    QTest::newRow("another product only") << "5608:0909:/dev/hidraw0:Other"
+                                          << QStringList{"DISCONNECTED VORN monitoring stopped.", notVisible,
+                                                         "DISCONNECTED VORN monitoring stopped.", "STATUS DISCONNECTED"}
+                                          << 3;
 }
 
 void VornProbeTest::probe()

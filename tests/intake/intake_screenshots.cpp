@@ -70,8 +70,7 @@ int main(int argc, char **argv)
 
     ActiveClient active;
     for (bool edit : {false, true}) {
-        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord,
-                                  &active);
+        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord, &active);
         dialog.resize(ClientRecordDialog::openingSize(screen));
         dialog.show();
         if (edit) {

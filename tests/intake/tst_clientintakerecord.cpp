@@ -18,14 +18,51 @@
 namespace {
 
 const QStringList kAllKeys = {
-    "screen_active", "screen_family_diabetes", "screen_gestational", "screen_hypertension",
-    "screen_known_diabetes", "screen_weight_points", "name", "age", "waist_cm", "activity_minutes_week",
-    "height", "weight", "gender", "blood_pressure", "blood_sugar", "oxygen_saturation", "pulse",
-    "temperature", "diet", "sleep", "stress", "activity", "smoking", "alcohol", "hydration", "meals",
-    "sleep_hours", "caffeine", "work_pattern", "medications", "supplements", "allergies",
-    "pregnancy_status", "consultation_notes", "concern_duration", "readiness", "preferred_focus",
-    "food_preferences", "movement_context", "daily_barriers", "followup_preference", "complaints",
-    "concerns", "wellness_goals", "conditions",
+    "screen_active",
+    "screen_family_diabetes",
+    "screen_gestational",
+    "screen_hypertension",
+    "screen_known_diabetes",
+    "screen_weight_points",
+    "name",
+    "age",
+    "waist_cm",
+    "activity_minutes_week",
+    "height",
+    "weight",
+    "gender",
+    "blood_pressure",
+    "blood_sugar",
+    "oxygen_saturation",
+    "pulse",
+    "temperature",
+    "diet",
+    "sleep",
+    "stress",
+    "activity",
+    "smoking",
+    "alcohol",
+    "hydration",
+    "meals",
+    "sleep_hours",
+    "caffeine",
+    "work_pattern",
+    "medications",
+    "supplements",
+    "allergies",
+    "pregnancy_status",
+    "consultation_notes",
+    "concern_duration",
+    "readiness",
+    "preferred_focus",
+    "food_preferences",
+    "movement_context",
+    "daily_barriers",
+    "followup_preference",
+    "complaints",
+    "concerns",
+    "wellness_goals",
+    "conditions",
 };
 
 ClientIntakeAnswers requiredOnly()
@@ -81,8 +118,8 @@ private Q_SLOTS:
         QCOMPARE(record.value("height").toString(), QStringLiteral("158.5"));
         QCOMPARE(record.value("weight").toString(), QStringLiteral("61"));
         QCOMPARE(record.value("gender").toString(), QStringLiteral("Male"));
-        for (const char *optional : {"waist_cm", "pulse", "screen_weight_points", "consultation_notes",
-                                     "complaints", "concerns", "wellness_goals", "followup_preference"})
+        for (const char *optional : {"waist_cm", "pulse", "screen_weight_points", "consultation_notes", "complaints",
+                                     "concerns", "wellness_goals", "followup_preference"})
             QCOMPARE(record.value(QLatin1String(optional)).toString(), QString());
         QCOMPARE(buildClientIntakeSummary(requiredOnly()), QString());
     }
@@ -99,8 +136,8 @@ private Q_SLOTS:
         answers.setValue(intake::kKeyBloodPressure, QStringLiteral(" 120/80 "));
         answers.concerns = QStringLiteral("  Tired in the afternoon.\nPoor sleep.\n ");
         answers.goal = QStringLiteral(" Better sleep ");
-        answers.conditions = QStringList{QStringLiteral("High Blood Pressure (Hypertension)"),
-                                          QStringLiteral("Anemia or Low Iron")};
+        answers.conditions =
+            QStringList{QStringLiteral("High Blood Pressure (Hypertension)"), QStringLiteral("Anemia or Low Iron")};
 
         const QJsonObject record = buildClientIntakeRecord(answers);
         QCOMPARE(record.value("gender").toString(), QStringLiteral("Female"));
@@ -128,18 +165,17 @@ private Q_SLOTS:
         QTest::newRow("pulse and smoking") << QStringList{"smoking=No", "pulse=Fast"} << QStringList()
                                            << QStringLiteral("Pulse Rate: Fast\nSmoking: No\n");
         QTest::newRow("oxygen follows temperature, blanks skipped")
-            << QStringList{"oxygen_saturation= 97 ", "temperature=Normal", "blood_pressure=  ",
-                           "blood_sugar=95", "alcohol=Rarely", "diet=Keto", "sleep=Good", "stress=High",
+            << QStringList{"oxygen_saturation= 97 ", "temperature=Normal", "blood_pressure=  ", "blood_sugar=95",
+                           "alcohol=Rarely",         "diet=Keto",          "sleep=Good",        "stress=High",
                            "activity=Light"}
             << QStringList()
             << QStringLiteral("Blood Sugar: 95\nTemperature: Normal\nOxygen Saturation: 97\nDiet Type: Keto\n"
                               "Sleep Quality: Good\nStress Level: High\nPhysical Activity: Light\n"
                               "Alcohol Use: Rarely\n");
-        QTest::newRow("two conditions")
-            << QStringList{"pulse=Normal"}
-            << QStringList{"High Blood Pressure (Hypertension)", "Anemia or Low Iron"}
-            << QStringLiteral("Pulse Rate: Normal\n\n\nReported Known Conditions:\n"
-                              "High Blood Pressure (Hypertension), Anemia or Low Iron");
+        QTest::newRow("two conditions") << QStringList{"pulse=Normal"}
+                                        << QStringList{"High Blood Pressure (Hypertension)", "Anemia or Low Iron"}
+                                        << QStringLiteral("Pulse Rate: Normal\n\n\nReported Known Conditions:\n"
+                                                          "High Blood Pressure (Hypertension), Anemia or Low Iron");
         QTest::newRow("conditions only") << QStringList() << QStringList{"Insulin Resistance"}
                                          << QStringLiteral("\n\nReported Known Conditions:\nInsulin Resistance");
     }
@@ -181,8 +217,7 @@ private Q_SLOTS:
 
         clearActiveClient(&active);
         QVERIFY(!active.hasClient());
-        QVERIFY(active.age.isEmpty() && active.sex.isEmpty() && active.height.isEmpty()
-                && active.weight.isEmpty());
+        QVERIFY(active.age.isEmpty() && active.sex.isEmpty() && active.height.isEmpty() && active.weight.isEmpty());
         QVERIFY(activeClientConcern().isEmpty());
         QVERIFY(activeClientGoal().isEmpty());
     }
@@ -263,8 +298,8 @@ private Q_SLOTS:
     void missingOrForeignFileReadsEmpty()
     {
         QCOMPARE(loadClientIntakeRecord(), QJsonObject());
-        QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"),
-                                  QJsonDocument(QJsonArray({1, 2})), nullptr, false));
+        QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(QJsonArray({1, 2})), nullptr,
+                                  false));
         QCOMPARE(loadClientIntakeRecord(), QJsonObject());
         QCOMPARE(loadClientIntakeRecordFor(QStringLiteral("ANYONE")), QJsonObject());
     }

@@ -37,8 +37,7 @@ namespace {
 const QString kFile = QStringLiteral("last_patient_info.json");
 
 // Waits for the next modal window of type T, hands it to act, and stops.
-template <typename T>
-void onNextModal(std::function<void(T *)> act)
+template<typename T> void onNextModal(std::function<void(T *)> act)
 {
     auto *timer = new QTimer;
     auto deadline = std::make_shared<QElapsedTimer>();
@@ -141,12 +140,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QStringList>("headerTexts");
-        QTest::newRow("new") << false << "New wellness consultation" << "Start session"
-                             << QStringList{"CLIENT WELLNESS INTAKE", "Start a wellness consultation",
-                                            "NEW RECORD"};
-        QTest::newRow("edit") << true << "Edit client record" << "Save changes"
-                              << QStringList{"CLIENT RECORD UPDATE", "Edit client details",
-                                             "EDITING ACTIVE RECORD"};
+        QTest::newRow("new") << false << "New wellness consultation"
+                             << "Start session"
+                             << QStringList{"CLIENT WELLNESS INTAKE", "Start a wellness consultation", "NEW RECORD"};
+        QTest::newRow("edit") << true << "Edit client record"
+                              << "Save changes"
+                              << QStringList{"CLIENT RECORD UPDATE", "Edit client details", "EDITING ACTIVE RECORD"};
     }
 
     void textsByMode()
@@ -155,8 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, confirm);
         QFETCH(QStringList, headerTexts);
-        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord,
-                                  &active);
+        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord, &active);
         QCOMPARE(dialog.objectName(), QStringLiteral("patientFormDialog"));
         QCOMPARE(dialog.windowTitle(), title);
         QCOMPARE(dialog.confirmButton()->text(), confirm);
@@ -171,8 +169,8 @@ private Q_SLOTS:
         QStringList tabs;
         for (int i = 0; i < dialog.tabs()->count(); ++i)
             tabs << dialog.tabs()->tabText(i);
-        QCOMPARE(tabs, (QStringList{"Client", "Recorded measures", "Lifestyle", "Screening", "Personalize",
-                                    "Concerns", "Reported background"}));
+        QCOMPARE(tabs, (QStringList{"Client", "Recorded measures", "Lifestyle", "Screening", "Personalize", "Concerns",
+                                    "Reported background"}));
         QCOMPARE(dialog.conditionBoxes().size(), 20);
         QCOMPARE(dialog.conditionBoxes().first()->text(), QStringLiteral("High Blood Pressure (Hypertension)"));
         QCOMPARE(dialog.conditionBoxes().last()->text(), QStringLiteral("Liver Stress / Elevated Enzymes"));
@@ -246,7 +244,7 @@ private Q_SLOTS:
         choose(dialog.choiceField("followup_preference"), "Review in 2 weeks");
         dialog.lineField("waist_cm")->setText("80.5");
         dialog.lineField("medications")->setText("  None reported ");
-        dialog.screeningChoice("screen_known_diabetes")->setCurrentIndex(2); // "No"
+        dialog.screeningChoice("screen_known_diabetes")->setCurrentIndex(2);  // "No"
         dialog.screeningChoice("screen_family_diabetes")->setCurrentIndex(1); // "Yes"
         dialog.screeningChoice("screen_weight_points")->setCurrentIndex(3);   // "2 points"
         dialog.notesField()->setPlainText(" Night shift \n");
@@ -319,7 +317,7 @@ private Q_SLOTS:
         QLineEdit *height = dialog.requiredFields().at(2);
         height->clear();
         QTest::keyClicks(height, QStringLiteral("5"));
-        QCOMPARE(height->text(), QStringLiteral("5")); // intermediate input for the validator
+        QCOMPARE(height->text(), QStringLiteral("5"));  // intermediate input for the validator
         QTest::keyClicks(height, QStringLiteral("x,")); // not a number: refused while typing
         QCOMPARE(height->text(), QStringLiteral("5"));
         dialog.show();
@@ -372,8 +370,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         // The previous client's stored record must stay byte for byte.
-        QVERIFY(saveClientIntakeRecord(QJsonObject{{"name", "PREVIOUS CLIENT"}, {"age", "50"},
-                                                   {"height", "170"}, {"weight", "70"}}));
+        QVERIFY(saveClientIntakeRecord(
+            QJsonObject{{"name", "PREVIOUS CLIENT"}, {"age", "50"}, {"height", "170"}, {"weight", "70"}}));
         const QString path = dataFilePath(kFile);
         const QByteArray before = fileBytes(path);
         QVERIFY(!before.isEmpty());
@@ -423,8 +421,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("weight");
-        QTest::newRow("lower bounds") << "1" << "30" << "1";
-        QTest::newRow("upper bounds") << "120" << "250" << "500";
+        QTest::newRow("lower bounds") << "1"
+                                      << "30"
+                                      << "1";
+        QTest::newRow("upper bounds") << "120"
+                                      << "250"
+                                      << "500";
     }
 
     void measuresOnTheirBoundsAreSaved()
@@ -561,8 +563,7 @@ private Q_SLOTS:
             QCOMPARE(dialog.lineField("waist_cm")->text(), QStringLiteral("82"));
             QCOMPARE(dialog.lineField("activity_minutes_week")->text(), QStringLiteral("150"));
             QCOMPARE(points->currentData().toString(), QStringLiteral("2"));
-            QCOMPARE(dialog.screeningChoice("screen_hypertension")->currentData().toString(),
-                     QStringLiteral("Yes"));
+            QCOMPARE(dialog.screeningChoice("screen_hypertension")->currentData().toString(), QStringLiteral("Yes"));
             QCOMPARE(hydration->currentText(), QStringLiteral("7–8 glasses"));
             QCOMPARE(hydration->count(), 6);
             QCOMPARE(meals->currentText(), QStringLiteral("Two big meals"));
@@ -639,8 +640,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("text");
-        QTest::newRow("intro") << 0
-                               << "Select points using height and weight in pounds. Below the 1-point range = 0.";
+        QTest::newRow("intro") << 0 << "Select points using height and weight in pounds. Below the 1-point range = 0.";
         QTest::newRow("header") << 1 << "Height | 1 point | 2 points | 3 points";
         QTest::newRow("4'10") << 2 << QStringLiteral("4'10: 119–142 | 143–190 | 191+");
         QTest::newRow("4'11") << 3 << QStringLiteral("4'11: 124–147 | 148–197 | 198+");
@@ -717,7 +717,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::newRow("blank changes nothing") << QStringLiteral("   ") << QStringLiteral("Keto") << 8;
         QTest::newRow("other case selects the item") << QStringLiteral("fast food") << QStringLiteral("Fast Food") << 8;
-        QTest::newRow("blanks around select the item") << QStringLiteral(" Balanced ") << QStringLiteral("Balanced") << 8;
+        QTest::newRow("blanks around select the item")
+            << QStringLiteral(" Balanced ") << QStringLiteral("Balanced") << 8;
         QTest::newRow("unknown is appended") << QStringLiteral("Paleo") << QStringLiteral("Paleo") << 9;
     }
 
@@ -829,7 +830,9 @@ private:
     class CallContext : public vornexa::test::RecordingContext
     {
     public:
-        explicit CallContext(QStringList *calls) : m_calls(calls) {}
+        explicit CallContext(QStringList *calls)
+            : m_calls(calls)
+        { }
         void playGuidanceCue(const QString &cue) override { *m_calls << QStringLiteral("cue:") + cue; }
 
     private:

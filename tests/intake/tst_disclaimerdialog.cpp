@@ -46,8 +46,8 @@ private Q_SLOTS:
         QVERIFY(!dialog.confirmButton()->isEnabled());
         QVERIFY(dialog.confirmButton()->isDefault());
         QVERIFY(!dialog.isConfirmed());
-        for (QPushButton *button : {dialog.checkAllButton(), dialog.uncheckAllButton(), dialog.confirmButton(),
-                                    dialog.cancelButton()}) {
+        for (QPushButton *button :
+             {dialog.checkAllButton(), dialog.uncheckAllButton(), dialog.confirmButton(), dialog.cancelButton()}) {
             QCOMPARE(button->minimumHeight(), 44);
             QVERIFY(!button->icon().isNull());
         }

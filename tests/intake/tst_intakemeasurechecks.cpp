@@ -34,23 +34,78 @@ void IntakeMeasureChecksTest::measuresAreCheckedLikeTheScan_data()
     const QString height = QStringLiteral("Height must be a number from 30 to 250 cm.");
     const QString weight = QStringLiteral("Weight must be a number from 1 to 500 kg.");
 
-    QTest::newRow("typical adult") << "42" << "158.5" << "61" << "" << "";
-    QTest::newRow("lower bounds") << "1" << "30" << "1" << "" << "";
-    QTest::newRow("upper bounds") << "120" << "250" << "500" << "" << "";
-    QTest::newRow("blanks around the texts") << " 42 " << " 158.5" << "61 " << "" << "";
-    QTest::newRow("age 0") << "0" << "158" << "61" << "age" << age;
-    QTest::newRow("age 121") << "121" << "158" << "61" << "age" << age;
-    QTest::newRow("age 20.5") << "20.5" << "158" << "61" << "age" << age;
-    QTest::newRow("age in words") << "forty" << "158" << "61" << "age" << age;
-    QTest::newRow("height 29.9") << "42" << "29.9" << "61" << "height" << height;
-    QTest::newRow("height 250.1") << "42" << "250.1" << "61" << "height" << height;
-    QTest::newRow("height 5, half typed") << "42" << "5" << "61" << "height" << height;
-    QTest::newRow("height tall") << "42" << "tall" << "61" << "height" << height;
-    QTest::newRow("height with a comma") << "42" << "158,5" << "61" << "height" << height;
-    QTest::newRow("height infinite") << "42" << "inf" << "61" << "height" << height;
-    QTest::newRow("height not a number") << "42" << "nan" << "61" << "height" << height;
-    QTest::newRow("weight 0.5") << "42" << "158" << "0.5" << "weight" << weight;
-    QTest::newRow("weight 500.1") << "42" << "158" << "500.1" << "weight" << weight;
+    QTest::newRow("typical adult") << "42"
+                                   << "158.5"
+                                   << "61"
+                                   << ""
+                                   << "";
+    QTest::newRow("lower bounds") << "1"
+                                  << "30"
+                                  << "1"
+                                  << ""
+                                  << "";
+    QTest::newRow("upper bounds") << "120"
+                                  << "250"
+                                  << "500"
+                                  << ""
+                                  << "";
+    QTest::newRow("blanks around the texts") << " 42 "
+                                             << " 158.5"
+                                             << "61 "
+                                             << ""
+                                             << "";
+    QTest::newRow("age 0") << "0"
+                           << "158"
+                           << "61"
+                           << "age" << age;
+    QTest::newRow("age 121") << "121"
+                             << "158"
+                             << "61"
+                             << "age" << age;
+    QTest::newRow("age 20.5") << "20.5"
+                              << "158"
+                              << "61"
+                              << "age" << age;
+    QTest::newRow("age in words") << "forty"
+                                  << "158"
+                                  << "61"
+                                  << "age" << age;
+    QTest::newRow("height 29.9") << "42"
+                                 << "29.9"
+                                 << "61"
+                                 << "height" << height;
+    QTest::newRow("height 250.1") << "42"
+                                  << "250.1"
+                                  << "61"
+                                  << "height" << height;
+    QTest::newRow("height 5, half typed") << "42"
+                                          << "5"
+                                          << "61"
+                                          << "height" << height;
+    QTest::newRow("height tall") << "42"
+                                 << "tall"
+                                 << "61"
+                                 << "height" << height;
+    QTest::newRow("height with a comma") << "42"
+                                         << "158,5"
+                                         << "61"
+                                         << "height" << height;
+    QTest::newRow("height infinite") << "42"
+                                     << "inf"
+                                     << "61"
+                                     << "height" << height;
+    QTest::newRow("height not a number") << "42"
+                                         << "nan"
+                                         << "61"
+                                         << "height" << height;
+    QTest::newRow("weight 0.5") << "42"
+                                << "158"
+                                << "0.5"
+                                << "weight" << weight;
+    QTest::newRow("weight 500.1") << "42"
+                                  << "158"
+                                  << "500.1"
+                                  << "weight" << weight;
 }
 
 void IntakeMeasureChecksTest::measuresAreCheckedLikeTheScan()

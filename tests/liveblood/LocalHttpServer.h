@@ -81,8 +81,9 @@ private:
         request.body = buffer.mid(end + 4, length);
         requests.append(request);
         m_buffers.remove(socket);
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(m_status) + " Canned\r\n"
-                              "Content-Type: application/json\r\nConnection: close\r\nContent-Length: "
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(m_status)
+                              + " Canned\r\n"
+                                "Content-Type: application/json\r\nConnection: close\r\nContent-Length: "
                               + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body;
         socket->write(response);
         socket->disconnectFromHost();

@@ -16,12 +16,18 @@ public:
         QString text;
     };
 
-    void warning(const QString &title, const QString &text) override { boxes.append({QStringLiteral("warning"), title, text}); }
+    void warning(const QString &title, const QString &text) override
+    {
+        boxes.append({QStringLiteral("warning"), title, text});
+    }
     void information(const QString &title, const QString &text) override
     {
         boxes.append({QStringLiteral("information"), title, text});
     }
-    void critical(const QString &title, const QString &text) override { boxes.append({QStringLiteral("critical"), title, text}); }
+    void critical(const QString &title, const QString &text) override
+    {
+        boxes.append({QStringLiteral("critical"), title, text});
+    }
     QWidget *dialogParent() const override { return nullptr; }
 
     QList<Box> boxes;

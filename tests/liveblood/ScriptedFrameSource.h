@@ -36,7 +36,9 @@ struct ScriptedCamera
 class ScriptedFrameSource : public FrameSource
 {
 public:
-    explicit ScriptedFrameSource(std::shared_ptr<ScriptedCamera> camera) : m_camera(std::move(camera)) {}
+    explicit ScriptedFrameSource(std::shared_ptr<ScriptedCamera> camera)
+        : m_camera(std::move(camera))
+    { }
 
     bool open(int, int backend) override
     {
@@ -59,7 +61,7 @@ public:
         *frame = cv::Mat(m_camera->size, CV_8UC3, cv::Scalar(0, 0, 255)); // red in BGR
         return true;
     }
-    void setProperty(int, double) override {}
+    void setProperty(int, double) override { }
     double property(int) const override { return m_camera->framesPerSecond; }
     void release() override
     {

@@ -44,11 +44,11 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("scene"), QStringLiteral("What to show."), QStringLiteral("name"),
-                      QStringLiteral("live")});
+    parser.addOption(
+        {QStringLiteral("scene"), QStringLiteral("What to show."), QStringLiteral("name"), QStringLiteral("live")});
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Picture file."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("delay"), QStringLiteral("Milliseconds before the picture."),
-                      QStringLiteral("ms"), QStringLiteral("2000")});
+    parser.addOption({QStringLiteral("delay"), QStringLiteral("Milliseconds before the picture."), QStringLiteral("ms"),
+                      QStringLiteral("2000")});
     parser.process(app);
     const QString scene = parser.value(QStringLiteral("scene"));
     const QString shot = parser.value(QStringLiteral("shot"));
@@ -69,11 +69,11 @@ int main(int argc, char **argv)
     if (scene == QLatin1String("pictures")) {
         auto *grid = new QGridLayout(&window);
         int index = 0;
-        for (const char *file : {"rouleaux_formation", "microcytes", "macrocytes", "echinocytes", "target_cells",
-                                 "wbc_clumping", "fibrin_strands", "cholesterol_crystals", "platelet_aggregation",
-                                 "ovalocytes", "crenated_cells", "target_platelets", "ghost_cells", "crystals",
-                                 "symplasts", "protoplasts", "bacterial_forms", "parasites", "yeast_fungal",
-                                 "mycoplasma"}) {
+        for (const char *file : {"rouleaux_formation",   "microcytes",   "macrocytes",     "echinocytes",
+                                 "target_cells",         "wbc_clumping", "fibrin_strands", "cholesterol_crystals",
+                                 "platelet_aggregation", "ovalocytes",   "crenated_cells", "target_platelets",
+                                 "ghost_cells",          "crystals",     "symplasts",      "protoplasts",
+                                 "bacterial_forms",      "parasites",    "yeast_fungal",   "mycoplasma"}) {
             auto *label = new QLabel(&window);
             label->setPixmap(QPixmap(FindingsCatalogue::anomalyImagePath(QLatin1String(file) + QStringLiteral(".png")))
                                  .scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -84,12 +84,16 @@ int main(int argc, char **argv)
     } else if (scene == QLatin1String("review") || scene == QLatin1String("empty")) {
         MorphologyCandidates candidates;
         if (scene == QLatin1String("review"))
-            candidates = {{QStringLiteral("Rouleaux Formation"), 88, QStringLiteral("Several red cells stacked in short coin-like chains in the upper half.")},
-                          {QStringLiteral("Microcytes"), 72, QStringLiteral("A group of cells noticeably smaller than their neighbours.")},
-                          {QStringLiteral("Target Cells (Codocytes)"), 66, QStringLiteral("Two cells with a dark centre inside a pale ring <b>near the edge</b>.")}};
-        auto *dialog = new MorphologyReviewDialog(
-            candidates, QStringLiteral("Passed capture gate · focus 124 · brightness 140 · contrast 45. The field is evenly lit and in focus."),
-            &window);
+            candidates = {{QStringLiteral("Rouleaux Formation"), 88,
+                           QStringLiteral("Several red cells stacked in short coin-like chains in the upper half.")},
+                          {QStringLiteral("Microcytes"), 72,
+                           QStringLiteral("A group of cells noticeably smaller than their neighbours.")},
+                          {QStringLiteral("Target Cells (Codocytes)"), 66,
+                           QStringLiteral("Two cells with a dark centre inside a pale ring <b>near the edge</b>.")}};
+        auto *dialog = new MorphologyReviewDialog(candidates,
+                                                  QStringLiteral("Passed capture gate · focus 124 · brightness 140 · "
+                                                                 "contrast 45. The field is evenly lit and in focus."),
+                                                  &window);
         dialog->show();
         shown = dialog;
     } else {
@@ -100,7 +104,8 @@ int main(int argc, char **argv)
         auto *liveView = new QLabel(&window);
         liveView->setMinimumSize(640, 480);
         liveView->setAlignment(Qt::AlignCenter);
-        liveView->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }"));
+        liveView->setStyleSheet(QStringLiteral(
+            "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }"));
         layout->addWidget(liveView, 3);
         auto *panel = new MorphologyNotePanel(&window);
         panel->setMinimumWidth(420);
@@ -113,19 +118,24 @@ int main(int argc, char **argv)
         const MorphologyFindings findings{marked(QStringLiteral("Rouleaux Formation"), 4, QPoint(300, 240)),
                                           marked(QStringLiteral("Microcytes"), 2, QPoint(620, 400))};
         panel->updateMorphologyNote(findings, catalogue.anomalyDescriptions());
-        QObject::connect(&controller, &CameraController::liveFrameReady, liveView, [liveView, findings](const QImage &frame) {
-            QPixmap picture = QPixmap::fromImage(frame.scaled(liveView->size() - QSize(8, 8), Qt::KeepAspectRatio));
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const double scale = double(picture.width()) / frame.width();
-            for (const MorphologyFinding &finding : findings) {
-                const QPointF at = QPointF(finding.position) * scale;
-                painter.setPen(QPen(finding.severity <= 2 ? QColor("#2e7d32") : finding.severity == 3 ? QColor("#f9a825") : QColor("#c62828"), 2));
-                painter.drawEllipse(at, 6, 6);
-                painter.drawText(at + QPointF(10, -8), QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity));
-            }
-            liveView->setPixmap(picture);
-        });
+        QObject::connect(
+            &controller, &CameraController::liveFrameReady, liveView, [liveView, findings](const QImage &frame) {
+                QPixmap picture = QPixmap::fromImage(frame.scaled(liveView->size() - QSize(8, 8), Qt::KeepAspectRatio));
+                QPainter painter(&picture);
+                painter.setRenderHint(QPainter::Antialiasing);
+                const double scale = double(picture.width()) / frame.width();
+                for (const MorphologyFinding &finding : findings) {
+                    const QPointF at = QPointF(finding.position) * scale;
+                    painter.setPen(QPen(finding.severity <= 2   ? QColor("#2e7d32")
+                                        : finding.severity == 3 ? QColor("#f9a825")
+                                                                : QColor("#c62828"),
+                                        2));
+                    painter.drawEllipse(at, 6, 6);
+                    painter.drawText(at + QPointF(10, -8),
+                                     QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity));
+                }
+                liveView->setPixmap(picture);
+            });
         controller.setMessages(scene == QLatin1String("connected") ? &messages : nullptr);
         controller.retryCameraConnection(0, QSize(1280, 720));
         shown = &window;

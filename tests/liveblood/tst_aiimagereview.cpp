@@ -13,9 +13,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QNetworkReply>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,8 +61,8 @@ QByteArray chatReply(const QJsonValue &content, const QString &refusal = QString
                        QString::fromUtf8(QJsonDocument(content.toObject()).toJson(QJsonDocument::Compact)));
     if (!refusal.isEmpty())
         message.insert(QStringLiteral("refusal"), refusal);
-    return QJsonDocument(QJsonObject{{QStringLiteral("choices"),
-                                      QJsonArray{QJsonObject{{QStringLiteral("message"), message}}}}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("message"), message}}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -134,12 +134,10 @@ void AiImageReviewTest::gateNamesItsReasonsInOrder_data()
     QTest::addColumn<QStringList>("reasons");
     QTest::newRow("uniform grey") << uniformBgr(128)
                                   << QStringList{"field appears out of focus", "field has insufficient contrast"};
-    QTest::newRow("black") << uniformBgr(0)
-                           << QStringList{"field appears out of focus", "field is too dark",
-                                          "field has insufficient contrast"};
-    QTest::newRow("white") << uniformBgr(255)
-                           << QStringList{"field appears out of focus", "field is overexposed",
-                                          "field has insufficient contrast"};
+    QTest::newRow("black") << uniformBgr(
+        0) << QStringList{"field appears out of focus", "field is too dark", "field has insufficient contrast"};
+    QTest::newRow("white") << uniformBgr(
+        255) << QStringList{"field appears out of focus", "field is overexposed", "field has insufficient contrast"};
     cv::Mat noise(240, 320, CV_8UC3);
     cv::RNG(5).fill(noise, cv::RNG::UNIFORM, 20, 230);
     QTest::newRow("noise") << noise << QStringList{};
@@ -214,8 +212,8 @@ void AiImageReviewTest::redStaysRedInTheSavedJpeg()
     QByteArray jpeg;
     QString title;
     QString text;
-    QVERIFY(writeFieldImage(fieldImage(bgr), folder.filePath(QStringLiteral("vision/review-field.jpg")), &jpeg,
-                            &title, &text));
+    QVERIFY(writeFieldImage(fieldImage(bgr), folder.filePath(QStringLiteral("vision/review-field.jpg")), &jpeg, &title,
+                            &text));
     const QImage decoded = QImage::fromData(jpeg, "JPEG");
     QCOMPARE(decoded.size(), QSize(1024, 1024));
     const QColor centre = decoded.pixelColor(512, 512);
@@ -236,14 +234,20 @@ void AiImageReviewTest::baseUrlRules_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("endpoint");
     const QString refused;
-    QTest::newRow("default") << "https://api.openai.com" << "https://api.openai.com/v1/chat/completions";
-    QTest::newRow("trailing slash") << "https://api.example.org/" << "https://api.example.org/v1/chat/completions";
+    QTest::newRow("default") << "https://api.openai.com"
+                             << "https://api.openai.com/v1/chat/completions";
+    QTest::newRow("trailing slash") << "https://api.example.org/"
+                                    << "https://api.example.org/v1/chat/completions";
     QTest::newRow("with a path") << "https://proxy.example.org/openai//"
                                  << "https://proxy.example.org/openai/v1/chat/completions";
-    QTest::newRow("http loopback") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/v1/chat/completions";
-    QTest::newRow("http loopback range") << "http://127.5.5.5" << "http://127.5.5.5/v1/chat/completions";
-    QTest::newRow("http localhost") << "http://LOCALHOST:9/" << "http://localhost:9/v1/chat/completions";
-    QTest::newRow("http ipv6 loopback") << "http://[::1]:9" << "http://[::1]:9/v1/chat/completions";
+    QTest::newRow("http loopback") << "http://127.0.0.1:8080"
+                                   << "http://127.0.0.1:8080/v1/chat/completions";
+    QTest::newRow("http loopback range") << "http://127.5.5.5"
+                                         << "http://127.5.5.5/v1/chat/completions";
+    QTest::newRow("http localhost") << "http://LOCALHOST:9/"
+                                    << "http://localhost:9/v1/chat/completions";
+    QTest::newRow("http ipv6 loopback") << "http://[::1]:9"
+                                        << "http://[::1]:9/v1/chat/completions";
     QTest::newRow("http lan") << "http://192.168.1.5" << refused;
     QTest::newRow("http named host") << "http://api.openai.com" << refused;
     QTest::newRow("http host starting with localhost") << "http://localhost.example.org" << refused;
@@ -306,7 +310,8 @@ void AiImageReviewTest::plainHttpToAnotherHostIsRefusedBeforeAnythingIsWritten()
         setBaseUrl(base);
         RecordingMessages messages;
         QNetworkAccessManager manager;
-        AiImageReviewRequest request{QStringLiteral("Ana Cruz"), fieldFrame(640, 480), &manager, &messages, nullptr, {}};
+        AiImageReviewRequest request{
+            QStringLiteral("Ana Cruz"), fieldFrame(640, 480), &manager, &messages, nullptr, {}};
         QVERIFY(!requestAiImageReview(request));
         QCOMPARE(messages.boxes.size(), 1);
         QCOMPARE(messages.boxes.first().title, QStringLiteral("AI not configured"));
@@ -323,7 +328,11 @@ bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingMessages *me
     setBaseUrl(server->baseUrl() + QStringLiteral("/"));
     QNetworkAccessManager manager;
     QObject context;
-    AiImageReviewRequest request{QStringLiteral("Ana Cruz"), fieldFrame(1280, 720), &manager, messages, &context,
+    AiImageReviewRequest request{QStringLiteral("Ana Cruz"),
+                                 fieldFrame(1280, 720),
+                                 &manager,
+                                 messages,
+                                 &context,
                                  [review](const MorphologyCandidates &candidates, const QString &statusLine) {
                                      ++review->calls;
                                      review->candidates = candidates;
@@ -390,7 +399,8 @@ void AiImageReviewTest::requestCarriesTheSchemaAndTheField()
     const QJsonObject answer = schema.value("schema").toObject();
     QCOMPARE(answer.value("required").toArray(), (QJsonArray{"image_quality", "findings"}));
     QCOMPARE(answer.value("additionalProperties"), QJsonValue(false));
-    const QJsonObject finding = answer.value("properties").toObject().value("findings").toObject().value("items").toObject();
+    const QJsonObject finding =
+        answer.value("properties").toObject().value("findings").toObject().value("items").toObject();
     QCOMPARE(finding.value("required").toArray(), (QJsonArray{"name", "confidence", "visual_basis"}));
     const QJsonObject properties = finding.value("properties").toObject();
     QCOMPARE(properties.value("name").toObject().value("enum").toArray().size(), 16);
@@ -420,33 +430,45 @@ void AiImageReviewTest::repliesGiveOneOutcomeAndTheFieldIsDeleted_data()
 
     QTest::newRow("401 with error.message")
         << 401 << QByteArray(R"({"error":{"message":"Incorrect API key <b>provided</b>."}})") << "critical"
-        << "OpenAI Error" << "Incorrect API key <b>provided</b>.";
-    QTest::newRow("500 with empty body") << 500 << QByteArray() << "critical" << "OpenAI Error" << "server replied";
+        << "OpenAI Error"
+        << "Incorrect API key <b>provided</b>.";
+    QTest::newRow("500 with empty body") << 500 << QByteArray() << "critical"
+                                         << "OpenAI Error"
+                                         << "server replied";
     QTest::newRow("error body not JSON") << 502 << QByteArray("<html>bad gateway</html>") << "critical"
-                                         << "OpenAI Error" << "server replied";
-    QTest::newRow("success body not JSON") << 200 << QByteArray("not json") << "critical" << "AI Parse Error"
+                                         << "OpenAI Error"
+                                         << "server replied";
+    QTest::newRow("success body not JSON") << 200 << QByteArray("not json") << "critical"
+                                           << "AI Parse Error"
                                            << "OpenAI returned no review result.";
-    QTest::newRow("empty choices") << 200 << QByteArray(R"({"choices":[]})") << "critical" << "AI Parse Error"
+    QTest::newRow("empty choices") << 200 << QByteArray(R"({"choices":[]})") << "critical"
+                                   << "AI Parse Error"
                                    << "OpenAI returned no review result.";
     QTest::newRow("choices of the wrong type") << 200 << QByteArray(R"({"choices":{"message":{}}})") << "critical"
-                                               << "AI Parse Error" << "OpenAI returned no review result.";
+                                               << "AI Parse Error"
+                                               << "OpenAI returned no review result.";
     QTest::newRow("refusal") << 200 << chatReply(QString(), QStringLiteral("I can't help with <i>that</i>."))
-                             << "information" << "AI review unavailable" << "I can't help with <i>that</i>.";
+                             << "information"
+                             << "AI review unavailable"
+                             << "I can't help with <i>that</i>.";
     QTest::newRow("content not JSON") << 200 << chatReply(QStringLiteral("Sure! Here it is.")) << "critical"
-                                      << "AI Parse Error" << "The structured AI result could not be validated.";
-    QTest::newRow("content an array") << 200 << chatReply(QStringLiteral("[1,2]")) << "critical" << "AI Parse Error"
+                                      << "AI Parse Error"
                                       << "The structured AI result could not be validated.";
-    QTest::newRow("content empty") << 200 << chatReply(QStringLiteral("")) << "critical" << "AI Parse Error"
+    QTest::newRow("content an array") << 200 << chatReply(QStringLiteral("[1,2]")) << "critical"
+                                      << "AI Parse Error"
+                                      << "The structured AI result could not be validated.";
+    QTest::newRow("content empty") << 200 << chatReply(QStringLiteral("")) << "critical"
+                                   << "AI Parse Error"
                                    << "The structured AI result could not be validated.";
-    QTest::newRow("acceptable false")
-        << 200 << chatReply(result(false, QStringLiteral("Blurred <b>edge</b>"), {})) << "warning"
-        << "Recapture recommended" << "The AI marked this field as unsuitable for review: Blurred <b>edge</b>";
-    QTest::newRow("acceptable not a bool") << 200
-                                           << chatReply(QJsonObject{{"image_quality",
-                                                                     QJsonObject{{"acceptable", "true"},
-                                                                                 {"reason", "ok"}}}})
-                                           << "warning" << "Recapture recommended"
-                                           << "The AI marked this field as unsuitable for review: ok";
+    QTest::newRow("acceptable false") << 200 << chatReply(result(false, QStringLiteral("Blurred <b>edge</b>"), {}))
+                                      << "warning"
+                                      << "Recapture recommended"
+                                      << "The AI marked this field as unsuitable for review: Blurred <b>edge</b>";
+    QTest::newRow("acceptable not a bool")
+        << 200 << chatReply(QJsonObject{{"image_quality", QJsonObject{{"acceptable", "true"}, {"reason", "ok"}}}})
+        << "warning"
+        << "Recapture recommended"
+        << "The AI marked this field as unsuitable for review: ok";
     QTest::newRow("image_quality missing") << 200 << chatReply(QJsonObject{{"findings", QJsonArray{}}}) << "warning"
                                            << "Recapture recommended"
                                            << "The AI marked this field as unsuitable for review: ";
@@ -456,9 +478,10 @@ void AiImageReviewTest::repliesGiveOneOutcomeAndTheFieldIsDeleted_data()
                      + QString::fromUtf8(QJsonDocument(result(true, QStringLiteral("fine"), {})).toJson())
                      + QStringLiteral("\n"))
         << "review" << QString() << QString();
-    QTest::newRow("no findings member")
-        << 200 << chatReply(QJsonObject{{"image_quality", QJsonObject{{"acceptable", true}, {"reason", "fine"}}}})
-        << "review" << QString() << QString();
+    QTest::newRow("no findings member") << 200
+                                        << chatReply(QJsonObject{{"image_quality", QJsonObject{{"acceptable", true},
+                                                                                               {"reason", "fine"}}}})
+                                        << "review" << QString() << QString();
 }
 
 void AiImageReviewTest::repliesGiveOneOutcomeAndTheFieldIsDeleted()
@@ -494,20 +517,20 @@ void AiImageReviewTest::repliesGiveOneOutcomeAndTheFieldIsDeleted()
 void AiImageReviewTest::candidateRulesKeepOnlyWellEvidencedAllowedNames()
 {
     const QJsonArray findings{
-        candidate("Microcytes", 64, "small cells"),              // below 65
-        candidate("Microcytes", 65, "small cells"),              // kept
-        candidate("Macrocytes", 150, "large cells"),             // kept as 100
-        candidate("Ovalocytes", -5, "oval"),                     // 0
-        candidate("Ovalocytes", 72.5, "oval"),                   // fractional: 0
-        candidate("Ovalocytes", "80", "oval"),                   // string: 0
-        candidate("microcytes", 90, "lower case"),               // not allowed
-        candidate("Target", 90, "part of a name"),               // not allowed
-        candidate("  Ghost Cells  ", 70, "  faint outlines  "),  // trimmed, kept
-        candidate("Crystals", 90, QJsonValue::Undefined),        // no basis
-        candidate("Crystals", 90, "   "),                        // blank basis
-        QJsonValue("Fibrin Strands"),                            // not an object
-        QJsonValue(5),                                           // not an object
-        candidate("Microcytes", 99, "again"),                    // duplicates both pass
+        candidate("Microcytes", 64, "small cells"),             // below 65
+        candidate("Microcytes", 65, "small cells"),             // kept
+        candidate("Macrocytes", 150, "large cells"),            // kept as 100
+        candidate("Ovalocytes", -5, "oval"),                    // 0
+        candidate("Ovalocytes", 72.5, "oval"),                  // fractional: 0
+        candidate("Ovalocytes", "80", "oval"),                  // string: 0
+        candidate("microcytes", 90, "lower case"),              // not allowed
+        candidate("Target", 90, "part of a name"),              // not allowed
+        candidate("  Ghost Cells  ", 70, "  faint outlines  "), // trimmed, kept
+        candidate("Crystals", 90, QJsonValue::Undefined),       // no basis
+        candidate("Crystals", 90, "   "),                       // blank basis
+        QJsonValue("Fibrin Strands"),                           // not an object
+        QJsonValue(5),                                          // not an object
+        candidate("Microcytes", 99, "again"),                   // duplicates both pass
         candidate(QJsonValue(7), 90, "name not a string"),
     };
     const AiReviewOutcome outcome = parseAiReviewReply(chatReply(result(true, QStringLiteral("ok"), findings)), false,

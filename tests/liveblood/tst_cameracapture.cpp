@@ -63,8 +63,8 @@ void CameraCaptureTest::workerDeclaresItsSignalsAndSlotsInOrder()
     const QMetaObject &meta = CameraCaptureWorker::staticMetaObject;
     const int first = meta.methodOffset();
     const QStringList expected{QStringLiteral("frameCaptured(QImage)"), QStringLiteral("cameraReady(QSize,double)"),
-                               QStringLiteral("cameraError(QString)"), QStringLiteral("captureStopped()"),
-                               QStringLiteral("captureLoop()"), QStringLiteral("stopCapture()")};
+                               QStringLiteral("cameraError(QString)"),  QStringLiteral("captureStopped()"),
+                               QStringLiteral("captureLoop()"),         QStringLiteral("stopCapture()")};
     QCOMPARE(meta.methodCount() - first, expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(QString::fromLatin1(meta.method(first + i).methodSignature()), expected.at(i));
@@ -180,8 +180,9 @@ void CameraCaptureTest::busyGuiThreadNeverHoldsMoreThanTwoFrames()
     QVERIFY(controller.startCameraCaptureThread(0, QSize(640, 480)));
     CameraCaptureWorker *worker = controller.captureWorker();
     std::atomic_int emitted{0};
-    connect(worker, &CameraCaptureWorker::frameCaptured, worker, [&emitted] { emitted.fetch_add(1); },
-            Qt::DirectConnection);
+    connect(
+        worker, &CameraCaptureWorker::frameCaptured, worker, [&emitted] { emitted.fetch_add(1); },
+        Qt::DirectConnection);
     QTRY_VERIFY(emitted.load() >= 3);
 
     // Let the queue drain, then keep the GUI thread busy.

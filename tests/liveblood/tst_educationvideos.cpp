@@ -68,8 +68,8 @@ void EducationVideosTest::workedExamplesScoreAsDocumented_data()
     QTest::newRow("equal start") << QStringList{"Rouleaux Formation"} << "Rouleaux Formation Explained" << 100 << 0;
     QTest::newRow("remedy words, exactly 35") << QStringList{"Microcytes"} << "Malunggay Iron Tonic" << 11 << 24;
     QTest::newRow("remedy words, 44") << QStringList{"Rouleaux Formation"} << "Garlic For Circulation" << 20 << 24;
-    QTest::newRow("same apart from case and blanks") << QStringList{"Target Platelets"} << "  TARGET platelets "
-                                                     << 100 << 0;
+    QTest::newRow("same apart from case and blanks")
+        << QStringList{"Target Platelets"} << "  TARGET platelets " << 100 << 0;
     QTest::newRow("empty title") << QStringList{"Microcytes"} << "" << 0 << 0;
     QTest::newRow("no markers") << QStringList{} << "Garlic For Circulation" << 0 << 0;
 }
@@ -185,11 +185,16 @@ void EducationVideosTest::titlesFromFileNames_data()
 {
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("underscores and hyphens") << "deep_breathing-for-circulation" << "Deep Breathing For Circulation";
-    QTest::newRow("dots stay") << "heart.tonic" << "Heart.tonic";
-    QTest::newRow("runs of separators") << "__iron--tonic  now_" << "Iron Tonic Now";
-    QTest::newRow("separators only") << "_- _" << "";
-    QTest::newRow("rest unchanged") << "mIXed_CASE" << "MIXed CASE";
+    QTest::newRow("underscores and hyphens") << "deep_breathing-for-circulation"
+                                             << "Deep Breathing For Circulation";
+    QTest::newRow("dots stay") << "heart.tonic"
+                               << "Heart.tonic";
+    QTest::newRow("runs of separators") << "__iron--tonic  now_"
+                                        << "Iron Tonic Now";
+    QTest::newRow("separators only") << "_- _"
+                                     << "";
+    QTest::newRow("rest unchanged") << "mIXed_CASE"
+                                    << "MIXed CASE";
 }
 
 void EducationVideosTest::titlesFromFileNames()

@@ -176,7 +176,8 @@ void FindingsCatalogueTest::leftPressOnTheLiveViewIsConsumed()
 void FindingsCatalogueTest::noteListsEachDistinctNameOnceEscaped()
 {
     const FindingsCatalogue catalogue;
-    const MorphologyFindings findings{finding(QStringLiteral("Microcytes"), 3), finding(QStringLiteral(" microcytes "), 2),
+    const MorphologyFindings findings{finding(QStringLiteral("Microcytes"), 3),
+                                      finding(QStringLiteral(" microcytes "), 2),
                                       finding(QStringLiteral("<i>Odd</i> & co"), 1), finding(QStringLiteral("  "), 1)};
     QCOMPARE(MorphologyNotePanel::noteHtml(findings, catalogue.anomalyDescriptions()),
              QStringLiteral("<b>Microcytes</b> — Very small, round red blood cells with a compact appearance.<br>"

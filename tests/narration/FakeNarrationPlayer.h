@@ -18,9 +18,17 @@ public:
         m_position = 0;
         reportMediaStatus(MediaStatus::Other); // loading
     }
-    void play() override { setState(State::Playing); ++playCalls; }
+    void play() override
+    {
+        setState(State::Playing);
+        ++playCalls;
+    }
     void pause() override { setState(State::Paused); }
-    void stop() override { ++stopCalls; setState(State::Stopped); }
+    void stop() override
+    {
+        ++stopCalls;
+        setState(State::Stopped);
+    }
     State state() const override { return m_state; }
     void setVolume(int volume) override { m_volume = volume; }
     int volume() const override { return m_volume; }
@@ -31,10 +39,27 @@ public:
     QString errorString() const override { return m_error; }
 
     // Test drivers.
-    void finish() { setState(State::Stopped); reportMediaStatus(MediaStatus::EndOfMedia); }
-    void invalidMedia() { setState(State::Stopped); reportMediaStatus(MediaStatus::InvalidMedia); }
-    void fail(const QString &text) { m_error = text; setState(State::Stopped); reportError(text); }
-    void setProgress(qint64 position, qint64 duration) { m_position = position; m_duration = duration; }
+    void finish()
+    {
+        setState(State::Stopped);
+        reportMediaStatus(MediaStatus::EndOfMedia);
+    }
+    void invalidMedia()
+    {
+        setState(State::Stopped);
+        reportMediaStatus(MediaStatus::InvalidMedia);
+    }
+    void fail(const QString &text)
+    {
+        m_error = text;
+        setState(State::Stopped);
+        reportError(text);
+    }
+    void setProgress(qint64 position, qint64 duration)
+    {
+        m_position = position;
+        m_duration = duration;
+    }
 
     QStringList sources;
     int playCalls = 0;

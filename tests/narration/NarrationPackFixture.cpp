@@ -30,7 +30,9 @@ QByteArray filler(const QString &name)
 
 } // namespace
 
-NarrationPackFixture::NarrationPackFixture() : m_folder(m_dir.filePath(QStringLiteral("guidance"))) {}
+NarrationPackFixture::NarrationPackFixture()
+    : m_folder(m_dir.filePath(QStringLiteral("guidance")))
+{ }
 
 const QStringList &NarrationPackFixture::languages()
 {
@@ -55,8 +57,7 @@ void NarrationPackFixture::addCue(const QString &key, int minimumRepeatMs, const
     m_captions.insert(key, text);
 }
 
-void NarrationPackFixture::setCaption(const QString &key, const QString &language, const QString &text,
-                                      bool remove)
+void NarrationPackFixture::setCaption(const QString &key, const QString &language, const QString &text, bool remove)
 {
     QJsonObject captions = m_captions.value(key);
     if (remove)
@@ -82,18 +83,17 @@ bool NarrationPackFixture::write(const QString &version)
             const QByteArray bytes = m_clips.contains(key) ? m_clips.value(key) : filler(key + language);
             if (!writeFile(clipPath(key, language), bytes))
                 return false;
-            files.insert(language,
-                         QJsonObject{{"path", language + QLatin1Char('/') + key + QStringLiteral(".wav")},
-                                     {"sha256", QString::fromLatin1(QCryptographicHash::hash(
-                                                    bytes, QCryptographicHash::Sha256).toHex())}});
+            files.insert(
+                language,
+                QJsonObject{{"path", language + QLatin1Char('/') + key + QStringLiteral(".wav")},
+                            {"sha256", QString::fromLatin1(
+                                           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}});
         }
-        cues.insert(key, QJsonObject{{"text", m_captions.value(key)},
-                                     {"files", files},
-                                     {"minimum_repeat_ms", m_repeat.value(key)}});
+        cues.insert(
+            key,
+            QJsonObject{{"text", m_captions.value(key)}, {"files", files}, {"minimum_repeat_ms", m_repeat.value(key)}});
     }
-    const QJsonObject root{{"schema", "halcyrentix.offline-narration-pack.v1"},
-                           {"version", version},
-                           {"cues", cues}};
+    const QJsonObject root{{"schema", "halcyrentix.offline-narration-pack.v1"}, {"version", version}, {"cues", cues}};
     return writeFile(m_folder + QStringLiteral("/manifest.json"), QJsonDocument(root).toJson());
 }
 
@@ -132,8 +132,8 @@ QByteArray NarrationPackFixture::toneWav(int milliseconds, int frequency, int sa
     out << quint32(36 + data.size());
     out.writeRawData("WAVE", 4);
     out.writeRawData("fmt ", 4);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2)
-        << quint16(2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2) << quint16(2)
+        << quint16(16);
     out.writeRawData("data", 4);
     out << quint32(data.size());
     out.writeRawData(data.constData(), data.size());

@@ -22,12 +22,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cue");
         QTest::newRow("starting wins over everything") << true << false << 60 << false << false << "unknown"
                                                        << "scan_preparing";
-        QTest::newRow("first half of the scan") << false << true << 31 << true << true << "on" << "scan_started";
-        QTest::newRow("halfway at 30 seconds left") << false << true << 30 << true << true << "on" << "scan_halfway";
-        QTest::newRow("no client") << false << false << 60 << false << true << "on" << "app_ready";
+        QTest::newRow("first half of the scan") << false << true << 31 << true << true << "on"
+                                                << "scan_started";
+        QTest::newRow("halfway at 30 seconds left") << false << true << 30 << true << true << "on"
+                                                    << "scan_halfway";
+        QTest::newRow("no client") << false << false << 60 << false << true << "on"
+                                   << "app_ready";
         QTest::newRow("client, device away") << false << false << 60 << true << false << "on"
                                              << "device_disconnected";
-        QTest::newRow("device on") << false << false << 60 << true << true << "on" << "scan_ready";
+        QTest::newRow("device on") << false << false << 60 << true << true << "on"
+                                   << "scan_ready";
         QTest::newRow("device connected, not on") << false << false << 60 << true << true << "off"
                                                   << "device_connected";
         QTest::newRow("state not yet known") << false << false << 60 << true << true << "unknown"
@@ -57,10 +61,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("code");
-        QTest::newRow("cebuano") << "cebuano" << "cb";
-        QTest::newRow("tagalog") << "tagalog" << "tl";
-        QTest::newRow("english") << "english" << "en";
-        QTest::newRow("anything else is English") << "ilocano" << "en";
+        QTest::newRow("cebuano") << "cebuano"
+                                 << "cb";
+        QTest::newRow("tagalog") << "tagalog"
+                                 << "tl";
+        QTest::newRow("english") << "english"
+                                 << "en";
+        QTest::newRow("anything else is English") << "ilocano"
+                                                  << "en";
     }
 
     void defaultLanguageWordGivesTheGuideLanguage()

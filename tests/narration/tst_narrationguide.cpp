@@ -103,15 +103,14 @@ void TestNarrationGuide::storedPreferences_data()
     QTest::addColumn<double>("rate");
 
     QTest::newRow("nothing stored") << QVariantMap() << true << "en" << 92 << 1.0;
-    QTest::newRow("loud and slow")
-        << QVariantMap{{"narration/volume", 150}, {"narration/playback_rate", 0.5}} << true << "en" << 100 << 0.8;
-    QTest::newRow("quiet and fast")
-        << QVariantMap{{"narration/volume", -4}, {"narration/playback_rate", 3.0}} << true << "en" << 0 << 1.2;
-    QTest::newRow("within range")
-        << QVariantMap{{"narration/volume", 55}, {"narration/playback_rate", 1.1}} << true << "en" << 55 << 1.1;
+    QTest::newRow("loud and slow") << QVariantMap{{"narration/volume", 150}, {"narration/playback_rate", 0.5}} << true
+                                   << "en" << 100 << 0.8;
+    QTest::newRow("quiet and fast") << QVariantMap{{"narration/volume", -4}, {"narration/playback_rate", 3.0}} << true
+                                    << "en" << 0 << 1.2;
+    QTest::newRow("within range") << QVariantMap{{"narration/volume", 55}, {"narration/playback_rate", 1.1}} << true
+                                  << "en" << 55 << 1.1;
     QTest::newRow("filipino word, switched off")
-        << QVariantMap{{"narration/language", "Filipino "}, {"narration/enabled", false}} << false << "tl" << 92
-        << 1.0;
+        << QVariantMap{{"narration/language", "Filipino "}, {"narration/enabled", false}} << false << "tl" << 92 << 1.0;
     QTest::newRow("unlisted language") << QVariantMap{{"narration/language", "es"}} << true << "en" << 92 << 1.0;
     QTest::newRow("rate stored as text") << QVariantMap{{"narration/playback_rate", "1.15"}} << true << "en" << 92
                                          << 1.15;
@@ -152,9 +151,8 @@ void TestNarrationGuide::languageWords_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("code");
     const QList<QPair<QString, QString>> rows = {
-        {"tl", "tl"},       {"Tagalog", "tl"}, {" FIL", "tl"},   {"filipino\t", "tl"}, {"cb", "cb"},
-        {"CEB", "cb"},      {"Cebuano", "cb"}, {"bisaya", "cb"}, {"en", "en"},         {"", "en"},
-        {"es", "en"},       {"fil ipino", "en"}};
+        {"tl", "tl"},      {"Tagalog", "tl"}, {" FIL", "tl"}, {"filipino\t", "tl"}, {"cb", "cb"}, {"CEB", "cb"},
+        {"Cebuano", "cb"}, {"bisaya", "cb"},  {"en", "en"},   {"", "en"},           {"es", "en"}, {"fil ipino", "en"}};
     for (const auto &row : rows)
         QTest::newRow(qPrintable(QStringLiteral("'%1'").arg(row.first))) << row.first << row.second;
 }
@@ -285,7 +283,7 @@ void TestNarrationGuide::skipAndPause()
 
 void TestNarrationGuide::repeatLimit_data()
 {
-    QTest::addColumn<qint64>("step");  // clock change between the two calls
+    QTest::addColumn<qint64>("step"); // clock change between the two calls
     QTest::addColumn<bool>("force");
     QTest::addColumn<bool>("played");
 
@@ -420,8 +418,7 @@ void TestNarrationGuide::tamperedPackIsInvalid()
     QVERIFY(rig.pack.write());
     QVERIFY(rig.pack.tamper("scan_ready", "cb"));
     QVERIFY(!rig.open());
-    QCOMPARE(rig.guide->packStatus().error,
-             QStringLiteral("Cue scan_ready (cb): Audio checksum validation failed."));
+    QCOMPARE(rig.guide->packStatus().error, QStringLiteral("Cue scan_ready (cb): Audio checksum validation failed."));
     QVERIFY(!rig.guide->playCue("app_ready", true));
     QVERIFY(!rig.guide->playSequence({"app_ready"}));
     QVERIFY(!rig.guide->canPlayCue("app_ready"));

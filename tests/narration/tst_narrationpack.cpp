@@ -31,8 +31,7 @@ QByteArray clipBytes(const QString &path, int size)
 
 QString sha(const QString &path, int size = 2048)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(clipBytes(path, size), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(clipBytes(path, size), QCryptographicHash::Sha256).toHex());
 }
 
 QJsonObject entry(const QString &path, const QString &digest)
@@ -152,9 +151,8 @@ void TestNarrationPack::packCheck_data()
     QTest::newRow("schema differs in case")
         << manifest(goodCues(), "Halcyrentix.Offline-Narration-Pack.v1") << false << 0 << 0 << QString()
         << QStringLiteral("Offline narration schema is not supported.");
-    QTest::newRow("schema missing")
-        << manifest(goodCues(), QJsonValue::Undefined) << false << 0 << 0 << QString()
-        << QStringLiteral("Offline narration schema is not supported.");
+    QTest::newRow("schema missing") << manifest(goodCues(), QJsonValue::Undefined) << false << 0 << 0 << QString()
+                                    << QStringLiteral("Offline narration schema is not supported.");
     QTest::newRow("not json") << QByteArray("{\"schema\": ") << false << 0 << 0 << QString()
                               << QStringLiteral("Offline narration manifest is invalid: ");
     QTest::newRow("top level array") << QByteArray("[1, 2]") << false << 0 << 0 << QString()
@@ -164,31 +162,27 @@ void TestNarrationPack::packCheck_data()
     QTest::newRow("cues missing") << manifest(QJsonValue::Undefined) << false << 0 << 0 << v << noCues;
     QTest::newRow("cues array") << manifest(QJsonArray{goodCues()}) << false << 0 << 0 << v << noCues;
 
-    QTest::newRow("cebuano missing")
-        << manifest(withFile("app_ready", "cb", QJsonValue::Undefined)) << false << 1 << 2 << v
-        << cueError("app_ready", "cb", unsafe);
-    QTest::newRow("files not an object")
-        << manifest(QJsonObject{{"app_ready", QJsonObject{{"files", "en/app_ready.wav"}}}}) << false << 1 << 0
-        << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("cebuano missing") << manifest(withFile("app_ready", "cb", QJsonValue::Undefined)) << false << 1 << 2
+                                     << v << cueError("app_ready", "cb", unsafe);
+    QTest::newRow("files not an object") << manifest(
+        QJsonObject{{"app_ready", QJsonObject{{"files", "en/app_ready.wav"}}}})
+                                         << false << 1 << 0 << v << cueError("app_ready", "en", unsafe);
     QTest::newRow("second cue fails in filipino")
-        << manifest(withFile("scan_complete", "tl", entry("tl/none.wav", sha("tl/none.wav")))) << false << 2
-        << 4 << v << cueError("scan_complete", "tl", incomplete);
+        << manifest(withFile("scan_complete", "tl", entry("tl/none.wav", sha("tl/none.wav")))) << false << 2 << 4 << v
+        << cueError("scan_complete", "tl", incomplete);
 
-    QTest::newRow("parent step")
-        << manifest(withFile("app_ready", "en", entry("../outside.wav", sha("../outside.wav")))) << false << 1
-        << 0 << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("parent step") << manifest(
+        withFile("app_ready", "en", entry("../outside.wav", sha("../outside.wav"))))
+                                 << false << 1 << 0 << v << cueError("app_ready", "en", unsafe);
     QTest::newRow("parent step after cleaning")
-        << manifest(withFile("app_ready", "en", entry("./sub/../../outside.wav", sha("../outside.wav"))))
-        << false << 1 << 0 << v << cueError("app_ready", "en", unsafe);
-    QTest::newRow("parent alone")
-        << manifest(withFile("app_ready", "en", entry("..", sha("x.wav")))) << false << 1 << 0 << v
-        << cueError("app_ready", "en", unsafe);
-    QTest::newRow("absolute path")
-        << manifest(withFile("app_ready", "en", entry("@PACK@/x.wav", sha("x.wav")))) << false << 1 << 0 << v
-        << cueError("app_ready", "en", unsafe);
-    QTest::newRow("empty path")
-        << manifest(withFile("app_ready", "en", entry("", sha("x.wav")))) << false << 1 << 0 << v
-        << cueError("app_ready", "en", unsafe);
+        << manifest(withFile("app_ready", "en", entry("./sub/../../outside.wav", sha("../outside.wav")))) << false << 1
+        << 0 << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("parent alone") << manifest(withFile("app_ready", "en", entry("..", sha("x.wav")))) << false << 1 << 0
+                                  << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("absolute path") << manifest(withFile("app_ready", "en", entry("@PACK@/x.wav", sha("x.wav"))))
+                                   << false << 1 << 0 << v << cueError("app_ready", "en", unsafe);
+    QTest::newRow("empty path") << manifest(withFile("app_ready", "en", entry("", sha("x.wav")))) << false << 1 << 0
+                                << v << cueError("app_ready", "en", unsafe);
     QTest::newRow("down and up again is safe")
         << manifest(withFile("app_ready", "en", entry("sub/../x.wav", sha("x.wav")))) << true << 3 << 9 << v
         << QString();
@@ -196,25 +190,22 @@ void TestNarrationPack::packCheck_data()
         << manifest(withFile("system_heart", "cb", entry(".//cb//./system_heart.wav", sha("cb/system_heart.wav"))))
         << true << 3 << 9 << v << QString();
 
-    QTest::newRow("upper-case digest")
-        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("tl/app_ready.wav").toUpper())))
-        << true << 3 << 9 << v << QString();
-    QTest::newRow("63-character digest")
-        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("tl/app_ready.wav").left(63))))
-        << false << 1 << 1 << v << cueError("app_ready", "tl", checksumMissing);
-    QTest::newRow("digest missing")
-        << manifest(withFile("app_ready", "tl", QJsonObject{{"path", "tl/app_ready.wav"}})) << false << 1 << 1
-        << v << cueError("app_ready", "tl", checksumMissing);
+    QTest::newRow("upper-case digest") << manifest(
+        withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("tl/app_ready.wav").toUpper())))
+                                       << true << 3 << 9 << v << QString();
+    QTest::newRow("63-character digest") << manifest(
+        withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("tl/app_ready.wav").left(63))))
+                                         << false << 1 << 1 << v << cueError("app_ready", "tl", checksumMissing);
+    QTest::newRow("digest missing") << manifest(withFile("app_ready", "tl", QJsonObject{{"path", "tl/app_ready.wav"}}))
+                                    << false << 1 << 1 << v << cueError("app_ready", "tl", checksumMissing);
     QTest::newRow("digest of another clip")
-        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("en/app_ready.wav")))) << false
-        << 1 << 1 << v << cueError("app_ready", "tl", mismatch);
+        << manifest(withFile("app_ready", "tl", entry("tl/app_ready.wav", sha("en/app_ready.wav")))) << false << 1 << 1
+        << v << cueError("app_ready", "tl", mismatch);
 
-    QTest::newRow("1023-byte clip")
-        << manifest(withFile("app_ready", "en", entry("short.wav", sha("short.wav", 1023)))) << false << 1 << 0
-        << v << cueError("app_ready", "en", incomplete);
-    QTest::newRow("1024-byte clip")
-        << manifest(withFile("app_ready", "en", entry("exact.wav", sha("exact.wav", 1024)))) << true << 3 << 9
-        << v << QString();
+    QTest::newRow("1023-byte clip") << manifest(withFile("app_ready", "en", entry("short.wav", sha("short.wav", 1023))))
+                                    << false << 1 << 0 << v << cueError("app_ready", "en", incomplete);
+    QTest::newRow("1024-byte clip") << manifest(withFile("app_ready", "en", entry("exact.wav", sha("exact.wav", 1024))))
+                                    << true << 3 << 9 << v << QString();
     QTest::newRow("folder in place of a clip")
         << manifest(withFile("app_ready", "en", entry("sub/folder.wav", sha("x.wav")))) << false << 1 << 0 << v
         << cueError("app_ready", "en", incomplete);
@@ -271,8 +262,8 @@ void TestNarrationPack::cueFileOutParameters()
 
     QString path = QStringLiteral("untouched");
     QString error = QStringLiteral("untouched");
-    QVERIFY(OfflineNarrationGuide::verifyCueFile(pack, entry("sub/../en/app_ready.wav", sha("en/app_ready.wav")),
-                                                 &path, &error));
+    QVERIFY(OfflineNarrationGuide::verifyCueFile(pack, entry("sub/../en/app_ready.wav", sha("en/app_ready.wav")), &path,
+                                                 &error));
     QCOMPARE(path, QDir(pack).absoluteFilePath("en/app_ready.wav"));
     QCOMPARE(error, QStringLiteral("untouched"));
 

@@ -26,9 +26,10 @@ QJsonObject record(const QJsonArray &systems)
                        {"wellness_consultation", QJsonObject{{"body_systems", systems}}}};
 }
 
-const QStringList resultCues = {"results_overview_intro", "results_all_systems_intro", "results_no_focus",
-                                "results_lifestyle",      "results_closing",           "status_priority",
-                                "status_support",         "status_monitor",            "status_baseline"};
+const QStringList resultCues = {
+    "results_overview_intro", "results_all_systems_intro", "results_no_focus", "results_lifestyle",
+    "results_closing",        "status_priority",           "status_support",   "status_monitor",
+    "status_baseline"};
 
 // A pack with the result cues and the given body systems, and a guide on it.
 struct Rig
@@ -77,8 +78,7 @@ void TestResultNarration::cueList_data()
     const QStringList noFocus{"results_overview_intro", "results_no_focus", "results_lifestyle", "results_closing"};
     QTest::newRow("no consultation") << QJsonObject{{"session_id", "s-1"}} << noFocus;
     QTest::newRow("empty record") << QJsonObject() << noFocus;
-    QTest::newRow("no body systems") << QJsonObject{{"wellness_consultation", QJsonObject{{"title", "x"}}}}
-                                     << noFocus;
+    QTest::newRow("no body systems") << QJsonObject{{"wellness_consultation", QJsonObject{{"title", "x"}}}} << noFocus;
     QTest::newRow("empty body systems") << record(QJsonArray()) << noFocus;
     QTest::newRow("body systems not an array")
         << QJsonObject{{"wellness_consultation", QJsonObject{{"body_systems", "heart"}}}} << noFocus;
@@ -86,16 +86,17 @@ void TestResultNarration::cueList_data()
     QTest::newRow("three systems, ten keys")
         << record({system("heart-circulation", "discussion_priority"), system("digestive", "wellness_support"),
                    system("sleep-recovery", "context_available")})
-        << QStringList{"results_overview_intro", "results_all_systems_intro", "system_heart-circulation",
-                       "status_priority", "system_digestive", "status_support", "system_sleep-recovery",
-                       "status_monitor", "results_lifestyle", "results_closing"};
+        << QStringList{"results_overview_intro",   "results_all_systems_intro",
+                       "system_heart-circulation", "status_priority",
+                       "system_digestive",         "status_support",
+                       "system_sleep-recovery",    "status_monitor",
+                       "results_lifestyle",        "results_closing"};
     QTest::newRow("other statuses give the baseline")
         << record({system("respiratory", ""), system("digestive", "Discussion_Priority"),
                    QJsonObject{{"id", "eyes-vision"}}, system("oral-dental", "baseline")})
-        << QStringList{"results_overview_intro", "results_all_systems_intro", "system_respiratory",
-                       "status_baseline", "system_digestive", "status_baseline", "system_eyes-vision",
-                       "status_baseline", "system_oral-dental", "status_baseline", "results_lifestyle",
-                       "results_closing"};
+        << QStringList{"results_overview_intro", "results_all_systems_intro", "system_respiratory", "status_baseline",
+                       "system_digestive",       "status_baseline",           "system_eyes-vision", "status_baseline",
+                       "system_oral-dental",     "status_baseline",           "results_lifestyle",  "results_closing"};
 }
 
 void TestResultNarration::cueList()
@@ -111,13 +112,13 @@ void TestResultNarration::missingSystemClipIsLeftOut()
     QVERIFY(rig.build({"heart-circulation", "digestive", "sleep-recovery"}));
     // One clip the pack never had, one broken after the pack was checked.
     QVERIFY(rig.pack.tamper("system_sleep-recovery", "en"));
-    const QJsonObject result = record({system("heart-circulation", "discussion_priority"),
-                                       system("kidney-urinary", "wellness_support"),
-                                       system("digestive", "context_available"),
-                                       system("sleep-recovery", "wellness_support")});
-    const QStringList expected{"results_overview_intro", "results_all_systems_intro", "system_heart-circulation",
-                               "status_priority",        "system_digestive",          "status_monitor",
-                               "results_lifestyle",      "results_closing"};
+    const QJsonObject result =
+        record({system("heart-circulation", "discussion_priority"), system("kidney-urinary", "wellness_support"),
+                system("digestive", "context_available"), system("sleep-recovery", "wellness_support")});
+    const QStringList expected{"results_overview_intro",   "results_all_systems_intro",
+                               "system_heart-circulation", "status_priority",
+                               "system_digestive",         "status_monitor",
+                               "results_lifestyle",        "results_closing"};
     const QStringList cues = buildResultNarrationCues(result, rig.guide.get());
     QCOMPARE(cues, expected);
 
@@ -176,8 +177,8 @@ void TestResultNarration::automaticCue()
 
     QCOMPARE(playAutomaticGuidanceCue(rig.guide.get(), "scan_halfway"), played);
     QCOMPARE(rig.player->sources.size(), sources + (played ? 1 : 0));
-    QCOMPARE(rig.guide->currentCue(), played ? QStringLiteral("scan_halfway")
-                                             : (busy ? QStringLiteral("app_ready") : QString()));
+    QCOMPARE(rig.guide->currentCue(),
+             played ? QStringLiteral("scan_halfway") : (busy ? QStringLiteral("app_ready") : QString()));
     if (played) {
         // The repeat limit applies to automatic cues.
         rig.player->finish();
@@ -201,16 +202,18 @@ void TestResultNarration::dockStatus_data()
     const QString idle = QStringLiteral("These offline guide clips explain report topics. The operator discusses "
                                         "the client's exact values and plan.");
     const QString second = NarrationPackFixture::caption("status_priority", "en");
-    QTest::newRow("ready") << "idle" << qint64(0) << qint64(0) << false << "Pause" << 0 << "Ready" << "0:00 / 0:00"
-                           << idle;
+    QTest::newRow("ready") << "idle" << qint64(0) << qint64(0) << false << "Pause" << 0 << "Ready"
+                           << "0:00 / 0:00" << idle;
     QTest::newRow("second of four") << "playing" << qint64(65400) << qint64(125000) << true << "Pause" << 523
-                                    << "Playing" << "Clip 2/4 · 1:05 / 2:05" << second;
+                                    << "Playing"
+                                    << "Clip 2/4 · 1:05 / 2:05" << second;
     QTest::newRow("paused") << "paused" << qint64(9000) << qint64(10000) << true << "Resume" << 900 << "Paused"
                             << "Clip 2/4 · 0:09 / 0:10" << second;
     QTest::newRow("length unknown") << "playing" << qint64(300) << qint64(0) << true << "Pause" << 0 << "Playing"
                                     << "Clip 2/4 · 0:00 / 0:00" << second;
-    QTest::newRow("position past the end") << "playing" << qint64(12000) << qint64(10000) << true << "Pause" << 1000
-                                           << "Playing" << "Clip 2/4 · 0:12 / 0:10" << second;
+    QTest::newRow("position past the end")
+        << "playing" << qint64(12000) << qint64(10000) << true << "Pause" << 1000 << "Playing"
+        << "Clip 2/4 · 0:12 / 0:10" << second;
     QTest::newRow("guide off") << "off" << qint64(0) << qint64(0) << false << "Pause" << 0 << "Guide off"
                                << "0:00 / 0:00" << idle;
     QTest::newRow("audio error") << "error" << qint64(0) << qint64(0) << false << "Pause" << 0 << "Audio error"
@@ -240,8 +243,8 @@ void TestResultNarration::dockStatus()
     if (scenario == QLatin1String("none")) {
         guide = nullptr;
     } else if (scenario == QLatin1String("invalid")) {
-        invalid = std::make_unique<OfflineNarrationGuide>(nullptr, rig.pack.folder() + "/missing",
-                                                          new FakeNarrationPlayer);
+        invalid =
+            std::make_unique<OfflineNarrationGuide>(nullptr, rig.pack.folder() + "/missing", new FakeNarrationPlayer);
         guide = invalid.get();
     } else if (scenario == QLatin1String("off")) {
         rig.guide->setEnabled(false);
@@ -249,8 +252,8 @@ void TestResultNarration::dockStatus()
         QVERIFY(rig.guide->playCue("app_ready"));
         rig.player->fail("Resource not found");
     } else if (scenario != QLatin1String("idle")) {
-        QVERIFY(rig.guide->playSequence({"system_digestive", "status_priority", "results_lifestyle",
-                                         "results_closing"}));
+        QVERIFY(
+            rig.guide->playSequence({"system_digestive", "status_priority", "results_lifestyle", "results_closing"}));
         rig.player->finish();
         rig.player->setProgress(position, duration);
         if (scenario == QLatin1String("paused"))
@@ -262,8 +265,9 @@ void TestResultNarration::dockStatus()
     QCOMPARE(status.pauseText, pauseText);
     QCOMPARE(status.progress, progress);
     QCOMPARE(status.stateText, stateText);
-    QCOMPARE(status.stateToolTip, scenario == QLatin1String("error") ? QStringLiteral("Resource not found")
-                                                                     : QStringLiteral("Offline audio guide playback status"));
+    QCOMPARE(status.stateToolTip, scenario == QLatin1String("error")
+                                      ? QStringLiteral("Resource not found")
+                                      : QStringLiteral("Offline audio guide playback status"));
     QCOMPARE(status.positionText, positionText);
     QCOMPARE(status.caption, caption);
 }

@@ -37,8 +37,8 @@ private Q_SLOTS:
 void SimpleClipNarratorTest::clipListIsOrderedByHighestSeverityFirst()
 {
     SimpleClipNarrator narrator(nullptr, new FakeNarrationPlayer);
-    narrator.setClipList({{QStringLiteral("microcytes"), 2}, {QStringLiteral("rouleaux"), 5},
-                          {QStringLiteral("crystals"), 3}});
+    narrator.setClipList(
+        {{QStringLiteral("microcytes"), 2}, {QStringLiteral("rouleaux"), 5}, {QStringLiteral("crystals"), 3}});
     const QList<ExplainTag> tags = narrator.clipList();
     QCOMPARE(tags.at(0).folder, QStringLiteral("rouleaux"));
     QCOMPARE(tags.at(1).folder, QStringLiteral("crystals"));
@@ -53,16 +53,23 @@ void SimpleClipNarratorTest::playlistFollowsTheSessionOrderWithTheCauseThreshold
     narrator.setClipList({{QStringLiteral("microcytes"), 2}, {QStringLiteral("rouleaux"), 3}});
     const QString common = QStringLiteral("/app/assets/audio/ceb/common/");
     const QString anomalies = QStringLiteral("/app/assets/audio/ceb/anomalies/");
-    const QStringList expected{
-        common + "intro.wav",       common + "silence_300ms.wav",
-        anomalies + "rouleaux/what.wav",   anomalies + "rouleaux/cause_mod.wav",
-        anomalies + "rouleaux/meaning.wav", common + "silence_300ms.wav",
-        anomalies + "rouleaux/advice.wav", common + "silence_300ms.wav",
-        anomalies + "microcytes/what.wav", anomalies + "microcytes/cause_mild.wav",
-        anomalies + "microcytes/meaning.wav", common + "silence_300ms.wav",
-        anomalies + "microcytes/advice.wav", common + "silence_300ms.wav",
-        common + "bridge.wav",      common + "silence_300ms.wav",
-        common + "followup.wav"};
+    const QStringList expected{common + "intro.wav",
+                               common + "silence_300ms.wav",
+                               anomalies + "rouleaux/what.wav",
+                               anomalies + "rouleaux/cause_mod.wav",
+                               anomalies + "rouleaux/meaning.wav",
+                               common + "silence_300ms.wav",
+                               anomalies + "rouleaux/advice.wav",
+                               common + "silence_300ms.wav",
+                               anomalies + "microcytes/what.wav",
+                               anomalies + "microcytes/cause_mild.wav",
+                               anomalies + "microcytes/meaning.wav",
+                               common + "silence_300ms.wav",
+                               anomalies + "microcytes/advice.wav",
+                               common + "silence_300ms.wav",
+                               common + "bridge.wav",
+                               common + "silence_300ms.wav",
+                               common + "followup.wav"};
     QCOMPARE(narrator.plannedClips(), expected);
 }
 
@@ -71,8 +78,7 @@ void SimpleClipNarratorTest::missingClipsAreSkippedAndReported()
     QTemporaryDir folder;
     const QString root = folder.path() + QStringLiteral("/assets/audio/en");
     for (const char *clip : {"common/intro", "common/silence_300ms", "common/bridge", "common/followup",
-                             "anomalies/rouleaux/what", "anomalies/rouleaux/cause_mild",
-                             "anomalies/rouleaux/advice"})
+                             "anomalies/rouleaux/what", "anomalies/rouleaux/cause_mild", "anomalies/rouleaux/advice"})
         touch(root + QLatin1Char('/') + QLatin1String(clip) + QStringLiteral(".wav"));
     auto *player = new FakeNarrationPlayer;
     SimpleClipNarrator narrator(nullptr, player);
@@ -131,12 +137,18 @@ void SimpleClipNarratorTest::languageWordsMapToTheirFolders_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("cebuano") << " Cebuano " << "ceb";
-    QTest::newRow("ceb") << "ceb" << "ceb";
-    QTest::newRow("tagalog") << "TAGALOG" << "tl";
-    QTest::newRow("tl") << "tl" << "tl";
-    QTest::newRow("other") << "english" << "en";
-    QTest::newRow("empty") << "" << "en";
+    QTest::newRow("cebuano") << " Cebuano "
+                             << "ceb";
+    QTest::newRow("ceb") << "ceb"
+                         << "ceb";
+    QTest::newRow("tagalog") << "TAGALOG"
+                             << "tl";
+    QTest::newRow("tl") << "tl"
+                        << "tl";
+    QTest::newRow("other") << "english"
+                           << "en";
+    QTest::newRow("empty") << ""
+                           << "en";
 }
 
 void SimpleClipNarratorTest::languageWordsMapToTheirFolders()

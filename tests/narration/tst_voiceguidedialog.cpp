@@ -45,8 +45,7 @@ struct Rig
     }
 };
 
-template <typename T>
-T *child(QWidget &dialog, const char *name)
+template<typename T> T *child(QWidget &dialog, const char *name)
 {
     return dialog.findChild<T *>(QString::fromLatin1(name));
 }
@@ -161,11 +160,18 @@ void TestVoiceGuideDialog::packStatus_data()
     QTest::addColumn<QString>("contents");
     QTest::addColumn<bool>("controlsEnabled");
 
-    QTest::newRow("valid pack") << "valid" << "Ready and verified" << "ready"
+    QTest::newRow("valid pack") << "valid"
+                                << "Ready and verified"
+                                << "ready"
                                 << "3 prompts · 9 language clips · pack 2026.07-a" << true;
-    QTest::newRow("tampered clip") << "broken" << "Narration pack unavailable" << "warning"
+    QTest::newRow("tampered clip") << "broken"
+                                   << "Narration pack unavailable"
+                                   << "warning"
                                    << "Cue scan_started (tl): Audio checksum validation failed." << false;
-    QTest::newRow("no guide") << "none" << "Narration pack unavailable" << "warning" << "" << false;
+    QTest::newRow("no guide") << "none"
+                              << "Narration pack unavailable"
+                              << "warning"
+                              << "" << false;
 }
 
 void TestVoiceGuideDialog::packStatus()

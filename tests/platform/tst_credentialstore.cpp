@@ -90,15 +90,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command"); // bash; $CHILD is this test program
         QTest::addColumn<int>("boundMs");     // for the child's read and write together
-        QTest::newRow("dead bus socket")
-            << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus exec \"$CHILD\" childWithoutService") << 1000;
-        QTest::newRow("no bus address, no runtime folder, a display")
-            << QStringLiteral("unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR; DISPLAY=:99 exec \"$CHILD\" childWithoutService") << 1000;
+        QTest::newRow("dead bus socket") << QStringLiteral(
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus exec \"$CHILD\" childWithoutService")
+                                         << 1000;
+        QTest::newRow("no bus address, no runtime folder, a display") << QStringLiteral(
+            "unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR; DISPLAY=:99 exec \"$CHILD\" childWithoutService")
+                                                                      << 1000;
         QTest::newRow("bus without a Secret Service")
             << QStringLiteral("exec dbus-run-session -- \"$CHILD\" childWithoutService") << 1000;
         QTest::newRow("keyring that was never unlocked")
             << QStringLiteral("exec dbus-run-session -- bash -c 'gnome-keyring-daemon --start --components=secrets "
-                              ">/dev/null; exec \"$CHILD\" childWithoutService'") << 2000;
+                              ">/dev/null; exec \"$CHILD\" childWithoutService'")
+            << 2000;
         // A service that holds every call: the first call gives up after its
         // bound, later ones fail at once.
         QTest::newRow("service that never answers")
@@ -124,9 +127,8 @@ private Q_SLOTS:
         };
         QElapsedTimer timer;
         timer.start();
-        const auto result = vornexa::test::runProcess(
-            QStringLiteral("bash"), {QStringLiteral("-c"), command},
-            environment, 30000);
+        const auto result =
+            vornexa::test::runProcess(QStringLiteral("bash"), {QStringLiteral("-c"), command}, environment, 30000);
         QVERIFY2(result.exitCode == 0, (result.standardOutput + result.standardError).constData());
         QVERIFY(result.standardOutput.contains("PASS   : TestCredentialStore::childWithoutService"));
         QVERIFY2(timer.elapsed() < boundMs + 6000, qPrintable(QString::number(timer.elapsed())));

@@ -43,15 +43,13 @@ class TestDataProtection : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        QFile::remove(DataProtection::keyFilePath());
-    }
+    void init() { QFile::remove(DataProtection::keyFilePath()); }
 
     void keyLivesInPerUserDataFolder()
     {
         QCOMPARE(DataProtection::keyFilePath(),
-                 vornexa::test::homePath() + QStringLiteral("/.local/share/Halcyrentix/Halcyrentix/keys/data-protection.key"));
+                 vornexa::test::homePath()
+                     + QStringLiteral("/.local/share/Halcyrentix/Halcyrentix/keys/data-protection.key"));
     }
 
     void roundTrip_data()
@@ -96,7 +94,9 @@ private Q_SLOTS:
         QVERIFY(DataProtection::protect("second", &blob));
         QCOMPARE(readKey(), key);
         // No temporary key files stay behind.
-        QCOMPARE(QDir(QFileInfo(DataProtection::keyFilePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(
+            QDir(QFileInfo(DataProtection::keyFilePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+            1);
     }
 
     void damagedBlobNeverOpens_data()
@@ -202,7 +202,8 @@ private Q_SLOTS:
         QTest::newRow("named pipe") << QStringLiteral("fifo")
                                     << QStringLiteral("The data protection key is not a regular file: ") + path;
         QTest::newRow("another user's file")
-            << QStringLiteral("foreign owner") << QStringLiteral("The data protection key belongs to another user: ") + path;
+            << QStringLiteral("foreign owner")
+            << QStringLiteral("The data protection key belongs to another user: ") + path;
     }
     void keyFileThatIsNotOursIsRefused()
     {
@@ -268,7 +269,8 @@ private Q_SLOTS:
         const QString path = DataProtection::keyFilePath();
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The data protection key was readable by others; "
-                                                                     "narrowed to owner-only access: ") + path));
+                                                                     "narrowed to owner-only access: ")
+                                                      + path));
         QByteArray plain;
         QVERIFY(DataProtection::unprotect(blob, &plain));
         QCOMPARE(plain, QByteArray("text"));

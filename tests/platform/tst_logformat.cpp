@@ -21,12 +21,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("line");
-        QTest::newRow("named category") << "Keyring" << "[Keyring] Secret Service not available";
-        QTest::newRow("name with a space") << "Data protection" << "[Data protection] Secret Service not available";
-        QTest::newRow("default category has no tag") << "default" << "Secret Service not available";
-        QTest::newRow("no category has no tag") << "" << "Secret Service not available";
-        QTest::newRow("an older dotted category keeps its own tag")
-            << "vornexa.settings" << "Secret Service not available";
+        QTest::newRow("named category") << "Keyring"
+                                        << "[Keyring] Secret Service not available";
+        QTest::newRow("name with a space") << "Data protection"
+                                           << "[Data protection] Secret Service not available";
+        QTest::newRow("default category has no tag") << "default"
+                                                     << "Secret Service not available";
+        QTest::newRow("no category has no tag") << ""
+                                                << "Secret Service not available";
+        QTest::newRow("an older dotted category keeps its own tag") << "vornexa.settings"
+                                                                    << "Secret Service not available";
     }
 
     void categoryNameBecomesTheTag()

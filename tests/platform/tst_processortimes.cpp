@@ -24,17 +24,15 @@ void TestProcessorTimes::parse_data()
 
     // user nice system idle iowait irq softirq steal guest guest_nice
     QTest::newRow("full line, guest time not counted twice")
-        << QByteArray("cpu  100 5 50 800 20 3 2 1 40 4\ncpu0 50 2 25 400 10 1 1 0 20 2\n")
-        << true << quint64(820) << quint64(981);
+        << QByteArray("cpu  100 5 50 800 20 3 2 1 40 4\ncpu0 50 2 25 400 10 1 1 0 20 2\n") << true << quint64(820)
+        << quint64(981);
     QTest::newRow("old kernel with four fields")
         << QByteArray("cpu 10 0 10 80\n") << true << quint64(80) << quint64(100);
     QTest::newRow("aggregate line after other lines")
         << QByteArray("intr 1 2 3\ncpu 1 1 1 7 0 0 0 0 0 0\n") << true << quint64(7) << quint64(10);
-    QTest::newRow("per-processor lines only") << QByteArray("cpu0 1 2 3 4 5\n") << false
-                                              << quint64(0) << quint64(0);
+    QTest::newRow("per-processor lines only") << QByteArray("cpu0 1 2 3 4 5\n") << false << quint64(0) << quint64(0);
     QTest::newRow("too few fields") << QByteArray("cpu 1 2 3\n") << false << quint64(0) << quint64(0);
-    QTest::newRow("field that is no number")
-        << QByteArray("cpu 1 2 x 4 5\n") << false << quint64(0) << quint64(0);
+    QTest::newRow("field that is no number") << QByteArray("cpu 1 2 x 4 5\n") << false << quint64(0) << quint64(0);
     QTest::newRow("empty") << QByteArray() << false << quint64(0) << quint64(0);
 }
 

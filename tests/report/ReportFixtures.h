@@ -53,9 +53,10 @@ inline QJsonObject completedScan(const QJsonArray &readings = QJsonArray(), bool
         {QStringLiteral("source_type"), QStringLiteral("usb_live")},
         {QStringLiteral("parameter_schema_status"), QStringLiteral("awaiting_device_mapping")},
         {QStringLiteral("client"), client},
-        {QStringLiteral("device"), QJsonObject{{QStringLiteral("name"), QStringLiteral("VORN Sensor")},
-                                               {QStringLiteral("hardware_id"), QStringLiteral("USB\\VID_1234&PID_5678")},
-                                               {QStringLiteral("programmed_state"), QStringLiteral("on")}}},
+        {QStringLiteral("device"),
+         QJsonObject{{QStringLiteral("name"), QStringLiteral("VORN Sensor")},
+                     {QStringLiteral("hardware_id"), QStringLiteral("USB\\VID_1234&PID_5678")},
+                     {QStringLiteral("programmed_state"), QStringLiteral("on")}}},
         {QStringLiteral("acquisition"), QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
                                                     {QStringLiteral("duration_seconds"), 60},
                                                     {QStringLiteral("packet_count"), 58},
@@ -69,8 +70,8 @@ inline QJsonObject completedScan(const QJsonArray &readings = QJsonArray(), bool
     return record;
 }
 
-inline QJsonObject reading(const QString &name, const QString &value, const QString &unit,
-                           const QString &reference, const QJsonObject &extra = QJsonObject())
+inline QJsonObject reading(const QString &name, const QString &value, const QString &unit, const QString &reference,
+                           const QJsonObject &extra = QJsonObject())
 {
     QJsonObject object{{QStringLiteral("name"), name},
                        {QStringLiteral("value"), value},

@@ -55,7 +55,8 @@ public:
 class RecordingHost : public ReportHost
 {
 public:
-    struct Message {
+    struct Message
+    {
         MessageKind kind;
         QString title;
         QString text;

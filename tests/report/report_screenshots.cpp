@@ -6,11 +6,11 @@
 #include "ReportFixtures.h"
 #include "ReportTestDoubles.h"
 
+#include "consultation/core/ConsultationSummaryText.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "report/VornBodyReportWidget.h"
-#include "consultation/core/ConsultationSummaryText.h"
 #include "workspace/ClinicTheme.h"
 
 #include <QApplication>

@@ -40,11 +40,11 @@ void compareWithGolden(const QString &html, const QString &name)
 
 QJsonObject goldenRecord()
 {
-    return completedScan(QJsonArray{
-        reading(QStringLiteral("Vital capacity"), QStringLiteral("3200"), QStringLiteral("ml"),
-                QStringLiteral("3500 - 4500"), {{"system", "07 Lung function"}}),
-        reading(QStringLiteral("Peak flow"), QStringLiteral("410"), QStringLiteral("L/min"),
-                QStringLiteral("400 to 600"), {{"system", "lungs"}})});
+    return completedScan(
+        QJsonArray{reading(QStringLiteral("Vital capacity"), QStringLiteral("3200"), QStringLiteral("ml"),
+                           QStringLiteral("3500 - 4500"), {{"system", "07 Lung function"}}),
+                   reading(QStringLiteral("Peak flow"), QStringLiteral("410"), QStringLiteral("L/min"),
+                           QStringLiteral("400 to 600"), {{"system", "lungs"}})});
 }
 
 } // namespace
@@ -89,8 +89,8 @@ void BodyReportDocumentTest::pagesMatchTheirReferenceFiles()
     const QJsonObject record = goldenRecord();
     const QJsonObject model = buildBodyReportModel(record);
     QVERIFY(model.value(QStringLiteral("ready")).toBool());
-    const QString html = topic == 0 ? buildWellnessOverviewHtml(record, model)
-                                    : buildCategoryTopicHtml(record, model, topic);
+    const QString html =
+        topic == 0 ? buildWellnessOverviewHtml(record, model) : buildCategoryTopicHtml(record, model, topic);
     compareWithGolden(html, file);
 }
 
@@ -108,12 +108,13 @@ void BodyReportDocumentTest::clientTextIsEscapedEverywhereIncludingAttributes()
     const QString card = buildMeasurementCardHtml(vornexa::test::jsonObject(
         R"({"name":"N","value":"1","kind":"k","method":"m","interpretation":"i","source":"https://x.example/a'><script>"})"));
     QVERIFY(card.contains(QStringLiteral("<a href='https://x.example/a&#39;&gt;&lt;script&gt;'>")));
-    const QString statistic = buildPopulationContextHtml(vornexa::test::jsonObject(
-        R"({"url":"https://x.example/'onmouseover='x","source":"S'<i>"})"));
-    QVERIFY(statistic.contains(QStringLiteral("<a href='https://x.example/&#39;onmouseover=&#39;x'>S&#39;&lt;i&gt;</a>")));
+    const QString statistic = buildPopulationContextHtml(
+        vornexa::test::jsonObject(R"({"url":"https://x.example/'onmouseover='x","source":"S'<i>"})"));
+    QVERIFY(
+        statistic.contains(QStringLiteral("<a href='https://x.example/&#39;onmouseover=&#39;x'>S&#39;&lt;i&gt;</a>")));
     // An ordinary link is written as it stands.
-    const QString plain = buildPopulationContextHtml(vornexa::test::jsonObject(
-        R"({"url":"https://www.who.int/data","source":"WHO"})"));
+    const QString plain =
+        buildPopulationContextHtml(vornexa::test::jsonObject(R"({"url":"https://www.who.int/data","source":"WHO"})"));
     QVERIFY(plain.contains(QStringLiteral("<a href='https://www.who.int/data'>WHO</a>")));
     QVERIFY(!buildReportDocumentHtml(record, model, 0).contains(QStringLiteral("<b>\"Jo\"")));
 }
@@ -141,7 +142,8 @@ void BodyReportDocumentTest::indexOfThirtyCategoriesLeavesTheRightHalfEmptyAndLi
         QCOMPARE(rows.at(row).contains(QStringLiteral("bgcolor='#f1f6f8'")), row % 2 == 1);
     }
     // Links use each category's own number, not its position.
-    QVERIFY(rows.at(0).startsWith(QStringLiteral("<td width='42%' bgcolor='#ffffff'><a href='vorn:33'>33  Prostate (male)</a>")));
+    QVERIFY(rows.at(0).startsWith(
+        QStringLiteral("<td width='42%' bgcolor='#ffffff'><a href='vorn:33'>33  Prostate (male)</a>")));
     QVERIFY(rows.at(5).contains(QStringLiteral("<a href='vorn:30'>30  Channels and collaterals</a>")));
 
     // A topic beyond the model's categories reads an empty category.
@@ -199,8 +201,9 @@ void BodyReportDocumentTest::topicWithNothingRecordedShowsTheNotices()
     QVERIFY(html.contains(QStringLiteral("<h3>Discuss together</h3><p></p>")));
 
     // Two context lines are separated by a line break.
-    categories.replace(8, vornexa::test::jsonObject(
-                              R"({"number":9,"context":[{"label":"Sleep","value":"Late\nShort"}],"missing":["a","b"]})"));
+    categories.replace(8,
+                       vornexa::test::jsonObject(
+                           R"({"number":9,"context":[{"label":"Sleep","value":"Late\nShort"}],"missing":["a","b"]})"));
     model.insert(QStringLiteral("categories"), categories);
     const QString withContext = buildCategoryTopicHtml(record, model, 9);
     QVERIFY(withContext.contains(QStringLiteral("<td>Late<br/>Short</td>")));
@@ -243,7 +246,8 @@ void BodyReportDocumentTest::sourceValuesAreComparedArithmetically_data()
     QTest::newRow("comma decimal") << QJsonValue("5,4") << QJsonValue("3.9-6.1") << "Not comparable";
     QTest::newRow("infinite value") << QJsonValue("inf") << QJsonValue("3.9-6.1") << "Not comparable";
     QTest::newRow("empty value") << QJsonValue("  ") << QJsonValue("3.9-6.1") << "No result supplied";
-    QTest::newRow("missing value") << QJsonValue(QJsonValue::Undefined) << QJsonValue("3.9-6.1") << "No result supplied";
+    QTest::newRow("missing value") << QJsonValue(QJsonValue::Undefined) << QJsonValue("3.9-6.1")
+                                   << "No result supplied";
 }
 
 void BodyReportDocumentTest::sourceValuesAreComparedArithmetically()
@@ -261,10 +265,10 @@ void BodyReportDocumentTest::sourceValueRowsFillGaps()
 {
     QCOMPARE(buildSourceReportedValuesHtml(QJsonArray()),
              QStringLiteral("<p>No medical measurements were decoded from USB packets.</p>"));
-    const QString html = buildSourceReportedValuesHtml(
-        QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("5")}}});
-    QVERIFY(html.contains(QStringLiteral(
-        "<tr bgcolor='#ffffff'><td>Not recorded</td><td>5 </td><td>Not recorded</td><td>No comparable range</td></tr>")));
+    const QString html =
+        buildSourceReportedValuesHtml(QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("5")}}});
+    QVERIFY(html.contains(QStringLiteral("<tr bgcolor='#ffffff'><td>Not recorded</td><td>5 </td><td>Not "
+                                         "recorded</td><td>No comparable range</td></tr>")));
 }
 
 void BodyReportDocumentTest::populationStatisticJoinsValueAndUnit()
@@ -287,9 +291,11 @@ void BodyReportDocumentTest::summaryTextNamesClientSessionAndOrigin()
     QCOMPARE(lines.at(2), QStringLiteral("Client: Ramon Dela Cruz"));
     QCOMPARE(lines.at(3), QStringLiteral("Age / sex: Not recorded / Male"));
     QCOMPARE(lines.at(5), QStringLiteral("Session ref: S-2026-0042"));
-    QVERIFY(text.contains(QStringLiteral("\n\n---\nRECORDED AND CALCULATED VALUES\nESTIMATED WELLNESS HABITS SCORE\n")));
+    QVERIFY(
+        text.contains(QStringLiteral("\n\n---\nRECORDED AND CALCULATED VALUES\nESTIMATED WELLNESS HABITS SCORE\n")));
     QVERIFY(text.contains(QStringLiteral("---\nDRAFT CONSULTATION PLAN\n")));
-    QVERIFY(text.endsWith(QStringLiteral("Model: intake-47-v4 / offline-consultation-v1\nAssessment: Saved at scan completion.\n")));
+    QVERIFY(text.endsWith(
+        QStringLiteral("Model: intake-47-v4 / offline-consultation-v1\nAssessment: Saved at scan completion.\n")));
 }
 
 void BodyReportDocumentTest::summaryTextIsEmptyForARecordThatIsNotReady()
@@ -324,8 +330,8 @@ void BodyReportDocumentTest::elideTextCutsWithAnEllipsis()
 
 void BodyReportDocumentTest::aMegabyteTextValueBuildsAPage()
 {
-    QJsonObject record = completedScan(QJsonArray{reading(QString(1 << 20, QLatin1Char('x')), QStringLiteral("1"),
-                                                          QString(), QString(), {{"system", "Liver"}})});
+    QJsonObject record = completedScan(QJsonArray{
+        reading(QString(1 << 20, QLatin1Char('x')), QStringLiteral("1"), QString(), QString(), {{"system", "Liver"}})});
     const QJsonObject model = buildBodyReportModel(record);
     const QString html = buildReportDocumentHtml(record, model, 3);
     QVERIFY(html.size() > (1 << 20));

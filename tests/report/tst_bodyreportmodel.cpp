@@ -80,8 +80,8 @@ void BodyReportModelTest::readinessFollowsTheRecordAndItsSavedAssessment_data()
     changedIntake.insert(QStringLiteral("client"), client);
     QTest::newRow("intake changed after the save") << changedIntake << false << QString::fromUtf8(kFingerprint);
 
-    QTest::newRow("no saved assessment") << completedScan(QJsonArray(), false) << true
-                                         << QStringLiteral("Recalculated from the saved intake using the current model");
+    QTest::newRow("no saved assessment") << completedScan(
+        QJsonArray(), false) << true << QStringLiteral("Recalculated from the saved intake using the current model");
 
     QTest::newRow("saved and matching") << completedScan() << true << QStringLiteral("Saved at scan completion");
 
@@ -119,11 +119,10 @@ void BodyReportModelTest::aReadyModelHasExactlyEightKeysAndAllPanels()
 {
     const QJsonObject record = completedScan();
     const QJsonObject model = buildBodyReportModel(record);
-    QCOMPARE(sortedKeys(model),
-             (QStringList{QStringLiteral("assessment_origin"), QStringLiteral("categories"),
-                          QStringLiteral("intake_assessment"), QStringLiteral("mapped_readings"),
-                          QStringLiteral("populated_categories"), QStringLiteral("ready"), QStringLiteral("schema"),
-                          QStringLiteral("unassigned")}));
+    QCOMPARE(sortedKeys(model), (QStringList{QStringLiteral("assessment_origin"), QStringLiteral("categories"),
+                                             QStringLiteral("intake_assessment"), QStringLiteral("mapped_readings"),
+                                             QStringLiteral("populated_categories"), QStringLiteral("ready"),
+                                             QStringLiteral("schema"), QStringLiteral("unassigned")}));
     QCOMPARE(model.value(QStringLiteral("schema")).toString(), QStringLiteral("vorn-body-report-47-v2"));
     // The saved assessment is used unchanged.
     QCOMPARE(model.value(QStringLiteral("intake_assessment")).toObject(),
@@ -166,7 +165,8 @@ void BodyReportModelTest::readingsAreAssignedByTheFirstRuleThatApplies_data()
     QTest::addColumn<QByteArray>("reading");
     QTest::addColumn<int>("topic");
 
-    QTest::newRow("report number as text beats the system") << QByteArray(R"({"report_number":"12","system":"Liver"})") << 12;
+    QTest::newRow("report number as text beats the system")
+        << QByteArray(R"({"report_number":"12","system":"Liver"})") << 12;
     QTest::newRow("letters in the first number key decide alone")
         << QByteArray(R"({"report_number":"abc","system":"Liver"})") << 0;
     QTest::newRow("blank number key passes on") << QByteArray(R"({"report_number":"  ","system_number":9})") << 9;
@@ -259,7 +259,8 @@ void BodyReportModelTest::catalogueHasFortySevenTopicsWithOneSummary()
         }
     }
     QCOMPARE(summaries, 1);
-    QCOMPARE(catalog.at(26).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Large-intestine function"));
+    QCOMPARE(catalog.at(26).toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("Large-intestine function"));
 }
 
 void BodyReportModelTest::reportKeysAndTitlesAreCompact()
@@ -282,7 +283,8 @@ void BodyReportModelTest::tenThousandReadingsBuildQuickly()
     const QJsonObject model = buildBodyReportModel(completedScan(readings));
     QVERIFY(model.value(QStringLiteral("ready")).toBool());
     // Topics 1..47 are carried; 0, 48 and 49 are not topics.
-    QCOMPARE(model.value(QStringLiteral("mapped_readings")).toInt() + model.value(QStringLiteral("unassigned")).toArray().size(),
+    QCOMPARE(model.value(QStringLiteral("mapped_readings")).toInt()
+                 + model.value(QStringLiteral("unassigned")).toArray().size(),
              10000);
     QCOMPARE(model.value(QStringLiteral("populated_categories")).toInt(), 47);
     QVERIFY2(timer.elapsed() < 10000, "10,000 readings took too long");

@@ -12,22 +12,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QDialog>
 #include <QTextBrowser>
+#include <QTimer>
 
 using namespace reportfixtures;
 
 namespace {
 
-template <typename T>
-T *child(QWidget *parent, const char *name)
+template<typename T> T *child(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -157,8 +156,9 @@ void BodyReportWidgetTest::searchAndFiltersHideRows()
             continue;
         if (filter == 1 && category.value(QStringLiteral("numeric_count")).toInt() <= 0)
             continue;
-        if (filter == 2 && (!category.value(QStringLiteral("applicable")).toBool()
-                            || category.value(QStringLiteral("missing")).toArray().isEmpty()))
+        if (filter == 2
+            && (!category.value(QStringLiteral("applicable")).toBool()
+                || category.value(QStringLiteral("missing")).toArray().isEmpty()))
             continue;
         if (filter == 3 && category.value(QStringLiteral("status")).toString() != QLatin1String("Context only"))
             continue;
@@ -293,7 +293,8 @@ void BodyReportWidgetTest::patientViewHidesNavigationAndEnlarges()
     patient->setChecked(true);
     QVERIFY(!child<QLineEdit>(&page, "bodyReportSearch")->isVisible());
     QCOMPARE(child<QComboBox>(&page, "bodyReportTextSize")->currentIndex(), 1);
-    QCOMPARE(child<QTextBrowser>(&page, "intake47Assessment")->property("renderKey").toString(), QStringLiteral("-1:14"));
+    QCOMPARE(child<QTextBrowser>(&page, "intake47Assessment")->property("renderKey").toString(),
+             QStringLiteral("-1:14"));
     patient->setChecked(false);
     QVERIFY(child<QLineEdit>(&page, "bodyReportSearch")->isVisible());
     QCOMPARE(child<QComboBox>(&page, "bodyReportTextSize")->currentIndex(), 0);
@@ -354,7 +355,8 @@ void BodyReportWidgetTest::receiptDialogPaperDecidesTheSavedWidth()
     QVERIFY(preview.contains(QStringLiteral("Client: Ramon Dela Cruz")));
     QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save receipt PDF")});
     QVERIFY(host.messages.isEmpty());
-    const auto info = vornexa::test::runProcess(QStringLiteral("pdfinfo"), {m_dir.filePath(QStringLiteral("receipt80.pdf"))});
+    const auto info =
+        vornexa::test::runProcess(QStringLiteral("pdfinfo"), {m_dir.filePath(QStringLiteral("receipt80.pdf"))});
     QVERIFY2(info.standardOutput.contains("Page size:       227 x"), info.standardOutput.constData());
 }
 

@@ -20,10 +20,11 @@ QJsonObject completedRecord()
         {QStringLiteral("created_at"), QStringLiteral("2026-03-01T08:15:30Z")},
         {QStringLiteral("client"), QJsonObject{{QStringLiteral("name"), QStringLiteral("JANE DOE")},
                                                {QStringLiteral("age"), QStringLiteral("40")}}},
-        {QStringLiteral("device"), QJsonObject{{QStringLiteral("name"), QStringLiteral("VORN Sensor")},
-                                               {QStringLiteral("model"), QStringLiteral("VX-1")},
-                                               {QStringLiteral("hardware_id"), QStringLiteral("USB\\VID_5608&PID_0808")},
-                                               {QStringLiteral("programmed_state"), QStringLiteral("on")}}},
+        {QStringLiteral("device"),
+         QJsonObject{{QStringLiteral("name"), QStringLiteral("VORN Sensor")},
+                     {QStringLiteral("model"), QStringLiteral("VX-1")},
+                     {QStringLiteral("hardware_id"), QStringLiteral("USB\\VID_5608&PID_0808")},
+                     {QStringLiteral("programmed_state"), QStringLiteral("on")}}},
         {QStringLiteral("acquisition"),
          QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
                      {QStringLiteral("duration_seconds"), 60},
@@ -109,8 +110,8 @@ void CompletedUsbScanTest::mutations_data()
     QTest::newRow("schema missing") << "schema" << kRemove << false;
     QTest::newRow("schema of another version")
         << "schema" << QJsonValue(QStringLiteral("halcyrentix.vorn.scan-result.v2")) << false;
-    QTest::newRow("schema with blanks")
-        << "schema" << QJsonValue(QStringLiteral("  halcyrentix.vorn.scan-result.v1 ")) << true;
+    QTest::newRow("schema with blanks") << "schema" << QJsonValue(QStringLiteral("  halcyrentix.vorn.scan-result.v1 "))
+                                        << true;
 
     QTest::newRow("source intake only") << "source_type" << QJsonValue(QStringLiteral("intake_only")) << false;
     QTest::newRow("source demo") << "source_type" << QJsonValue(QStringLiteral("demo")) << false;

@@ -24,8 +24,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget *parent, const char *name)
+template<typename T> T *child(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -105,7 +104,8 @@ void PrinterDialogsTest::setupOpensOnTheConfiguredPrinterWhenInstalled()
     QCOMPARE(dialog.objectName(), QStringLiteral("thermalPrinterDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Thermal Printer Setup"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("POS-58 \u00b7 available"));
-    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(), QStringLiteral("statusSuccess"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(),
+             QStringLiteral("statusSuccess"));
     QCOMPARE(child<QComboBox>(&dialog, "thermalPrinterList")->currentData().toString(), QStringLiteral("POS-58"));
     QCOMPARE(statusKind(&dialog), QStringLiteral("ready"));
     QCOMPARE(statusText(&dialog), QStringLiteral("Thermal printer is available for a test receipt."));
@@ -121,7 +121,8 @@ void PrinterDialogsTest::setupMarksAMissingConfiguredPrinterAndSelectsTheDefault
     const FakePrinterDirectory printers = clinicPrinters();
     ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("Old Receipt"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("Old Receipt \u00b7 unavailable"));
-    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(), QStringLiteral("statusError"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(),
+             QStringLiteral("statusError"));
     QCOMPARE(child<QComboBox>(&dialog, "thermalPrinterList")->currentData().toString(), QStringLiteral("Office Laser"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterModel")->text(), QStringLiteral("Generic PCL 6"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterLocation")->text(), QStringLiteral("Back office"));
@@ -138,7 +139,8 @@ void PrinterDialogsTest::setupWithoutConfigurationSaysSo()
     printers.systemDefault.clear();
     ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("  "));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("Not configured"));
-    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(), QStringLiteral("statusWarning"));
+    QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(),
+             QStringLiteral("statusWarning"));
     // No configured printer and no system default: the first listed one.
     QCOMPARE(child<QComboBox>(&dialog, "thermalPrinterList")->currentIndex(), 0);
 }
@@ -166,11 +168,16 @@ void PrinterDialogsTest::statusFollowsStateAndName_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("state");
-    QTest::newRow("printer error") << "Jammed" << "error" << "The operating system reports a printer error."
+    QTest::newRow("printer error") << "Jammed"
+                                   << "error"
+                                   << "The operating system reports a printer error."
                                    << "Printer error";
-    QTest::newRow("receipt keyword") << "POS-58" << "ready" << "Thermal printer is available for a test receipt."
+    QTest::newRow("receipt keyword") << "POS-58"
+                                     << "ready"
+                                     << "Thermal printer is available for a test receipt."
                                      << "Ready / idle";
-    QTest::newRow("office printer") << "Office Laser" << "warning"
+    QTest::newRow("office printer") << "Office Laser"
+                                    << "warning"
                                     << "System printer is available. Confirm it is a receipt printer before testing."
                                     << "Ready / idle";
 }
@@ -302,7 +309,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     auto *content = child<QComboBox>(&dialog, "vornReceiptContent");
     content->setCurrentIndex(1);
     QCOMPARE(asked, (QList<bool>{false, true}));
-    QVERIFY(child<QTextBrowser>(&dialog, "vornReceiptText")->toPlainText().contains(QStringLiteral("Extended record line")));
+    QVERIFY(child<QTextBrowser>(&dialog, "vornReceiptText")
+                ->toPlainText()
+                .contains(QStringLiteral("Extended record line")));
 
     const QString target = m_dir.filePath(QStringLiteral("handout"));
     host.saveAnswer = target;
@@ -310,7 +319,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save 58 mm receipt")});
     QVERIFY(host.messages.isEmpty());
     QCOMPARE(host.opened, QList<QUrl>{QUrl::fromLocalFile(target + QStringLiteral(".pdf"))});
-    QVERIFY(vornexa::test::pdfText(target + QStringLiteral(".pdf")).simplified().contains(QStringLiteral("Extended record line")));
+    QVERIFY(vornexa::test::pdfText(target + QStringLiteral(".pdf"))
+                .simplified()
+                .contains(QStringLiteral("Extended record line")));
 
     // A name that already ends in the extension, in capitals, is kept.
     host.saveAnswer = m_dir.filePath(QStringLiteral("CAPS.PDF"));
@@ -339,7 +350,8 @@ void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
     box->setCurrentIndex(0);
     QVERIFY(!print->isEnabled());
 
-    ThermalSummaryDialog configured(host, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); });
+    ThermalSummaryDialog configured(host, printers, QStringLiteral("POS-58"),
+                                    [](bool) { return QStringLiteral("Text"); });
     QCOMPARE(child<QComboBox>(&configured, "vornReceiptPrinter")->currentData().toString(), QStringLiteral("POS-58"));
     QVERIFY(child<QPushButton>(&configured, "vornReceiptPrint")->isEnabled());
 }

@@ -72,7 +72,8 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
         << "Note <b>&</b> 'x'"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Note &lt;b&gt;&amp;&lt;/b&gt; "
            "&#39;x&#39;</p>";
-    QTest::newRow("empty summary") << "" << "";
+    QTest::newRow("empty summary") << ""
+                                   << "";
 }
 
 void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout()

@@ -33,17 +33,18 @@ QSizeF pageSizePoints(const QString &path, int page)
 {
     const auto result = runProcess(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page),
                                                                QStringLiteral("-l"), QString::number(page), path});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+)"))
-                                              .match(QString::fromUtf8(result.standardOutput));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+)"))
+            .match(QString::fromUtf8(result.standardOutput));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 // The lowest text bottom on a page, in points from the top.
 double lowestTextBottom(const QString &path, int page)
 {
-    const auto result = runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                                 QString::number(page), QStringLiteral("-l"),
-                                                                 QString::number(page), path, QStringLiteral("-")});
+    const auto result = runProcess(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                    QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
     double lowest = 0.0;
     const QRegularExpression word(QStringLiteral("yMax=\"([0-9.]+)\""));
     auto it = word.globalMatch(QString::fromUtf8(result.standardOutput));
@@ -123,7 +124,8 @@ void ReportPdfTest::completeReportHasEveryTopicOnA4WithAFooterOnEachPage()
     QVERIFY2(m_completePages >= 49, qPrintable(QString::number(m_completePages)));
     QCOMPARE(vornexa::test::pdfPageSize(m_completePdf, 1), QStringLiteral("595x842"));
     QCOMPARE(vornexa::test::pdfPageSize(m_completePdf, m_completePages), QStringLiteral("595x842"));
-    QCOMPARE(vornexa::test::pdfInfoField(m_completePdf, QStringLiteral("Title")), QStringLiteral("VORNEXA Wellness Report"));
+    QCOMPARE(vornexa::test::pdfInfoField(m_completePdf, QStringLiteral("Title")),
+             QStringLiteral("VORNEXA Wellness Report"));
     const QStringList pages = pageTexts(m_completePdf);
     QCOMPARE(pages.size(), m_completePages);
     for (int page = 0; page < pages.size(); ++page) {
@@ -252,8 +254,8 @@ void ReportPdfTest::receiptPagesAreAsWideAsThePaper()
     QFETCH(double, width);
     QFETCH(double, points);
     const QString path = m_dir.filePath(QStringLiteral("receipt.pdf"));
-    const ReceiptJobResult job = saveReceiptPdf(QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana"),
-                                                path, width);
+    const ReceiptJobResult job =
+        saveReceiptPdf(QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana"), path, width);
     QVERIFY2(job.ok, qPrintable(job.message));
     QCOMPARE(job.message, QStringLiteral("%1 mm receipt PDF saved.").arg(width));
     QCOMPARE(job.detail, path);
@@ -299,11 +301,18 @@ void ReportPdfTest::receiptFailuresAreReportedAndLeaveNoFile_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("detailIsTarget");
 
-    QTest::newRow("empty text") << " \n " << "old.pdf" << "There is no content to print." << false;
-    QTest::newRow("blank file name") << "Text" << "   " << "Choose a PDF file name." << false;
-    QTest::newRow("unwritable folder") << "Text" << "old.pdf/receipt.pdf" << "Could not prepare the receipt file."
-                                       << false;
-    QTest::newRow("target is a folder") << "Text" << "folder.pdf" << "Could not save the receipt PDF." << true;
+    QTest::newRow("empty text") << " \n "
+                                << "old.pdf"
+                                << "There is no content to print." << false;
+    QTest::newRow("blank file name") << "Text"
+                                     << "   "
+                                     << "Choose a PDF file name." << false;
+    QTest::newRow("unwritable folder") << "Text"
+                                       << "old.pdf/receipt.pdf"
+                                       << "Could not prepare the receipt file." << false;
+    QTest::newRow("target is a folder") << "Text"
+                                        << "folder.pdf"
+                                        << "Could not save the receipt PDF." << true;
 }
 
 void ReportPdfTest::receiptFailuresAreReportedAndLeaveNoFile()

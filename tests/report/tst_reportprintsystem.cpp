@@ -24,8 +24,8 @@ const QString kTool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-body-report");
 double pageWidthPoints(const QString &path)
 {
     const auto result = runProcess(QStringLiteral("pdfinfo"), {path});
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(QString::fromUtf8(result.standardOutput));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+                                              .match(QString::fromUtf8(result.standardOutput));
     return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
 }
 
@@ -63,9 +63,9 @@ void ReportPrintSystemTest::initTestCase()
     QVERIFY2(m_print.addQueue(QStringLiteral("Office"), QStringLiteral("Office laser"), QStringLiteral("Back office"),
                               &error),
              qPrintable(error));
-    QVERIFY2(m_print.addQueue(QStringLiteral("CounterPrinter"), QStringLiteral("Counter Thermal unit"), QString(),
-                              &error),
-             qPrintable(error));
+    QVERIFY2(
+        m_print.addQueue(QStringLiteral("CounterPrinter"), QStringLiteral("Counter Thermal unit"), QString(), &error),
+        qPrintable(error));
     QVERIFY2(m_print.stopQueue(QStringLiteral("Office"), &error), qPrintable(error));
 
     m_scanPath = m_dir.filePath(QStringLiteral("scan.json"));
@@ -108,9 +108,9 @@ void ReportPrintSystemTest::receiptsArriveAsPdfsAsWideAsThePaper()
 
 void ReportPrintSystemTest::anA4SectionArrivesFromTheTool()
 {
-    const auto result = runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("7"),
-                                           QStringLiteral("CounterPrinter")},
-                                   m_print.environment());
+    const auto result = runProcess(
+        kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("7"), QStringLiteral("CounterPrinter")},
+        m_print.environment());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(QString::fromUtf8(result.standardOutput),
              QStringLiteral("Report sent to the printer driver.\nCounterPrinter\n"));
@@ -127,9 +127,9 @@ void ReportPrintSystemTest::aStoppedQueueIsAFailedJobNotASentReceipt()
     QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
     QCOMPARE(job.detail, QStringLiteral("Office"));
 
-    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"),
-                                           QStringLiteral("Office")},
-                                   m_print.environment());
+    const auto result =
+        runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Office")},
+                   m_print.environment());
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.standardOutput.isEmpty());
     QVERIFY(QString::fromUtf8(result.standardError)
@@ -138,9 +138,9 @@ void ReportPrintSystemTest::aStoppedQueueIsAFailedJobNotASentReceipt()
 
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
 {
-    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"),
-                                           QStringLiteral("Nowhere")},
-                                   m_print.environment());
+    const auto result = runProcess(
+        kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), QStringLiteral("Nowhere")},
+        m_print.environment());
     QCOMPARE(result.exitCode, 1);
     QVERIFY(QString::fromUtf8(result.standardError)
                 .contains(QStringLiteral("Select an available receipt printer in Thermal Printer Setup.\nNowhere\n")));
@@ -148,9 +148,9 @@ void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
 
 void ReportPrintSystemTest::namesWithBlanksReachTheQueue()
 {
-    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"),
-                                           QStringLiteral("  CounterPrinter ")},
-                                   m_print.environment());
+    const auto result = runProcess(
+        kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), QStringLiteral("  CounterPrinter ")},
+        m_print.environment());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(QString::fromUtf8(result.standardOutput),
              QStringLiteral("Receipt sent to the printer driver.\nConfirm paper output at the printer.\n"));
@@ -165,9 +165,9 @@ void ReportPrintSystemTest::aPrintSystemThatIsDownListsNoPrinters()
                                    {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.standardOutput, QByteArray());
-    const auto print = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"),
-                                          QStringLiteral("Receipt58")},
-                                  {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    const auto print = runProcess(
+        kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Receipt58")},
+        {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
     QCOMPARE(print.exitCode, 1);
     QVERIFY(QString::fromUtf8(print.standardError).contains(QStringLiteral("Select an available receipt printer")));
 }
@@ -179,7 +179,7 @@ void ReportPrintSystemTest::badArgumentsAndBadJsonExitWithTwo_data()
     QTest::newRow("unknown command") << QStringList{QStringLiteral("fax")};
     QTest::newRow("missing file") << QStringList{QStringLiteral("summary"), QStringLiteral("/nonexistent/scan.json")};
     QTest::newRow("width 70") << QStringList{QStringLiteral("receipt"), QStringLiteral("@scan"), QStringLiteral("70"),
-                                            QStringLiteral("/tmp/x.pdf")};
+                                             QStringLiteral("/tmp/x.pdf")};
     QTest::newRow("section not a number") << QStringList{QStringLiteral("pdf"), QStringLiteral("@scan"),
                                                          QStringLiteral("seven"), QStringLiteral("/tmp/x.pdf")};
     QTest::newRow("not JSON") << QStringList{QStringLiteral("summary"), QStringLiteral("@bad")};

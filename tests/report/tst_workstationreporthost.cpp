@@ -4,8 +4,8 @@
 // that the desktop does not open is named in a warning instead of failing
 // silently. On the offscreen platform the desktop opens nothing.
 
-#include "TestSupport.h"
 #include "RecordingContext.h"
+#include "TestSupport.h"
 
 #include "report/WorkstationReportHost.h"
 
@@ -53,9 +53,8 @@ void WorkstationReportHostTest::messagesKeepTheirKindAndJoinTheInformativeText()
     host.showMessage(warning ? ReportHost::MessageKind::Warning : ReportHost::MessageKind::Information,
                      QStringLiteral("Title"), QStringLiteral("Message"), informative, nullptr);
     QCOMPARE(context.presenter.messages, QStringList{recorded});
-    QCOMPARE(context.presenter.kinds,
-             QList<MessagePresenter::Kind>{warning ? MessagePresenter::Kind::Warning
-                                                   : MessagePresenter::Kind::Information});
+    QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{warning ? MessagePresenter::Kind::Warning
+                                                                            : MessagePresenter::Kind::Information});
 }
 
 void WorkstationReportHostTest::aFileTheDesktopDoesNotOpenIsNamedInAWarning()

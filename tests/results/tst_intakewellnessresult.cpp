@@ -146,9 +146,7 @@ void IntakeWellnessResultTest::noOrBlankIntakeAsksForAClientAndBuildsNothing()
     QCOMPARE(context.presenter.messages.size(), 1);
     QVERIFY(context.presenter.messages.first().startsWith(QStringLiteral("Client intake required|")));
     QVERIFY(!QFile::exists(QDir(m_root->path()).filePath(QStringLiteral("wellness_assessments.json"))));
-    QVERIFY(QDir(QDir(m_root->path()).filePath(QStringLiteral("reports")))
-                .entryList(QDir::Files)
-                .isEmpty());
+    QVERIFY(QDir(QDir(m_root->path()).filePath(QStringLiteral("reports"))).entryList(QDir::Files).isEmpty());
 }
 
 void IntakeWellnessResultTest::theHistoryKeepsTheNewest500()

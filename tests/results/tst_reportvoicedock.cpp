@@ -138,9 +138,12 @@ void ReportVoiceDockTest::theGuideLanguageIsPreselected_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("cb") << "cb" << "Cebuano";
-    QTest::newRow("tl") << "tl" << "Filipino";
-    QTest::newRow("en") << "en" << "English";
+    QTest::newRow("cb") << "cb"
+                        << "Cebuano";
+    QTest::newRow("tl") << "tl"
+                        << "Filipino";
+    QTest::newRow("en") << "en"
+                        << "English";
 }
 
 void ReportVoiceDockTest::theGuideLanguageIsPreselected()

@@ -195,12 +195,10 @@ void ResultCardsTest::aLevelWithoutSystemsHasALegendButNoSegment()
             segments << label->property("statusSegment").toString() + "=" + label->text();
     }
     QCOMPARE(segments, (QStringList{"support=2", "priority=1"}));
-    QCOMPARE(card.texts("statusLegendCount"),
-             (QStringList{"\u2713  0", "\u25c9  0", "+  2", "!  1"}));
+    QCOMPARE(card.texts("statusLegendCount"), (QStringList{"\u2713  0", "\u25c9  0", "+  2", "!  1"}));
     QCOMPARE(card.named("vornAtGlanceTitle"), QStringLiteral("A"));
     QCOMPARE(card.named("vornPrimaryFocusCaption"), QStringLiteral("HIGHLIGHTED IN YOUR INFORMATION"));
-    QCOMPARE(card.named("vornAtGlanceEyebrow"),
-             QStringLiteral("BASED ON YOUR RECORDED INFORMATION  \u00b7  3 TOPICS"));
+    QCOMPARE(card.named("vornAtGlanceEyebrow"), QStringLiteral("BASED ON YOUR RECORDED INFORMATION  \u00b7  3 TOPICS"));
 
     Card empty(QJsonObject(), [](const WorkspaceBuild &b) { return OverviewCards::buildAtGlanceCard(b); });
     QCOMPARE(empty.texts("statusSegment"), QStringList{"Complete the intake to build the body-system map"});
@@ -237,12 +235,14 @@ void ResultCardsTest::healthContextCapsItsListsAndFallsBackWithoutABmi()
 {
     QJsonObject doc;
     doc.insert("bmi_profile", jsonObject(R"({"available": false, "value": 31.2})"));
-    doc.insert("potential_health_considerations",
-               objects(4, [](int i) { return QJsonObject{{"title", QString("C%1").arg(i)}, {"level", "watch"}}; }));
+    doc.insert("potential_health_considerations", objects(4, [](int i) {
+                   return QJsonObject{{"title", QString("C%1").arg(i)}, {"level", "watch"}};
+               }));
     doc.insert("symptom_conversation_review",
-               QJsonObject{{"confirmation_questions", objects(7, [](int i) {
-                                return QJsonObject{{"prompt", QString("Q%1").arg(i)}};
-                            })},
+               QJsonObject{{"confirmation_questions", objects(7,
+                                                              [](int i) {
+                                                                  return QJsonObject{{"prompt", QString("Q%1").arg(i)}};
+                                                              })},
                            {"reported_symptoms", objects(1, [](int) {
                                 return QJsonObject{{"label", "Fatigue"}, {"source_field", "consultation_notes"}};
                             })}});
@@ -271,8 +271,9 @@ void ResultCardsTest::healthContextCapsItsListsAndFallsBackWithoutABmi()
 void ResultCardsTest::discussionGuideCapsQuestionsAndClosesWithTheLastStep()
 {
     QJsonObject guide;
-    guide.insert("questions_to_clarify",
-                 objects(4, [](int i) { return QJsonObject{{"question", QString("Q%1").arg(i + 1)}}; }));
+    guide.insert("questions_to_clarify", objects(4, [](int i) {
+                     return QJsonObject{{"question", QString("Q%1").arg(i + 1)}};
+                 }));
     guide.insert("conversation_steps", objects(2, [](int i) { return QJsonObject{{"step", i + 1}}; }));
     guide.insert("teach_back", QJsonObject{{"prompt", ""}});
     Card card(QJsonObject{{"client_discussion_guide", guide}},
@@ -374,7 +375,8 @@ void ResultCardsTest::actionPathCapsGroupsTopicsAndCyclesTrackingPrompts()
     }
     QCOMPARE(review, (QStringList{"P1", "P2", "P1"}));
     QCOMPARE(topic.first(), QStringLiteral("T0\nTopics: A, B, C"));
-    QCOMPARE(action.first(), QStringLiteral("Discuss one realistic lifestyle action connected to the recorded intake."));
+    QCOMPARE(action.first(),
+             QStringLiteral("Discuss one realistic lifestyle action connected to the recorded intake."));
     QLabel *association = nullptr;
     for (QLabel *label : card.root->findChildren<QLabel *>()) {
         if (label->property("actionPathAssociation").isValid())
@@ -439,8 +441,7 @@ void ResultCardsTest::sourcesCardShowsChecksOnlyWhenThereAreAny()
                                          QJsonArray{QJsonObject{{"term", "chest pain"},
                                                                 {"field", "consultation_notes_text"},
                                                                 {"recorded_excerpt", "no chest pain"}}}}}}});
-    doc.insert("wellness_connections",
-               objects(5, [](int i) { return QJsonObject{{"title", QString("W%1").arg(i)}}; }));
+    doc.insert("wellness_connections", objects(5, [](int i) { return QJsonObject{{"title", QString("W%1").arg(i)}}; }));
     Card card(doc, [](const WorkspaceBuild &b) { return ConsultationOverviewCard::build(b); });
     QVERIFY(card.texts("transparencySectionCaption").contains(QStringLiteral("LANGUAGE INTERPRETATION CHECK")));
     QVERIFY(card.texts("transparencyText")
@@ -473,8 +474,9 @@ void ResultCardsTest::clientContextShowsStringsOnlyAndFiveDailyPatterns()
                 }));
     const QJsonObject client = jsonObject(R"({"name": "Ana", "age": 44, "gender": "Female", "height": "160",
         "weight": "55", "concerns": "  ", "wellness_goals": "  sleep  ", "conditions": ["  ", ""]})");
-    Card card(QJsonObject{{"personalized_consultation", plan}},
-              [](const WorkspaceBuild &b) { return ClientContextCards::build(b); }, client);
+    Card card(
+        QJsonObject{{"personalized_consultation", plan}},
+        [](const WorkspaceBuild &b) { return ClientContextCards::build(b); }, client);
     const QStringList body = card.texts("resultBodyText");
     QCOMPARE(card.texts("resultPrimaryText").first(),
              QStringLiteral("Ana  \u00b7  Age not supplied  \u00b7  Female  \u00b7  160 cm / 55 kg"));
@@ -492,13 +494,20 @@ void ResultCardsTest::personalPlanLevelsFollowTheirThresholds_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("preparation");
     QTest::addColumn<QString>("coverage");
-    QTest::newRow("85") << 85 << "strong" << "strong";
-    QTest::newRow("84") << 84 << "partial" << "strong";
-    QTest::newRow("80") << 80 << "partial" << "strong";
-    QTest::newRow("79") << 79 << "partial" << "partial";
-    QTest::newRow("65") << 65 << "partial" << "partial";
-    QTest::newRow("64") << 64 << "limited" << "partial";
-    QTest::newRow("49") << 49 << "limited" << "limited";
+    QTest::newRow("85") << 85 << "strong"
+                        << "strong";
+    QTest::newRow("84") << 84 << "partial"
+                        << "strong";
+    QTest::newRow("80") << 80 << "partial"
+                        << "strong";
+    QTest::newRow("79") << 79 << "partial"
+                        << "partial";
+    QTest::newRow("65") << 65 << "partial"
+                        << "partial";
+    QTest::newRow("64") << 64 << "limited"
+                        << "partial";
+    QTest::newRow("49") << 49 << "limited"
+                        << "limited";
 }
 
 void ResultCardsTest::personalPlanLevelsFollowTheirThresholds()
@@ -522,7 +531,8 @@ void ResultCardsTest::personalPlanColumnsGapsAndToggles()
     auto *page = new QVBoxLayout(&dialog);
     QFrame *card = PersonalPlanSection::buildPersonalPlanSection(QJsonObject{{"personalized_consultation", plan}},
                                                                  QJsonObject{{"name", "Ana %2"}}, page);
-    QCOMPARE(card->findChild<QLabel *>("vornPersonalTitle")->text(), QStringLiteral("A practical conversation for Ana %2"));
+    QCOMPARE(card->findChild<QLabel *>("vornPersonalTitle")->text(),
+             QStringLiteral("A practical conversation for Ana %2"));
     QCOMPARE(card->findChild<QFrame *>("vornPreparationBanner")->property("preparationLevel").toString(),
              QStringLiteral("limited"));
     QFrame *voice = nullptr;
@@ -557,12 +567,11 @@ void ResultCardsTest::lifestyleItemCardPicksDetailRecipeAndMeta_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("recipe when detail is empty")
         << jsonObject(R"({"title": "Soup", "detail": "", "recipe": "Boil"})") << QStringList{"1", "Soup", "Boil"};
-    QTest::newRow("why wins over use")
-        << jsonObject(R"({"title": "T", "detail": "D", "intake_basis": "B", "frequency": "F"})")
-        << QStringList{"1", "T", "D", "WHY  \u00b7  B"};
-    QTest::newRow("use without a basis")
-        << jsonObject(R"({"title": "T", "detail": "D", "frequency": "F"})")
-        << QStringList{"1", "T", "D", "USE  \u00b7  F"};
+    QTest::newRow("why wins over use") << jsonObject(
+        R"({"title": "T", "detail": "D", "intake_basis": "B", "frequency": "F"})")
+                                       << QStringList{"1", "T", "D", "WHY  \u00b7  B"};
+    QTest::newRow("use without a basis") << jsonObject(R"({"title": "T", "detail": "D", "frequency": "F"})")
+                                         << QStringList{"1", "T", "D", "USE  \u00b7  F"};
 }
 
 void ResultCardsTest::lifestyleItemCardPicksDetailRecipeAndMeta()

@@ -74,10 +74,14 @@ void ResultPrintActionsTest::fileNamesLoseTheCharactersAFileSystemRefuses_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cleaned");
-    QTest::newRow("slashes and colon") << "Ana/Maria\\Cruz: Jr" << "Ana-Maria-Cruz- Jr";
-    QTest::newRow("every refused character") << "a*b?c\"d<e>f|g" << "a-b-c-d-e-f-g";
-    QTest::newRow("plain name kept") << "José Rizal" << "José Rizal";
-    QTest::newRow("empty is Client") << "" << "Client";
+    QTest::newRow("slashes and colon") << "Ana/Maria\\Cruz: Jr"
+                                       << "Ana-Maria-Cruz- Jr";
+    QTest::newRow("every refused character") << "a*b?c\"d<e>f|g"
+                                             << "a-b-c-d-e-f-g";
+    QTest::newRow("plain name kept") << "José Rizal"
+                                     << "José Rizal";
+    QTest::newRow("empty is Client") << ""
+                                     << "Client";
 }
 
 void ResultPrintActionsTest::fileNamesLoseTheCharactersAFileSystemRefuses()
@@ -91,11 +95,16 @@ void ResultPrintActionsTest::pdfSuffixIsAppendedOnlyWhenMissingInAnyCase_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("result");
-    QTest::newRow("no extension") << "/tmp/report" << "/tmp/report.pdf";
-    QTest::newRow("upper case") << "/tmp/report.PDF" << "/tmp/report.PDF";
-    QTest::newRow("mixed case") << "/tmp/report.Pdf" << "/tmp/report.Pdf";
-    QTest::newRow("other extension") << "/tmp/report.txt" << "/tmp/report.txt.pdf";
-    QTest::newRow("pdf inside the name") << "/tmp/pdf.report" << "/tmp/pdf.report.pdf";
+    QTest::newRow("no extension") << "/tmp/report"
+                                  << "/tmp/report.pdf";
+    QTest::newRow("upper case") << "/tmp/report.PDF"
+                                << "/tmp/report.PDF";
+    QTest::newRow("mixed case") << "/tmp/report.Pdf"
+                                << "/tmp/report.Pdf";
+    QTest::newRow("other extension") << "/tmp/report.txt"
+                                     << "/tmp/report.txt.pdf";
+    QTest::newRow("pdf inside the name") << "/tmp/pdf.report"
+                                         << "/tmp/pdf.report.pdf";
 }
 
 void ResultPrintActionsTest::pdfSuffixIsAppendedOnlyWhenMissingInAnyCase()
@@ -130,8 +139,8 @@ void ResultPrintActionsTest::copyShowsCopiedForAMomentAndIgnoresASecondClick()
     QWidget dialog;
     QPushButton copy(QStringLiteral("Copy"));
     QPushButton print(QStringLiteral("Print / Export"));
-    ResultPrintActions actions(host, &dialog, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, &dialog, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     actions.attach(&copy, &print);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -184,8 +193,8 @@ void ResultPrintActionsTest::a4SaveWritesFourA4PagesAndOffersToOpenThem()
     RecordingHost host;
     host.saveAnswer = folder.filePath(QStringLiteral("summary"));
     const QJsonObject record = resultFixture(QStringLiteral("full"));
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QStringList asked;
     QList<QUrl> opened;
     actions.setOpenQuestion([&asked](QWidget *, const QString &path) {
@@ -215,8 +224,8 @@ void ResultPrintActionsTest::a4SaveThatCannotOpenThePdfTellsWhereItIs()
     RecordingHost host;
     host.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
     const QJsonObject record = resultFixture(QStringLiteral("full"));
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     actions.setOpenQuestion([](QWidget *, const QString &) { return true; });
     actions.setUrlOpener([](const QUrl &) { return false; });
 
@@ -242,8 +251,8 @@ void ResultPrintActionsTest::a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns
     RecordingHost host;
     host.saveAnswer = target + QStringLiteral("/inner.pdf");
     const QJsonObject record = resultFixture(QStringLiteral("full"));
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     bool asked = false;
     actions.setOpenQuestion([&asked](QWidget *, const QString &) { return asked = true; });
 
@@ -263,15 +272,15 @@ void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLan
     client.insert(QStringLiteral("name"), QStringLiteral("Ana/Cruz: Jr"));
     record.insert(QStringLiteral("client"), client);
     RecordingHost host;
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("tl"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(actions.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Ana-Cruz- Jr-tl.pdf"));
 
     client.remove(QStringLiteral("name"));
     record.insert(QStringLiteral("client"), client);
-    ResultPrintActions unnamed(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions unnamed(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QCOMPARE(unnamed.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Client-en.pdf"));
 }
 
@@ -281,7 +290,8 @@ void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAnd
     RecordingHost host;
     host.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
     const QJsonObject record{{QStringLiteral("schema"), QStringLiteral("not a session")}};
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
     actions.previewA4Consultation(); // a preview dialog would block the test here
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
     QCOMPARE(host.messages.size(), 2);
@@ -299,8 +309,8 @@ void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47Topics()
     RecordingHost host;
     host.saveAnswer = folder.filePath(QStringLiteral("complete.PDF"));
     const QJsonObject record = resultFixture(QStringLiteral("full"));
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("tl"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
     const QString path = actions.exportCompleteScanReportPdf();
     QCOMPARE(path, host.saveAnswer);
     QVERIFY2(host.messages.isEmpty(), host.messages.isEmpty() ? "" : qPrintable(host.messages.first().text));
@@ -339,8 +349,8 @@ void ResultPrintActionsTest::completeReportFailureKeepsTheOldFileAndWarns()
     RecordingHost host;
     host.saveAnswer = target + QStringLiteral("/inner.pdf");
     const QJsonObject record = resultFixture(QStringLiteral("full"));
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QVERIFY(actions.exportCompleteScanReportPdf().isEmpty());
     QCOMPARE(digest(target), before);
     QCOMPARE(host.messages.size(), 1);
@@ -352,8 +362,8 @@ void ResultPrintActionsTest::cancelledSaveDialogsDoNothing()
 {
     RecordingHost host; // answers every save dialog with a cancel
     const QJsonObject record = resultFixture(QStringLiteral("full"));
-    ResultPrintActions actions(host, nullptr, [record] { return record; }, consultationOf(record),
-                               QStringLiteral("en"));
+    ResultPrintActions actions(
+        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
     QVERIFY(actions.exportCompleteScanReportPdf().isEmpty());
     QCOMPARE(host.saveTitles.size(), 2);

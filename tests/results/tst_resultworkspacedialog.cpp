@@ -10,22 +10,22 @@
 #include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
-#include "results/ResultWorkspaceContext.h"
 #include "results/ReportVoiceDock.h"
+#include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
 
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTimer>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using vornexa::test::RecordingContext;
@@ -190,8 +190,8 @@ void ResultWorkspaceDialogTest::altShortcutsClickTheSectionButtonsInTheirOwnOrde
     std::unique_ptr<ResultWorkspaceDialog> dialog =
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
     QVERIFY(dialog);
-    const QStringList expected{"Overview",       "Wellness Drivers",  "Symptom Review", "Consultation Findings",
-                               "Lifestyle Plan", "Client Profile",    "Lifestyle Systems", "47 Body Topics"};
+    const QStringList expected{"Overview",       "Wellness Drivers", "Symptom Review",    "Consultation Findings",
+                               "Lifestyle Plan", "Client Profile",   "Lifestyle Systems", "47 Body Topics"};
     QCOMPARE(dialog->sectionButtons().size(), 8);
     QCOMPARE(dialog->sectionButtons().last()->objectName(), QStringLiteral("vorn47TopicsNav"));
     for (int i = 0; i < 8; ++i) {
@@ -240,8 +240,9 @@ void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLin
     }
     QVERIFY(identity);
     // A numeric age is not shown; blank gender and weight fall back.
-    QCOMPARE(identity->text(), name + QStringLiteral("  \u00b7  Age not supplied  \u00b7  profile not supplied  "
-                                                      "\u00b7  158 cm / \u2014 kg"));
+    QCOMPARE(identity->text(), name
+                                   + QStringLiteral("  \u00b7  Age not supplied  \u00b7  profile not supplied  "
+                                                    "\u00b7  158 cm / \u2014 kg"));
     QCOMPARE(identity->textFormat(), Qt::PlainText);
     auto *personalTitle = dialog->findChild<QLabel *>(QStringLiteral("vornPersonalTitle"));
     QCOMPARE(personalTitle->text(), QStringLiteral("A practical conversation for ") + name);
@@ -441,8 +442,7 @@ void ResultWorkspaceDialogTest::theNavigationRowHoldsTheToolsInOrderAndTheSectio
     for (int i = 0; i < nav->layout()->count(); ++i)
         order << nav->layout()->itemAt(i)->widget()->objectName();
     QCOMPARE(order, QStringList({"vornSectionSelector", "vornVisualSummaryNav", "vornPresentationMode",
-                                 "vornTextSizeButton", "vornAudioPanelToggle", "vornCopySummary",
-                                 "vornPrintReports"}));
+                                 "vornTextSizeButton", "vornAudioPanelToggle", "vornCopySummary", "vornPrintReports"}));
     for (QPushButton *button : dialog->sectionButtons()) {
         QVERIFY(button->isHidden());
         QCOMPARE(button->parentWidget(), nav);

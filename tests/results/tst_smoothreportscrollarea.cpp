@@ -15,7 +15,8 @@
 
 namespace {
 
-struct Report {
+struct Report
+{
     SmoothReportScrollArea area;
     QPointer<QWidget> page;
     QPointer<QWidget> section;

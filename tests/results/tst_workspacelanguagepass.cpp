@@ -20,7 +20,8 @@ namespace {
 
 const QString kSource = QStringLiteral("Lifestyle Plan");
 
-struct Tree {
+struct Tree
+{
     QWidget root;
     QLabel *plain = nullptr;
     QLabel *rich = nullptr;
@@ -61,10 +62,10 @@ struct Tree {
         kept->setToolTip(kSource);
         kept->setProperty("keepOriginalLanguage", true);
         keptChild = new QLabel(kSource, kept);
-        for (QWidget *w : {static_cast<QWidget *>(plain), static_cast<QWidget *>(rich),
-                           static_cast<QWidget *>(button), static_cast<QWidget *>(combo),
-                           static_cast<QWidget *>(readOnly), static_cast<QWidget *>(editable),
-                           static_cast<QWidget *>(dock), static_cast<QWidget *>(kept)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(plain), static_cast<QWidget *>(rich), static_cast<QWidget *>(button),
+              static_cast<QWidget *>(combo), static_cast<QWidget *>(readOnly), static_cast<QWidget *>(editable),
+              static_cast<QWidget *>(dock), static_cast<QWidget *>(kept)})
             layout->addWidget(w);
     }
 };

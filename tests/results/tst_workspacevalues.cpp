@@ -44,20 +44,23 @@ void WorkspaceValuesTest::valuesAreDerivedFromTheRecord_data()
                 {"name": "Bones", "status": 7}
             ]}})");
     QTest::newRow("unknown statuses count as baseline; first support or priority in array order is the focus")
-        << systems << "en" << "en" << QList<int>{1, 1, 1, 3} << "Digestion" << 42 << "Desk Sensor";
+        << systems << "en"
+        << "en" << QList<int>{1, 1, 1, 3} << "Digestion" << 42 << "Desk Sensor";
 
     QJsonObject tagalog = systems;
-    QTest::newRow("tagalog opens in tl") << tagalog << "tagalog" << "tl" << QList<int>{1, 1, 1, 3} << "Digestion"
-                                         << 42 << "Desk Sensor";
+    QTest::newRow("tagalog opens in tl") << tagalog << "tagalog"
+                                         << "tl" << QList<int>{1, 1, 1, 3} << "Digestion" << 42 << "Desk Sensor";
     QTest::newRow("an unknown language opens in English")
-        << systems << "xx" << "en" << QList<int>{1, 1, 1, 3} << "Digestion" << 42 << "Desk Sensor";
+        << systems << "xx"
+        << "en" << QList<int>{1, 1, 1, 3} << "Digestion" << 42 << "Desk Sensor";
 
     const QJsonObject noFocus = jsonObject(R"({
         "device": {"name": "   "},
         "wellness_consultation": {"consultation_brief": {"coverage_percent": 10},
             "body_systems": [{"name": "Sleep", "status": "context_available"}]}})");
     QTest::newRow("no priority or support leaves the focus empty; a blank sensor name falls back")
-        << noFocus << "en" << "en" << QList<int>{0, 0, 1, 0} << "" << 10 << "Configured VORN sensor";
+        << noFocus << "en"
+        << "en" << QList<int>{0, 0, 1, 0} << "" << 10 << "Configured VORN sensor";
 
     // A brief that is null, empty or missing is built afresh: the client
     // below answers some fields, so the built brief covers more than 0%.
@@ -65,13 +68,14 @@ void WorkspaceValuesTest::valuesAreDerivedFromTheRecord_data()
         "diet": "rice", "sleep": "6 hours", "stress": "high", "activity": "walks", "age": "40"},
         "device": {"name": "S"})";
     for (const char *brief : {"null", "{}", "absent"}) {
-        const QByteArray consultation = QByteArray(brief) == "absent"
-                                            ? QByteArray(R"("wellness_consultation": {"body_systems": []})")
-                                            : QByteArray(R"("wellness_consultation": {"body_systems": [], "consultation_brief": )")
-                                                  + brief + "}";
+        const QByteArray consultation =
+            QByteArray(brief) == "absent"
+                ? QByteArray(R"("wellness_consultation": {"body_systems": []})")
+                : QByteArray(R"("wellness_consultation": {"body_systems": [], "consultation_brief": )") + brief + "}";
         const QJsonObject record = jsonObject("{" + clientAndSystems + "," + consultation + "}");
         QTest::newRow(qPrintable(QStringLiteral("brief %1 is built from the client").arg(QLatin1String(brief))))
-            << record << "en" << "en" << QList<int>{0, 0, 0, 0} << "" << -1 << "S";
+            << record << "en"
+            << "en" << QList<int>{0, 0, 0, 0} << "" << -1 << "S";
     }
 }
 

@@ -1,10 +1,10 @@
 // The 60-second scan session on a fake clock, with the real protected store,
 // the real rule engine and knowledge base, and the real completed-scan test.
 
-#include "LogRecorder.h"
-#include "ScanHistoryFixture.h"
 #include "FakeClock.h"
+#include "LogRecorder.h"
 #include "PacketTimeline.h"
+#include "ScanHistoryFixture.h"
 #include "TestSupport.h"
 
 #include "consultation/core/WellnessDocumentKeys.h"
@@ -75,7 +75,7 @@ struct Harness
     bool narrationIdle = true;
 
     ScanSession session;
-    QStringList log;        // "TAG|message"
+    QStringList log; // "TAG|message"
     QStringList cues;
     QStringList information;
     QList<ScanSession::Sound> played;
@@ -111,7 +111,6 @@ struct Harness
         QObject::connect(&session, &ScanSession::historySaveFailed,
                          [this](const QString &error) { storeErrors << error; });
     }
-
 
     void advanceTo(qint64 time)
     {
@@ -237,10 +236,7 @@ public:
     }
 
 private:
-    void shot()
-    {
-        m_longest = std::max(m_longest, m_since.restart());
-    }
+    void shot() { m_longest = std::max(m_longest, m_since.restart()); }
     QTimer m_timer;
     QElapsedTimer m_since;
     qint64 m_longest = 0;
@@ -309,13 +305,13 @@ void ScanSessionTest::init()
 void ScanSessionTest::session_data()
 {
     QTest::addColumn<bool>("demo");
-    QTest::addColumn<QString>("intakeKey");   // "" keeps the valid intake, "-" removes it
+    QTest::addColumn<QString>("intakeKey"); // "" keeps the valid intake, "-" removes it
     QTest::addColumn<QString>("intakeValue");
     QTest::addColumn<QString>("packets");
     QTest::addColumn<QString>("events");
-    QTest::addColumn<QString>("outcome");     // refused, pending, completed, stopped
+    QTest::addColumn<QString>("outcome"); // refused, pending, completed, stopped
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<qint64>("stoppedAt");    // relative to acquisition start
+    QTest::addColumn<qint64>("stoppedAt"); // relative to acquisition start
     QTest::addColumn<int>("stored");
 
     using namespace ScanConstants;
@@ -329,71 +325,128 @@ void ScanSessionTest::session_data()
     const qint64 none = LLONG_MIN;
 
     // Packet gaps, measured by the tick and at completion.
-    QTest::newRow("packet every second completes")
-        << false << "" << "" << every << "" << "completed" << "" << none << 1;
-    QTest::newRow("gap of exactly 5000 ms at a tick passes")
-        << false << "" << "" << "1000-20000/1000,25000-60000/1000" << "" << "completed" << "" << none << 1;
-    QTest::newRow("gap of 5001 ms at a tick stops")
-        << false << "" << "" << "1000-19000/1000,19999,25500-60000/1000" << "" << "stopped" << noPackets
-        << qint64(25000) << 0;
+    QTest::newRow("packet every second completes") << false << ""
+                                                   << "" << every << ""
+                                                   << "completed"
+                                                   << "" << none << 1;
+    QTest::newRow("gap of exactly 5000 ms at a tick passes") << false << ""
+                                                             << ""
+                                                             << "1000-20000/1000,25000-60000/1000"
+                                                             << ""
+                                                             << "completed"
+                                                             << "" << none << 1;
+    QTest::newRow("gap of 5001 ms at a tick stops") << false << ""
+                                                    << ""
+                                                    << "1000-19000/1000,19999,25500-60000/1000"
+                                                    << ""
+                                                    << "stopped" << noPackets << qint64(25000) << 0;
     QTest::newRow("5500 ms between ticks fails continuity at completion")
-        << false << "" << "" << "1000-20000/1000,25500-60000/1000" << "" << "stopped" << continuity
-        << qint64(60000) << 0;
-    QTest::newRow("first packet 5500 ms after start fails continuity")
-        << false << "" << "" << "5500-60000/1000" << "" << "stopped" << continuity << qint64(60000) << 0;
-    QTest::newRow("no packet at all stops after 5000 ms")
-        << false << "" << "" << "" << "" << "stopped" << noPackets << qint64(6000) << 0;
-    QTest::newRow("one packet every 5 seconds suffices")
-        << false << "" << "" << "5000-60000/5000" << "" << "completed" << "" << none << 1;
+        << false << ""
+        << ""
+        << "1000-20000/1000,25500-60000/1000"
+        << ""
+        << "stopped" << continuity << qint64(60000) << 0;
+    QTest::newRow("first packet 5500 ms after start fails continuity") << false << ""
+                                                                       << ""
+                                                                       << "5500-60000/1000"
+                                                                       << ""
+                                                                       << "stopped" << continuity << qint64(60000) << 0;
+    QTest::newRow("no packet at all stops after 5000 ms") << false << ""
+                                                          << ""
+                                                          << ""
+                                                          << ""
+                                                          << "stopped" << noPackets << qint64(6000) << 0;
+    QTest::newRow("one packet every 5 seconds suffices") << false << ""
+                                                         << ""
+                                                         << "5000-60000/5000"
+                                                         << ""
+                                                         << "completed"
+                                                         << "" << none << 1;
 
     // The device leaves the scan.
-    QTest::newRow("device lost while acquiring")
-        << false << "" << "" << every << "lost@30500" << "stopped" << disconnected << qint64(30500) << 0;
-    QTest::newRow("device lost while pending")
-        << false << "" << "" << every << "lost@-3000" << "stopped" << disconnected << qint64(-3000) << 0;
-    QTest::newRow("second OFF while acquiring stops")
-        << false << "" << "" << every << "off@30100,off@30200" << "stopped" << stateOff << qint64(30200) << 0;
-    QTest::newRow("second OFF while pending stops")
-        << false << "" << "" << every << "off@-3000,off@-2900" << "stopped" << stateOff << qint64(-2900) << 0;
-    QTest::newRow("a single OFF does not stop")
-        << false << "" << "" << every << "off@30100" << "completed" << "" << none << 1;
-    QTest::newRow("client reset while pending")
-        << false << "" << "" << every << "reset@-3000" << "stopped" << clientReset << qint64(-3000) << 0;
-    QTest::newRow("client reset while acquiring")
-        << false << "" << "" << every << "reset@30500" << "stopped" << clientReset << qint64(30500) << 0;
-    QTest::newRow("link down when the delay ends")
-        << false << "" << "" << every << "linkdown@-1000" << "stopped" << notReady << qint64(0) << 0;
-    QTest::newRow("link down at a tick")
-        << false << "" << "" << every << "linkdown@30100" << "stopped" << notReady << qint64(31000) << 0;
+    QTest::newRow("device lost while acquiring") << false << ""
+                                                 << "" << every << "lost@30500"
+                                                 << "stopped" << disconnected << qint64(30500) << 0;
+    QTest::newRow("device lost while pending") << false << ""
+                                               << "" << every << "lost@-3000"
+                                               << "stopped" << disconnected << qint64(-3000) << 0;
+    QTest::newRow("second OFF while acquiring stops") << false << ""
+                                                      << "" << every << "off@30100,off@30200"
+                                                      << "stopped" << stateOff << qint64(30200) << 0;
+    QTest::newRow("second OFF while pending stops") << false << ""
+                                                    << "" << every << "off@-3000,off@-2900"
+                                                    << "stopped" << stateOff << qint64(-2900) << 0;
+    QTest::newRow("a single OFF does not stop") << false << ""
+                                                << "" << every << "off@30100"
+                                                << "completed"
+                                                << "" << none << 1;
+    QTest::newRow("client reset while pending") << false << ""
+                                                << "" << every << "reset@-3000"
+                                                << "stopped" << clientReset << qint64(-3000) << 0;
+    QTest::newRow("client reset while acquiring") << false << ""
+                                                  << "" << every << "reset@30500"
+                                                  << "stopped" << clientReset << qint64(30500) << 0;
+    QTest::newRow("link down when the delay ends") << false << ""
+                                                   << "" << every << "linkdown@-1000"
+                                                   << "stopped" << notReady << qint64(0) << 0;
+    QTest::newRow("link down at a tick") << false << ""
+                                         << "" << every << "linkdown@30100"
+                                         << "stopped" << notReady << qint64(31000) << 0;
 
     // The stored intake.
-    QTest::newRow("name differing only in case is accepted")
-        << false << "name" << "jane doe" << "" << "" << "pending" << "" << none << 0;
-    QTest::newRow("name with a leading blank is refused")
-        << false << "name" << " JANE DOE" << "" << "" << "refused" << "" << none << 0;
-    QTest::newRow("another client is refused")
-        << false << "name" << "JOHN DOE" << "" << "" << "refused" << "" << none << 0;
-    QTest::newRow("no stored intake is refused")
-        << false << "-" << "" << "" << "" << "refused" << "" << none << 0;
-    const struct { const char *key; const char *value; bool ok; } bounds[] = {
-        {"age", "0", false},      {"age", "1", true},         {"age", "120", true},
-        {"age", "121", false},    {"age", "40.5", false},     {"age", "", false},
-        {"height", "29.9", false}, {"height", "30", true},    {"height", "250", true},
-        {"height", "250.1", false}, {"height", "nan", false}, {"weight", "0.5", false},
-        {"weight", "1", true},    {"weight", "500", true},    {"weight", "500.1", false},
-        {"weight", "inf", false},
+    QTest::newRow("name differing only in case is accepted") << false << "name"
+                                                             << "jane doe"
+                                                             << ""
+                                                             << ""
+                                                             << "pending"
+                                                             << "" << none << 0;
+    QTest::newRow("name with a leading blank is refused") << false << "name"
+                                                          << " JANE DOE"
+                                                          << ""
+                                                          << ""
+                                                          << "refused"
+                                                          << "" << none << 0;
+    QTest::newRow("another client is refused") << false << "name"
+                                               << "JOHN DOE"
+                                               << ""
+                                               << ""
+                                               << "refused"
+                                               << "" << none << 0;
+    QTest::newRow("no stored intake is refused") << false << "-"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "refused"
+                                                 << "" << none << 0;
+    const struct
+    {
+        const char *key;
+        const char *value;
+        bool ok;
+    } bounds[] = {
+        {"age", "0", false},     {"age", "1", true},         {"age", "120", true},       {"age", "121", false},
+        {"age", "40.5", false},  {"age", "", false},         {"height", "29.9", false},  {"height", "30", true},
+        {"height", "250", true}, {"height", "250.1", false}, {"height", "nan", false},   {"weight", "0.5", false},
+        {"weight", "1", true},   {"weight", "500", true},    {"weight", "500.1", false}, {"weight", "inf", false},
     };
     for (const auto &bound : bounds) {
-        QTest::addRow("%s %s", bound.key, bound.value)
-            << false << bound.key << bound.value << "" << "" << (bound.ok ? "pending" : "refused") << ""
-            << none << 0;
+        QTest::addRow("%s %s", bound.key, bound.value) << false << bound.key << bound.value << ""
+                                                       << "" << (bound.ok ? "pending" : "refused") << "" << none << 0;
     }
 
     // Demo: no device, no intake, nothing stored.
-    QTest::newRow("demo completes and stores nothing")
-        << true << "-" << "" << "" << "" << "completed" << "" << none << 0;
-    QTest::newRow("demo ignores a device loss")
-        << true << "-" << "" << "" << "lost@30500" << "completed" << "" << none << 0;
+    QTest::newRow("demo completes and stores nothing") << true << "-"
+                                                       << ""
+                                                       << ""
+                                                       << ""
+                                                       << "completed"
+                                                       << "" << none << 0;
+    QTest::newRow("demo ignores a device loss") << true << "-"
+                                                << ""
+                                                << ""
+                                                << "lost@30500"
+                                                << "completed"
+                                                << "" << none << 0;
 }
 
 void ScanSessionTest::session()
@@ -486,8 +539,7 @@ void ScanSessionTest::session()
         QVERIFY(isCompletedUsbScanResult(result));
         QCOMPARE(storedHistory().first().toObject(), result);
         QVERIFY(h.session.resultGateRunning());
-        QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
-                 QStringList{QString::fromLatin1(ScanConstants::kLogStored)});
+        QCOMPARE(h.linesTagged(QStringLiteral("STORE")), QStringList{QString::fromLatin1(ScanConstants::kLogStored)});
     }
 }
 
@@ -522,13 +574,16 @@ void ScanSessionTest::completionStoresOneCompletedRecord()
              QStringLiteral("awaiting_device_mapping"));
     QCOMPARE(read.value(QStringLiteral("client")).toObject(), validIntake());
     const QJsonObject consultation = read.value(QStringLiteral("wellness_consultation")).toObject();
-    QCOMPARE(consultation.value(QStringLiteral("schema")).toString(), QStringLiteral("halcyrentix-intake-wellness-v10"));
+    QCOMPARE(consultation.value(QStringLiteral("schema")).toString(),
+             QStringLiteral("halcyrentix-intake-wellness-v10"));
     // The stored document is the complete one, brief and prevention review included.
     QVERIFY(isCompleteWellnessDocument(consultation));
-    QCOMPARE(consultation.value(QStringLiteral("consultation_brief")).toObject().value(QStringLiteral("schema")).toString(),
-             QStringLiteral("consultation-brief-v2"));
-    QCOMPARE(read.value(QStringLiteral("intake_assessment_47")).toObject().value(QStringLiteral("model_version")).toString(),
-             QStringLiteral("intake-47-v4"));
+    QCOMPARE(
+        consultation.value(QStringLiteral("consultation_brief")).toObject().value(QStringLiteral("schema")).toString(),
+        QStringLiteral("consultation-brief-v2"));
+    QCOMPARE(
+        read.value(QStringLiteral("intake_assessment_47")).toObject().value(QStringLiteral("model_version")).toString(),
+        QStringLiteral("intake-47-v4"));
 
     const QJsonObject device = read.value(QStringLiteral("device")).toObject();
     QCOMPARE(device.value(QStringLiteral("name")).toString(), QStringLiteral("VORN Sensor"));
@@ -708,15 +763,19 @@ void ScanSessionTest::connectionCuesFollowTransitionsOnly()
 
 void ScanSessionTest::packetThrottles_data()
 {
-    QTest::addColumn<QString>("packets"); // ms after acquisition start
+    QTest::addColumn<QString>("packets");   // ms after acquisition start
     QTest::addColumn<QString>("busyUntil"); // narration busy before this time
     QTest::addColumn<int>("sounds");
     QTest::addColumn<int>("linkLines");
 
-    QTest::newRow("699 ms apart: one tick") << "100,799" << "" << 1 << 1;
-    QTest::newRow("700 ms apart: two ticks") << "100,800" << "" << 2 << 1;
-    QTest::newRow("narration skips without moving the throttle") << "100,300" << "200" << 1 << 1;
-    QTest::newRow("link line once per 5000 ms") << "100-10100/100" << "" << 15 << 3;
+    QTest::newRow("699 ms apart: one tick") << "100,799"
+                                            << "" << 1 << 1;
+    QTest::newRow("700 ms apart: two ticks") << "100,800"
+                                             << "" << 2 << 1;
+    QTest::newRow("narration skips without moving the throttle") << "100,300"
+                                                                 << "200" << 1 << 1;
+    QTest::newRow("link line once per 5000 ms") << "100-10100/100"
+                                                << "" << 15 << 3;
 }
 
 void ScanSessionTest::packetThrottles()
@@ -754,12 +813,16 @@ void ScanSessionTest::workflowRefreshesFollowScanEvents_data()
     // timeline's end (completion or stop).
     QTest::addColumn<QList<int>>("refreshes");
 
-    QTest::newRow("live completes") << false << "500-60000/500" << "" << QList<int>{1, 2, 3};
-    QTest::newRow("demo completes") << true << "" << "" << QList<int>{1, 2, 3};
+    QTest::newRow("live completes") << false << "500-60000/500"
+                                    << "" << QList<int>{1, 2, 3};
+    QTest::newRow("demo completes") << true << ""
+                                    << "" << QList<int>{1, 2, 3};
     // The stop refreshes once; the packets and ticks before it never do.
-    QTest::newRow("live stopped by OFF") << false << "500-19500/500" << "off@20000,off@20500" << QList<int>{1, 2, 3};
+    QTest::newRow("live stopped by OFF") << false << "500-19500/500"
+                                         << "off@20000,off@20500" << QList<int>{1, 2, 3};
     // The loss refreshes for the stop and for the link change.
-    QTest::newRow("live stopped by loss") << false << "500-60000/500" << "lost@20000" << QList<int>{1, 2, 4};
+    QTest::newRow("live stopped by loss") << false << "500-60000/500"
+                                          << "lost@20000" << QList<int>{1, 2, 4};
 }
 
 void ScanSessionTest::workflowRefreshesFollowScanEvents()

@@ -111,9 +111,9 @@ void ActionPlanTest::matrixReadinessFollowsCoherence()
     QFETCH(bool, withRows);
     QFETCH(int, coherence);
     QFETCH(QString, readiness);
-    const QJsonObject matrix = buildConsultationActionMatrix(
-        jsonObject(R"({"wellness_goals": "   "})"), withRows ? matrixSystems() : QJsonArray(), QJsonObject(),
-        ::coherence(coherence));
+    const QJsonObject matrix =
+        buildConsultationActionMatrix(jsonObject(R"({"wellness_goals": "   "})"),
+                                      withRows ? matrixSystems() : QJsonArray(), QJsonObject(), ::coherence(coherence));
     QCOMPARE(matrix.value(QStringLiteral("readiness")).toString(), readiness);
     QCOMPARE(matrix.value(QStringLiteral("plan_coherence_percent")).toInt(), coherence);
     QCOMPARE(matrix.value(QStringLiteral("recorded_goal")).toString(), QStringLiteral("Clarify one wellness goal"));
@@ -124,21 +124,24 @@ void ActionPlanTest::storedMatrixCarriesTheLifestylePassScope()
     QJsonObject document;
     document.insert(QStringLiteral("consultation_action_matrix"),
                     buildConsultationActionMatrix(QJsonObject(), matrixSystems(), QJsonObject(), coherence(90)));
-    const QJsonObject matrix = buildLifestyleProgram(document).value(QStringLiteral("consultation_action_matrix")).toObject();
+    const QJsonObject matrix =
+        buildLifestyleProgram(document).value(QStringLiteral("consultation_action_matrix")).toObject();
     QCOMPARE(matrix.value(QStringLiteral("scope")).toString(),
              QStringLiteral("Recorded intake, practical lifestyle actions and follow-up; not a diagnosis."));
     QCOMPARE(matrix.value(QStringLiteral("consultation_sequence")).toArray(),
-             (QJsonArray{QStringLiteral("Explain the recorded focus"), QStringLiteral("Choose one realistic lifestyle action"),
+             (QJsonArray{QStringLiteral("Explain the recorded focus"),
+                         QStringLiteral("Choose one realistic lifestyle action"),
                          QStringLiteral("Agree on a follow-up observation")}));
     QCOMPARE(matrix.value(QStringLiteral("rows")).toArray().size(), 3);
-    QCOMPARE(matrix.value(QStringLiteral("engine_version")).toString(), QStringLiteral("consultation-action-matrix-v1"));
+    QCOMPARE(matrix.value(QStringLiteral("engine_version")).toString(),
+             QStringLiteral("consultation-action-matrix-v1"));
 }
 
 void ActionPlanTest::programPhasesRotateOverNonBlankStarterActions()
 {
-    const QJsonObject program = buildWellnessProgram90Days(
-        jsonObject(R"({"wellness_goals": ["Sleep", "Walk"]})"),
-        planWithStarter(jsonArray(R"(["A1", "  ", "A2\n  with  break", 5, "A3", "A4"])")));
+    const QJsonObject program =
+        buildWellnessProgram90Days(jsonObject(R"({"wellness_goals": ["Sleep", "Walk"]})"),
+                                   planWithStarter(jsonArray(R"(["A1", "  ", "A2\n  with  break", 5, "A3", "A4"])")));
     QCOMPARE(phaseActions(program), (QStringList{"A1", "A2 with break", "A3", "A4", "A1"}));
     QCOMPARE(program.value(QStringLiteral("recorded_goal")).toArray().size(), 2);
     const QJsonArray phases = program.value(QStringLiteral("phases")).toArray();
@@ -172,7 +175,8 @@ void ActionPlanTest::programPhasesSurviveTheLifestylePass()
     QJsonObject document;
     document.insert(QStringLiteral("wellness_program_90_days"),
                     buildWellnessProgram90Days(QJsonObject(), planWithStarter(jsonArray(R"(["A1", "A2", "A3"])"))));
-    const QJsonObject program = buildLifestyleProgram(document).value(QStringLiteral("wellness_program_90_days")).toObject();
+    const QJsonObject program =
+        buildLifestyleProgram(document).value(QStringLiteral("wellness_program_90_days")).toObject();
     QCOMPARE(phaseActions(program), (QStringList{"A1", "A2", "A3", "A1", "A2"}));
     QCOMPARE(program.value(QStringLiteral("activation_rule")).toString(),
              QStringLiteral("Choose practical lifestyle actions together and review the client's own observations."));

@@ -15,7 +15,8 @@
 
 namespace {
 
-struct Assessment {
+struct Assessment
+{
     QJsonArray systems;
     EvidenceMap evidence;
     QString error;
@@ -82,10 +83,9 @@ Assessment BodySystemAssessmentsTest::assess(const QJsonObject &intake, double q
     double bmi = 0;
     computeBmi(intake, &bmiAvailable, &bmi);
     Assessment result;
-    result.systems = buildBodySystemAssessments(m_kb->database(), intake, buildFieldTexts(intake),
-                                                buildFieldNumbers(intake, bmiAvailable, bmi),
-                                                QJsonObject{{QStringLiteral("quality_percent"), qualityPercent}},
-                                                &result.evidence, &result.error);
+    result.systems = buildBodySystemAssessments(
+        m_kb->database(), intake, buildFieldTexts(intake), buildFieldNumbers(intake, bmiAvailable, bmi),
+        QJsonObject{{QStringLiteral("quality_percent"), qualityPercent}}, &result.evidence, &result.error);
     return result;
 }
 
@@ -108,7 +108,8 @@ void BodySystemAssessmentsTest::statusFollowsTheMatchedRules_data()
 
     QTest::newRow("blood pressure in the concerns: direct wording")
         << QJsonObject{{QStringLiteral("concerns"), QStringLiteral("Worried about my blood pressure")}}
-        << "heart-circulation" << "discussion_priority" << 4 << "strong" << true << false << 8;
+        << "heart-circulation"
+        << "discussion_priority" << 4 << "strong" << true << false << 8;
     QTest::newRow("a recorded systolic of 150 alone: measure signal")
         << QJsonObject{{QStringLiteral("blood_pressure"), QStringLiteral("150/85")}} << "heart-circulation"
         << "discussion_priority" << 4 << "strong" << false << true << 4;
@@ -117,14 +118,16 @@ void BodySystemAssessmentsTest::statusFollowsTheMatchedRules_data()
         << "wellness_support" << 3 << "moderate" << false << false << 2;
     QTest::newRow("two weight-4 rules on two fields: priority")
         << QJsonObject{{QStringLiteral("sleep"), QStringLiteral("Poor")}, {QStringLiteral("sleep_hours"), 5}}
-        << "sleep-recovery" << "discussion_priority" << 4 << "strong" << false << false << 8;
+        << "sleep-recovery"
+        << "discussion_priority" << 4 << "strong" << false << false << 8;
     QTest::newRow("context without a rule: context available")
         << QJsonObject{{QStringLiteral("activity"), QStringLiteral("Active")}} << "heart-circulation"
         << "context_available" << 2 << "limited" << false << false << 0;
     QTest::newRow("a denied stress concern with high stress: one field, support")
         << QJsonObject{{QStringLiteral("concerns"), QStringLiteral("No anxiety")},
                        {QStringLiteral("stress"), QStringLiteral("High")}}
-        << "brain-nervous" << "wellness_support" << 3 << "moderate" << false << false << 4;
+        << "brain-nervous"
+        << "wellness_support" << 3 << "moderate" << false << false << 4;
 }
 
 void BodySystemAssessmentsTest::statusFollowsTheMatchedRules()
@@ -170,8 +173,9 @@ void BodySystemAssessmentsTest::confidenceAddsFourRoundedTerms()
     QCOMPARE(heart.value(QStringLiteral("context_quality")).toString(), QStringLiteral("partial"));
     QCOMPARE(heart.value(QStringLiteral("available_context")).toArray(),
              (QJsonArray{QStringLiteral("activity"), QStringLiteral("concern_goal_text")}));
-    QCOMPARE(heart.value(QStringLiteral("missing_context_fields")).toArray(),
-             (QJsonArray{QStringLiteral("blood_pressure"), QStringLiteral("smoking"), QStringLiteral("conditions_text")}));
+    QCOMPARE(
+        heart.value(QStringLiteral("missing_context_fields")).toArray(),
+        (QJsonArray{QStringLiteral("blood_pressure"), QStringLiteral("smoking"), QStringLiteral("conditions_text")}));
     QCOMPARE(heart.value(QStringLiteral("explanation_confidence_percent")).toInt(), 56);
     QCOMPARE(heart.value(QStringLiteral("explanation_confidence_label")).toString(), QStringLiteral("limited context"));
     const QJsonObject item = heart.value(QStringLiteral("evidence")).toArray().at(0).toObject();
@@ -181,8 +185,12 @@ void BodySystemAssessmentsTest::confidenceAddsFourRoundedTerms()
              QStringLiteral("exact_term_with_negation_scope"));
     QVERIFY(item.value(QStringLiteral("negation_checked")).toBool());
     QCOMPARE(heart.value(QStringLiteral("naturopathic_guidance")).toArray().size(), 3);
-    QCOMPARE(heart.value(QStringLiteral("naturopathic_guidance")).toArray().at(0).toObject().value(
-                 QStringLiteral("type")).toString(),
+    QCOMPARE(heart.value(QStringLiteral("naturopathic_guidance"))
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value(QStringLiteral("type"))
+                 .toString(),
              QStringLiteral("food_foundation"));
 }
 
@@ -217,18 +225,20 @@ void BodySystemAssessmentsTest::anEmptyConcernIsNoContext()
 {
     // The engine joins concerns and goals with ". " even when both are empty;
     // that bare separator is not context for any system.
-    const QJsonObject intake{{QStringLiteral("name"), QStringLiteral("A")}, {QStringLiteral("age"), 40},
-                             {QStringLiteral("gender"), QStringLiteral("Male")}, {QStringLiteral("height"), 170},
+    const QJsonObject intake{{QStringLiteral("name"), QStringLiteral("A")},
+                             {QStringLiteral("age"), 40},
+                             {QStringLiteral("gender"), QStringLiteral("Male")},
+                             {QStringLiteral("height"), 170},
                              {QStringLiteral("weight"), 65}};
     const QJsonArray systems = assess(intake).systems;
     for (const QJsonValue &value : systems) {
         const QJsonObject system = value.toObject();
         const QString id = system.value(QStringLiteral("id")).toString();
-        QCOMPARE(system.value(QStringLiteral("status")).toString(),
-                 id == QLatin1String("metabolism-blood-sugar") ? QStringLiteral("context_available")
-                                                               : QStringLiteral("baseline"));
-        QVERIFY(!system.value(QStringLiteral("available_context")).toArray().contains(
-            QStringLiteral("concern_goal_text")));
+        QCOMPARE(system.value(QStringLiteral("status")).toString(), id == QLatin1String("metabolism-blood-sugar")
+                                                                        ? QStringLiteral("context_available")
+                                                                        : QStringLiteral("baseline"));
+        QVERIFY(
+            !system.value(QStringLiteral("available_context")).toArray().contains(QStringLiteral("concern_goal_text")));
     }
 }
 
@@ -248,9 +258,8 @@ void BodySystemAssessmentsTest::systemsAreOrderedForTheConsultation()
         ranks << value.toObject().value(QStringLiteral("priority_rank"));
         QCOMPARE(value.toObject().value(QStringLiteral("consultation_order")).toInt(), order.size());
     }
-    QCOMPARE(order.mid(0, 7),
-             (QStringList{"skin-hair-nails", "sleep-recovery", "heart-circulation", "respiratory",
-                          "immune-resilience", "oral-dental", "eyes-vision"}));
+    QCOMPARE(order.mid(0, 7), (QStringList{"skin-hair-nails", "sleep-recovery", "heart-circulation", "respiratory",
+                                           "immune-resilience", "oral-dental", "eyes-vision"}));
     QCOMPARE(ranks.at(0), QJsonValue(1));
     QCOMPARE(ranks.at(6), QJsonValue(7));
     QVERIFY(ranks.at(7).isNull());
@@ -262,9 +271,8 @@ void BodySystemAssessmentsTest::negativeWeightsCountAsZero()
 {
     QVERIFY(exec(QStringLiteral("INSERT INTO body_system_rules VALUES('LOCAL-NEG','ears-balance','smoking',"
                                 "'not_equal','no',0,0,-5,'Local negative weight.',1)")));
-    const QJsonObject ears =
-        systemOf(assess(QJsonObject{{QStringLiteral("smoking"), QStringLiteral("Yes")}}).systems,
-                 QStringLiteral("ears-balance"));
+    const QJsonObject ears = systemOf(assess(QJsonObject{{QStringLiteral("smoking"), QStringLiteral("Yes")}}).systems,
+                                      QStringLiteral("ears-balance"));
     QCOMPARE(ears.value(QStringLiteral("evidence")).toArray().size(), 1);
     QCOMPARE(ears.value(QStringLiteral("evidence")).toArray().at(0).toObject().value(QStringLiteral("weight")).toInt(),
              0);
@@ -313,8 +321,8 @@ void BodySystemAssessmentsTest::aBrokenTableFailsWithItsError()
     QVERIFY(exec(sql));
     EvidenceMap evidence;
     QString error;
-    const QJsonArray systems = buildBodySystemAssessments(m_kb->database(), QJsonObject(), FieldTexts(),
-                                                          FieldNumbers(), QJsonObject(), &evidence, &error);
+    const QJsonArray systems = buildBodySystemAssessments(m_kb->database(), QJsonObject(), FieldTexts(), FieldNumbers(),
+                                                          QJsonObject(), &evidence, &error);
     QVERIFY(systems.isEmpty());
     QVERIFY2(error.contains(QStringLiteral("no such table")), qPrintable(error));
 }

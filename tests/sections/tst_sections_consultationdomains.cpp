@@ -57,8 +57,7 @@ void ConsultationDomainsTest::domainLevelsFollowTheRoundedMean_data()
         << QJsonArray{system("heart-circulation", 2), system("kidney-urinary", 3)} << 2.5 << 3 << 3 << 2 << 1;
     QTest::newRow("all at level 2 stay at 2 with no focus")
         << QJsonArray{system("heart-circulation", 2), system("kidney-urinary", 2)} << 2.0 << 2 << 2 << 2 << 0;
-    QTest::newRow("level 7 counts as 4")
-        << QJsonArray{system("heart-circulation", 7)} << 4.0 << 4 << 4 << 1 << 1;
+    QTest::newRow("level 7 counts as 4") << QJsonArray{system("heart-circulation", 7)} << 4.0 << 4 << 4 << 1 << 1;
     QTest::newRow("0, negative, 2.5, text and missing count as 1")
         << QJsonArray{system("heart-circulation", 0), system("blood-nutrient-transport", -3),
                       system("metabolism-blood-sugar", 2.5), system("liver-gallbladder", QStringLiteral("4")),

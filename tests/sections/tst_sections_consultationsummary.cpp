@@ -54,12 +54,10 @@ void ConsultationSummaryTest::namesAndStepsAreCappedIndependently_data()
                       system("D", kSupport, {"d1"}), system("E", kPriority, {"e1"})}
         << QStringList{"A", "B", "C"} << QStringList{"d1", "e1"};
 
-    QTest::newRow("context_available, baseline and other spellings never count")
-        << QJsonArray{system("A", QStringLiteral("context_available"), {"a1"}),
-                      system("B", QStringLiteral("baseline"), {"b1"}),
-                      system("C", QStringLiteral("Discussion_Priority"), {"c1"}), QStringLiteral("odd"),
-                      system("D", kSupport, {"d1"})}
-        << QStringList{"D"} << QStringList{"d1"};
+    QTest::newRow("context_available, baseline and other spellings never count") << QJsonArray{
+        system("A", QStringLiteral("context_available"), {"a1"}), system("B", QStringLiteral("baseline"), {"b1"}),
+        system("C", QStringLiteral("Discussion_Priority"), {"c1"}), QStringLiteral("odd"),
+        system("D", kSupport, {"d1"})} << QStringList{"D"} << QStringList{"d1"};
 
     QTest::newRow("a leading system without a name adds an empty name")
         << QJsonArray{QJsonObject{{QStringLiteral("status"), kPriority}}} << QStringList{QString()} << QStringList();

@@ -120,10 +120,10 @@ void ContextIntegrityTest::clarificationChecksCompareNormalisedAnswers_data()
                                         << QStringList{"food-quality-timing"};
     QTest::newRow("active knee pain") << QByteArray(R"({"activity": "active", "movement_context": "Knee pain"})")
                                       << QStringList{"activity-comfort"};
-    QTest::newRow("painful is not pain")
-        << QByteArray(R"({"activity": "active", "movement_context": "painful knees"})") << QStringList{};
-    QTest::newRow("very active limited")
-        << QByteArray(R"({"activity": "very active", "movement_context": "limited"})") << QStringList{};
+    QTest::newRow("painful is not pain") << QByteArray(R"({"activity": "active", "movement_context": "painful knees"})")
+                                         << QStringList{};
+    QTest::newRow("very active limited") << QByteArray(R"({"activity": "very active", "movement_context": "limited"})")
+                                         << QStringList{};
 }
 
 void ContextIntegrityTest::clarificationChecksCompareNormalisedAnswers()
@@ -146,7 +146,9 @@ void ContextIntegrityTest::onlyRecordedMeasuresNeedContext()
 
 void ContextIntegrityTest::withoutBmiASeventhBoundaryIsAdded()
 {
-    QCOMPARE(buildContextIntegrity(QJsonObject(), QJsonObject(), true).value(QStringLiteral("boundaries")).toArray().size(), 6);
+    QCOMPARE(
+        buildContextIntegrity(QJsonObject(), QJsonObject(), true).value(QStringLiteral("boundaries")).toArray().size(),
+        6);
     const QJsonArray boundaries =
         buildContextIntegrity(QJsonObject(), QJsonObject(), false).value(QStringLiteral("boundaries")).toArray();
     QCOMPARE(boundaries.size(), 7);
@@ -161,14 +163,18 @@ void ContextIntegrityTest::planCoherenceAddsItsFourGates_data()
     QTest::newRow("goal only") << QByteArray(R"({"client_voice": {"wellness_goal": "Walk more"}})") << 25;
     QTest::newRow("no client voice") << QByteArray(R"({"safety_context_complete": true})") << 15;
     QTest::newRow("blank goal") << QByteArray(R"({"client_voice": {"wellness_goal": " "}})") << 0;
-    QTest::newRow("goal not recorded")
-        << QByteArray(R"({"client_voice": {"wellness_goal": "Not recorded"}, "safety_context_complete": true})") << 15;
+    QTest::newRow("goal not recorded") << QByteArray(
+        R"({"client_voice": {"wellness_goal": "Not recorded"}, "safety_context_complete": true})")
+                                       << 15;
     QTest::newRow("no actions at all") << QByteArray(R"({"client_voice": {"wellness_goal": "Not recorded"},
-        "today_actions": [], "action_evidence": [], "outcome_tracker": []})") << 0;
+        "today_actions": [], "action_evidence": [], "outcome_tracker": []})")
+                                       << 0;
     QTest::newRow("evidence short of actions") << QByteArray(R"({"client_voice": {"wellness_goal": "Not recorded"},
-        "today_actions": ["a", "b"], "action_evidence": [{}], "outcome_tracker": [{}]})") << 25;
+        "today_actions": ["a", "b"], "action_evidence": [{}], "outcome_tracker": [{}]})")
+                                               << 25;
     QTest::newRow("trackers short of evidence") << QByteArray(R"({"client_voice": {"wellness_goal": "Not recorded"},
-        "today_actions": ["a"], "action_evidence": [{}], "outcome_tracker": []})") << 35;
+        "today_actions": ["a"], "action_evidence": [{}], "outcome_tracker": []})")
+                                                << 35;
 }
 
 void ContextIntegrityTest::planCoherenceAddsItsFourGates()
@@ -181,7 +187,12 @@ void ContextIntegrityTest::planCoherenceAddsItsFourGates()
     // A missing required field fails its gate but leaves coherence alone.
     const QJsonObject missing = buildDecisionSupport(analysis(100, 0, 1), QJsonObject(), QJsonArray(), pc);
     QCOMPARE(missing.value(QStringLiteral("plan_coherence_percent")).toInt(), coherence);
-    QCOMPARE(missing.value(QStringLiteral("quality_gates")).toArray().first().toObject().value(QStringLiteral("passed")).toBool(),
+    QCOMPARE(missing.value(QStringLiteral("quality_gates"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("passed"))
+                 .toBool(),
              false);
 }
 
@@ -206,11 +217,11 @@ void ContextIntegrityTest::signalsStopAtSixWhileCountsCoverEverySystem()
 {
     QJsonArray systems;
     for (int i = 0; i < 8; ++i)
-        systems.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("s%1").arg(i)},
-                                   {QStringLiteral("name"), QStringLiteral("System %1").arg(i)},
-                                   {QStringLiteral("status"), QStringLiteral("discussion_priority")},
-                                   {QStringLiteral("evidence"), i == 0 ? QJsonArray()
-                                                                      : jsonArray(R"([{"reason": "Recorded"}])")}});
+        systems.append(QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("s%1").arg(i)},
+            {QStringLiteral("name"), QStringLiteral("System %1").arg(i)},
+            {QStringLiteral("status"), QStringLiteral("discussion_priority")},
+            {QStringLiteral("evidence"), i == 0 ? QJsonArray() : jsonArray(R"([{"reason": "Recorded"}])")}});
     systems.append(jsonObject(R"({"id": "b", "status": "baseline"})"));
     systems.append(jsonObject(R"({"id": "w", "status": "wellness_support", "evidence": []})"));
     const QJsonObject section = buildDecisionSupport(QJsonObject(), QJsonObject(), systems, QJsonObject());

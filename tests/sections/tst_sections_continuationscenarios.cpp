@@ -11,7 +11,8 @@
 
 namespace {
 
-QJsonObject driver(const QString &id, bool recorded, const QJsonValue &level, const QString &value = QStringLiteral("x"))
+QJsonObject driver(const QString &id, bool recorded, const QJsonValue &level,
+                   const QString &value = QStringLiteral("x"))
 {
     return QJsonObject{{QStringLiteral("id"), id},
                        {QStringLiteral("label"), id + QStringLiteral(" label")},
@@ -54,25 +55,24 @@ void ContinuationScenariosTest::theGateDecidesEachScenario_data()
 
     QTest::newRow("no drivers array") << QJsonObject() << QStringList();
     QTest::newRow("empty drivers array") << profile(QJsonArray()) << QStringList();
-    QTest::newRow("tobacco recorded at 3") << profile({driver("tobacco", true, 3)})
-                                           << QStringList{"continued-tobacco"};
+    QTest::newRow("tobacco recorded at 3") << profile({driver("tobacco", true, 3)}) << QStringList{"continued-tobacco"};
     QTest::newRow("tobacco recorded at 2") << profile({driver("tobacco", true, 2)}) << QStringList();
     QTest::newRow("tobacco not recorded at 4") << profile({driver("tobacco", false, 4)}) << QStringList();
-    QTest::newRow("activity recorded at 4") << profile({driver("activity", true, 4)})
-                                            << QStringList{"continued-inactivity"};
+    QTest::newRow("activity recorded at 4")
+        << profile({driver("activity", true, 4)}) << QStringList{"continued-inactivity"};
     QTest::newRow("food balanced at 4") << profile({driver("food", true, 4, "balanced")}) << QStringList();
     QTest::newRow("food Fast-Food at 3") << profile({driver("food", true, 3, "Fast-Food")})
                                          << QStringList{"continued-food-pattern"};
-    QTest::newRow("food FAST  food at 3") << profile({driver("food", true, 3, " FAST  food ")})
-                                          << QStringList{"continued-food-pattern"};
+    QTest::newRow("food FAST  food at 3")
+        << profile({driver("food", true, 3, " FAST  food ")}) << QStringList{"continued-food-pattern"};
     QTest::newRow("food fast food at 2") << profile({driver("food", true, 2, "fast food")}) << QStringList();
     QTest::newRow("food fastfood at 3") << profile({driver("food", true, 3, "fastfood")}) << QStringList();
     QTest::newRow("food fast foods at 3") << profile({driver("food", true, 3, "fast foods")}) << QStringList();
     QTest::newRow("alcohol at 3") << profile({driver("alcohol", true, 3)}) << QStringList();
     QTest::newRow("alcohol at 4") << profile({driver("alcohol", true, 4)}) << QStringList{"continued-alcohol"};
     QTest::newRow("alcohol at 4 not recorded") << profile({driver("alcohol", false, 4)}) << QStringList();
-    QTest::newRow("level as text does not pass") << profile({driver("tobacco", true, QStringLiteral("4"))})
-                                                 << QStringList();
+    QTest::newRow("level as text does not pass")
+        << profile({driver("tobacco", true, QStringLiteral("4"))}) << QStringList();
     QTest::newRow("the later of two equal ids wins")
         << profile({driver("tobacco", true, 4), driver("tobacco", true, 1)}) << QStringList();
     QTest::newRow("non-object elements are ignored")
@@ -95,11 +95,11 @@ void ContinuationScenariosTest::theGateDecidesEachScenario()
 
 void ContinuationScenariosTest::allFourComeInDefinitionOrder()
 {
-    const QJsonObject section = buildLifestyleContinuationScenarios(
-        profile({driver("alcohol", true, 4), driver("food", true, 3, "fast food"), driver("activity", true, 4),
-                 driver("tobacco", true, 4)}));
-    QCOMPARE(scenarioIds(section), (QStringList{"continued-tobacco", "continued-inactivity", "continued-food-pattern",
-                                                "continued-alcohol"}));
+    const QJsonObject section =
+        buildLifestyleContinuationScenarios(profile({driver("alcohol", true, 4), driver("food", true, 3, "fast food"),
+                                                     driver("activity", true, 4), driver("tobacco", true, 4)}));
+    QCOMPARE(scenarioIds(section),
+             (QStringList{"continued-tobacco", "continued-inactivity", "continued-food-pattern", "continued-alcohol"}));
     const QJsonObject inactivity = section.value(QStringLiteral("scenarios")).toArray().at(1).toObject();
     QCOMPARE(inactivity.value(QStringLiteral("protective_direction")).toString(),
              QString::fromUtf8(u8"Choose a gradual, comfortable movement step that fits the client\u2019s ability "

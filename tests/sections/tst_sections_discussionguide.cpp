@@ -43,7 +43,12 @@ QStringList questionTexts(const QJsonObject &guide)
 
 QString stepPrompt(const QJsonObject &guide, int index)
 {
-    return guide.value(QStringLiteral("conversation_steps")).toArray().at(index).toObject().value(QStringLiteral("prompt")).toString();
+    return guide.value(QStringLiteral("conversation_steps"))
+        .toArray()
+        .at(index)
+        .toObject()
+        .value(QStringLiteral("prompt"))
+        .toString();
 }
 
 } // namespace
@@ -71,20 +76,25 @@ void DiscussionGuideTest::highlightsTakeTheFirstThreeFocusSystemsWithTwoPoints()
     QCOMPARE(highlights.at(0).toObject().value(QStringLiteral("system_id")).toString(), QStringLiteral("s1"));
     QCOMPARE(highlights.at(0).toObject().value(QStringLiteral("talking_points")).toArray(),
              (QJsonArray{QStringLiteral(" First point"), QStringLiteral("Second point")}));
-    QCOMPARE(stepPrompt(guide, 1),
-             QStringLiteral("Explain why the intake highlights System 1, System 2, System 3 using one idea at a time."));
+    QCOMPARE(
+        stepPrompt(guide, 1),
+        QStringLiteral("Explain why the intake highlights System 1, System 2, System 3 using one idea at a time."));
 }
 
 void DiscussionGuideTest::questionsTakeThreeSymptomConfirmationsThenFollowups()
 {
     const QJsonObject pc = jsonObject(R"({"followup_questions": ["F1?", "F2?", "F3?", "F4?"]})");
-    const QJsonObject guide = buildClientDiscussionGuide(QJsonObject(), QJsonArray(), symptomQuestions(4), QJsonObject(), pc);
-    QCOMPARE(questionTexts(guide), (QStringList{"Symptom question 1?", "Symptom question 2?", "Symptom question 3?",
-                                                "F1?", "F2?"}));
+    const QJsonObject guide =
+        buildClientDiscussionGuide(QJsonObject(), QJsonArray(), symptomQuestions(4), QJsonObject(), pc);
+    QCOMPARE(questionTexts(guide),
+             (QStringList{"Symptom question 1?", "Symptom question 2?", "Symptom question 3?", "F1?", "F2?"}));
     const QJsonArray questions = guide.value(QStringLiteral("questions_to_clarify")).toArray();
-    QCOMPARE(questions.at(0).toObject().value(QStringLiteral("type")).toString(), QStringLiteral("symptom_confirmation"));
-    QCOMPARE(questions.at(4).toObject().value(QStringLiteral("topic")).toString(), QStringLiteral("Complete the conversation"));
-    QCOMPARE(questions.at(4).toObject().value(QStringLiteral("answer_status")).toString(), QStringLiteral("not_recorded"));
+    QCOMPARE(questions.at(0).toObject().value(QStringLiteral("type")).toString(),
+             QStringLiteral("symptom_confirmation"));
+    QCOMPARE(questions.at(4).toObject().value(QStringLiteral("topic")).toString(),
+             QStringLiteral("Complete the conversation"));
+    QCOMPARE(questions.at(4).toObject().value(QStringLiteral("answer_status")).toString(),
+             QStringLiteral("not_recorded"));
 }
 
 void DiscussionGuideTest::blankFollowupsAreSkipped()
@@ -99,11 +109,13 @@ void DiscussionGuideTest::reviewWindowComesFromTheThirdTimelineEntry()
     const QJsonObject three = jsonObject(R"({"action_timeline": [{"detail": "a"}, {"detail": "b"},
                                                                   {"detail": "In two weeks · Review"}]})");
     QCOMPARE(buildClientDiscussionGuide(QJsonObject(), QJsonArray(), QJsonObject(), QJsonObject(), three)
-                 .value(QStringLiteral("review_window")).toString(),
+                 .value(QStringLiteral("review_window"))
+                 .toString(),
              QStringLiteral("In two weeks · Review"));
     const QJsonObject two = jsonObject(R"({"action_timeline": [{"detail": "a"}, {"detail": "b"}]})");
     QCOMPARE(buildClientDiscussionGuide(QJsonObject(), QJsonArray(), QJsonObject(), QJsonObject(), two)
-                 .value(QStringLiteral("review_window")).toString(),
+                 .value(QStringLiteral("review_window"))
+                 .toString(),
              QStringLiteral("Agree on a practical review time with the client."));
 }
 
@@ -116,7 +128,8 @@ void DiscussionGuideTest::missingAnswersUseTwoDifferentFallbacks()
         QCOMPARE(voice.value(QLatin1String(key)).toString(), QStringLiteral("Not recorded"));
     QCOMPARE(stepPrompt(guide, 0), QString::fromUtf8("Start with the client’s own concern: not yet recorded"));
     QCOMPARE(stepPrompt(guide, 1),
-             QString::fromUtf8("Explain why the intake highlights the client’s stated wellness goal using one idea at a time."));
+             QString::fromUtf8(
+                 "Explain why the intake highlights the client’s stated wellness goal using one idea at a time."));
     QCOMPARE(stepPrompt(guide, 3),
              QStringLiteral("Let the client select one realistic action connected to their goal: not yet recorded"));
     QCOMPARE(guide.value(QStringLiteral("conversation_steps")).toArray().size(), 5);
@@ -127,9 +140,11 @@ void DiscussionGuideTest::missingAnswersUseTwoDifferentFallbacks()
 void DiscussionGuideTest::clientTextHoldingPlaceholdersIsCopiedVerbatim()
 {
     const QJsonObject intake = jsonObject(R"({"concerns": " Tired %1 %2 ", "wellness_goals": "Rest %9"})");
-    const QJsonObject guide = buildClientDiscussionGuide(intake, QJsonArray(), QJsonObject(), QJsonObject(), QJsonObject());
+    const QJsonObject guide =
+        buildClientDiscussionGuide(intake, QJsonArray(), QJsonObject(), QJsonObject(), QJsonObject());
     QCOMPARE(stepPrompt(guide, 0), QString::fromUtf8("Start with the client’s own concern: Tired %1 %2"));
-    QCOMPARE(stepPrompt(guide, 3), QStringLiteral("Let the client select one realistic action connected to their goal: Rest %9"));
+    QCOMPARE(stepPrompt(guide, 3),
+             QStringLiteral("Let the client select one realistic action connected to their goal: Rest %9"));
     QCOMPARE(guide.value(QStringLiteral("client_voice")).toObject().value(QStringLiteral("concern")).toString(),
              QStringLiteral("Tired %1 %2"));
 }
@@ -149,9 +164,12 @@ void DiscussionGuideTest::actionOptionsAndPreventionTopicsAreBounded()
     QCOMPARE(options.at(1).toObject().value(QStringLiteral("action")).toInt(), 7); // copied as stored
     const QJsonArray topics = guide.value(QStringLiteral("prevention_topics")).toArray();
     QCOMPARE(topics.size(), 2);
-    QCOMPARE(topics.at(0).toObject().value(QStringLiteral("protective_direction")).toString(), QStringLiteral("Quit support"));
-    QCOMPARE(topics.at(1).toObject().value(QStringLiteral("prediction_status")).toString(), QStringLiteral("not_predicted"));
-    QCOMPARE(guide.value(QStringLiteral("tracking_plan")).toArray(), pc.value(QStringLiteral("outcome_tracker")).toArray());
+    QCOMPARE(topics.at(0).toObject().value(QStringLiteral("protective_direction")).toString(),
+             QStringLiteral("Quit support"));
+    QCOMPARE(topics.at(1).toObject().value(QStringLiteral("prediction_status")).toString(),
+             QStringLiteral("not_predicted"));
+    QCOMPARE(guide.value(QStringLiteral("tracking_plan")).toArray(),
+             pc.value(QStringLiteral("outcome_tracker")).toArray());
 }
 
 VORNEXA_TEST_MAIN_CORE(DiscussionGuideTest)

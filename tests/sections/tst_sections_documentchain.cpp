@@ -27,7 +27,8 @@ using vornexa::test::jsonObject;
 
 namespace {
 
-struct PartOne {
+struct PartOne
+{
     QJsonObject intake;
     QJsonArray bodySystems;
     QJsonObject summary;
@@ -71,7 +72,8 @@ QJsonObject buildDocument(const PartOne &in)
     document.insert(QStringLiteral("lifestyle_continuation_scenarios"), in.scenarios);
     document.insert(QStringLiteral("symptom_conversation_review"), in.symptomReview);
 
-    const QJsonObject pc = buildPersonalizedConsultation(in.intake, in.bodySystems, in.summary, in.quality, true, 22.96);
+    const QJsonObject pc =
+        buildPersonalizedConsultation(in.intake, in.bodySystems, in.summary, in.quality, true, 22.96);
     const QJsonObject integrity = buildContextIntegrity(in.intake, in.quality, true);
     const QJsonObject decision = buildDecisionSupport(in.quality, integrity, in.bodySystems, pc);
     const QJsonObject guide = buildClientDiscussionGuide(in.intake, in.bodySystems, in.symptomReview, in.scenarios, pc);
@@ -139,8 +141,10 @@ void DocumentChainTest::clientTextWithPlaceholdersReachesEverySectionVerbatim()
         }
         QVERIFY2(seen > 0, qPrintable(pair.first));
     }
-    const QString summary = document.value(QStringLiteral("personalized_consultation")).toObject()
-                                .value(QStringLiteral("consultation_summary_text")).toString();
+    const QString summary = document.value(QStringLiteral("personalized_consultation"))
+                                .toObject()
+                                .value(QStringLiteral("consultation_summary_text"))
+                                .toString();
     QVERIFY(summary.contains(QLatin1String("\nClient: Lia%2 Cruz\n")));
 }
 
@@ -158,11 +162,17 @@ void DocumentChainTest::lifestylePassOwnsTheStoredMatrixAndProgramTexts()
     const QJsonArray phases = program.value(QStringLiteral("phases")).toArray();
     QCOMPARE(phases.size(), 5);
     QCOMPARE(phases.at(4).toObject().value(QStringLiteral("period_label")).toString(), QString::fromUtf8("Days 61–90"));
-    QCOMPARE(phases.at(1).toObject().value(QStringLiteral("objective")).toString(),
-             QStringLiteral("Combine one food or hydration choice with this result-linked action: Set a fixed bedtime"));
+    QCOMPARE(
+        phases.at(1).toObject().value(QStringLiteral("objective")).toString(),
+        QStringLiteral("Combine one food or hydration choice with this result-linked action: Set a fixed bedtime"));
 
     const QJsonObject prevention = document.value(QStringLiteral("prevention_review")).toObject();
-    QCOMPARE(prevention.value(QStringLiteral("confirmations")).toArray().first().toObject().value(QStringLiteral("priority")).toString(),
+    QCOMPARE(prevention.value(QStringLiteral("confirmations"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("priority"))
+                 .toString(),
              QStringLiteral("prompt_review"));
     QCOMPARE(prevention.value(QStringLiteral("opportunity_count")).toInt(), 1);
     const QJsonObject brief = document.value(QStringLiteral("consultation_brief")).toObject();

@@ -53,18 +53,25 @@ void HealthConsiderationsTest::bmiItemFollowsTheUnroundedValue_data()
 
     const QString sq = QString::fromUtf8(u8"kg/m\u00b2");
     QTest::newRow("17.26 is low and shows 17.3")
-        << 17.26 << "bmi-low" << "Low-BMI nutrition context"
-        << QStringLiteral("Validated adult BMI 17.3 %1 is below 18.5.").arg(sq);
-    QTest::newRow("18.5 gives no item") << 18.5 << "" << "" << "";
-    QTest::newRow("24.99 gives no item") << 24.99 << "" << "" << "";
+        << 17.26 << "bmi-low"
+        << "Low-BMI nutrition context" << QStringLiteral("Validated adult BMI 17.3 %1 is below 18.5.").arg(sq);
+    QTest::newRow("18.5 gives no item") << 18.5 << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("24.99 gives no item") << 24.99 << ""
+                                         << ""
+                                         << "";
     QTest::newRow("25.0 is high and prints as 25")
-        << 25.0 << "bmi-high" << "Weight-related health-risk context"
+        << 25.0 << "bmi-high"
+        << "Weight-related health-risk context"
         << QStringLiteral("Validated adult BMI 25 %1 is in the WHO 25.0-29.9 range.").arg(sq);
     QTest::newRow("29.96 keeps the lower title and range")
-        << 29.96 << "bmi-high" << "Weight-related health-risk context"
+        << 29.96 << "bmi-high"
+        << "Weight-related health-risk context"
         << QStringLiteral("Validated adult BMI 30 %1 is in the WHO 25.0-29.9 range.").arg(sq);
     QTest::newRow("30.0 is the higher range")
-        << 30.0 << "bmi-high" << "Higher-BMI health-risk context"
+        << 30.0 << "bmi-high"
+        << "Higher-BMI health-risk context"
         << QStringLiteral("Validated adult BMI 30 %1 is in the WHO 30 or higher range.").arg(sq);
 }
 
@@ -164,7 +171,8 @@ void HealthConsiderationsTest::withNothingTriggeredOnlyTheFallbackStands()
     const QJsonArray items = buildPotentialHealthConsiderations(QJsonObject(), QJsonArray(), false, 0.0);
     QCOMPARE(items.size(), 1);
     const QJsonObject item = items.at(0).toObject();
-    QCOMPARE(item.value(QStringLiteral("title")).toString(), QStringLiteral("No specific potential problem highlighted"));
+    QCOMPARE(item.value(QStringLiteral("title")).toString(),
+             QStringLiteral("No specific potential problem highlighted"));
     QCOMPARE(item.value(QStringLiteral("level")).toString(), QStringLiteral("information"));
     QCOMPARE(item.value(QStringLiteral("level_label")).toString(), QStringLiteral("General review"));
     QCOMPARE(item.value(QStringLiteral("conversation_prompt")).toString(),

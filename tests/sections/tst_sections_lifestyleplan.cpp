@@ -14,7 +14,8 @@ namespace {
 // All four safety keys present and answered no.
 QByteArray safeIntake(const QByteArray &extra = QByteArray())
 {
-    QByteArray json = R"({"medications": "None", "supplements": "no", "allergies": "", "pregnancy_status": "Not pregnant")";
+    QByteArray json =
+        R"({"medications": "None", "supplements": "no", "allergies": "", "pregnancy_status": "Not pregnant")";
     if (!extra.isEmpty())
         json += ", " + extra;
     return json + "}";
@@ -79,23 +80,29 @@ void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswers_data()
     QTest::addColumn<bool>("allergy");
     QTest::addColumn<bool>("pregnancy");
     QTest::newRow("all none") << safeIntake() << false << true << false << false << false;
-    QTest::newRow("no supplements key")
-        << QByteArray(R"({"medications": "None", "allergies": "none", "pregnancy_status": "no"})") << true << false
-        << false << false << false;
+    QTest::newRow("no supplements key") << QByteArray(
+        R"({"medications": "None", "allergies": "none", "pregnancy_status": "no"})")
+                                        << true << false << false << false << false;
     QTest::newRow("pregnancy unknown") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "",
-        "pregnancy_status": "Unknown"})") << true << true << false << false << true;
+        "pregnancy_status": "Unknown"})")
+                                       << true << true << false << false << true;
     QTest::newRow("pregnancy none") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "",
-        "pregnancy_status": "none"})") << true << true << false << false << true;
+        "pregnancy_status": "none"})")
+                                    << true << true << false << false << true;
     QTest::newRow("not breastfeeding") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "",
-        "pregnancy_status": "Not breastfeeding"})") << false << true << false << false << false;
+        "pregnancy_status": "Not breastfeeding"})")
+                                       << false << true << false << false << false;
     QTest::newRow("a medicine") << QByteArray(R"({"medications": "Metformin", "supplements": "no", "allergies": "",
-        "pregnancy_status": "no"})") << true << true << true << false << false;
+        "pregnancy_status": "no"})")
+                                << true << true << true << false << false;
     QTest::newRow("none reported") << QByteArray(R"({"medications": "None reported", "supplements": "no",
-        "allergies": "", "pregnancy_status": "no"})") << false << true << false << false << false;
+        "allergies": "", "pregnancy_status": "no"})")
+                                   << false << true << false << false << false;
     QTest::newRow("an allergy") << QByteArray(R"({"medications": "", "supplements": "", "allergies": "Shrimp",
-        "pregnancy_status": "not applicable"})") << true << true << false << true << false;
-    QTest::newRow("swelling") << safeIntake(R"("concerns": "Swelling in the ankles")") << true << true << false
-                              << false << false;
+        "pregnancy_status": "not applicable"})")
+                                << true << true << false << true << false;
+    QTest::newRow("swelling") << safeIntake(R"("concerns": "Swelling in the ankles")") << true << true << false << false
+                              << false;
 }
 
 void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswers()
@@ -127,8 +134,8 @@ void LifestylePlanTest::contextSignalsGiveTheirTags_data()
                                       << QStringList{"lower-sodium food pattern"};
     QTest::newRow("denied high blood pressure")
         << QByteArray(R"("concerns": "No high blood pressure")") << QStringList{"balanced affordable local meals"};
-    QTest::newRow("affirmed hypertension") << QByteArray(R"("conditions": ["Hypertension"])")
-                                           << QStringList{"lower-sodium food pattern"};
+    QTest::newRow("affirmed hypertension")
+        << QByteArray(R"("conditions": ["Hypertension"])") << QStringList{"lower-sodium food pattern"};
     QTest::newRow("blood sugar number") << QByteArray(R"("blood_sugar": 5.6)")
                                         << QStringList{"unsweetened drinks and balanced portions"};
     QTest::newRow("blood sugar text") << QByteArray(R"("blood_sugar": "5.6")")
@@ -136,8 +143,9 @@ void LifestylePlanTest::contextSignalsGiveTheirTags_data()
     QTest::newRow("mother has diabetes") << QByteArray(R"("conditions": ["Mother has diabetes"])")
                                          << QStringList{"balanced affordable local meals"};
     // The ". " joint closes the denial, so the goal still counts.
-    QTest::newRow("denial closed by sentence") << QByteArray(R"("concerns": "No stomach pain", "wellness_goals": "Better digestion")")
-                                               << QStringList{"gradual fiber and regular meals"};
+    QTest::newRow("denial closed by sentence")
+        << QByteArray(R"("concerns": "No stomach pain", "wellness_goals": "Better digestion")")
+        << QStringList{"gradual fiber and regular meals"};
     QTest::newRow("swelling") << QByteArray(R"("concerns": "Swelling")") << QStringList{"existing fluid instructions"};
     QTest::newRow("all four") << QByteArray(R"("blood_pressure": "140/90", "blood_sugar": "7",
         "consultation_notes": "Constipation; on dialysis")")
@@ -166,8 +174,13 @@ void LifestylePlanTest::noSignalGivesTheFixedDefaults()
     QCOMPARE(titles(beverages, "options"),
              (QStringList{"Daily default: plain water", "Optional small unsweetened fresh blend",
                           "Vegetable soup counts as food, not a cleanse"}));
-    QVERIFY(beverages.value(QStringLiteral("options")).toArray().at(2).toObject().value(QStringLiteral("recipe"))
-                .toString().contains(QLatin1String("moderate seasoning")));
+    QVERIFY(beverages.value(QStringLiteral("options"))
+                .toArray()
+                .at(2)
+                .toObject()
+                .value(QStringLiteral("recipe"))
+                .toString()
+                .contains(QLatin1String("moderate seasoning")));
     QCOMPARE(section.value(QStringLiteral("result_focus_areas")).toArray(), QJsonArray());
 }
 
@@ -178,7 +191,8 @@ void LifestylePlanTest::glucoseContextSwitchesFourPlacesTogether()
              QStringLiteral("Pair a measured Go-food portion with vegetables and protein"));
     const QJsonObject sweet = section.value(QStringLiteral("foods_to_limit")).toArray().first().toObject();
     QCOMPARE(sweet.value(QStringLiteral("priority")).toString(), QStringLiteral("discuss_first"));
-    QCOMPARE(sweet.value(QStringLiteral("intake_basis")).toString(), QStringLiteral("Recorded glucose or blood-sugar context"));
+    QCOMPARE(sweet.value(QStringLiteral("intake_basis")).toString(),
+             QStringLiteral("Recorded glucose or blood-sugar context"));
     const QJsonObject beverages = section.value(QStringLiteral("juice_and_beverage_plan")).toObject();
     QCOMPARE(titles(beverages, "options").at(1), QStringLiteral("Whole fruit instead of fruit juice"));
     QCOMPARE(beverages.value(QStringLiteral("strategy")).toString(),
@@ -191,8 +205,15 @@ void LifestylePlanTest::bloodPressureContextSwitchesSaltAndSoup()
     const QJsonObject salty = section.value(QStringLiteral("foods_to_limit")).toArray().at(1).toObject();
     QCOMPARE(salty.value(QStringLiteral("priority")).toString(), QStringLiteral("discuss_first"));
     QCOMPARE(salty.value(QStringLiteral("intake_basis")).toString(), QStringLiteral("Recorded blood-pressure context"));
-    QVERIFY(section.value(QStringLiteral("juice_and_beverage_plan")).toObject().value(QStringLiteral("options")).toArray()
-                .at(2).toObject().value(QStringLiteral("recipe")).toString().contains(QLatin1String("light seasoning")));
+    QVERIFY(section.value(QStringLiteral("juice_and_beverage_plan"))
+                .toObject()
+                .value(QStringLiteral("options"))
+                .toArray()
+                .at(2)
+                .toObject()
+                .value(QStringLiteral("recipe"))
+                .toString()
+                .contains(QLatin1String("light seasoning")));
 }
 
 void LifestylePlanTest::allergyListComesFirstJoined()
@@ -201,8 +222,10 @@ void LifestylePlanTest::allergyListComesFirstJoined()
                                          "allergies": ["Shrimp", " Peanuts %1 "]})");
     const QJsonArray limit = section.value(QStringLiteral("foods_to_limit")).toArray();
     QCOMPARE(limit.size(), 4);
-    QCOMPARE(limit.first().toObject().value(QStringLiteral("detail")).toString(),
-             QStringLiteral("Recorded: Shrimp, Peanuts %1. Check ingredient labels and preparation cross-contact before serving."));
+    QCOMPARE(
+        limit.first().toObject().value(QStringLiteral("detail")).toString(),
+        QStringLiteral(
+            "Recorded: Shrimp, Peanuts %1. Check ingredient labels and preparation cross-contact before serving."));
     QCOMPARE(limit.first().toObject().value(QStringLiteral("priority")).toString(), QStringLiteral("avoid"));
 }
 
@@ -213,20 +236,30 @@ void LifestylePlanTest::hydrationGuideAndStartingStep_data()
     QTest::addColumn<QString>("stepStart");
     QTest::addColumn<QString>("recorded");
     QTest::newRow("Male, under 4") << QByteArray(R"("gender": "Male", "hydration": "Under 4 glasses")")
-                                   << "about 10 glasses" << "Start gently" << "Under 4 glasses";
-    QTest::newRow("MALE blanks, under 45") << QByteArray(R"("gender": "  MALE ", "hydration": "under 45")")
-                                           << "about 10 glasses" << "Start gently" << "under 45";
-    QTest::newRow("female, 4-6") << QByteArray(R"("gender": "Female", "hydration": "4-6 glasses")")
-                                 << "about 8 glasses" << "Add one scheduled glass" << "4-6 glasses";
-    QTest::newRow("m, en dash") << QByteArray("\"gender\": \"m\", \"hydration\": \"4\xe2\x80\x93" "6 glasses\"")
-                                << "about 8 glasses" << "Add one scheduled glass"
-                                << QString::fromUtf8("4–6 glasses");
+                                   << "about 10 glasses"
+                                   << "Start gently"
+                                   << "Under 4 glasses";
+    QTest::newRow("MALE blanks, under 45")
+        << QByteArray(R"("gender": "  MALE ", "hydration": "under 45")") << "about 10 glasses"
+        << "Start gently"
+        << "under 45";
+    QTest::newRow("female, 4-6") << QByteArray(R"("gender": "Female", "hydration": "4-6 glasses")") << "about 8 glasses"
+                                 << "Add one scheduled glass"
+                                 << "4-6 glasses";
+    QTest::newRow("m, en dash") << QByteArray("\"gender\": \"m\", \"hydration\": \"4\xe2\x80\x93"
+                                              "6 glasses\"")
+                                << "about 8 glasses"
+                                << "Add one scheduled glass" << QString::fromUtf8("4–6 glasses");
     QTest::newRow("male nurse, 7-8") << QByteArray(R"("gender": "male nurse", "hydration": "7-8 glasses")")
-                                     << "about 8 glasses" << "Keep water visible" << "7-8 glasses";
-    QTest::newRow("nothing") << QByteArray(R"("gender": "")") << "about 8 glasses" << "Keep water visible"
+                                     << "about 8 glasses"
+                                     << "Keep water visible"
+                                     << "7-8 glasses";
+    QTest::newRow("nothing") << QByteArray(R"("gender": "")") << "about 8 glasses"
+                             << "Keep water visible"
                              << "Not recorded";
     QTest::newRow("array answer") << QByteArray(R"("hydration": ["Water", "Tea"])") << "about 8 glasses"
-                                  << "Keep water visible" << "Water, Tea";
+                                  << "Keep water visible"
+                                  << "Water, Tea";
 }
 
 void LifestylePlanTest::hydrationGuideAndStartingStep()
@@ -254,7 +287,8 @@ void LifestylePlanTest::fluidCautionSetsNoTarget()
     const QJsonArray schedule = plan.value(QStringLiteral("schedule")).toArray();
     QCOMPARE(schedule.size(), 4);
     for (int i : {0, 2, 3})
-        QVERIFY(schedule.at(i).toObject().value(QStringLiteral("action")).toString().contains(QLatin1String("existing")));
+        QVERIFY(
+            schedule.at(i).toObject().value(QStringLiteral("action")).toString().contains(QLatin1String("existing")));
     QCOMPARE(schedule.at(1).toObject().value(QStringLiteral("action")).toString(),
              QStringLiteral("Choose water instead of a sweetened drink"));
 }
@@ -277,12 +311,18 @@ void LifestylePlanTest::starterLinksTheFirstTodayAction()
 {
     const auto middle = [](const QJsonObject &consultation) {
         return plan(safeIntake(), QJsonArray(), consultation)
-            .value(QStringLiteral("seven_day_starter")).toArray().at(1).toObject().value(QStringLiteral("action")).toString();
+            .value(QStringLiteral("seven_day_starter"))
+            .toArray()
+            .at(1)
+            .toObject()
+            .value(QStringLiteral("action"))
+            .toString();
     };
-    QCOMPARE(middle(jsonObject(R"({"today_actions": [" Walk %1 after lunch ", "Second"]})")),
-             QStringLiteral("Combine one food or hydration choice with this result-linked action: Walk %1 after lunch"));
-    const QString fallback = QStringLiteral(
-        "Choose one hydration step and one plate change from this plan; repeat only what feels practical and affordable.");
+    QCOMPARE(
+        middle(jsonObject(R"({"today_actions": [" Walk %1 after lunch ", "Second"]})")),
+        QStringLiteral("Combine one food or hydration choice with this result-linked action: Walk %1 after lunch"));
+    const QString fallback = QStringLiteral("Choose one hydration step and one plate change from this plan; repeat "
+                                            "only what feels practical and affordable.");
     QCOMPARE(middle(jsonObject(R"({"today_actions": ["  ", "Second"]})")), fallback);
     QCOMPARE(middle(jsonObject(R"({"today_actions": []})")), fallback);
     QCOMPARE(middle(jsonObject(R"({"today_actions": [3]})")), fallback);
@@ -292,12 +332,28 @@ void LifestylePlanTest::starterLinksTheFirstTodayAction()
 void LifestylePlanTest::literalsKeepTheirNonAsciiCharacters()
 {
     const QJsonObject section = plan(safeIntake());
-    QCOMPARE(section.value(QStringLiteral("seven_day_starter")).toArray().at(1).toObject().value(QStringLiteral("period")).toString(),
+    QCOMPARE(section.value(QStringLiteral("seven_day_starter"))
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .value(QStringLiteral("period"))
+                 .toString(),
              QString::fromUtf8("Days 2–6"));
-    QVERIFY(section.value(QStringLiteral("foods_to_limit")).toArray().last().toObject().value(QStringLiteral("detail"))
-                .toString().contains(QString::fromUtf8("sautéed")));
-    QCOMPARE(section.value(QStringLiteral("juice_and_beverage_plan")).toObject().value(QStringLiteral("options")).toArray()
-                 .at(1).toObject().value(QStringLiteral("frequency")).toString(),
+    QVERIFY(section.value(QStringLiteral("foods_to_limit"))
+                .toArray()
+                .last()
+                .toObject()
+                .value(QStringLiteral("detail"))
+                .toString()
+                .contains(QString::fromUtf8("sautéed")));
+    QCOMPARE(section.value(QStringLiteral("juice_and_beverage_plan"))
+                 .toObject()
+                 .value(QStringLiteral("options"))
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .value(QStringLiteral("frequency"))
+                 .toString(),
              QString::fromUtf8("Occasional option with a meal—not a replacement for water or whole food"));
 }
 

@@ -153,7 +153,8 @@ void PersonalizedConsultationTest::readinessDecidesHowManyActionsAreOffered()
     // Through the builder, the count caps the summary's next steps.
     QJsonObject intake;
     intake.insert(QStringLiteral("readiness"), readiness);
-    const QJsonObject section = buildPersonalizedConsultation(intake, QJsonArray(), richSummary(), QJsonObject(), false, 0);
+    const QJsonObject section =
+        buildPersonalizedConsultation(intake, QJsonArray(), richSummary(), QJsonObject(), false, 0);
     QCOMPARE(section.value(QStringLiteral("today_actions")).toArray().size(), count);
     QCOMPARE(section.value(QStringLiteral("action_evidence")).toArray().size(), count);
     QCOMPARE(section.value(QStringLiteral("outcome_tracker")).toArray().size(), count);
@@ -211,12 +212,15 @@ void PersonalizedConsultationTest::emptyIntakeFallsBackEverywhere()
     }
     QCOMPARE(section.value(QStringLiteral("safety_context_complete")).toBool(), false);
     QCOMPARE(section.value(QStringLiteral("readiness")).toString(), QStringLiteral("Not recorded"));
-    QCOMPARE(section.value(QStringLiteral("preferred_focus")).toString(), QStringLiteral("To be selected with the client"));
-    QCOMPARE(section.value(QStringLiteral("opening_statement")).toString(),
-             QStringLiteral("Begin by confirming the client's main wellness goal and completing the open intake items."));
+    QCOMPARE(section.value(QStringLiteral("preferred_focus")).toString(),
+             QStringLiteral("To be selected with the client"));
+    QCOMPARE(
+        section.value(QStringLiteral("opening_statement")).toString(),
+        QStringLiteral("Begin by confirming the client's main wellness goal and completing the open intake items."));
     QCOMPARE(section.value(QStringLiteral("followup_questions")).toArray().size(), 7);
-    QCOMPARE(section.value(QStringLiteral("followup_questions")).toArray().last().toString(),
-             QStringLiteral("Can we complete medicines, supplements, allergies, and pregnancy or breastfeeding context?"));
+    QCOMPARE(
+        section.value(QStringLiteral("followup_questions")).toArray().last().toString(),
+        QStringLiteral("Can we complete medicines, supplements, allergies, and pregnancy or breastfeeding context?"));
 
     const QJsonObject evidence = section.value(QStringLiteral("action_evidence")).toArray().first().toObject();
     QCOMPARE(evidence.value(QStringLiteral("focus")).toString(), QStringLiteral("Client-selected wellness focus"));
@@ -244,7 +248,8 @@ void PersonalizedConsultationTest::emptyIntakeFallsBackEverywhere()
 void PersonalizedConsultationTest::emptyIntakeSummaryTextReadsExactly()
 {
     const QJsonObject intake = jsonObject(R"({"age": "34"})");
-    const QJsonObject section = buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), quality(72), false, 0);
+    const QJsonObject section =
+        buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), quality(72), false, 0);
     // Quality 72, coverage round(20 / 6) = 3: 32.4 + 1.05 = 33.45 gives 33.
     const QString expected = QString::fromUtf8(
         "WELLNESS CONSULTATION SUMMARY\n"
@@ -312,22 +317,31 @@ void PersonalizedConsultationTest::richIntakeLinksActionsToLeadingSystems()
     const QJsonArray evidence = section.value(QStringLiteral("action_evidence")).toArray();
     const QJsonArray trackers = section.value(QStringLiteral("outcome_tracker")).toArray();
     QCOMPARE(evidence.size(), 3);
-    QCOMPARE(evidence.at(1).toObject().value(QStringLiteral("focus")).toString(), QStringLiteral("Energy and metabolism"));
-    QCOMPARE(evidence.at(1).toObject().value(QStringLiteral("intake_basis")).toString(), QStringLiteral("Afternoon fatigue"));
+    QCOMPARE(evidence.at(1).toObject().value(QStringLiteral("focus")).toString(),
+             QStringLiteral("Energy and metabolism"));
+    QCOMPARE(evidence.at(1).toObject().value(QStringLiteral("intake_basis")).toString(),
+             QStringLiteral("Afternoon fatigue"));
     QCOMPARE(evidence.at(2).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("action_3"));
     QCOMPARE(evidence.at(0).toObject().value(QStringLiteral("traceability")).toString(),
              QString::fromUtf8("Validated intake → wellness focus → agreed action"));
     QCOMPARE(trackers.at(2).toObject().value(QStringLiteral("tracking_method")).toString(),
              QStringLiteral("Record meal times"));
-    QCOMPARE(trackers.at(0).toObject().value(QStringLiteral("review_window")).toString(), QStringLiteral("In two weeks"));
+    QCOMPARE(trackers.at(0).toObject().value(QStringLiteral("review_window")).toString(),
+             QStringLiteral("In two weeks"));
 
     const QJsonArray timeline = section.value(QStringLiteral("action_timeline")).toArray();
     QCOMPARE(timeline.at(0).toObject().value(QStringLiteral("detail")).toString(),
              QStringLiteral("Use Sleep as the preferred focus and select only the actions the client accepts."));
     QCOMPARE(timeline.at(1).toObject().value(QStringLiteral("detail")).toString(),
              QStringLiteral("Note bedtime and waking time"));
-    QCOMPARE(section.value(QStringLiteral("conversation_script")).toArray().at(3).toObject().value(QStringLiteral("prompt")).toString(),
-             QStringLiteral("Based on your readiness (Ready to begin), which practical action feels realistic to begin with?"));
+    QCOMPARE(section.value(QStringLiteral("conversation_script"))
+                 .toArray()
+                 .at(3)
+                 .toObject()
+                 .value(QStringLiteral("prompt"))
+                 .toString(),
+             QStringLiteral(
+                 "Based on your readiness (Ready to begin), which practical action feels realistic to begin with?"));
     // Recorded: goal, duration, readiness, focus, barriers; open: movement.
     QCOMPARE(section.value(QStringLiteral("followup_questions")).toArray(),
              QJsonArray{QStringLiteral("Which movements feel comfortable, difficult, or unrealistic for you?")});
@@ -339,7 +353,8 @@ void PersonalizedConsultationTest::clientTextHoldingPlaceholdersIsCopiedVerbatim
       "name": "Lia%2 Cruz%9", "concerns": "No fever %1 and %9", "wellness_goals": "Walk %2 more",
       "followup_preference": "Friday %1", "preferred_focus": "Food %3", "readiness": "Considering %8"
     })");
-    const QJsonObject section = buildPersonalizedConsultation(intake, QJsonArray(), richSummary(), quality(50), false, 0);
+    const QJsonObject section =
+        buildPersonalizedConsultation(intake, QJsonArray(), richSummary(), quality(50), false, 0);
     const QString text = section.value(QStringLiteral("consultation_summary_text")).toString();
     QCOMPARE(line(text, 1), QStringLiteral("Client: Lia%2 Cruz%9"));
     QCOMPARE(line(text, 2), QStringLiteral("Primary concern: No fever %1 and %9"));
@@ -350,10 +365,16 @@ void PersonalizedConsultationTest::clientTextHoldingPlaceholdersIsCopiedVerbatim
              QStringLiteral("I heard that your main concern is No fever %1 and %9, and your goal is Walk %2 more. "
                             "Is that the right place to begin?"));
     QCOMPARE(script.at(3).toObject().value(QStringLiteral("prompt")).toString(),
-             QStringLiteral("Based on your readiness (Considering %8), which practical action feels realistic to begin with?"));
+             QStringLiteral(
+                 "Based on your readiness (Considering %8), which practical action feels realistic to begin with?"));
     QCOMPARE(section.value(QStringLiteral("opening_statement")).toString(),
              QStringLiteral("Begin with Lia%2's own goal, then explore Sleep and recovery in everyday language."));
-    QCOMPARE(section.value(QStringLiteral("action_evidence")).toArray().first().toObject().value(QStringLiteral("focus")).toString(),
+    QCOMPARE(section.value(QStringLiteral("action_evidence"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("focus"))
+                 .toString(),
              QStringLiteral("Food %3"));
 }
 
@@ -367,10 +388,12 @@ void PersonalizedConsultationTest::fewerAlignedSystemsThanActionsReuseTheLastOne
     const QJsonArray trackers = section.value(QStringLiteral("outcome_tracker")).toArray();
     QCOMPARE(evidence.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(evidence.at(i).toObject().value(QStringLiteral("focus")).toString(), QStringLiteral("Energy and metabolism"));
+        QCOMPARE(evidence.at(i).toObject().value(QStringLiteral("focus")).toString(),
+                 QStringLiteral("Energy and metabolism"));
         QCOMPARE(trackers.at(i).toObject().value(QStringLiteral("tracking_method")).toString(),
                  QStringLiteral("Rate afternoon energy 1 to 5"));
-        QCOMPARE(trackers.at(i).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("tracker_%1").arg(i + 1));
+        QCOMPARE(trackers.at(i).toObject().value(QStringLiteral("id")).toString(),
+                 QStringLiteral("tracker_%1").arg(i + 1));
     }
 }
 
@@ -378,7 +401,8 @@ void PersonalizedConsultationTest::answersSpokenMidSentenceLoseTheirClosingStop(
 {
     const QJsonObject intake = jsonObject(R"({"concerns": "Tired most afternoons; occasional heartburn.",
         "wellness_goals": "Sleep better.", "followup_preference": "In two weeks."})");
-    const QJsonObject section = buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
+    const QJsonObject section =
+        buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
     const QJsonArray script = section.value(QStringLiteral("conversation_script")).toArray();
     QCOMPARE(script.at(0).toObject().value(QStringLiteral("prompt")).toString(),
              QStringLiteral("I heard that your main concern is Tired most afternoons; occasional heartburn, and your "
@@ -392,8 +416,13 @@ void PersonalizedConsultationTest::answersSpokenMidSentenceLoseTheirClosingStop(
     // An answer of punctuation only is kept as it is.
     const QJsonObject dots = buildPersonalizedConsultation(jsonObject(R"({"concerns": "..."})"), QJsonArray(),
                                                            QJsonObject(), QJsonObject(), false, 0);
-    QVERIFY(dots.value(QStringLiteral("conversation_script")).toArray().at(0).toObject().value(QStringLiteral("prompt"))
-                .toString().startsWith(QLatin1String("I heard that your main concern is ..., and")));
+    QVERIFY(dots.value(QStringLiteral("conversation_script"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("prompt"))
+                .toString()
+                .startsWith(QLatin1String("I heard that your main concern is ..., and")));
 }
 
 void PersonalizedConsultationTest::summaryListsDropTheStopBeforeEachSemicolon()
@@ -417,7 +446,8 @@ void PersonalizedConsultationTest::summaryListsDropTheStopBeforeEachSemicolon()
     QCOMPARE(line(text, 7), QStringLiteral("Follow-up tracking: Keep a short sleep log; Record the time of day...; "
                                            "Record meal times."));
     // The stored lists keep the texts as they are.
-    QCOMPARE(section.value(QStringLiteral("today_actions")).toArray().first().toString(), QStringLiteral("Set a bedtime."));
+    QCOMPARE(section.value(QStringLiteral("today_actions")).toArray().first().toString(),
+             QStringLiteral("Set a bedtime."));
     QCOMPARE(section.value(QStringLiteral("tracking_prompts")).toArray().first().toString(),
              QStringLiteral("Keep a short sleep log."));
 }
@@ -426,10 +456,12 @@ void PersonalizedConsultationTest::recordedFollowupKeysAndSafetyLeaveNoQuestions
 {
     QJsonObject intake = richIntake();
     intake.insert(QStringLiteral("movement_context"), QStringLiteral("Walking is fine"));
-    const QJsonObject section = buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
+    const QJsonObject section =
+        buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
     QCOMPARE(section.value(QStringLiteral("followup_questions")).toArray(), QJsonArray());
     intake.remove(QStringLiteral("pregnancy_status"));
-    const QJsonObject unsafe = buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
+    const QJsonObject unsafe =
+        buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
     QCOMPARE(unsafe.value(QStringLiteral("safety_context_complete")).toBool(), false);
     QCOMPARE(unsafe.value(QStringLiteral("followup_questions")).toArray().size(), 1);
 }
@@ -440,7 +472,8 @@ void PersonalizedConsultationTest::gapLabelsListOptionalGapsBeforeInvalidFields(
       "missing_optional": [{"field": "pulse", "label": "Pulse"}, {"field": "sleep", "label": "Sleep"}],
       "invalid_fields": [{"field": "height", "label": "Height"}]
     })");
-    const QJsonObject section = buildPersonalizedConsultation(QJsonObject(), QJsonArray(), QJsonObject(), analysis, false, 0);
+    const QJsonObject section =
+        buildPersonalizedConsultation(QJsonObject(), QJsonArray(), QJsonObject(), analysis, false, 0);
     QCOMPARE(section.value(QStringLiteral("intake_gap_labels")).toArray(),
              (QJsonArray{QStringLiteral("Pulse"), QStringLiteral("Sleep"), QStringLiteral("Height")}));
 }

@@ -52,19 +52,32 @@ void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold_data()
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("priority"); // empty: no confirmation
     QTest::addColumn<bool>("readingNote");
-    QTest::newRow("139/89") << QJsonValue(QStringLiteral("20")) << "139/89" << "" << false;
-    QTest::newRow("140/70") << QJsonValue(QStringLiteral("45")) << "140/70" << "confirm_reading" << false;
-    QTest::newRow("120/90") << QJsonValue(QStringLiteral("45")) << "120/90" << "confirm_reading" << false;
-    QTest::newRow("180/80") << QJsonValue(QStringLiteral("45")) << "180/80" << "prompt_review" << false;
-    QTest::newRow("150/120") << QJsonValue(QStringLiteral("45")) << "150/120" << "prompt_review" << false;
-    QTest::newRow("300/200 unchanged") << QJsonValue(QStringLiteral("45")) << "300/200" << "prompt_review" << false;
-    QTest::newRow("blanks around slash") << QJsonValue(QStringLiteral("45")) << "150 / 95" << "confirm_reading" << false;
-    QTest::newRow("numeric age 20") << QJsonValue(20) << "140/90" << "confirm_reading" << false;
-    QTest::newRow("age 19 with 190/125") << QJsonValue(QStringLiteral("19")) << "190/125" << "" << false;
-    QTest::newRow("age missing") << QJsonValue(QJsonValue::Undefined) << "190/125" << "" << false;
-    QTest::newRow("age in words") << QJsonValue(QStringLiteral("forty")) << "190/125" << "" << false;
-    QTest::newRow("dash reading") << QJsonValue(QStringLiteral("45")) << "120-80" << "" << true;
-    QTest::newRow("four digits") << QJsonValue(QStringLiteral("45")) << "1200/80" << "" << true;
+    QTest::newRow("139/89") << QJsonValue(QStringLiteral("20")) << "139/89"
+                            << "" << false;
+    QTest::newRow("140/70") << QJsonValue(QStringLiteral("45")) << "140/70"
+                            << "confirm_reading" << false;
+    QTest::newRow("120/90") << QJsonValue(QStringLiteral("45")) << "120/90"
+                            << "confirm_reading" << false;
+    QTest::newRow("180/80") << QJsonValue(QStringLiteral("45")) << "180/80"
+                            << "prompt_review" << false;
+    QTest::newRow("150/120") << QJsonValue(QStringLiteral("45")) << "150/120"
+                             << "prompt_review" << false;
+    QTest::newRow("300/200 unchanged") << QJsonValue(QStringLiteral("45")) << "300/200"
+                                       << "prompt_review" << false;
+    QTest::newRow("blanks around slash") << QJsonValue(QStringLiteral("45")) << "150 / 95"
+                                         << "confirm_reading" << false;
+    QTest::newRow("numeric age 20") << QJsonValue(20) << "140/90"
+                                    << "confirm_reading" << false;
+    QTest::newRow("age 19 with 190/125") << QJsonValue(QStringLiteral("19")) << "190/125"
+                                         << "" << false;
+    QTest::newRow("age missing") << QJsonValue(QJsonValue::Undefined) << "190/125"
+                                 << "" << false;
+    QTest::newRow("age in words") << QJsonValue(QStringLiteral("forty")) << "190/125"
+                                  << "" << false;
+    QTest::newRow("dash reading") << QJsonValue(QStringLiteral("45")) << "120-80"
+                                  << "" << true;
+    QTest::newRow("four digits") << QJsonValue(QStringLiteral("45")) << "1200/80"
+                                 << "" << true;
 }
 
 void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold()
@@ -98,8 +111,9 @@ void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold()
     QCOMPARE(item.value(QStringLiteral("title")).toString(),
              prompt ? QString::fromUtf8("Very high entered blood pressure — review promptly")
                     : QStringLiteral("Confirm the entered blood pressure"));
-    QCOMPARE(item.value(QStringLiteral("action")).toString().startsWith(QLatin1String("Arrange prompt clinical review")),
-             prompt);
+    QCOMPARE(
+        item.value(QStringLiteral("action")).toString().startsWith(QLatin1String("Arrange prompt clinical review")),
+        prompt);
 }
 
 void PreventionReviewTest::missingAgeAndReadingGiveBothNotesInOrder()
@@ -139,7 +153,8 @@ void PreventionReviewTest::dietLabelsNeedDetail()
     intake.insert(QStringLiteral("age"), 40);
     intake.insert(QStringLiteral("blood_pressure"), QStringLiteral("118/76"));
     intake.insert(QStringLiteral("diet"), diet);
-    const QStringList clarify = strings(buildPreventionReview(intake, QJsonObject()).value(QStringLiteral("clarify")).toArray());
+    const QStringList clarify =
+        strings(buildPreventionReview(intake, QJsonObject()).value(QStringLiteral("clarify")).toArray());
     QCOMPARE(clarify.size(), note ? 1 : 0);
 }
 
@@ -162,7 +177,8 @@ void PreventionReviewTest::opportunitiesFollowTheFinishedDocumentsScenarios()
     QCOMPARE(opportunities.last().toObject().value(QStringLiteral("track")).toString(), QString());
     QCOMPARE(opportunities.last().toObject().value(QStringLiteral("prediction_status")).toString(),
              QStringLiteral("not_predicted"));
-    QCOMPARE(buildPreventionReview(routineAnswers(), QJsonObject()).value(QStringLiteral("opportunity_count")).toInt(), 0);
+    QCOMPARE(buildPreventionReview(routineAnswers(), QJsonObject()).value(QStringLiteral("opportunity_count")).toInt(),
+             0);
 }
 
 VORNEXA_TEST_MAIN_CORE(PreventionReviewTest)

@@ -43,33 +43,30 @@ void RoutineDriverProfileTest::answersChooseTheLevel_data()
     QTest::newRow("sleep Poor") << "sleep" << QJsonValue("Poor") << "sleep" << 4 << "discuss_first";
     QTest::newRow("sleep Good") << "sleep" << QJsonValue("Good") << "sleep" << 1 << "supportive_routine";
     QTest::newRow("sleep Excellent") << "sleep" << QJsonValue("Excellent") << "sleep" << 1 << "supportive_routine";
-    QTest::newRow("stress Moderate") << "stress" << QJsonValue("Moderate") << "stress" << 3
-                                     << "support_opportunity";
+    QTest::newRow("stress Moderate") << "stress" << QJsonValue("Moderate") << "stress" << 3 << "support_opportunity";
     QTest::newRow("diet High-Fat") << "diet" << QJsonValue("High-Fat") << "food" << 3 << "support_opportunity";
     QTest::newRow("diet Vegetarian") << "diet" << QJsonValue("Vegetarian") << "food" << 1 << "supportive_routine";
     QTest::newRow("diet Keto") << "diet" << QJsonValue("Keto") << "food" << 2 << "observe";
-    QTest::newRow("meals 3 regular meals") << "meals" << QJsonValue("3 Regular Meals") << "meals" << 1
-                                           << "supportive_routine";
+    QTest::newRow("meals 3 regular meals")
+        << "meals" << QJsonValue("3 Regular Meals") << "meals" << 1 << "supportive_routine";
     QTest::newRow("hydration 7-8 glasses with an en dash")
         << "hydration" << QJsonValue(QString::fromUtf8(u8"7\u20138 glasses")) << "hydration" << 1
         << "supportive_routine";
-    QTest::newRow("hydration 4-6 glasses") << "hydration" << QJsonValue(QString::fromUtf8(u8"4\u20136 glasses"))
-                                           << "hydration" << 2 << "observe";
+    QTest::newRow("hydration 4-6 glasses")
+        << "hydration" << QJsonValue(QString::fromUtf8(u8"4\u20136 glasses")) << "hydration" << 2 << "observe";
     QTest::newRow("hydration Varies") << "hydration" << QJsonValue("Varies") << "hydration" << 2 << "observe";
-    QTest::newRow("smoking Frequently") << "smoking" << QJsonValue("Frequently") << "tobacco" << 4
-                                        << "discuss_first";
+    QTest::newRow("smoking Frequently") << "smoking" << QJsonValue("Frequently") << "tobacco" << 4 << "discuss_first";
     QTest::newRow("smoking Never") << "smoking" << QJsonValue("Never") << "tobacco" << 1 << "supportive_routine";
     QTest::newRow("smoking Non-smoker") << "smoking" << QJsonValue("Non-smoker") << "tobacco" << 1
                                         << "supportive_routine";
-    QTest::newRow("smoking Occasionally") << "smoking" << QJsonValue("Occasionally") << "tobacco" << 3
-                                          << "support_opportunity";
-    QTest::newRow("alcohol Never is not a low answer") << "alcohol" << QJsonValue("Never") << "alcohol" << 4
-                                                       << "discuss_first";
+    QTest::newRow("smoking Occasionally")
+        << "smoking" << QJsonValue("Occasionally") << "tobacco" << 3 << "support_opportunity";
+    QTest::newRow("alcohol Never is not a low answer")
+        << "alcohol" << QJsonValue("Never") << "alcohol" << 4 << "discuss_first";
     QTest::newRow("alcohol Rarely") << "alcohol" << QJsonValue("Rarely") << "alcohol" << 1 << "supportive_routine";
     QTest::newRow("alcohol Occasionally") << "alcohol" << QJsonValue("Occasionally") << "alcohol" << 2 << "observe";
     QTest::newRow("a number counts as not recorded") << "sleep" << QJsonValue(3) << "sleep" << 0 << "not_recorded";
-    QTest::newRow("blanks count as not recorded") << "stress" << QJsonValue("   ") << "stress" << 0
-                                                  << "not_recorded";
+    QTest::newRow("blanks count as not recorded") << "stress" << QJsonValue("   ") << "stress" << 0 << "not_recorded";
 }
 
 void RoutineDriverProfileTest::answersChooseTheLevel()

@@ -56,11 +56,12 @@ void SymptomReviewTest::reportedWordingIsFoundByTheVocabulary_data()
     QTest::addColumn<QJsonObject>("intake");
     QTest::addColumn<QStringList>("expected");
 
-    const auto concerns = [](const char *text) { return QJsonObject{{QStringLiteral("concerns"), QString::fromUtf8(text)}}; };
+    const auto concerns = [](const char *text) {
+        return QJsonObject{{QStringLiteral("concerns"), QString::fromUtf8(text)}};
+    };
     QTest::newRow("chest pain when climbing stairs")
         << concerns("I get chest pain when climbing stairs") << QStringList{"reported-heart-circulation"};
-    QTest::newRow("no chest pain or dizziness: both denied") << concerns("No chest pain or dizziness")
-                                                             << QStringList();
+    QTest::newRow("no chest pain or dizziness: both denied") << concerns("No chest pain or dizziness") << QStringList();
     QTest::newRow("a sentence end closes the denial")
         << concerns("No fever. Chest pain at night.") << QStringList{"reported-heart-circulation"};
     QTest::newRow("a semicolon closes it too")
@@ -132,8 +133,12 @@ void SymptomReviewTest::structuredAnswersAddWhatTheWordingDidNot()
     QCOMPARE(reportedIds(section), (QStringList{"reported-sleep-recovery", "reported-brain-nervous"}));
     QCOMPARE(firstReported(section).value(QStringLiteral("status")).toString(),
              QStringLiteral("client_reported_wording"));
-    QCOMPARE(section.value(QStringLiteral("reported_symptoms")).toArray().at(1).toObject().value(
-                 QStringLiteral("recorded_excerpt")).toString(),
+    QCOMPARE(section.value(QStringLiteral("reported_symptoms"))
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .value(QStringLiteral("recorded_excerpt"))
+                 .toString(),
              QStringLiteral("HIGH"));
 }
 
@@ -166,10 +171,14 @@ void SymptomReviewTest::excerptsAreCappedAt180Characters()
 
 void SymptomReviewTest::questionsFollowTheFocusStatuses()
 {
-    const QJsonArray systems{system("digestive", "discussion_priority"), system("respiratory", "wellness_support"),
-                             system("skin-hair-nails", "context_available"), system("oral-dental", "baseline"),
-                             system("ears-balance", "wellness_support"), system("ears-balance", "baseline"),
-                             QStringLiteral("odd"), system("unknown-area", "discussion_priority")};
+    const QJsonArray systems{system("digestive", "discussion_priority"),
+                             system("respiratory", "wellness_support"),
+                             system("skin-hair-nails", "context_available"),
+                             system("oral-dental", "baseline"),
+                             system("ears-balance", "wellness_support"),
+                             system("ears-balance", "baseline"),
+                             QStringLiteral("odd"),
+                             system("unknown-area", "discussion_priority")};
     const QJsonObject section = buildSymptomConversationReview(QJsonObject(), systems);
     const QJsonArray questions = section.value(QStringLiteral("confirmation_questions")).toArray();
     QCOMPARE(questions.size(), 2);
@@ -192,14 +201,16 @@ void SymptomReviewTest::questionsFollowTheFocusStatuses()
 
 void SymptomReviewTest::anIntakeWithoutWordingReportsNothing()
 {
-    const QJsonObject section = buildSymptomConversationReview(
-        QJsonObject{{QStringLiteral("sleep"), QStringLiteral("Good")}, {QStringLiteral("stress"), QStringLiteral("Low")}},
-        QJsonArray{system("digestive", "baseline")});
+    const QJsonObject section =
+        buildSymptomConversationReview(QJsonObject{{QStringLiteral("sleep"), QStringLiteral("Good")},
+                                                   {QStringLiteral("stress"), QStringLiteral("Low")}},
+                                       QJsonArray{system("digestive", "baseline")});
     QCOMPARE(section.value(QStringLiteral("reported_status")).toString(),
              QStringLiteral("no_reviewed_symptom_phrase_detected"));
     QCOMPARE(section.value(QStringLiteral("reported_symptom_count")).toInt(), 0);
     QCOMPARE(section.value(QStringLiteral("confirmation_question_count")).toInt(), 0);
-    QCOMPARE(section.value(QStringLiteral("inference_status")).toString(), QStringLiteral("no_unreported_symptom_inferred"));
+    QCOMPARE(section.value(QStringLiteral("inference_status")).toString(),
+             QStringLiteral("no_unreported_symptom_inferred"));
     QCOMPARE(section.value(QStringLiteral("urgent_symptom_boundary")).toString(),
              QString::fromUtf8(u8"This wellness review does not assess urgency. If a client reports a current severe, "
                                u8"sudden, or rapidly worsening symptom, pause the routine consultation and follow the "

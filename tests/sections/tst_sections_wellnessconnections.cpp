@@ -89,8 +89,7 @@ void WellnessConnectionsTest::activeSystemsSelectConnections_data()
         << QStringList();
     QTest::newRow("no systems at all") << QJsonArray() << QStringList();
     QTest::newRow("non-object elements are ignored")
-        << QJsonArray{QStringLiteral("sleep-recovery"), system("brain-nervous", "wellness_support")}
-        << QStringList();
+        << QJsonArray{QStringLiteral("sleep-recovery"), system("brain-nervous", "wellness_support")} << QStringList();
 }
 
 void WellnessConnectionsTest::activeSystemsSelectConnections()

@@ -52,8 +52,8 @@ bool selfConsistent(const QJsonDocument &document, int *cycle, int *sequence)
     *cycle = object.value(QStringLiteral("cycle")).toInt(-1);
     *sequence = object.value(QStringLiteral("sequence")).toInt(-1);
     return !text.isEmpty()
-        && QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()
-        == object.value(QStringLiteral("digest")).toString().toLatin1();
+           && QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()
+                  == object.value(QStringLiteral("digest")).toString().toLatin1();
 }
 
 } // namespace crashtest

@@ -58,7 +58,8 @@ void clearCredential(const QString &key)
                               {}, 10000);
 }
 
-const QStringList kSecretKeys{QStringLiteral("openai_api_key"), QStringLiteral("ftp_user"), QStringLiteral("ftp_password")};
+const QStringList kSecretKeys{QStringLiteral("openai_api_key"), QStringLiteral("ftp_user"),
+                              QStringLiteral("ftp_password")};
 
 } // namespace
 
@@ -78,8 +79,8 @@ private Q_SLOTS:
         // desktop client wait for that before the bounded calls run.
         if (keyringSession() && qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
             vornexa::test::runProcess(QStringLiteral("secret-tool"),
-                                      {QStringLiteral("lookup"), QStringLiteral("target"), QStringLiteral("warm-up")}, {},
-                                      10000);
+                                      {QStringLiteral("lookup"), QStringLiteral("target"), QStringLiteral("warm-up")},
+                                      {}, 10000);
     }
 
     void init()
@@ -115,7 +116,7 @@ private Q_SLOTS:
         const bool loaded = loadAppConfigFrom(configPath(), defaultPath(), &error);
         ::umask(previous);
         QVERIFY2(loaded, qPrintable(error));
-        QCOMPARE(readObject(configPath()), seed); // an empty api_key stays
+        QCOMPARE(readObject(configPath()), seed);              // an empty api_key stays
         QVERIFY(readBytes(configPath()).contains("\n    \"")); // indented
         QCOMPARE(modeOf(configPath()), 0600);
         QCOMPARE(modeOf(QFileInfo(configPath()).absolutePath()), 0700);
@@ -153,9 +154,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("configBytes"); // null: no file
         QTest::addColumn<QByteArray>("defaultBytes");
-        QTest::addColumn<QString>("expected");       // %1: the installed default's path
+        QTest::addColumn<QString>("expected"); // %1: the installed default's path
         QTest::newRow("neither file") << QByteArray() << QByteArray() << QStringLiteral("Cannot open %1");
-        QTest::newRow("array file") << QByteArray("[1, 2]") << QByteArray() << QStringLiteral("Invalid settings JSON: ");
+        QTest::newRow("array file") << QByteArray("[1, 2]") << QByteArray()
+                                    << QStringLiteral("Invalid settings JSON: ");
         QTest::newRow("broken file") << QByteArray("{\"a\":") << QByteArray("{}")
                                      << QStringLiteral("Invalid settings JSON: ");
         QTest::newRow("broken default") << QByteArray() << QByteArray("{\"a\" 1}")
@@ -198,19 +200,22 @@ private Q_SLOTS:
 
     void readAndUpdateTheUserFile()
     {
-        const QJsonObject original{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Lotus")}}},
-                                   {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("m")}}},
-                                   {QStringLiteral("default_printer"), QStringLiteral("Old")},
-                                   {QStringLiteral("list"), QJsonArray{1, 2, 3}}};
+        const QJsonObject original{
+            {QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Lotus")}}},
+            {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("m")}}},
+            {QStringLiteral("default_printer"), QStringLiteral("Old")},
+            {QStringLiteral("list"), QJsonArray{1, 2, 3}}};
         QVERIFY(writeObject(appConfigFilePath(), original));
         QString error;
         QCOMPARE(readAppConfig(&error), original);
         QVERIFY(error.isEmpty());
         int calls = 0;
-        QVERIFY(updateAppConfig([&calls](QJsonObject &config) {
-            ++calls;
-            config.insert(QStringLiteral("default_printer"), QStringLiteral("New"));
-        }, &error));
+        QVERIFY(updateAppConfig(
+            [&calls](QJsonObject &config) {
+                ++calls;
+                config.insert(QStringLiteral("default_printer"), QStringLiteral("New"));
+            },
+            &error));
         QCOMPARE(calls, 1);
         QJsonObject expected = original;
         expected.insert(QStringLiteral("default_printer"), QStringLiteral("New"));
@@ -297,25 +302,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("readAfter");
         QTest::newRow("moved into an empty store")
             << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}, {QStringLiteral("font_size"), 10}}
-            << QString() << QByteArray() << QStringList{QStringLiteral("font_size")}
-            << QStringLiteral("sk-file") << QStringLiteral("sk-file");
+            << QString() << QByteArray() << QStringList{QStringLiteral("font_size")} << QStringLiteral("sk-file")
+            << QStringLiteral("sk-file");
         QTest::newRow("stored secret wins, plain value dropped")
-            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}}
-            << QStringLiteral("sk-stored") << QByteArray() << QStringList{}
-            << QStringLiteral("sk-stored") << QStringLiteral("sk-stored");
+            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}} << QStringLiteral("sk-stored")
+            << QByteArray() << QStringList{} << QStringLiteral("sk-stored") << QStringLiteral("sk-stored");
         QTest::newRow("environment set: stored too, environment read")
-            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}}
-            << QString() << QByteArray("sk-env") << QStringList{}
-            << QStringLiteral("sk-file") << QStringLiteral("sk-env");
+            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}} << QString() << QByteArray("sk-env")
+            << QStringList{} << QStringLiteral("sk-file") << QStringLiteral("sk-env");
         QTest::newRow("empty value stays")
-            << QJsonObject{{QStringLiteral("api_key"), QString()}}
-            << QString() << QByteArray() << QStringList{QStringLiteral("api_key")} << QString() << QString();
+            << QJsonObject{{QStringLiteral("api_key"), QString()}} << QString() << QByteArray()
+            << QStringList{QStringLiteral("api_key")} << QString() << QString();
         QTest::newRow("non-string value stays")
-            << QJsonObject{{QStringLiteral("api_key"), 12345}}
-            << QString() << QByteArray() << QStringList{QStringLiteral("api_key")} << QString() << QString();
+            << QJsonObject{{QStringLiteral("api_key"), 12345}} << QString() << QByteArray()
+            << QStringList{QStringLiteral("api_key")} << QString() << QString();
         QTest::newRow("openai_api_key key is not a secret")
-            << QJsonObject{{QStringLiteral("openai_api_key"), QStringLiteral("sk-file")}}
-            << QString() << QByteArray() << QStringList{QStringLiteral("openai_api_key")} << QString() << QString();
+            << QJsonObject{{QStringLiteral("openai_api_key"), QStringLiteral("sk-file")}} << QString() << QByteArray()
+            << QStringList{QStringLiteral("openai_api_key")} << QString() << QString();
     }
     void plainSecretsMoveToCredentialStore()
     {
@@ -366,11 +369,11 @@ private Q_SLOTS:
             QSKIP("not inside a child");
         QElapsedTimer timer;
         timer.start();
-        const auto result = vornexa::test::runProcess(
-            QCoreApplication::applicationFilePath(), {QStringLiteral("childWithoutService")},
-            {QStringLiteral("VORNEXA_CHILD_NO_SERVICE=1"),
-             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus")},
-            30000);
+        const auto result =
+            vornexa::test::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("childWithoutService")},
+                                      {QStringLiteral("VORNEXA_CHILD_NO_SERVICE=1"),
+                                       QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus")},
+                                      30000);
         QVERIFY2(result.exitCode == 0, result.standardOutput.constData());
         QVERIFY(result.standardOutput.contains("PASS   : TestAppConfigStore::childWithoutService"));
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
@@ -389,8 +392,9 @@ private Q_SLOTS:
         // The keys that stayed are named for the operator, never the values.
         QCOMPARE(plainSecretsLeftInConfig(),
                  (QStringList{QStringLiteral("api_key"), QStringLiteral("ftp_user"), QStringLiteral("ftp_pass")}));
-        QCOMPARE(keyringUnavailableNotice(),
-                 QStringLiteral("The desktop keyring is not available; api_key, ftp_user, ftp_pass remain in config.json."));
+        QCOMPARE(
+            keyringUnavailableNotice(),
+            QStringLiteral("The desktop keyring is not available; api_key, ftp_user, ftp_pass remain in config.json."));
         QVERIFY(readProtectedSecret(QStringLiteral("openai_api_key")).isEmpty());
         QVERIFY(!writeProtectedSecret(QStringLiteral("openai_api_key"), QStringLiteral("x")));
         // The environment still supplies the secret.
@@ -411,15 +415,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cacheSpeech");
         QTest::addColumn<QString>("femaleVoice");
         QTest::newRow("missing") << QJsonValue() << QStringLiteral("gpt-5-mini") << 1400 << 5000 << true << QString();
-        QTest::newRow("not an object") << QJsonValue(QStringLiteral("x")) << QStringLiteral("gpt-5-mini") << 1400 << 5000
-                                       << true << QString();
-        QTest::newRow("all right types")
-            << QJsonValue(QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("gpt-x")},
-                                      {QStringLiteral("max_output_tokens"), 2000},
-                                      {QStringLiteral("max_speech_characters"), 0},
-                                      {QStringLiteral("cache_speech"), false},
-                                      {QStringLiteral("elevenlabs_female_voice_id"), QStringLiteral("v1")}})
-            << QStringLiteral("gpt-x") << 2000 << 0 << false << QStringLiteral("v1");
+        QTest::newRow("not an object") << QJsonValue(QStringLiteral("x")) << QStringLiteral("gpt-5-mini") << 1400
+                                       << 5000 << true << QString();
+        QTest::newRow("all right types") << QJsonValue(
+            QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("gpt-x")},
+                        {QStringLiteral("max_output_tokens"), 2000},
+                        {QStringLiteral("max_speech_characters"), 0},
+                        {QStringLiteral("cache_speech"), false},
+                        {QStringLiteral("elevenlabs_female_voice_id"), QStringLiteral("v1")}})
+                                         << QStringLiteral("gpt-x") << 2000 << 0 << false << QStringLiteral("v1");
         QTest::newRow("wrong types keep defaults")
             << QJsonValue(QJsonObject{{QStringLiteral("openai_model"), 5},
                                       {QStringLiteral("max_output_tokens"), QStringLiteral("2000")},

@@ -26,12 +26,12 @@ bool writeConfig(const QJsonObject &object)
 
 QStringList describe(const Branding &b)
 {
-    return {QStringLiteral("clinic=") + b.clinicName, QStringLiteral("product=") + b.productName,
-            QStringLiteral("tagline=") + b.tagline, QStringLiteral("footer=") + b.footerText,
-            QStringLiteral("address=") + b.address, QStringLiteral("phone=") + b.phone,
-            QStringLiteral("email=") + b.email, QStringLiteral("website=") + b.website,
+    return {QStringLiteral("clinic=") + b.clinicName,    QStringLiteral("product=") + b.productName,
+            QStringLiteral("tagline=") + b.tagline,      QStringLiteral("footer=") + b.footerText,
+            QStringLiteral("address=") + b.address,      QStringLiteral("phone=") + b.phone,
+            QStringLiteral("email=") + b.email,          QStringLiteral("website=") + b.website,
             QStringLiteral("primary=") + b.primaryColor, QStringLiteral("accent=") + b.accentColor,
-            QStringLiteral("logo=") + b.logoPath, QStringLiteral("font=") + QString::number(b.fontSize)};
+            QStringLiteral("logo=") + b.logoPath,        QStringLiteral("font=") + QString::number(b.fontSize)};
 }
 
 // Every member of b, with the given lines replacing the default ones.
@@ -84,22 +84,20 @@ private Q_SLOTS:
         QDir(QCoreApplication::applicationDirPath()).rmpath(QStringLiteral("assets/images")); // only when empty
         QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
     }
-    void init()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
-    }
+    void init() { QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix")); }
 
     void defaults()
     {
         const Branding b = defaultBranding();
-        QCOMPARE(describe(b),
-                 (QStringList{QStringLiteral("clinic=VORNEXA Wellness Center"),
-                              QStringLiteral("product=Wellness Consultation Workspace"),
-                              QStringLiteral("tagline=Clear observations. Better wellness conversations."),
-                              QStringLiteral("footer=Educational wellness information only. Not diagnosis or treatment."),
-                              QStringLiteral("address="), QStringLiteral("phone="), QStringLiteral("email="),
-                              QStringLiteral("website="), QStringLiteral("primary=#3D8050"),
-                              QStringLiteral("accent=#6FA86E"), QStringLiteral("logo="), QStringLiteral("font=10")}));
+        QCOMPARE(
+            describe(b),
+            (QStringList{QStringLiteral("clinic=VORNEXA Wellness Center"),
+                         QStringLiteral("product=Wellness Consultation Workspace"),
+                         QStringLiteral("tagline=Clear observations. Better wellness conversations."),
+                         QStringLiteral("footer=Educational wellness information only. Not diagnosis or treatment."),
+                         QStringLiteral("address="), QStringLiteral("phone="), QStringLiteral("email="),
+                         QStringLiteral("website="), QStringLiteral("primary=#3D8050"),
+                         QStringLiteral("accent=#6FA86E"), QStringLiteral("logo="), QStringLiteral("font=10")}));
     }
 
     void workstationNameAlwaysShowsDefaults()
@@ -118,24 +116,32 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("config");
         QTest::addColumn<QStringList>("changes");
         QTest::newRow("no file") << QJsonObject() << QStringList();
-        QTest::newRow("everything set")
-            << QJsonObject{{QStringLiteral("branding"), kFullBranding}}
-            << QStringList{QStringLiteral("clinic=Lotus Clinic"), QStringLiteral("product=Lotus Desk"),
-                           QStringLiteral("tagline=Calm"), QStringLiteral("footer=Footer"),
-                           QStringLiteral("address=1 Main St"), QStringLiteral("phone=555"),
-                           QStringLiteral("email=a@b.c"), QStringLiteral("website=lotus.example"),
-                           QStringLiteral("primary=#112233"), QStringLiteral("accent=#445566"), QStringLiteral("font=13")};
+        QTest::newRow("everything set") << QJsonObject{{QStringLiteral("branding"), kFullBranding}}
+                                        << QStringList{QStringLiteral("clinic=Lotus Clinic"),
+                                                       QStringLiteral("product=Lotus Desk"),
+                                                       QStringLiteral("tagline=Calm"),
+                                                       QStringLiteral("footer=Footer"),
+                                                       QStringLiteral("address=1 Main St"),
+                                                       QStringLiteral("phone=555"),
+                                                       QStringLiteral("email=a@b.c"),
+                                                       QStringLiteral("website=lotus.example"),
+                                                       QStringLiteral("primary=#112233"),
+                                                       QStringLiteral("accent=#445566"),
+                                                       QStringLiteral("font=13")};
         QTest::newRow("short hex colour and keyword")
-            << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("primary_color"), QStringLiteral("#abc")},
-                                                                   {QStringLiteral("accent_color"), QStringLiteral("darkgreen")}}}}
+            << QJsonObject{{QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("primary_color"), QStringLiteral("#abc")},
+                                        {QStringLiteral("accent_color"), QStringLiteral("darkgreen")}}}}
             << QStringList{QStringLiteral("primary=#AABBCC"), QStringLiteral("accent=#006400")};
         QTest::newRow("colours that are not colours")
-            << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("primary_color"), QStringLiteral("teal-ish")},
-                                                                   {QStringLiteral("accent_color"), 255}}}}
+            << QJsonObject{{QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("primary_color"), QStringLiteral("teal-ish")},
+                                        {QStringLiteral("accent_color"), 255}}}}
             << QStringList{};
         QTest::newRow("alpha is dropped, case raised")
-            << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("primary_color"), QStringLiteral("#80a1b2c3")},
-                                                                   {QStringLiteral("accent_color"), QStringLiteral("#a1b2c3")}}}}
+            << QJsonObject{{QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("primary_color"), QStringLiteral("#80a1b2c3")},
+                                        {QStringLiteral("accent_color"), QStringLiteral("#a1b2c3")}}}}
             << QStringList{QStringLiteral("primary=#A1B2C3"), QStringLiteral("accent=#A1B2C3")};
         QTest::newRow("font size above range")
             << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("font_size"), 20}}}}
@@ -145,44 +151,51 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("font=9")};
         QTest::newRow("font size only at top level")
             << QJsonObject{{QStringLiteral("font_size"), 12}} << QStringList{QStringLiteral("font=12")};
-        QTest::newRow("branding font size of wrong type falls back to top level")
-            << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("font_size"), QStringLiteral("13")}}},
-                           {QStringLiteral("font_size"), 11}}
-            << QStringList{QStringLiteral("font=11")};
+        QTest::newRow("branding font size of wrong type falls back to top level") << QJsonObject{
+            {QStringLiteral("branding"), QJsonObject{{QStringLiteral("font_size"), QStringLiteral("13")}}},
+            {QStringLiteral("font_size"), 11}} << QStringList{QStringLiteral("font=11")};
         QTest::newRow("fractional font size is ignored")
             << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("font_size"), 12.5}}}}
             << QStringList{QStringLiteral("font=10")};
         QTest::newRow("blank clinic name and tagline")
-            << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("   ")},
-                                                                   {QStringLiteral("tagline"), QStringLiteral("  ")},
-                                                                   {QStringLiteral("product_name"), QStringLiteral(" ")}}}}
+            << QJsonObject{{QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("   ")},
+                                        {QStringLiteral("tagline"), QStringLiteral("  ")},
+                                        {QStringLiteral("product_name"), QStringLiteral(" ")}}}}
             << QStringList{QStringLiteral("tagline=")};
         QTest::newRow("top-level fallbacks, trimmed")
             << QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("  Top Clinic ")},
                            {QStringLiteral("footer_text"), QStringLiteral(" Top footer")},
-                           {QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), 5},
-                                                                   {QStringLiteral("address"), QStringLiteral("  2 Side St  ")}}}}
+                           {QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("clinic_name"), 5},
+                                        {QStringLiteral("address"), QStringLiteral("  2 Side St  ")}}}}
             << QStringList{QStringLiteral("clinic=Top Clinic"), QStringLiteral("footer=Top footer"),
                            QStringLiteral("address=2 Side St")};
         QTest::newRow("branding object wins over top level")
             << QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Top")},
-                           {QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Inner")}}}}
+                           {QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Inner")}}}}
             << QStringList{QStringLiteral("clinic=Inner")};
         QTest::newRow("texts of the earlier generation")
             << QJsonObject{{QStringLiteral("branding"),
-                            QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral(" Halcyrentix Clinic ")},
-                                        {QStringLiteral("product_name"), QStringLiteral("Clinical Workspace")},
-                                        {QStringLiteral("tagline"), QStringLiteral("Clear insights. Better patient conversations.")},
-                                        {QStringLiteral("footer_text"), QStringLiteral("AI-assisted wellness information. Clinical review is recommended.")}}}}
+                            QJsonObject{
+                                {QStringLiteral("clinic_name"), QStringLiteral(" Halcyrentix Clinic ")},
+                                {QStringLiteral("product_name"), QStringLiteral("Clinical Workspace")},
+                                {QStringLiteral("tagline"),
+                                 QStringLiteral("Clear insights. Better patient conversations.")},
+                                {QStringLiteral("footer_text"),
+                                 QStringLiteral("AI-assisted wellness information. Clinical review is recommended.")}}}}
             << QStringList{};
         QTest::newRow("earlier clinic name, other spelling")
             << QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Halcyrentix Wellness Center")}}
             << QStringList{};
         QTest::newRow("earlier texts compare exactly")
-            << QJsonObject{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("halcyrentix clinic")}}}}
+            << QJsonObject{{QStringLiteral("branding"),
+                            QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("halcyrentix clinic")}}}}
             << QStringList{QStringLiteral("clinic=halcyrentix clinic")};
         QTest::newRow("branding that is no object")
-            << QJsonObject{{QStringLiteral("branding"), QStringLiteral("Lotus")}, {QStringLiteral("clinic_name"), QStringLiteral("Top")}}
+            << QJsonObject{{QStringLiteral("branding"), QStringLiteral("Lotus")},
+                           {QStringLiteral("clinic_name"), QStringLiteral("Top")}}
             << QStringList{QStringLiteral("clinic=Top")};
     }
     void otherApplicationName()
@@ -218,8 +231,9 @@ private Q_SLOTS:
         QVERIFY(writeBytes(absolute, "png"));
         QVERIFY(writeConfig({{QStringLiteral("branding"), QJsonObject{{QStringLiteral("logo_path"), absolute}}}}));
         QCOMPARE(loadBranding().logoPath, absolute);
-        QVERIFY(writeConfig({{QStringLiteral("branding"), QJsonObject{{QStringLiteral("logo_path"), QStringLiteral("none.png")}}},
-                             {QStringLiteral("logo_path"), QStringLiteral("none.png")}}));
+        QVERIFY(writeConfig(
+            {{QStringLiteral("branding"), QJsonObject{{QStringLiteral("logo_path"), QStringLiteral("none.png")}}},
+             {QStringLiteral("logo_path"), QStringLiteral("none.png")}}));
         QCOMPARE(loadBranding().logoPath, QString());
         QDir::setCurrent(previous);
     }

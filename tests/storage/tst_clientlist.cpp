@@ -45,12 +45,18 @@ void TestClientList::init()
 
 void TestClientList::storedListIsLoadedAsSaved()
 {
-    QJsonObject first{{"name", "MARIA SANTOS"}, {"age", "42"},
-                      {"report_code", "session-1"}, {"report_url", "/reports/session-1.pdf"},
-                      {"report_date", "2026-03-01T08:15:00Z"}, {"record_type", "vorn_wellness"}};
-    QJsonObject second{{"name", "Jose Cruz "}, {"report_code", "summary"},
-                       {"report_url", "/reports/summary.pdf"}, {"report_date", "2026-02-27T17:00:09Z"},
-                       {"record_type", "intake_wellness"}, {"conditions", QJsonArray{"asthma"}}};
+    QJsonObject first{{"name", "MARIA SANTOS"},
+                      {"age", "42"},
+                      {"report_code", "session-1"},
+                      {"report_url", "/reports/session-1.pdf"},
+                      {"report_date", "2026-03-01T08:15:00Z"},
+                      {"record_type", "vorn_wellness"}};
+    QJsonObject second{{"name", "Jose Cruz "},
+                       {"report_code", "summary"},
+                       {"report_url", "/reports/summary.pdf"},
+                       {"report_date", "2026-02-27T17:00:09Z"},
+                       {"record_type", "intake_wellness"},
+                       {"conditions", QJsonArray{"asthma"}}};
     // Elements that are not objects stay as they are: the load does not
     // filter, only the report save decides what a record is.
     const QJsonArray stored{first, second, 7};
@@ -126,9 +132,8 @@ void TestClientList::reportRecordReplacesTheSameClientOrGoesFirst_data()
     QTest::newRow("trailing blank and upper case matched in place")
         << QStringList{"ANA REYES", "MARIA SANTOS ", "JOSE CRUZ"} << "maria santos"
         << QStringList{"ANA REYES", "maria santos", "JOSE CRUZ"} << 1;
-    QTest::newRow("new client goes first")
-        << QStringList{"ANA REYES", "MARIA SANTOS", "JOSE CRUZ"} << "LIZA DY"
-        << QStringList{"LIZA DY", "ANA REYES", "MARIA SANTOS", "JOSE CRUZ"} << 0;
+    QTest::newRow("new client goes first") << QStringList{"ANA REYES", "MARIA SANTOS", "JOSE CRUZ"} << "LIZA DY"
+                                           << QStringList{"LIZA DY", "ANA REYES", "MARIA SANTOS", "JOSE CRUZ"} << 0;
     QTest::newRow("only the first of two equal names is replaced")
         << QStringList{"JOSE CRUZ", " jose cruz", "ANA REYES"} << "Jose Cruz"
         << QStringList{"Jose Cruz", " jose cruz", "ANA REYES"} << 0;
@@ -182,7 +187,8 @@ void TestClientList::reportRecordCarriesItsFourMembers()
     QCOMPARE(record.value("report_url").toString(), QString("/data/reports/s-1.pdf"));
     QCOMPARE(record.value("record_type").toString(), QString("intake_wellness"));
     const QString date = record.value("report_date").toString();
-    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(date).hasMatch(), qPrintable(date));
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(date).hasMatch(),
+             qPrintable(date));
     const QDateTime parsed = QDateTime::fromString(date, Qt::ISODate);
     QVERIFY(parsed >= before && parsed <= QDateTime::currentDateTimeUtc().addSecs(1));
 }
@@ -225,7 +231,8 @@ void TestClientList::firstReportCreatesBothFiles()
 void TestClientList::damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy()
 {
     const QByteArray damaged("[{\"name\": \"MARIA");
-    const QByteArray foreign("{\"_format\":\"dpapi-v1\",\"payload\":\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}");
+    const QByteArray foreign(
+        "{\"_format\":\"dpapi-v1\",\"payload\":\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}");
     writeRaw("clients.json", damaged);
     writeRaw("report_logs.json", foreign);
 

@@ -92,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
         QCOMPARE(commitPrivateFile(path, "{\"a\":1}", &error), PrivateCommitResult::Committed);
         QCOMPARE(modeOf(path), 0600);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.json")});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("settings.json")});
     }
 
     void privateFileIsCreatedEmptyInAPrivateFolder()

@@ -63,7 +63,8 @@ QByteArray foreignEnvelope()
 
 QStringList backupsOf(const QString &root, const QString &base)
 {
-    return QDir(root + QStringLiteral("/backups")).entryList({base + QStringLiteral(".*.json")}, QDir::Files, QDir::Name);
+    return QDir(root + QStringLiteral("/backups"))
+        .entryList({base + QStringLiteral(".*.json")}, QDir::Files, QDir::Name);
 }
 
 void setModified(const QString &path, const QDateTime &when)
@@ -108,7 +109,8 @@ public:
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    struct rlimit m_previous {};
+    struct rlimit m_previous
+    { };
     void (*m_previousHandler)(int) = nullptr;
 };
 
@@ -116,7 +118,10 @@ private:
 // else, for as long as it lives.
 struct ForeignKeyOwner
 {
-    ForeignKeyOwner() { DataProtection::setKeyOwnerCheck([](unsigned int) { return false; }); }
+    ForeignKeyOwner()
+    {
+        DataProtection::setKeyOwnerCheck([](unsigned int) { return false; });
+    }
     ~ForeignKeyOwner() { DataProtection::setKeyOwnerCheck({}); }
 };
 
@@ -166,8 +171,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonDocument>("document");
         QTest::newRow("array of clients") << sampleDocument(QStringLiteral("Ana Cruz"));
-        QTest::newRow("object with unicode")
-            << QJsonDocument(QJsonObject{{QStringLiteral("note"), QStringLiteral("Ma\u00f1ana \u2014 \u6f22\u5b57 \"q\"")}});
+        QTest::newRow("object with unicode") << QJsonDocument(
+            QJsonObject{{QStringLiteral("note"), QStringLiteral("Ma\u00f1ana \u2014 \u6f22\u5b57 \"q\"")}});
         QTest::newRow("empty object") << QJsonDocument(QJsonObject{});
     }
     void roundTripWritesEnvelope()
@@ -210,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(loaded.array().size(), 2);
         QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), loaded, &error));
         QVERIFY(readBytes(m_root + QStringLiteral("/report_logs.json")).startsWith(kEnvelopeStart));
-        const QString backup = m_root + QStringLiteral("/backups/") + backupsOf(m_root, QStringLiteral("report_logs")).value(0);
+        const QString backup =
+            m_root + QStringLiteral("/backups/") + backupsOf(m_root, QStringLiteral("report_logs")).value(0);
         QCOMPARE(readBytes(backup), plain);
         QCOMPARE(modeOf(backup), 0600); // a hand-made file's wider mode is not kept
         QCOMPARE(modeOf(m_root + QStringLiteral("/report_logs.json")), 0600);
@@ -258,9 +264,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saveError");
         QTest::newRow("not json") << QByteArray("{\"name\": \"Ana\"") << QStringLiteral("Protected data is damaged: ")
                                   << kInvalidExisting;
-        QTest::newRow("empty file") << QByteArray() << QStringLiteral("Protected data is damaged: ") << kInvalidExisting;
-        QTest::newRow("payload not base64") << QByteArray("{\"_format\":\"dpapi-v1\",\"payload\":\"@@@@\"}")
-                                            << kUnlockError << kUnlockError;
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("Protected data is damaged: ")
+                                    << kInvalidExisting;
+        QTest::newRow("payload not base64")
+            << QByteArray("{\"_format\":\"dpapi-v1\",\"payload\":\"@@@@\"}") << kUnlockError << kUnlockError;
         QTest::newRow("payload missing") << QByteArray("{\"_format\":\"dpapi-v1\"}") << kUnlockError << kUnlockError;
         QTest::newRow("envelope of another key") << foreignEnvelope() << kUnlockError << kUnlockError;
         QTest::newRow("envelope of another key, spaced")
@@ -403,7 +410,8 @@ private Q_SLOTS:
         QCOMPARE(backups.size(), 10);
         // Make the oldest look newest and the newest look oldest by time.
         setModified(m_root + QStringLiteral("/backups/") + backups.first(), QDateTime::currentDateTimeUtc().addDays(1));
-        setModified(m_root + QStringLiteral("/backups/") + backups.last(), QDateTime::currentDateTimeUtc().addYears(-20));
+        setModified(m_root + QStringLiteral("/backups/") + backups.last(),
+                    QDateTime::currentDateTimeUtc().addYears(-20));
         const QString oldest = backups.first();
         const QString newest = backups.last();
         QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("client 11"))));
@@ -424,7 +432,8 @@ private Q_SLOTS:
     {
         const QString name = QStringLiteral("clients.json");
         QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("a"))));
-        QVERIFY(writeBytes(m_root + QStringLiteral("/backups/clients.20991231-235959-999.json"), "[{\"name\":\"future\"}]"));
+        QVERIFY(writeBytes(m_root + QStringLiteral("/backups/clients.20991231-235959-999.json"),
+                           "[{\"name\":\"future\"}]"));
         const QByteArray current = readBytes(m_root + QStringLiteral("/clients.json"));
         QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("b"))));
         const QStringList backups = backupsOf(m_root, QStringLiteral("clients"));
@@ -432,7 +441,8 @@ private Q_SLOTS:
                                        QStringLiteral("clients.20991231-235959-999.json")}));
         QCOMPARE(backupBytes(m_root, backups.first()), current);
         QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("c"))));
-        QVERIFY(backupsOf(m_root, QStringLiteral("clients")).contains(QStringLiteral("clients.20991231-235959-999-2.json")));
+        QVERIFY(backupsOf(m_root, QStringLiteral("clients"))
+                    .contains(QStringLiteral("clients.20991231-235959-999-2.json")));
     }
 
     // A newest backup that is a copy (not a second name) with the data
@@ -486,7 +496,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(writeBytes(path + QStringLiteral(".new"), damaged));
             QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
-                             QFile::encodeName(path).constData()) == 0);
+                             QFile::encodeName(path).constData())
+                    == 0);
         }
         QString error;
         QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("b")), &error));
@@ -501,24 +512,28 @@ private Q_SLOTS:
     void unusualStoredState_data()
     {
         QTest::addColumn<QString>("situation");
-        QTest::addColumn<bool>("usable");        // load and save of clients.json succeed
-        QTest::addColumn<QString>("loadError");  // when not usable
+        QTest::addColumn<bool>("usable");       // load and save of clients.json succeed
+        QTest::addColumn<QString>("loadError"); // when not usable
         QTest::addColumn<QString>("saveError");
         QTest::newRow("unknown envelope format")
             << QStringLiteral("unknown format") << false
             << QStringLiteral("Protected data is stored in a format this version does not know: dpapi-v2")
-            << QStringLiteral("The existing data is stored in a format this version does not know (dpapi-v2); it was not overwritten.");
+            << QStringLiteral("The existing data is stored in a format this version does not know (dpapi-v2); it was "
+                              "not overwritten.");
         QTest::newRow("format that is not a text")
             << QStringLiteral("numeric format") << false
             << QStringLiteral("Protected data is stored in a format this version does not know: 2")
-            << QStringLiteral("The existing data is stored in a format this version does not know (2); it was not overwritten.");
+            << QStringLiteral(
+                   "The existing data is stored in a format this version does not know (2); it was not overwritten.");
         QTest::newRow("symlinked data file") << QStringLiteral("symlink") << true << QString() << QString();
         QTest::newRow("key file 0644") << QStringLiteral("key 0644") << true << QString() << QString();
         QTest::newRow("key file of another user")
             << QStringLiteral("foreign key owner") << false
-            << kUnlockError + QStringLiteral(" The data protection key belongs to another user: ") + DataProtection::keyFilePath()
+            << kUnlockError + QStringLiteral(" The data protection key belongs to another user: ")
+                   + DataProtection::keyFilePath()
             << QStringLiteral("The system could not protect the client data. The data protection key belongs to "
-                              "another user: ") + DataProtection::keyFilePath();
+                              "another user: ")
+                   + DataProtection::keyFilePath();
         QTest::newRow("existing data root 0755") << QStringLiteral("root 0755") << true << QString() << QString();
     }
     void unusualStoredState()
@@ -551,7 +566,8 @@ private Q_SLOTS:
             QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0644) == 0);
             QTest::ignoreMessage(QtWarningMsg,
                                  qPrintable(QStringLiteral("The data protection key was readable by others; "
-                                                           "narrowed to owner-only access: ") + keyPath));
+                                                           "narrowed to owner-only access: ")
+                                            + keyPath));
         } else if (situation == QLatin1String("foreign key owner")) {
             QVERIFY(saveProtectedJson(name, before));
             foreignOwner.reset(new ForeignKeyOwner);
@@ -627,7 +643,7 @@ private Q_SLOTS:
     {
         const mode_t previous = ::umask(0);
         const bool saved = saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a")))
-            && saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("b")));
+                           && saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("b")));
         ::umask(previous);
         QVERIFY(saved);
         QCOMPARE(modeOf(m_dir->path() + QStringLiteral("/root")), 0700); // missing parents too
@@ -651,7 +667,8 @@ private Q_SLOTS:
         QVERIFY(QDir(keyFolder).removeRecursively());
         QVERIFY(writeBytes(keyFolder, "not a folder"));
         QString error;
-        const bool saved = saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("b")), &error);
+        const bool saved =
+            saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("b")), &error);
         QString loadError;
         const QJsonDocument loaded = loadProtectedJson(QStringLiteral("clients.json"), &loadError);
         QFile::remove(keyFolder);
@@ -689,7 +706,9 @@ private Q_SLOTS:
         const QByteArray before = readBytes(m_root + QStringLiteral("/clients.json"));
         QString error;
         QVERIFY(!saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("b")), &error));
-        QCOMPARE(error, QStringLiteral("Could not create protected data directory: %1").arg(m_root + QStringLiteral("/backups")));
+        QCOMPARE(
+            error,
+            QStringLiteral("Could not create protected data directory: %1").arg(m_root + QStringLiteral("/backups")));
         QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), before);
     }
 
@@ -784,25 +803,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subfolder");
         QTest::addColumn<int>("days");
         QTest::addColumn<qint64>("maxBytes");
-        QTest::addColumn<QList<int>>("sizesKiB");    // newest first
+        QTest::addColumn<QList<int>>("sizesKiB"); // newest first
         QTest::addColumn<QList<int>>("ageHours");
         QTest::addColumn<QList<bool>>("kept");
         const qint64 kib = 1024;
         QTest::newRow("size budget 100 of 60, 50, 30")
             << QStringLiteral("speech") << 7 << 100 * kib << QList<int>{60, 50, 30} << QList<int>{1, 2, 3}
             << QList<bool>{true, false, true};
-        QTest::newRow("age: seven days")
-            << QStringLiteral("speech") << 7 << 0LL << QList<int>{1, 1, 1} << QList<int>{24, 6 * 24 + 20, 7 * 24 + 2}
-            << QList<bool>{true, true, false};
-        QTest::newRow("days 0 means one day")
-            << QStringLiteral("vision") << 0 << 0LL << QList<int>{1, 1} << QList<int>{23, 25}
-            << QList<bool>{true, false};
-        QTest::newRow("age and size together")
-            << QStringLiteral("vision") << 1 << 5 * kib << QList<int>{2, 4, 3, 1} << QList<int>{1, 2, 3, 30}
-            << QList<bool>{true, false, true, false};
-        QTest::newRow("folder part is dropped")
-            << QStringLiteral("other/speech") << 7 << 10 * kib << QList<int>{8, 8} << QList<int>{1, 2}
-            << QList<bool>{true, false};
+        QTest::newRow("age: seven days") << QStringLiteral("speech") << 7 << 0LL << QList<int>{1, 1, 1}
+                                         << QList<int>{24, 6 * 24 + 20, 7 * 24 + 2} << QList<bool>{true, true, false};
+        QTest::newRow("days 0 means one day") << QStringLiteral("vision") << 0 << 0LL << QList<int>{1, 1}
+                                              << QList<int>{23, 25} << QList<bool>{true, false};
+        QTest::newRow("age and size together") << QStringLiteral("vision") << 1 << 5 * kib << QList<int>{2, 4, 3, 1}
+                                               << QList<int>{1, 2, 3, 30} << QList<bool>{true, false, true, false};
+        QTest::newRow("folder part is dropped") << QStringLiteral("other/speech") << 7 << 10 * kib << QList<int>{8, 8}
+                                                << QList<int>{1, 2} << QList<bool>{true, false};
     }
     void cachePruning()
     {

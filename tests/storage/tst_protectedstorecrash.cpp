@@ -109,15 +109,16 @@ private Q_SLOTS:
             QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                      (QStringList{QStringLiteral("backups"), name}));
             const QStringList backups =
-                QDir(root + QStringLiteral("/backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                  | QDir::NoDotAndDotDot);
+                QDir(root + QStringLiteral("/backups"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             QVERIFY(backups.size() <= 10);
             for (const QString &backup : backups) {
                 QVERIFY2(backupName.match(backup).hasMatch(), qPrintable(backup));
                 if (checkedBackups.contains(backup))
                     continue; // a backup never changes once written
                 QString why;
-                const QJsonDocument document = openEnvelope(readBytes(root + QStringLiteral("/backups/") + backup), &why);
+                const QJsonDocument document =
+                    openEnvelope(readBytes(root + QStringLiteral("/backups/") + backup), &why);
                 QVERIFY2(!document.isNull(), qPrintable(backup + QStringLiteral(": ") + why));
                 int backupCycle = -1, backupSequence = -1;
                 QVERIFY2(crashtest::selfConsistent(document, &backupCycle, &backupSequence), qPrintable(backup));

@@ -80,40 +80,61 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
 
     QTest::newRow("json readings with parameter and a number")
         << QByteArray(R"({"readings":[{"parameter":" Heart rate ","value":72,"unit":"bpm"}]})") << "json"
-        << "Heart rate=72|bpm|" << "";
+        << "Heart rate=72|bpm|"
+        << "";
     QTest::newRow("json name wins over parameter, blanks dropped")
         << QByteArray(R"({"readings":[{"name":"Pulse","parameter":"P","value":"70"},{"name":" ","value":"1"},)"
                       R"({"name":"Glucose","value":"  "},{"name":"Flag","value":true,"unit":5,"reference":"4-6"}]})")
-        << "json" << "Pulse=70;Flag=true||4-6" << "";
+        << "json"
+        << "Pulse=70;Flag=true||4-6"
+        << "";
     QTest::newRow("json plain members in key order, arrays skipped")
         << QByteArray(R"({"pulse":72,"ok":true,"notes":["a"],"ratio":0.1,"none":null})") << "json"
-        << "ok=true;pulse=72;ratio=0.1" << "";
+        << "ok=true;pulse=72;ratio=0.1"
+        << "";
     QTest::newRow("json readings that are not a list read as plain members")
-        << QByteArray(R"({"readings":"none","spo2":"98"})") << "json" << "readings=none;spo2=98" << "";
+        << QByteArray(R"({"readings":"none","spo2":"98"})") << "json"
+        << "readings=none;spo2=98"
+        << "";
     QTest::newRow("json top-level array") << QByteArray(R"([{"name":"A","value":1.5},7,{"value":"x"}])") << "json"
-                                          << "A=1.5" << "";
-    QTest::newRow("json syntax error") << QByteArray("{\"readings\": [") << "json" << ""
+                                          << "A=1.5"
+                                          << "";
+    QTest::newRow("json syntax error") << QByteArray("{\"readings\": [") << "json"
+                                       << ""
                                        << "Invalid JSON export: unterminated array";
-    QTest::newRow("json nested 2000 deep")
-        << QByteArray(2000, '[') + QByteArray(2000, ']') << "json" << ""
-        << "Invalid JSON export: too deeply nested document";
+    QTest::newRow("json nested 2000 deep") << QByteArray(2000, '[') + QByteArray(2000, ']') << "json"
+                                           << ""
+                                           << "Invalid JSON export: too deeply nested document";
     QTest::newRow("json readings without usable items") << QByteArray(R"({"readings":[{"name":"A"}]})") << "json"
                                                         << "" << kNoValues;
     QTest::newRow("csv header skipped by its first cell")
         << QByteArray("Parameter,Value,Unit,Reference\r\nHeart rate,72,bpm,60-100\r\n\r\nSpO2,98\n") << "csv"
-        << "Heart rate=72|bpm|60-100;SpO2=98" << "";
-    QTest::newRow("csv header word in any case") << QByteArray("ITEM NAME;x,y\nA,1\n") << "csv" << "A=1" << "";
+        << "Heart rate=72|bpm|60-100;SpO2=98"
+        << "";
+    QTest::newRow("csv header word in any case") << QByteArray("ITEM NAME;x,y\nA,1\n") << "csv"
+                                                 << "A=1"
+                                                 << "";
     QTest::newRow("csv first line is data") << QByteArray("Heart rate,72\nOne cell\n,5\nB,\n") << "csv"
-                                            << "Heart rate=72" << "";
-    QTest::newRow("csv byte-order mark dropped")
-        << QByteArray("\xEF\xBB\xBFHeart rate,72\n") << "csv" << "Heart rate=72" << "";
+                                            << "Heart rate=72"
+                                            << "";
+    QTest::newRow("csv byte-order mark dropped") << QByteArray("\xEF\xBB\xBFHeart rate,72\n") << "csv"
+                                                 << "Heart rate=72"
+                                                 << "";
     QTest::newRow("text colon first, equals otherwise")
         << QByteArray("Glucose = 5.4\nTime: 10:30\n:skipped\n=skipped too\nno separator\nEmpty:\n") << "txt"
-        << "Glucose=5.4;Time=10:30" << "";
-    QTest::newRow("text byte-order mark dropped") << QByteArray("\xEF\xBB\xBFPulse: 70") << "txt" << "Pulse=70" << "";
-    QTest::newRow("txt holding json is text") << QByteArray("{\"pulse\": 72}") << "txt" << "{\"pulse\"=72}" << "";
-    QTest::newRow("other suffix is text") << QByteArray("A=1\r\r\nB:2") << "log" << "A=1;B=2" << "";
-    QTest::newRow("nothing usable") << QByteArray("just words\n") << "txt" << "" << kNoValues;
+        << "Glucose=5.4;Time=10:30"
+        << "";
+    QTest::newRow("text byte-order mark dropped") << QByteArray("\xEF\xBB\xBFPulse: 70") << "txt"
+                                                  << "Pulse=70"
+                                                  << "";
+    QTest::newRow("txt holding json is text") << QByteArray("{\"pulse\": 72}") << "txt"
+                                              << "{\"pulse\"=72}"
+                                              << "";
+    QTest::newRow("other suffix is text") << QByteArray("A=1\r\r\nB:2") << "log"
+                                          << "A=1;B=2"
+                                          << "";
+    QTest::newRow("nothing usable") << QByteArray("just words\n") << "txt"
+                                    << "" << kNoValues;
 }
 
 void TestVornSessionStore::exportsAreReadAsTheirSuffixSays()
@@ -137,7 +158,8 @@ void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes_data()
     QTest::addColumn<QStringList>("cells");
 
     QTest::newRow("plain") << "a, b ,c" << QStringList{"a", "b", "c"};
-    QTest::newRow("quoted comma") << "\"Blood pressure, sitting\",120/80" << QStringList{"Blood pressure, sitting", "120/80"};
+    QTest::newRow("quoted comma") << "\"Blood pressure, sitting\",120/80"
+                                  << QStringList{"Blood pressure, sitting", "120/80"};
     QTest::newRow("doubled quote") << "\"5 \"\"ft\"\"\",x" << QStringList{"5 \"ft\"", "x"};
     QTest::newRow("empty line") << "" << QStringList{""};
     QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};

@@ -60,10 +60,14 @@ private Q_SLOTS:
 
         QTest::newRow("without wellness_device")
             << QJsonObject{{QStringLiteral("default_printer"), QStringLiteral("Front desk")}}
-            << QStringList{QStringLiteral("deviceMode=vorn"), QStringLiteral("connectionMode=usb_live"),
-                           QStringLiteral("configuredDeviceName="), QStringLiteral("configuredDeviceEndpoint="),
-                           QStringLiteral("defaultPrinterName=Front desk"), QStringLiteral("resolution=1280x720"),
-                           QStringLiteral("fontPointSize=0"), QStringLiteral("enhancement=100/50/0/0")};
+            << QStringList{QStringLiteral("deviceMode=vorn"),
+                           QStringLiteral("connectionMode=usb_live"),
+                           QStringLiteral("configuredDeviceName="),
+                           QStringLiteral("configuredDeviceEndpoint="),
+                           QStringLiteral("defaultPrinterName=Front desk"),
+                           QStringLiteral("resolution=1280x720"),
+                           QStringLiteral("fontPointSize=0"),
+                           QStringLiteral("enhancement=100/50/0/0")};
         QTest::newRow("full device, texts as stored, signatures normalised")
             << vornDevice({{QStringLiteral("device_name"), QStringLiteral(" Vorn A ")},
                            {QStringLiteral("model"), QStringLiteral("V2")},
@@ -72,11 +76,13 @@ private Q_SLOTS:
                            {QStringLiteral("import_folder"), QStringLiteral("/srv/exports")},
                            {QStringLiteral("on_packet_hex"), QStringLiteral("aa-bb cc")},
                            {QStringLiteral("off_packet_hex"), QStringLiteral("0x1g2h")}})
-            << QStringList{QStringLiteral("configuredDeviceName= Vorn A "), QStringLiteral("configuredDeviceModel=V2"),
+            << QStringList{QStringLiteral("configuredDeviceName= Vorn A "),
+                           QStringLiteral("configuredDeviceModel=V2"),
                            QStringLiteral("connectionMode=tcp"),
                            QStringLiteral("configuredDeviceEndpoint=tcp://127.0.0.1:5000"),
                            QStringLiteral("reportImportFolder=/srv/exports"),
-                           QStringLiteral("configuredOnPacketHex=AABBCC"), QStringLiteral("configuredOffPacketHex=012")};
+                           QStringLiteral("configuredOnPacketHex=AABBCC"),
+                           QStringLiteral("configuredOffPacketHex=012")};
         QTest::newRow("wrong types")
             << QJsonObject{{QStringLiteral("wellness_device"),
                             QJsonObject{{QStringLiteral("mode"), QStringLiteral("camera")},
@@ -87,11 +93,13 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("deviceMode=vorn"), QStringLiteral("connectionMode=usb_live"),
                            QStringLiteral("configuredDeviceName="), QStringLiteral("fontPointSize=0"),
                            QStringLiteral("lastCameraIndex=0")};
-        QTest::newRow("camera and font")
-            << QJsonObject{{QStringLiteral("font_size"), 12}, {QStringLiteral("last_camera_index"), 2},
-                           {QStringLiteral("last_camera_resolution"), QJsonObject{{QStringLiteral("width"), 1920}}}}
-            << QStringList{QStringLiteral("fontPointSize=12"), QStringLiteral("lastCameraIndex=2"),
-                           QStringLiteral("resolution=1920x0")};
+        QTest::newRow("camera and font") << QJsonObject{{QStringLiteral("font_size"), 12},
+                                                        {QStringLiteral("last_camera_index"), 2},
+                                                        {QStringLiteral("last_camera_resolution"),
+                                                         QJsonObject{{QStringLiteral("width"), 1920}}}}
+                                         << QStringList{QStringLiteral("fontPointSize=12"),
+                                                        QStringLiteral("lastCameraIndex=2"),
+                                                        QStringLiteral("resolution=1920x0")};
         QTest::newRow("resolution that is no object")
             << QJsonObject{{QStringLiteral("last_camera_resolution"), QStringLiteral("1920x1080")}}
             << QStringList{QStringLiteral("resolution=0x0")};
@@ -99,9 +107,10 @@ private Q_SLOTS:
             << QJsonObject{{QStringLiteral("enhancement"), QJsonObject{{QStringLiteral("contrast"), 80}}}}
             << QStringList{QStringLiteral("enhancement=80/50/0/0")};
         QTest::newRow("enhancement complete, enabled of wrong type")
-            << QJsonObject{{QStringLiteral("enhancement"),
-                            QJsonObject{{QStringLiteral("contrast"), 120}, {QStringLiteral("sharpness"), 10},
-                                        {QStringLiteral("brightness"), -5}, {QStringLiteral("enabled"), 1}}}}
+            << QJsonObject{{QStringLiteral("enhancement"), QJsonObject{{QStringLiteral("contrast"), 120},
+                                                                       {QStringLiteral("sharpness"), 10},
+                                                                       {QStringLiteral("brightness"), -5},
+                                                                       {QStringLiteral("enabled"), 1}}}}
             << QStringList{QStringLiteral("enhancement=120/10/-5/0")};
         QTest::newRow("enhancement enabled")
             << QJsonObject{{QStringLiteral("enhancement"), QJsonObject{{QStringLiteral("enabled"), true}}}}
@@ -129,8 +138,10 @@ private Q_SLOTS:
             {QStringLiteral("defaultPrinterName"), s.defaultPrinterName},
             {QStringLiteral("fontPointSize"), QString::number(s.fontPointSize)},
             {QStringLiteral("lastCameraIndex"), QString::number(s.lastCameraIndex)},
-            {QStringLiteral("resolution"), QStringLiteral("%1x%2").arg(s.lastCameraResolution.width()).arg(s.lastCameraResolution.height())},
-            {QStringLiteral("enhancement"), QStringLiteral("%1/%2/%3/%4").arg(e.contrast).arg(e.sharpness).arg(e.brightness).arg(int(e.enabled))},
+            {QStringLiteral("resolution"),
+             QStringLiteral("%1x%2").arg(s.lastCameraResolution.width()).arg(s.lastCameraResolution.height())},
+            {QStringLiteral("enhancement"),
+             QStringLiteral("%1/%2/%3/%4").arg(e.contrast).arg(e.sharpness).arg(e.brightness).arg(int(e.enabled))},
         };
         for (const QString &line : expected) {
             const QString member = line.section(QLatin1Char('='), 0, 0);
@@ -211,22 +222,25 @@ private Q_SLOTS:
              QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vornexa-bus")},
             30000);
         QVERIFY2(result.exitCode == 0, result.standardOutput.constData());
-        QVERIFY(result.standardOutput.contains("PASS   : TestWorkstationSettings::keyLeftInConfigIsReportedNotMissing"));
+        QVERIFY(
+            result.standardOutput.contains("PASS   : TestWorkstationSettings::keyLeftInConfigIsReportedNotMissing"));
         QVERIFY(!result.standardOutput.contains("sk-in-file"));
         QVERIFY(!result.standardError.contains("sk-in-file"));
     }
 
     void saveDeviceReplacesOnlyItsSection()
     {
-        const QJsonObject others{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Lotus")}}},
-                                 {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("m")}}},
-                                 {QStringLiteral("default_printer"), QStringLiteral("P1")}};
+        const QJsonObject others{
+            {QStringLiteral("branding"), QJsonObject{{QStringLiteral("clinic_name"), QStringLiteral("Lotus")}}},
+            {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("openai_model"), QStringLiteral("m")}}},
+            {QStringLiteral("default_printer"), QStringLiteral("P1")}};
         QJsonObject config = others;
         config.insert(QStringLiteral("wellness_device"),
                       QJsonObject{{QStringLiteral("mode"), QStringLiteral("camera")},
                                   {QStringLiteral("extra"), true},
-                                  {QStringLiteral("vorn"), QJsonObject{{QStringLiteral("added_by_hand"), 1},
-                                                                       {QStringLiteral("on_packet_hex"), QStringLiteral("aa-bb cc")}}}});
+                                  {QStringLiteral("vorn"),
+                                   QJsonObject{{QStringLiteral("added_by_hand"), 1},
+                                               {QStringLiteral("on_packet_hex"), QStringLiteral("aa-bb cc")}}}});
         QVERIFY(writeObject(appConfigFilePath(), config));
         loadWorkstationSettings();
         QCOMPARE(workstationSettings().configuredOnPacketHex, QStringLiteral("AABBCC"));
@@ -244,13 +258,14 @@ private Q_SLOTS:
 
         const QJsonObject expectedDevice{
             {QStringLiteral("mode"), QStringLiteral("vorn")},
-            {QStringLiteral("vorn"), QJsonObject{{QStringLiteral("device_name"), QStringLiteral("Vorn A")},
-                                                 {QStringLiteral("model"), QStringLiteral("V2")},
-                                                 {QStringLiteral("connection_mode"), QStringLiteral(" serial ")},
-                                                 {QStringLiteral("usb_device_id"), QStringLiteral("serial:///dev/pts/3?baud=115200")},
-                                                 {QStringLiteral("import_folder"), QStringLiteral("/srv/exports")},
-                                                 {QStringLiteral("on_packet_hex"), QStringLiteral("AABBCC")},
-                                                 {QStringLiteral("off_packet_hex"), QStringLiteral("0D0A")}}}};
+            {QStringLiteral("vorn"),
+             QJsonObject{{QStringLiteral("device_name"), QStringLiteral("Vorn A")},
+                         {QStringLiteral("model"), QStringLiteral("V2")},
+                         {QStringLiteral("connection_mode"), QStringLiteral(" serial ")},
+                         {QStringLiteral("usb_device_id"), QStringLiteral("serial:///dev/pts/3?baud=115200")},
+                         {QStringLiteral("import_folder"), QStringLiteral("/srv/exports")},
+                         {QStringLiteral("on_packet_hex"), QStringLiteral("AABBCC")},
+                         {QStringLiteral("off_packet_hex"), QStringLiteral("0D0A")}}}};
         QJsonObject expected = others;
         expected.insert(QStringLiteral("wellness_device"), expectedDevice);
         QCOMPARE(readObject(appConfigFilePath()), expected);
@@ -258,9 +273,10 @@ private Q_SLOTS:
 
     void savePrinterKeepsOtherKeys()
     {
-        const QJsonObject config{{QStringLiteral("branding"), QJsonObject{{QStringLiteral("font_size"), 12}}},
-                                 {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("cache_speech"), false}}},
-                                 {QStringLiteral("vorn_last_import"), QJsonObject{{QStringLiteral("file"), QStringLiteral("a.csv")}}}};
+        const QJsonObject config{
+            {QStringLiteral("branding"), QJsonObject{{QStringLiteral("font_size"), 12}}},
+            {QStringLiteral("ai_services"), QJsonObject{{QStringLiteral("cache_speech"), false}}},
+            {QStringLiteral("vorn_last_import"), QJsonObject{{QStringLiteral("file"), QStringLiteral("a.csv")}}}};
         QVERIFY(writeObject(appConfigFilePath(), config));
         QString error;
         QVERIFY(saveDefaultPrinterToConfig(QStringLiteral("Receipt 80mm"), &error));

@@ -20,8 +20,7 @@ public:
         : m_steadyStart(steadyMs)
         , m_steadyMs(steadyMs)
         , m_wallAtStart(wallAtStart)
-    {
-    }
+    { }
 
     qint64 steadyMs() const { return m_steadyMs; }
     // The wall time: the start time plus the steady time gone by.
@@ -30,15 +29,17 @@ public:
     void advance(qint64 ms) { m_steadyMs += ms; }
     void setSteadyMs(qint64 ms) { m_steadyMs = ms; }
 
-    std::function<qint64()> steadyFunction() const { return [this] { return steadyMs(); }; }
-    std::function<QDateTime()> nowFunction() const { return [this] { return now(); }; }
+    std::function<qint64()> steadyFunction() const
+    {
+        return [this] { return steadyMs(); };
+    }
+    std::function<QDateTime()> nowFunction() const
+    {
+        return [this] { return now(); };
+    }
     // A clock struct with the two readings as its first two members (for
     // example ScanSession::Clock).
-    template<typename Clock>
-    Clock as() const
-    {
-        return Clock{steadyFunction(), nowFunction()};
-    }
+    template<typename Clock> Clock as() const { return Clock{steadyFunction(), nowFunction()}; }
 
 private:
     qint64 m_steadyStart;

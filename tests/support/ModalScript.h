@@ -23,15 +23,15 @@ class ModalScript
 {
 public:
     using Handler = std::function<void(QWidget *)>;
-    explicit ModalScript(QList<Handler> handlers) : m_handlers(std::move(handlers))
+    explicit ModalScript(QList<Handler> handlers)
+        : m_handlers(std::move(handlers))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || modal == m_last || !modal->isVisible())
                 return;
             m_last = modal;
-            seen << QString::fromLatin1(modal->metaObject()->className()) + QStringLiteral(": ")
-                        + modal->windowTitle();
+            seen << QString::fromLatin1(modal->metaObject()->className()) + QStringLiteral(": ") + modal->windowTitle();
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 texts << box->text();
             if (!m_handlers.isEmpty())

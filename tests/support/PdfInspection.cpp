@@ -8,16 +8,17 @@ namespace vornexa::test {
 
 int pdfPageCount(const QString &path)
 {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(QString::fromUtf8(runProcess(QStringLiteral("pdfinfo"), {path}).standardOutput));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(runProcess(QStringLiteral("pdfinfo"), {path}).standardOutput));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 QString pdfPageSize(const QString &path, int page)
 {
-    const ProcessResult result = runProcess(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page),
-                                                                        QStringLiteral("-l"), QString::number(page), path});
+    const ProcessResult result =
+        runProcess(QStringLiteral("pdfinfo"),
+                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path});
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+)"))
             .match(QString::fromUtf8(result.standardOutput));

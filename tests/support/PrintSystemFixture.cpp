@@ -99,15 +99,15 @@ bool PrintSystemFixture::start(QString *error)
     // The scheduler's filters and backends run as the lp user: they need to
     // reach the spool and temporary folders.
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::ExeOther);
     for (const char *folder : {"spool", "cache", "state", "tmp", "log", "run", "jobs"})
         QDir().mkpath(path(QString::fromLatin1(folder)));
     ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
 
     const int port = freePort();
-    const QByteArray cupsd = "Listen " + QFile::encodeName(socketPath()) + "\nListen 127.0.0.1:"
-                             + QByteArray::number(port)
+    const QByteArray cupsd = "Listen " + QFile::encodeName(socketPath())
+                             + "\nListen 127.0.0.1:" + QByteArray::number(port)
                              + "\nLogLevel warn\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
@@ -203,8 +203,8 @@ bool PrintSystemFixture::stopQueue(const QString &name, QString *error)
 int PrintSystemFixture::pendingJobs(const QString &queue)
 {
     QString output;
-    runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), queue},
-            &output);
+    runTool(QStringLiteral("lpstat"),
+            {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), queue}, &output);
     return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(queue + QLatin1Char('-')).size();
 }
 
@@ -215,9 +215,10 @@ QStringList PrintSystemFixture::waitForJobs(const QString &queue, int count, int
     timer.start();
     while (timer.elapsed() < timeoutMs) {
         QString output;
-        runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue},
-                &output);
-        const int completed = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(queue + QLatin1Char('-')).size();
+        runTool(QStringLiteral("lpstat"),
+                {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue}, &output);
+        const int completed =
+            output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(queue + QLatin1Char('-')).size();
         if (completed >= count) {
             QStringList files;
             for (const QString &file : QDir(jobs).entryList(QDir::Files, QDir::Name))

@@ -15,10 +15,11 @@
 namespace vornexa::test {
 
 inline const char *const kWords[] = {
-    "sleep", "hydration", "activity", "stress", "digestion", "energy", "posture", "breathing", "routine",
-    "balance", "circulation", "recovery", "nutrition", "focus", "weekly", "morning", "evening", "habit",
-    "conversation", "review", "gentle", "steady", "walking", "vegetables", "water", "rest", "screen",
-    "discussed", "client", "reported", "prefers", "support", "goal", "plan", "education", "wellness",
+    "sleep",   "hydration", "activity",     "stress",    "digestion", "energy",   "posture", "breathing",
+    "routine", "balance",   "circulation",  "recovery",  "nutrition", "focus",    "weekly",  "morning",
+    "evening", "habit",     "conversation", "review",    "gentle",    "steady",   "walking", "vegetables",
+    "water",   "rest",      "screen",       "discussed", "client",    "reported", "prefers", "support",
+    "goal",    "plan",      "education",    "wellness",
 };
 
 inline QString sentence(QRandomGenerator &rng, int words)
@@ -62,24 +63,28 @@ inline QJsonObject scanRecord(QRandomGenerator &rng, int index)
                                     {QStringLiteral("reference"), QStringLiteral("10 - 90")}});
     QJsonArray plan;
     for (int p = 0; p < 12; ++p)
-        plan.append(QJsonObject{{QStringLiteral("week"), p + 1}, {QStringLiteral("focus"), sentence(rng, 6)},
+        plan.append(QJsonObject{{QStringLiteral("week"), p + 1},
+                                {QStringLiteral("focus"), sentence(rng, 6)},
                                 {QStringLiteral("actions"), QJsonArray{sentence(rng, 10), sentence(rng, 10)}}});
     return QJsonObject{
         {QStringLiteral("schema"), QStringLiteral("halcyrentix.vorn.scan-result.v1")},
-        {QStringLiteral("session_id"), QStringLiteral("S-%1-%2").arg(index).arg(rng.generate(), 8, 16, QLatin1Char('0'))},
-        {QStringLiteral("client"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Client %1").arg(index)},
-                                               {QStringLiteral("age"), 20 + index % 60},
-                                               {QStringLiteral("sex"), index % 2 ? QStringLiteral("female") : QStringLiteral("male")},
-                                               {QStringLiteral("concerns"), sentence(rng, 20)},
-                                               {QStringLiteral("goals"), sentence(rng, 20)}}},
+        {QStringLiteral("session_id"),
+         QStringLiteral("S-%1-%2").arg(index).arg(rng.generate(), 8, 16, QLatin1Char('0'))},
+        {QStringLiteral("client"),
+         QJsonObject{{QStringLiteral("name"), QStringLiteral("Client %1").arg(index)},
+                     {QStringLiteral("age"), 20 + index % 60},
+                     {QStringLiteral("sex"), index % 2 ? QStringLiteral("female") : QStringLiteral("male")},
+                     {QStringLiteral("concerns"), sentence(rng, 20)},
+                     {QStringLiteral("goals"), sentence(rng, 20)}}},
         {QStringLiteral("acquisition"), QJsonObject{{QStringLiteral("elapsed_seconds"), 60},
                                                     {QStringLiteral("packet_count"), rng.bounded(5000)},
                                                     {QStringLiteral("largest_gap_ms"), rng.bounded(5000)}}},
         {QStringLiteral("readings"), readings},
-        {QStringLiteral("consultation"), QJsonObject{{QStringLiteral("schema"), QStringLiteral("halcyrentix-intake-wellness-v10")},
-                                                     {QStringLiteral("body_systems"), systems},
-                                                     {QStringLiteral("program"), plan},
-                                                     {QStringLiteral("summary"), sentence(rng, 120)}}},
+        {QStringLiteral("consultation"),
+         QJsonObject{{QStringLiteral("schema"), QStringLiteral("halcyrentix-intake-wellness-v10")},
+                     {QStringLiteral("body_systems"), systems},
+                     {QStringLiteral("program"), plan},
+                     {QStringLiteral("summary"), sentence(rng, 120)}}},
     };
 }
 

@@ -35,9 +35,8 @@ QString isolateEnvironment()
     qputenv("XDG_DATA_HOME", data);
     qputenv("XDG_CACHE_HOME", cache);
     qputenv("XDG_RUNTIME_DIR", runtime);
-    for (const char *name : {"HALCYRENTIX_DATA_ROOT", "HALCYRENTIX_LEGACY_DATA_ROOT",
-                             "HALCYRENTIX_OPENAI_API_KEY", "HALCYRENTIX_FTP_USER",
-                             "HALCYRENTIX_FTP_PASSWORD"})
+    for (const char *name : {"HALCYRENTIX_DATA_ROOT", "HALCYRENTIX_LEGACY_DATA_ROOT", "HALCYRENTIX_OPENAI_API_KEY",
+                             "HALCYRENTIX_FTP_USER", "HALCYRENTIX_FTP_PASSWORD"})
         qunsetenv(name);
     return isolatedHome->path();
 }
@@ -93,9 +92,8 @@ int modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-ProcessResult runProcess(const QString &program, const QStringList &arguments,
-                         const QStringList &extraEnvironment, int timeoutMs,
-                         const QString &workingDirectory)
+ProcessResult runProcess(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment,
+                         int timeoutMs, const QString &workingDirectory)
 {
     ProcessResult result;
     QProcess process;

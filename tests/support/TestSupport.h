@@ -37,27 +37,27 @@ int modeOf(const QString &path);
 
 // Runs a program to completion; returns its exit code, or -1 when it could
 // not start or did not finish within timeoutMs. Output is captured.
-struct ProcessResult {
+struct ProcessResult
+{
     int exitCode = -1;
     bool finished = false;
     QByteArray standardOutput;
     QByteArray standardError;
 };
-ProcessResult runProcess(const QString &program, const QStringList &arguments,
-                         const QStringList &extraEnvironment = {}, int timeoutMs = 60000,
-                         const QString &workingDirectory = {});
+ProcessResult runProcess(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment = {},
+                         int timeoutMs = 60000, const QString &workingDirectory = {});
 
 } // namespace vornexa::test
 
-#define VORNEXA_TEST_MAIN_IMPL(AppClass, TestObject)                                    \
-    int main(int argc, char **argv)                                                       \
-    {                                                                                     \
-        vornexa::test::isolateEnvironment();                                              \
-        AppClass app(argc, argv);                                                         \
-        vornexa::test::applyApplicationIdentity();                                        \
-        TestObject tc;                                                                    \
-        QTEST_SET_MAIN_SOURCE_PATH                                                        \
-        return QTest::qExec(&tc, argc, argv);                                             \
+#define VORNEXA_TEST_MAIN_IMPL(AppClass, TestObject)                                                                   \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        vornexa::test::isolateEnvironment();                                                                           \
+        AppClass app(argc, argv);                                                                                      \
+        vornexa::test::applyApplicationIdentity();                                                                     \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 
 // A test without any GUI classes.

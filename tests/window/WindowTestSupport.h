@@ -114,12 +114,14 @@ inline bool isRichText(const QLabel *label)
 // What of the label's text does not fit its box, or an empty text.
 inline QString clippedLabel(const QLabel *label)
 {
-    if (!label->isVisible() || label->text().isEmpty() || isRichText(label) || !label->pixmap(Qt::ReturnByValue).isNull())
+    if (!label->isVisible() || label->text().isEmpty() || isRichText(label)
+        || !label->pixmap(Qt::ReturnByValue).isNull())
         return {};
     const QRect box = label->contentsRect();
     const QFontMetrics metrics(label->font());
     if (label->wordWrap()) {
-        const int needed = metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, label->text()).height();
+        const int needed =
+            metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, label->text()).height();
         if (needed > box.height() + 1)
             return QStringLiteral("needs %1 px height, has %2").arg(needed).arg(box.height());
         return {};

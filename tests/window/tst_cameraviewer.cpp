@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 
+#include "charts/FlowLayout.h"
 #include "charts/VornFrequencyBars.h"
 #include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
@@ -23,18 +24,16 @@
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
-#include "charts/FlowLayout.h"
-#include "workspace/session/ScanSession.h"
 #include "workspace/WorkflowStepper.h"
+#include "workspace/session/ScanSession.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QFileInfo>
-#include <QFile>
+#include <QComboBox>
 #include <QDataStream>
 #include <QDir>
-#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -43,6 +42,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTcpServer>
@@ -52,7 +52,6 @@
 #include <QToolButton>
 
 #include <memory>
-
 
 class TestCameraViewer : public QObject
 {
@@ -133,24 +132,77 @@ void TestCameraViewer::init()
 void TestCameraViewer::objectNamesArePresent_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name :
-         {"mainWorkspaceSplitter", "leftWorkspaceColumn", "workspaceBrandIdentity", "workspaceBrandLogo",
-          "workspaceBrandProduct", "workspaceBrandTitle", "workspaceBrandTagline", "workspaceBrandAddress",
-          "workspaceBrandContact", "workspaceMenuButton", "vornExitButton", "workspaceDateTimeStrip",
-          "workspaceDateTimeCaption", "workspaceDateTimeValue", "workspaceFooter", "workspaceFooterIcon",
-          "workspaceFooterBrand", "primaryActionsCard", "primaryActionsTitle", "primaryActionsHint",
-          "startVornSessionButton", "deviceReviewButton", "patientSummaryCard", "patientRecordAvatar",
-          "patientSummaryTitle", "patientSummarySubtitle", "patientRecordStatus", "patientQuickEditButton",
-          "patientSummaryDivider", "patientPrimaryName", "vornActivityConsole", "vornActivityTitle",
-          "vornActivityStateLabel", "vornActivityLog", "vornActivityScope", "vornLiveTelemetry", "cameraCard",
-          "vornMainWorkspace", "vornWorkspaceEyebrow", "vornWorkspaceTitle", "vornWorkspaceHelp",
-          "vornClientContextLabel", "vornNarrationCard", "vornNarrationStatusLabel", "vornNarrationButton",
-          "vornNarrationLanguageCombo", "vornTimerCard", "vornTimerCaption", "vornCountdownLabel",
-          "vornControlDeck", "vornProgressCard", "vornProgressCaption", "vornProgressValueLabel", "vornPhaseBadge",
-          "vornMainProgress", "vornMainStatusLabel", "vornMainResultLabel", "vornActionCard",
-          "vornStartScanButton", "vornShowResultButton", "vornSoundButton", "vornGenderProfileCard",
-          "vornGenderAvatarLabel", "vornGenderCardCaption", "vornGenderCardValue", "wellnessClipsBox", "morphologyNotePanel",
-          "morphologyNoteLabel", "explainSessionButton", "clearMarkersButton", "microscopePage"})
+    for (const char *name : {"mainWorkspaceSplitter",
+                             "leftWorkspaceColumn",
+                             "workspaceBrandIdentity",
+                             "workspaceBrandLogo",
+                             "workspaceBrandProduct",
+                             "workspaceBrandTitle",
+                             "workspaceBrandTagline",
+                             "workspaceBrandAddress",
+                             "workspaceBrandContact",
+                             "workspaceMenuButton",
+                             "vornExitButton",
+                             "workspaceDateTimeStrip",
+                             "workspaceDateTimeCaption",
+                             "workspaceDateTimeValue",
+                             "workspaceFooter",
+                             "workspaceFooterIcon",
+                             "workspaceFooterBrand",
+                             "primaryActionsCard",
+                             "primaryActionsTitle",
+                             "primaryActionsHint",
+                             "startVornSessionButton",
+                             "deviceReviewButton",
+                             "patientSummaryCard",
+                             "patientRecordAvatar",
+                             "patientSummaryTitle",
+                             "patientSummarySubtitle",
+                             "patientRecordStatus",
+                             "patientQuickEditButton",
+                             "patientSummaryDivider",
+                             "patientPrimaryName",
+                             "vornActivityConsole",
+                             "vornActivityTitle",
+                             "vornActivityStateLabel",
+                             "vornActivityLog",
+                             "vornActivityScope",
+                             "vornLiveTelemetry",
+                             "cameraCard",
+                             "vornMainWorkspace",
+                             "vornWorkspaceEyebrow",
+                             "vornWorkspaceTitle",
+                             "vornWorkspaceHelp",
+                             "vornClientContextLabel",
+                             "vornNarrationCard",
+                             "vornNarrationStatusLabel",
+                             "vornNarrationButton",
+                             "vornNarrationLanguageCombo",
+                             "vornTimerCard",
+                             "vornTimerCaption",
+                             "vornCountdownLabel",
+                             "vornControlDeck",
+                             "vornProgressCard",
+                             "vornProgressCaption",
+                             "vornProgressValueLabel",
+                             "vornPhaseBadge",
+                             "vornMainProgress",
+                             "vornMainStatusLabel",
+                             "vornMainResultLabel",
+                             "vornActionCard",
+                             "vornStartScanButton",
+                             "vornShowResultButton",
+                             "vornSoundButton",
+                             "vornGenderProfileCard",
+                             "vornGenderAvatarLabel",
+                             "vornGenderCardCaption",
+                             "vornGenderCardValue",
+                             "wellnessClipsBox",
+                             "morphologyNotePanel",
+                             "morphologyNoteLabel",
+                             "explainSessionButton",
+                             "clearMarkersButton",
+                             "microscopePage"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -210,16 +262,23 @@ void TestCameraViewer::deviceActionPlacement_data()
     QTest::addColumn<bool>("shortcutClicks");
 
     QTest::newRow("vorn usb_live: hidden")
-        << "vorn" << "usb_live" << QStringList{"New Client", "Prepare Device", "Edit Client", "Wellness Result"}
+        << "vorn"
+        << "usb_live" << QStringList{"New Client", "Prepare Device", "Edit Client", "Wellness Result"}
         << "Check VORN Device" << false;
-    QTest::newRow("vorn serial: import")
-        << "vorn" << "serial" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client", "Wellness Result"}
-        << "Import VORN Report" << true;
-    QTest::newRow("vorn tcp: import")
-        << "vorn" << "tcp" << QStringList{"New Client", "Prepare Device", "Import VORN Report", "Edit Client", "Wellness Result"}
-        << "Import VORN Report" << true;
+    QTest::newRow("vorn serial: import") << "vorn"
+                                         << "serial"
+                                         << QStringList{"New Client", "Prepare Device", "Import VORN Report",
+                                                        "Edit Client", "Wellness Result"}
+                                         << "Import VORN Report" << true;
+    QTest::newRow("vorn tcp: import") << "vorn"
+                                      << "tcp"
+                                      << QStringList{"New Client", "Prepare Device", "Import VORN Report",
+                                                     "Edit Client", "Wellness Result"}
+                                      << "Import VORN Report" << true;
     QTest::newRow("other workflow: image review")
-        << "microscope" << "usb_live" << QStringList{"New Client", "Prepare Device", "AI Image Review", "Edit Client", "Wellness Result"}
+        << "microscope"
+        << "usb_live"
+        << QStringList{"New Client", "Prepare Device", "AI Image Review", "Edit Client", "Wellness Result"}
         << "AI Image Review" << true;
 }
 
@@ -281,12 +340,24 @@ void TestCameraViewer::shortcuts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("start scan") << "vornStartScanButton" << "Start 60-sec Scan" << "F5" << false;
-    QTest::newRow("open results") << "vornShowResultButton" << "Open Results" << "Ctrl+R" << false;
-    QTest::newRow("menu") << "workspaceMenuButton" << "Menu" << "Alt+M" << true;
-    QTest::newRow("new client") << "" << "New Client" << "Ctrl+N" << true;
-    QTest::newRow("exit") << "vornExitButton" << "Exit" << "" << true;
-    QTest::newRow("prepare device") << "startVornSessionButton" << "Prepare Device" << "" << true;
+    QTest::newRow("start scan") << "vornStartScanButton"
+                                << "Start 60-sec Scan"
+                                << "F5" << false;
+    QTest::newRow("open results") << "vornShowResultButton"
+                                  << "Open Results"
+                                  << "Ctrl+R" << false;
+    QTest::newRow("menu") << "workspaceMenuButton"
+                          << "Menu"
+                          << "Alt+M" << true;
+    QTest::newRow("new client") << ""
+                                << "New Client"
+                                << "Ctrl+N" << true;
+    QTest::newRow("exit") << "vornExitButton"
+                          << "Exit"
+                          << "" << true;
+    QTest::newRow("prepare device") << "startVornSessionButton"
+                                    << "Prepare Device"
+                                    << "" << true;
 }
 
 void TestCameraViewer::shortcuts()
@@ -296,8 +367,8 @@ void TestCameraViewer::shortcuts()
     QFETCH(QString, shortcut);
     QFETCH(bool, enabled);
     CameraViewer window;
-    QPushButton *button = objectName.isEmpty() ? buttonWithText(&window, text)
-                                               : window.findChild<QPushButton *>(objectName);
+    QPushButton *button =
+        objectName.isEmpty() ? buttonWithText(&window, text) : window.findChild<QPushButton *>(objectName);
     QVERIFY(button);
     QCOMPARE(button->text(), text);
     QCOMPARE(button->shortcut(), QKeySequence(shortcut));
@@ -323,8 +394,7 @@ void TestCameraViewer::elideText_data()
     QTest::newRow("exactly the limit") << QString(38, QLatin1Char('A')) << 38 << QString(38, QLatin1Char('A'));
     QTest::newRow("fifty characters cut to 37 + ellipsis")
         << QString(50, QLatin1Char('B')) << 38 << QString(37, QLatin1Char('B')) + QStringLiteral("…");
-    QTest::newRow("cut lands on a blank: trimmed")
-        << "abcd efgh" << 6 << "abcd…";
+    QTest::newRow("cut lands on a blank: trimmed") << "abcd efgh" << 6 << "abcd…";
     QTest::newRow("limit one keeps one character") << "xyz" << 1 << "x…";
 }
 
@@ -343,9 +413,15 @@ void TestCameraViewer::activityLogLineFormat_data()
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ten letters cut to eight") << "connection" << "up" << "[09:05:07]  CONNECTI  up";
-    QTest::newRow("two letters padded") << "ok" << " done " << "[09:05:07]  OK        done";
-    QTest::newRow("eight letters exact") << " complete " << "x" << "[09:05:07]  COMPLETE  x";
+    QTest::newRow("ten letters cut to eight") << "connection"
+                                              << "up"
+                                              << "[09:05:07]  CONNECTI  up";
+    QTest::newRow("two letters padded") << "ok"
+                                        << " done "
+                                        << "[09:05:07]  OK        done";
+    QTest::newRow("eight letters exact") << " complete "
+                                         << "x"
+                                         << "[09:05:07]  COMPLETE  x";
 }
 
 void TestCameraViewer::activityLogLineFormat()
@@ -380,7 +456,8 @@ void TestCameraViewer::consoleReportsFirstStateThenOnlyChanges()
     CameraViewer window;
     QStringList lines = logLines(window);
     QCOMPARE(lines.size(), 4);
-    QVERIFY(lines.at(0).endsWith(QStringLiteral("SYSTEM    Wellness workstation ready; operational monitoring active")));
+    QVERIFY(
+        lines.at(0).endsWith(QStringLiteral("SYSTEM    Wellness workstation ready; operational monitoring active")));
     QVERIFY(lines.at(1).endsWith(QStringLiteral("LINK      Waiting for the configured VORN USB device")));
     QVERIFY(lines.at(2).endsWith(QStringLiteral("DEVICE    Programmed device state: UNKNOWN")));
     QVERIFY(lines.at(3).endsWith(QStringLiteral("CLIENT    No client selected; session is standing by")));
@@ -438,9 +515,12 @@ void TestCameraViewer::clientInitials_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initials");
-    QTest::newRow("none") << "  " << "—";
-    QTest::newRow("one word") << "maria" << "M";
-    QTest::newRow("four words with extra blanks") << "  juan  de   la    cruz " << "JC";
+    QTest::newRow("none") << "  "
+                          << "—";
+    QTest::newRow("one word") << "maria"
+                              << "M";
+    QTest::newRow("four words with extra blanks") << "  juan  de   la    cruz "
+                                                  << "JC";
 }
 
 void TestCameraViewer::clientInitials()
@@ -509,8 +589,10 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QCOMPARE(concernLabel->property("fullText").toString(), concernCut);
     const auto fitsItsCell = [concernLabel] {
         const QFontMetrics metrics(concernLabel->font());
-        return metrics.boundingRect(QRect(0, 0, concernLabel->contentsRect().width(), 100000), Qt::TextWordWrap,
-                                    concernLabel->text()).height()
+        return metrics
+                   .boundingRect(QRect(0, 0, concernLabel->contentsRect().width(), 100000), Qt::TextWordWrap,
+                                 concernLabel->text())
+                   .height()
                <= concernLabel->maximumHeight();
     };
     QTRY_VERIFY(fitsItsCell());
@@ -535,8 +617,8 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QCOMPARE(window.findChild<QWidget *>(QStringLiteral("vornGenderProfileCard"))->property("profileKind"),
              QVariant(QStringLiteral("female")));
     QCOMPARE(labelText(window, "vornMainStatusLabel"), QStringLiteral("Connect the configured VORN USB device."));
-    QVERIFY(logLines(window).last().endsWith(
-        QStringLiteral("CLIENT    Client profile loaded: MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ REYES · female profile")));
+    QVERIFY(logLines(window).last().endsWith(QStringLiteral(
+        "CLIENT    Client profile loaded: MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ REYES · female profile")));
 
     // A reset for a new session clears the card again.
     window.resetScanForNewSession();
@@ -682,7 +764,9 @@ void TestCameraViewer::clientGridFollowsColumnWidth()
         splitter->setSizes({step.columnWidth, total - step.columnWidth});
         QTRY_VERIFY2(column->width() == step.columnWidth,
                      qPrintable(QStringLiteral("column %1 window %2 splitter %3 right minimum %4")
-                                    .arg(column->width()).arg(window.width()).arg(splitter->width())
+                                    .arg(column->width())
+                                    .arg(window.width())
+                                    .arg(splitter->width())
                                     .arg(splitter->widget(1)->minimumSizeHint().width())));
         QTRY_COMPARE(window.clientSizeClass(), step.sizeClass);
         QLabel *concernCaption = captionAt(QStringLiteral("PRESENTING CONCERN"));
@@ -718,8 +802,7 @@ void TestCameraViewer::headerClockFormatByStripWidth()
 {
     const QDateTime when(QDate(2026, 3, 1), QTime(8, 15, 30));
     QCOMPARE(HeaderClockStrip::clockText(when, 469), QStringLiteral("Mar 1, 2026  •  08:15:30 AM"));
-    QCOMPARE(HeaderClockStrip::clockText(when, 470),
-             QStringLiteral("Sunday  ·  March 1, 2026    •    08:15:30 AM"));
+    QCOMPARE(HeaderClockStrip::clockText(when, 470), QStringLiteral("Sunday  ·  March 1, 2026    •    08:15:30 AM"));
     CameraViewer window;
     QVERIFY(!labelText(window, "workspaceDateTimeValue").isEmpty());
 }
@@ -747,7 +830,6 @@ void TestCameraViewer::rightClickOpensNoMenu()
     QVERIFY(!QApplication::activePopupWidget());
 }
 
-
 void TestCameraViewer::newClientNeedsConsent()
 {
     CameraViewer window;
@@ -758,7 +840,8 @@ void TestCameraViewer::newClientNeedsConsent()
         newClient->click();
         // The checklist was closed without confirming: no client dialog follows.
         QCOMPARE(answerer.seen.size(), 1);
-        QVERIFY2(answerer.seen.first().startsWith(QStringLiteral("DisclaimerDialog")), qPrintable(answerer.seen.first()));
+        QVERIFY2(answerer.seen.first().startsWith(QStringLiteral("DisclaimerDialog")),
+                 qPrintable(answerer.seen.first()));
     }
     QVERIFY(newClient->isEnabled());
     QVERIFY(window.activeClientName().isEmpty());
@@ -771,9 +854,15 @@ void TestCameraViewer::prepareDeviceGuards_data()
     QTest::addColumn<QString>("client");
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<QString>("box");
-    QTest::newRow("no client") << false << "" << "tcp://127.0.0.1:9" << "QMessageBox: Client required";
-    QTest::newRow("no endpoint") << false << "ANA" << "  " << "QMessageBox: VORN setup required";
-    QTest::newRow("demo needs nothing") << true << "" << "" << "";
+    QTest::newRow("no client") << false << ""
+                               << "tcp://127.0.0.1:9"
+                               << "QMessageBox: Client required";
+    QTest::newRow("no endpoint") << false << "ANA"
+                                 << "  "
+                                 << "QMessageBox: VORN setup required";
+    QTest::newRow("demo needs nothing") << true << ""
+                                        << ""
+                                        << "";
 }
 
 void TestCameraViewer::prepareDeviceGuards()
@@ -853,9 +942,9 @@ void TestCameraViewer::toolsMenuEntries()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(texts, (QStringList{"Thermal Printer Setup\tP", "-", "Wellness Device Setup\tM",
-                                 "Retry Camera Connection\tT", "-", "Offline Voice Guide", "-",
-                                 "Exit Application\tE"}));
+    QCOMPARE(texts,
+             (QStringList{"Thermal Printer Setup\tP", "-", "Wellness Device Setup\tM", "Retry Camera Connection\tT",
+                          "-", "Offline Voice Guide", "-", "Exit Application\tE"}));
     QAction *retry = menu->actions().at(3);
     QVERIFY(!retry->isEnabled());
     QCOMPARE(retry->toolTip(), QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."));
@@ -896,7 +985,8 @@ void TestCameraViewer::toolsMenuByDeviceMode()
     QVERIFY(!actions.at(0)->toolTip().contains(QStringLiteral("not available")));
     QVERIFY(actions.at(2)->isEnabled());
     QCOMPARE(actions.at(3)->isEnabled(), retryEnabled);
-    QCOMPARE(actions.at(3)->toolTip() == QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."),
+    QCOMPARE(actions.at(3)->toolTip()
+                 == QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."),
              !retryEnabled);
     QVERIFY(actions.at(5)->isEnabled());
     QCOMPARE(actions.at(5)->toolTip(), QStringLiteral("Choose the saved guide language, volume, and narration state."));
@@ -924,8 +1014,7 @@ void TestCameraViewer::toolsMenuHoverSound()
         out.writeRawData("RIFF", 4);
         out << quint32(36 + samples * 2);
         out.writeRawData("WAVEfmt ", 8);
-        out << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
-            << quint16(16);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2) << quint16(16);
         out.writeRawData("data", 4);
         out << quint32(samples * 2);
         for (int i = 0; i < samples; ++i)
@@ -1037,12 +1126,18 @@ void TestCameraViewer::titlesAsTheOperatorReadsThem_data()
     // %1: the clinic name the branding set at start-up.
     QTest::newRow("main window") << "main"
                                  << QString::fromUtf8("VORNEXA — %1 — Wellness Consultation Workspace v10.0.0");
-    QTest::newRow("new client record") << "new client" << "New wellness consultation";
-    QTest::newRow("edit client record") << "edit client" << "Edit client record";
-    QTest::newRow("consent checklist") << "consent" << "Client Wellness Consent Checklist";
-    QTest::newRow("device setup") << "device" << "Wellness device setup";
-    QTest::newRow("voice guide") << "voice" << "Offline Voice Guide";
-    QTest::newRow("message box") << "box" << "Scan in progress";
+    QTest::newRow("new client record") << "new client"
+                                       << "New wellness consultation";
+    QTest::newRow("edit client record") << "edit client"
+                                        << "Edit client record";
+    QTest::newRow("consent checklist") << "consent"
+                                       << "Client Wellness Consent Checklist";
+    QTest::newRow("device setup") << "device"
+                                  << "Wellness device setup";
+    QTest::newRow("voice guide") << "voice"
+                                 << "Offline Voice Guide";
+    QTest::newRow("message box") << "box"
+                                 << "Scan in progress";
 }
 
 void TestCameraViewer::titlesAsTheOperatorReadsThem()

@@ -2,9 +2,9 @@
 // narration pack in a temporary folder and a scripted player: which cue
 // plays at which workflow point, automatic against forced cues, the "Play
 // Current Guide" context rule, the language selector and the spoken result.
+#include "FakeClock.h"
 #include "FakeNarrationPlayer.h"
 #include "NarrationPackFixture.h"
-#include "FakeClock.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
@@ -14,15 +14,15 @@
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/WorkflowStepper.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanSession.h"
-#include "workspace/WorkflowStepper.h"
 
 #include <QComboBox>
-#include <QMenu>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -34,21 +34,46 @@ namespace {
 
 // The body-system ids of the knowledge base: the spoken result reads
 // "system_" followed by each id of the document's body systems.
-const QStringList kSystems{"heart-circulation", "blood-nutrient-transport", "metabolism-blood-sugar",
-                           "digestive",         "liver-gallbladder",        "kidney-urinary",
-                           "respiratory",       "brain-nervous",            "sleep-recovery",
-                           "muscle-bone-joint", "immune-resilience",        "hormonal-reproductive",
-                           "skin-hair-nails",   "oral-dental",              "eyes-vision",
+const QStringList kSystems{"heart-circulation",
+                           "blood-nutrient-transport",
+                           "metabolism-blood-sugar",
+                           "digestive",
+                           "liver-gallbladder",
+                           "kidney-urinary",
+                           "respiratory",
+                           "brain-nervous",
+                           "sleep-recovery",
+                           "muscle-bone-joint",
+                           "immune-resilience",
+                           "hormonal-reproductive",
+                           "skin-hair-nails",
+                           "oral-dental",
+                           "eyes-vision",
                            "ears-balance"};
 
 QStringList allCueKeys()
 {
-    QStringList keys{"app_ready",        "device_connected", "device_disconnected",     "scan_preparing",
-                     "scan_started",     "scan_halfway",     "scan_complete",           "scan_interrupted",
-                     "scan_ready",       "results_overview_intro", "results_all_systems_intro",
-                     "results_no_focus", "results_lifestyle", "results_closing",        "status_priority",
-                     "status_support",   "status_monitor",   "status_baseline",         "device_setup_guide",
-                     "voice_settings_guide", "printer_setup_guide"};
+    QStringList keys{"app_ready",
+                     "device_connected",
+                     "device_disconnected",
+                     "scan_preparing",
+                     "scan_started",
+                     "scan_halfway",
+                     "scan_complete",
+                     "scan_interrupted",
+                     "scan_ready",
+                     "results_overview_intro",
+                     "results_all_systems_intro",
+                     "results_no_focus",
+                     "results_lifestyle",
+                     "results_closing",
+                     "status_priority",
+                     "status_support",
+                     "status_monitor",
+                     "status_baseline",
+                     "device_setup_guide",
+                     "voice_settings_guide",
+                     "printer_setup_guide"};
     for (const QString &id : kSystems)
         keys << QStringLiteral("system_") + id;
     return keys;
@@ -85,10 +110,7 @@ struct GuidedWindow
         return keys;
     }
     ScanSession *session() const { return window->scanSession(); }
-    void pressNarration() const
-    {
-        window->findChild<QToolButton *>(QStringLiteral("vornNarrationButton"))->click();
-    }
+    void pressNarration() const { window->findChild<QToolButton *>(QStringLiteral("vornNarrationButton"))->click(); }
     void setClient(const QString &name) const
     {
         window->activeClient()->name = name;
@@ -219,14 +241,22 @@ void TestWindowCues::playCurrentGuide_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("cue");
 
-    QTest::newRow("no client") << "none" << "app_ready";
-    QTest::newRow("client, no device") << "client" << "device_disconnected";
-    QTest::newRow("device connected, state unknown") << "connected" << "device_connected";
-    QTest::newRow("device connected and ON") << "on" << "scan_ready";
-    QTest::newRow("start delay") << "pending" << "scan_preparing";
-    QTest::newRow("more than 30 s left") << "running40" << "scan_started";
-    QTest::newRow("30 s left") << "running30" << "scan_halfway";
-    QTest::newRow("completed demo result") << "completed" << "results_overview_intro";
+    QTest::newRow("no client") << "none"
+                               << "app_ready";
+    QTest::newRow("client, no device") << "client"
+                                       << "device_disconnected";
+    QTest::newRow("device connected, state unknown") << "connected"
+                                                     << "device_connected";
+    QTest::newRow("device connected and ON") << "on"
+                                             << "scan_ready";
+    QTest::newRow("start delay") << "pending"
+                                 << "scan_preparing";
+    QTest::newRow("more than 30 s left") << "running40"
+                                         << "scan_started";
+    QTest::newRow("30 s left") << "running30"
+                               << "scan_halfway";
+    QTest::newRow("completed demo result") << "completed"
+                                           << "results_overview_intro";
 }
 
 void TestWindowCues::playCurrentGuide()
@@ -257,7 +287,7 @@ void TestWindowCues::playCurrentGuide()
         QVERIFY(w.session()->scanPending());
         if (situation != QLatin1String("pending")) {
             w.session()->startAcquisition();
-            const int ticks = situation == QLatin1String("running40") ? 20
+            const int ticks = situation == QLatin1String("running40")   ? 20
                               : situation == QLatin1String("running30") ? 30
                                                                         : 60;
             for (int i = 0; i < ticks; ++i)
@@ -271,8 +301,7 @@ void TestWindowCues::playCurrentGuide()
     QCOMPARE(w.guide->currentCue(), cue);
     if (situation == QLatin1String("completed")) {
         // A demo result names no body system.
-        QCOMPARE(w.guide->queuedCues(),
-                 (QStringList{"results_no_focus", "results_lifestyle", "results_closing"}));
+        QCOMPARE(w.guide->queuedCues(), (QStringList{"results_no_focus", "results_lifestyle", "results_closing"}));
     }
     QCOMPARE(labelText(*w.window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · SPEAKING"));
 
@@ -338,9 +367,12 @@ void TestWindowCues::toolsMenuDialogsSpeakTheirGuide_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("cue");
 
-    QTest::newRow("Thermal Printer Setup") << 0 << "ThermalPrinterSetupDialog" << "printer_setup_guide";
-    QTest::newRow("Wellness Device Setup") << 2 << "DeviceSetupDialog" << "device_setup_guide";
-    QTest::newRow("Offline Voice Guide") << 5 << "OfflineVoiceGuideDialog" << "voice_settings_guide";
+    QTest::newRow("Thermal Printer Setup") << 0 << "ThermalPrinterSetupDialog"
+                                           << "printer_setup_guide";
+    QTest::newRow("Wellness Device Setup") << 2 << "DeviceSetupDialog"
+                                           << "device_setup_guide";
+    QTest::newRow("Offline Voice Guide") << 5 << "OfflineVoiceGuideDialog"
+                                         << "voice_settings_guide";
 }
 
 void TestWindowCues::toolsMenuDialogsSpeakTheirGuide()
@@ -379,8 +411,9 @@ void TestWindowCues::spokenLiveResult()
     workstationSettings().configuredDeviceEndpoint =
         QStringLiteral("tcp://127.0.0.1:%1?frame=2").arg(server.serverPort());
     w.setClient(QStringLiteral("Maya Santos"));
-    const QJsonObject intake{{"name", "Maya Santos"}, {"age", "46"},        {"sex", "Female"},
-                             {"height", "162"},       {"weight", "71"},     {"concern", "Tired in the afternoon"},
+    const QJsonObject intake{{"name", "Maya Santos"}, {"age", "46"},
+                             {"sex", "Female"},       {"height", "162"},
+                             {"weight", "71"},        {"concern", "Tired in the afternoon"},
                              {"goal", "More energy"}, {"conditions", QJsonArray{"Fatigue", "Poor sleep"}}};
     QVERIFY(saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), nullptr, false));
 
@@ -413,8 +446,10 @@ void TestWindowCues::spokenLiveResult()
     }
     QVERIFY(w.session()->scanCompleted());
     const QJsonObject record = w.session()->currentResult();
-    const QJsonArray systems =
-        record.value(QStringLiteral("wellness_consultation")).toObject().value(QStringLiteral("body_systems")).toArray();
+    const QJsonArray systems = record.value(QStringLiteral("wellness_consultation"))
+                                   .toObject()
+                                   .value(QStringLiteral("body_systems"))
+                                   .toArray();
 
     // A body system whose clip is gone from the pack is left out; the rest
     // of the result is still read.

@@ -3,13 +3,13 @@
 // camera behind the frame-source seam), the header clock,
 // F11, and the welcome picture of the camera view.
 #include "LogRecorder.h"
-#include "TestSupport.h"
-#include "WindowTestSupport.h"
-#include "storage/WorkstationSettings.h"
 #include "RecordingContext.h"
 #include "ScriptedFrameSource.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "liveblood/CameraCaptureWorker.h"
 #include "liveblood/CameraController.h"
+#include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/session/ScanHistoryWriter.h"
@@ -210,7 +210,8 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
     {
         vornexa::test::LogRecorder log;
         delete window;
-        QVERIFY(!log.warnings.filter(QRegularExpression(QStringLiteral("^\\[Camera\\] The camera did not stop"))).isEmpty());
+        QVERIFY(!log.warnings.filter(QRegularExpression(QStringLiteral("^\\[Camera\\] The camera did not stop")))
+                     .isEmpty());
     }
     QVERIFY(thread);
     QVERIFY(thread->isRunning());
@@ -325,8 +326,8 @@ void TestWindowLifecycle::welcomeLayout_data()
     // Below 250 high the subtitle is left out and the title sits lower.
     QTest::newRow("900 x 240") << QSize(900, 240) << QSize(900, 240) << true << QRect(387, 0, 513, 240) << false
                                << QRect(50, 184, 800, 36) << QRect(50, 14, 153, 24);
-    QTest::newRow("2000 x 1200") << QSize(2000, 1200) << QSize(2000, 1200) << true << QRect(860, 0, 1140, 1200)
-                                 << true << QRect(64, 1080, 1872, 36) << QRect(64, 28, 194, 30);
+    QTest::newRow("2000 x 1200") << QSize(2000, 1200) << QSize(2000, 1200) << true << QRect(860, 0, 1140, 1200) << true
+                                 << QRect(64, 1080, 1872, 36) << QRect(64, 28, 194, 30);
 }
 
 void TestWindowLifecycle::welcomeLayout()

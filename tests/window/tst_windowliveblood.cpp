@@ -4,8 +4,8 @@
 // refused while the camera does not stop, and the AI image review against a
 // local HTTP server up to the review dialog.
 #include "GeneratedVideo.h"
-#include "LogRecorder.h"
 #include "LocalHttpServer.h"
+#include "LogRecorder.h"
 #include "RecordingContext.h"
 #include "ScriptedFrameSource.h"
 #include "TestSupport.h"
@@ -22,8 +22,8 @@
 #include "storage/WorkstationSettings.h"
 
 #include <QDir>
-#include <QHBoxLayout>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,18 +59,19 @@ MorphologyFinding finding(const QString &name, int severity, const QPoint &posit
 
 QByteArray reviewReply()
 {
-    const QJsonArray findings{QJsonObject{{QStringLiteral("name"), QStringLiteral("Rouleaux Formation")},
-                                          {QStringLiteral("confidence"), 88},
-                                          {QStringLiteral("visual_basis"), QStringLiteral("Cells stacked in chains.")}}};
-    const QJsonObject result{{QStringLiteral("image_quality"),
-                              QJsonObject{{QStringLiteral("acceptable"), true},
-                                          {QStringLiteral("reason"), QStringLiteral("Even light.")}}},
-                             {QStringLiteral("findings"), findings}};
-    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")},
-                              {QStringLiteral("content"),
-                               QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact))}};
-    return QJsonDocument(QJsonObject{{QStringLiteral("choices"),
-                                      QJsonArray{QJsonObject{{QStringLiteral("message"), message}}}}})
+    const QJsonArray findings{
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("Rouleaux Formation")},
+                    {QStringLiteral("confidence"), 88},
+                    {QStringLiteral("visual_basis"), QStringLiteral("Cells stacked in chains.")}}};
+    const QJsonObject result{
+        {QStringLiteral("image_quality"),
+         QJsonObject{{QStringLiteral("acceptable"), true}, {QStringLiteral("reason"), QStringLiteral("Even light.")}}},
+        {QStringLiteral("findings"), findings}};
+    const QJsonObject message{
+        {QStringLiteral("role"), QStringLiteral("assistant")},
+        {QStringLiteral("content"), QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact))}};
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("message"), message}}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -152,7 +153,9 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
     QTest::qWait(100);
     const QImage before = liveView->pixmap(Qt::ReturnByValue).toImage();
     const QPoint ring(before.width() / 2 + 6, before.height() / 2);
-    QVERIFY2(isRed(before.pixelColor(ring)), qPrintable(before.pixelColor(ring).name() + QStringLiteral(" %1x%2").arg(before.width()).arg(before.height())));
+    QVERIFY2(
+        isRed(before.pixelColor(ring)),
+        qPrintable(before.pixelColor(ring).name() + QStringLiteral(" %1x%2").arg(before.width()).arg(before.height())));
     window.markedFindings().append(finding(QStringLiteral("Microcytes"), 1, QPoint(320, 240)));
     window.updateMorphologyNote();
     const QColor marked = liveView->pixmap(Qt::ReturnByValue).toImage().pixelColor(ring);

@@ -22,10 +22,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QLineEdit>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -117,10 +117,14 @@ void TestWindowLook::windowThroughTheSession_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("badgeBackground"); // of "SELECT CLIENT" / "ACTIVE"
     QTest::addColumn<QString>("progressText");
-    QTest::newRow("idle") << "idle" << "#FFF4DB" << QString::fromUtf8("0%  ·  Ready for a 01:00 scan");
-    QTest::newRow("client saved") << "client" << "#E5F3E8" << QString::fromUtf8("0%  ·  Ready for a 01:00 scan");
-    QTest::newRow("scanning") << "scanning" << "#E5F3E8" << QString::fromUtf8("50%  ·  00:30 remaining");
-    QTest::newRow("complete") << "complete" << "#E5F3E8" << QString();
+    QTest::newRow("idle") << "idle"
+                          << "#FFF4DB" << QString::fromUtf8("0%  ·  Ready for a 01:00 scan");
+    QTest::newRow("client saved") << "client"
+                                  << "#E5F3E8" << QString::fromUtf8("0%  ·  Ready for a 01:00 scan");
+    QTest::newRow("scanning") << "scanning"
+                              << "#E5F3E8" << QString::fromUtf8("50%  ·  00:30 remaining");
+    QTest::newRow("complete") << "complete"
+                              << "#E5F3E8" << QString();
 }
 
 void TestWindowLook::windowThroughTheSession()
@@ -172,15 +176,14 @@ void TestWindowLook::windowThroughTheSession()
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->property("patientFieldValue").toBool() || !label->isVisible())
             continue;
-        const int needed = label->fontMetrics()
-                               .boundingRect(QRect(0, 0, ClientSummaryCard::textWidth(label), 100000),
-                                             Qt::TextWordWrap, label->text())
-                               .height();
-        QVERIFY2(needed <= label->contentsRect().height(),
-                 qPrintable(QStringLiteral("\"%1\" needs %2 px, shown in %3")
-                                .arg(label->text())
-                                .arg(needed)
-                                .arg(label->contentsRect().height())));
+        const int needed =
+            label->fontMetrics()
+                .boundingRect(QRect(0, 0, ClientSummaryCard::textWidth(label), 100000), Qt::TextWordWrap, label->text())
+                .height();
+        QVERIFY2(needed <= label->contentsRect().height(), qPrintable(QStringLiteral("\"%1\" needs %2 px, shown in %3")
+                                                                          .arg(label->text())
+                                                                          .arg(needed)
+                                                                          .arg(label->contentsRect().height())));
         // A text fitted to its lines is the whole text or ends in "…".
         const QString full = label->property("fullText").toString();
         if (!full.isEmpty()) {

@@ -8,11 +8,11 @@
 // With VORNEXA_WINDOW_SHOTS=<folder> the menu and dialogs are also saved as
 // PNG files there, for a look under a real X display.
 
-#include "TestSupport.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
 #include "RecordingContext.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "ReportTestDoubles.h"
@@ -41,9 +41,9 @@
 
 #include <cmath>
 
+using vornexa::test::chooseFile;
 using vornexa::test::ModalScript;
 using vornexa::test::RecordingMessagePresenter;
-using vornexa::test::chooseFile;
 
 namespace {
 
@@ -159,9 +159,9 @@ void TestWindowReports::init()
     QFile::remove(appConfigFilePath());
     QVERIFY(vornexa::test::writeBytes(m_root->filePath(QStringLiteral("installed-config.json")), "{}"));
     QString configError;
-    QVERIFY2(loadAppConfigFrom(appConfigFilePath(), m_root->filePath(QStringLiteral("installed-config.json")),
-                               &configError),
-             qPrintable(configError));
+    QVERIFY2(
+        loadAppConfigFrom(appConfigFilePath(), m_root->filePath(QStringLiteral("installed-config.json")), &configError),
+        qPrintable(configError));
 
     WorkstationSettings &settings = workstationSettings();
     settings = WorkstationSettings();
@@ -212,8 +212,8 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
     const QStringList jobs = m_printSystem.waitForJobs(QStringLiteral("FrontDesk58"), 1);
     QCOMPARE(jobs.size(), 1);
     // The test receipt is 80 mm wide and names the clinic and the printer.
-    QVERIFY2(std::abs(vornexa::test::pdfPageSize(jobs.first(), 1).section(QLatin1Char('x'), 0, 0).toDouble()
-                      - 227) <= 1,
+    QVERIFY2(std::abs(vornexa::test::pdfPageSize(jobs.first(), 1).section(QLatin1Char('x'), 0, 0).toDouble() - 227)
+                 <= 1,
              qPrintable(vornexa::test::pdfPageSize(jobs.first(), 1)));
     const QString text = vornexa::test::pdfText(jobs.first()).simplified();
     QVERIFY2(text.contains(QStringLiteral("THERMAL PRINTER TEST"), Qt::CaseInsensitive), qPrintable(text));

@@ -10,8 +10,8 @@
 #include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
-#include "workspace/LayoutRules.h"
 #include "workspace/ClinicTheme.h"
+#include "workspace/LayoutRules.h"
 #include "workspace/session/ScanSession.h"
 
 #include <QApplication>

@@ -28,8 +28,9 @@ QString columnHeights(const QWidget *column)
     const QList<QWidget *> panels = column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget *panel : panels) {
         if (panel->isVisible())
-            parts << QStringLiteral("%1=%2").arg(panel->objectName().isEmpty() ? QString::fromLatin1(panel->metaObject()->className())
-                                                                                : panel->objectName())
+            parts << QStringLiteral("%1=%2")
+                         .arg(panel->objectName().isEmpty() ? QString::fromLatin1(panel->metaObject()->className())
+                                                            : panel->objectName())
                          .arg(panel->height());
     }
     return parts.join(QStringLiteral(", "));

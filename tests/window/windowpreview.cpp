@@ -13,11 +13,11 @@
 #include "workspace/session/ScanSession.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -35,14 +35,18 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Picture file."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("delay"), QStringLiteral("Milliseconds before the picture."), QStringLiteral("ms"), QStringLiteral("1500")});
+    parser.addOption({QStringLiteral("delay"), QStringLiteral("Milliseconds before the picture."), QStringLiteral("ms"),
+                      QStringLiteral("1500")});
     parser.addOption({QStringLiteral("client"), QStringLiteral("Show a sample active client.")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px")});
-    parser.addOption({QStringLiteral("demo"), QStringLiteral("Run a demo scan to this many seconds."), QStringLiteral("seconds")});
+    parser.addOption(
+        {QStringLiteral("demo"), QStringLiteral("Run a demo scan to this many seconds."), QStringLiteral("seconds")});
     parser.addOption({QStringLiteral("menu"), QStringLiteral("Open the tools menu before the picture.")});
     parser.addOption({QStringLiteral("camera"), QStringLiteral("Show the camera workspace with its welcome picture.")});
-    parser.addOption({QStringLiteral("live"), QStringLiteral("With --camera: start the camera (HALCYRENTIX_CAMERA_SOURCE) and mark two findings.")});
+    parser.addOption(
+        {QStringLiteral("live"),
+         QStringLiteral("With --camera: start the camera (HALCYRENTIX_CAMERA_SOURCE) and mark two findings.")});
     parser.addOption({QStringLiteral("measure"), QStringLiteral("Time start-up against a bare full-screen widget.")});
     parser.process(app);
 

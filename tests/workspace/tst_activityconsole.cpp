@@ -38,8 +38,7 @@ void TestActivityConsole::deviceLinesEndOnTheSettledState_data()
         << QStringList{"0 on", "2000 off", "2500 on", "3500 settle", "4000 off", "5000 settle"}
         << QStringList{off, on, off};
     QTest::newRow("flips within the quiet time that end where they began add no line")
-        << QStringList{"0 unknown", "100 on", "200 off", "300 on", "400 off", "500 unknown", "600 on",
-                       "1600 settle"}
+        << QStringList{"0 unknown", "100 on", "200 off", "300 on", "400 off", "500 unknown", "600 on", "1600 settle"}
         << QStringList{on};
     QTest::newRow("a lost mapping within the quiet time is logged when it ends")
         << QStringList{"0 on", "2000 off", "2500 not_configured", "3500 settle"}

@@ -38,11 +38,9 @@ namespace {
 QList<QPair<QString, QString>> sheetRules(const QString &sheet)
 {
     QString text = sheet;
-    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
-                                   QRegularExpression::DotMatchesEverythingOption));
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     QList<QPair<QString, QString>> rules;
-    QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("([^{}]+)\\{([^{}]*)\\}")).globalMatch(text);
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("([^{}]+)\\{([^{}]*)\\}")).globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         rules.append({match.captured(1).simplified(), match.captured(2).simplified()});
@@ -54,9 +52,7 @@ QList<QPair<QString, QString>> sheetRules(const QString &sheet)
 qreal contrastRatio(const QColor &a, const QColor &b)
 {
     const auto luminance = [](const QColor &c) {
-        const auto channel = [](qreal v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
+        const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
     const qreal la = luminance(a), lb = luminance(b);
@@ -133,23 +129,18 @@ void TestClinicTheme::installSetsStylePaletteAndFont()
     qApp->setStyleSheet(sheet);
 
     const QPalette palette = QApplication::palette();
-    const struct {
+    const struct
+    {
         QPalette::ColorGroup group;
         QPalette::ColorRole role;
         const char *color;
     } expected[] = {
-        {QPalette::Active, QPalette::Window, "#F3F6F4"},
-        {QPalette::Inactive, QPalette::Window, "#F3F6F4"},
-        {QPalette::Active, QPalette::WindowText, "#263D30"},
-        {QPalette::Active, QPalette::ToolTipBase, "#2F7246"},
-        {QPalette::Active, QPalette::Button, "#EDF3EE"},
-        {QPalette::Active, QPalette::BrightText, "#B94250"},
-        {QPalette::Active, QPalette::Highlight, "#3D8050"},
-        {QPalette::Active, QPalette::PlaceholderText, "#829187"},
-        {QPalette::Disabled, QPalette::Text, "#93A096"},
-        {QPalette::Disabled, QPalette::ButtonText, "#93A096"},
-        {QPalette::Disabled, QPalette::WindowText, "#93A096"},
-        {QPalette::Active, QPalette::Text, "#263A2E"},
+        {QPalette::Active, QPalette::Window, "#F3F6F4"},       {QPalette::Inactive, QPalette::Window, "#F3F6F4"},
+        {QPalette::Active, QPalette::WindowText, "#263D30"},   {QPalette::Active, QPalette::ToolTipBase, "#2F7246"},
+        {QPalette::Active, QPalette::Button, "#EDF3EE"},       {QPalette::Active, QPalette::BrightText, "#B94250"},
+        {QPalette::Active, QPalette::Highlight, "#3D8050"},    {QPalette::Active, QPalette::PlaceholderText, "#829187"},
+        {QPalette::Disabled, QPalette::Text, "#93A096"},       {QPalette::Disabled, QPalette::ButtonText, "#93A096"},
+        {QPalette::Disabled, QPalette::WindowText, "#93A096"}, {QPalette::Active, QPalette::Text, "#263A2E"},
     };
     for (const auto &row : expected)
         QCOMPARE(palette.color(row.group, row.role).name().toUpper(), QString::fromLatin1(row.color));
@@ -159,8 +150,7 @@ void TestClinicTheme::installSetsStylePaletteAndFont()
     QCOMPARE(font.weight(), 50);
     QVERIFY(font.kerning());
     QCOMPARE(font.hintingPreference(), QFont::PreferFullHinting);
-    QCOMPARE(font.family(),
-             chooseClinicFontFamily(QFontDatabase().families(), QStringLiteral("unchanged")));
+    QCOMPARE(font.family(), chooseClinicFontFamily(QFontDatabase().families(), QStringLiteral("unchanged")));
     QVERIFY(!qApp->styleSheet().isEmpty());
 
     // The polisher is installed: a plain button shown on its own gets a look.
@@ -202,8 +192,7 @@ void TestClinicTheme::applyKeepsDefaultsUnderTheWorkstationName()
     QCOMPARE(QApplication::font().pointSize(), 10);
     QCOMPARE(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight).name().toUpper(),
              QStringLiteral("#3D8050"));
-    QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::HighlightedText),
-             QColor(Qt::white));
+    QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::HighlightedText), QColor(Qt::white));
     QCOMPARE(app->styleSheet(), buildClinicStyleSheet());
 }
 
@@ -300,18 +289,50 @@ void TestClinicTheme::buttonPolish_data()
     QTest::addColumn<int>("minimumHeight");
     QTest::addColumn<bool>("hasIcon");
 
-    QTest::newRow("delete is danger") << "&Delete record" << "" << "" << "danger" << 34 << true;
-    QTest::newRow("stop is danger") << "  Stop  " << "" << "" << "danger" << 34 << true;
-    QTest::newRow("end session is danger") << "End session" << "" << "" << "danger" << 34 << true;
-    QTest::newRow("cancel is secondary") << "Cancel" << "" << "" << "secondary" << 34 << true;
-    QTest::newRow("replay is secondary") << "Replay cue" << "" << "" << "secondary" << 34 << true;
-    QTest::newRow("danger before secondary") << "Clear and exit" << "" << "" << "danger" << 34 << true;
-    QTest::newRow("others are primary") << "Save" << "" << "" << "primary" << 34 << true;
-    QTest::newRow("no caption is primary") << "" << "" << "" << "primary" << 34 << false;
-    QTest::newRow("preset variant kept") << "Delete" << "tonal" << "" << "tonal" << 34 << true;
-    QTest::newRow("workflow height") << "Next" << "" << "workflow" << "primary" << 36 << true;
-    QTest::newRow("compact wins over workflow")
-        << "Next" << "" << "compactAction+workflow" << "primary" << 28 << true;
+    QTest::newRow("delete is danger") << "&Delete record"
+                                      << ""
+                                      << ""
+                                      << "danger" << 34 << true;
+    QTest::newRow("stop is danger") << "  Stop  "
+                                    << ""
+                                    << ""
+                                    << "danger" << 34 << true;
+    QTest::newRow("end session is danger") << "End session"
+                                           << ""
+                                           << ""
+                                           << "danger" << 34 << true;
+    QTest::newRow("cancel is secondary") << "Cancel"
+                                         << ""
+                                         << ""
+                                         << "secondary" << 34 << true;
+    QTest::newRow("replay is secondary") << "Replay cue"
+                                         << ""
+                                         << ""
+                                         << "secondary" << 34 << true;
+    QTest::newRow("danger before secondary") << "Clear and exit"
+                                             << ""
+                                             << ""
+                                             << "danger" << 34 << true;
+    QTest::newRow("others are primary") << "Save"
+                                        << ""
+                                        << ""
+                                        << "primary" << 34 << true;
+    QTest::newRow("no caption is primary") << ""
+                                           << ""
+                                           << ""
+                                           << "primary" << 34 << false;
+    QTest::newRow("preset variant kept") << "Delete"
+                                         << "tonal"
+                                         << ""
+                                         << "tonal" << 34 << true;
+    QTest::newRow("workflow height") << "Next"
+                                     << ""
+                                     << "workflow"
+                                     << "primary" << 36 << true;
+    QTest::newRow("compact wins over workflow") << "Next"
+                                                << ""
+                                                << "compactAction+workflow"
+                                                << "primary" << 28 << true;
 }
 
 void TestClinicTheme::buttonPolish()
@@ -352,14 +373,20 @@ void TestClinicTheme::lightPaletteReplacement_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first pair") << "color: #D8E7EC;" << "color: #304438;";
-    QTest::newRow("window background") << "background: #0B151B;" << "background: #F4F8F3;";
-    QTest::newRow("last pair") << "border: 1px solid #18313B;" << "border: 1px solid #294A35;";
+    QTest::newRow("first pair") << "color: #D8E7EC;"
+                                << "color: #304438;";
+    QTest::newRow("window background") << "background: #0B151B;"
+                                       << "background: #F4F8F3;";
+    QTest::newRow("last pair") << "border: 1px solid #18313B;"
+                               << "border: 1px solid #294A35;";
     QTest::newRow("several in one rule") << "QLabel { color: #F1F7F9; background: #12352E; }"
                                          << "QLabel { color: #1D3928; background: #E5F3E8; }";
-    QTest::newRow("case sensitive") << "color: #d8e7ec;" << "color: #d8e7ec;";
-    QTest::newRow("unnamed colours stay") << "color: #123456;" << "color: #123456;";
-    QTest::newRow("branding tokens stay") << "background: #087F8C;" << "background: #087F8C;";
+    QTest::newRow("case sensitive") << "color: #d8e7ec;"
+                                    << "color: #d8e7ec;";
+    QTest::newRow("unnamed colours stay") << "color: #123456;"
+                                          << "color: #123456;";
+    QTest::newRow("branding tokens stay") << "background: #087F8C;"
+                                          << "background: #087F8C;";
 }
 
 void TestClinicTheme::lightPaletteReplacement()
@@ -376,19 +403,32 @@ void TestClinicTheme::brandAndAccentClamps_data()
     QTest::addColumn<QString>("expectedName"); // empty: check lightness only
     QTest::addColumn<int>("lightness");
 
-    QTest::newRow("brand default") << false << "#3D8050" << "#3D8050" << -1;
-    QTest::newRow("brand legacy teal") << false << "#087F8C" << "#3D8050" << -1;
-    QTest::newRow("brand legacy teal lower case") << false << "#087f8c" << "#3D8050" << -1;
-    QTest::newRow("brand invalid") << false << "not a colour" << "#3D8050" << -1;
-    QTest::newRow("brand empty") << false << "" << "#3D8050" << -1;
-    QTest::newRow("brand nearly black raised") << false << "#0A1A10" << "" << 95;
-    QTest::newRow("brand at the low edge kept") << false << "#4B4B4B" << "#4B4B4B" << 75;
-    QTest::newRow("brand too light lowered") << false << "#E0F0E0" << "" << 115;
-    QTest::newRow("brand translucent made opaque") << false << "#803D8050" << "#3D8050" << -1;
-    QTest::newRow("accent default") << true << "#6FA86E" << "#6FA86E" << -1;
-    QTest::newRow("accent legacy") << true << "#32B5A4" << "#6FA86E" << -1;
-    QTest::newRow("accent black raised") << true << "#000000" << "" << 110;
-    QTest::newRow("accent white lowered") << true << "#FFFFFF" << "" << 130;
+    QTest::newRow("brand default") << false << "#3D8050"
+                                   << "#3D8050" << -1;
+    QTest::newRow("brand legacy teal") << false << "#087F8C"
+                                       << "#3D8050" << -1;
+    QTest::newRow("brand legacy teal lower case") << false << "#087f8c"
+                                                  << "#3D8050" << -1;
+    QTest::newRow("brand invalid") << false << "not a colour"
+                                   << "#3D8050" << -1;
+    QTest::newRow("brand empty") << false << ""
+                                 << "#3D8050" << -1;
+    QTest::newRow("brand nearly black raised") << false << "#0A1A10"
+                                               << "" << 95;
+    QTest::newRow("brand at the low edge kept") << false << "#4B4B4B"
+                                                << "#4B4B4B" << 75;
+    QTest::newRow("brand too light lowered") << false << "#E0F0E0"
+                                             << "" << 115;
+    QTest::newRow("brand translucent made opaque") << false << "#803D8050"
+                                                   << "#3D8050" << -1;
+    QTest::newRow("accent default") << true << "#6FA86E"
+                                    << "#6FA86E" << -1;
+    QTest::newRow("accent legacy") << true << "#32B5A4"
+                                   << "#6FA86E" << -1;
+    QTest::newRow("accent black raised") << true << "#000000"
+                                         << "" << 110;
+    QTest::newRow("accent white lowered") << true << "#FFFFFF"
+                                          << "" << 130;
 }
 
 void TestClinicTheme::brandAndAccentClamps()
@@ -470,27 +510,24 @@ void TestClinicTheme::dialogShrinksOnlyTheDimensionTooLarge_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("expectedMinimum");
     QTest::addColumn<QSize>("expectedSize");
-    QTest::newRow("both too large") << QSize(1366, 768) << QSize(1500, 400) << QSize(1600, 900)
-                                    << QSize(1334, 400) << QSize(1334, 720);
-    QTest::newRow("only too tall") << QSize(1366, 768) << QSize(0, 0) << QSize(600, 900)
-                                   << QSize(0, 0) << QSize(600, 720);
-    QTest::newRow("fits already") << QSize(1366, 768) << QSize(300, 200) << QSize(640, 480)
-                                  << QSize(300, 200) << QSize(640, 480);
-    QTest::newRow("offscreen screen") << QSize(800, 600) << QSize(900, 700) << QSize(900, 700)
-                                      << QSize(768, 552) << QSize(768, 552);
+    QTest::newRow("both too large") << QSize(1366, 768) << QSize(1500, 400) << QSize(1600, 900) << QSize(1334, 400)
+                                    << QSize(1334, 720);
+    QTest::newRow("only too tall") << QSize(1366, 768) << QSize(0, 0) << QSize(600, 900) << QSize(0, 0)
+                                   << QSize(600, 720);
+    QTest::newRow("fits already") << QSize(1366, 768) << QSize(300, 200) << QSize(640, 480) << QSize(300, 200)
+                                  << QSize(640, 480);
+    QTest::newRow("offscreen screen") << QSize(800, 600) << QSize(900, 700) << QSize(900, 700) << QSize(768, 552)
+                                      << QSize(768, 552);
     // A dialog's own minimum (the client record dialog's 720 x 480) stays
     // wherever it fits; only a screen too small for it lowers it.
-    QTest::newRow("own minimum kept on a laptop") << QSize(1366, 768) << QSize(720, 480) << QSize(740, 620)
-                                                  << QSize(720, 480) << QSize(740, 620);
-    QTest::newRow("own minimum kept where it just fits") << QSize(752, 528) << QSize(720, 480)
-                                                         << QSize(720, 480) << QSize(720, 480)
-                                                         << QSize(720, 480);
-    QTest::newRow("own minimum lowered on a small screen") << QSize(640, 480) << QSize(720, 480)
-                                                           << QSize(800, 600) << QSize(608, 432)
-                                                           << QSize(608, 432);
-    QTest::newRow("tiny screen lowers to the floor only") << QSize(400, 300) << QSize(720, 480)
-                                                          << QSize(720, 480) << QSize(480, 360)
-                                                          << QSize(480, 360);
+    QTest::newRow("own minimum kept on a laptop")
+        << QSize(1366, 768) << QSize(720, 480) << QSize(740, 620) << QSize(720, 480) << QSize(740, 620);
+    QTest::newRow("own minimum kept where it just fits")
+        << QSize(752, 528) << QSize(720, 480) << QSize(720, 480) << QSize(720, 480) << QSize(720, 480);
+    QTest::newRow("own minimum lowered on a small screen")
+        << QSize(640, 480) << QSize(720, 480) << QSize(800, 600) << QSize(608, 432) << QSize(608, 432);
+    QTest::newRow("tiny screen lowers to the floor only")
+        << QSize(400, 300) << QSize(720, 480) << QSize(720, 480) << QSize(480, 360) << QSize(480, 360);
 }
 
 void TestClinicTheme::dialogShrinksOnlyTheDimensionTooLarge()
@@ -541,8 +578,7 @@ void TestClinicTheme::layoutCaps()
     layout->setSpacing(spacing);
 
     ClinicTheme::polishWidget(target);
-    QCOMPARE(layout->contentsMargins(),
-             QMargins(expectedMargin, expectedMargin, expectedMargin, expectedMargin));
+    QCOMPARE(layout->contentsMargins(), QMargins(expectedMargin, expectedMargin, expectedMargin, expectedMargin));
     QCOMPARE(layout->spacing(), expectedSpacing);
 }
 
@@ -570,20 +606,33 @@ void TestClinicTheme::localStyleSheets_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("pure white background goes") << "widget" << "background: #ffffff;" << false;
-    QTest::newRow("short white upper case goes") << "widget" << "QFrame { background-color: #FFF; }" << false;
-    QTest::newRow("keyword white goes") << "widget" << "background:white" << false;
-    QTest::newRow("near white goes") << "widget" << "background: #F7FDF8; border: 1px solid red;" << false;
-    QTest::newRow("border only stays") << "widget" << "border: 1px solid #ffffff;" << true;
-    QTest::newRow("dark background stays") << "widget" << "background: #123456;" << true;
+    QTest::newRow("pure white background goes") << "widget"
+                                                << "background: #ffffff;" << false;
+    QTest::newRow("short white upper case goes") << "widget"
+                                                 << "QFrame { background-color: #FFF; }" << false;
+    QTest::newRow("keyword white goes") << "widget"
+                                        << "background:white" << false;
+    QTest::newRow("near white goes") << "widget"
+                                     << "background: #F7FDF8; border: 1px solid red;" << false;
+    QTest::newRow("border only stays") << "widget"
+                                       << "border: 1px solid #ffffff;" << true;
+    QTest::newRow("dark background stays") << "widget"
+                                           << "background: #123456;" << true;
     QTest::newRow("orange tint that starts like white stays")
-        << "widget" << "QLabel { color:#9a3412; background:#fff4ed; border:1px solid #fdba8c; }" << true;
-    QTest::newRow("keyword whitesmoke is no white keyword") << "widget" << "background:whitesmoke;" << true;
-    QTest::newRow("white after a tint goes") << "widget" << "background: #fff4ed; border-color: #fff;" << false;
-    QTest::newRow("label with text always goes") << "label" << "color: red;" << false;
-    QTest::newRow("picture label keeps its sheet") << "picture" << "border: 2px solid red;" << true;
-    QTest::newRow("picture label on white goes") << "picture" << "background: #fff;" << false;
-    QTest::newRow("line edit goes") << "lineedit" << "color: red;" << false;
+        << "widget"
+        << "QLabel { color:#9a3412; background:#fff4ed; border:1px solid #fdba8c; }" << true;
+    QTest::newRow("keyword whitesmoke is no white keyword") << "widget"
+                                                            << "background:whitesmoke;" << true;
+    QTest::newRow("white after a tint goes") << "widget"
+                                             << "background: #fff4ed; border-color: #fff;" << false;
+    QTest::newRow("label with text always goes") << "label"
+                                                 << "color: red;" << false;
+    QTest::newRow("picture label keeps its sheet") << "picture"
+                                                   << "border: 2px solid red;" << true;
+    QTest::newRow("picture label on white goes") << "picture"
+                                                 << "background: #fff;" << false;
+    QTest::newRow("line edit goes") << "lineedit"
+                                    << "color: red;" << false;
 }
 
 void TestClinicTheme::localStyleSheets()
@@ -685,8 +734,8 @@ void TestClinicTheme::tabScrollArrowsAreVisibleControls()
     auto *layout = new QVBoxLayout(&window);
     auto *tabs = new QTabWidget;
     tabs->tabBar()->setUsesScrollButtons(true);
-    for (const char *caption : {"Client details", "Measures", "Lifestyle answers", "Diabetes screening",
-                                "Personalize", "Concerns", "Background"})
+    for (const char *caption : {"Client details", "Measures", "Lifestyle answers", "Diabetes screening", "Personalize",
+                                "Concerns", "Background"})
         tabs->addTab(new QWidget, QString::fromLatin1(caption));
     layout->addWidget(tabs);
     window.resize(360, 200);
@@ -727,9 +776,12 @@ void TestClinicTheme::statusLabelLooks_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("colour"); // empty: the plain label colour
-    QTest::newRow("ready is green") << "ready" << "#2F7550";
-    QTest::newRow("warning is amber") << "warning" << "#8A641F";
-    QTest::newRow("other values stay plain") << "unknown" << "";
+    QTest::newRow("ready is green") << "ready"
+                                    << "#2F7550";
+    QTest::newRow("warning is amber") << "warning"
+                                      << "#8A641F";
+    QTest::newRow("other values stay plain") << "unknown"
+                                             << "";
 }
 
 void TestClinicTheme::statusLabelLooks()
@@ -786,8 +838,8 @@ void TestClinicTheme::consentChecklistButtonHeights()
     DisclaimerDialog dialog;
     if (preserve)
         dialog.setProperty("preserveLocalTheme", true);
-    const QList<QPushButton *> buttons = {dialog.checkAllButton(), dialog.uncheckAllButton(),
-                                          dialog.confirmButton(), dialog.cancelButton()};
+    const QList<QPushButton *> buttons = {dialog.checkAllButton(), dialog.uncheckAllButton(), dialog.confirmButton(),
+                                          dialog.cancelButton()};
     for (QPushButton *button : buttons)
         QCOMPARE(button->minimumHeight(), 44);
 

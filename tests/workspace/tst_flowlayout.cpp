@@ -14,10 +14,11 @@ class BoxItem : public QLayoutItem
 {
 public:
     BoxItem(QSize hint, QSize minimum = QSize(), bool empty = false, int heightForWidthRatio = 0)
-        : m_hint(hint), m_minimum(minimum.isValid() ? minimum : QSize(0, 0)), m_empty(empty),
-          m_ratio(heightForWidthRatio)
-    {
-    }
+        : m_hint(hint)
+        , m_minimum(minimum.isValid() ? minimum : QSize(0, 0))
+        , m_empty(empty)
+        , m_ratio(heightForWidthRatio)
+    { }
 
     QSize sizeHint() const override { return m_hint; }
     QSize minimumSize() const override { return m_minimum; }
@@ -77,27 +78,21 @@ void TestFlowLayout::plainFlow_data()
     QTest::addColumn<QList<QRect>>("rects");
     QTest::addColumn<int>("height");
 
-    QTest::newRow("wraps the third")
-        << 300 << 10 << 8 << QList<QSize>{{100, 30}, {100, 30}, {100, 30}}
-        << QList<QRect>{{10, 10, 100, 30}, {118, 10, 100, 30}, {10, 48, 100, 30}} << 88;
-    QTest::newRow("exact fit stays on the line")
-        << 216 << 0 << 8 << QList<QSize>{{100, 20}, {108, 20}}
-        << QList<QRect>{{0, 0, 100, 20}, {108, 0, 108, 20}} << 20;
+    QTest::newRow("wraps the third") << 300 << 10 << 8 << QList<QSize>{{100, 30}, {100, 30}, {100, 30}}
+                                     << QList<QRect>{{10, 10, 100, 30}, {118, 10, 100, 30}, {10, 48, 100, 30}} << 88;
+    QTest::newRow("exact fit stays on the line") << 216 << 0 << 8 << QList<QSize>{{100, 20}, {108, 20}}
+                                                 << QList<QRect>{{0, 0, 100, 20}, {108, 0, 108, 20}} << 20;
     QTest::newRow("one pixel too wide wraps")
-        << 216 << 0 << 8 << QList<QSize>{{100, 20}, {109, 20}}
-        << QList<QRect>{{0, 0, 100, 20}, {0, 28, 109, 20}} << 48;
+        << 216 << 0 << 8 << QList<QSize>{{100, 20}, {109, 20}} << QList<QRect>{{0, 0, 100, 20}, {0, 28, 109, 20}} << 48;
     QTest::newRow("line height is the tallest item")
         << 200 << 0 << 5 << QList<QSize>{{60, 20}, {60, 44}, {60, 10}, {60, 12}}
         << QList<QRect>{{0, 0, 60, 20}, {65, 0, 60, 44}, {130, 0, 60, 10}, {0, 49, 60, 12}} << 61;
     QTest::newRow("wider than the layout is shrunk, first never wraps")
-        << 200 << 4 << 6 << QList<QSize>{{500, 20}, {50, 20}}
-        << QList<QRect>{{4, 4, 192, 20}, {4, 30, 50, 20}} << 54;
-    QTest::newRow("empty items are skipped")
-        << 300 << 0 << 8 << QList<QSize>{{100, 30}, {0, 0}, {100, 30}}
-        << QList<QRect>{{0, 0, 100, 30}, {}, {108, 0, 100, 30}} << 30;
+        << 200 << 4 << 6 << QList<QSize>{{500, 20}, {50, 20}} << QList<QRect>{{4, 4, 192, 20}, {4, 30, 50, 20}} << 54;
+    QTest::newRow("empty items are skipped") << 300 << 0 << 8 << QList<QSize>{{100, 30}, {0, 0}, {100, 30}}
+                                             << QList<QRect>{{0, 0, 100, 30}, {}, {108, 0, 100, 30}} << 30;
     QTest::newRow("zero spacing") << 100 << 0 << 0 << QList<QSize>{{50, 10}, {50, 10}, {50, 10}}
-                                  << QList<QRect>{{0, 0, 50, 10}, {50, 0, 50, 10}, {0, 10, 50, 10}}
-                                  << 20;
+                                  << QList<QRect>{{0, 0, 50, 10}, {50, 0, 50, 10}, {0, 10, 50, 10}} << 20;
 }
 
 void TestFlowLayout::plainFlow()
@@ -145,17 +140,15 @@ void TestFlowLayout::uniformColumns_data()
     // Items 80 x 30, margin 0, spacings 10.
     QTest::newRow("7 items in 3 columns, last one centred")
         << 320 << 100 << 1.0 << 7
-        << QList<QRect>{{0, 0, 100, 30},   {110, 0, 100, 30},  {220, 0, 100, 30}, {0, 40, 100, 30},
+        << QList<QRect>{{0, 0, 100, 30},    {110, 0, 100, 30},  {220, 0, 100, 30}, {0, 40, 100, 30},
                         {110, 40, 100, 30}, {220, 40, 100, 30}, {110, 80, 100, 30}}
         << 110;
     QTest::newRow("5 items with room for 4 become 3 + 2")
         << 430 << 100 << 1.0 << 5
-        << QList<QRect>{{1, 0, 136, 30}, {147, 0, 136, 30}, {293, 0, 136, 30}, {74, 40, 136, 30},
-                        {220, 40, 136, 30}}
+        << QList<QRect>{{1, 0, 136, 30}, {147, 0, 136, 30}, {293, 0, 136, 30}, {74, 40, 136, 30}, {220, 40, 136, 30}}
         << 70;
     QTest::newRow("factor widens the minimum")
-        << 320 << 100 << 1.5 << 3
-        << QList<QRect>{{0, 0, 155, 30}, {165, 0, 155, 30}, {82, 40, 155, 30}} << 70;
+        << 320 << 100 << 1.5 << 3 << QList<QRect>{{0, 0, 155, 30}, {165, 0, 155, 30}, {82, 40, 155, 30}} << 70;
     QTest::newRow("fewer items than columns")
         << 1000 << 100 << 1.0 << 2 << QList<QRect>{{0, 0, 495, 30}, {505, 0, 495, 30}} << 30;
     QTest::newRow("narrower than one column keeps one")

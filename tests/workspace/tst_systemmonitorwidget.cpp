@@ -68,24 +68,19 @@ void TestSystemMonitorWidget::loadOverSampleSequences_data()
     QTest::addColumn<QStringList>("samples"); // empty text: no file
     QTest::addColumn<QList<double>>("loads");
 
-    QTest::newRow("busy then idle")
-        << QStringList{cpuLine(100, 0, 100), cpuLine(175, 0, 125), cpuLine(175, 0, 225)}
-        << QList<double>{0, 75, 0};
+    QTest::newRow("busy then idle") << QStringList{cpuLine(100, 0, 100), cpuLine(175, 0, 125), cpuLine(175, 0, 225)}
+                                    << QList<double>{0, 75, 0};
     QTest::newRow("iowait counts as idle")
         << QStringList{cpuLine(0, 0, 0, 10), cpuLine(50, 0, 0, 60)} << QList<double>{0, 50};
     QTest::newRow("idle counter reset keeps the load")
-        << QStringList{cpuLine(100, 0, 100), cpuLine(150, 0, 150), cpuLine(300, 0, 10),
-                       cpuLine(400, 0, 10)}
+        << QStringList{cpuLine(100, 0, 100), cpuLine(150, 0, 150), cpuLine(300, 0, 10), cpuLine(400, 0, 10)}
         << QList<double>{0, 50, 50, 100};
     QTest::newRow("total unchanged keeps the load")
-        << QStringList{cpuLine(10, 0, 10), cpuLine(20, 10, 10), cpuLine(20, 10, 10)}
-        << QList<double>{0, 100, 100};
+        << QStringList{cpuLine(10, 0, 10), cpuLine(20, 10, 10), cpuLine(20, 10, 10)} << QList<double>{0, 100, 100};
     QTest::newRow("total going back keeps the load")
-        << QStringList{cpuLine(10, 0, 30), cpuLine(20, 0, 40), cpuLine(5, 0, 40)}
-        << QList<double>{0, 50, 50};
+        << QStringList{cpuLine(10, 0, 30), cpuLine(20, 0, 40), cpuLine(5, 0, 40)} << QList<double>{0, 50, 50};
     QTest::newRow("all-zero counters are no baseline")
-        << QStringList{cpuLine(0, 0, 0), cpuLine(10, 0, 10), cpuLine(20, 0, 20)}
-        << QList<double>{0, 0, 50};
+        << QStringList{cpuLine(0, 0, 0), cpuLine(10, 0, 10), cpuLine(20, 0, 20)} << QList<double>{0, 0, 50};
     QTest::newRow("unreadable file keeps the load")
         << QStringList{cpuLine(10, 0, 10), cpuLine(40, 0, 20), QString(), QStringLiteral("garbage\n")}
         << QList<double>{0, 75, 75, 75};
@@ -121,15 +116,13 @@ void TestSystemMonitorWidget::onlinePredicate_data()
     QTest::newRow("no interfaces") << QList<Flags>{} << false;
     QTest::newRow("loop-back only") << QList<Flags>{Flags(F::IsUp | F::IsRunning | F::IsLoopBack)} << false;
     QTest::newRow("adapter up but unplugged")
-        << QList<Flags>{Flags(F::IsUp | F::IsLoopBack | F::IsRunning), Flags(F::IsUp | F::CanBroadcast)}
-        << false;
+        << QList<Flags>{Flags(F::IsUp | F::IsLoopBack | F::IsRunning), Flags(F::IsUp | F::CanBroadcast)} << false;
     QTest::newRow("adapter down") << QList<Flags>{Flags(F::IsRunning | F::CanBroadcast)} << false;
     QTest::newRow("working adapter after loop-back")
         << QList<Flags>{Flags(F::IsUp | F::IsRunning | F::IsLoopBack),
                         Flags(F::IsUp | F::IsRunning | F::CanBroadcast | F::CanMulticast)}
         << true;
-    QTest::newRow("point-to-point link") << QList<Flags>{Flags(F::IsUp | F::IsRunning | F::IsPointToPoint)}
-                                         << true;
+    QTest::newRow("point-to-point link") << QList<Flags>{Flags(F::IsUp | F::IsRunning | F::IsPointToPoint)} << true;
 }
 
 void TestSystemMonitorWidget::onlinePredicate()

@@ -64,10 +64,14 @@ void TestThemeContrast::wcagRatio_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<double>("ratio");
-    QTest::newRow("black on white") << "#000000" << "#FFFFFF" << 21.0;
-    QTest::newRow("same colour") << "#3D8050" << "#3D8050" << 1.0;
-    QTest::newRow("grey 777 on white") << "#777777" << "#FFFFFF" << 4.48;
-    QTest::newRow("order does not matter") << "#FFFFFF" << "#777777" << 4.48;
+    QTest::newRow("black on white") << "#000000"
+                                    << "#FFFFFF" << 21.0;
+    QTest::newRow("same colour") << "#3D8050"
+                                 << "#3D8050" << 1.0;
+    QTest::newRow("grey 777 on white") << "#777777"
+                                       << "#FFFFFF" << 4.48;
+    QTest::newRow("order does not matter") << "#FFFFFF"
+                                           << "#777777" << 4.48;
 }
 
 void TestThemeContrast::wcagRatio()
@@ -75,7 +79,8 @@ void TestThemeContrast::wcagRatio()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(double, ratio);
-    QVERIFY2(qAbs(contrast(QColor(a), QColor(b)) - ratio) < 0.01, qPrintable(QString::number(contrast(QColor(a), QColor(b)))));
+    QVERIFY2(qAbs(contrast(QColor(a), QColor(b)) - ratio) < 0.01,
+             qPrintable(QString::number(contrast(QColor(a), QColor(b)))));
 }
 
 void TestThemeContrast::styleSheetTextPairs()
@@ -130,13 +135,18 @@ void TestThemeContrast::paletteAndPaintedTextPairs_data()
     QTest::newRow("highlighted text") << name(QPalette::HighlightedText) << name(QPalette::Highlight) << 4.5;
     QTest::newRow("link") << name(QPalette::Link) << name(QPalette::Base) << 4.5;
     // The scan progress text over the bar's chunk and over its groove.
-    QTest::newRow("progress text on chunk") << "#F3FFF6" << "#24713F" << 4.5;
-    QTest::newRow("progress text on groove") << "#F3FFF6" << "#0F2A1D" << 4.5;
+    QTest::newRow("progress text on chunk") << "#F3FFF6"
+                                            << "#24713F" << 4.5;
+    QTest::newRow("progress text on groove") << "#F3FFF6"
+                                             << "#0F2A1D" << 4.5;
     // The card pills on their white card.
-    QTest::newRow("active pill") << "#2F7550" << "#E5F3E8" << 4.5;
-    QTest::newRow("select client pill") << "#8A641F" << "#FFF4DB" << 4.5;
+    QTest::newRow("active pill") << "#2F7550"
+                                 << "#E5F3E8" << 4.5;
+    QTest::newRow("select client pill") << "#8A641F"
+                                        << "#FFF4DB" << 4.5;
     // The New Client icon on the card's primary button (graphics: 3:1).
-    QTest::newRow("primary button icon") << "#FFFFFF" << "#2F7246" << 3.0;
+    QTest::newRow("primary button icon") << "#FFFFFF"
+                                         << "#2F7246" << 3.0;
 }
 
 void TestThemeContrast::paletteAndPaintedTextPairs()

@@ -1,5 +1,5 @@
-#include "workspace/ClinicTheme.h"
 #include "charts/FlowLayout.h"
+#include "workspace/ClinicTheme.h"
 #include "workspace/SystemMonitorWidget.h"
 #include "workspace/WorkflowStepper.h"
 
@@ -12,8 +12,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -105,8 +105,8 @@ QTabWidget *captionTabs(int current)
 {
     auto *tabs = new QTabWidget;
     tabs->tabBar()->setUsesScrollButtons(true);
-    for (const char *caption : {"Client details", "Measures", "Lifestyle answers", "Diabetes screening",
-                                "Personalize", "Concerns", "Background"})
+    for (const char *caption : {"Client details", "Measures", "Lifestyle answers", "Diabetes screening", "Personalize",
+                                "Concerns", "Background"})
         tabs->addTab(new QLabel(QString::fromLatin1(caption)), QString::fromLatin1(caption));
     tabs->setCurrentIndex(current);
     return tabs;
@@ -242,11 +242,9 @@ void TestThemeScreenshot::windowAndPrimaryButtonColours()
             danger = button;
     }
     QVERIFY(cancel && danger);
-    QCOMPARE(shot.pixelColor(cancel->mapTo(&window, QPoint(4, cancel->height() / 2)) * ratio)
-                 .name().toUpper(),
+    QCOMPARE(shot.pixelColor(cancel->mapTo(&window, QPoint(4, cancel->height() / 2)) * ratio).name().toUpper(),
              QStringLiteral("#FFFFFF"));
-    QCOMPARE(shot.pixelColor(danger->mapTo(&window, QPoint(4, danger->height() / 2)) * ratio)
-                 .name().toUpper(),
+    QCOMPARE(shot.pixelColor(danger->mapTo(&window, QPoint(4, danger->height() / 2)) * ratio).name().toUpper(),
              QStringLiteral("#B83A4B"));
 }
 
@@ -302,9 +300,8 @@ void TestThemeScreenshot::selectedTabCaptionIsWhole()
     const int freeInk = inkWidth(free, QRect(QPoint(0, 0), free.size()), 1);
     const int tabInk = inkWidth(shot, middle.adjusted(-14, 0, 14, 0), ratio);
     QVERIFY(freeInk > 40);
-    QVERIFY2(tabInk >= freeInk - 1, qPrintable(QStringLiteral("%1 of %2 px of the caption shown")
-                                                   .arg(tabInk)
-                                                   .arg(freeInk)));
+    QVERIFY2(tabInk >= freeInk - 1,
+             qPrintable(QStringLiteral("%1 of %2 px of the caption shown").arg(tabInk).arg(freeInk)));
     // The selected tab is marked by the brand underline.
     QVERIFY(showsColourNear(shot, QRect(tab.left() + 10, tab.bottom() - 3, tab.width() - 20, 4),
                             QColor(QStringLiteral("#3D8050")), 6, ratio));

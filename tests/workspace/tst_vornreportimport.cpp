@@ -2,9 +2,9 @@
 // an operator would, the session store, report history, client list,
 // configuration and PDF are real files in an isolated data root.
 
-#include "TestSupport.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
+#include "TestSupport.h"
 
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
@@ -33,8 +33,8 @@
 #include <functional>
 #include <memory>
 
-using vornexa::test::ModalScript;
 using vornexa::test::chooseFile;
+using vornexa::test::ModalScript;
 
 namespace {
 
@@ -50,10 +50,7 @@ public:
     }
     QWidget *importParentWidget() override { return &window; }
     ActiveClient importActiveClient() const override { return client; }
-    void appendImportActivityLog(const QString &tag, const QString &message) override
-    {
-        log << tag + ": " + message;
-    }
+    void appendImportActivityLog(const QString &tag, const QString &message) override { log << tag + ": " + message; }
     void setImportedResult(const QJsonObject &record) override { currentResult = record; }
     void setReportReviewText(const QString &text) override { reviewText = text; }
     QLabel *importStatusLabel() override { return status; }
@@ -220,12 +217,17 @@ void TestVornReportImport::successfulImportWritesEveryFileAndOpensTheReview()
     const QJsonObject record = sessions.first().toObject();
     QCOMPARE(host.currentResult, record);
     QCOMPARE(record.value("source_file").toString(), QString("session-0412.csv"));
-    QCOMPARE(record.value("client").toObject(),
-             (QJsonObject{{"name", "MARIA SANTOS"}, {"age", "47"}, {"gender", "Female"}, {"height", "156"},
-                          {"weight", "64"}, {"concerns", "Poor sleep"}, {"wellness_goals", "Sleep better"}}));
-    QCOMPARE(record.value("device").toObject(),
-             (QJsonObject{{"device_name", "VORN Scanner"}, {"model", "V-2"},
-                          {"usb_device_id", "USB\\VID_1234&PID_5678"}, {"connection_mode", "report_import"}}));
+    QCOMPARE(record.value("client").toObject(), (QJsonObject{{"name", "MARIA SANTOS"},
+                                                             {"age", "47"},
+                                                             {"gender", "Female"},
+                                                             {"height", "156"},
+                                                             {"weight", "64"},
+                                                             {"concerns", "Poor sleep"},
+                                                             {"wellness_goals", "Sleep better"}}));
+    QCOMPARE(record.value("device").toObject(), (QJsonObject{{"device_name", "VORN Scanner"},
+                                                             {"model", "V-2"},
+                                                             {"usb_device_id", "USB\\VID_1234&PID_5678"},
+                                                             {"connection_mode", "report_import"}}));
     const QString sessionId = record.value("session_id").toString();
 
     // The PDF in the reports folder, opened from the review.
@@ -288,9 +290,10 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
     QTest::addColumn<QString>("text");
 
     const QString sizeText = "Choose a non-empty report no larger than 2 MB.";
-    QTest::newRow("empty file") << "empty.csv" << QByteArray() << "ANA" << "VORN import failed" << sizeText;
-    QTest::newRow("one byte over 2 MiB") << "big.txt" << QByteArray(2097153, 'a') << "ANA" << "VORN import failed"
-                                         << sizeText;
+    QTest::newRow("empty file") << "empty.csv" << QByteArray() << "ANA"
+                                << "VORN import failed" << sizeText;
+    QTest::newRow("one byte over 2 MiB") << "big.txt" << QByteArray(2097153, 'a') << "ANA"
+                                         << "VORN import failed" << sizeText;
     QTest::newRow("utf-16 export") << "export.txt" << QByteArray("P\0u\0l\0s\0e\0:\0 \x37\0", 16) << "ANA"
                                    << "Unsupported report"
                                    << "This appears to be a binary report. Export CSV, JSON, or plain text from the "
@@ -301,7 +304,8 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
     QTest::newRow("json nested 2000 deep") << "deep.json" << QByteArray(2000, '[') + QByteArray(2000, ']') << "ANA"
                                            << "Invalid JSON report"
                                            << "The VORN JSON export could not be read: too deeply nested document";
-    QTest::newRow("no active client") << "export.csv" << kCsv << "" << "VORN data not accepted"
+    QTest::newRow("no active client") << "export.csv" << kCsv << ""
+                                      << "VORN data not accepted"
                                       << "Create or select a client before starting a VORN session.";
     QTest::newRow("nothing structured") << "notes.txt" << QByteArray("just some words\n") << "ANA"
                                         << "VORN data not accepted"

@@ -193,15 +193,11 @@ void TestWorkflowStepper::keyboard_data()
     QTest::addColumn<QList<int>>("calls");
     QTest::newRow("right twice then return")
         << 0 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << 2 << QList<int>{2};
-    QTest::newRow("right stops at 3")
-        << 3 << QList<int>{Qt::Key_Right, Qt::Key_Enter} << 3 << QList<int>{3};
-    QTest::newRow("left stops at 0") << 0 << QList<int>{Qt::Key_Left, Qt::Key_Space} << 0
-                                     << QList<int>{0};
+    QTest::newRow("right stops at 3") << 3 << QList<int>{Qt::Key_Right, Qt::Key_Enter} << 3 << QList<int>{3};
+    QTest::newRow("left stops at 0") << 0 << QList<int>{Qt::Key_Left, Qt::Key_Space} << 0 << QList<int>{0};
     QTest::newRow("left from the current step")
-        << 2 << QList<int>{Qt::Key_Left, Qt::Key_Space, Qt::Key_Left, Qt::Key_Return} << 0
-        << QList<int>{1, 0};
-    QTest::newRow("other keys do nothing") << 1 << QList<int>{Qt::Key_Up, Qt::Key_A} << 1
-                                           << QList<int>{};
+        << 2 << QList<int>{Qt::Key_Left, Qt::Key_Space, Qt::Key_Left, Qt::Key_Return} << 0 << QList<int>{1, 0};
+    QTest::newRow("other keys do nothing") << 1 << QList<int>{Qt::Key_Up, Qt::Key_A} << 1 << QList<int>{};
 }
 
 void TestWorkflowStepper::keyboard()
@@ -255,8 +251,7 @@ void TestWorkflowStepper::hoverToolTips()
 
     QTest::mouseMove(&stepper, QPoint(347, 45));
     QTRY_COMPARE(stepper.hoverStep(), 1);
-    QCOMPARE(stepper.toolTip(),
-             QStringLiteral("Confirm the configured VORN USB device is connected and ON."));
+    QCOMPARE(stepper.toolTip(), QStringLiteral("Confirm the configured VORN USB device is connected and ON."));
 
     QTest::mouseMove(&stepper, QPoint(653, 45));
     QTRY_COMPARE(stepper.hoverStep(), 2);
@@ -279,11 +274,16 @@ void TestWorkflowStepper::brandColour_data()
     QTest::addColumn<QString>("primary");
     QTest::addColumn<QString>("expectedName");
     QTest::addColumn<int>("lightness");
-    QTest::newRow("default") << "#3D8050" << "#3D8050" << -1;
-    QTest::newRow("legacy teal") << "#087f8c" << "#3D8050" << -1;
-    QTest::newRow("invalid") << "nope" << "#3D8050" << -1;
-    QTest::newRow("nearly black lightened") << "#101A12" << "" << 105;
-    QTest::newRow("light colour kept") << "#A0E0B0" << "#A0E0B0" << -1;
+    QTest::newRow("default") << "#3D8050"
+                             << "#3D8050" << -1;
+    QTest::newRow("legacy teal") << "#087f8c"
+                                 << "#3D8050" << -1;
+    QTest::newRow("invalid") << "nope"
+                             << "#3D8050" << -1;
+    QTest::newRow("nearly black lightened") << "#101A12"
+                                            << "" << 105;
+    QTest::newRow("light colour kept") << "#A0E0B0"
+                                       << "#A0E0B0" << -1;
 }
 
 void TestWorkflowStepper::brandColour()

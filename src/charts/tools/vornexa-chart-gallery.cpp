@@ -55,7 +55,8 @@ QTextStream &err()
     return stream;
 }
 
-struct Picture {
+struct Picture
+{
     QString file;
     QWidget *widget = nullptr;
     QRgb background = kPageBackground;
@@ -163,17 +164,17 @@ int main(int argc, char **argv)
     auto *profile = new BodySystemProfileChart(bodySystems);
     pictures << Picture{QStringLiteral("body-system-profile.png"), keep(profile)};
     pictures << Picture{QStringLiteral("result-traceability.png"), keep(new ResultTraceabilityChart(bodySystems))};
-    pictures << Picture{QStringLiteral("domain-compass.png"),
-                        keep(new ConsultationDomainCompass(
-                            document.value(QStringLiteral("consultation_domains")).toObject()))};
+    pictures << Picture{
+        QStringLiteral("domain-compass.png"),
+        keep(new ConsultationDomainCompass(document.value(QStringLiteral("consultation_domains")).toObject()))};
     pictures << Picture{QStringLiteral("coverage-radar.png"),
                         keep(new IntakeCoverageRadar(document.value(QStringLiteral("personalized_consultation"))
                                                          .toObject()
                                                          .value(QStringLiteral("consultation_completeness"))
                                                          .toArray()))};
-    pictures << Picture{QStringLiteral("wellness-drivers.png"),
-                        keep(new WellnessDriverChart(
-                            document.value(QStringLiteral("routine_driver_profile")).toObject()))};
+    pictures << Picture{
+        QStringLiteral("wellness-drivers.png"),
+        keep(new WellnessDriverChart(document.value(QStringLiteral("routine_driver_profile")).toObject()))};
 
     // The case visuals live on a report page: a root with its presentation.
     auto *page = keep(new QWidget);
@@ -212,10 +213,10 @@ int main(int argc, char **argv)
     }
     // The page settles in a few passes: each pass fixes wrapped-label heights
     // for the widths the previous layout gave.
-    page->setStyleSheet(QStringLiteral(
-        "QWidget#vornGalleryPage{background:#F4F8F5;}"
-        "QFrame[visualCard=\"true\"]{background:white;border:1px solid #D3E2D8;border-radius:10px;}"
-        "QLabel[visualHeading=\"true\"]{font-weight:700;color:#1F4D33;}"));
+    page->setStyleSheet(
+        QStringLiteral("QWidget#vornGalleryPage{background:#F4F8F5;}"
+                       "QFrame[visualCard=\"true\"]{background:white;border:1px solid #D3E2D8;border-radius:10px;}"
+                       "QLabel[visualHeading=\"true\"]{font-weight:700;color:#1F4D33;}"));
     page->resize(kGalleryWidth, 800);
     page->show();
     settle();

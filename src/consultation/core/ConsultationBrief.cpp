@@ -44,7 +44,8 @@ int percentHalfUp(int part, int whole)
     return whole > 0 ? int(std::floor(part * 100.0 / whole + 0.5)) : 0;
 }
 
-struct Coverage {
+struct Coverage
+{
     QJsonArray groups;
     QJsonArray missing;
     int recorded = 0;
@@ -92,8 +93,10 @@ int discussionOrder(const QString &status)
 
 QString firstAction(const QJsonObject &document)
 {
-    const QJsonArray actions =
-        document.value(QStringLiteral("personalized_consultation")).toObject().value(QStringLiteral("today_actions")).toArray();
+    const QJsonArray actions = document.value(QStringLiteral("personalized_consultation"))
+                                   .toObject()
+                                   .value(QStringLiteral("today_actions"))
+                                   .toArray();
     for (const QJsonValue &action : actions) {
         const QString text = action.isString() ? action.toString().trimmed()
                                                : action.toObject().value(QStringLiteral("action")).toString().trimmed();
@@ -171,7 +174,7 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
             priorities.append(topic);
     }
 
-    const char *headline = coverage.recorded == 0              ? K::kHeadlineNothing
+    const char *headline = coverage.recorded == 0               ? K::kHeadlineNothing
                            : coverage.recorded < coverage.total ? K::kHeadlineGaps
                                                                 : K::kHeadlineComplete;
     QJsonObject brief;

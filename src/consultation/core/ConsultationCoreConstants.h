@@ -13,7 +13,8 @@ constexpr const char *kDroppedKeyFragments[] = {"catalog", "package_estimate", "
 constexpr char kDroppedKey[] = "combination_rule";
 constexpr char kProductSafetyValue[] = "product_safety_context";
 constexpr char kConsultationSafetyValue[] = "consultation_safety_context";
-struct PhraseRewrite {
+struct PhraseRewrite
+{
     const char *from;
     const char *to;
 };
@@ -45,9 +46,10 @@ constexpr char kMatrixScope[] = "Recorded intake, practical lifestyle actions an
 
 // Consultation brief.
 constexpr char kBriefSchema[] = "consultation-brief-v2";
-constexpr const char *kPlaceholderAnswers[] = {"",         "unknown", "not sure", "not recorded", "not supplied",
-                                               "not provided", "n/a", "-",        "select",       "unsure"};
-struct CoverageGroup {
+constexpr const char *kPlaceholderAnswers[] = {
+    "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
+struct CoverageGroup
+{
     const char *label;
     const char *keys; // blank-separated intake keys
 };
@@ -56,8 +58,7 @@ constexpr CoverageGroup kCoverageGroups[] = {
     {"Daily routines", "diet sleep stress activity"},
     {"Consultation safety context", "medications supplements allergies pregnancy_status"}};
 constexpr int kPriorityLimit = 3;
-constexpr char kFirstActionFallback[] =
-    "Confirm the client's main concern and agree on one realistic starting step.";
+constexpr char kFirstActionFallback[] = "Confirm the client's main concern and agree on one realistic starting step.";
 constexpr char kRankingScope[] =
     "Discussion order uses the existing attention category, then distinct recorded field links. It is not disease "
     "severity or clinical certainty.";
@@ -132,8 +133,8 @@ inline constexpr char kHttpPrefix[] = "http://";
 // Members whose values are identifiers, figures, addresses or the client's
 // own record, never translated.
 inline constexpr const char *kUntranslatedKeys[] = {
-    "id", "status", "field", "value", "unit", "schema", "url", "sources",
-    "references", "client", "matched_term", "client_narrative",
+    "id",  "status",  "field",      "value",  "unit",         "schema",
+    "url", "sources", "references", "client", "matched_term", "client_narrative",
 };
 inline constexpr char kIdKeySuffix[] = "_id";
 inline constexpr char kIdsKeySuffix[] = "_ids";
@@ -238,17 +239,18 @@ inline constexpr int kExtTodayLimit = 3;
 inline constexpr int kExtTrackingLimit = 2;
 inline constexpr int kExtFirstItems = 2;
 // Keys tried, in order, for the shown title of a plan option.
-inline constexpr const char *kItemTitleKeys[] = {"title", "name", "label", "focus", "body_system_name", "period",
-                                                 "time"};
+inline constexpr const char *kItemTitleKeys[] = {"title",  "name", "label", "focus", "body_system_name",
+                                                 "period", "time"};
 
 // ---- Four-page consultation report (HTML) ------------------------------
 inline constexpr char kNotRecordedClarify[] = "Not recorded - clarify with the client.";
 inline constexpr char kClampMark[] = " [...]";
 inline constexpr int kClampMarkRoom = 6;
 // Budgets at which client wording may appear shortened on the pages.
-inline constexpr int kProtectedClampBudgets[] = {16, 24, 35, 40, 50, 55, 65, 70, 75, 80,
+inline constexpr int kProtectedClampBudgets[] = {16, 24, 35,  40,  50,  55,  65,  70,  75, 80,
                                                  85, 90, 100, 110, 120, 130, 145, 180, 240};
-struct ReportBudgets {
+struct ReportBudgets
+{
     int general;
     int concerns;
     int medicines;
@@ -332,15 +334,15 @@ inline constexpr char kSystemTableHead[] =
     "<table width='100%' cellpadding='6' cellspacing='0'><tr bgcolor='#DDEBE2'><td width='36%'><b>Body "
     "system</b></td><td width='25%'><b>Discussion category</b></td><td width='39%'><b>Linked intake "
     "fields</b></td></tr>";
-inline constexpr char kSystemRow[] =
-    "<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>";
+inline constexpr char kSystemRow[] = "<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>";
 inline constexpr char kTableClose[] = "</table>";
 inline constexpr char kNoLinkedIntake[] = "No linked intake recorded";
 inline constexpr char kNoSystems[] = "No body-system topics were included in this saved result.";
 inline constexpr char kMoreSystems[] = "Additional topics are available in the full scan report.";
 inline constexpr char kRowEven[] = "#FFFFFF";
 inline constexpr char kRowOdd[] = "#F5F8F6";
-struct SystemCategory {
+struct SystemCategory
+{
     const char *status; // empty: any other status
     const char *label;
     const char *colour;
@@ -358,7 +360,8 @@ inline constexpr char kCategoriesText[] =
 inline constexpr char kCategoriesNote[] =
     "No highlighted topic is not a clean bill of health. Linked fields explain the discussion basis; they are not "
     "device measurements.";
-struct FieldLabel {
+struct FieldLabel
+{
     const char *key;
     const char *label;
 };

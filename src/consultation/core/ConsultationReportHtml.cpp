@@ -39,7 +39,8 @@ QString withPlainDashes(QString text)
     return text;
 }
 
-struct PageContext {
+struct PageContext
+{
     QJsonObject client;
     QJsonObject document;
     QString header;
@@ -70,10 +71,8 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                                    jsonClampedText(session.value(key("created_at")), 40)));
     body += noteParagraph(utf8(K::kSessionLine).arg(jsonClampedText(session.value(key("session_id")), 50)));
     const int coverage = int(brief.value(key("coverage_percent")).toDouble());
-    body += utf8(K::kStatTableOpen)
-            + statTile(QString::number(coverage) + QLatin1Char('%'), utf8(K::kStatCoverage))
-            + statTile(QString::number(c.document.value(key("body_systems")).toArray().size()),
-                       utf8(K::kStatSystems))
+    body += utf8(K::kStatTableOpen) + statTile(QString::number(coverage) + QLatin1Char('%'), utf8(K::kStatCoverage))
+            + statTile(QString::number(c.document.value(key("body_systems")).toArray().size()), utf8(K::kStatSystems))
             + statTile(utf8(K::kStatPagesValue), utf8(K::kStatPages)) + utf8(K::kStatTableClose);
     body += card(K::kCardConcerns, paragraphHtml(jsonClampedText(c.client.value(key("concerns")), c.budgets.concerns)));
     body += card(K::kCardGoals, paragraphHtml(jsonClampedText(c.client.value(key("wellness_goals")), general)));
@@ -87,23 +86,23 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                             : card(K::kCardFocus, paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
 
     const QString bmiText = bmi.value(key("available")).toBool() ? stringOf(bmi, "display") : utf8(K::kBmiMissing);
-    body += card(K::kCardMeasurements,
-                 labelledValue(utf8(K::kLabelBmi), bmiText, 100)
-                     + labelledValue(utf8(K::kLabelBloodPressure),
-                                     jsonClampedText(c.client.value(key("blood_pressure")), 35), 70)
-                     + labelledValue(utf8(K::kLabelBloodGlucose),
-                                     jsonClampedText(c.client.value(key("blood_sugar")), 35), 70)
-                     + noteParagraph(utf8(K::kMeasurementsNote)));
-    body += card(K::kCardSafety,
-                 labelledValue(utf8(K::kLabelConditions), jsonClampedText(c.client.value(key("conditions")), 100), 100)
-                     + labelledValue(utf8(K::kLabelMedicines),
-                                     jsonClampedText(c.client.value(key("medications")), 70) + QStringLiteral(" / ")
-                                         + jsonClampedText(c.client.value(key("supplements")), 70),
-                                     c.budgets.medicines)
-                     + labelledValue(utf8(K::kLabelAllergies), jsonClampedText(c.client.value(key("allergies")), 100), 100)
-                     + labelledValue(utf8(K::kLabelPregnancy),
-                                     jsonClampedText(c.client.value(key("pregnancy_status")), 70), 70)
-                     + noteParagraph(utf8(K::kSafetyNote)));
+    body +=
+        card(K::kCardMeasurements, labelledValue(utf8(K::kLabelBmi), bmiText, 100)
+                                       + labelledValue(utf8(K::kLabelBloodPressure),
+                                                       jsonClampedText(c.client.value(key("blood_pressure")), 35), 70)
+                                       + labelledValue(utf8(K::kLabelBloodGlucose),
+                                                       jsonClampedText(c.client.value(key("blood_sugar")), 35), 70)
+                                       + noteParagraph(utf8(K::kMeasurementsNote)));
+    body += card(
+        K::kCardSafety,
+        labelledValue(utf8(K::kLabelConditions), jsonClampedText(c.client.value(key("conditions")), 100), 100)
+            + labelledValue(utf8(K::kLabelMedicines),
+                            jsonClampedText(c.client.value(key("medications")), 70) + QStringLiteral(" / ")
+                                + jsonClampedText(c.client.value(key("supplements")), 70),
+                            c.budgets.medicines)
+            + labelledValue(utf8(K::kLabelAllergies), jsonClampedText(c.client.value(key("allergies")), 100), 100)
+            + labelledValue(utf8(K::kLabelPregnancy), jsonClampedText(c.client.value(key("pregnancy_status")), 70), 70)
+            + noteParagraph(utf8(K::kSafetyNote)));
     body += noteParagraph(utf8(K::kUrgentNote));
     return c.head + body + c.closingNotes + utf8(K::kPageEnd);
 }
@@ -179,7 +178,8 @@ QString pageFour(const PageContext &c)
 {
     const QJsonObject brief = c.document.value(key("consultation_brief")).toObject();
     const int general = c.budgets.general;
-    QString body = card(K::kCardStartingAction, paragraphHtml(clampReportText(stringOf(brief, "first_action"), general)));
+    QString body =
+        card(K::kCardStartingAction, paragraphHtml(clampReportText(stringOf(brief, "first_action"), general)));
 
     body += utf8(K::kFollowUpHead);
     const QJsonArray phases =
@@ -299,14 +299,10 @@ QString clampReportText(const QString &text, int max)
 QString jsonScalarText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 8);
-    default:
-        return QString();
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', 8);
+    default: return QString();
     }
 }
 

@@ -120,11 +120,13 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
     lines << utf8(K::kSummaryTitle);
-    appendWrapped(lines, utf8(K::kSumClientLabel) + clientAnswerText(client.value(key("name")), utf8(K::kSumClientDefault)));
-    appendWrapped(lines, utf8(K::kSumSessionLabel)
-                             + textOr(record.value(key("session_id")), utf8(K::kSumNotRecorded)).left(K::kSessionRefLength));
-    appendWrapped(lines, utf8(K::kSumAgeSexLabel) + clientAgeText(client.value(key("age")), QString()) + QStringLiteral(" / ")
-                             + clientAnswerText(client.value(key("gender")), QString()));
+    appendWrapped(lines,
+                  utf8(K::kSumClientLabel) + clientAnswerText(client.value(key("name")), utf8(K::kSumClientDefault)));
+    appendWrapped(lines,
+                  utf8(K::kSumSessionLabel)
+                      + textOr(record.value(key("session_id")), utf8(K::kSumNotRecorded)).left(K::kSessionRefLength));
+    appendWrapped(lines, utf8(K::kSumAgeSexLabel) + clientAgeText(client.value(key("age")), QString())
+                             + QStringLiteral(" / ") + clientAnswerText(client.value(key("gender")), QString()));
     QString date = localDate(record.value(key("created_at")), K::kSummaryDateFormat);
     if (date.isEmpty())
         date = utf8(K::kSumNotRecorded);
@@ -134,10 +136,11 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
                          clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded)));
     appendSummarySection(lines, utf8(K::kSumGoalHeading),
                          clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumGoalDefault)));
-    const QString bmiText = bmi.value(key("available")).toBool()
-                                ? utf8(K::kSumBmiText).arg(oneDecimal(bmi.value(key("value"))),
-                                                           textOr(bmi.value(key("classification")), QString()))
-                                : utf8(K::kSumBmiMissing);
+    const QString bmiText =
+        bmi.value(key("available")).toBool()
+            ? utf8(K::kSumBmiText)
+                  .arg(oneDecimal(bmi.value(key("value"))), textOr(bmi.value(key("classification")), QString()))
+            : utf8(K::kSumBmiMissing);
     appendSummarySection(lines, utf8(K::kSumBmiHeading), bmiText);
 
     QStringList priorities;
@@ -148,9 +151,8 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendSummarySection(lines, utf8(K::kSumOneStepHeading), textOr(brief.value(key("first_action")), QString()));
     appendSummarySection(lines, utf8(K::kSumPreventionHeading),
                          formatPreventionReview(document.value(key("prevention_review")).toObject()));
-    appendSummarySection(
-        lines, utf8(K::kSumHydrationHeading),
-        textOr(plan.value(key("hydration_plan")).toObject().value(key("starting_step")), QString()));
+    appendSummarySection(lines, utf8(K::kSumHydrationHeading),
+                         textOr(plan.value(key("hydration_plan")).toObject().value(key("starting_step")), QString()));
     appendSummarySection(lines, utf8(K::kSumFoodPrioritizeHeading),
                          firstItemSummary(plan.value(key("foods_to_prioritize")).toArray()));
     appendSummarySection(lines, utf8(K::kSumFoodLimitHeading),
@@ -241,7 +243,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     const QJsonArray rows = document.value(key("consultation_action_matrix")).toObject().value(key("rows")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, rows.size()); ++i) {
         const QJsonObject row = rows.at(i).toObject();
-        appendWrapped(lines, QStringLiteral("%1. %2").arg(integerOf(row.value(key("rank"))))
+        appendWrapped(lines, QStringLiteral("%1. %2")
+                                 .arg(integerOf(row.value(key("rank"))))
                                  .arg(row.value(key("focus")).toString().toUpper()));
         appendWrapped(lines, utf8(K::kExtStart) + row.value(key("start_action")).toString());
         appendWrapped(lines, utf8(K::kExtTrack) + row.value(key("track_next")).toString());
@@ -296,8 +299,9 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     appendWrapped(lines, clientAnswerText(voice.value(key("primary_concern")),
                                           clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded))));
     lines << utf8(K::kExtGoalHeading);
-    appendWrapped(lines, clientAnswerText(voice.value(key("wellness_goal")),
-                                          clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumNotRecorded))));
+    appendWrapped(lines,
+                  clientAnswerText(voice.value(key("wellness_goal")),
+                                   clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumNotRecorded))));
     lines << sep;
 
     lines << utf8(K::kExtFocusHeading);
@@ -401,8 +405,8 @@ QString translateSummaryLines(const QString &english, const QString &code, const
 
 } // namespace
 
-QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const QJsonObject &consultation,
-                                       bool extended, const QString &language)
+QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const QJsonObject &consultation, bool extended,
+                                       const QString &language)
 {
     const QString code = normalizeReportLanguage(language);
     if (code == utf8(K::kLanguageEnglish))

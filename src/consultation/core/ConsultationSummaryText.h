@@ -12,8 +12,8 @@
 // first and the fixed wording line by line, after a language tag that the
 // receipt renderer reads. Reads every member leniently; never fails. The
 // branding is loaded on every call.
-QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const QJsonObject &consultation,
-                                       bool extended, const QString &language);
+QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const QJsonObject &consultation, bool extended,
+                                       const QString &language);
 
 // Greedy word wrap: CR, LF and TAB runs become one blank, white space is
 // collapsed, a word longer than width is cut into width-sized pieces.

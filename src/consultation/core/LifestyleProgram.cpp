@@ -20,7 +20,8 @@ QJsonObject lifestyleOnlyProgram(QJsonObject program)
     program.insert(QStringLiteral("activation_rule"), utf8(K::kActivationRule));
     program.insert(QStringLiteral("estimate_scope"), utf8(K::kEstimateScope));
     program.insert(QStringLiteral("success_measure"), utf8(K::kSuccessMeasure));
-    const bool legacy = program.value(QStringLiteral("program_version")).toString() != QLatin1String(K::kProgramVersion);
+    const bool legacy =
+        program.value(QStringLiteral("program_version")).toString() != QLatin1String(K::kProgramVersion);
     const int checkpointCount = int(sizeof(K::kLegacyEndDays) / sizeof(K::kLegacyEndDays[0]));
 
     // A phases member that is not an array reads as no phases.

@@ -12,7 +12,8 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
-struct Rewrite {
+struct Rewrite
+{
     QString from;
     QString to;
 };
@@ -111,14 +112,10 @@ bool rewriteObject(const QJsonObject &object, QJsonValue *out)
 bool rewrite(const QJsonValue &value, QJsonValue *out)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return rewriteText(value.toString(), out);
-    case QJsonValue::Array:
-        return rewriteArray(value.toArray(), out);
-    case QJsonValue::Object:
-        return rewriteObject(value.toObject(), out);
-    default:
-        return false;
+    case QJsonValue::String: return rewriteText(value.toString(), out);
+    case QJsonValue::Array: return rewriteArray(value.toArray(), out);
+    case QJsonValue::Object: return rewriteObject(value.toObject(), out);
+    default: return false;
     }
 }
 

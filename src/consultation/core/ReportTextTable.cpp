@@ -41,8 +41,7 @@ QString ReportTextTable::cebuano(int row) const
 
 QString ReportTextTable::translation(int row, const QString &languageCode) const
 {
-    return languageCode == QLatin1String(ConsultationCoreConstants::kLanguageTagalog) ? tagalog(row)
-                                                                                         : cebuano(row);
+    return languageCode == QLatin1String(ConsultationCoreConstants::kLanguageTagalog) ? tagalog(row) : cebuano(row);
 }
 
 QString normalizeReportLanguage(const QString &name)

@@ -4,7 +4,8 @@
 
 // One row of the built-in report text table: the English text (the row's
 // key) and its Tagalog and Cebuano wording, as UTF-8.
-struct ReportTextRow {
+struct ReportTextRow
+{
     const char *english;
     const char *tagalog;
     const char *cebuano;

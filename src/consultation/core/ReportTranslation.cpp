@@ -18,7 +18,8 @@ namespace C = ConsultationCoreConstants;
 namespace {
 
 // A table row whose English text has placeholders, as an anchored pattern.
-struct ReportTemplatePattern {
+struct ReportTemplatePattern
+{
     int row = -1;
     QRegularExpression expression;
     QVector<int> placeholders; // one per capture group, in order
@@ -27,12 +28,14 @@ struct ReportTemplatePattern {
 
 // Up to kGlossaryChunkSize phrases in one expression; capture group k stands
 // for rows[k - 1].
-struct ReportGlossaryChunk {
+struct ReportGlossaryChunk
+{
     QRegularExpression expression;
     QVector<int> rows;
 };
 
-struct TranslationTables {
+struct TranslationTables
+{
     QHash<QString, int> index;
     QVector<ReportTemplatePattern> templates;
     QVector<ReportGlossaryChunk> glossary;
@@ -104,10 +107,9 @@ QVector<ReportGlossaryChunk> buildReportGlossary()
             alternatives.append(QLatin1Char('(') + QRegularExpression::escape(table.english(order[i]))
                                 + QLatin1Char(')'));
         }
-        chunk.expression = QRegularExpression(QLatin1String(C::kGlossaryOpen) + alternatives.join(QLatin1Char('|'))
-                                                  + QLatin1String(C::kGlossaryClose),
-                                              QRegularExpression::CaseInsensitiveOption
-                                                  | QRegularExpression::UseUnicodePropertiesOption);
+        chunk.expression = QRegularExpression(
+            QLatin1String(C::kGlossaryOpen) + alternatives.join(QLatin1Char('|')) + QLatin1String(C::kGlossaryClose),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
         chunk.expression.optimize();
         chunks.append(chunk);
     }
@@ -136,8 +138,7 @@ const TranslationTables &translationTables()
 class TermCoverage
 {
 public:
-    template<typename Accept>
-    TermCoverage(const QString &text, const QStringList &terms, Accept accept)
+    template<typename Accept> TermCoverage(const QString &text, const QStringList &terms, Accept accept)
     {
         std::vector<int> delta;
         for (const QString &term : terms) {
@@ -251,11 +252,11 @@ bool tryTemplates(const TranslationTables &tables, const QString &text, const QS
             continue;
 
         const QString english = table.english(pattern.row);
-        const bool allVerbatim = startsWithAny(english, C::kVerbatimCapturePrefixes,
-                                               std::size(C::kVerbatimCapturePrefixes));
-        const bool firstVerbatim = startsWithAny(english, C::kVerbatimFirstCapturePrefixes,
-                                                 std::size(C::kVerbatimFirstCapturePrefixes))
-                                   || english == QString::fromUtf8(C::kVerbatimFirstCaptureExact);
+        const bool allVerbatim =
+            startsWithAny(english, C::kVerbatimCapturePrefixes, std::size(C::kVerbatimCapturePrefixes));
+        const bool firstVerbatim =
+            startsWithAny(english, C::kVerbatimFirstCapturePrefixes, std::size(C::kVerbatimFirstCapturePrefixes))
+            || english == QString::fromUtf8(C::kVerbatimFirstCaptureExact);
         QHash<int, QString> values;
         for (auto it = captures.constBegin(); it != captures.constEnd(); ++it) {
             const bool verbatim = allVerbatim || (firstVerbatim && it.key() == 1);
@@ -272,7 +273,8 @@ bool tryTemplates(const TranslationTables &tables, const QString &text, const QS
 bool trySentenceSplit(const TranslationTables &tables, const QString &text, const QString &code,
                       const QStringList &terms, int depth, QString *result)
 {
-    struct Span {
+    struct Span
+    {
         int start;
         int end;
     };
@@ -312,11 +314,12 @@ QString applyGlossary(const TranslationTables &tables, const QString &text, cons
 {
     const ReportTextTable &table = reportTextTable();
     const TermCoverage coverage(text, terms, [&](const QString &term) {
-        return !isBlank(term) && term != QLatin1String(C::kUnprotectedNo)
-               && term != QLatin1String(C::kUnprotectedYes) && !tables.number.match(term).hasMatch();
+        return !isBlank(term) && term != QLatin1String(C::kUnprotectedNo) && term != QLatin1String(C::kUnprotectedYes)
+               && !tables.number.match(term).hasMatch();
     });
 
-    struct Candidate {
+    struct Candidate
+    {
         int start;
         int end;
         int row;

@@ -14,8 +14,8 @@
 // languageCode may be any language name; it is normalised first. depth is 0
 // from every caller (it bounds the recursion into template captures and
 // sentences).
-QString translateText(const QString &text, const QString &languageCode,
-                      const QStringList &protectedTerms = {}, int depth = 0);
+QString translateText(const QString &text, const QString &languageCode, const QStringList &protectedTerms = {},
+                      int depth = 0);
 
 // A translated copy of a JSON document. Identifier-like strings, web
 // addresses, and the values of technical members (ids, statuses, fields,

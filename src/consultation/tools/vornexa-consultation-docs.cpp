@@ -23,14 +23,14 @@
 #include "consultation/ConsultationReportPdf.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "consultation/core/CollectJsonStrings.h"
-#include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -206,9 +206,8 @@ int pdfCommand(const QStringList &arguments, bool intakeOnly)
     QString error;
     if (!readObject(arguments.at(1), &input, &error))
         return badArgument(error);
-    const ConsultationReportResult result = intakeOnly
-                                                ? createIntakeSessionPdf(input, arguments.at(2), arguments.at(3))
-                                                : createConsultationPdf(input, arguments.at(2), arguments.at(3));
+    const ConsultationReportResult result = intakeOnly ? createIntakeSessionPdf(input, arguments.at(2), arguments.at(3))
+                                                       : createConsultationPdf(input, arguments.at(2), arguments.at(3));
     writeOut((result.statusMessage + QLatin1Char('\n') + result.pdfPath + QLatin1Char('\n')).toUtf8());
     return result.ok ? C::kToolExitOk : C::kToolExitFailed;
 }
@@ -221,8 +220,8 @@ int main(int argc, char **argv)
     // the PDF pages need fonts; none of them shows a window, so no display.
     const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const bool needsWidgets = first == C::kToolCommandMindMapPdf;
-    const bool needsFonts = first == C::kToolCommandSummary || first == C::kToolCommandPdf
-                            || first == C::kToolCommandIntakePdf;
+    const bool needsFonts =
+        first == C::kToolCommandSummary || first == C::kToolCommandPdf || first == C::kToolCommandIntakePdf;
     if ((needsWidgets || needsFonts) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

@@ -38,8 +38,8 @@ constexpr int kProbeExitDisconnected = 3;
 
 // HID library entry points, in the order they are resolved.
 inline const char *const kHidEntryPoints[] = {
-    "hid_init", "hid_exit", "hid_open_path", "hid_open", "hid_enumerate",
-    "hid_free_enumeration", "hid_close", "hid_read_timeout", "hid_set_nonblocking", "hid_error"};
+    "hid_init",  "hid_exit",         "hid_open_path",       "hid_open", "hid_enumerate", "hid_free_enumeration",
+    "hid_close", "hid_read_timeout", "hid_set_nonblocking", "hid_error"};
 
 // Classification results and stable states.
 inline const char kStateOn[] = "on";
@@ -86,8 +86,7 @@ inline const char kConnBadRfcomm[] = "Enter a valid Bluetooth address.";
 inline const char kConnRfcommConnecting[] = "Connecting to Bluetooth serial service\u2026";
 inline const char kConnRfcommOpen[] = "Bluetooth serial connection open. Protocol not yet verified.";
 inline const char kConnRfcommLost[] = "Bluetooth device disconnected.";
-inline const char kConnBadBle[] =
-    "BLE requires a device address, service UUID and notification characteristic UUID.";
+inline const char kConnBadBle[] = "BLE requires a device address, service UUID and notification characteristic UUID.";
 inline const char kConnBleConnecting[] = "Connecting to Bluetooth LE device\u2026";
 inline const char kConnBleLost[] = "Bluetooth LE device disconnected.";
 inline const char kConnBleNoService[] = "The requested BLE service was not found.";

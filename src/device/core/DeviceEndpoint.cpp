@@ -54,8 +54,7 @@ bool isIpAddressLiteral(const QString &text)
         return false;
     const QByteArray latin = text.toLatin1();
     unsigned char buffer[16];
-    return inet_pton(AF_INET, latin.constData(), buffer) == 1
-           || inet_pton(AF_INET6, latin.constData(), buffer) == 1;
+    return inet_pton(AF_INET, latin.constData(), buffer) == 1 || inet_pton(AF_INET6, latin.constData(), buffer) == 1;
 }
 
 bool isValidBluetoothAddress(const QString &text)

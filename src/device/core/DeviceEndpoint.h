@@ -13,9 +13,9 @@ struct DeviceEndpoint
     enum class Transport { Hid, Serial, Tcp, Udp, Rfcomm, Ble };
 
     Transport transport = Transport::Hid;
-    QString hardwareId;    // HID: the whole text
-    int frameLength = 0;   // 0: cut by the delimiter
-    QByteArray delimiter;  // empty: none
+    QString hardwareId;   // HID: the whole text
+    int frameLength = 0;  // 0: cut by the delimiter
+    QByteArray delimiter; // empty: none
 
     // Serial: raw query values, compared exactly as written.
     QString portName;

@@ -4,9 +4,8 @@
 
 bool parseVidPid(const QString &text, quint16 *vendorId, quint16 *productId)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("VID[_:]([0-9A-F]{4}).*PID[_:]([0-9A-F]{4})"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("VID[_:]([0-9A-F]{4}).*PID[_:]([0-9A-F]{4})"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;

@@ -3,11 +3,10 @@
 #include "device/core/DeviceConstants.h"
 
 OnOffStateTracker::OnOffStateTracker(int requiredCount, qint64 longestIntervalMs)
-    : m_requiredCount(requiredCount < 1 ? 1 : requiredCount),
-      m_longestIntervalMs(longestIntervalMs < 1 ? 1 : longestIntervalMs),
-      m_stableState(QString::fromLatin1(DeviceConstants::kStateUnknown))
-{
-}
+    : m_requiredCount(requiredCount < 1 ? 1 : requiredCount)
+    , m_longestIntervalMs(longestIntervalMs < 1 ? 1 : longestIntervalMs)
+    , m_stableState(QString::fromLatin1(DeviceConstants::kStateUnknown))
+{ }
 
 void OnOffStateTracker::clearCandidate()
 {
@@ -25,8 +24,7 @@ void OnOffStateTracker::reset()
 bool OnOffStateTracker::observe(const QString &classification, qint64 timeMs)
 {
     const QString state = classification.trimmed().toLower();
-    if (state != QLatin1String(DeviceConstants::kStateOn)
-        && state != QLatin1String(DeviceConstants::kStateOff))
+    if (state != QLatin1String(DeviceConstants::kStateOn) && state != QLatin1String(DeviceConstants::kStateOff))
         return false;
 
     if (m_stableState == QLatin1String(DeviceConstants::kStateUnknown)) {

@@ -1,7 +1,7 @@
 #include "device/core/PacketClassification.h"
 
-#include "device/core/HexSignature.h"
 #include "device/core/DeviceConstants.h"
+#include "device/core/HexSignature.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ bool packetMatches(const QByteArray &packet, const QString &signature)
     const QChar *sig = signature.constData();
     for (int i = 0; i < packet.size(); ++i) {
         const uchar b = static_cast<uchar>(packet.at(i));
-        if (sig[i * 2].unicode() != ushort(digits[b >> 4])
-            || sig[i * 2 + 1].unicode() != ushort(digits[b & 0x0F]))
+        if (sig[i * 2].unicode() != ushort(digits[b >> 4]) || sig[i * 2 + 1].unicode() != ushort(digits[b & 0x0F]))
             return false;
     }
     return true;
@@ -36,8 +35,7 @@ QString classifyCompactStatusPacket(const QByteArray &packet, const QString &onC
     return unknown;
 }
 
-QString classifyStatusPacket(const QByteArray &packet, const QString &onSignature,
-                             const QString &offSignature)
+QString classifyStatusPacket(const QByteArray &packet, const QString &onSignature, const QString &offSignature)
 {
     return classifyCompactStatusPacket(packet, normalizeHexId(onSignature), normalizeHexId(offSignature));
 }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-PacketFramer::PacketFramer(int maxUnframedBytes) : m_maxUnframedBytes(maxUnframedBytes) {}
+PacketFramer::PacketFramer(int maxUnframedBytes)
+    : m_maxUnframedBytes(maxUnframedBytes)
+{ }
 
 void PacketFramer::configure(int frameLength, const QByteArray &delimiter)
 {

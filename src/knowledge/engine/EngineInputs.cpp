@@ -6,10 +6,10 @@
 
 namespace {
 
-const char *const kTextFields[] = {"blood_pressure", "blood_sugar", "oxygen_saturation", "smoking",
-                                   "activity",       "sleep",       "stress",            "alcohol",
-                                   "diet",           "hydration",   "meals",             "caffeine",
-                                   "work_pattern",   "pulse",       "temperature",       "allergies"};
+const char *const kTextFields[] = {"blood_pressure", "blood_sugar", "oxygen_saturation", "smoking", "activity",
+                                   "sleep",          "stress",      "alcohol",           "diet",    "hydration",
+                                   "meals",          "caffeine",    "work_pattern",      "pulse",   "temperature",
+                                   "allergies"};
 
 } // namespace
 
@@ -18,8 +18,8 @@ FieldTexts buildFieldTexts(const QJsonObject &cleaned)
     FieldTexts texts;
     for (const char *field : kTextFields)
         texts.insert(QLatin1String(field), cleaned.value(QLatin1String(field)).toString());
-    const QString conditionsText = jsonValueToStringList(cleaned.value(QStringLiteral("conditions")))
-                                       .join(QStringLiteral(". "));
+    const QString conditionsText =
+        jsonValueToStringList(cleaned.value(QStringLiteral("conditions"))).join(QStringLiteral(". "));
     const QString concernGoalText = cleaned.value(QStringLiteral("concerns")).toString() + QStringLiteral(". ")
                                     + cleaned.value(QStringLiteral("wellness_goals")).toString();
     texts.insert(QStringLiteral("conditions_text"), conditionsText);
@@ -38,8 +38,10 @@ void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi)
     *bmi = 0.0;
     // A pregnant client gets no adult BMI: the adult bands do not fit her
     // (the intake assessment leaves her BMI out as well).
-    if (cleaned.value(QLatin1String(kPregnancyStatusKey)).toString().trimmed().compare(
-            QLatin1String(kPregnantStatus), Qt::CaseInsensitive)
+    if (cleaned.value(QLatin1String(kPregnancyStatusKey))
+            .toString()
+            .trimmed()
+            .compare(QLatin1String(kPregnantStatus), Qt::CaseInsensitive)
         == 0)
         return;
     double age = 0, height = 0, weight = 0;
@@ -66,4 +68,3 @@ FieldNumbers buildFieldNumbers(const QJsonObject &cleaned, bool bmiAvailable, do
         numbers.insert(QStringLiteral("sleep_hours"), sleepHours);
     return numbers;
 }
-

@@ -51,7 +51,8 @@ const char kStatisticsQuery[] =
     "SELECT id,label,value,unit,population,period,source_id,interpretation FROM population_statistics ORDER BY id";
 
 // Everything the database part of one call produces.
-struct RuleStageOutput {
+struct RuleStageOutput
+{
     QJsonObject cleanedIntake;
     QJsonObject analysisQuality;
     QJsonArray priorities;
@@ -177,9 +178,8 @@ QJsonArray evaluateRules(QSqlDatabase &database, const QJsonObject &cleaned, con
     // Topic names come in text order from the map; a stable sort keeps that
     // order for topics of equal rank and display order, so documents repeat.
     QStringList names = topics.keys();
-    std::stable_sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
-        return compareByLevel(a, b, topics, displayOrders);
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString &a, const QString &b) { return compareByLevel(a, b, topics, displayOrders); });
     QJsonArray priorities;
     for (const QString &name : names)
         priorities.append(topics.value(name));
@@ -326,10 +326,10 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
         buildContextIntegrity(stage.cleanedIntake, stage.analysisQuality, stage.bmiAvailable);
     const QJsonObject decisionSupport =
         buildDecisionSupport(stage.analysisQuality, contextIntegrity, stage.bodySystems, personalized);
-    const QJsonObject discussionGuide =
-        buildClientDiscussionGuide(stage.cleanedIntake, stage.bodySystems, stage.symptomReview,
-                                   stage.continuationScenarios, personalized);
-    const QJsonObject lifestylePlan = buildPhilippineLifestylePlan(stage.cleanedIntake, stage.bodySystems, personalized);
+    const QJsonObject discussionGuide = buildClientDiscussionGuide(
+        stage.cleanedIntake, stage.bodySystems, stage.symptomReview, stage.continuationScenarios, personalized);
+    const QJsonObject lifestylePlan =
+        buildPhilippineLifestylePlan(stage.cleanedIntake, stage.bodySystems, personalized);
 
     QJsonObject document;
     document.insert(QStringLiteral("schema"), QLatin1String(kDocumentSchema));
@@ -372,9 +372,9 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
 
     document.insert(QStringLiteral("wellness_program_90_days"),
                     buildWellnessProgram90Days(stage.cleanedIntake, lifestylePlan));
-    document.insert(QStringLiteral("consultation_action_matrix"),
-                    buildConsultationActionMatrix(stage.cleanedIntake, stage.bodySystems, personalized,
-                                                  decisionSupport));
+    document.insert(
+        QStringLiteral("consultation_action_matrix"),
+        buildConsultationActionMatrix(stage.cleanedIntake, stage.bodySystems, personalized, decisionSupport));
     // The lifestyle-only pass owns the program's and the matrix's closing
     // texts; the prevention review and the brief read the finished document.
     document = buildLifestyleProgram(document);

@@ -32,13 +32,12 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: vornexa-body-report summary <scan.json>\n"
-    "       vornexa-body-report pdf <scan.json> <section> <out.pdf>\n"
-    "       vornexa-body-report receipt <scan.json> <58|80> <out.pdf>\n"
-    "       vornexa-body-report print-receipt <scan.json> <58|80> <printer>\n"
-    "       vornexa-body-report print-a4 <scan.json> <section> <printer>\n"
-    "       vornexa-body-report printers";
+constexpr char kUsage[] = "Usage: vornexa-body-report summary <scan.json>\n"
+                          "       vornexa-body-report pdf <scan.json> <section> <out.pdf>\n"
+                          "       vornexa-body-report receipt <scan.json> <58|80> <out.pdf>\n"
+                          "       vornexa-body-report print-receipt <scan.json> <58|80> <printer>\n"
+                          "       vornexa-body-report print-a4 <scan.json> <section> <printer>\n"
+                          "       vornexa-body-report printers";
 
 void writeLine(FILE *stream, const QString &text)
 {
@@ -103,8 +102,9 @@ int listPrinters()
         PrinterDetails details;
         directory.findPrinter(name, &details);
         writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details.state) + QLatin1Char('\t')
-                              + (looksLikeReceiptPrinter(directory, name) ? QString::fromLatin1(ReportConstants::kToolKindReceipt)
-                                                                          : QString::fromLatin1(ReportConstants::kToolKindSystem)));
+                              + (looksLikeReceiptPrinter(directory, name)
+                                     ? QString::fromLatin1(ReportConstants::kToolKindReceipt)
+                                     : QString::fromLatin1(ReportConstants::kToolKindSystem)));
     }
     return 0;
 }
@@ -162,8 +162,10 @@ int main(int argc, char **argv)
     if (command == QLatin1String("printers"))
         return arguments.size() == 1 ? listPrinters() : badArguments(usage);
 
-    const QHash<QString, int> argumentCounts{{QStringLiteral("summary"), 2},       {QStringLiteral("pdf"), 4},
-                                             {QStringLiteral("receipt"), 4},       {QStringLiteral("print-receipt"), 4},
+    const QHash<QString, int> argumentCounts{{QStringLiteral("summary"), 2},
+                                             {QStringLiteral("pdf"), 4},
+                                             {QStringLiteral("receipt"), 4},
+                                             {QStringLiteral("print-receipt"), 4},
                                              {QStringLiteral("print-a4"), 4}};
     if (!argumentCounts.contains(command) || arguments.size() != argumentCounts.value(command))
         return badArguments(usage);
@@ -200,5 +202,6 @@ int main(int argc, char **argv)
     if (command == QLatin1String("receipt"))
         return reportJob(number == 58 ? saveReceiptPdf58(summary, arguments.at(3))
                                       : saveReceiptPdf80(summary, arguments.at(3)));
-    return reportJob(number == 58 ? printReceipt58(arguments.at(3), summary) : printReceipt80(arguments.at(3), summary));
+    return reportJob(number == 58 ? printReceipt58(arguments.at(3), summary)
+                                  : printReceipt80(arguments.at(3), summary));
 }

@@ -118,8 +118,7 @@ inline constexpr char kLogEngineFailed[] = "Consultation document incomplete: %1
 inline constexpr char kLogLinkActivity[] = "Live USB packet activity received and verified";
 
 inline constexpr char kStopNotReady[] = "Scan stopped because the VORN must remain connected and ON.";
-inline constexpr char kStopNoPackets[] =
-    "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";
+inline constexpr char kStopNoPackets[] = "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";
 inline constexpr char kStopContinuityLost[] =
     "Scan interrupted: USB packet continuity was lost. Check the device and retry.";
 inline constexpr char kStopDisconnected[] = "Scan stopped because the VORN device disconnected.";

@@ -9,9 +9,8 @@
 ScanHistoryWriter::ScanHistoryWriter(QObject *parent)
     : QObject(parent)
     , m_worker(new QObject)
-    , m_save([](const QJsonObject &record, QString *error) {
-        return ScanResultRecord::prependToHistory(record, error);
-    })
+    , m_save(
+          [](const QJsonObject &record, QString *error) { return ScanResultRecord::prependToHistory(record, error); })
 {
     m_thread.setObjectName(QStringLiteral("ScanHistoryWriter"));
     m_worker->moveToThread(&m_thread);
@@ -47,7 +46,8 @@ void ScanHistoryWriter::enqueue(const QJsonObject &record)
     }
     // Queued calls on one thread run in the order they were posted, which
     // serialises the saves.
-    QMetaObject::invokeMethod(m_worker, [this, record] { saveOne(record); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, record] { saveOne(record); }, Qt::QueuedConnection);
 }
 
 void ScanHistoryWriter::saveOne(const QJsonObject &record)
@@ -61,7 +61,6 @@ void ScanHistoryWriter::saveOne(const QJsonObject &record)
     const bool ok = save(record, &error);
     if (ok)
         error.clear();
-
 
     const QString sessionId = record.value(QLatin1String(ScanConstants::kKeySessionId)).toString();
     // Posted before the count drops, so a waiter that wakes finds the

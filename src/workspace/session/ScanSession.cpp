@@ -377,12 +377,11 @@ void ScanSession::complete()
     m_sessionCompletedAt = now();
 
     if (m_demoMode) {
-        m_currentResult = QJsonObject{
-            {text(kKeyDemo), true},
-            {text(kKeyReadings), QJsonArray()},
-            {text(kKeyAcquisition), QJsonObject{{text(kKeyMode), text(kDemoMode)},
-                                                {text(kKeyDurationSeconds), kScanSeconds},
-                                                {text(kKeyPacketCount), 0}}}};
+        m_currentResult = QJsonObject{{text(kKeyDemo), true},
+                                      {text(kKeyReadings), QJsonArray()},
+                                      {text(kKeyAcquisition), QJsonObject{{text(kKeyMode), text(kDemoMode)},
+                                                                          {text(kKeyDurationSeconds), kScanSeconds},
+                                                                          {text(kKeyPacketCount), 0}}}};
         Q_EMIT currentResultChanged(m_currentResult);
         Q_EMIT allSoundsStopRequested();
         Q_EMIT scanProgressChanged(kScanSeconds, false);
@@ -415,8 +414,7 @@ void ScanSession::complete()
     const IntakeEngineResult engine = buildIntakeWellnessReport(m_clientSnapshot, QJsonArray(), QString());
     if (!engine.ok) {
         Q_EMIT activityLogged(text(kTagComplete), text(kLogEngineFailed).arg(engine.message));
-        qCWarning(lcIntakeWellness).noquote() << "Consultation document incomplete:"
-                                              << engine.message;
+        qCWarning(lcIntakeWellness).noquote() << "Consultation document incomplete:" << engine.message;
     }
 
     ScanResultRecord record;

@@ -50,21 +50,11 @@ QString ScannerStatus::badgeText() const
 {
     QString badge;
     switch (m_phase) {
-    case ScanPhase::Preparing:
-        badge = QStringLiteral("INITIALIZING");
-        break;
-    case ScanPhase::Running:
-        badge = QStringLiteral("SCANNING");
-        break;
-    case ScanPhase::Complete:
-        badge = QStringLiteral("COMPLETE");
-        break;
-    case ScanPhase::Ready:
-        badge = QStringLiteral("READY");
-        break;
-    case ScanPhase::Attention:
-        badge = QStringLiteral("SETUP");
-        break;
+    case ScanPhase::Preparing: badge = QStringLiteral("INITIALIZING"); break;
+    case ScanPhase::Running: badge = QStringLiteral("SCANNING"); break;
+    case ScanPhase::Complete: badge = QStringLiteral("COMPLETE"); break;
+    case ScanPhase::Ready: badge = QStringLiteral("READY"); break;
+    case ScanPhase::Attention: badge = QStringLiteral("SETUP"); break;
     }
     if (m_state.demoMode)
         badge.prepend(QStringLiteral("DEMO · "));
@@ -114,16 +104,11 @@ QString ScannerStatus::nextStepState() const
 QString ScannerStatus::phaseName(ScanPhase phase)
 {
     switch (phase) {
-    case ScanPhase::Preparing:
-        return QStringLiteral("preparing");
-    case ScanPhase::Running:
-        return QStringLiteral("running");
-    case ScanPhase::Complete:
-        return QStringLiteral("complete");
-    case ScanPhase::Ready:
-        return QStringLiteral("ready");
-    case ScanPhase::Attention:
-        break;
+    case ScanPhase::Preparing: return QStringLiteral("preparing");
+    case ScanPhase::Running: return QStringLiteral("running");
+    case ScanPhase::Complete: return QStringLiteral("complete");
+    case ScanPhase::Ready: return QStringLiteral("ready");
+    case ScanPhase::Attention: break;
     }
     return QStringLiteral("attention");
 }
@@ -142,16 +127,11 @@ QString ScannerStatus::consoleText(bool connected, ScanPhase phase)
     if (!connected)
         return QStringLiteral("OFFLINE");
     switch (phase) {
-    case ScanPhase::Preparing:
-        return QStringLiteral("INITIALIZING");
-    case ScanPhase::Running:
-        return QStringLiteral("LIVE");
-    case ScanPhase::Complete:
-        return QStringLiteral("COMPLETE");
-    case ScanPhase::Ready:
-        return QStringLiteral("READY");
-    case ScanPhase::Attention:
-        break;
+    case ScanPhase::Preparing: return QStringLiteral("INITIALIZING");
+    case ScanPhase::Running: return QStringLiteral("LIVE");
+    case ScanPhase::Complete: return QStringLiteral("COMPLETE");
+    case ScanPhase::Ready: return QStringLiteral("READY");
+    case ScanPhase::Attention: break;
     }
     return QStringLiteral("STANDBY");
 }

@@ -69,8 +69,8 @@ std::wstring widen(const char *text)
     return out;
 }
 
-void addDevice(const char *path, unsigned short vendorId, unsigned short productId,
-               unsigned short usagePage, const char *product)
+void addDevice(const char *path, unsigned short vendorId, unsigned short productId, unsigned short usagePage,
+               const char *product)
 {
     FakeDevice *existing = findDevice(path);
     if (!existing) {
@@ -112,8 +112,8 @@ void readEnvironment()
         if (fields.size() >= 3) {
             const unsigned short vid = static_cast<unsigned short>(std::strtoul(fields[0].c_str(), nullptr, 16));
             const unsigned short pid = static_cast<unsigned short>(std::strtoul(fields[1].c_str(), nullptr, 16));
-            const unsigned short usage = fields.size() >= 5
-                ? static_cast<unsigned short>(std::strtoul(fields[4].c_str(), nullptr, 16)) : 0;
+            const unsigned short usage =
+                fields.size() >= 5 ? static_cast<unsigned short>(std::strtoul(fields[4].c_str(), nullptr, 16)) : 0;
             addDevice(fields[2].c_str(), vid, pid, usage, fields.size() >= 4 ? fields[3].c_str() : "");
         }
         start = end + 1;
@@ -293,16 +293,31 @@ FAKE_EXPORT void fake_hid_fail(const char *path, int what)
     }
 }
 
-FAKE_EXPORT void fake_hid_fail_init(int fail) { g_failInit = fail != 0; }
-FAKE_EXPORT int fake_hid_open_handles(void) { return static_cast<int>(g_handles.size()); }
+FAKE_EXPORT void fake_hid_fail_init(int fail)
+{
+    g_failInit = fail != 0;
+}
+FAKE_EXPORT int fake_hid_open_handles(void)
+{
+    return static_cast<int>(g_handles.size());
+}
 FAKE_EXPORT int fake_hid_opens(const char *path)
 {
     const FakeDevice *device = findDevice(path);
     return device ? device->opens : 0;
 }
-FAKE_EXPORT const char *fake_hid_last_opened(void) { return g_lastOpened.c_str(); }
-FAKE_EXPORT int fake_hid_init_calls(void) { return g_initCalls; }
-FAKE_EXPORT int fake_hid_exit_calls(void) { return g_exitCalls; }
+FAKE_EXPORT const char *fake_hid_last_opened(void)
+{
+    return g_lastOpened.c_str();
+}
+FAKE_EXPORT int fake_hid_init_calls(void)
+{
+    return g_initCalls;
+}
+FAKE_EXPORT int fake_hid_exit_calls(void)
+{
+    return g_exitCalls;
+}
 FAKE_EXPORT int fake_hid_pending_reports(const char *path)
 {
     const FakeDevice *device = findDevice(path);

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(!transportName(endpoint.transport).isEmpty(), "an accepted endpoint names its transport");
     require(endpoint.frameLength >= 0, "the frame length is not negative");
     if (endpoint.transport == DeviceEndpoint::Transport::Tcp)
-        require(endpoint.port > 0 && endpoint.port <= 65535 && !endpoint.host.isEmpty(), "a TCP peer has host and port");
+        require(endpoint.port > 0 && endpoint.port <= 65535 && !endpoint.host.isEmpty(),
+                "a TCP peer has host and port");
     if (endpoint.transport == DeviceEndpoint::Transport::Udp)
         require(endpoint.port >= 0 && endpoint.port <= 65535, "a UDP port is in range");
 

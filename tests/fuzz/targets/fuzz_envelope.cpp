@@ -86,12 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(document.isNull() != error.isEmpty(), "a load gives a document or a reason, never both");
     switch (parsed.form) {
     case StoredForm::Invalid:
-    case StoredForm::UnknownFormat:
-        require(document.isNull(), "unusable forms give no document");
-        break;
-    case StoredForm::Plain:
-        require(document == parsed.plainDocument, "plain JSON is returned as it is");
-        break;
+    case StoredForm::UnknownFormat: require(document.isNull(), "unusable forms give no document"); break;
+    case StoredForm::Plain: require(document == parsed.plainDocument, "plain JSON is returned as it is"); break;
     case StoredForm::Envelope:
         if (!document.isNull())
             require(parsed.blobDecoded && DataProtection::verify(parsed.blob), "an opened envelope verifies");

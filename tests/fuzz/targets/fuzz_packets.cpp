@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (frameLength > 0)
             require(packet.size() == frameLength, "a frame has the frame length");
         else
-            require(packet.endsWith(delimiter) && packet.size() >= delimiter.size(), "a packet ends with the delimiter");
+            require(packet.endsWith(delimiter) && packet.size() >= delimiter.size(),
+                    "a packet ends with the delimiter");
     }
     if (framed)
         require(total == stream.size(), "no byte is lost or made up");
@@ -90,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString state = classifyStatusPacket(packet, upperHex(packet), QString::fromLatin1(delimiter.toHex()));
         require(packet.isEmpty() ? state != QLatin1String("on") : state == QLatin1String("on"),
                 "a packet matches its own hex form");
-        const QString other = classifyStatusPacket(packet, QString::fromLatin1(stream.left(8)),
-                                                   QString::fromUtf8(stream.mid(8, 16)));
+        const QString other =
+            classifyStatusPacket(packet, QString::fromLatin1(stream.left(8)), QString::fromUtf8(stream.mid(8, 16)));
         require(other == QLatin1String("on") || other == QLatin1String("off") || other == QLatin1String("unknown"),
                 "one of three states");
     }

@@ -119,16 +119,17 @@ void BmiReadingTest::engineAndAssessmentAgreeOnEveryFixture()
     QCOMPARE(profile.value(QStringLiteral("available")).toBool(), engineHasBmi);
     QCOMPARE(document.value(QStringLiteral("bmi")), profile.value(QStringLiteral("value")));
 
-    const QJsonObject metric =
-        buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
+    const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     const bool assessmentHasBmi = metric.contains(QStringLiteral("numeric_value"));
 
     if (engineHasBmi != assessmentHasBmi) {
         // The one difference both halves keep on purpose: the assessment asks
         // a woman for an explicit pregnancy status, the document does not.
         const bool womanWithoutStatus =
-            intake.value(QStringLiteral("gender")).toString().trimmed().compare(QStringLiteral("female"),
-                                                                               Qt::CaseInsensitive)
+            intake.value(QStringLiteral("gender"))
+                    .toString()
+                    .trimmed()
+                    .compare(QStringLiteral("female"), Qt::CaseInsensitive)
                 == 0
             && intake.value(QStringLiteral("pregnancy_status")).toString().trimmed().isEmpty();
         QVERIFY2(engineHasBmi && womanWithoutStatus,

@@ -98,14 +98,25 @@ void TestAssessmentEvidence::packLoads()
     QCOMPARE(pack.value("schema").toString(), QStringLiteral("vorn47-evidence-v1"));
     QCOMPARE(pack.value("version").toString(), QStringLiteral("2026-09-22"));
     QCOMPARE(pack.value("reviewed_at").toString(), QStringLiteral("2026-09-22"));
-    QCOMPARE(pack.value("purpose").toString(),
-             QStringLiteral("Offline population context. Not patient probabilities or synthetic laboratory measurements."));
+    QCOMPARE(
+        pack.value("purpose").toString(),
+        QStringLiteral("Offline population context. Not patient probabilities or synthetic laboratory measurements."));
     QCOMPARE(pack.value("mapping_method").toString(),
-             QStringLiteral("Editorial selection of intake fields and related topics for discussion; not a validated predictive model."));
+             QStringLiteral("Editorial selection of intake fields and related topics for discussion; not a validated "
+                            "predictive model."));
 
-    struct Statistic { const char *id; int value; int year; int minAge; int maxAge; };
-    const QList<Statistic> expected{{"obesity", 16, 2022, 18, 120}, {"diabetes", 14, 2022, 18, 120},
-                                    {"inactivity", 31, 2022, 18, 120}, {"hypertension", 33, 2024, 30, 79}};
+    struct Statistic
+    {
+        const char *id;
+        int value;
+        int year;
+        int minAge;
+        int maxAge;
+    };
+    const QList<Statistic> expected{{"obesity", 16, 2022, 18, 120},
+                                    {"diabetes", 14, 2022, 18, 120},
+                                    {"inactivity", 31, 2022, 18, 120},
+                                    {"hypertension", 33, 2024, 30, 79}};
     const QJsonArray statistics = pack.value("statistics").toArray();
     QCOMPARE(statistics.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -290,12 +301,16 @@ void TestAssessmentEvidence::panelStatus_data()
     QTest::newRow("obesity with BMI, no waist")
         << QByteArray(R"({"age":40,"gender":"male","height":180,"weight":81})") << 29 << "Numbers available" << 2 << 1;
     QTest::newRow("obesity with BMI and waist")
-        << QByteArray(R"({"age":40,"gender":"male","height":180,"weight":81,"waist_cm":90})") << 29 << "Numbers available" << 2 << 2;
-    QTest::newRow("obesity with neither") << QByteArray(R"({"age":40,"gender":"male"})") << 29 << "Context only" << 2 << 0;
-    QTest::newRow("panel without metrics") << QByteArray(R"({"age":40,"gender":"male","height":180,"weight":81})") << 2 << "Context only" << 0 << 0;
+        << QByteArray(R"({"age":40,"gender":"male","height":180,"weight":81,"waist_cm":90})") << 29
+        << "Numbers available" << 2 << 2;
+    QTest::newRow("obesity with neither")
+        << QByteArray(R"({"age":40,"gender":"male"})") << 29 << "Context only" << 2 << 0;
+    QTest::newRow("panel without metrics")
+        << QByteArray(R"({"age":40,"gender":"male","height":180,"weight":81})") << 2 << "Context only" << 0 << 0;
     QTest::newRow("overview with activity")
         << QByteArray(R"({"age":40,"activity_minutes_week":90})") << 45 << "Numbers available" << 4 << 1;
-    QTest::newRow("child") << QByteArray(R"({"age":12,"gender":"male","height":150,"weight":40})") << 29 << "Context only" << 2 << 0;
+    QTest::newRow("child") << QByteArray(R"({"age":12,"gender":"male","height":150,"weight":40})") << 29
+                           << "Context only" << 2 << 0;
 }
 
 void TestAssessmentEvidence::panelStatus()

@@ -52,7 +52,10 @@ QStringList checkTexts(const QJsonObject &plan)
 // A metric record holding only what the plan reads.
 QJsonObject metric(const QString &name, const QString &value, double number)
 {
-    QJsonObject record{{"name", name}, {"value", value}, {"interpretation", name + " pending"}, {"source", "https://example.org/" + name}};
+    QJsonObject record{{"name", name},
+                       {"value", value},
+                       {"interpretation", name + " pending"},
+                       {"source", "https://example.org/" + name}};
     if (number >= 0)
         record.insert("numeric_value", number);
     return record;
@@ -141,18 +144,24 @@ void TestAssessmentPlan::actionsFromCalculations_data()
         return assessment;
     };
 
-    QTest::newRow("BMI 18.5 no action") << QJsonObject() << with("bmi", "18.5 kg/m²", 18.5) << QStringList{"review-context"};
-    QTest::newRow("BMI 24.99 no action") << QJsonObject() << with("bmi", "25.0 kg/m²", 24.99) << QStringList{"review-context"};
+    QTest::newRow("BMI 18.5 no action") << QJsonObject() << with("bmi", "18.5 kg/m²", 18.5)
+                                        << QStringList{"review-context"};
+    QTest::newRow("BMI 24.99 no action") << QJsonObject() << with("bmi", "25.0 kg/m²", 24.99)
+                                         << QStringList{"review-context"};
     QTest::newRow("BMI 25 action") << QJsonObject() << with("bmi", "25.0 kg/m²", 25.0) << QStringList{"body-size"};
     QTest::newRow("BMI 18.49 action") << QJsonObject() << with("bmi", "18.5 kg/m²", 18.49) << QStringList{"body-size"};
-    QTest::newRow("waist 0.4999 no action") << QJsonObject() << with("waist", "0.50", 0.4999) << QStringList{"review-context"};
+    QTest::newRow("waist 0.4999 no action")
+        << QJsonObject() << with("waist", "0.50", 0.4999) << QStringList{"review-context"};
     QTest::newRow("waist 0.5 action") << QJsonObject() << with("waist", "0.50", 0.5) << QStringList{"waist-review"};
-    QTest::newRow("any activity, 0 minutes too") << QJsonObject() << with("activity", "0 min/week", 0) << QStringList{"movement"};
+    QTest::newRow("any activity, 0 minutes too")
+        << QJsonObject() << with("activity", "0 min/week", 0) << QStringList{"movement"};
     QTest::newRow("5 points") << QJsonObject() << with("diabetes", "5 points", 5) << QStringList{"glucose-screening"};
     QTest::newRow("4 points") << QJsonObject() << with("diabetes", "4 points", 4) << QStringList{"review-context"};
     QTest::newRow("known diabetes wins over 8 points")
-        << QJsonObject{{"screen_known_diabetes", " YES "}} << with("diabetes", "8 points", 8) << QStringList{"existing-diabetes"};
-    QTest::newRow("concerns") << QJsonObject{{"concerns", "tired after lunch"}} << none << QStringList{"reported-concerns"};
+        << QJsonObject{{"screen_known_diabetes", " YES "}} << with("diabetes", "8 points", 8)
+        << QStringList{"existing-diabetes"};
+    QTest::newRow("concerns") << QJsonObject{{"concerns", "tired after lunch"}} << none
+                              << QStringList{"reported-concerns"};
 
     QJsonObject all = none;
     all.insert("bmi", metric("bmi", "31.0 kg/m²", 31));
@@ -161,7 +170,8 @@ void TestAssessmentPlan::actionsFromCalculations_data()
     all.insert("activity", metric("activity", "30 min/week", 30));
     QTest::newRow("every action in order")
         << QJsonObject{{"age", 50}, {"blood_pressure", "150/95"}, {"concerns", "x"}} << all
-        << QStringList{"blood-pressure", "glucose-screening", "body-size", "waist-review", "movement", "reported-concerns"};
+        << QStringList{"blood-pressure", "glucose-screening", "body-size",
+                       "waist-review",   "movement",          "reported-concerns"};
 }
 
 void TestAssessmentPlan::actionsFromCalculations()
@@ -183,13 +193,16 @@ void TestAssessmentPlan::actionsFromCalculations()
             QCOMPARE(action.value("source").toString(), QStringLiteral("https://example.org/diabetes"));
         } else if (id == "body-size") {
             QCOMPARE(action.value("reason").toString(),
-                     QStringLiteral("Calculated BMI: ") + assessment.value("bmi").toObject().value("value").toString() + ".");
+                     QStringLiteral("Calculated BMI: ") + assessment.value("bmi").toObject().value("value").toString()
+                         + ".");
         } else if (id == "waist-review") {
             QCOMPARE(action.value("reason").toString(),
-                     QStringLiteral("Waist-to-height ratio: ") + assessment.value("waist").toObject().value("value").toString() + ".");
+                     QStringLiteral("Waist-to-height ratio: ")
+                         + assessment.value("waist").toObject().value("value").toString() + ".");
         } else if (id == "movement") {
             QCOMPARE(action.value("reason").toString(),
-                     QStringLiteral("Recorded moderate activity: ") + assessment.value("activity").toObject().value("value").toString() + ".");
+                     QStringLiteral("Recorded moderate activity: ")
+                         + assessment.value("activity").toObject().value("value").toString() + ".");
         } else if (id == "reported-concerns" || id == "review-context") {
             QCOMPARE(action.value("source").toString(), QString());
         }
@@ -201,21 +214,28 @@ void TestAssessmentPlan::checks_data()
     QTest::addColumn<QByteArray>("intake");
     QTest::addColumn<QStringList>("extraChecks"); // beyond the calculation checks
 
-    const QString descriptions = QStringLiteral(
-        "Activity answers use different descriptions. Clarify the screening answer and the Lifestyle activity choice before relying on the screening score.");
-    const QString minutes = QStringLiteral(
-        "Weekly moderate activity is recorded as 150 minutes or more, while the screening answer says not physically active. Review both answers; no automatic correction was made.");
+    const QString descriptions =
+        QStringLiteral("Activity answers use different descriptions. Clarify the screening answer and the Lifestyle "
+                       "activity choice before relying on the screening score.");
+    const QString minutes =
+        QStringLiteral("Weekly moderate activity is recorded as 150 minutes or more, while the screening answer says "
+                       "not physically active. Review both answers; no automatic correction was made.");
     auto numeric = [](const char *key) {
-        return QStringLiteral("Review %1: the recorded value is not a usable non-negative number.").arg(QLatin1String(key));
+        return QStringLiteral("Review %1: the recorded value is not a usable non-negative number.")
+            .arg(QLatin1String(key));
     };
 
-    QTest::newRow("not active but active") << QByteArray(R"({"screen_active":"No","activity":"Active"})") << QStringList{descriptions};
-    QTest::newRow("active but sedentary") << QByteArray(R"({"screen_active":"yes","activity":"sedentary"})") << QStringList{descriptions};
+    QTest::newRow("not active but active")
+        << QByteArray(R"({"screen_active":"No","activity":"Active"})") << QStringList{descriptions};
+    QTest::newRow("active but sedentary")
+        << QByteArray(R"({"screen_active":"yes","activity":"sedentary"})") << QStringList{descriptions};
     QTest::newRow("agreeing answers") << QByteArray(R"({"screen_active":"yes","activity":"active"})") << QStringList();
     QTest::newRow("150 minutes but not active")
         << QByteArray(R"({"age":30,"screen_active":"no","activity_minutes_week":150})") << QStringList{minutes};
-    QTest::newRow("149 minutes and not active") << QByteArray(R"({"age":30,"screen_active":"no","activity_minutes_week":149})") << QStringList();
-    QTest::newRow("minutes of a child are not calculated") << QByteArray(R"({"age":10,"screen_active":"no","activity_minutes_week":200})") << QStringList();
+    QTest::newRow("149 minutes and not active")
+        << QByteArray(R"({"age":30,"screen_active":"no","activity_minutes_week":149})") << QStringList();
+    QTest::newRow("minutes of a child are not calculated")
+        << QByteArray(R"({"age":10,"screen_active":"no","activity_minutes_week":200})") << QStringList();
     QTest::newRow("height -5") << QByteArray(R"({"height":-5})") << QStringList{numeric("height")};
     QTest::newRow("height a word") << QByteArray(R"({"height":"tall"})") << QStringList{numeric("height")};
     QTest::newRow("empty height") << QByteArray(R"({"height":""})") << QStringList();
@@ -239,13 +259,17 @@ void TestAssessmentPlan::emptyIntake()
 {
     const QJsonObject plan = planFor(QJsonObject());
     QCOMPARE(plan.value("available_calculations").toInt(), 0);
-    QCOMPARE(checkTexts(plan),
-             (QStringList{
-                 "Adult BMI: Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.",
-                 "Waist-to-height ratio: Requires recorded waist circumference, eligible adult BMI below 35, and pregnancy exclusion.",
-                 "CDC/ADA prediabetes screening points: Not eligible for this implementation: adults 20+ only; pregnancy must be excluded. No pediatric or pregnancy risk model is included.",
-                 "Weekly moderate activity: Record minutes of moderate-intensity activity in the Lifestyle tab. Qualitative activity answers are not converted to minutes.",
-             }));
+    QCOMPARE(
+        checkTexts(plan),
+        (QStringList{
+            "Adult BMI: Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.",
+            "Waist-to-height ratio: Requires recorded waist circumference, eligible adult BMI below 35, and pregnancy "
+            "exclusion.",
+            "CDC/ADA prediabetes screening points: Not eligible for this implementation: adults 20+ only; pregnancy "
+            "must be excluded. No pediatric or pregnancy risk model is included.",
+            "Weekly moderate activity: Record minutes of moderate-intensity activity in the Lifestyle tab. Qualitative "
+            "activity answers are not converted to minutes.",
+        }));
     QCOMPARE(actionIds(plan), QStringList{"review-context"});
     QCOMPARE(plan.value("patient_goal").toString(), QString());
     QCOMPARE(plan.value("version").toString(), QStringLiteral("offline-consultation-v1"));

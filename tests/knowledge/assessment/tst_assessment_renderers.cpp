@@ -26,7 +26,10 @@ namespace {
 
 QJsonObject domain(const QString &name, const QString &input, double points, const QString &suffix)
 {
-    QJsonObject record{{"name", name}, {"input", input}, {"rule", "Rule " + suffix}, {"action", "Action " + suffix},
+    QJsonObject record{{"name", name},
+                       {"input", input},
+                       {"rule", "Rule " + suffix},
+                       {"action", "Action " + suffix},
                        {"available", points >= 0}};
     if (points >= 0)
         record.insert("points", points);
@@ -47,8 +50,7 @@ QJsonObject fixtureScore()
         {"missing", QJsonArray{"Smoking"}},
         {"domains", QJsonArray{domain("Movement", "100 min/week", 100.0 / 150.0 * 100.0, "M"),
                                domain("Sleep quality", R"(<b>"Good" & 'fine'</b>)", 100, "S"),
-                               domain("Stress support", "High", 0, "T"),
-                               domain("Smoking", "Not recorded", -1, "K")}},
+                               domain("Stress support", "High", 0, "T"), domain("Smoking", "Not recorded", -1, "K")}},
     };
 }
 
@@ -57,9 +59,13 @@ QJsonObject fixturePlan()
     return QJsonObject{
         {"patient_goal", "Walk <more> & 'rest'"},
         {"checks", QJsonArray{"Check A & B"}},
-        {"actions", QJsonArray{QJsonObject{{"id", "one"}, {"title", "T1"}, {"reason", "R1"}, {"action", "A1"},
-                                           {"source", "https://x.example/a?b=1&c='2'"}},
-                               QJsonObject{{"id", "two"}, {"title", "T2"}, {"reason", "R2"}, {"action", "A2"}, {"source", ""}}}},
+        {"actions",
+         QJsonArray{QJsonObject{{"id", "one"},
+                                {"title", "T1"},
+                                {"reason", "R1"},
+                                {"action", "A1"},
+                                {"source", "https://x.example/a?b=1&c='2'"}},
+                    QJsonObject{{"id", "two"}, {"title", "T2"}, {"reason", "R2"}, {"action", "A2"}, {"source", ""}}}},
     };
 }
 
@@ -80,13 +86,15 @@ void TestAssessmentRenderers::scoreHtmlExact()
         "<h2>Estimated wellness habits score</h2>"
         "<table width='100%' cellpadding='12' cellspacing='0' bgcolor='#e9f3ef'><tr><td>"
         "<font size='6' color='#176b67'><b>56 / 100</b></font><p>Provisional — one habit missing</p>"
-        "<p><b>Data coverage:</b> 3 of 4 habits recorded. Coverage describes the information available, not your health.</p>"
+        "<p><b>Data coverage:</b> 3 of 4 habits recorded. Coverage describes the information available, not your "
+        "health.</p>"
         "</td></tr></table>"
         "<p>Notice &amp; more</p><h3>What contributes to your score</h3>"
         "<table width='100%' cellspacing='1' cellpadding='6' bgcolor='#dce5eb'>"
         "<tr bgcolor='#eaf1f4'><th>Habit</th><th>Your answer</th><th>Points / 100</th></tr>"
         "<tr bgcolor='white'><td>Movement</td><td>100 min/week</td><td>67</td></tr>"
-        "<tr bgcolor='white'><td>Sleep quality</td><td>&lt;b&gt;&quot;Good&quot; &amp; &#39;fine&#39;&lt;/b&gt;</td><td>100</td></tr>"
+        "<tr bgcolor='white'><td>Sleep quality</td><td>&lt;b&gt;&quot;Good&quot; &amp; "
+        "&#39;fine&#39;&lt;/b&gt;</td><td>100</td></tr>"
         "<tr bgcolor='white'><td>Stress support</td><td>High</td><td>0</td></tr>"
         "<tr bgcolor='white'><td>Smoking</td><td>Not recorded</td><td>Not scored</td></tr>"
         "</table><h3>Your next small steps</h3>"
@@ -104,18 +112,17 @@ void TestAssessmentRenderers::scoreHtmlExact()
 
 void TestAssessmentRenderers::scoreTextExact()
 {
-    const QString expected = QStringLiteral(
-        "ESTIMATED WELLNESS HABITS SCORE\n"
-        "56 / 100\n"
-        "Provisional — one habit missing\n"
-        "Coverage: 3 / 4 habits\n"
-        "Movement: 100 min/week; 67 / 100\n"
-        "Sleep quality: <b>\"Good\" & 'fine'</b>; 100 / 100\n"
-        "Stress support: High; 0 / 100\n"
-        "Smoking: Not recorded; not scored\n"
-        "Notice & more\n"
-        "Model: wellness-habits-v1\n"
-        "\n");
+    const QString expected = QStringLiteral("ESTIMATED WELLNESS HABITS SCORE\n"
+                                            "56 / 100\n"
+                                            "Provisional — one habit missing\n"
+                                            "Coverage: 3 / 4 habits\n"
+                                            "Movement: 100 min/week; 67 / 100\n"
+                                            "Sleep quality: <b>\"Good\" & 'fine'</b>; 100 / 100\n"
+                                            "Stress support: High; 0 / 100\n"
+                                            "Smoking: Not recorded; not scored\n"
+                                            "Notice & more\n"
+                                            "Model: wellness-habits-v1\n"
+                                            "\n");
     QCOMPARE(buildWellnessScoreText(fixtureScore()), expected);
 
     QJsonObject unscored = fixtureScore();
@@ -136,14 +143,13 @@ void TestAssessmentRenderers::nextSteps_data()
     QTest::newRow("equal points keep domain order")
         << QList<double>{50, 50, 0, 100} << true << true << "50 / 100"
         << "<p><b>Stress support:</b> Action T</p><p><b>Movement:</b> Action M</p>";
-    QTest::newRow("only below 100 are candidates")
-        << QList<double>{100, 100, 99.5, 100} << true << true << "50 / 100" << "<p><b>Stress support:</b> Action T</p>";
+    QTest::newRow("only below 100 are candidates") << QList<double>{100, 100, 99.5, 100} << true << true << "50 / 100"
+                                                   << "<p><b>Stress support:</b> Action T</p>";
     QTest::newRow("all 100 keep habits") << QList<double>{100, 100, 100, 100} << true << true << "50 / 100" << keep;
     QTest::newRow("nothing available keep habits")
         << QList<double>{-1, -1, -1, -1} << true << false << "More information needed" << keep;
-    QTest::newRow("ineligible")
-        << QList<double>{0, 0, 0, 0} << false << false << "Not scored for this intake"
-        << "<p>Ask your practitioner for an age- or pregnancy-appropriate wellness review.</p>";
+    QTest::newRow("ineligible") << QList<double>{0, 0, 0, 0} << false << false << "Not scored for this intake"
+                                << "<p>Ask your practitioner for an age- or pregnancy-appropriate wellness review.</p>";
 }
 
 void TestAssessmentRenderers::nextSteps()
@@ -163,8 +169,9 @@ void TestAssessmentRenderers::nextSteps()
         if (points[i] < 0)
             missing.append(names[i]);
     }
-    QJsonObject score{{"title", "T"}, {"status", "S"}, {"notice", "N"}, {"method", "M"}, {"eligible", eligible},
-                      {"recorded_domains", 4 - missing.size()}, {"missing", missing}, {"domains", domains}};
+    QJsonObject score{{"title", "T"},       {"status", "S"},        {"notice", "N"},
+                      {"method", "M"},      {"eligible", eligible}, {"recorded_domains", 4 - missing.size()},
+                      {"missing", missing}, {"domains", domains}};
     if (scored)
         score.insert("numeric_value", 50);
 
@@ -198,51 +205,60 @@ void TestAssessmentRenderers::planHtmlExact()
 
 void TestAssessmentRenderers::planTextExact()
 {
-    const QString expected = QStringLiteral(
-        "DRAFT CONSULTATION PLAN\n"
-        "Practitioner review required.\n"
-        "Patient goal: Walk <more> & 'rest'\n"
-        "\n"
-        "INFORMATION TO CONFIRM\n"
-        "- Check A & B\n"
-        "\n"
-        "DISCUSS TOGETHER\n"
-        "- T1\n"
-        "Why: R1\n"
-        "A1\n"
-        "\n"
-        "- T2\n"
-        "Why: R2\n"
-        "A2\n"
-        "\n"
-        "Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment change.\n");
+    const QString expected =
+        QStringLiteral("DRAFT CONSULTATION PLAN\n"
+                       "Practitioner review required.\n"
+                       "Patient goal: Walk <more> & 'rest'\n"
+                       "\n"
+                       "INFORMATION TO CONFIRM\n"
+                       "- Check A & B\n"
+                       "\n"
+                       "DISCUSS TOGETHER\n"
+                       "- T1\n"
+                       "Why: R1\n"
+                       "A1\n"
+                       "\n"
+                       "- T2\n"
+                       "Why: R2\n"
+                       "A2\n"
+                       "\n"
+                       "Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment change.\n");
     QCOMPARE(buildConsultationPlanText(fixturePlan()), expected);
 }
 
 void TestAssessmentRenderers::planWithoutChecksOrSources()
 {
-    const QJsonObject plan{{"patient_goal", ""}, {"checks", QJsonArray()},
-                           {"actions", QJsonArray{QJsonObject{{"id", "review-context"}, {"title", "T"}, {"reason", "R"},
-                                                              {"action", "A"}, {"source", ""}}}}};
+    const QJsonObject plan{
+        {"patient_goal", ""},
+        {"checks", QJsonArray()},
+        {"actions", QJsonArray{QJsonObject{
+                        {"id", "review-context"}, {"title", "T"}, {"reason", "R"}, {"action", "A"}, {"source", ""}}}}};
     const QString html = buildConsultationPlanHtml(plan);
     QVERIFY(!html.contains("Information to confirm"));
     QVERIFY(!html.contains("<a href"));
     QVERIFY(!html.contains("Your stated goal"));
     QCOMPARE(buildConsultationPlanText(plan),
-             QStringLiteral("DRAFT CONSULTATION PLAN\nPractitioner review required.\n\nDISCUSS TOGETHER\n- T\nWhy: R\nA\n\n"
-                            "Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment change.\n"));
+             QStringLiteral(
+                 "DRAFT CONSULTATION PLAN\nPractitioner review required.\n\nDISCUSS TOGETHER\n- T\nWhy: R\nA\n\n"
+                 "Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment change.\n"));
 }
 
 void TestAssessmentRenderers::escaping_data()
 {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("angle brackets") << "<script>" << "&lt;script&gt;";
-    QTest::newRow("ampersand") << "a & b" << "a &amp; b";
-    QTest::newRow("double quote") << "say \"hi\"" << "say &quot;hi&quot;";
-    QTest::newRow("single quote") << "x' onclick='y" << "x&#39; onclick=&#39;y";
-    QTest::newRow("entity stays text") << "&amp;" << "&amp;amp;";
-    QTest::newRow("non-ASCII kept") << "kg/m² — ok" << "kg/m² — ok";
+    QTest::newRow("angle brackets") << "<script>"
+                                    << "&lt;script&gt;";
+    QTest::newRow("ampersand") << "a & b"
+                               << "a &amp; b";
+    QTest::newRow("double quote") << "say \"hi\""
+                                  << "say &quot;hi&quot;";
+    QTest::newRow("single quote") << "x' onclick='y"
+                                  << "x&#39; onclick=&#39;y";
+    QTest::newRow("entity stays text") << "&amp;"
+                                       << "&amp;amp;";
+    QTest::newRow("non-ASCII kept") << "kg/m² — ok"
+                                    << "kg/m² — ok";
 }
 
 void TestAssessmentRenderers::escaping()
@@ -251,7 +267,8 @@ void TestAssessmentRenderers::escaping()
     QFETCH(QString, escaped);
     QCOMPARE(escapeAssessmentHtml(plain), escaped);
     // A source with a quote cannot leave the link's attribute.
-    const QJsonObject plan{{"actions", QJsonArray{QJsonObject{{"title", "T"}, {"reason", "R"}, {"action", "A"}, {"source", plain}}}}};
+    const QJsonObject plan{
+        {"actions", QJsonArray{QJsonObject{{"title", "T"}, {"reason", "R"}, {"action", "A"}, {"source", plain}}}}};
     QVERIFY(buildConsultationPlanHtml(plan).contains("<p><a href='" + escaped + "'>Supporting reference</a></p>"));
 }
 

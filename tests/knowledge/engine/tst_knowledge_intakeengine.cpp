@@ -10,9 +10,9 @@
 
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/WellnessDocumentKeys.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
+#include "knowledge/engine/IntakeWellnessEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,9 +78,8 @@ int rowCount(const QString &file, const QString &table)
     if (!kb.open(file))
         return -1;
     QSqlQuery query(kb.database());
-    const int count = query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next()
-                          ? query.value(0).toInt()
-                          : -1;
+    const int count =
+        query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next() ? query.value(0).toInt() : -1;
     query.finish();
     query = QSqlQuery();
     return count;
@@ -134,10 +133,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir *m_dir = nullptr;
     QString dataRoot() const { return m_dir->filePath(QStringLiteral("root")); }
-    QString defaultFile() const
-    {
-        return dataRoot() + QStringLiteral("/knowledge/philippines-wellness.sqlite");
-    }
+    QString defaultFile() const { return dataRoot() + QStringLiteral("/knowledge/philippines-wellness.sqlite"); }
 };
 
 void IntakeEngineTest::init()
@@ -159,8 +155,8 @@ void IntakeEngineTest::cleanup()
 void IntakeEngineTest::matchesReference_data()
 {
     QTest::addColumn<QString>("name");
-    const QStringList intakes = QDir(kEngineDir + QStringLiteral("/intakes"))
-                                    .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    const QStringList intakes =
+        QDir(kEngineDir + QStringLiteral("/intakes")).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     QVERIFY(intakes.size() >= 6);
     for (const QString &file : intakes)
         QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
@@ -323,12 +319,16 @@ void IntakeEngineTest::bmiFromTheOneFormula_data()
                                         << "BMI-HIGH";
     QTest::newRow("170 cm 65 kg") << 170.0 << 65.0 << 40.0 << QJsonValue(22.5) << "WHO reference range"
                                   << "BMI-MAINTAIN";
-    QTest::newRow("165 cm 50 kg") << 165.0 << 50.0 << 20.0 << QJsonValue(18.4) << "Underweight range" << "BMI-LOW";
+    QTest::newRow("165 cm 50 kg") << 165.0 << 50.0 << 20.0 << QJsonValue(18.4) << "Underweight range"
+                                  << "BMI-LOW";
     QTest::newRow("158 cm 60 kg") << 158.0 << 60.0 << 60.0 << QJsonValue(24.0) << "WHO reference range"
                                   << "BMI-REVIEW";
-    QTest::newRow("age 19") << 158.0 << 75.0 << 19.0 << QJsonValue() << "Not calculated" << "";
-    QTest::newRow("exactly 5") << 200.0 << 20.0 << 40.0 << QJsonValue() << "Not calculated" << "";
-    QTest::newRow("exactly 100") << 100.0 << 100.0 << 40.0 << QJsonValue() << "Not calculated" << "";
+    QTest::newRow("age 19") << 158.0 << 75.0 << 19.0 << QJsonValue() << "Not calculated"
+                            << "";
+    QTest::newRow("exactly 5") << 200.0 << 20.0 << 40.0 << QJsonValue() << "Not calculated"
+                               << "";
+    QTest::newRow("exactly 100") << 100.0 << 100.0 << 40.0 << QJsonValue() << "Not calculated"
+                                 << "";
 }
 
 void IntakeEngineTest::bmiFromTheOneFormula()
@@ -386,16 +386,16 @@ void IntakeEngineTest::higherLevelWinsWithinTopic()
 void IntakeEngineTest::backgroundTopicOrder()
 {
     QJsonObject intake = adult(160, 64, 30);
-    intake.insert(QStringLiteral("conditions"), QJsonArray{QStringLiteral(" Asthma "), QStringLiteral(""),
-                                                           QStringLiteral("Gout")});
+    intake.insert(QStringLiteral("conditions"),
+                  QJsonArray{QStringLiteral(" Asthma "), QStringLiteral(""), QStringLiteral("Gout")});
     intake.insert(QStringLiteral("sleep"), QStringLiteral("poor"));
     intake.insert(QStringLiteral("wellness_goals"), QStringLiteral("Better sleep"));
     intake.insert(QStringLiteral("work_pattern"), QStringLiteral("Night shift"));
     const IntakeEngineResult result = buildIntakeWellnessReport(intake);
     QVERIFY(result.ok);
-    QCOMPARE(codes(result.document),
-             (QStringList{QStringLiteral("BMI-HIGH"), QStringLiteral("SLEEP"), QStringLiteral("SELF-REPORTED-BACKGROUND"),
-                          QStringLiteral("WORK-SCHEDULE"), QStringLiteral("GOAL-SLEEP")}));
+    QCOMPARE(codes(result.document), (QStringList{QStringLiteral("BMI-HIGH"), QStringLiteral("SLEEP"),
+                                                  QStringLiteral("SELF-REPORTED-BACKGROUND"),
+                                                  QStringLiteral("WORK-SCHEDULE"), QStringLiteral("GOAL-SLEEP")}));
     const QJsonObject background = result.document.value(QStringLiteral("priorities")).toArray().at(2).toObject();
     QCOMPARE(background.value(QStringLiteral("summary")).toString(),
              QStringLiteral("Client reported: Asthma, Gout. These entries are history supplied by the client, not "
@@ -532,8 +532,7 @@ void IntakeEngineTest::brokenSectionTablesFailTheBuild()
 
 void IntakeEngineTest::readingsAreIgnored()
 {
-    const QJsonArray readings{QJsonObject{{QStringLiteral("name"), QStringLiteral("x")},
-                                          {QStringLiteral("value"), 3}}};
+    const QJsonArray readings{QJsonObject{{QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("value"), 3}}};
     const IntakeEngineResult withReadings = buildIntakeWellnessReport(adult(), readings, QString());
     const IntakeEngineResult without = buildIntakeWellnessReport(adult());
     QVERIFY(withReadings.ok);
@@ -604,7 +603,8 @@ void IntakeEngineTest::storedMatrixAndProgramCarryTheLifestylePassTexts()
     QCOMPARE(matrix.value(QStringLiteral("scope")).toString(),
              QStringLiteral("Recorded intake, practical lifestyle actions and follow-up; not a diagnosis."));
     QCOMPARE(matrix.value(QStringLiteral("consultation_sequence")).toArray(),
-             (QJsonArray{QStringLiteral("Explain the recorded focus"), QStringLiteral("Choose one realistic lifestyle action"),
+             (QJsonArray{QStringLiteral("Explain the recorded focus"),
+                         QStringLiteral("Choose one realistic lifestyle action"),
                          QStringLiteral("Agree on a follow-up observation")}));
     const QJsonObject program = result.document.value(QStringLiteral("wellness_program_90_days")).toObject();
     QCOMPARE(program.value(QStringLiteral("activation_rule")).toString(),
@@ -630,22 +630,32 @@ void IntakeEngineTest::closingSectionsReadTheFinishedDocument()
     const QJsonObject &doc = result.document;
 
     // One prevention opportunity per scenario of the stored document.
-    const QJsonArray scenarios =
-        doc.value(QStringLiteral("lifestyle_continuation_scenarios")).toObject().value(QStringLiteral("scenarios")).toArray();
+    const QJsonArray scenarios = doc.value(QStringLiteral("lifestyle_continuation_scenarios"))
+                                     .toObject()
+                                     .value(QStringLiteral("scenarios"))
+                                     .toArray();
     const QJsonObject prevention = doc.value(QStringLiteral("prevention_review")).toObject();
     QVERIFY(!scenarios.isEmpty());
     QCOMPARE(prevention.value(QStringLiteral("opportunity_count")).toInt(), scenarios.size());
     for (int i = 0; i < scenarios.size(); ++i)
-        QCOMPARE(prevention.value(QStringLiteral("opportunities")).toArray().at(i).toObject().value(QStringLiteral("id")),
-                 scenarios.at(i).toObject().value(QStringLiteral("id")));
-    QCOMPARE(prevention.value(QStringLiteral("confirmations")).toArray().first().toObject().value(QStringLiteral("priority")).toString(),
+        QCOMPARE(
+            prevention.value(QStringLiteral("opportunities")).toArray().at(i).toObject().value(QStringLiteral("id")),
+            scenarios.at(i).toObject().value(QStringLiteral("id")));
+    QCOMPARE(prevention.value(QStringLiteral("confirmations"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("priority"))
+                 .toString(),
              QStringLiteral("prompt_review"));
 
     // The brief starts from the stored first action and counts the stored
     // body systems.
     const QJsonObject brief = doc.value(QStringLiteral("consultation_brief")).toObject();
-    const QJsonArray actions =
-        doc.value(QStringLiteral("personalized_consultation")).toObject().value(QStringLiteral("today_actions")).toArray();
+    const QJsonArray actions = doc.value(QStringLiteral("personalized_consultation"))
+                                   .toObject()
+                                   .value(QStringLiteral("today_actions"))
+                                   .toArray();
     QCOMPARE(actions.size(), 2);
     QCOMPARE(brief.value(QStringLiteral("first_action")).toString(), actions.first().toString());
     const int systems = doc.value(QStringLiteral("body_systems")).toArray().size();
@@ -671,13 +681,25 @@ void IntakeEngineTest::clientWordsHoldingPlaceholdersArriveVerbatim()
     QCOMPARE(lines.at(3), QStringLiteral("Wellness goal: Walk %2 more and sleep by 10"));
     QCOMPARE(lines.at(8), QStringLiteral("Review timing: Friday %1"));
     const QJsonObject guide = result.document.value(QStringLiteral("client_discussion_guide")).toObject();
-    QCOMPARE(guide.value(QStringLiteral("conversation_steps")).toArray().at(3).toObject().value(QStringLiteral("prompt")).toString(),
-             QStringLiteral("Let the client select one realistic action connected to their goal: Walk %2 more and sleep by 10"));
+    QCOMPARE(guide.value(QStringLiteral("conversation_steps"))
+                 .toArray()
+                 .at(3)
+                 .toObject()
+                 .value(QStringLiteral("prompt"))
+                 .toString(),
+             QStringLiteral(
+                 "Let the client select one realistic action connected to their goal: Walk %2 more and sleep by 10"));
     QCOMPARE(guide.value(QStringLiteral("review_window")).toString(),
              QString::fromUtf8("Friday %1 · Review what was practical, what changed, and what should be adjusted."));
     const QJsonObject plan = result.document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
-    QCOMPARE(plan.value(QStringLiteral("foods_to_limit")).toArray().first().toObject().value(QStringLiteral("detail")).toString(),
-             QStringLiteral("Recorded: Shrimp %1. Check ingredient labels and preparation cross-contact before serving."));
+    QCOMPARE(
+        plan.value(QStringLiteral("foods_to_limit"))
+            .toArray()
+            .first()
+            .toObject()
+            .value(QStringLiteral("detail"))
+            .toString(),
+        QStringLiteral("Recorded: Shrimp %1. Check ingredient labels and preparation cross-contact before serving."));
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)

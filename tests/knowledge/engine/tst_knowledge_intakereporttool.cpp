@@ -50,8 +50,8 @@ void IntakeReportToolTest::initTestCase()
 
 void IntakeReportToolTest::builtDocument()
 {
-    const auto result = vornexa::test::runProcess(kTool, {kIntakes + QStringLiteral("/full-intake.json")},
-                                                  environment());
+    const auto result =
+        vornexa::test::runProcess(kTool, {kIntakes + QStringLiteral("/full-intake.json")}, environment());
     QVERIFY(result.finished);
     QCOMPARE(result.exitCode, 0);
     QJsonParseError error;

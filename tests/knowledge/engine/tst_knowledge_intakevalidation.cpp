@@ -76,7 +76,7 @@ void IntakeValidationTest::cleanupTestCase()
 void IntakeValidationTest::fieldChecks_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("value"); // JSON text
+    QTest::addColumn<QString>("value");   // JSON text
     QTest::addColumn<QString>("outcome"); // valid, invalid, missing
     QTest::addColumn<QString>("message");
 
@@ -84,41 +84,133 @@ void IntakeValidationTest::fieldChecks_data()
     const QString bp = QStringLiteral("Use a plausible systolic/diastolic entry such as 120/80.");
     const QString category =
         QStringLiteral("Unrecognized structured category; confirm the intake selection before interpretation.");
-    QTest::newRow("age lowest") << "age" << "1" << "valid" << "";
-    QTest::newRow("age highest as text") << "age" << "\" 120 \"" << "valid" << "";
-    QTest::newRow("age 0") << "age" << "0" << "invalid" << age;
-    QTest::newRow("age 121") << "age" << "121" << "invalid" << age;
-    QTest::newRow("age word") << "age" << "\"forty\"" << "invalid" << age;
-    QTest::newRow("age boolean") << "age" << "true" << "invalid" << age;
-    QTest::newRow("age blank") << "age" << "\"  \"" << "missing" << "";
-    QTest::newRow("height 29.9") << "height" << "29.9" << "invalid" << "Enter a number from 30 to 250.";
-    QTest::newRow("sleep hours 24") << "sleep_hours" << "24" << "valid" << "";
-    QTest::newRow("sleep hours 24.5") << "sleep_hours" << "24.5" << "invalid" << "Enter a number from 0 to 24.";
-    QTest::newRow("glucose not finite") << "blood_sugar" << "\"inf\"" << "invalid" << "Enter a number from 0 to 1000.";
-    QTest::newRow("oxygen 100") << "oxygen_saturation" << "100" << "valid" << "";
-    QTest::newRow("bp 120/80") << "blood_pressure" << "\"120/80\"" << "valid" << "";
-    QTest::newRow("bp 40/20 ends") << "blood_pressure" << "\"40/20\"" << "valid" << "";
-    QTest::newRow("bp 300/200 ends") << "blood_pressure" << "\"300/200\"" << "valid" << "";
-    QTest::newRow("bp reversed") << "blood_pressure" << "\"80/120\"" << "invalid" << bp;
-    QTest::newRow("bp equal") << "blood_pressure" << "\"90/90\"" << "invalid" << bp;
-    QTest::newRow("bp 35/20") << "blood_pressure" << "\"35/20\"" << "invalid" << bp;
-    QTest::newRow("bp 301/90") << "blood_pressure" << "\"301/90\"" << "invalid" << bp;
-    QTest::newRow("bp 120/19") << "blood_pressure" << "\"120/19\"" << "invalid" << bp;
-    QTest::newRow("bp hyphen") << "blood_pressure" << "\"120-80\"" << "invalid" << bp;
-    QTest::newRow("bp number") << "blood_pressure" << "120" << "invalid" << bp;
-    QTest::newRow("smoking any case") << "smoking" << "\"OCCASIONALLY\"" << "valid" << "";
-    QTest::newRow("smoking unknown") << "smoking" << "\"sometimes\"" << "invalid" << category;
-    QTest::newRow("smoking number") << "smoking" << "1" << "invalid" << "";
-    QTest::newRow("diet hyphenated") << "diet" << "\"High-Fat\"" << "valid" << "";
-    QTest::newRow("activity two words") << "activity" << "\"Very Active\"" << "valid" << "";
-    QTest::newRow("stress unknown") << "stress" << "\"extreme\"" << "invalid" << category;
-    QTest::newRow("sleep category") << "sleep" << "\"Excellent\"" << "valid" << "";
-    QTest::newRow("free text not checked") << "concerns" << "\"anything at all\"" << "valid" << "";
-    QTest::newRow("text boolean") << "concerns" << "false" << "invalid" << "";
-    QTest::newRow("conditions empty") << "conditions" << "[]" << "missing" << "";
-    QTest::newRow("conditions list") << "conditions" << "[\"asthma\"]" << "valid" << "";
-    QTest::newRow("conditions text") << "conditions" << "\"asthma\"" << "missing" << "";
-    QTest::newRow("name blank") << "name" << "\"   \"" << "missing" << "";
+    QTest::newRow("age lowest") << "age"
+                                << "1"
+                                << "valid"
+                                << "";
+    QTest::newRow("age highest as text") << "age"
+                                         << "\" 120 \""
+                                         << "valid"
+                                         << "";
+    QTest::newRow("age 0") << "age"
+                           << "0"
+                           << "invalid" << age;
+    QTest::newRow("age 121") << "age"
+                             << "121"
+                             << "invalid" << age;
+    QTest::newRow("age word") << "age"
+                              << "\"forty\""
+                              << "invalid" << age;
+    QTest::newRow("age boolean") << "age"
+                                 << "true"
+                                 << "invalid" << age;
+    QTest::newRow("age blank") << "age"
+                               << "\"  \""
+                               << "missing"
+                               << "";
+    QTest::newRow("height 29.9") << "height"
+                                 << "29.9"
+                                 << "invalid"
+                                 << "Enter a number from 30 to 250.";
+    QTest::newRow("sleep hours 24") << "sleep_hours"
+                                    << "24"
+                                    << "valid"
+                                    << "";
+    QTest::newRow("sleep hours 24.5") << "sleep_hours"
+                                      << "24.5"
+                                      << "invalid"
+                                      << "Enter a number from 0 to 24.";
+    QTest::newRow("glucose not finite") << "blood_sugar"
+                                        << "\"inf\""
+                                        << "invalid"
+                                        << "Enter a number from 0 to 1000.";
+    QTest::newRow("oxygen 100") << "oxygen_saturation"
+                                << "100"
+                                << "valid"
+                                << "";
+    QTest::newRow("bp 120/80") << "blood_pressure"
+                               << "\"120/80\""
+                               << "valid"
+                               << "";
+    QTest::newRow("bp 40/20 ends") << "blood_pressure"
+                                   << "\"40/20\""
+                                   << "valid"
+                                   << "";
+    QTest::newRow("bp 300/200 ends") << "blood_pressure"
+                                     << "\"300/200\""
+                                     << "valid"
+                                     << "";
+    QTest::newRow("bp reversed") << "blood_pressure"
+                                 << "\"80/120\""
+                                 << "invalid" << bp;
+    QTest::newRow("bp equal") << "blood_pressure"
+                              << "\"90/90\""
+                              << "invalid" << bp;
+    QTest::newRow("bp 35/20") << "blood_pressure"
+                              << "\"35/20\""
+                              << "invalid" << bp;
+    QTest::newRow("bp 301/90") << "blood_pressure"
+                               << "\"301/90\""
+                               << "invalid" << bp;
+    QTest::newRow("bp 120/19") << "blood_pressure"
+                               << "\"120/19\""
+                               << "invalid" << bp;
+    QTest::newRow("bp hyphen") << "blood_pressure"
+                               << "\"120-80\""
+                               << "invalid" << bp;
+    QTest::newRow("bp number") << "blood_pressure"
+                               << "120"
+                               << "invalid" << bp;
+    QTest::newRow("smoking any case") << "smoking"
+                                      << "\"OCCASIONALLY\""
+                                      << "valid"
+                                      << "";
+    QTest::newRow("smoking unknown") << "smoking"
+                                     << "\"sometimes\""
+                                     << "invalid" << category;
+    QTest::newRow("smoking number") << "smoking"
+                                    << "1"
+                                    << "invalid"
+                                    << "";
+    QTest::newRow("diet hyphenated") << "diet"
+                                     << "\"High-Fat\""
+                                     << "valid"
+                                     << "";
+    QTest::newRow("activity two words") << "activity"
+                                        << "\"Very Active\""
+                                        << "valid"
+                                        << "";
+    QTest::newRow("stress unknown") << "stress"
+                                    << "\"extreme\""
+                                    << "invalid" << category;
+    QTest::newRow("sleep category") << "sleep"
+                                    << "\"Excellent\""
+                                    << "valid"
+                                    << "";
+    QTest::newRow("free text not checked") << "concerns"
+                                           << "\"anything at all\""
+                                           << "valid"
+                                           << "";
+    QTest::newRow("text boolean") << "concerns"
+                                  << "false"
+                                  << "invalid"
+                                  << "";
+    QTest::newRow("conditions empty") << "conditions"
+                                      << "[]"
+                                      << "missing"
+                                      << "";
+    QTest::newRow("conditions list") << "conditions"
+                                     << "[\"asthma\"]"
+                                     << "valid"
+                                     << "";
+    QTest::newRow("conditions text") << "conditions"
+                                     << "\"asthma\""
+                                     << "missing"
+                                     << "";
+    QTest::newRow("name blank") << "name"
+                                << "\"   \""
+                                << "missing"
+                                << "";
 }
 
 void IntakeValidationTest::fieldChecks()
@@ -181,17 +273,15 @@ void IntakeValidationTest::requiredFieldsOnly()
     const QJsonArray optional = r.value(QStringLiteral("missing_optional")).toArray();
     QCOMPARE(optional.size(), 31);
     // In display order, with labels.
-    QCOMPARE(optional.first().toObject(),
-             (QJsonObject{{QStringLiteral("field"), QStringLiteral("blood_pressure")},
-                          {QStringLiteral("label"), QStringLiteral("Blood pressure")}}));
+    QCOMPARE(optional.first().toObject(), (QJsonObject{{QStringLiteral("field"), QStringLiteral("blood_pressure")},
+                                                       {QStringLiteral("label"), QStringLiteral("Blood pressure")}}));
     QCOMPARE(optional.last().toObject().value(QStringLiteral("field")).toString(),
              QStringLiteral("followup_preference"));
     QVERIFY(r.value(QStringLiteral("missing_required")).toArray().isEmpty());
     QCOMPARE(r.value(QStringLiteral("summary")).toString(),
              QStringLiteral("Supplied intake values passed plausibility checks. Optional blank fields remain "
                             "visible as gaps."));
-    QCOMPARE(r.value(QStringLiteral("validation_source")).toString(),
-             QStringLiteral("sqlite_intake_field_rules_v9"));
+    QCOMPARE(r.value(QStringLiteral("validation_source")).toString(), QStringLiteral("sqlite_intake_field_rules_v9"));
     QCOMPARE(validation.cleanedIntake, requiredOnly());
 }
 

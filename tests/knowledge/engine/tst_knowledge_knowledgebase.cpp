@@ -34,12 +34,15 @@ bool exec(QSqlDatabase db, const QString &sql)
     return query.exec(sql);
 }
 
-const QList<QPair<QString, int>> kSeedCounts = {
-    {QStringLiteral("metadata"), 1},           {QStringLiteral("sources"), 19},
-    {QStringLiteral("population_statistics"), 2}, {QStringLiteral("rules"), 23},
-    {QStringLiteral("body_systems"), 16},      {QStringLiteral("body_system_rules"), 41},
-    {QStringLiteral("body_system_guidance"), 16}, {QStringLiteral("intake_field_rules"), 36},
-    {QStringLiteral("wellness_connections"), 6}};
+const QList<QPair<QString, int>> kSeedCounts = {{QStringLiteral("metadata"), 1},
+                                                {QStringLiteral("sources"), 19},
+                                                {QStringLiteral("population_statistics"), 2},
+                                                {QStringLiteral("rules"), 23},
+                                                {QStringLiteral("body_systems"), 16},
+                                                {QStringLiteral("body_system_rules"), 41},
+                                                {QStringLiteral("body_system_guidance"), 16},
+                                                {QStringLiteral("intake_field_rules"), 36},
+                                                {QStringLiteral("wellness_connections"), 6}};
 
 } // namespace
 
@@ -170,14 +173,13 @@ void KnowledgeBaseTest::seededValues()
     QVERIFY(scalar(db, QStringLiteral("SELECT context FROM sources WHERE id='WHO-NCD-2025'"))
                 .toString()
                 .endsWith(QStringLiteral("individual client\u2019s probability.")));
-    QCOMPARE(scalar(db, QStringLiteral("SELECT value FROM population_statistics WHERE id='PH-IHD-DEATHS-2023'"))
-                 .toDouble(),
-             18.6);
+    QCOMPARE(
+        scalar(db, QStringLiteral("SELECT value FROM population_statistics WHERE id='PH-IHD-DEATHS-2023'")).toDouble(),
+        18.6);
     QCOMPARE(scalar(db, QStringLiteral("SELECT system_ids FROM wellness_connections WHERE id='energy-movement-loop'"))
                  .toString(),
              QStringLiteral("metabolism-blood-sugar|sleep-recovery|muscle-bone-joint|heart-circulation"));
-    QCOMPARE(scalar(db, QStringLiteral("SELECT SUM(weight) FROM body_system_rules")).toInt(),
-             16 * 8 + 4 * 8 + 2 * 17);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT SUM(weight) FROM body_system_rules")).toInt(), 16 * 8 + 4 * 8 + 2 * 17);
     query.clear();
     db = QSqlDatabase();
 }
@@ -218,10 +220,12 @@ void KnowledgeBaseTest::reopeningRestoresSeedAndKeepsOtherRows()
         QCOMPARE(scalar(db, QStringLiteral("SELECT title FROM sources WHERE id='CDC-BMI-2025'")).toString(),
                  QStringLiteral("About Body Mass Index (BMI)"));
         QCOMPARE(scalar(db, QStringLiteral("SELECT enabled||'/'||weight FROM body_system_rules WHERE "
-                                           "id='BS-HRT-BP-SYS'")).toString(),
+                                           "id='BS-HRT-BP-SYS'"))
+                     .toString(),
                  QStringLiteral("1/4"));
-        QCOMPARE(scalar(db, QStringLiteral("SELECT minimum FROM body_system_rules WHERE id='BS-HRT-BP-DIA'")).toDouble(),
-                 90.0);
+        QCOMPARE(
+            scalar(db, QStringLiteral("SELECT minimum FROM body_system_rules WHERE id='BS-HRT-BP-DIA'")).toDouble(),
+            90.0);
         QCOMPARE(scalar(db, QStringLiteral("SELECT value FROM population_statistics WHERE id='PH-ADULT-BMI-2021'"))
                      .toDouble(),
                  58.5);
@@ -232,7 +236,8 @@ void KnowledgeBaseTest::reopeningRestoresSeedAndKeepsOtherRows()
         QCOMPARE(scalar(db, QStringLiteral("SELECT value FROM metadata WHERE key='operator_note'")).toString(),
                  QStringLiteral("kept"));
         for (const auto &table : kSeedCounts) {
-            const int extra = (table.first == QLatin1String("rules") || table.first == QLatin1String("metadata")) ? 1 : 0;
+            const int extra =
+                (table.first == QLatin1String("rules") || table.first == QLatin1String("metadata")) ? 1 : 0;
             QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.first)).toInt(),
                      table.second + extra);
         }

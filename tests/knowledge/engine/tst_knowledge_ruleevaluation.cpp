@@ -47,8 +47,8 @@ void RuleEvaluationTest::matchKinds_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
-    QTest::addColumn<QString>("recordedText");   // empty: the field has no text
-    QTest::addColumn<double>("recordedNumber");  // NaN: the field has no number
+    QTest::addColumn<QString>("recordedText");  // empty: the field has no text
+    QTest::addColumn<double>("recordedNumber"); // NaN: the field has no number
     QTest::addColumn<bool>("matched");
     QTest::addColumn<QString>("decision");
     QTest::addColumn<QString>("term");
@@ -56,57 +56,122 @@ void RuleEvaluationTest::matchKinds_data()
     QTest::addColumn<bool>("negationChecked");
 
     const double none = qQNaN();
-    QTest::newRow("present") << "blood_sugar" << "present" << "" << 0.0 << 0.0 << "105" << none << true
-                             << "accepted" << "" << "validated_presence" << false;
-    QTest::newRow("present punctuation only") << "blood_sugar" << "present" << "" << 0.0 << 0.0 << "--" << none
-                                              << false << "" << "" << "" << false;
-    QTest::newRow("equals normalised") << "caffeine" << "equals" << "3+ daily" << 0.0 << 0.0 << "3+ Daily" << none
-                                       << true << "accepted" << "3 daily" << "exact_category" << false;
-    QTest::newRow("equals other") << "sleep" << "equals" << "poor" << 0.0 << 0.0 << "good" << none << false << ""
-                                  << "" << "" << false;
-    QTest::newRow("equals empty field") << "sleep" << "equals" << "" << 0.0 << 0.0 << "" << none << false << ""
-                                        << "" << "" << false;
+    QTest::newRow("present") << "blood_sugar"
+                             << "present"
+                             << "" << 0.0 << 0.0 << "105" << none << true << "accepted"
+                             << ""
+                             << "validated_presence" << false;
+    QTest::newRow("present punctuation only") << "blood_sugar"
+                                              << "present"
+                                              << "" << 0.0 << 0.0 << "--" << none << false << ""
+                                              << ""
+                                              << "" << false;
+    QTest::newRow("equals normalised") << "caffeine"
+                                       << "equals"
+                                       << "3+ daily" << 0.0 << 0.0 << "3+ Daily" << none << true << "accepted"
+                                       << "3 daily"
+                                       << "exact_category" << false;
+    QTest::newRow("equals other") << "sleep"
+                                  << "equals"
+                                  << "poor" << 0.0 << 0.0 << "good" << none << false << ""
+                                  << ""
+                                  << "" << false;
+    QTest::newRow("equals empty field") << "sleep"
+                                        << "equals"
+                                        << "" << 0.0 << 0.0 << "" << none << false << ""
+                                        << ""
+                                        << "" << false;
     for (const char *answer : {"No", "none", "never", "non-smoker", "not currently"})
         QTest::newRow(qPrintable(QStringLiteral("not_equal %1").arg(QLatin1String(answer))))
-            << "smoking" << "not_equal" << "no" << 0.0 << 0.0 << answer << none << false << "" << "" << "" << false;
-    QTest::newRow("not_equal occasionally") << "smoking" << "not_equal" << "no" << 0.0 << 0.0 << "Occasionally"
-                                            << none << true << "accepted" << "occasionally" << "structured_category"
-                                            << false;
-    QTest::newRow("not_equal yes") << "smoking" << "not_equal" << "no" << 0.0 << 0.0 << "yes" << none << true
-                                   << "accepted" << "yes" << "structured_category" << false;
-    QTest::newRow("contains accepted") << "goal_text" << "contains_any" << "sleep|insomnia|rest" << 0.0 << 0.0
-                                       << "Trouble with insomnia. " << none << true << "accepted" << "insomnia"
+            << "smoking"
+            << "not_equal"
+            << "no" << 0.0 << 0.0 << answer << none << false << ""
+            << ""
+            << "" << false;
+    QTest::newRow("not_equal occasionally") << "smoking"
+                                            << "not_equal"
+                                            << "no" << 0.0 << 0.0 << "Occasionally" << none << true << "accepted"
+                                            << "occasionally"
+                                            << "structured_category" << false;
+    QTest::newRow("not_equal yes") << "smoking"
+                                   << "not_equal"
+                                   << "no" << 0.0 << 0.0 << "yes" << none << true << "accepted"
+                                   << "yes"
+                                   << "structured_category" << false;
+    QTest::newRow("contains accepted") << "goal_text"
+                                       << "contains_any"
+                                       << "sleep|insomnia|rest" << 0.0 << 0.0 << "Trouble with insomnia. " << none
+                                       << true << "accepted"
+                                       << "insomnia"
                                        << "exact_term_with_negation_scope" << true;
-    QTest::newRow("contains negated") << "goal_text" << "contains_any" << "sleep|insomnia|rest" << 0.0 << 0.0
-                                      << "I never have insomnia" << none << false << "suppressed_negated"
-                                      << "insomnia" << "exact_term_with_negation_scope" << true;
-    QTest::newRow("contains family") << "goal_text" << "contains_any" << "sleep|insomnia|rest" << 0.0 << 0.0
-                                     << "My mother has insomnia" << none << false << "context_only_family_history"
-                                     << "insomnia" << "exact_term_with_negation_scope" << true;
-    QTest::newRow("contains later term accepted") << "goal_text" << "contains_any" << "sleep|rest" << 0.0 << 0.0
-                                                  << "No sleep issue. Want rest" << none << true << "accepted"
-                                                  << "rest" << "exact_term_with_negation_scope" << true;
-    QTest::newRow("contains stem") << "goal_text" << "contains_any" << "hydrat|water" << 0.0 << 0.0
-                                   << "Stay hydrated" << none << true << "accepted" << "hydrat"
+    QTest::newRow("contains negated") << "goal_text"
+                                      << "contains_any"
+                                      << "sleep|insomnia|rest" << 0.0 << 0.0 << "I never have insomnia" << none << false
+                                      << "suppressed_negated"
+                                      << "insomnia"
+                                      << "exact_term_with_negation_scope" << true;
+    QTest::newRow("contains family") << "goal_text"
+                                     << "contains_any"
+                                     << "sleep|insomnia|rest" << 0.0 << 0.0 << "My mother has insomnia" << none << false
+                                     << "context_only_family_history"
+                                     << "insomnia"
+                                     << "exact_term_with_negation_scope" << true;
+    QTest::newRow("contains later term accepted")
+        << "goal_text"
+        << "contains_any"
+        << "sleep|rest" << 0.0 << 0.0 << "No sleep issue. Want rest" << none << true << "accepted"
+        << "rest"
+        << "exact_term_with_negation_scope" << true;
+    QTest::newRow("contains stem") << "goal_text"
+                                   << "contains_any"
+                                   << "hydrat|water" << 0.0 << 0.0 << "Stay hydrated" << none << true << "accepted"
+                                   << "hydrat"
                                    << "exact_term_with_negation_scope" << true;
-    QTest::newRow("contains nothing") << "goal_text" << "contains_any" << "sleep|rest" << 0.0 << 0.0 << "energy"
-                                      << none << false << "" << "" << "" << false;
-    QTest::newRow("at_least equal") << "bp_systolic" << "at_least" << "" << 140.0 << 0.0 << "" << 140.0 << true
-                                    << "accepted" << "140" << "validated_numeric_threshold" << false;
-    QTest::newRow("at_least below") << "bp_systolic" << "at_least" << "" << 140.0 << 0.0 << "" << 139.0 << false
-                                    << "" << "" << "" << false;
-    QTest::newRow("at_least missing") << "bp_systolic" << "at_least" << "" << 0.0 << 0.0 << "" << none << false
-                                      << "" << "" << "" << false;
-    QTest::newRow("range lower end") << "bmi" << "range" << "" << 18.5 << 23.0 << "" << 18.5 << true << "accepted"
-                                     << "18.5" << "validated_numeric_range" << false;
-    QTest::newRow("range inside") << "bmi" << "range" << "" << 18.5 << 23.0 << "" << 22.99 << true << "accepted"
-                                  << "22.99" << "validated_numeric_range" << false;
-    QTest::newRow("range upper end excluded") << "bmi" << "range" << "" << 18.5 << 23.0 << "" << 23.0 << false
-                                              << "" << "" << "" << false;
-    QTest::newRow("range six digits") << "bmi" << "range" << "" << 0.0 << 200.0 << "" << 24.9999999 << true
-                                      << "accepted" << "25" << "validated_numeric_range" << false;
-    QTest::newRow("unknown kind") << "sleep" << "similar" << "poor" << 0.0 << 0.0 << "poor" << none << false << ""
-                                  << "" << "" << false;
+    QTest::newRow("contains nothing") << "goal_text"
+                                      << "contains_any"
+                                      << "sleep|rest" << 0.0 << 0.0 << "energy" << none << false << ""
+                                      << ""
+                                      << "" << false;
+    QTest::newRow("at_least equal") << "bp_systolic"
+                                    << "at_least"
+                                    << "" << 140.0 << 0.0 << "" << 140.0 << true << "accepted"
+                                    << "140"
+                                    << "validated_numeric_threshold" << false;
+    QTest::newRow("at_least below") << "bp_systolic"
+                                    << "at_least"
+                                    << "" << 140.0 << 0.0 << "" << 139.0 << false << ""
+                                    << ""
+                                    << "" << false;
+    QTest::newRow("at_least missing") << "bp_systolic"
+                                      << "at_least"
+                                      << "" << 0.0 << 0.0 << "" << none << false << ""
+                                      << ""
+                                      << "" << false;
+    QTest::newRow("range lower end") << "bmi"
+                                     << "range"
+                                     << "" << 18.5 << 23.0 << "" << 18.5 << true << "accepted"
+                                     << "18.5"
+                                     << "validated_numeric_range" << false;
+    QTest::newRow("range inside") << "bmi"
+                                  << "range"
+                                  << "" << 18.5 << 23.0 << "" << 22.99 << true << "accepted"
+                                  << "22.99"
+                                  << "validated_numeric_range" << false;
+    QTest::newRow("range upper end excluded") << "bmi"
+                                              << "range"
+                                              << "" << 18.5 << 23.0 << "" << 23.0 << false << ""
+                                              << ""
+                                              << "" << false;
+    QTest::newRow("range six digits") << "bmi"
+                                      << "range"
+                                      << "" << 0.0 << 200.0 << "" << 24.9999999 << true << "accepted"
+                                      << "25"
+                                      << "validated_numeric_range" << false;
+    QTest::newRow("unknown kind") << "sleep"
+                                  << "similar"
+                                  << "poor" << 0.0 << 0.0 << "poor" << none << false << ""
+                                  << ""
+                                  << "" << false;
 }
 
 void RuleEvaluationTest::matchKinds()
@@ -151,16 +216,16 @@ void RuleEvaluationTest::evidenceIsResetPerEvaluation()
     FieldTexts texts{{QStringLiteral("goal_text"), QStringLiteral("I never have insomnia")},
                      {QStringLiteral("concerns"), QStringLiteral("fine")}};
     RuleEvidence evidence;
-    QVERIFY(!evaluateIntakeRule(ruleRow(QStringLiteral("goal_text"), QStringLiteral("contains_any"),
-                                        QStringLiteral("insomnia")),
-                                texts, {}, &evidence));
+    QVERIFY(!evaluateIntakeRule(
+        ruleRow(QStringLiteral("goal_text"), QStringLiteral("contains_any"), QStringLiteral("insomnia")), texts, {},
+        &evidence));
     QCOMPARE(evidence.decision, QStringLiteral("suppressed_negated"));
 
     // A later rule that does not match must not carry the earlier record; if
     // it did, the register would file "insomnia" under the later field.
-    QVERIFY(!evaluateIntakeRule(ruleRow(QStringLiteral("concerns"), QStringLiteral("contains_any"),
-                                        QStringLiteral("sleep")),
-                                texts, {}, &evidence));
+    QVERIFY(!evaluateIntakeRule(
+        ruleRow(QStringLiteral("concerns"), QStringLiteral("contains_any"), QStringLiteral("sleep")), texts, {},
+        &evidence));
     QVERIFY(evidence.decision.isEmpty());
     QVERIFY(evidence.term.isEmpty());
     EvidenceMap map;
@@ -191,8 +256,8 @@ void RuleEvaluationTest::evidenceRegister()
     appendEvidenceRecord(QStringLiteral("client_narrative"), negated, nullptr);
 
     QCOMPARE(map.size(), 2);
-    const QString key = QStringLiteral("accepted") + QChar(0x1F) + QStringLiteral("goal_text") + QChar(0x1F)
-                        + QStringLiteral("sleep");
+    const QString key =
+        QStringLiteral("accepted") + QChar(0x1F) + QStringLiteral("goal_text") + QChar(0x1F) + QStringLiteral("sleep");
     QVERIFY(map.contains(key));
     QCOMPARE(map.value(key).value(QStringLiteral("recorded_excerpt")).toString(), QStringLiteral("second"));
     QCOMPARE(map.value(key).value(QStringLiteral("field")).toString(), QStringLiteral("goal_text"));

@@ -39,18 +39,22 @@ void SectionRecordsTest::bmiBands_data()
     QTest::addColumn<QString>("classification");
     QTest::addColumn<QString>("asiaPacific");
     QTest::addColumn<QString>("display");
-    QTest::newRow("18.49") << 18.49 << 18.5 << "Underweight range" << "Below adult reference"
-                           << QString::fromUtf8("18.5 kg/m² · Underweight range");
-    QTest::newRow("18.5") << 18.5 << 18.5 << "WHO reference range" << "Within Asia-Pacific reference grouping"
+    QTest::newRow("18.49") << 18.49 << 18.5 << "Underweight range"
+                           << "Below adult reference" << QString::fromUtf8("18.5 kg/m² · Underweight range");
+    QTest::newRow("18.5") << 18.5 << 18.5 << "WHO reference range"
+                          << "Within Asia-Pacific reference grouping"
                           << QString::fromUtf8("18.5 kg/m² · WHO reference range");
-    QTest::newRow("22.99") << 22.99 << 23.0 << "WHO reference range" << "Within Asia-Pacific reference grouping"
+    QTest::newRow("22.99") << 22.99 << 23.0 << "WHO reference range"
+                           << "Within Asia-Pacific reference grouping"
                            << QString::fromUtf8("23 kg/m² · WHO reference range");
-    QTest::newRow("23") << 23.0 << 23.0 << "WHO reference range" << "Asia-Pacific increased-risk grouping"
+    QTest::newRow("23") << 23.0 << 23.0 << "WHO reference range"
+                        << "Asia-Pacific increased-risk grouping"
                         << QString::fromUtf8("23 kg/m² · WHO reference range");
-    QTest::newRow("24.96") << 24.96 << 25.0 << "WHO reference range" << "Asia-Pacific increased-risk grouping"
+    QTest::newRow("24.96") << 24.96 << 25.0 << "WHO reference range"
+                           << "Asia-Pacific increased-risk grouping"
                            << QString::fromUtf8("25 kg/m² · WHO reference range");
-    QTest::newRow("25") << 25.0 << 25.0 << "Overweight range" << "Asia-Pacific high-BMI grouping"
-                        << QString::fromUtf8("25 kg/m² · Overweight range");
+    QTest::newRow("25") << 25.0 << 25.0 << "Overweight range"
+                        << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("25 kg/m² · Overweight range");
     // 160 cm and 64 kg are exactly 25 with the one formula of the system;
     // weight / (height/100)^2 would give 24.999999999999996, the wrong band.
     QTest::newRow("160 cm 64 kg") << bodyMassIndex(160, 64) << 25.0 << "Overweight range"
@@ -59,19 +63,19 @@ void SectionRecordsTest::bmiBands_data()
     QTest::newRow("170 cm 65 kg") << bodyMassIndex(170, 65) << 22.5 << "WHO reference range"
                                   << "Within Asia-Pacific reference grouping"
                                   << QString::fromUtf8("22.5 kg/m² · WHO reference range");
-    QTest::newRow("29.99") << 29.99 << 30.0 << "Overweight range" << "Asia-Pacific high-BMI grouping"
-                           << QString::fromUtf8("30 kg/m² · Overweight range");
+    QTest::newRow("29.99") << 29.99 << 30.0 << "Overweight range"
+                           << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("30 kg/m² · Overweight range");
     // The one shared rounding works on the decimal value: 26.049999999999997
     // is below the half, although ten times it rounds to 260.5 in doubles.
     QTest::newRow("just below 26.05") << std::nextafter(26.05, 0.0) << 26.0 << "Overweight range"
                                       << "Asia-Pacific high-BMI grouping"
                                       << QString::fromUtf8("26 kg/m² · Overweight range");
-    QTest::newRow("29.95") << 29.95 << 30.0 << "Overweight range" << "Asia-Pacific high-BMI grouping"
-                           << QString::fromUtf8("30 kg/m² · Overweight range");
-    QTest::newRow("30") << 30.0 << 30.0 << "Obesity range" << "Asia-Pacific high-BMI grouping"
-                        << QString::fromUtf8("30 kg/m² · Obesity range");
-    QTest::newRow("42.25") << 42.25 << 42.3 << "Obesity range" << "Asia-Pacific high-BMI grouping"
-                           << QString::fromUtf8("42.3 kg/m² · Obesity range");
+    QTest::newRow("29.95") << 29.95 << 30.0 << "Overweight range"
+                           << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("30 kg/m² · Overweight range");
+    QTest::newRow("30") << 30.0 << 30.0 << "Obesity range"
+                        << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("30 kg/m² · Obesity range");
+    QTest::newRow("42.25") << 42.25 << 42.3 << "Obesity range"
+                           << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("42.3 kg/m² · Obesity range");
 }
 
 void SectionRecordsTest::bmiBands()
@@ -96,9 +100,9 @@ void SectionRecordsTest::bmiBands()
 void SectionRecordsTest::bmiUnavailable()
 {
     const QJsonObject section = buildBmiSection(false, 31.0);
-    QCOMPARE(section.keys(), (QStringList{QStringLiteral("available"), QStringLiteral("classification"),
-                                          QStringLiteral("display"), QStringLiteral("scope"),
-                                          QStringLiteral("source_ids"), QStringLiteral("value")}));
+    QCOMPARE(section.keys(),
+             (QStringList{QStringLiteral("available"), QStringLiteral("classification"), QStringLiteral("display"),
+                          QStringLiteral("scope"), QStringLiteral("source_ids"), QStringLiteral("value")}));
     QVERIFY(section.value(QStringLiteral("value")).isNull());
     QCOMPARE(section.value(QStringLiteral("classification")).toString(), QStringLiteral("Not calculated"));
     QCOMPARE(section.value(QStringLiteral("display")).toString(), QStringLiteral("Height and weight required"));
@@ -118,10 +122,12 @@ void SectionRecordsTest::routineDriver_data()
                              << "Supportive routine";
     QTest::newRow("level negative") << QJsonValue(QStringLiteral("Low")) << -3 << 1 << "supportive_routine"
                                     << "Supportive routine";
-    QTest::newRow("level 2") << QJsonValue(QStringLiteral("Average")) << 2 << 2 << "observe" << "Observe together";
+    QTest::newRow("level 2") << QJsonValue(QStringLiteral("Average")) << 2 << 2 << "observe"
+                             << "Observe together";
     QTest::newRow("level 3") << QJsonValue(QStringLiteral("Average")) << 3 << 3 << "support_opportunity"
                              << "Build support";
-    QTest::newRow("number answer") << QJsonValue(7) << 4 << 0 << "not_recorded" << "Not recorded";
+    QTest::newRow("number answer") << QJsonValue(7) << 4 << 0 << "not_recorded"
+                                   << "Not recorded";
     QTest::newRow("blank answer") << QJsonValue(QStringLiteral("  ")) << 4 << 0 << "not_recorded"
                                   << "Not recorded";
 }
@@ -135,8 +141,8 @@ void SectionRecordsTest::routineDriver()
     QFETCH(QString, statusLabel);
     QJsonArray drivers{QStringLiteral("existing")};
     makeRoutineDriverRecord(QJsonObject{{QStringLiteral("stress"), answer}}, drivers, QStringLiteral("stress"),
-                            QStringLiteral("Stress"), QStringLiteral("stress"), level,
-                            QStringLiteral("Explained."), {QStringLiteral("DOH-HEALTHY-HABITS")});
+                            QStringLiteral("Stress"), QStringLiteral("stress"), level, QStringLiteral("Explained."),
+                            {QStringLiteral("DOH-HEALTHY-HABITS")});
     QCOMPARE(drivers.size(), 2);
     const QJsonObject record = drivers.last().toObject();
     QCOMPARE(record.value(QStringLiteral("attention_level")).toInt(), attention);
@@ -153,7 +159,8 @@ void SectionRecordsTest::routineDriver()
 void SectionRecordsTest::continuationScenario()
 {
     QJsonArray drivers;
-    const QJsonObject intake{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("y")},
+    const QJsonObject intake{{QStringLiteral("a"), QStringLiteral("x")},
+                             {QStringLiteral("b"), QStringLiteral("y")},
                              {QStringLiteral("c"), QStringLiteral("z")}};
     makeRoutineDriverRecord(intake, drivers, QStringLiteral("d2"), QStringLiteral("Two"), QStringLiteral("a"), 2,
                             QString(), {});
@@ -167,9 +174,9 @@ void SectionRecordsTest::continuationScenario()
 
     QJsonArray scenarios;
     for (const char *id : {"d2", "d3", "d4", "unknown"})
-        makeContinuationScenario(byId, scenarios, QStringLiteral("s-%1").arg(QLatin1String(id)),
-                                 QLatin1String(id), QStringLiteral("Title"), {QStringLiteral("topic")},
-                                 QStringLiteral("assoc"), QStringLiteral("protect"), {QStringLiteral("SRC")});
+        makeContinuationScenario(byId, scenarios, QStringLiteral("s-%1").arg(QLatin1String(id)), QLatin1String(id),
+                                 QStringLiteral("Title"), {QStringLiteral("topic")}, QStringLiteral("assoc"),
+                                 QStringLiteral("protect"), {QStringLiteral("SRC")});
     QCOMPARE(scenarios.size(), 2);
     const QJsonObject first = scenarios.at(0).toObject();
     QCOMPARE(first.value(QStringLiteral("driver_id")).toString(), QStringLiteral("d3"));
@@ -255,18 +262,18 @@ void SectionRecordsTest::fieldValueAndCompleteness()
                              {QStringLiteral("name"), QStringLiteral("Ana")},
                              {QStringLiteral("notes"), QStringLiteral("  ")},
                              {QStringLiteral("conditions"), QJsonArray{QStringLiteral("x")}}};
-    const QJsonObject height = intakeFieldValue(intake, QStringLiteral("h"), QStringLiteral("Height"),
-                                                QStringLiteral("height"));
+    const QJsonObject height =
+        intakeFieldValue(intake, QStringLiteral("h"), QStringLiteral("Height"), QStringLiteral("height"));
     QCOMPARE(height.value(QStringLiteral("value")).toString(), QStringLiteral("170"));
     QVERIFY(height.value(QStringLiteral("recorded")).toBool());
-    const QJsonObject notes = intakeFieldValue(intake, QStringLiteral("n"), QStringLiteral("Notes"),
-                                               QStringLiteral("notes"));
+    const QJsonObject notes =
+        intakeFieldValue(intake, QStringLiteral("n"), QStringLiteral("Notes"), QStringLiteral("notes"));
     QCOMPARE(notes.value(QStringLiteral("value")).toString(), QStringLiteral("Not recorded"));
     QVERIFY(!notes.value(QStringLiteral("recorded")).toBool());
 
-    const QJsonObject twoOfThree = computeInputCompleteness(
-        intake, QStringLiteral("id"), QStringLiteral("L"),
-        {QStringLiteral("height"), QStringLiteral("notes"), QStringLiteral("conditions")});
+    const QJsonObject twoOfThree =
+        computeInputCompleteness(intake, QStringLiteral("id"), QStringLiteral("L"),
+                                 {QStringLiteral("height"), QStringLiteral("notes"), QStringLiteral("conditions")});
     QCOMPARE(twoOfThree.value(QStringLiteral("completed")).toInt(), 2);
     QCOMPARE(twoOfThree.value(QStringLiteral("total")).toInt(), 3);
     QCOMPARE(twoOfThree.value(QStringLiteral("percent")).toInt(), 67);
@@ -299,13 +306,13 @@ void SectionRecordsTest::noneAnswers()
 
 void SectionRecordsTest::queries()
 {
-    const QJsonObject intake{{QStringLiteral("age"), 41},
-                             {QStringLiteral("flag"), false},
-                             {QStringLiteral("blank"), QStringLiteral(" ")},
-                             {QStringLiteral("list"), QJsonArray{QStringLiteral(" a "), QStringLiteral(""),
-                                                                 QStringLiteral("b")}},
-                             {QStringLiteral("empty_list"), QJsonArray()},
-                             {QStringLiteral("object"), QJsonObject{{QStringLiteral("k"), 1}}}};
+    const QJsonObject intake{
+        {QStringLiteral("age"), 41},
+        {QStringLiteral("flag"), false},
+        {QStringLiteral("blank"), QStringLiteral(" ")},
+        {QStringLiteral("list"), QJsonArray{QStringLiteral(" a "), QStringLiteral(""), QStringLiteral("b")}},
+        {QStringLiteral("empty_list"), QJsonArray()},
+        {QStringLiteral("object"), QJsonObject{{QStringLiteral("k"), 1}}}};
     QVERIFY(hasIntakeValue(intake, QStringLiteral("age")));
     QVERIFY(hasIntakeValue(intake, QStringLiteral("flag")));
     QVERIFY(hasIntakeValue(intake, QStringLiteral("list")));
@@ -347,9 +354,8 @@ void SectionRecordsTest::levelOrder()
         {QStringLiteral("i12"), QJsonObject{{QStringLiteral("level"), QStringLiteral("information")}}},
         {QStringLiteral("i35"), QJsonObject{{QStringLiteral("level"), QStringLiteral("information")}}},
         {QStringLiteral("r"), QJsonObject{{QStringLiteral("level"), QStringLiteral("routine")}}}};
-    const QMap<QString, int> orders{{QStringLiteral("p"), 50},  {QStringLiteral("a5"), 5},
-                                    {QStringLiteral("a9"), 9},  {QStringLiteral("i12"), 12},
-                                    {QStringLiteral("i35"), 35}, {QStringLiteral("r"), 1}};
+    const QMap<QString, int> orders{{QStringLiteral("p"), 50},   {QStringLiteral("a5"), 5},   {QStringLiteral("a9"), 9},
+                                    {QStringLiteral("i12"), 12}, {QStringLiteral("i35"), 35}, {QStringLiteral("r"), 1}};
     QVERIFY(compareByLevel(QStringLiteral("p"), QStringLiteral("a5"), topics, orders));
     QVERIFY(!compareByLevel(QStringLiteral("a5"), QStringLiteral("p"), topics, orders));
     QVERIFY(compareByLevel(QStringLiteral("a5"), QStringLiteral("a9"), topics, orders));

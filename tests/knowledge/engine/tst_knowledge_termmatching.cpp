@@ -33,13 +33,23 @@ void TermMatchingTest::normalisation_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("normalized");
     QTest::addColumn<QString>("marked");
-    QTest::newRow("category") << "High-Fat" << "high fat" << "high fat";
-    QTest::newRow("caffeine") << "3+ Daily" << "3 daily" << "3 daily";
-    QTest::newRow("punctuation only") << " .,;- " << "" << "sentenceboundary sentenceboundary";
-    QTest::newRow("accents split") << "Café   Noir" << "caf noir" << "caf noir";
-    QTest::newRow("sentences") << "No pain. I sleep badly!\nTired" << "no pain i sleep badly tired"
+    QTest::newRow("category") << "High-Fat"
+                              << "high fat"
+                              << "high fat";
+    QTest::newRow("caffeine") << "3+ Daily"
+                              << "3 daily"
+                              << "3 daily";
+    QTest::newRow("punctuation only") << " .,;- "
+                                      << ""
+                                      << "sentenceboundary sentenceboundary";
+    QTest::newRow("accents split") << "Café   Noir"
+                                   << "caf noir"
+                                   << "caf noir";
+    QTest::newRow("sentences") << "No pain. I sleep badly!\nTired"
+                               << "no pain i sleep badly tired"
                                << "no pain sentenceboundary i sleep badly sentenceboundary tired";
-    QTest::newRow("colon and semicolon") << "Goal: rest; calm" << "goal rest calm"
+    QTest::newRow("colon and semicolon") << "Goal: rest; calm"
+                                         << "goal rest calm"
                                          << "goal sentenceboundary rest sentenceboundary calm";
 }
 
@@ -59,31 +69,51 @@ void TermMatchingTest::negationScope_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("term");
     QTest::addColumn<int>("kind");
-    QTest::newRow("cue directly before") << "no chest pain" << "chest pain" << 2;
-    QTest::newRow("cue after") << "chest pain none" << "chest pain" << 2;
-    QTest::newRow("family before") << "mother had diabetes" << "diabetes" << 3;
-    QTest::newRow("clean second occurrence")
-        << "my mother has diabetes sentenceboundary i have diabetes" << "diabetes" << 1;
-    QTest::newRow("boundary closes look-ahead") << "i have diabetes sentenceboundary not my sister" << "diabetes"
-                                                << 1;
-    QTest::newRow("breaker ends look-back") << "no family history but i get headache" << "headache" << 1;
-    QTest::newRow("not only cancels") << "not only headache" << "headache" << 1;
+    QTest::newRow("cue directly before") << "no chest pain"
+                                         << "chest pain" << 2;
+    QTest::newRow("cue after") << "chest pain none"
+                               << "chest pain" << 2;
+    QTest::newRow("family before") << "mother had diabetes"
+                                   << "diabetes" << 3;
+    QTest::newRow("clean second occurrence") << "my mother has diabetes sentenceboundary i have diabetes"
+                                             << "diabetes" << 1;
+    QTest::newRow("boundary closes look-ahead") << "i have diabetes sentenceboundary not my sister"
+                                                << "diabetes" << 1;
+    QTest::newRow("breaker ends look-back") << "no family history but i get headache"
+                                            << "headache" << 1;
+    QTest::newRow("not only cancels") << "not only headache"
+                                      << "headache" << 1;
     QTest::newRow("negated then clean")
-        << "no one in my family sentenceboundary never had asthma sentenceboundary asthma" << "asthma" << 1;
-    QTest::newRow("negated replaces family") << "father has asthma and i never had asthma" << "asthma" << 2;
-    QTest::newRow("cue six tokens before") << "no a b c d e asthma" << "asthma" << 2;
-    QTest::newRow("cue seven tokens before") << "no a b c d e f asthma" << "asthma" << 1;
-    QTest::newRow("cue two tokens after") << "asthma a no" << "asthma" << 2;
-    QTest::newRow("cue three tokens after") << "asthma a b no" << "asthma" << 1;
-    QTest::newRow("family word after is ignored") << "asthma mother" << "asthma" << 1;
-    QTest::newRow("stem digestion") << "poor digestion" << "digest" << 1;
-    QTest::newRow("stem not inside token") << "indigestion" << "digest" << 0;
-    QTest::newRow("two-word term uses no stem") << "digestion comfort" << "digest comfort" << 0;
-    QTest::newRow("hydrated") << "i want to stay hydrated" << "hydrat" << 1;
-    QTest::newRow("partial token") << "sleepy" << "sleep" << 0;
-    QTest::newRow("term longer than text") << "chest" << "chest pain" << 0;
-    QTest::newRow("empty text") << "" << "sleep" << 0;
-    QTest::newRow("raw term normalised") << "fast food daily" << "Fast-Food" << 1;
+        << "no one in my family sentenceboundary never had asthma sentenceboundary asthma"
+        << "asthma" << 1;
+    QTest::newRow("negated replaces family") << "father has asthma and i never had asthma"
+                                             << "asthma" << 2;
+    QTest::newRow("cue six tokens before") << "no a b c d e asthma"
+                                           << "asthma" << 2;
+    QTest::newRow("cue seven tokens before") << "no a b c d e f asthma"
+                                             << "asthma" << 1;
+    QTest::newRow("cue two tokens after") << "asthma a no"
+                                          << "asthma" << 2;
+    QTest::newRow("cue three tokens after") << "asthma a b no"
+                                            << "asthma" << 1;
+    QTest::newRow("family word after is ignored") << "asthma mother"
+                                                  << "asthma" << 1;
+    QTest::newRow("stem digestion") << "poor digestion"
+                                    << "digest" << 1;
+    QTest::newRow("stem not inside token") << "indigestion"
+                                           << "digest" << 0;
+    QTest::newRow("two-word term uses no stem") << "digestion comfort"
+                                                << "digest comfort" << 0;
+    QTest::newRow("hydrated") << "i want to stay hydrated"
+                              << "hydrat" << 1;
+    QTest::newRow("partial token") << "sleepy"
+                                   << "sleep" << 0;
+    QTest::newRow("term longer than text") << "chest"
+                                           << "chest pain" << 0;
+    QTest::newRow("empty text") << ""
+                                << "sleep" << 0;
+    QTest::newRow("raw term normalised") << "fast food daily"
+                                         << "Fast-Food" << 1;
 }
 
 void TermMatchingTest::negationScope()
@@ -111,14 +141,22 @@ void TermMatchingTest::wholeTermOrStem_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("term");
     QTest::addColumn<bool>("found");
-    QTest::newRow("token") << "poor sleep quality" << "sleep" << true;
-    QTest::newRow("partial token") << "sleepy" << "sleep" << false;
-    QTest::newRow("stem") << "relaxation time" << "relax" << true;
-    QTest::newRow("stem inside token") << "unrelaxed" << "relax" << false;
-    QTest::newRow("phrase") << "shortness of breath at night" << "shortness of breath" << true;
-    QTest::newRow("phrase needs whole tokens") << "ashortness of breaths" << "shortness of breath" << false;
-    QTest::newRow("negation not considered") << "no chest pain" << "chest pain" << true;
-    QTest::newRow("empty term") << "anything" << "  " << false;
+    QTest::newRow("token") << "poor sleep quality"
+                           << "sleep" << true;
+    QTest::newRow("partial token") << "sleepy"
+                                   << "sleep" << false;
+    QTest::newRow("stem") << "relaxation time"
+                          << "relax" << true;
+    QTest::newRow("stem inside token") << "unrelaxed"
+                                       << "relax" << false;
+    QTest::newRow("phrase") << "shortness of breath at night"
+                            << "shortness of breath" << true;
+    QTest::newRow("phrase needs whole tokens") << "ashortness of breaths"
+                                               << "shortness of breath" << false;
+    QTest::newRow("negation not considered") << "no chest pain"
+                                             << "chest pain" << true;
+    QTest::newRow("empty term") << "anything"
+                                << "  " << false;
 }
 
 void TermMatchingTest::wholeTermOrStem()
@@ -210,9 +248,9 @@ void TermMatchingTest::numbersAndLists()
     QVERIFY(!readJsonNumber(QJsonValue(), &number));
     QCOMPARE(number, 7.0);
 
-    QCOMPARE(jsonValueToStringList(QJsonArray{QStringLiteral(" asthma "), QStringLiteral("  "), 3,
-                                              QStringLiteral("gout")}),
-             (QStringList{QStringLiteral("asthma"), QStringLiteral("gout")}));
+    QCOMPARE(
+        jsonValueToStringList(QJsonArray{QStringLiteral(" asthma "), QStringLiteral("  "), 3, QStringLiteral("gout")}),
+        (QStringList{QStringLiteral("asthma"), QStringLiteral("gout")}));
     QVERIFY(jsonValueToStringList(QJsonValue(QStringLiteral("asthma"))).isEmpty());
     QCOMPARE(splitPipeList(QStringLiteral("a| b ||  |c")),
              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));

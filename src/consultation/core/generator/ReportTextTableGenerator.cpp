@@ -73,8 +73,7 @@ int main(int argc, char **argv)
         rows.push_back(cells);
     }
     if (long(rows.size()) != expectedRows)
-        return fail("the table has " + std::to_string(rows.size()) + " rows, expected "
-                    + std::to_string(expectedRows));
+        return fail("the table has " + std::to_string(rows.size()) + " rows, expected " + std::to_string(expectedRows));
 
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << "// Generated from ReportTextTable.tsv by the build; edit the table file.\n";
