@@ -1,6 +1,7 @@
 #include "report/ReportText.h"
 
 #include "report/ReportConstants.h"
+#include "storage/JsonValues.h"
 
 #include <QLocale>
 
@@ -13,12 +14,8 @@ QString reportHtmlEscape(const QString &text)
 
 QString reportValueText(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::String: return value.toString().trimmed();
-    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return QString();
-    }
+    // The shared JSON-to-text reading, trimmed as the report shows values.
+    return memberText(value).trimmed();
 }
 
 QString reportStringMember(const QJsonObject &object, const QString &key)
