@@ -1,13 +1,393 @@
 #include "results/BodySystemPage.h"
 
+#include "charts/ReportPresentation.h"
+#include "narration/ResultNarration.h"
+#include "results/BodySystemImagePreview.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultNarrationButtons.h"
+#include "results/ResultWorkspaceDialog.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 
-QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &, int, const QString &, const QString &,
-                                             const WorkspaceBuild &)
+namespace K = vornexa::results;
+namespace P = vornexa::results::text::bodypage;
+using B = ResultCardBuilders;
+
+namespace {
+
+QString str(const QJsonObject &object, const char *key)
 {
+    return object.value(QLatin1String(key)).toString();
+}
+
+int num(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toInt();
+}
+
+QJsonArray arr(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toArray();
+}
+
+// The discussion points that hold words; a blank or non-text entry would
+// only give an empty question row.
+QStringList discussionPoints(const QJsonObject &system)
+{
+    QStringList points;
+    for (const QJsonValue &entry : arr(system, "discussion_points")) {
+        const QString point = entry.toString().trimmed();
+        if (!point.isEmpty())
+            points << point;
+    }
+    return points;
+}
+
+QLabel *numberLabel(const QString &text, const char *property, const QVariant &value, int side)
+{
+    QLabel *label = B::propertyLabel(text, property, value, false);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QStyle::StandardPixmap levelIcon(int level)
+{
+    switch (level) {
+    case 4: return QStyle::SP_MessageBoxWarning;
+    case 3: return QStyle::SP_ArrowUp;
+    case 2: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_DialogApplyButton;
+    }
+}
+
+QHBoxLayout *buildHeader(const QJsonObject &system, const QString &attentionLabel, const WorkspaceBuild &build)
+{
+    auto *row = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    titles->addWidget(
+        B::propertyLabel(BodySystemPage::eyebrowText(num(system, "priority_rank")), "bodySystemEyebrow", true));
+    titles->addWidget(B::propertyLabel(str(system, "name"), "bodySystemTitle", true));
+    row->addLayout(titles, 1);
+
+    auto *play = new QPushButton(B::tr(P::kPlayThisResult));
+    play->setToolTip(B::tr(P::kPlayThisResultTip));
+    const QString caption = B::tr(P::kPlayThisResultTip);
+    if (build.narration) {
+        build.narration->setupNarrationButton(play, BodySystemPage::narrationCues(system), caption);
+    } else {
+        // Without the workspace's narration there is no guide to play.
+        play->setEnabled(false);
+        play->setToolTip(B::tr(K::kNarrationOffTip));
+    }
+    row->addWidget(play, 0, Qt::AlignTop);
+
+    row->addWidget(B::propertyLabel(attentionLabel.toUpper(), "bodySystemStatus", str(system, "status"), false), 0,
+                   Qt::AlignTop);
+    return row;
+}
+
+QFrame *buildVisualCard(const QString &name, const QString &imagePath)
+{
+    QFrame *visual = B::frame(QStringLiteral("vornBodySystemVisual"));
+    visual->setFixedWidth(262);
+    QVBoxLayout *column = B::vbox(visual, 10, 9, 10, 10, 6);
+    column->addWidget(B::propertyLabel(B::tr(P::kVisualGuide), "bodySystemVisualCaption", true));
+
+    auto *button = new QPushButton;
+    button->setObjectName(QStringLiteral("vornBodySystemImageButton"));
+    button->setProperty("preserveLocalTheme", true);
+    button->setCursor(Qt::PointingHandCursor);
+    const QPixmap picture(imagePath);
+    if (!picture.isNull())
+        button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(232, 164));
+    button->setFixedSize(240, 174);
+    button->setToolTip(B::tr(P::kOpenLargerGuide1).arg(name));
+    button->setAccessibleName(B::tr(P::kOpenGuideName1).arg(name));
+    QObject::connect(button, &QPushButton::clicked, button, [button, imagePath, name] {
+        BodySystemImagePreview::showBodySystemImagePreview(imagePath, name, button->window());
+    });
+    column->addWidget(button, 0, Qt::AlignHCenter);
+
+    QLabel *hint = B::propertyLabel(B::tr(P::kSelectImageToEnlarge), "bodySystemVisualHint", true);
+    hint->setAlignment(Qt::AlignCenter);
+    column->addWidget(hint);
+    return visual;
+}
+
+QFrame *buildLevelFrame(const QString &name, const QString &status, int level, const QString &attentionLabel)
+{
+    QFrame *levelFrame = B::frame();
+    levelFrame->setProperty("bodySystemLevel", status);
+    QVBoxLayout *column = B::vbox(levelFrame, 15, 11, 15, 12, 7);
+    column->setAlignment(Qt::AlignTop);
+
+    auto *top = new QHBoxLayout;
+    QLabel *icon = numberLabel(QString(), "bodySystemLevelIcon", status, 36);
+    icon->setPixmap(levelFrame->style()->standardIcon(levelIcon(level)).pixmap(24, 24));
+    top->addWidget(icon);
+    top->addWidget(B::propertyLabel(B::tr(P::kWellnessStatusCaption), "bodySystemLevelCaption", true, false));
+    top->addStretch(1);
+    top->addWidget(B::propertyLabel(B::tr(P::kLevelValue2).arg(QString::number(level), attentionLabel.toUpper()),
+                                    "bodySystemLevelValue", status, false));
+    column->addLayout(top);
+
+    QFrame *bar = B::frame(QStringLiteral("vornWellnessStatusBar"));
+    bar->setAccessibleName(B::tr(P::kStatusBarName1).arg(name));
+    bar->setAccessibleDescription(B::tr(P::kStatusBarDescription2).arg(QString::number(level), attentionLabel));
+    QHBoxLayout *segments = B::hbox(bar, 0, 0, 0, 0, 5);
+    for (int step = 1; step <= 4; ++step) {
+        const P::AttentionStep &entry = P::kAttentionSteps[step - 1];
+        const QString state = step == level ? QStringLiteral("active") : QStringLiteral("inactive");
+        const QString stepName = B::tr(entry.name);
+        QFrame *segment = B::frame();
+        segment->setProperty("wellnessStatusSegment", state);
+        segment->setProperty("segmentKind", QLatin1String(entry.segmentKind));
+        QHBoxLayout *content = B::hbox(segment, 8, 7, 8, 7, 6);
+        content->addWidget(numberLabel(QString::fromUtf8(entry.symbol), "wellnessStatusSymbol", state, 24));
+        content->addWidget(B::propertyLabel(stepName, "wellnessStatusName", state, false), 1);
+        segment->setToolTip(step == level ? B::tr(P::kCurrentStatus1).arg(stepName)
+                                          : B::tr(P::kStatusLevel2).arg(QString::number(step), stepName));
+        segments->addWidget(segment, 1);
+    }
+    column->addWidget(bar);
+    column->addWidget(
+        B::propertyLabel(B::tr(P::kAttentionSteps[level - 1].explanation), "bodySystemLevelExplanation", true));
+    return levelFrame;
+}
+
+QFrame *buildEvidenceCard(const QJsonObject &item, int index)
+{
+    QFrame *card = B::frame();
+    card->setProperty("bodySystemEvidence", true);
+    QHBoxLayout *row = B::hbox(card, 9, 7, 10, 8, 8);
+    row->addWidget(numberLabel(QString::number(index + 1), "bodySystemEvidenceNumber", true, 25), 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(B::propertyLabel(BodySystemPage::evidenceFieldCaption(str(item, "field")).toUpper(),
+                                       "bodySystemEvidenceField", true));
+    column->addWidget(B::propertyLabel(str(item, "reason"), "bodySystemEvidenceReason", true));
+    const QString excerpt = str(item, "recorded_excerpt");
+    column->addWidget(
+        B::propertyLabel(excerpt.isEmpty() ? B::tr(P::kValidatedRuleInput) : B::tr(P::kRecorded1).arg(excerpt),
+                         "bodySystemEvidenceRecorded", true));
+    // Cards of one grid row share a height: the words stay at the top.
+    column->addStretch(1);
+    row->addLayout(column, 1);
+    return card;
+}
+
+QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build)
+{
+    QFrame *panel = B::frame();
+    panel->setProperty("bodySystemDetailsPanel", true);
+    QVBoxLayout *column = B::vbox(panel, 10, 9, 10, 10, 7);
+
+    auto *quality = new QHBoxLayout;
+    quality->setSpacing(8);
+    quality->addWidget(
+        B::makeBodySystemQualityCell(B::tr(P::kRuleSupport), str(system, "explanation_confidence_label").toUpper()), 1);
+    quality->addWidget(B::makeBodySystemQualityCell(B::tr(P::kEvidenceStrength),
+                                                    B::tr(P::kEvidenceStrengthValue2)
+                                                        .arg(str(system, "evidence_strength").toUpper(),
+                                                             QString::number(num(system, "distinct_field_count")))),
+                       1);
+    quality->addWidget(B::makeBodySystemQualityCell(B::tr(P::kIntakeCoverage),
+                                                    B::tr(P::kIntakeCoverageValue2)
+                                                        .arg(QString::number(num(system, "intake_coverage_percent")),
+                                                             str(system, "context_quality").toUpper())),
+                       1);
+    column->addLayout(quality);
+    if (build.presentation)
+        build.presentation->adaptBoxLayout(quality, P::kDetailRowStackWidth);
+
+    column->addWidget(B::propertyLabel(B::tr(P::kAcceptedEvidence), "bodySystemEvidenceCaption", true));
+    const QJsonArray evidence = arr(system, "evidence");
+    if (evidence.isEmpty()) {
+        column->addWidget(B::propertyLabel(B::tr(P::kNoEvidence), "bodySystemEvidenceEmpty", true));
+    } else {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(7);
+        grid->setVerticalSpacing(6);
+        const int shown = qMin(int(evidence.size()), P::kMaxEvidenceCards);
+        for (int i = 0; i < shown; ++i) {
+            grid->addWidget(buildEvidenceCard(evidence.at(i).toObject(), i), i / P::kEvidenceColumns,
+                            i % P::kEvidenceColumns);
+        }
+        for (int c = 0; c < P::kEvidenceColumns; ++c)
+            grid->setColumnStretch(c, 1);
+        column->addLayout(grid);
+    }
+
+    QStringList missing;
+    for (const QJsonValue &entry : arr(system, "missing_context_fields")) {
+        QString field = entry.toString().trimmed();
+        if (!field.isEmpty())
+            missing << field.replace(QLatin1Char('_'), QLatin1Char(' '));
+    }
+    if (!missing.isEmpty()) {
+        column->addWidget(
+            B::label(B::tr(P::kContextToComplete1).arg(missing.join(QString::fromUtf8(P::kMissingSeparator))),
+                     QStringLiteral("vornMissingContext")));
+    }
+    return panel;
+}
+
+} // namespace
+
+QString BodySystemPage::eyebrowText(int priorityRank)
+{
+    if (priorityRank < 1)
+        return B::tr(P::kEyebrow);
+    return B::tr(P::kEyebrowPriority1).arg(priorityRank);
+}
+
+QStringList BodySystemPage::narrationCues(const QJsonObject &system)
+{
+    const QString id = str(system, "id");
+    if (id.isEmpty())
+        return {QLatin1String(P::kNoFocusCue)};
+    return {QLatin1String(P::kSystemCuePrefix) + id, bodySystemStatusCue(str(system, "status"))};
+}
+
+QString BodySystemPage::evidenceFieldCaption(const QString &field)
+{
+    for (const P::EvidenceCaption &entry : P::kEvidenceCaptions) {
+        if (field == QLatin1String(entry.field))
+            return B::tr(entry.caption);
+    }
+    QString caption = field;
+    return caption.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+QFrame *BodySystemPage::makeInterpretationCard(const QString &number, const QString &caption, const QString &text,
+                                               const QString &kind)
+{
+    QFrame *card = B::frame();
+    card->setProperty("bodySystemInterpretation", kind);
+    QHBoxLayout *row = B::hbox(card, 11, 9, 12, 10, 9);
+    row->addWidget(numberLabel(number, "bodySystemInterpretationNumber", kind, 29), 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(B::propertyLabel(caption, "bodySystemInterpretationCaption", true));
+    column->addWidget(B::propertyLabel(text, "bodySystemInterpretationText", true));
+    column->addStretch(1);
+    row->addLayout(column, 1);
+    return card;
+}
+
+QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int level, const QString &attentionLabel,
+                                             const QString &imagePath, const WorkspaceBuild &build)
+{
+    // The browser clamps the level; a caller that does not still gets a
+    // page instead of a read past the attention table.
+    level = qBound(1, level, 4);
+    const QString name = str(system, "name");
+    const QString status = str(system, "status");
+    const QStringList points = discussionPoints(system);
+
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("vornBodySystemPage"));
+    page->setObjectName(QLatin1String(P::kPageName));
+    page->setAttribute(Qt::WA_StyledBackground, true);
+    QVBoxLayout *layout = B::vbox(page, 22, 18, 22, 18, 11);
+
+    layout->addLayout(buildHeader(system, attentionLabel, build));
+
+    auto *visualRow = new QHBoxLayout;
+    visualRow->setSpacing(10);
+    visualRow->addWidget(buildVisualCard(name, imagePath));
+    visualRow->addWidget(buildLevelFrame(name, status, level, attentionLabel), 1);
+    layout->addLayout(visualRow);
+    if (build.presentation)
+        build.presentation->adaptBoxLayout(visualRow, P::kVisualRowStackWidth);
+
+    auto *toggle = new QPushButton(B::tr(P::kShowDetails));
+    toggle->setProperty("bodySystemDetailsToggle", true);
+    toggle->setIcon(page->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    toggle->setCheckable(true);
+    layout->addWidget(toggle);
+    QFrame *details = buildDetailsPanel(system, build);
+    details->hide();
+    layout->addWidget(details);
+    QObject::connect(toggle, &QPushButton::toggled, details, [toggle, details](bool checked) {
+        details->setVisible(checked);
+        toggle->setText(checked ? B::tr(P::kHideDetails) : B::tr(P::kShowDetails));
+    });
+    if (auto *dialog = qobject_cast<ResultWorkspaceDialog *>(build.dialog)) {
+        dialog->addDetailsToggle(toggle, details);
+        // A page made while the workspace already shows Client View follows
+        // it like the pages made before.
+        if (dialog->property("presentationMode").toString() == QLatin1String("client"))
+            toggle->hide();
+    }
+
+    layout->addWidget(B::propertyLabel(B::tr(P::kSummaryCaption), "bodySystemCaption", true));
+    auto *summary = new QGridLayout;
+    summary->setHorizontalSpacing(8);
+    summary->setVerticalSpacing(8);
+    summary->setColumnStretch(0, 1);
+    summary->setColumnStretch(1, 1);
+    summary->addWidget(makeInterpretationCard(QStringLiteral("1"), B::tr(P::kCurrentWellnessStatus),
+                                              B::tr(P::kStatusSummary3)
+                                                  .arg(attentionLabel, QString::number(level),
+                                                       B::tr(P::kAttentionSteps[level - 1].explanation)),
+                                              QStringLiteral("status")),
+                       0, 0);
+    summary->addWidget(makeInterpretationCard(QStringLiteral("2"), B::tr(P::kWhatThisMeans), str(system, "explanation"),
+                                              QStringLiteral("meaning")),
+                       0, 1);
+    summary->addWidget(makeInterpretationCard(QStringLiteral("3"), B::tr(P::kWhyThisAreaAppears), str(system, "basis"),
+                                              QStringLiteral("basis")),
+                       1, 0);
+    summary->addWidget(makeInterpretationCard(QStringLiteral("4"), B::tr(P::kWhatToCheckNext),
+                                              points.isEmpty() ? B::tr(P::kDefaultNextStep) : points.first(),
+                                              QStringLiteral("next")),
+                       1, 1);
+    layout->addLayout(summary);
+    if (build.presentation)
+        build.presentation->adaptGridLayout(summary, P::kSummaryGridColumnWidth);
+
+    layout->addWidget(B::propertyLabel(B::tr(P::kQuestionsCaption), "bodySystemCaption", true));
+    for (int i = 0; i < points.size(); ++i) {
+        QFrame *point = B::frame();
+        point->setProperty("bodySystemPoint", true);
+        QHBoxLayout *row = B::hbox(point, 10, 7, 11, 7, 9);
+        row->addWidget(numberLabel(QString::number(i + 1), "bodySystemPointNumber", true, 26), 0, Qt::AlignTop);
+        row->addWidget(B::propertyLabel(points.at(i), "bodySystemPointText", true), 1);
+        layout->addWidget(point);
+    }
+
+    layout->addWidget(B::propertyLabel(B::tr(P::kSupportCaption), "bodySystemCaption", true));
+    auto *guidanceRow = new QHBoxLayout;
+    guidanceRow->setSpacing(8);
+    for (const QJsonValue &entry : arr(system, "naturopathic_guidance")) {
+        const QJsonObject item = entry.toObject();
+        QFrame *guidance = B::frame();
+        guidance->setProperty("bodySystemGuidance", true);
+        QVBoxLayout *column = B::vbox(guidance, 11, 9, 11, 10, 3);
+        column->addWidget(B::propertyLabel(str(item, "title").toUpper(), "bodySystemGuidanceTitle", true));
+        column->addWidget(B::propertyLabel(str(item, "guidance"), "bodySystemGuidanceText", true), 1);
+        guidanceRow->addWidget(guidance, 1);
+    }
+    layout->addLayout(guidanceRow);
+    if (build.presentation)
+        build.presentation->adaptBoxLayout(guidanceRow, P::kDetailRowStackWidth);
+
+    layout->addStretch(1);
     return page;
 }

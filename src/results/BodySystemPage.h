@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class QFrame;
 class QWidget;
@@ -20,4 +21,19 @@ public:
     // View lists when build.dialog is the result workspace.
     static QWidget *buildBodySystemPage(const QJsonObject &system, int level, const QString &attentionLabel,
                                         const QString &imagePath, const WorkspaceBuild &build);
+
+    // One numbered card of the plain-language summary; kind is "status",
+    // "meaning", "basis" or "next". The text is shown as plain text.
+    static QFrame *makeInterpretationCard(const QString &number, const QString &caption, const QString &text,
+                                          const QString &kind);
+
+    // The eyebrow: the plain one for a rank below 1, else the focus-priority
+    // one with the rank.
+    static QString eyebrowText(int priorityRank);
+    // The cues "Play This Result" reads: "results_no_focus" alone for a
+    // system without an id, else "system_<id>" and the status cue.
+    static QStringList narrationCues(const QJsonObject &system);
+    // The caption of an evidence item's field, before upper-casing: the named
+    // fields read as words, any other key with its underscores as spaces.
+    static QString evidenceFieldCaption(const QString &field);
 };

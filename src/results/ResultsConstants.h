@@ -720,6 +720,112 @@ inline constexpr char kUse1[] = "USE  \u00b7  %1";
 inline constexpr char kLanguageCheckLine[] = "\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4";
 } // namespace builders
 
+// One explanation page of the body-system browser and its enlarged visual
+// guide.
+namespace bodypage {
+inline constexpr char kPageName[] = "vornBodySystemPage";
+inline constexpr char kEyebrow[] = "BODY-SYSTEM DISCUSSION";
+inline constexpr char kEyebrowPriority1[] = "BODY-SYSTEM DISCUSSION  \u00b7  FOCUS PRIORITY %1";
+inline constexpr char kPlayThisResult[] = "Play This Result";
+inline constexpr char kPlayThisResultTip[] = "Narrate this body-system status and how to explain it";
+inline constexpr char kNoFocusCue[] = "results_no_focus";
+inline constexpr char kSystemCuePrefix[] = "system_";
+inline constexpr char kVisualGuide[] = "VISUAL GUIDE";
+inline constexpr char kOpenLargerGuide1[] = "Open a larger visual guide for %1";
+inline constexpr char kOpenGuideName1[] = "Open %1 visual guide";
+inline constexpr char kSelectImageToEnlarge[] = "Select image to enlarge";
+inline constexpr char kWellnessStatusCaption[] = "BODY-SYSTEM WELLNESS STATUS";
+inline constexpr char kLevelValue2[] = "LEVEL %1 OF 4  \u00b7  %2";
+inline constexpr char kStatusBarName1[] = "%1 wellness attention level";
+inline constexpr char kStatusBarDescription2[] =
+    "Level %1 of 4: %2. Higher levels mean this area needs more consultation attention.";
+inline constexpr char kCurrentStatus1[] = "Current status: %1";
+inline constexpr char kStatusLevel2[] = "Status level %1: %2";
+inline constexpr char kShowDetails[] = "Show analysis details";
+inline constexpr char kHideDetails[] = "Hide analysis details";
+inline constexpr char kRuleSupport[] = "RULE SUPPORT \u00b7 NOT ACCURACY";
+inline constexpr char kEvidenceStrength[] = "EVIDENCE STRENGTH";
+inline constexpr char kEvidenceStrengthValue2[] = "%1 \u00b7 %2 distinct signal(s)";
+inline constexpr char kIntakeCoverage[] = "INTAKE COVERAGE";
+inline constexpr char kIntakeCoverageValue2[] = "%1% \u00b7 %2 context";
+inline constexpr char kAcceptedEvidence[] = "ACCEPTED RESULT EVIDENCE";
+inline constexpr char kNoEvidence[] =
+    "No positive rule signal was accepted for this area. It remains in the all-body review for completeness.";
+inline constexpr char kValidatedRuleInput[] = "Validated rule input";
+inline constexpr char kRecorded1[] = "Recorded: \u201c%1\u201d";
+inline constexpr char kContextToComplete1[] = "CONTEXT TO COMPLETE  \u00b7  %1";
+inline constexpr char kMissingSeparator[] = "  \u2022  ";
+inline constexpr char kSummaryCaption[] = "PLAIN-LANGUAGE RESULT SUMMARY";
+inline constexpr char kCurrentWellnessStatus[] = "CURRENT WELLNESS STATUS";
+inline constexpr char kStatusSummary3[] = "%1 (level %2 of 4). %3";
+inline constexpr char kWhatThisMeans[] = "WHAT THIS MEANS IN DAILY LIFE";
+inline constexpr char kWhyThisAreaAppears[] = "WHY THIS AREA APPEARS";
+inline constexpr char kWhatToCheckNext[] = "WHAT TO CHECK NEXT";
+inline constexpr char kDefaultNextStep[] = "Review this area together and choose one simple observation to track.";
+inline constexpr char kQuestionsCaption[] = "QUESTIONS TO DISCUSS TOGETHER";
+inline constexpr char kSupportCaption[] = "SIMPLE WELLNESS SUPPORT";
+// At most this many evidence cards, two to a row.
+inline constexpr int kMaxEvidenceCards = 4;
+inline constexpr int kEvidenceColumns = 2;
+// Below these page widths the rows stack; the summary grid keeps columns of
+// at least this width.
+inline constexpr int kVisualRowStackWidth = 900;
+inline constexpr int kDetailRowStackWidth = 950;
+inline constexpr int kSummaryGridColumnWidth = 360;
+
+// The four-step wellness attention scale, level 1 to 4.
+struct AttentionStep
+{
+    const char *name;
+    const char *symbol;
+    const char *segmentKind;
+    const char *explanation;
+};
+inline constexpr AttentionStep kAttentionSteps[] = {
+    {"BASELINE", "\u2713", "baseline",
+     "Include this area in the general review; the current intake did not highlight a focused concern here."},
+    {"MONITOR", "\u25c9", "context_available",
+     "Keep this area visible and observe related daily patterns during follow-up."},
+    {"SUPPORT", "+", "wellness_support",
+     "Build steady support through food, daily routine, and one simple observation to track."},
+    {"PRIORITY", "!", "discussion_priority",
+     "Discuss this area first, explain why it was highlighted, and agree on one practical next step."},
+};
+
+// Captions of the evidence fields that read better than their key.
+struct EvidenceCaption
+{
+    const char *field;
+    const char *caption;
+};
+inline constexpr EvidenceCaption kEvidenceCaptions[] = {
+    {"client_narrative", "Client wording"},      {"concern_goal_text", "Concern and goal"},
+    {"conditions_text", "Reported background"},  {"bp_systolic", "Recorded blood pressure"},
+    {"bp_diastolic", "Recorded blood pressure"}, {"blood_sugar", "Recorded blood glucose"},
+};
+
+// The enlarged visual guide.
+inline constexpr char kPreviewName[] = "vornBodySystemImagePreview";
+inline constexpr char kPreviewTitle1[] = "%1 visual guide";
+inline constexpr char kPreviewEyebrow[] = "BODY-SYSTEM VISUAL GUIDE";
+inline constexpr char kPreviewHelp[] =
+    "Use this educational visual to help locate and explain the selected body-system area.";
+inline constexpr int kPreviewScreenMargin = 80; // px kept free on each axis of the screen
+inline constexpr int kPreviewMaxWidth = 960;
+inline constexpr int kPreviewMaxHeight = 780;
+inline constexpr int kPreviewPictureMinWidth = 420;
+inline constexpr int kPreviewPictureMinHeight = 360;
+inline constexpr int kPreviewChromeWidth = 70; // px of the dialog around the picture
+inline constexpr int kPreviewChromeHeight = 150;
+inline constexpr char kPreviewStyleSheet[] =
+    "QDialog#vornBodySystemImagePreview { background: #10271C; color: #EFFAF2; }\n"
+    "QLabel[imagePreviewEyebrow=\"true\"] { color: #75D494; font-size: 8pt; font-weight: 800; letter-spacing: 1px; }\n"
+    "QLabel[imagePreviewTitle=\"true\"] { color: #F5FFF7; font-size: 22pt; font-weight: 750; }\n"
+    "QLabel#vornBodySystemPreviewImage { background: #081B12; border: 1px solid #315B42; border-radius: 12px; "
+    "padding: 10px; }\n"
+    "QLabel[imagePreviewHelp=\"true\"] { color: #BCD4C3; font-size: 9.5pt; font-weight: 600; }\n";
+} // namespace bodypage
+
 } // namespace text
 
 } // namespace vornexa::results

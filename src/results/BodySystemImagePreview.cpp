@@ -1,0 +1,73 @@
+#include "results/BodySystemImagePreview.h"
+
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using B = ResultCardBuilders;
+namespace P = vornexa::results::text::bodypage;
+
+BodySystemImagePreview::Sizes BodySystemImagePreview::previewSizes(const QRect *availableArea)
+{
+    Sizes sizes;
+    sizes.dialog = QSize(P::kPreviewMaxWidth, P::kPreviewMaxHeight);
+    if (availableArea) {
+        sizes.dialog = QSize(qMin(availableArea->width() - P::kPreviewScreenMargin, P::kPreviewMaxWidth),
+                             qMin(availableArea->height() - P::kPreviewScreenMargin, P::kPreviewMaxHeight));
+    }
+    sizes.picture = QSize(qMax(P::kPreviewPictureMinWidth, sizes.dialog.width() - P::kPreviewChromeWidth),
+                          qMax(P::kPreviewPictureMinHeight, sizes.dialog.height() - P::kPreviewChromeHeight));
+    return sizes;
+}
+
+QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &imagePath, const QString &systemName,
+                                                              QWidget *parent)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QLatin1String(P::kPreviewName));
+    dialog->setProperty("preserveLocalTheme", true);
+    dialog->setWindowTitle(B::tr(P::kPreviewTitle1).arg(systemName));
+    dialog->setStyleSheet(QString::fromUtf8(P::kPreviewStyleSheet));
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const Sizes sizes = previewSizes(screen ? &area : nullptr);
+    dialog->resize(sizes.dialog);
+
+    QVBoxLayout *layout = B::vbox(dialog, 18, 16, 18, 16, 10);
+    layout->addWidget(B::propertyLabel(B::tr(P::kPreviewEyebrow), "imagePreviewEyebrow", true));
+    layout->addWidget(B::propertyLabel(systemName, "imagePreviewTitle", true));
+
+    QLabel *image = B::label(QString(), QStringLiteral("vornBodySystemPreviewImage"), false);
+    image->setAlignment(Qt::AlignCenter);
+    image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const QPixmap picture(imagePath);
+    if (!picture.isNull())
+        image->setPixmap(picture.scaled(sizes.picture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    layout->addWidget(image, 1);
+
+    QLabel *help = B::propertyLabel(B::tr(P::kPreviewHelp), "imagePreviewHelp", true);
+    help->setAlignment(Qt::AlignCenter);
+    layout->addWidget(help);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+void BodySystemImagePreview::showBodySystemImagePreview(const QString &imagePath, const QString &systemName,
+                                                        QWidget *parent)
+{
+    createBodySystemImagePreview(imagePath, systemName, parent)->exec();
+}
