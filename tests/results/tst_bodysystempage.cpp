@@ -5,6 +5,7 @@
 // workspace following Client View and Operator View.
 
 #include "JsonFixture.h"
+#include "ModalScript.h"
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
@@ -34,6 +35,7 @@
 #include <memory>
 
 using vornexa::test::jsonObject;
+using vornexa::test::ModalScript;
 using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
 
@@ -146,6 +148,7 @@ private Q_SLOTS:
     void previewSizesFollowTheAvailableScreen_data();
     void previewSizesFollowTheAvailableScreen();
     void thePreviewShowsThePictureScaledIntoItsBoxAndDeletesItselfOnClose();
+    void clickingThePictureOpensTheGuideModallyOverThePage();
     void clientViewClosesTwoOpenPagesAndOperatorViewShowsTheirTogglesUnchecked();
 };
 
@@ -619,6 +622,37 @@ void BodySystemPageTest::thePreviewShowsThePictureScaledIntoItsBoxAndDeletesItse
     auto *empty = blank->findChild<QLabel *>(QStringLiteral("vornBodySystemPreviewImage"));
     QVERIFY(empty->pixmap(Qt::ReturnByValue).isNull());
     delete blank;
+}
+
+void BodySystemPageTest::clickingThePictureOpensTheGuideModallyOverThePage()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("kidneys.png"));
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QVERIFY(image.save(path));
+    Page page(jsonObject(R"({"name": "Kidney & urinary"})"), 3, QStringLiteral("Support focus"), path);
+    page.root->show();
+
+    QPointer<QWidget> guide;
+    QWidget *guideParent = nullptr;
+    bool guideModal = false;
+    bool hasPicture = false;
+    ModalScript script({[&](QWidget *modal) {
+        guide = modal;
+        guideParent = modal->parentWidget();
+        guideModal = modal->isModal();
+        auto *picture = modal->findChild<QLabel *>(QStringLiteral("vornBodySystemPreviewImage"));
+        hasPicture = picture && !picture->pixmap(Qt::ReturnByValue).isNull();
+        modal->findChild<QPushButton *>()->click();
+    }});
+    page.page->findChild<QPushButton *>(QStringLiteral("vornBodySystemImageButton"))->click();
+    QCOMPARE(script.seen, QStringList{QStringLiteral("QDialog: Kidney & urinary visual guide")});
+    QVERIFY(guideModal);
+    QCOMPARE(guideParent, page.root.get());
+    QVERIFY(hasPicture);
+    QTRY_VERIFY(guide.isNull());
 }
 
 void BodySystemPageTest::clientViewClosesTwoOpenPagesAndOperatorViewShowsTheirTogglesUnchecked()
