@@ -85,8 +85,8 @@ QHBoxLayout *buildHeader(const QJsonObject &system, const QString &attentionLabe
     row->addLayout(titles, 1);
 
     auto *play = new QPushButton(B::tr(P::kPlayThisResult));
-    play->setToolTip(B::tr(P::kPlayThisResultTip));
     const QString caption = B::tr(P::kPlayThisResultTip);
+    play->setToolTip(caption);
     if (build.narration) {
         build.narration->setupNarrationButton(play, BodySystemPage::narrationCues(system), caption);
     } else {

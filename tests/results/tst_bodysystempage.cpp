@@ -380,6 +380,12 @@ void BodySystemPageTest::withoutDiscussionPointsTheFourthCardSuggestsAnObservati
     QCOMPARE(captions,
              (QStringList{QStringLiteral("PLAIN-LANGUAGE RESULT SUMMARY"),
                           QStringLiteral("QUESTIONS TO DISCUSS TOGETHER"), QStringLiteral("SIMPLE WELLNESS SUPPORT")}));
+
+    // Blank entries are no questions either.
+    Page blank(jsonObject(R"({"name": "Oral & dental", "discussion_points": ["", "   ", 7]})"));
+    QCOMPARE(blank.labelsWith("bodySystemInterpretationText").value(3)->text(),
+             QStringLiteral("Review this area together and choose one simple observation to track."));
+    QVERIFY(blank.framesWith("bodySystemPoint").isEmpty());
 }
 
 void BodySystemPageTest::theSummaryGridIsRegisteredAndTheQuestionsAreNumbered()
