@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +45,23 @@ QStyle::StandardPixmap statusIcon(const QString &status)
         return QStyle::SP_DialogApplyButton;
     return QStyle::SP_FileDialogInfoView;
 }
+
+// The style sheet pads and borders each row; the base size hint wraps the
+// text at the full row width, so a name that wraps would lose its label line.
+// The hint is taken at the width the text really gets.
+class WrappingRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem narrower(option);
+        if (narrower.rect.isValid())
+            narrower.rect.setWidth(qMax(1, narrower.rect.width() - W::kItemBoxWidth));
+        return QStyledItemDelegate::sizeHint(narrower, index);
+    }
+};
 
 } // namespace
 
@@ -196,6 +214,9 @@ BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &
     browser->m_list->setSpacing(W::kListSpacing);
     browser->m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     browser->m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long and translated names wrap instead of losing their end.
+    browser->m_list->setWordWrap(true);
+    browser->m_list->setItemDelegate(new WrappingRowDelegate(browser->m_list));
     browser->m_pages = new QStackedWidget;
     browser->m_pages->setObjectName(QStringLiteral("vornBodySystemPages"));
     splitter->addWidget(browser->m_list);

@@ -788,6 +788,7 @@ inline constexpr int kPagesInitialWidth = 820;
 inline constexpr int kListMinimumWidth = 250;
 inline constexpr int kListMaximumWidth = 340;
 inline constexpr int kListSpacing = 3;
+inline constexpr int kItemBoxWidth = 20; // a row's padding and borders in the style sheet, both sides
 inline constexpr int kSplitterStackWidth = 1200;
 inline constexpr int kEmptyStateMargin = 24;
 inline constexpr int kSectionTopMargin = 16; // kept above the section when a row is requested

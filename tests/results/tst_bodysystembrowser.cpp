@@ -136,6 +136,7 @@ private Q_SLOTS:
     void attentionLevelsAndLabelsComeFromTheStatusAndAreClamped();
     void rowsShowNameAndLabelWithOnePagePerSystemAndTheEmptyStateLast();
     void anEmptyDocumentShowsTheFallbackSystemAtBaseline();
+    void aLongNameWrapsAndKeepsItsLabelLine();
     void anatomyPicturesComeOnlyFromTheTable_data();
     void anatomyPicturesComeOnlyFromTheTable();
     void everyPictureOfTheTableIsInstalled();
@@ -317,6 +318,26 @@ void BodySystemBrowserTest::anEmptyDocumentShowsTheFallbackSystemAtBaseline()
     QCOMPARE(fallback.value("discussion_points").toArray(),
              QJsonArray{QStringLiteral("Confirm the active client intake")});
     QCOMPARE(bodySystemAttentionLevel(fallback), 1);
+}
+
+void BodySystemBrowserTest::aLongNameWrapsAndKeepsItsLabelLine()
+{
+    const QJsonObject report{
+        {"body_systems", QJsonArray{system("a", "Heart", "wellness_support"),
+                                    system("b", "Utak, sistema ng nerbiyos at stress at pagbawi ng lakas sa gabi",
+                                           "wellness_support")}}};
+    BrowserHost host(report);
+    host.page.setStyleSheet(ResultWorkspaceDialog::windowStyleSheet());
+    host.page.resize(1400, 700);
+    host.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QListWidget *list = host.browser->list();
+    QVERIFY(list->wordWrap());
+    const QRect shortRow = list->visualItemRect(list->item(0));
+    const QRect longRow = list->visualItemRect(list->item(1));
+    // Two more lines of the name at least: the label line is not pushed out.
+    QVERIFY2(longRow.height() >= shortRow.height() + 2 * list->fontMetrics().height() - 2,
+             qPrintable(QStringLiteral("%1 vs %2").arg(longRow.height()).arg(shortRow.height())));
 }
 
 void BodySystemBrowserTest::anatomyPicturesComeOnlyFromTheTable_data()
