@@ -519,6 +519,12 @@ void BodySystemBrowserTest::altRightAndAltLeftStepThroughTheSystems()
     QTest::keyClick(dialog->scrollArea(), Qt::Key_Left, Qt::AltModifier);
     QTest::keyClick(dialog->scrollArea(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(browser->list()->currentRow(), 15);
+
+    // Clear filters hands the keyboard to the search field.
+    browser->searchField()->setText(QStringLiteral("zzz"));
+    dialog->findChild<QPushButton *>(QStringLiteral("vornClearSystemFilters"))->click();
+    QVERIFY(browser->searchField()->hasFocus());
+    QCOMPARE(browser->positionLabel()->text(), QStringLiteral("1 of 16"));
 }
 
 void BodySystemBrowserTest::theBodyTopicsCloseThePageWithTheReadingNote()
