@@ -1,10 +1,15 @@
 #include "results/ResultWorkspaceDialog.h"
 
+#include "charts/BodySystemProfileChart.h"
 #include "charts/FlowLayout.h"
 #include "charts/ReportPresentation.h"
+#include "charts/ResultTraceabilityChart.h"
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportLanguageUi.h"
+#include "report/VornBodyReportWidget.h"
 #include "results/ActionPathCard.h"
+#include "results/BodySystemBrowser.h"
+#include "results/BodyTopicsSection.h"
 #include "results/ClientContextCards.h"
 #include "results/ConsultationOverviewCard.h"
 #include "results/DiscussionGuideCard.h"
@@ -666,6 +671,9 @@ void ResultWorkspaceDialog::buildPage()
     QWidget *clientRow = ClientContextCards::build(build, &m_acquisitionCard);
     page->addWidget(clientRow);
     PersonalPlanSection::buildPersonalPlanSection(m_values.report, m_values.client, page);
+    // The body-system browser, then the 47 body topics as the last section.
+    BodySystemBrowser *browser = BodySystemBrowser::buildBodySystemBrowser(m_values.report, build);
+    VornBodyReportWidget *topics = BodyTopicsSection::build(build, m_reportHost);
 
     // The hint row closes the page.
     auto *hintRow = new QHBoxLayout;
@@ -679,14 +687,29 @@ void ResultWorkspaceDialog::buildPage()
     page->addLayout(hintRow);
 
     // Section buttons in creation order: Overview, Wellness Drivers, Symptom
-    // Review, Consultation Findings, Client Profile, Lifestyle Plan; the
-    // body-system browser and the 47 topics join with their sections.
+    // Review, Consultation Findings, Client Profile, Lifestyle Plan,
+    // Lifestyle Systems (the body-system browser), 47 Body Topics.
     setSectionTarget(0, atGlance);
     setSectionTarget(1, drivers);
     setSectionTarget(2, symptoms);
     setSectionTarget(3, discussion);
     setSectionTarget(4, clientRow);
     setSectionTarget(5, lifestyle);
+    setSectionTarget(K::browser::kBrowserSectionButton, browser->section());
+    setSectionTarget(K::browser::kBodyTopicsSectionButton, topics);
+
+    // A row of the overview charts or a finding of the explorer opens its
+    // body system in the browser.
+    browser->setSectionNavigation(m_sectionButtons.at(K::browser::kBrowserSectionButton), m_scroll);
+    const QPointer<BodySystemBrowser> systems(browser);
+    const auto openRow = [systems](int row) {
+        if (systems)
+            systems->selectReportListRow(row);
+    };
+    for (BodySystemProfileChart *chart : m_page->findChildren<BodySystemProfileChart *>())
+        chart->setRowActivatedHandler(openRow);
+    for (ResultTraceabilityChart *chart : m_page->findChildren<ResultTraceabilityChart *>())
+        chart->setRowActivatedHandler(openRow);
 
     // The explorer asks for sections by their shortcut number (0 = Alt+1).
     m_explorer = explorer;
@@ -694,6 +717,10 @@ void ResultWorkspaceDialog::buildPage()
         explorer->openSectionHandler = [this](int index) {
             if (index >= 0 && index < K::kSectionCount)
                 m_sectionButtons.at(K::kShortcutSectionOrder[index])->click();
+        };
+        explorer->openFindingHandler = [systems](const QString &id) {
+            if (systems)
+                systems->selectReportListRow(id);
         };
     }
 }
@@ -728,6 +755,19 @@ void ResultWorkspaceDialog::buildShortcuts()
         if (!m_textSizeGroup->actions().isEmpty())
             m_textSizeGroup->actions().first()->trigger();
     });
+
+    // Alt+Left / Alt+Right step through the body systems of the browser.
+    const struct
+    {
+        Qt::Key key;
+        const char *button;
+    } systemSteps[] = {{Qt::Key_Left, "vornPreviousSystem"}, {Qt::Key_Right, "vornNextSystem"}};
+    for (const auto &step : systemSteps) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | step.key), this);
+        shortcut->setObjectName(QLatin1String(step.button) + QStringLiteral("Shortcut"));
+        if (auto *button = findChild<QPushButton *>(QLatin1String(step.button)))
+            connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 
     // Shortcuts work anywhere on the page, whatever has the focus.
     QWidget *consultationPage = findChild<QWidget *>(QStringLiteral("scanConsultationPage"));

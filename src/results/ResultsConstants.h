@@ -828,4 +828,85 @@ inline constexpr char kPreviewStyleSheet[] =
 
 } // namespace text
 
+// ---- Body-system browser and the 47 body topics -------------------------------
+namespace browser {
+inline constexpr char kKeyId[] = "id";
+inline constexpr char kKeyAttentionLevel[] = "wellness_attention_level";
+inline constexpr char kKeyAttentionLabel[] = "wellness_attention_label";
+inline constexpr char kStatusBaseline[] = "baseline";
+// Attention labels by level 1..4 (index 0 is level 1).
+inline constexpr const char *kAttentionLabels[] = {"Baseline review", "Monitor", "Support focus", "Priority attention"};
+inline constexpr int kMinimumLevel = 1;
+inline constexpr int kMaximumLevel = 4;
+// Anatomy pictures: body-system id to a file of the installed folder.
+inline constexpr char kAnatomyFolder[] = "/assets/images/scan-anatomy/";
+inline constexpr char kAnatomyFallbackFile[] = "wellness-welcome-v1.png";
+struct AnatomyImage
+{
+    const char *id;
+    const char *file;
+};
+inline constexpr AnatomyImage kAnatomyImages[] = {
+    {"heart-circulation", "heart.png"},
+    {"blood-nutrient-transport", "bloodstream.png"},
+    {"metabolism-blood-sugar", "pancreas.png"},
+    {"digestive", "digestive-system.png"},
+    {"liver-gallbladder", "liver.png"},
+    {"kidney-urinary", "kidneys.png"},
+    {"respiratory", "lungs.png"},
+    {"brain-nervous", "brain.png"},
+    {"sleep-recovery", "nervous-system.png"},
+    {"muscle-bone-joint", "muscular-system.png"},
+    {"immune-resilience", "immune-system.png"},
+    {"hormonal-reproductive", "thyroid.png"},
+    {"skin-hair-nails", "skin-structure.png"},
+    {"oral-dental", "digestive-system.png"},
+    {"eyes-vision", "nervous-system.png"},
+    {"ears-balance", "brain.png"},
+};
+// The one system shown when the document has none.
+inline constexpr char kFallbackName[] = "Body-system review unavailable";
+inline constexpr char kFallbackStatusLabel[] = "Intake required";
+inline constexpr char kFallbackBasis[] = "The saved intake could not be mapped for this session.";
+inline constexpr char kFallbackExplanation[] = "Return to the client record, confirm the intake, and run a new scan.";
+inline constexpr char kFallbackPoint[] = "Confirm the active client intake";
+// Section texts.
+inline constexpr char kTitle[] = "Whole-body wellness consultation";
+inline constexpr char kIntro[] =
+    "Choose a body system from the list. Begin with Priority areas, explain why each area is highlighted, then agree "
+    "on simple wellness support.";
+inline constexpr char kPrevious[] = "Previous";
+inline constexpr char kNext[] = "Next";
+inline constexpr char kMappedBadge[] = "INTAKE MAPPED";
+inline constexpr char kSearchPlaceholder[] = "Search body systems\u2026";
+inline constexpr char kFocusFilter[] = "Focus areas only";
+inline constexpr char kPositionFormat[] = "%1 of %2";
+inline constexpr char kNoMatches[] = "No matches";
+inline constexpr char kEmptyTitle[] = "No body systems match this filter";
+inline constexpr char kEmptyText[] =
+    "Try a shorter search or clear the filters to show all available body-system explanations.";
+inline constexpr char kClearFilters[] = "Clear filters";
+// Layout.
+inline constexpr int kSplitterHandleWidth = 8;
+inline constexpr int kSplitterMinimumHeight = 390;
+inline constexpr int kListInitialWidth = 290;
+inline constexpr int kPagesInitialWidth = 820;
+inline constexpr int kListMinimumWidth = 250;
+inline constexpr int kListMaximumWidth = 340;
+inline constexpr int kListSpacing = 3;
+inline constexpr int kItemBoxWidth = 20; // a row's padding and borders in the style sheet, both sides
+inline constexpr int kSplitterStackWidth = 1200;
+inline constexpr int kEmptyStateMargin = 24;
+inline constexpr int kSectionTopMargin = 16; // kept above the section when a row is requested
+// The 47 body topics section.
+inline constexpr int kBodyTopicsMinimumHeight = 760;
+inline constexpr char kResultScope[] =
+    "READING YOUR REPORT  \u00b7  These highlights summarize your recorded information. Read the explanation beside "
+    "each value. Missing information is not a normal result; report highlights are not diagnoses or direct "
+    "measurements of organ function.";
+// Creation-order indexes of the section buttons of both sections.
+inline constexpr int kBrowserSectionButton = 6;
+inline constexpr int kBodyTopicsSectionButton = 7;
+} // namespace browser
+
 } // namespace vornexa::results

@@ -4,12 +4,16 @@
 
 #include "ResultsFixtures.h"
 
+#include "results/BodySystemBrowser.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -66,5 +70,24 @@ int main(int argc, char **argv)
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
     dialog->grab().save(QStringLiteral("%1/%2-99-end.png").arg(folder, arguments.at(2)));
+
+    // The body-system browser as a chart row opens it, with the focus filter
+    // on, and in its empty state.
+    if (auto *browser = dialog->findChild<BodySystemBrowser *>()) {
+        const auto shoot = [&](const char *name) {
+            for (int k = 0; k < 5; ++k)
+                QCoreApplication::processEvents();
+            dialog->grab().save(
+                QStringLiteral("%1/%2-browser-%3.png").arg(folder, arguments.at(2), QLatin1String(name)));
+        };
+        bar->setValue(0);
+        browser->selectReportListRow(qMin(3, browser->list()->count() - 1));
+        shoot("row");
+        browser->focusFilter()->setChecked(true);
+        browser->nextButton()->click();
+        shoot("focus");
+        browser->searchField()->setText(QStringLiteral("no such system"));
+        shoot("empty");
+    }
     return 0;
 }

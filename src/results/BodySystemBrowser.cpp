@@ -1,0 +1,376 @@
+#include "results/BodySystemBrowser.h"
+
+#include "charts/ReportPresentation.h"
+#include "results/BodySystemPage.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
+#include "results/SmoothReportScrollArea.h"
+#include "results/WorkspaceBuild.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace K = vornexa::results;
+namespace W = vornexa::results::browser;
+using B = ResultCardBuilders;
+
+namespace {
+
+QString str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QStyle::StandardPixmap statusIcon(const QString &status)
+{
+    if (status == QLatin1String(K::kStatusPriority))
+        return QStyle::SP_MessageBoxWarning;
+    if (status == QLatin1String(K::kStatusSupport))
+        return QStyle::SP_DialogApplyButton;
+    return QStyle::SP_FileDialogInfoView;
+}
+
+// The style sheet pads and borders each row; the base size hint wraps the
+// text at the full row width, so a name that wraps would lose its label line.
+// The hint is taken at the width the text really gets.
+class WrappingRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem narrower(option);
+        if (narrower.rect.isValid())
+            narrower.rect.setWidth(qMax(1, narrower.rect.width() - W::kItemBoxWidth));
+        return QStyledItemDelegate::sizeHint(narrower, index);
+    }
+};
+
+} // namespace
+
+int defaultAttentionLevel(const QString &status)
+{
+    if (status == QLatin1String(K::kStatusPriority))
+        return 4;
+    if (status == QLatin1String(K::kStatusSupport))
+        return 3;
+    if (status == QLatin1String(K::kStatusMonitor))
+        return 2;
+    return 1;
+}
+
+int bodySystemAttentionLevel(const QJsonObject &system)
+{
+    const int fallback = defaultAttentionLevel(str(system, K::kKeyStatus));
+    const int level = system.value(QLatin1String(W::kKeyAttentionLevel)).toInt(fallback);
+    return std::clamp(level, W::kMinimumLevel, W::kMaximumLevel);
+}
+
+QString defaultAttentionLabel(int level)
+{
+    return B::tr(W::kAttentionLabels[std::clamp(level, W::kMinimumLevel, W::kMaximumLevel) - 1]);
+}
+
+QString bodySystemAttentionLabel(const QJsonObject &system, int level)
+{
+    // A blank label would leave the row with a name over an empty line.
+    const QString label = str(system, W::kKeyAttentionLabel);
+    return label.trimmed().isEmpty() ? defaultAttentionLabel(level) : label;
+}
+
+QString anatomyImageFile(const QString &id)
+{
+    for (const W::AnatomyImage &image : W::kAnatomyImages) {
+        if (id == QLatin1String(image.id))
+            return QString::fromLatin1(image.file);
+    }
+    return QString::fromLatin1(W::kAnatomyFallbackFile);
+}
+
+QString anatomyImagePath(const QString &id)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String(W::kAnatomyFolder) + anatomyImageFile(id);
+}
+
+QJsonObject fallbackBodySystem()
+{
+    return QJsonObject{{QStringLiteral("name"), B::tr(W::kFallbackName)},
+                       {QStringLiteral("status"), QLatin1String(W::kStatusBaseline)},
+                       {QStringLiteral("status_label"), B::tr(W::kFallbackStatusLabel)},
+                       {QStringLiteral("basis"), B::tr(W::kFallbackBasis)},
+                       {QStringLiteral("explanation"), B::tr(W::kFallbackExplanation)},
+                       {QStringLiteral("discussion_points"), QJsonArray{B::tr(W::kFallbackPoint)}}};
+}
+
+bool bodySystemRowMatches(const QString &rowText, const QString &status, const QString &search, bool focusOnly)
+{
+    const QString needle = search.trimmed();
+    // A plain substring: brackets, stars and backslashes stand for themselves.
+    if (!needle.isEmpty() && !rowText.contains(needle, Qt::CaseInsensitive))
+        return false;
+    return !focusOnly || status == QLatin1String(K::kStatusPriority) || status == QLatin1String(K::kStatusSupport);
+}
+
+int steppedVisibleRow(const QVector<bool> &hidden, int current, int step)
+{
+    const int count = hidden.size();
+    int row = current;
+    for (int tries = 0; tries < count; ++tries) {
+        row = ((row + count + step) % count + count) % count;
+        if (!hidden.at(row))
+            return row;
+    }
+    return -1;
+}
+
+int sectionRevealValue(int value, int viewportHeight, int top, int height, int margin)
+{
+    if (top >= value && top + height <= value + viewportHeight)
+        return value;
+    if (top < value || height + 2 * margin > viewportHeight)
+        return top - margin;
+    return top + height + margin - viewportHeight;
+}
+
+BodySystemBrowser::BodySystemBrowser(QFrame *section)
+    : QObject(section)
+    , m_section(section)
+{ }
+
+BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &report, const WorkspaceBuild &build)
+{
+    QFrame *section = B::frame(QStringLiteral("vornResultSection"));
+    auto *browser = new BodySystemBrowser(section);
+    browser->m_bodySystems = report.value(QLatin1String(K::kKeyBodySystems)).toArray();
+    QJsonArray systems = browser->m_bodySystems;
+    if (systems.isEmpty())
+        systems.append(fallbackBodySystem());
+    QStyle *st = QApplication::style();
+    QVBoxLayout *column = B::vbox(section, 18, 15, 18, 17, 12);
+
+    // Header: title and guidance, Previous / Next and the badge.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(B::propertyLabel(B::tr(W::kTitle), "resultSectionTitle", true));
+    titles->addWidget(B::propertyLabel(B::tr(W::kIntro), "resultBodyText", true));
+    header->addLayout(titles, 1);
+    browser->m_previous = new QPushButton(st->standardIcon(QStyle::SP_ArrowBack), B::tr(W::kPrevious));
+    browser->m_previous->setObjectName(QStringLiteral("vornPreviousSystem"));
+    browser->m_next = new QPushButton(st->standardIcon(QStyle::SP_ArrowForward), B::tr(W::kNext));
+    browser->m_next->setObjectName(QStringLiteral("vornNextSystem"));
+    for (QPushButton *button : {browser->m_previous, browser->m_next}) {
+        button->setProperty("resultNav", true);
+        header->addWidget(button, 0, Qt::AlignTop);
+    }
+    header->addWidget(B::label(B::tr(W::kMappedBadge), QStringLiteral("vornResultMappedBadge"), false), 0,
+                      Qt::AlignTop);
+    column->addLayout(header);
+
+    // Filter row.
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    browser->m_search = new QLineEdit;
+    browser->m_search->setObjectName(QStringLiteral("vornSystemSearch"));
+    browser->m_search->setPlaceholderText(B::tr(W::kSearchPlaceholder));
+    browser->m_search->setClearButtonEnabled(true);
+    filters->addWidget(browser->m_search, 1);
+    browser->m_focus = new QPushButton(st->standardIcon(QStyle::SP_FileDialogContentsView), B::tr(W::kFocusFilter));
+    browser->m_focus->setObjectName(QStringLiteral("vornFocusFilter"));
+    browser->m_focus->setCheckable(true);
+    filters->addWidget(browser->m_focus);
+    browser->m_position = B::label(QString(), QStringLiteral("vornSystemPosition"), false);
+    filters->addWidget(browser->m_position);
+    column->addLayout(filters);
+
+    // The list beside the page stack.
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("vornSystemBrowser"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(W::kSplitterHandleWidth);
+    splitter->setMinimumHeight(W::kSplitterMinimumHeight);
+    browser->m_list = new QListWidget;
+    browser->m_list->setObjectName(QStringLiteral("vornBodySystemList"));
+    browser->m_list->setMinimumWidth(W::kListMinimumWidth);
+    browser->m_list->setMaximumWidth(W::kListMaximumWidth);
+    browser->m_list->setSpacing(W::kListSpacing);
+    browser->m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    browser->m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long and translated names wrap instead of losing their end.
+    browser->m_list->setWordWrap(true);
+    browser->m_list->setItemDelegate(new WrappingRowDelegate(browser->m_list));
+    browser->m_pages = new QStackedWidget;
+    browser->m_pages->setObjectName(QStringLiteral("vornBodySystemPages"));
+    splitter->addWidget(browser->m_list);
+    splitter->addWidget(browser->m_pages);
+    splitter->setSizes({W::kListInitialWidth, W::kPagesInitialWidth});
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    if (build.presentation)
+        build.presentation->registerWidget(splitter, W::kSplitterStackWidth);
+    column->addWidget(splitter, 1);
+
+    // One row and one page per system, in document order: page index = row.
+    for (const QJsonValue &entry : qAsConst(systems)) {
+        const QJsonObject system = entry.toObject();
+        const int level = bodySystemAttentionLevel(system);
+        const QString label = bodySystemAttentionLabel(system, level);
+        const QString status = str(system, K::kKeyStatus);
+        auto *item = new QListWidgetItem(st->standardIcon(statusIcon(status)),
+                                         str(system, K::kKeyName) + QLatin1Char('\n') + label, browser->m_list);
+        item->setData(Qt::UserRole, status);
+        browser->m_pages->addWidget(
+            BodySystemPage::buildBodySystemPage(system, level, label, anatomyImagePath(str(system, W::kKeyId)), build));
+    }
+
+    // Empty state.
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("vornSystemEmptyState"));
+    QVBoxLayout *emptyColumn =
+        B::vbox(empty, W::kEmptyStateMargin, W::kEmptyStateMargin, W::kEmptyStateMargin, W::kEmptyStateMargin, 10);
+    emptyColumn->setAlignment(Qt::AlignTop);
+    emptyColumn->addWidget(B::label(B::tr(W::kEmptyTitle), QStringLiteral("vornSystemEmptyTitle")));
+    emptyColumn->addWidget(B::label(B::tr(W::kEmptyText), QStringLiteral("vornSystemEmptyText")));
+    auto *clear = new QPushButton(st->standardIcon(QStyle::SP_BrowserReload), B::tr(W::kClearFilters));
+    clear->setObjectName(QStringLiteral("vornClearSystemFilters"));
+    emptyColumn->addWidget(clear, 0, Qt::AlignLeft);
+    browser->m_emptyIndex = browser->m_pages->addWidget(empty);
+
+    connect(browser->m_search, &QLineEdit::textChanged, browser, &BodySystemBrowser::filterBodySystemList);
+    connect(browser->m_focus, &QPushButton::toggled, browser, &BodySystemBrowser::filterBodySystemList);
+    connect(clear, &QPushButton::clicked, browser, &BodySystemBrowser::clearFilters);
+    connect(browser->m_list, &QListWidget::currentRowChanged, browser, &BodySystemBrowser::onCurrentRowChanged);
+    QListWidget *list = browser->m_list;
+    connect(browser->m_previous, &QPushButton::clicked, browser, [list] { stepVisibleListRow(list, -1); });
+    connect(browser->m_next, &QPushButton::clicked, browser, [list] { stepVisibleListRow(list, +1); });
+
+    browser->m_list->setCurrentRow(0);
+    browser->filterBodySystemList();
+    if (build.page)
+        build.page->addWidget(section, 1);
+    return browser;
+}
+
+void BodySystemBrowser::filterBodySystemList()
+{
+    const QString search = m_search->text();
+    const bool focusOnly = m_focus->isChecked();
+    int first = -1;
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        const bool match = bodySystemRowMatches(item->text(), item->data(Qt::UserRole).toString(), search, focusOnly);
+        item->setHidden(!match);
+        if (match && first < 0)
+            first = row;
+    }
+    QListWidgetItem *current = m_list->currentItem();
+    if (first >= 0 && (!current || current->isHidden()))
+        m_list->setCurrentRow(first);
+    if (first < 0) {
+        m_list->setCurrentRow(-1);
+        m_pages->setCurrentIndex(m_emptyIndex);
+    }
+    updatePosition();
+}
+
+void BodySystemBrowser::stepVisibleListRow(QListWidget *list, int step)
+{
+    if (!list || list->count() == 0)
+        return;
+    QVector<bool> hidden(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        hidden[row] = list->item(row)->isHidden();
+    const int row = steppedVisibleRow(hidden, list->currentRow(), step);
+    if (row < 0)
+        return;
+    list->setCurrentRow(row);
+    list->scrollToItem(list->item(row));
+}
+
+void BodySystemBrowser::selectReportListRow(int index)
+{
+    if (index < 0 || index >= m_list->count())
+        return;
+    m_search->clear();
+    m_focus->setChecked(false);
+    m_list->setCurrentRow(index);
+    m_list->scrollToItem(m_list->item(index), QAbstractItemView::PositionAtCenter);
+    if (m_navButton)
+        m_navButton->setChecked(true);
+    if (!m_scroll || !m_scroll->widget() || !m_scroll->widget()->isAncestorOf(m_section))
+        return;
+    if (auto *smooth = qobject_cast<SmoothReportScrollArea *>(m_scroll.data()))
+        smooth->stopSmoothScroll();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = m_section->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+    const int value = sectionRevealValue(bar->value(), m_scroll->viewport()->height(), top, m_section->height(),
+                                         W::kSectionTopMargin);
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+
+void BodySystemBrowser::selectReportListRow(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    for (int index = 0; index < m_bodySystems.size(); ++index) {
+        if (m_bodySystems.at(index).toObject().value(QLatin1String(W::kKeyId)).toString() == id) {
+            selectReportListRow(index);
+            return;
+        }
+    }
+}
+
+void BodySystemBrowser::clearFilters()
+{
+    m_search->clear();
+    m_focus->setChecked(false);
+    filterBodySystemList();
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+void BodySystemBrowser::setSectionNavigation(QAbstractButton *button, QScrollArea *scroll)
+{
+    m_navButton = button;
+    m_scroll = scroll;
+}
+
+void BodySystemBrowser::onCurrentRowChanged(int row)
+{
+    m_pages->setCurrentIndex(row >= 0 && row < m_list->count() ? row : m_emptyIndex);
+    updatePosition();
+}
+
+void BodySystemBrowser::updatePosition()
+{
+    const int current = m_list->currentRow();
+    int visible = 0;
+    int upToCurrent = 0;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->isHidden())
+            continue;
+        ++visible;
+        if (row <= current)
+            ++upToCurrent;
+    }
+    m_position->setText(visible == 0 ? B::tr(W::kNoMatches) : B::tr(W::kPositionFormat).arg(upToCurrent).arg(visible));
+    m_previous->setEnabled(visible > 1);
+    m_next->setEnabled(visible > 1);
+}

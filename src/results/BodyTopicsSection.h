@@ -1,0 +1,17 @@
+#pragma once
+
+class ReportHost;
+class VornBodyReportWidget;
+struct WorkspaceBuild;
+
+// The "47 Body Topics" section that closes the report page: the body report
+// widget of the scan record, then the reading note under it.
+class BodyTopicsSection
+{
+public:
+    // Appends the widget (at least 760 px high) and the word-wrapped
+    // "vornResultScope" note to build.page; returns the widget, which the
+    // section navigation treats as the eighth section. host carries the
+    // widget's messages and file choices (the desktop's when null).
+    static VornBodyReportWidget *build(const WorkspaceBuild &build, ReportHost *host);
+};
