@@ -124,6 +124,10 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     dialog->buildFrame(context);
     dialog->buildPage();
     dialog->buildShortcuts();
+    // One style sheet, set once on the finished page and before the
+    // typography pass: the pass scales each label from the size the sheet
+    // gives it, so a label measured without the sheet would lose its size.
+    dialog->setStyleSheet(windowStyleSheet());
     // Texts that never passed the translator, then the typography again,
     // since translated texts change the sizes.
     translateWorkspaceWidgets(*dialog->m_languageUi, dialog.get());
@@ -132,8 +136,6 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     dialog->wireProgress();
     // Every workspace opens in Client View.
     dialog->setPresentationMode(true);
-    // One style sheet, set once on the finished dialog.
-    dialog->setStyleSheet(windowStyleSheet());
     return dialog;
 }
 

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void aDemoRecordShowsItsBoxAndBuildsNoDialog();
     void aRecordThatIsNotReadyShowsItsBoxAndBuildsNoDialog_data();
     void aRecordThatIsNotReadyShowsItsBoxAndBuildsNoDialog();
+    void labelsAreScaledFromTheSizeTheWindowStyleSheetGivesThem();
     void cardsFollowThePageOrder_data();
     void cardsFollowThePageOrder();
     void headerNamesTheClientSessionAndScanTime();
@@ -642,6 +643,30 @@ void ResultWorkspaceDialogTest::progressFollowsTheScrollAndNextStopsOnTheLastSec
     QSignalSpy driversClicks(dialog->sectionButtons().at(1), &QPushButton::clicked);
     dialog->nextButton()->click();
     QCOMPARE(driversClicks.size(), 1);
+}
+
+// The typography pass scales every report label from its own size. Measured
+// before the window style sheet was set, a 16 or 19 pt title was taken for
+// an ordinary 11 pt line and came out as small as the text below it.
+void ResultWorkspaceDialogTest::labelsAreScaledFromTheSizeTheWindowStyleSheetGivesThem()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    auto *atGlance = dialog->findChild<QLabel *>(QStringLiteral("vornAtGlanceTitle"));
+    QVERIFY(atGlance);
+    QCOMPARE(atGlance->property("reportBasePointSize").toDouble(), 16.0);
+    QLabel *systemTitle = nullptr;
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->property("bodySystemTitle").toBool()) {
+            systemTitle = label;
+            break;
+        }
+    }
+    QVERIFY(systemTitle);
+    QCOMPARE(systemTitle->property("reportBasePointSize").toDouble(), 19.0);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultWorkspaceDialogTest)
