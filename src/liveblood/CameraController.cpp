@@ -42,7 +42,7 @@ CameraController::~CameraController()
     // destroying a running thread ends the process.
     QString message;
     if (!stopCamera(&message)) {
-        qCWarning(lcLiveBlood).noquote() << C::kCameraTag << message;
+        qCWarning(lcCamera).noquote() << message;
         QThread *thread = m_thread;
         if (m_worker)
             connect(thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -99,7 +99,7 @@ bool CameraController::startCameraCaptureThread(int cameraIndex, const QSize &re
     });
     connect(worker, &CameraCaptureWorker::captureStopped, m_thread, &QThread::quit);
     connect(worker, &CameraCaptureWorker::cameraError, this,
-            [](const QString &text) { qCWarning(lcLiveBlood).noquote() << C::kCameraTag << text; });
+            [](const QString &text) { qCWarning(lcCamera).noquote() << text; });
     m_thread->start(QThread::InheritPriority);
     return true;
 }
@@ -139,7 +139,7 @@ bool CameraController::stopForClose()
     QString message;
     if (stopCamera(&message))
         return true;
-    qCWarning(lcLiveBlood).noquote() << C::kCameraTag << message;
+    qCWarning(lcCamera).noquote() << message;
     if (m_messages)
         m_messages->warning(C::cameraStillStoppingTitle(), message + C::cameraStillStoppingSuffix());
     return false;
@@ -149,7 +149,7 @@ void CameraController::stopForDeviceMode()
 {
     QString message;
     if (!stopCamera(&message))
-        qCWarning(lcLiveBlood).noquote() << C::kDeviceTag << message;
+        qCWarning(lcDeviceMode).noquote() << message;
 }
 
 void CameraController::onCameraFrame(const QImage &frame)

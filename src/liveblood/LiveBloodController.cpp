@@ -3,10 +3,10 @@
 #include "liveblood/AiImageReview.h"
 #include "liveblood/EducationVideos.h"
 #include "liveblood/ExplainSession.h"
-#include "liveblood/LiveBloodLogging.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "narration/NarrationLogging.h"
 #include "narration/SimpleClipNarrator.h"
 
 #include <QPushButton>
@@ -58,7 +58,7 @@ SimpleClipNarrator *LiveBloodController::narrator()
         m_narrator = new SimpleClipNarrator(this);
         connect(m_narrator, &SimpleClipNarrator::finished, this, [this] { m_narrating = false; });
         connect(m_narrator, &SimpleClipNarrator::warn, this,
-                [](const QString &message) { qCWarning(lcLiveBlood).noquote() << "[Narrator]" << message; });
+                [](const QString &message) { qCWarning(lcNarrator).noquote() << message; });
     }
     return m_narrator;
 }

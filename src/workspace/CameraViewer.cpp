@@ -18,6 +18,7 @@
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
+#include "storage/StorageLogging.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
@@ -43,7 +44,6 @@
 #include "workspace/WorkspaceColumn.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceFlows.h"
-#include "workspace/WorkspaceLogging.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
