@@ -112,6 +112,9 @@ public:
     QString deviceStatusText() const { return m_deviceStatusText; }
     void onDeviceDisconnectedDuringScan(bool connected, const QString &message);
     void onDevicePacketState(const QByteArray &packet);
+    // The device line the status card shows (set by the session, the device
+    // check and the workspace mode switch).
+    void setDeviceStatusText(const QString &text);
     void applyWorkspaceMode();
 
     bool isReadyToScan() const;
@@ -166,13 +169,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    friend class WorkspaceFlows;
-
     // ---- Construction ------------------------------------------------------------------
     QWidget *buildLeftColumn();
     QWidget *buildCameraCard();
-    void placeDeviceActionButton();
-    void updateDeviceActionText();
     void connectSignals();
     void startTimersAndCues();
 
@@ -188,11 +187,8 @@ private:
     void onDeviceActionClicked();
     void connectScanSession();
     void syncSessionInputs();
-    void playScanSound(ScanSession::Sound sound);
-    void stopScanSound(ScanSession::Sound sound);
     void stopScanSounds();
     void confirmExit();
-    void setDeviceStatusText(const QString &text);
 
     // Filled by the work that owns each feature; until then the control that
     // leads here says so honestly.
@@ -208,8 +204,6 @@ private:
     void applyDeviceOutcome(const DeviceLinkController::Outcome &outcome);
     void startVornSession();
     void importVornReport();
-    void openClientRecordDialog(bool editMode);
-    bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
     OfflineNarrationGuide *ensureNarrationGuide();
     void openDeviceSetup();
@@ -234,6 +228,8 @@ private:
     std::unique_ptr<WorkspaceContext> m_context;
     const PrinterDirectory *m_printers = nullptr;
     std::unique_ptr<WorkflowStatusView> m_status;
+    // The multi-step flows over the cards and controllers above.
+    std::unique_ptr<WorkspaceFlows> m_flows;
     // Makes the guide for the welcome cue or the first narration control
     // (its pack check reads every clip).
     GuidanceController *m_guidance = nullptr;
