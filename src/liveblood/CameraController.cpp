@@ -7,6 +7,8 @@
 #include "liveblood/LiveBloodLogging.h"
 #include "liveblood/LiveBloodMessages.h"
 
+#include <opencv2/core.hpp>
+
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -31,6 +33,7 @@ qint64 monotonicMs()
 CameraController::CameraController(QObject *parent)
     : QObject(parent)
     , m_thread(new QThread)
+    , m_latestFrame(std::make_unique<cv::Mat>())
 {
     m_thread->setObjectName(QStringLiteral("cameraCaptureThread"));
 }
@@ -171,7 +174,7 @@ void CameraController::onCameraFrame(const QImage &frame)
     cv::Mat copy = imageToRgbMat(taken);
     {
         QMutexLocker locker(&m_frameMutex);
-        m_latestFrame = std::move(copy);
+        *m_latestFrame = std::move(copy);
     }
     // The image owns its pixels (shared, never written again), so it stays
     // valid until the queued paint runs.
@@ -182,11 +185,11 @@ void CameraController::onCameraFrame(const QImage &frame)
 cv::Mat CameraController::latestFrame() const
 {
     QMutexLocker locker(&m_frameMutex);
-    return m_latestFrame.clone();
+    return m_latestFrame->clone();
 }
 
 bool CameraController::hasLatestFrame() const
 {
     QMutexLocker locker(&m_frameMutex);
-    return !m_latestFrame.empty();
+    return !m_latestFrame->empty();
 }

@@ -1,6 +1,7 @@
 #include "liveblood/LiveBloodController.h"
 
 #include "liveblood/AiImageReview.h"
+#include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
 #include "liveblood/ExplainSession.h"
 #include "liveblood/MorphologyNotePanel.h"
@@ -79,12 +80,12 @@ void LiveBloodController::loadEducationVideos(const QString &folder)
         m_panel->clipsBox()->setLibrary(::loadEducationVideos(folder));
 }
 
-bool LiveBloodController::requestAiImageReview(const QString &clientName, const cv::Mat &frame,
+bool LiveBloodController::requestAiImageReview(const QString &clientName, const CameraController &camera,
                                                QNetworkAccessManager *network)
 {
     AiImageReviewRequest request;
     request.activeClientName = clientName;
-    request.latestFrame = frame;
+    request.latestFrame = camera.latestFrame();
     request.networkManager = network;
     request.messages = &m_messages;
     request.context = this;

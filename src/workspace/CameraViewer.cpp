@@ -3,6 +3,7 @@
 #include "charts/SquareScannerFrame.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
+#include "device/DeviceLinkController.h"
 #include "device/VornConnection.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
@@ -43,6 +44,7 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceFlows.h"
 #include "workspace/WorkspaceWidgets.h"
+#include "workspace/session/ScanSession.h"
 #include "workspace/session/ScanSessionController.h"
 
 #include <QCloseEvent>
@@ -346,17 +348,7 @@ void CameraViewer::openDeviceSetup()
 
 void CameraViewer::checkConfiguredDevice()
 {
-    applyDeviceOutcome(m_deviceLink->checkConfiguredDevice());
-}
-
-void CameraViewer::applyDeviceOutcome(const DeviceLinkController::Outcome &outcome)
-{
-    m_session->setDeviceConnected(outcome.connected);
-    if (!outcome.statusText.isEmpty())
-        setDeviceStatusText(outcome.statusText);
-    updateWorkflowStatus();
-    if (!outcome.title.isEmpty())
-        m_context->showMessage(outcome.kind, outcome.title, outcome.text, this);
+    m_flows->checkConfiguredDevice();
 }
 
 void CameraViewer::startVornSession()
@@ -400,7 +392,7 @@ void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &lang
 
 void CameraViewer::requestAiImageReview()
 {
-    m_liveBlood->requestAiImageReview(m_activeClient.name, m_camera->latestFrame(), m_networkManager);
+    m_liveBlood->requestAiImageReview(m_activeClient.name, *m_camera, m_networkManager);
 }
 
 void CameraViewer::playGuidanceCue(const QString &cue)

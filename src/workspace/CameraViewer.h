@@ -1,22 +1,9 @@
 #pragma once
 
-#include "device/DeviceLinkController.h"
 #include "liveblood/MorphologyFinding.h"
 #include "storage/ClientIntakeRecord.h"
-#include "workspace/session/ScanSession.h"
-#include "workspace/session/ScannerStatus.h"
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QIcon>
-#include <QImage>
-#include <QJsonObject>
-#include <QList>
-#include <QPointer>
-#include <QSize>
 #include <QString>
-#include <QStringList>
-#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +14,7 @@ class CameraCard;
 class CameraController;
 class CameraView;
 class ClientSummaryCard;
+class DeviceLinkController;
 class GuidanceController;
 class HeaderClockStrip;
 class LiveBloodController;
@@ -36,12 +24,15 @@ class OfflineNarrationGuide;
 class PrinterDirectory;
 class QAction;
 class QComboBox;
+class QImage;
 class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
+class QSize;
 class QSplitter;
 class QToolButton;
 class ScannerWorkspace;
+class ScanSession;
 class ScanSessionController;
 class ScanSoundBank;
 class SessionActionsCard;
@@ -199,9 +190,6 @@ private:
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();
-    // Shows a device check or session start: device flag, status text,
-    // workflow, then the message.
-    void applyDeviceOutcome(const DeviceLinkController::Outcome &outcome);
     void startVornSession();
     void importVornReport();
     void playGuidanceCue(const QString &cue);

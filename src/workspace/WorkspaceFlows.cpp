@@ -186,6 +186,18 @@ void WorkspaceFlows::startVornSession()
     window->refreshClientContext();
 }
 
+void WorkspaceFlows::checkConfiguredDevice()
+{
+    CameraViewer *window = m_parts.window;
+    const DeviceLinkController::Outcome outcome = m_parts.deviceLink->checkConfiguredDevice();
+    m_session->setDeviceConnected(outcome.connected);
+    if (!outcome.statusText.isEmpty())
+        window->setDeviceStatusText(outcome.statusText);
+    window->updateWorkflowStatus();
+    if (!outcome.title.isEmpty())
+        m_parts.context->showMessage(outcome.kind, outcome.title, outcome.text, window);
+}
+
 void WorkspaceFlows::connectScanSession()
 {
     ScanSession *session = m_session;

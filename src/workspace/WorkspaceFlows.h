@@ -52,6 +52,9 @@ public:
     bool detailedResultMayOpen();
     void openDeviceSetup();
     void startVornSession();
+    // The device action's check: device flag, status text, workflow, then
+    // the message.
+    void checkConfiguredDevice();
     // Every session signal except the result request, which the window
     // answers itself.
     void connectScanSession();
