@@ -403,6 +403,7 @@ void CameraViewer::playGuidanceCue(const QString &cue)
 void CameraViewer::connectScanSession()
 {
     m_flows->connectScanSession();
+    connect(m_session, &ScanSession::allSoundsStopRequested, this, [this] { stopScanSounds(); });
     connect(m_session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
 }
 

@@ -219,7 +219,6 @@ void WorkspaceFlows::connectScanSession()
                      [sounds](ScanSession::Sound sound) { sounds->play(sound); });
     QObject::connect(session, &ScanSession::soundStopRequested, v,
                      [sounds](ScanSession::Sound sound) { sounds->stop(sound); });
-    QObject::connect(session, &ScanSession::allSoundsStopRequested, v, [sounds] { sounds->stopAll(); });
     QObject::connect(session, &ScanSession::clientContextRefreshRequested, v, [v] { v->refreshClientContext(); });
     QObject::connect(session, &ScanSession::workflowStatusRefreshRequested, v, [v] { v->updateWorkflowStatus(); });
     QObject::connect(session, &ScanSession::guidanceCueRequested, v,

@@ -55,8 +55,8 @@ public:
     // The device action's check: device flag, status text, workflow, then
     // the message.
     void checkConfiguredDevice();
-    // Every session signal except the result request, which the window
-    // answers itself.
+    // Every session signal except the result request and the stop of all
+    // sounds, which the window answers with its own members.
     void connectScanSession();
     void applyWorkspaceMode();
     // The device action button's place and caption follow the device mode
