@@ -58,7 +58,8 @@ inline const QString protectedDataErrorText = QStringLiteral("VORNEXA could not 
 
 // Activity log tag of start-up notices about the settings.
 inline const QString settingsLogTag = QStringLiteral("SETTINGS");
-inline const char knowledgeFileWarning[] = "[Client data] Could not prepare the private knowledge base file %s";
+// Logged under the client-data category: the file holds client answers.
+inline const char knowledgeFileWarning[] = "Could not prepare the private knowledge base file %s";
 
 // Test and benchmark aids (environment switches, off by default).
 // VORNEXA_STARTUP_PROBE=1: print the first-paint marker and quit.

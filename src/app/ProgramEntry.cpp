@@ -14,6 +14,7 @@
 #include "storage/ClientList.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageLogging.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
@@ -116,7 +117,7 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     // The knowledge base holds intake answers while a report is built: its
     // folder and file are owner-only before SQLite first opens it.
     if (!makePrivateFile(knowledgeBasePath()))
-        qWarning(app::knowledgeFileWarning, qPrintable(knowledgeBasePath()));
+        qCWarning(lcClientData, app::knowledgeFileWarning, qPrintable(knowledgeBasePath()));
 
     pruneCacheFiles(app::speechCacheFolder, app::speechCacheDays, app::speechCacheBytes);
     pruneCacheFiles(app::visionCacheFolder, app::visionCacheDays, app::visionCacheBytes);

@@ -1,6 +1,7 @@
 #include "knowledge/TermText.h"
 
 #include "knowledge/KnowledgeConstants.h"
+#include "storage/JsonValues.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -132,7 +133,10 @@ bool matchesTermStem(const QString &token, const QString &term, bool allowStem)
 
 QString jsonValueToText(const QJsonValue &value)
 {
-    if (value.isArray() || value.isObject())
-        return QString();
-    return value.toVariant().toString();
+    // A number keeps its plain decimal form (1000000, not memberText's
+    // 1e+06; an integer beyond 2^53 exactly as stored): the rule tables and
+    // section texts compare and show numbers that way.
+    if (value.isDouble())
+        return value.toVariant().toString();
+    return memberText(value);
 }

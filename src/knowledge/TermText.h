@@ -42,5 +42,6 @@ QStringList splitPipeList(const QString &text);
 bool matchesTermStem(const QString &token, const QString &term, bool allowStem);
 
 // The value converted to text the general way: a string as it is, a number
-// in plain decimal form, a bool as "true"/"false", anything else empty.
+// in plain decimal form, a bool as "true"/"false", anything else empty. Only
+// the number form differs from memberText (storage/JsonValues.h).
 QString jsonValueToText(const QJsonValue &value);

@@ -7,6 +7,8 @@
 #include "liveblood/LiveBloodLogging.h"
 #include "liveblood/LiveBloodMessages.h"
 
+#include <opencv2/core.hpp>
+
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -31,6 +33,7 @@ qint64 monotonicMs()
 CameraController::CameraController(QObject *parent)
     : QObject(parent)
     , m_thread(new QThread)
+    , m_latestFrame(std::make_unique<cv::Mat>())
 {
     m_thread->setObjectName(QStringLiteral("cameraCaptureThread"));
 }
@@ -42,7 +45,7 @@ CameraController::~CameraController()
     // destroying a running thread ends the process.
     QString message;
     if (!stopCamera(&message)) {
-        qCWarning(lcLiveBlood).noquote() << C::kCameraTag << message;
+        qCWarning(lcCamera).noquote() << message;
         QThread *thread = m_thread;
         if (m_worker)
             connect(thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -99,7 +102,7 @@ bool CameraController::startCameraCaptureThread(int cameraIndex, const QSize &re
     });
     connect(worker, &CameraCaptureWorker::captureStopped, m_thread, &QThread::quit);
     connect(worker, &CameraCaptureWorker::cameraError, this,
-            [](const QString &text) { qCWarning(lcLiveBlood).noquote() << C::kCameraTag << text; });
+            [](const QString &text) { qCWarning(lcCamera).noquote() << text; });
     m_thread->start(QThread::InheritPriority);
     return true;
 }
@@ -139,7 +142,7 @@ bool CameraController::stopForClose()
     QString message;
     if (stopCamera(&message))
         return true;
-    qCWarning(lcLiveBlood).noquote() << C::kCameraTag << message;
+    qCWarning(lcCamera).noquote() << message;
     if (m_messages)
         m_messages->warning(C::cameraStillStoppingTitle(), message + C::cameraStillStoppingSuffix());
     return false;
@@ -149,7 +152,7 @@ void CameraController::stopForDeviceMode()
 {
     QString message;
     if (!stopCamera(&message))
-        qCWarning(lcLiveBlood).noquote() << C::kDeviceTag << message;
+        qCWarning(lcDeviceMode).noquote() << message;
 }
 
 void CameraController::onCameraFrame(const QImage &frame)
@@ -171,7 +174,7 @@ void CameraController::onCameraFrame(const QImage &frame)
     cv::Mat copy = imageToRgbMat(taken);
     {
         QMutexLocker locker(&m_frameMutex);
-        m_latestFrame = std::move(copy);
+        *m_latestFrame = std::move(copy);
     }
     // The image owns its pixels (shared, never written again), so it stays
     // valid until the queued paint runs.
@@ -182,11 +185,11 @@ void CameraController::onCameraFrame(const QImage &frame)
 cv::Mat CameraController::latestFrame() const
 {
     QMutexLocker locker(&m_frameMutex);
-    return m_latestFrame.clone();
+    return m_latestFrame->clone();
 }
 
 bool CameraController::hasLatestFrame() const
 {
     QMutexLocker locker(&m_frameMutex);
-    return !m_latestFrame.empty();
+    return !m_latestFrame->empty();
 }

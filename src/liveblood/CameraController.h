@@ -1,7 +1,5 @@
 #pragma once
 
-#include <opencv2/core.hpp>
-
 #include <QImage>
 #include <QMutex>
 #include <QObject>
@@ -10,6 +8,10 @@
 
 #include <functional>
 #include <memory>
+
+namespace cv {
+class Mat;
+}
 
 class CameraCaptureWorker;
 class FrameSource;
@@ -77,7 +79,8 @@ private:
     SourceFactory m_sourceFactory;
     LiveBloodMessages *m_messages = nullptr;
     mutable QMutex m_frameMutex;
-    cv::Mat m_latestFrame;
+    // Held apart so that the header needs no OpenCV (the window includes it).
+    const std::unique_ptr<cv::Mat> m_latestFrame;
     // Frames are taken at most every 16 ms; the first one only starts the
     // clock (-1: not started).
     std::function<qint64()> m_clock;

@@ -175,7 +175,7 @@ EducationVideoLibrary loadEducationVideos(const QString &folder)
     EducationVideoLibrary library;
     QDir dir(folder);
     if (!dir.exists()) {
-        qCWarning(lcLiveBlood).noquote() << C::kVideoTag << "Directory does not exist:" << folder;
+        qCWarning(lcVideo).noquote() << "Directory does not exist:" << folder;
         return library;
     }
     const QStringList patterns{QStringLiteral("*.mp4"), QStringLiteral("*.avi"), QStringLiteral("*.mov"),
@@ -192,10 +192,10 @@ EducationVideoLibrary loadEducationVideos(const QString &folder)
         library.append(EducationVideo{humanizeFileTitle(entry.completeBaseName()), entry.fileName()});
     }
     if (library.isEmpty()) {
-        qCWarning(lcLiveBlood).noquote() << C::kVideoTag << "No video files found in:" << folder;
+        qCWarning(lcVideo).noquote() << "No video files found in:" << folder;
         return library;
     }
-    qCDebug(lcLiveBlood).noquote() << C::kVideoTag << "Loaded" << library.size() << "videos from" << folder;
+    qCDebug(lcVideo).noquote() << "Loaded" << library.size() << "videos from" << folder;
     return library;
 }
 

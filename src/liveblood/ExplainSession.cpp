@@ -4,6 +4,7 @@
 #include "liveblood/LiveBloodConstants.h"
 #include "liveblood/LiveBloodLogging.h"
 #include "liveblood/LiveBloodMessages.h"
+#include "narration/NarrationLogging.h"
 #include "narration/SimpleClipNarrator.h"
 
 namespace C = LiveBloodConstants;
@@ -15,7 +16,7 @@ void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const 
         return;
     if (*narrating) {
         narrator->stop();
-        qCInfo(lcLiveBlood).noquote() << "[Narrator] Stopped by user click.";
+        qCInfo(lcNarrator).noquote() << "Stopped by user click.";
         *narrating = false;
         return;
     }
@@ -30,9 +31,9 @@ void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const 
             messages->information(C::explainSessionTitle(), C::noMarkersText());
         return;
     }
-    qCInfo(lcLiveBlood).noquote() << C::kExplainTag << "lang" << language << "tags count" << tags.size();
+    qCInfo(lcExplain).noquote() << "lang" << language << "tags count" << tags.size();
     for (const ExplainTag &tag : tags)
-        qCInfo(lcLiveBlood).noquote() << C::kExplainTag << "tag" << tag.folder << "sev" << tag.severity;
+        qCInfo(lcExplain).noquote() << "tag" << tag.folder << "sev" << tag.severity;
     narrator->setClipList(tags);
     *narrating = true;
     narrator->playSeries();

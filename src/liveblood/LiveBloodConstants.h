@@ -6,6 +6,15 @@
 // the findings catalogue, the education videos and the AI image review.
 namespace LiveBloodConstants {
 
+// ---- Logging ---------------------------------------------------------------------
+// The area's general diagnostics (dotted: its lines show no tag).
+constexpr char kLoggingCategory[] = "vornexa.liveblood";
+// Categories whose name is the bracketed tag their lines show.
+constexpr char kLogCategoryCamera[] = "Camera";
+constexpr char kLogCategoryDevice[] = "Device";
+constexpr char kLogCategoryExplain[] = "Explain";
+constexpr char kLogCategoryVideo[] = "Video";
+
 // ---- Camera capture -------------------------------------------------------------
 // OpenCV backends tried in order: V4L2, then whatever OpenCV picks.
 constexpr int kBackendV4l2 = 200;
@@ -72,14 +81,11 @@ inline QString cameraStillStoppingSuffix()
 {
     return QStringLiteral("\n\nPlease wait a moment and close the application again.");
 }
-constexpr char kCameraTag[] = "[Camera]";
-constexpr char kDeviceTag[] = "[Device]";
 
 // ---- Findings catalogue ----------------------------------------------------------
 constexpr char kAnomalyFolder[] = "/assets/anomalies/";
 constexpr char kAnomalyResourcePrefix[] = ":/assets/anomalies/";
-constexpr char kExplainTag[] = "[Explain]";
-constexpr char kNoFolderMapping[] = "[Explain] No folder mapping for marker:";
+constexpr char kNoFolderMapping[] = "No folder mapping for marker:";
 inline QString explainSessionTitle()
 {
     return QStringLiteral("Explain Session");
@@ -123,7 +129,6 @@ inline QString cautionLimits()
 
 // ---- Education videos --------------------------------------------------------------
 constexpr char kVideosFolder[] = "videos";
-constexpr char kVideoTag[] = "[Video]";
 constexpr int kMinimumVideoScore = 35;
 constexpr int kMaxVideoButtons = 6;
 constexpr int kMaxKeywordScore = 30;

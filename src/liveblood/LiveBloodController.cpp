@@ -1,12 +1,13 @@
 #include "liveblood/LiveBloodController.h"
 
 #include "liveblood/AiImageReview.h"
+#include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
 #include "liveblood/ExplainSession.h"
-#include "liveblood/LiveBloodLogging.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "narration/NarrationLogging.h"
 #include "narration/SimpleClipNarrator.h"
 
 #include <QPushButton>
@@ -58,7 +59,7 @@ SimpleClipNarrator *LiveBloodController::narrator()
         m_narrator = new SimpleClipNarrator(this);
         connect(m_narrator, &SimpleClipNarrator::finished, this, [this] { m_narrating = false; });
         connect(m_narrator, &SimpleClipNarrator::warn, this,
-                [](const QString &message) { qCWarning(lcLiveBlood).noquote() << "[Narrator]" << message; });
+                [](const QString &message) { qCWarning(lcNarrator).noquote() << message; });
     }
     return m_narrator;
 }
@@ -79,12 +80,12 @@ void LiveBloodController::loadEducationVideos(const QString &folder)
         m_panel->clipsBox()->setLibrary(::loadEducationVideos(folder));
 }
 
-bool LiveBloodController::requestAiImageReview(const QString &clientName, const cv::Mat &frame,
+bool LiveBloodController::requestAiImageReview(const QString &clientName, const CameraController &camera,
                                                QNetworkAccessManager *network)
 {
     AiImageReviewRequest request;
     request.activeClientName = clientName;
-    request.latestFrame = frame;
+    request.latestFrame = camera.latestFrame();
     request.networkManager = network;
     request.messages = &m_messages;
     request.context = this;

@@ -5,8 +5,6 @@
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/WorkstationMessages.h"
 
-#include <opencv2/core.hpp>
-
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +12,7 @@
 
 #include <functional>
 
+class CameraController;
 class QNetworkAccessManager;
 class QWidget;
 class SimpleClipNarrator;
@@ -57,9 +56,11 @@ public:
     // Fills the clips strip's library once, from the given folder.
     void loadEducationVideos(const QString &folder);
 
-    // Sends the frame to the AI service; the reviewed candidates go to the
-    // review runner (the review dialog unless a test set its own).
-    bool requestAiImageReview(const QString &clientName, const cv::Mat &frame, QNetworkAccessManager *network);
+    // Sends the camera's newest frame to the AI service; the reviewed
+    // candidates go to the review runner (the review dialog unless a test set
+    // its own).
+    bool requestAiImageReview(const QString &clientName, const CameraController &camera,
+                              QNetworkAccessManager *network);
     void setReviewRunner(MorphologyReviewRunner runner) { m_reviewRunner = std::move(runner); }
 
 Q_SIGNALS:

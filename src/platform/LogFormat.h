@@ -8,8 +8,8 @@ class QMessageLogContext;
 // bracketed tag the line shows, so no line types its tag by hand:
 // qCWarning(lcCamera) << "The camera stopped sending frames." prints
 // "[Camera] The camera stopped sending frames.". Lines of the default
-// category, and of the older dotted categories whose messages carry their
-// own tag, print the message alone.
+// category and of an area's dotted diagnostic category ("vornexa.report")
+// print the message alone.
 QString formatLogLine(const char *category, const QString &message);
 
 // Installs the format for the process (stderr, one line per message).

@@ -25,7 +25,7 @@ ReceiptJobResult result(bool ok, const char *message, const QString &detail)
 {
     ReceiptJobResult job{ok, QString::fromUtf8(message), detail};
     if (!ok)
-        qCWarning(lcReport) << kLogTagReceipt << job.message << job.detail;
+        qCWarning(lcReceipt) << job.message << job.detail;
     return job;
 }
 

@@ -36,9 +36,10 @@ inline constexpr char kStateOn[] = "on";
 
 // ---- Logging ----------------------------------------------------------
 inline constexpr char kLoggingCategory[] = "vornexa.report";
-inline constexpr char kLogTagReport[] = "[Body report]";
-inline constexpr char kLogTagSettings[] = "[Settings]";
-inline constexpr char kLogTagReceipt[] = "[Receipt]";
+// Categories whose name is the bracketed tag their lines show.
+inline constexpr char kLogCategoryBodyReport[] = "Body report";
+inline constexpr char kLogCategoryPrinterSettings[] = "Settings";
+inline constexpr char kLogCategoryReceipt[] = "Receipt";
 
 // ---- Body report model -------------------------------------------------
 inline constexpr char kModelSchema[] = "vorn-body-report-47-v2";

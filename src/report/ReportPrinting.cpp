@@ -25,7 +25,7 @@ bool fail(QString *error, const QString &message)
 {
     if (error)
         *error = message;
-    qCWarning(lcReport) << kLogTagReport << message;
+    qCWarning(lcBodyReport) << message;
     return false;
 }
 

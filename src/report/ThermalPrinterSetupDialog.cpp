@@ -267,7 +267,7 @@ void ThermalPrinterSetupDialog::saveDefaultPrinter()
         accept();
         return;
     }
-    qCWarning(lcReport) << kLogTagSettings << error;
+    qCWarning(lcPrinterSettings) << error;
     setStatus(text(kStatusSaveFailed) + error, kKindError);
 }
 

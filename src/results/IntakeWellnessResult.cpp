@@ -3,13 +3,13 @@
 #include "consultation/ConsultationReportPdf.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
+#include "results/ResultsLogging.h"
 #include "storage/ClientList.h"
 #include "storage/MessagePresenter.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationContext.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -128,7 +128,7 @@ void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJs
     if (!error.isEmpty()) {
         // A history that cannot be read is kept as it is: replacing it would
         // lose every entry once the backups rotate.
-        qWarning().noquote() << K::kIntakeWarningTag << error;
+        qCWarning(lcIntakeWellnessResult).noquote() << error;
         return;
     }
     const QJsonObject entry{{QStringLiteral("assessment_id"), id},
@@ -138,7 +138,7 @@ void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJs
                             {QStringLiteral("report_path"), pdfPath}};
     const QJsonArray history = prependWellnessAssessment(stored.isArray() ? stored.array() : QJsonArray(), entry);
     if (!saveProtectedJson(QLatin1String(K::kAssessmentsFile), QJsonDocument(history), &error, true))
-        qWarning().noquote() << K::kIntakeWarningTag << error;
+        qCWarning(lcIntakeWellnessResult).noquote() << error;
 }
 
 void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &intake, const QJsonObject &document,

@@ -16,6 +16,10 @@ inline constexpr int kSectionGlidePixelsPerMs = 5; // section jump distance per 
 inline constexpr int kAnchorTopMargin = 16;        // pixels kept above a section
 inline constexpr int kWheelMinimumReach = 120;     // pixels the target may lead the view
 
+// Logging category of the intake-only result; its name is the tag its lines
+// show.
+inline constexpr char kLogCategoryIntakeWellness[] = "Intake wellness";
+
 // Translation context of every fixed workspace text.
 inline constexpr char kTrContext[] = "VornResultWorkspace";
 
@@ -234,7 +238,6 @@ inline constexpr char kIntakeFile[] = "last_patient_info.json";
 inline constexpr char kAssessmentsFile[] = "wellness_assessments.json";
 inline constexpr int kAssessmentsKept = 500;
 inline constexpr char kIntakeRecordType[] = "intake_wellness";
-inline constexpr char kIntakeWarningTag[] = "[Intake wellness]";
 inline constexpr char kIntakeRequiredTitle[] = "Client intake required";
 inline constexpr char kIntakeRequiredText[] = "Create or select a client before generating a wellness result.";
 inline constexpr char kIntakeUnavailableTitle[] = "Wellness result unavailable";

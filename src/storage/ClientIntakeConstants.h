@@ -6,7 +6,6 @@
 namespace intake {
 
 inline constexpr char kLastPatientFile[] = "last_patient_info.json";
-inline constexpr char kLogTag[] = "[Client session]";
 
 // ---- Record keys --------------------------------------------------------------
 

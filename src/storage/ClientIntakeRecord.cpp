@@ -2,14 +2,12 @@
 
 #include "storage/ClientIntakeConstants.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageLogging.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcClientSession, "vornexa.client.session")
 
 QString key(const char *name)
 {
@@ -108,7 +106,7 @@ bool saveClientIntakeRecord(const QJsonObject &record, QString *error)
 {
     QString saveError;
     if (!saveProtectedJson(key(intake::kLastPatientFile), QJsonDocument(record), &saveError, true)) {
-        qCWarning(lcClientSession, "%s %s", intake::kLogTag, qUtf8Printable(saveError));
+        qCWarning(lcClientSession, "%s", qUtf8Printable(saveError));
         if (error)
             *error = saveError;
         return false;

@@ -1,16 +1,14 @@
 #include "storage/ClientList.h"
 
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageLogging.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcClientData, "vornexa.client.data")
 
 QString key(const char *name)
 {
@@ -43,7 +41,7 @@ void saveClients(const QJsonArray &clients)
     // The store refuses to replace a file it cannot read, so a damaged list
     // stays on disk for recovery and only this line tells of the lost entry.
     if (!saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &error, true))
-        qCWarning(lcClientData, "%s %s", clientlist::kClientLogTag, qUtf8Printable(error));
+        qCWarning(lcClientData, "%s", qUtf8Printable(error));
 }
 
 void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
@@ -107,5 +105,5 @@ void appendReportLog(const QString &name, const QString &code, const QString &ur
 
     QString error;
     if (!saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &error, true))
-        qCWarning(lcClientData, "%s %s", clientlist::kHistoryLogTag, qUtf8Printable(error));
+        qCWarning(lcReportHistory, "%s", qUtf8Printable(error));
 }

@@ -18,14 +18,12 @@ inline constexpr char kRecordTypeKey[] = "record_type";
 inline constexpr char kRecordTypeDeviceImport[] = "vorn_wellness";
 inline constexpr char kRecordTypeIntakeOnly[] = "intake_wellness";
 inline constexpr char kNameKey[] = "name";
-inline constexpr char kClientLogTag[] = "[Client data]";
 
 inline constexpr char kHistoryFileName[] = "report_logs.json";
 inline constexpr char kLogNameKey[] = "name";
 inline constexpr char kLogCodeKey[] = "code";
 inline constexpr char kLogTimestampKey[] = "timestamp";
 inline constexpr char kLogUrlKey[] = "url";
-inline constexpr char kHistoryLogTag[] = "[Report history]";
 
 // ISO 8601 to the second: report_date in UTC with "Z", timestamp local
 // without any zone.

@@ -6,6 +6,12 @@
 
 namespace storage {
 
+// Logging categories; a category's name is the bracketed tag its lines show.
+inline constexpr char kLogCategorySettings[] = "Settings";
+inline constexpr char kLogCategoryClientSession[] = "Client session";
+inline constexpr char kLogCategoryClientData[] = "Client data";
+inline constexpr char kLogCategoryReportHistory[] = "Report history";
+
 // Data root and protected store.
 inline constexpr char kDataRootVariable[] = "HALCYRENTIX_DATA_ROOT";
 inline constexpr char kLegacyDataRootVariable[] = "HALCYRENTIX_LEGACY_DATA_ROOT";

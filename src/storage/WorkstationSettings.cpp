@@ -5,15 +5,13 @@
 #include "storage/JsonValues.h"
 #include "storage/SecretStore.h"
 #include "storage/StorageConstants.h"
+#include "storage/StorageLogging.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QPixmap>
-
-Q_LOGGING_CATEGORY(lcSettings, "vornexa.settings")
 
 namespace {
 using namespace storage;
@@ -51,7 +49,7 @@ void loadWorkstationSettings()
     QString error;
     const QJsonObject config = readAppConfig(&error);
     if (!error.isEmpty()) {
-        qCWarning(lcSettings) << "[Settings]" << error;
+        qCWarning(lcSettings) << error;
         return;
     }
     WorkstationSettings &s = workstationSettings();
@@ -98,10 +96,10 @@ void loadWorkstationSettings()
     // is configured; the operator hears about the keyring instead.
     const QString keyringNotice = keyringUnavailableNotice();
     if (!keyringNotice.isEmpty())
-        qCWarning(lcSettings, "[Settings] %s", qPrintable(keyringNotice));
+        qCWarning(lcSettings, "%s", qPrintable(keyringNotice));
     const bool keyInFile = !config.value(QLatin1String(kOpenAiConfigKey)).toString().isEmpty();
     if (apiKey.isEmpty() && !keyInFile)
-        qCWarning(lcSettings, "[Settings] %s", kMsgOpenAiKeyMissing);
+        qCWarning(lcSettings, "%s", kMsgOpenAiKeyMissing);
 }
 
 bool saveWellnessDeviceConfig(QString *error)
@@ -111,7 +109,7 @@ bool saveWellnessDeviceConfig(QString *error)
     const bool updated = updateAppConfig(
         [&device](QJsonObject &config) { config.insert(QLatin1String(kKeyWellnessDevice), device); }, &updateError);
     if (!updateError.isEmpty())
-        qCWarning(lcSettings) << "[Settings]" << updateError;
+        qCWarning(lcSettings) << updateError;
     if (error)
         *error = updateError;
     return updated && updateError.isEmpty();
@@ -124,7 +122,7 @@ bool saveDefaultPrinterToConfig(const QString &printerName, QString *error)
         [&printerName](QJsonObject &config) { config.insert(QLatin1String(kKeyDefaultPrinter), printerName); },
         &updateError);
     if (!updated) {
-        qCWarning(lcSettings) << "[Settings]" << updateError;
+        qCWarning(lcSettings) << updateError;
         if (error)
             *error = updateError;
         return false;

@@ -3,6 +3,7 @@
 #include "charts/SquareScannerFrame.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
+#include "device/DeviceLinkController.h"
 #include "device/VornConnection.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
@@ -18,14 +19,13 @@
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "storage/Branding.h"
+#include "storage/StorageLogging.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ActivityConsole.h"
 #include "workspace/BrandBar.h"
 #include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
-#include "workspace/ClientRecordDialog.h"
 #include "workspace/ClientSummaryCard.h"
-#include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
 #include "workspace/MainWindowConstants.h"
@@ -43,8 +43,8 @@
 #include "workspace/WorkspaceColumn.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceFlows.h"
-#include "workspace/WorkspaceLogging.h"
 #include "workspace/WorkspaceWidgets.h"
+#include "workspace/session/ScanSession.h"
 #include "workspace/session/ScanSessionController.h"
 
 #include <QCloseEvent>
@@ -110,13 +110,16 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_splitter->setStretchFactor(0, 2);
     m_splitter->setStretchFactor(1, 3);
     root->addWidget(m_splitter, 1);
+    m_flows = std::make_unique<WorkspaceFlows>(WorkspaceFlows::Parts{
+        this, &m_activeClient, m_context.get(), m_sessionController, m_deviceLink, m_camera, m_guidance, m_sounds,
+        m_clockStrip, m_actionsCard, m_activityChart, m_cameraCard});
     m_status = std::make_unique<WorkflowStatusView>(
         m_sessionController, &m_activeClient,
         WorkflowStatusView::Views{this, m_leftColumn, m_scannerWorkspace, m_stepper});
     m_narration =
         new NarrationControls(m_guidance, m_sounds, m_sessionController, &m_activeClient, m_scannerWorkspace, this);
 
-    placeDeviceActionButton();
+    m_flows->placeDeviceActionButton();
     m_narration->updateSoundButton();
     // The voice card shows the stored voice state from the first paint; the
     // guide and its player come later.
@@ -173,31 +176,6 @@ QWidget *CameraViewer::buildLeftColumn()
     return column;
 }
 
-// The device action button's caption and tooltip follow the device workflow
-// and the connection mode.
-void CameraViewer::updateDeviceActionText()
-{
-    const DeviceLinkController::DeviceAction action = DeviceLinkController::deviceActionFor(workstationSettings());
-    setButtonText(m_deviceActionButton, DeviceLinkController::deviceActionCaption(action));
-    m_deviceActionButton->setToolTip(DeviceLinkController::deviceActionToolTip(action));
-}
-
-void CameraViewer::placeDeviceActionButton()
-{
-    const WorkstationSettings &settings = workstationSettings();
-    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
-    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
-    updateDeviceActionText();
-
-    // The row holds New Client, Prepare Device, the device action and Edit
-    // Client in this order; for the live USB sensor the device action leaves
-    // the row and stays a hidden child of the window.
-    if (vorn && usbLive)
-        m_actionsCard->detachDeviceAction(this);
-    else
-        m_actionsCard->attachDeviceAction();
-}
-
 QWidget *CameraViewer::buildCameraCard()
 {
     m_cameraCard = new CameraCard(this);
@@ -244,7 +222,7 @@ void CameraViewer::connectSignals()
 
 void CameraViewer::startTimersAndCues()
 {
-    WorkspaceFlows::startTimersAndCues(*this);
+    m_flows->startTimersAndCues();
 }
 
 void CameraViewer::confirmExit()
@@ -256,19 +234,17 @@ void CameraViewer::confirmExit()
 
 void CameraViewer::onWorkflowStepActivated(int step)
 {
-    WorkspaceFlows::onWorkflowStepActivated(*this, step);
+    m_flows->onWorkflowStepActivated(step);
 }
 
 void CameraViewer::startNewClientFlow()
 {
-    WorkspaceFlows::startNewClientFlow(*this);
+    m_flows->startNewClientFlow();
 }
 
 void CameraViewer::editActiveClient()
 {
-    m_editClientButton->setEnabled(false);
-    openClientRecordDialog(true);
-    m_editClientButton->setEnabled(true);
+    m_flows->editActiveClient();
 }
 
 void CameraViewer::onDeviceActionClicked()
@@ -326,7 +302,8 @@ void CameraViewer::setMessagePresenter(MessagePresenter *presenter)
 
 void CameraViewer::openDetailedResult()
 {
-    WorkspaceFlows::openDetailedResult(*this);
+    if (m_flows->detailedResultMayOpen())
+        showDetailedVornConsultationResult();
 }
 
 void CameraViewer::showDetailedVornConsultationResult()
@@ -366,27 +343,17 @@ void CameraViewer::showToolsMenu(const QPoint &globalPosition)
 
 void CameraViewer::openDeviceSetup()
 {
-    WorkspaceFlows::openDeviceSetup(*this);
+    m_flows->openDeviceSetup();
 }
 
 void CameraViewer::checkConfiguredDevice()
 {
-    applyDeviceOutcome(m_deviceLink->checkConfiguredDevice());
-}
-
-void CameraViewer::applyDeviceOutcome(const DeviceLinkController::Outcome &outcome)
-{
-    m_session->setDeviceConnected(outcome.connected);
-    if (!outcome.statusText.isEmpty())
-        setDeviceStatusText(outcome.statusText);
-    updateWorkflowStatus();
-    if (!outcome.title.isEmpty())
-        m_context->showMessage(outcome.kind, outcome.title, outcome.text, this);
+    m_flows->checkConfiguredDevice();
 }
 
 void CameraViewer::startVornSession()
 {
-    WorkspaceFlows::startVornSession(*this);
+    m_flows->startVornSession();
 }
 
 void CameraViewer::importVornReport()
@@ -425,25 +392,7 @@ void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &lang
 
 void CameraViewer::requestAiImageReview()
 {
-    m_liveBlood->requestAiImageReview(m_activeClient.name, m_camera->latestFrame(), m_networkManager);
-}
-
-bool CameraViewer::showConsentChecklist()
-{
-    DisclaimerDialog checklist(this);
-    return checklist.exec() == QDialog::Accepted && checklist.isConfirmed();
-}
-
-void CameraViewer::openClientRecordDialog(bool editMode)
-{
-    ClientRecordDialog::showClientFormDialog(
-        this, editMode, &m_activeClient, m_context.get(), [this](ClientRecordDialog &dialog) {
-            connect(&dialog, &ClientRecordDialog::newRecordStarting, this, [this] { resetScanForNewSession(); });
-            connect(&dialog, &ClientRecordDialog::clientSaved, this, [this] {
-                showClientSummary();
-                updateWorkflowStatus();
-            });
-        });
+    m_liveBlood->requestAiImageReview(m_activeClient.name, *m_camera, m_networkManager);
 }
 
 void CameraViewer::playGuidanceCue(const QString &cue)
@@ -453,7 +402,9 @@ void CameraViewer::playGuidanceCue(const QString &cue)
 
 void CameraViewer::connectScanSession()
 {
-    WorkspaceFlows::connectScanSession(*this);
+    m_flows->connectScanSession();
+    connect(m_session, &ScanSession::allSoundsStopRequested, this, [this] { stopScanSounds(); });
+    connect(m_session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
 }
 
 void CameraViewer::syncSessionInputs()
@@ -481,16 +432,6 @@ QString CameraViewer::programmedState() const
     return m_session->programmedState();
 }
 
-void CameraViewer::playScanSound(ScanSession::Sound sound)
-{
-    m_sounds->play(sound);
-}
-
-void CameraViewer::stopScanSound(ScanSession::Sound sound)
-{
-    m_sounds->stop(sound);
-}
-
 void CameraViewer::stopScanSounds()
 {
     m_sounds->stopAll();
@@ -513,7 +454,7 @@ void CameraViewer::onDevicePacketState(const QByteArray &packet)
 
 void CameraViewer::applyWorkspaceMode()
 {
-    WorkspaceFlows::applyWorkspaceMode(*this);
+    m_flows->applyWorkspaceMode();
 }
 
 bool CameraViewer::isReadyToScan() const

@@ -1,22 +1,9 @@
 #pragma once
 
-#include "device/DeviceLinkController.h"
 #include "liveblood/MorphologyFinding.h"
 #include "storage/ClientIntakeRecord.h"
-#include "workspace/session/ScanSession.h"
-#include "workspace/session/ScannerStatus.h"
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QIcon>
-#include <QImage>
-#include <QJsonObject>
-#include <QList>
-#include <QPointer>
-#include <QSize>
 #include <QString>
-#include <QStringList>
-#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +14,7 @@ class CameraCard;
 class CameraController;
 class CameraView;
 class ClientSummaryCard;
+class DeviceLinkController;
 class GuidanceController;
 class HeaderClockStrip;
 class LiveBloodController;
@@ -36,12 +24,15 @@ class OfflineNarrationGuide;
 class PrinterDirectory;
 class QAction;
 class QComboBox;
+class QImage;
 class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
+class QSize;
 class QSplitter;
 class QToolButton;
 class ScannerWorkspace;
+class ScanSession;
 class ScanSessionController;
 class ScanSoundBank;
 class SessionActionsCard;
@@ -112,6 +103,9 @@ public:
     QString deviceStatusText() const { return m_deviceStatusText; }
     void onDeviceDisconnectedDuringScan(bool connected, const QString &message);
     void onDevicePacketState(const QByteArray &packet);
+    // The device line the status card shows (set by the session, the device
+    // check and the workspace mode switch).
+    void setDeviceStatusText(const QString &text);
     void applyWorkspaceMode();
 
     bool isReadyToScan() const;
@@ -166,13 +160,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    friend class WorkspaceFlows;
-
     // ---- Construction ------------------------------------------------------------------
     QWidget *buildLeftColumn();
     QWidget *buildCameraCard();
-    void placeDeviceActionButton();
-    void updateDeviceActionText();
     void connectSignals();
     void startTimersAndCues();
 
@@ -188,11 +178,8 @@ private:
     void onDeviceActionClicked();
     void connectScanSession();
     void syncSessionInputs();
-    void playScanSound(ScanSession::Sound sound);
-    void stopScanSound(ScanSession::Sound sound);
     void stopScanSounds();
     void confirmExit();
-    void setDeviceStatusText(const QString &text);
 
     // Filled by the work that owns each feature; until then the control that
     // leads here says so honestly.
@@ -203,13 +190,8 @@ private:
     void narrateCurrentResult();
     void showToolsMenu(const QPoint &globalPosition);
     void checkConfiguredDevice();
-    // Shows a device check or session start: device flag, status text,
-    // workflow, then the message.
-    void applyDeviceOutcome(const DeviceLinkController::Outcome &outcome);
     void startVornSession();
     void importVornReport();
-    void openClientRecordDialog(bool editMode);
-    bool showConsentChecklist();
     void playGuidanceCue(const QString &cue);
     OfflineNarrationGuide *ensureNarrationGuide();
     void openDeviceSetup();
@@ -234,6 +216,8 @@ private:
     std::unique_ptr<WorkspaceContext> m_context;
     const PrinterDirectory *m_printers = nullptr;
     std::unique_ptr<WorkflowStatusView> m_status;
+    // The multi-step flows over the cards and controllers above.
+    std::unique_ptr<WorkspaceFlows> m_flows;
     // Makes the guide for the welcome cue or the first narration control
     // (its pack check reads every clip).
     GuidanceController *m_guidance = nullptr;

@@ -4,11 +4,6 @@
 
 namespace MainWindowConstants {
 
-// ---- Logging categories (each name is the tag a log line shows) -------------
-inline constexpr char LogCategoryCamera[] = "Camera";
-inline constexpr char LogCategoryDevice[] = "Device";
-inline constexpr char LogCategoryReportHistory[] = "Report history";
-
 // ---- Window -----------------------------------------------------------------
 inline constexpr char ApplicationVersion[] = "10.0.0";
 inline constexpr char WindowObjectName[] = "clinicWorkspace";

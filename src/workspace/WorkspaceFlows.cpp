@@ -5,15 +5,21 @@
 #include "device/DeviceLinkController.h"
 #include "device/DeviceSetupDialog.h"
 #include "liveblood/CameraController.h"
+#include "narration/GuidanceController.h"
 #include "report/CompletedUsbScan.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/ClientRecordDialog.h"
+#include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/ScanSoundBank.h"
 #include "workspace/ScannerWorkspace.h"
+#include "workspace/SessionActionsCard.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
 #include <QJsonObject>
@@ -24,173 +30,266 @@
 
 namespace C = MainWindowConstants;
 
-void WorkspaceFlows::startTimersAndCues(CameraViewer &viewer)
+WorkspaceFlows::WorkspaceFlows(const Parts &parts)
+    : m_parts(parts)
+    , m_session(parts.sessionController->session())
+    , m_scanner(parts.cameraCard->scannerWorkspace())
+{
+}
+
+void WorkspaceFlows::startTimersAndCues()
 {
     // The guide checks every clip of its pack and opens the media player, a
     // few hundred milliseconds of work: it is set up for the welcome cue, or
     // earlier when a narration control is used, never before the window is
     // on screen. Until then the narration card shows the stored state.
-    QTimer::singleShot(C::WelcomeCueDelayMs, &viewer, [&viewer] {
-        viewer.ensureNarrationGuide();
-        viewer.playGuidanceCue(QStringLiteral("app_ready"));
+    GuidanceController *guidance = m_parts.guidance;
+    QTimer::singleShot(C::WelcomeCueDelayMs, m_parts.window, [guidance] {
+        guidance->ensureGuide();
+        guidance->playCue(QStringLiteral("app_ready"));
     });
-    viewer.m_clockStrip->start();
+    m_parts.clockStrip->start();
 }
 
-void WorkspaceFlows::onWorkflowStepActivated(CameraViewer &viewer, int step)
+void WorkspaceFlows::onWorkflowStepActivated(int step)
 {
+    SessionActionsCard *actions = m_parts.actionsCard;
     switch (step) {
     case 0:
-        if (viewer.m_activeClient.name.trimmed().isEmpty())
-            viewer.m_newClientButton->click();
-        else if (viewer.m_editClientButton->isEnabled())
-            viewer.m_editClientButton->click();
+        if (m_parts.activeClient->name.trimmed().isEmpty())
+            actions->newClientButton()->click();
+        else if (actions->editClientButton()->isEnabled())
+            actions->editClientButton()->click();
         break;
-    case 1: viewer.m_prepareDeviceButton->click(); break;
+    case 1: actions->prepareDeviceButton()->click(); break;
     case 2:
-        viewer.refreshClientContext();
-        if (viewer.m_startScanButton->isEnabled())
-            viewer.m_startScanButton->click();
+        m_parts.window->refreshClientContext();
+        if (m_scanner->startScanButton()->isEnabled())
+            m_scanner->startScanButton()->click();
         else
-            viewer.m_startScanButton->setFocus();
+            m_scanner->startScanButton()->setFocus();
         break;
     case 3:
-        if (viewer.m_showResultButton->isEnabled())
-            viewer.m_showResultButton->click();
+        if (m_scanner->showResultButton()->isEnabled())
+            m_scanner->showResultButton()->click();
         else
-            viewer.m_showResultButton->setFocus();
+            m_scanner->showResultButton()->setFocus();
         break;
     default: break;
     }
 }
 
-void WorkspaceFlows::startNewClientFlow(CameraViewer &viewer)
+void WorkspaceFlows::startNewClientFlow()
 {
-    viewer.m_newClientButton->setEnabled(false);
-    if (viewer.showConsentChecklist()) {
-        viewer.openClientRecordDialog(false);
-        if (!viewer.m_activeClient.name.isEmpty())
-            viewer.m_editClientButton->setEnabled(true);
+    QPushButton *newClient = m_parts.actionsCard->newClientButton();
+    newClient->setEnabled(false);
+    if (showConsentChecklist()) {
+        openClientRecordDialog(false);
+        if (!m_parts.activeClient->name.isEmpty())
+            m_parts.actionsCard->editClientButton()->setEnabled(true);
     }
-    viewer.m_newClientButton->setEnabled(true);
+    newClient->setEnabled(true);
 }
 
-void WorkspaceFlows::openDetailedResult(CameraViewer &viewer)
+void WorkspaceFlows::editActiveClient()
 {
-    const QJsonObject result = viewer.m_session->currentResult();
-    const bool demo = result.value(QStringLiteral("demo")).toBool();
-    if (!demo && !(viewer.m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
-        viewer.showInformation(QStringLiteral("USB scan required"),
-                               QStringLiteral("Complete a live 60-second USB scan with packet activity before "
-                                              "opening the patient report."));
-        return;
-    }
-    viewer.showDetailedVornConsultationResult();
+    QPushButton *editClient = m_parts.actionsCard->editClientButton();
+    editClient->setEnabled(false);
+    openClientRecordDialog(true);
+    editClient->setEnabled(true);
 }
 
-void WorkspaceFlows::openDeviceSetup(CameraViewer &viewer)
+bool WorkspaceFlows::showConsentChecklist()
 {
-    DeviceSetupDialog::showWellnessDeviceDialog(
-        viewer.m_deviceConnection, viewer.m_context.get(), &viewer, [&viewer](DeviceSetupDialog &dialog) {
-            dialog.startLiveStateFrom(viewer.m_session->programmedState());
-            QObject::connect(&dialog, &DeviceSetupDialog::demoModeChosen, viewer.m_sessionController,
-                             &ScanSessionController::applyDemoMode);
-            QObject::connect(&dialog, &DeviceSetupDialog::setupSaved, viewer.m_sessionController,
-                             &ScanSessionController::applySavedSetup);
-            QObject::connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, &viewer,
-                             [&viewer] { viewer.applyWorkspaceMode(); });
-            QObject::connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, &viewer, [&viewer] {
-                if (viewer.m_mainStatusLabel)
-                    viewer.m_mainStatusLabel->setText(QStringLiteral("DEMO MODE · No USB measurement"));
-                viewer.refreshClientContext();
+    DisclaimerDialog checklist(m_parts.window);
+    return checklist.exec() == QDialog::Accepted && checklist.isConfirmed();
+}
+
+void WorkspaceFlows::openClientRecordDialog(bool editMode)
+{
+    CameraViewer *window = m_parts.window;
+    ClientRecordDialog::showClientFormDialog(
+        window, editMode, m_parts.activeClient, m_parts.context, [window](ClientRecordDialog &dialog) {
+            QObject::connect(&dialog, &ClientRecordDialog::newRecordStarting, window,
+                             [window] { window->resetScanForNewSession(); });
+            QObject::connect(&dialog, &ClientRecordDialog::clientSaved, window, [window] {
+                window->showClientSummary();
+                window->updateWorkflowStatus();
             });
         });
-    viewer.syncSessionInputs();
-    viewer.updateWorkflowStatus();
 }
 
-void WorkspaceFlows::startVornSession(CameraViewer &viewer)
+bool WorkspaceFlows::detailedResultMayOpen()
 {
-    if (viewer.m_session->demoMode()) {
-        viewer.m_cameraCard->showScanner();
-        viewer.refreshClientContext();
+    const QJsonObject result = m_session->currentResult();
+    const bool demo = result.value(QStringLiteral("demo")).toBool();
+    if (!demo && !(m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
+        showInformation(QStringLiteral("USB scan required"),
+                        QStringLiteral("Complete a live 60-second USB scan with packet activity before "
+                                       "opening the patient report."));
+        return false;
+    }
+    return true;
+}
+
+void WorkspaceFlows::openDeviceSetup()
+{
+    CameraViewer *window = m_parts.window;
+    ScanSessionController *controller = m_parts.sessionController;
+    ScanSession *session = m_session;
+    QLabel *mainStatus = m_scanner->mainStatusLabel();
+    DeviceSetupDialog::showWellnessDeviceDialog(
+        window->deviceConnection(), m_parts.context, window,
+        [window, controller, session, mainStatus](DeviceSetupDialog &dialog) {
+            dialog.startLiveStateFrom(session->programmedState());
+            QObject::connect(&dialog, &DeviceSetupDialog::demoModeChosen, controller,
+                             &ScanSessionController::applyDemoMode);
+            QObject::connect(&dialog, &DeviceSetupDialog::setupSaved, controller,
+                             &ScanSessionController::applySavedSetup);
+            QObject::connect(&dialog, &DeviceSetupDialog::workspaceModeChangeRequested, window,
+                             [window] { window->applyWorkspaceMode(); });
+            QObject::connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, window, [window, mainStatus] {
+                if (mainStatus)
+                    mainStatus->setText(QStringLiteral("DEMO MODE · No USB measurement"));
+                window->refreshClientContext();
+            });
+        });
+    controller->syncSessionInputs();
+    window->updateWorkflowStatus();
+}
+
+void WorkspaceFlows::startVornSession()
+{
+    CameraViewer *window = m_parts.window;
+    if (m_session->demoMode()) {
+        m_parts.cameraCard->showScanner();
+        window->refreshClientContext();
         return;
     }
     const DeviceLinkController::Outcome outcome =
-        viewer.m_deviceLink->prepareSession(!viewer.m_activeClient.name.trimmed().isEmpty());
+        m_parts.deviceLink->prepareSession(!m_parts.activeClient->name.trimmed().isEmpty());
     using Step = DeviceLinkController::Outcome::Step;
     if (outcome.step == Step::NeedsClient || outcome.step == Step::NeedsSetup) {
-        viewer.showInformation(outcome.title, outcome.text);
+        showInformation(outcome.title, outcome.text);
         return;
     }
     if (outcome.step == Step::OpenFailed) {
-        viewer.m_session->setDeviceConnected(false);
-        viewer.showWarning(outcome.title, outcome.text);
-        viewer.updateWorkflowStatus();
+        m_session->setDeviceConnected(false);
+        showWarning(outcome.title, outcome.text);
+        window->updateWorkflowStatus();
         return;
     }
-    viewer.m_session->setDeviceConnected(outcome.connected);
-    viewer.updateWorkflowStatus();
-    viewer.m_cameraCard->showScanner();
-    viewer.m_session->clearStopReason();
-    viewer.refreshClientContext();
+    m_session->setDeviceConnected(outcome.connected);
+    window->updateWorkflowStatus();
+    m_parts.cameraCard->showScanner();
+    m_session->clearStopReason();
+    window->refreshClientContext();
 }
 
-void WorkspaceFlows::connectScanSession(CameraViewer &viewer)
+void WorkspaceFlows::checkConfiguredDevice()
 {
-    ScanSession *session = viewer.m_session;
-    CameraViewer *v = &viewer;
+    CameraViewer *window = m_parts.window;
+    const DeviceLinkController::Outcome outcome = m_parts.deviceLink->checkConfiguredDevice();
+    m_session->setDeviceConnected(outcome.connected);
+    if (!outcome.statusText.isEmpty())
+        window->setDeviceStatusText(outcome.statusText);
+    window->updateWorkflowStatus();
+    if (!outcome.title.isEmpty())
+        m_parts.context->showMessage(outcome.kind, outcome.title, outcome.text, window);
+}
+
+void WorkspaceFlows::connectScanSession()
+{
+    ScanSession *session = m_session;
+    CameraViewer *v = m_parts.window;
+    ScanSoundBank *sounds = m_parts.sounds;
+    GuidanceController *guidance = m_parts.guidance;
+    WorkspaceContext *context = m_parts.context;
+    VornActivityChart *activityChart = m_parts.activityChart;
+    VornFrequencyBars *scannerChart = m_scanner->scannerChart();
     QObject::connect(session, &ScanSession::activityLogged, v,
                      [v](const QString &tag, const QString &message) { v->appendActivityLog(tag, message); });
-    QObject::connect(session, &ScanSession::informationRequested, v,
-                     [v](const QString &title, const QString &text) { v->showInformation(title, text); });
-    viewer.m_scannerWorkspace->bindSession(session);
+    QObject::connect(session, &ScanSession::informationRequested, v, [v, context](const QString &title, const QString &text) {
+        context->showMessage(MessagePresenter::Kind::Information, title, text, v);
+    });
+    m_scanner->bindSession(session);
     QObject::connect(session, &ScanSession::deviceStatusTextChanged, v,
                      [v](const QString &text) { v->setDeviceStatusText(text); });
     QObject::connect(session, &ScanSession::soundPlayRequested, v,
-                     [v](ScanSession::Sound sound) { v->playScanSound(sound); });
+                     [sounds](ScanSession::Sound sound) { sounds->play(sound); });
     QObject::connect(session, &ScanSession::soundStopRequested, v,
-                     [v](ScanSession::Sound sound) { v->stopScanSound(sound); });
-    QObject::connect(session, &ScanSession::allSoundsStopRequested, v, [v] { v->stopScanSounds(); });
+                     [sounds](ScanSession::Sound sound) { sounds->stop(sound); });
     QObject::connect(session, &ScanSession::clientContextRefreshRequested, v, [v] { v->refreshClientContext(); });
     QObject::connect(session, &ScanSession::workflowStatusRefreshRequested, v, [v] { v->updateWorkflowStatus(); });
-    QObject::connect(session, &ScanSession::openResultRequested, v, [v] { v->openDetailedResult(); });
     QObject::connect(session, &ScanSession::guidanceCueRequested, v,
-                     [v](const QString &cue) { v->playGuidanceCue(cue); });
-    QObject::connect(session, &ScanSession::packetAccepted, v, [v](bool duringScan) {
-        if (v->m_activityChart)
-            v->m_activityChart->notePacket();
-        if (duringScan && v->m_scannerChart && v->m_scannerChart->isScanning())
-            v->m_scannerChart->triggerPulse();
+                     [guidance](const QString &cue) { guidance->playCue(cue); });
+    QObject::connect(session, &ScanSession::packetAccepted, v, [activityChart, scannerChart](bool duringScan) {
+        if (activityChart)
+            activityChart->notePacket();
+        if (duringScan && scannerChart && scannerChart->isScanning())
+            scannerChart->triggerPulse();
     });
 }
 
-void WorkspaceFlows::applyWorkspaceMode(CameraViewer &viewer)
+void WorkspaceFlows::applyWorkspaceMode()
 {
+    CameraViewer *window = m_parts.window;
     const WorkstationSettings &settings = workstationSettings();
     const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
-    if (QLabel *subtitle = viewer.findChild<QLabel *>(QStringLiteral("workspaceSubtitle"))) {
+    if (QLabel *subtitle = window->findChild<QLabel *>(QStringLiteral("workspaceSubtitle"))) {
         subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
                                : QStringLiteral("Client context · Wellness education and reporting"));
     }
-    viewer.placeDeviceActionButton();
+    placeDeviceActionButton();
     if (!vorn) {
-        viewer.m_cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::DeviceModeMicroscope));
-        viewer.showDoctorPlaceholder();
-        viewer.updateWorkflowStatus();
+        m_parts.cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::DeviceModeMicroscope));
+        window->showDoctorPlaceholder();
+        window->updateWorkflowStatus();
         return;
     }
     // The camera never runs in the sensor workspace.
-    viewer.m_camera->stopForDeviceMode();
+    m_parts.camera->stopForDeviceMode();
 
     const QString endpoint = settings.configuredDeviceEndpoint;
-    viewer.m_deviceLink->openConfiguredWhenDown();
+    m_parts.deviceLink->openConfiguredWhenDown();
 
-    viewer.m_cameraCard->showScanner();
-    viewer.m_cameraViewLabel->showReportWorkspaceNotice();
-    viewer.setDeviceStatusText(endpoint.isEmpty()
-                                   ? QStringLiteral("VORN USB sensor is not configured")
-                                   : QStringLiteral("VORN sensor configured · select Check VORN Device"));
-    viewer.refreshClientContext();
-    viewer.updateWorkflowStatus();
+    m_parts.cameraCard->showScanner();
+    m_parts.cameraCard->liveView()->showReportWorkspaceNotice();
+    window->setDeviceStatusText(endpoint.isEmpty()
+                                    ? QStringLiteral("VORN USB sensor is not configured")
+                                    : QStringLiteral("VORN sensor configured · select Check VORN Device"));
+    window->refreshClientContext();
+    window->updateWorkflowStatus();
+}
+
+void WorkspaceFlows::placeDeviceActionButton()
+{
+    const WorkstationSettings &settings = workstationSettings();
+    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
+    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
+
+    // The caption and tooltip follow the device workflow and the connection
+    // mode.
+    QPushButton *deviceAction = m_parts.actionsCard->deviceActionButton();
+    const DeviceLinkController::DeviceAction action = DeviceLinkController::deviceActionFor(settings);
+    WorkspaceWidgets::setButtonText(deviceAction, DeviceLinkController::deviceActionCaption(action));
+    deviceAction->setToolTip(DeviceLinkController::deviceActionToolTip(action));
+
+    // The row holds New Client, Prepare Device, the device action and Edit
+    // Client in this order; for the live USB sensor the device action leaves
+    // the row and stays a hidden child of the window.
+    if (vorn && usbLive)
+        m_parts.actionsCard->detachDeviceAction(m_parts.window);
+    else
+        m_parts.actionsCard->attachDeviceAction();
+}
+
+void WorkspaceFlows::showInformation(const QString &title, const QString &text)
+{
+    m_parts.context->showMessage(MessagePresenter::Kind::Information, title, text, m_parts.window);
+}
+
+void WorkspaceFlows::showWarning(const QString &title, const QString &text)
+{
+    m_parts.context->showMessage(MessagePresenter::Kind::Warning, title, text, m_parts.window);
 }

@@ -1,6 +1,7 @@
 // The client intake record without any window: its keys and values, the
 // intake summary, the active client, and the protected file it is kept in.
 
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "storage/ClientIntakeConstants.h"
@@ -314,9 +315,11 @@ private Q_SLOTS:
         file.close();
         qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(blocker + QStringLiteral("/root")));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Client session\\] [^\"]+")));
+        vornexa::test::LogRecorder log;
         QString error;
         QVERIFY(!saveClientIntakeRecord(buildClientIntakeRecord(requiredOnly()), &error));
+        // The store's error text, unquoted.
+        QCOMPARE(log.warningsMatching(QStringLiteral("^\\[Client session\\] [^\"]+$")), 1);
         QVERIFY(!error.isEmpty());
         QCOMPARE(loadClientIntakeRecord(), QJsonObject());
     }

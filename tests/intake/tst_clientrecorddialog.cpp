@@ -2,6 +2,7 @@
 // checks at save, what a save stores in the protected file, a failed save, the edit-mode refill, the
 // weight chart, sizing, and the client field labels.
 
+#include "LogRecorder.h"
 #include "RecordingContext.h"
 #include "TestSupport.h"
 
@@ -468,8 +469,9 @@ private Q_SLOTS:
         dialog.concernsField()->setPlainText(QStringLiteral("Headaches"));
         dialog.show();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Client session\\] ")));
+        vornexa::test::LogRecorder log;
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(log.warningsMatching(QStringLiteral("^\\[Client session\\] ")), 1);
 
         QCOMPARE(context.presenter.messages.size(), 1);
         QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});

@@ -1,3 +1,4 @@
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "liveblood/EducationVideos.h"
@@ -176,8 +177,12 @@ void EducationVideosTest::listingKeepsOnlyVideoFilesByName()
 void EducationVideosTest::missingFolderGivesAnEmptyLibrary()
 {
     QTemporaryDir folder;
+    vornexa::test::LogRecorder log;
     QVERIFY(loadEducationVideos(folder.filePath(QStringLiteral("nope"))).isEmpty());
     QVERIFY(loadEducationVideos(folder.path()).isEmpty());
+    QCOMPARE(log.warnings, (QStringList{QStringLiteral("[Video] Directory does not exist: ")
+                                            + folder.filePath(QStringLiteral("nope")),
+                                        QStringLiteral("[Video] No video files found in: ") + folder.path()}));
     QVERIFY(educationVideosFolder().endsWith(QStringLiteral("/videos")));
 }
 

@@ -1,3 +1,4 @@
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "RecordingMessages.h"
@@ -203,6 +204,7 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
     RecordingMessages messages;
     QMutex mutex;
     bool narrating = false;
+    vornexa::test::LogRecorder log;
 
     explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Echinocytes"), 3)}, &mutex, &messages);
     QVERIFY(!narrating);
@@ -226,6 +228,13 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
     explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Microcytes"), 2)}, &mutex, &messages);
     QVERIFY(!narrating);
     QVERIFY(!narrator.isPlaying());
+
+    // Each step leaves its tagged diagnostic; an unknown finding is named as
+    // it was recorded.
+    QVERIFY(log.warnings.contains(QStringLiteral("[Explain] No folder mapping for marker: \"Echinocytes\"")));
+    for (const char *line : {"[Explain] lang ceb tags count 2", "[Explain] tag rouleaux sev 4",
+                             "[Explain] tag microcytes sev 2", "[Narrator] Stopped by user click."})
+        QVERIFY2(log.lines.contains(QLatin1String(line)), qPrintable(log.lines.join(QLatin1Char('\n'))));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(FindingsCatalogueTest)

@@ -2,6 +2,7 @@
 // PDF, the three records it leaves, the history's limit, an unreadable
 // history kept byte for byte, the page's escaping and the dialog sizes.
 
+#include "LogRecorder.h"
 #include "PdfInspection.h"
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
@@ -187,8 +188,9 @@ void IntakeWellnessResultTest::anUnreadableHistoryStaysByteForByte()
     file.write(foreign);
     file.close();
     QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(intake())));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Intake wellness\\] .+")));
+    vornexa::test::LogRecorder log;
     QVERIFY(!runOnce().isEmpty());
+    QCOMPARE(log.warningsMatching(QStringLiteral("^\\[Intake wellness\\] .+")), 1);
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), foreign);

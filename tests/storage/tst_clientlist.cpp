@@ -1,6 +1,7 @@
 // The client list as the workstation loads it at start-up: a real protected
 // file in an isolated data root.
 
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "storage/ClientList.h"
@@ -236,10 +237,11 @@ void TestClientList::damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy()
     writeRaw("clients.json", damaged);
     writeRaw("report_logs.json", foreign);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Client data\\] \\S.*"));
+    vornexa::test::LogRecorder log;
     saveClientReportRecord(QJsonObject{{"name", "ANA"}}, "c", "/r/c.pdf", clientlist::kRecordTypeDeviceImport);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Report history\\] \\S.*"));
+    QCOMPARE(log.warningsMatching("^\\[Client data\\] \\S"), 1);
     appendReportLog("ANA", "c", "/r/c.pdf");
+    QCOMPARE(log.warningsMatching("^\\[Report history\\] \\S"), 1);
 
     QCOMPARE(fileBytes("clients.json"), damaged);
     QCOMPARE(fileBytes("report_logs.json"), foreign);

@@ -1,3 +1,4 @@
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "storage/AppConfigStore.h"
@@ -154,9 +155,9 @@ private Q_SLOTS:
     {
         workstationSettings().defaultPrinterName = QStringLiteral("Kept");
         workstationSettings().connectionMode = QStringLiteral("serial");
-        QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(QStringLiteral("[Settings] \"Cannot open %1\"").arg(appConfigFilePath())));
+        vornexa::test::LogRecorder log;
         loadWorkstationSettings();
+        QCOMPARE(log.warnings, QStringList{QStringLiteral("[Settings] \"Cannot open %1\"").arg(appConfigFilePath())});
         QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("Kept"));
         QCOMPARE(workstationSettings().connectionMode, QStringLiteral("serial"));
     }
@@ -167,8 +168,10 @@ private Q_SLOTS:
             // Child: no Secret Service and no variable, so no key at all.
             qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
             QVERIFY(writeObject(appConfigFilePath(), {{QStringLiteral("font_size"), 10}}));
-            QTest::ignoreMessage(QtWarningMsg, "[Settings] OpenAI API key is not configured.");
+            vornexa::test::LogRecorder log;
             loadWorkstationSettings();
+            QVERIFY2(log.warnings.contains(QStringLiteral("[Settings] OpenAI API key is not configured.")),
+                     qPrintable(log.warnings.join(QLatin1Char('\n'))));
             return;
         }
         const auto result = vornexa::test::runProcess(
@@ -180,13 +183,9 @@ private Q_SLOTS:
         QVERIFY(result.standardOutput.contains("PASS   : TestWorkstationSettings::missingOpenAiKeyIsReported"));
         // With the key configured nothing is reported.
         QVERIFY(writeObject(appConfigFilePath(), {{QStringLiteral("font_size"), 10}}));
-        static QStringList warnings;
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
+        vornexa::test::LogRecorder log;
         loadWorkstationSettings();
-        qInstallMessageHandler(previous);
-        QCOMPARE(warnings, QStringList());
+        QCOMPARE(log.lines, QStringList());
     }
 
     // The keyring cannot take the key, so it stays in config.json: that is
@@ -200,12 +199,12 @@ private Q_SLOTS:
                                                       {QStringLiteral("font_size"), 10}}));
             QString error;
             QVERIFY2(loadAppConfig(&error), qPrintable(error));
-            static QStringList warnings;
-            warnings.clear();
-            const QtMessageHandler previous = qInstallMessageHandler(
-                [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
-            loadWorkstationSettings();
-            qInstallMessageHandler(previous);
+            QStringList warnings;
+            {
+                vornexa::test::LogRecorder log;
+                loadWorkstationSettings();
+                warnings = log.lines;
+            }
             // The credential store logs its own failure too; what matters
             // here is the settings line naming the key that stays, and no
             // claim that the key is missing.
@@ -290,15 +289,18 @@ private Q_SLOTS:
     {
         workstationSettings().defaultPrinterName = QStringLiteral("Before");
         const QString expected = QStringLiteral("Cannot open %1").arg(appConfigFilePath());
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("[Settings] \"%1\"").arg(expected)));
+        const QStringList logged{QStringLiteral("[Settings] \"%1\"").arg(expected)};
+        vornexa::test::LogRecorder log;
         QString error;
         QVERIFY(!saveDefaultPrinterToConfig(QStringLiteral("After"), &error));
+        QCOMPARE(log.warnings, logged);
         QCOMPARE(error, expected);
         QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("Before"));
 
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("[Settings] \"%1\"").arg(expected)));
+        log.warnings.clear();
         error.clear();
         QVERIFY(!saveWellnessDeviceConfig(&error));
+        QCOMPARE(log.warnings, logged);
         QCOMPARE(error, expected);
         QVERIFY(!QFileInfo::exists(appConfigFilePath()));
     }

@@ -5,6 +5,7 @@
 
 #include "platform/LogFormat.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -29,6 +30,16 @@ public:
     // Every line so far, and the warnings alone.
     QStringList lines;
     QStringList warnings;
+
+    // How many warnings so far match the pattern.
+    int warningsMatching(const QString &pattern) const
+    {
+        const QRegularExpression expression(pattern);
+        int count = 0;
+        for (const QString &line : warnings)
+            count += expression.match(line).hasMatch() ? 1 : 0;
+        return count;
+    }
 
 private:
     static LogRecorder *&current()

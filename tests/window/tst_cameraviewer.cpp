@@ -26,6 +26,7 @@
 #include "workspace/LayoutRules.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/session/ScanSession.h"
+#include "workspace/session/ScannerStatus.h"
 
 #include <QApplication>
 #include <QComboBox>

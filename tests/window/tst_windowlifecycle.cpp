@@ -15,6 +15,8 @@
 #include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanSessionController.h"
 
+#include <opencv2/core.hpp>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

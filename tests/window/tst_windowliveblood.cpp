@@ -21,6 +21,8 @@
 #include "storage/AppConfigStore.h"
 #include "storage/WorkstationSettings.h"
 
+#include <opencv2/core.hpp>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>

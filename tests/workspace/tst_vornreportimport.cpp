@@ -2,6 +2,7 @@
 // an operator would, the session store, report history, client list,
 // configuration and PDF are real files in an isolated data root.
 
+#include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "TestSupport.h"
@@ -397,10 +398,11 @@ void TestVornReportImport::damagedClientListAndHistoryAreNeverOverwritten()
     // With a readable store the import goes on; the damaged history and
     // client list are left as they are and the warning lines say why.
     QFile::remove(dataFile("vorn_sessions.json"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Report history\\] \\S"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Client data\\] \\S"));
+    vornexa::test::LogRecorder log;
     ModalScript review({[](QWidget *modal) { modal->close(); }});
     QVERIFY(VornReportImport(host).importFile(report));
+    QCOMPARE(log.warningsMatching("^\\[Report history\\] \\S"), 1);
+    QCOMPARE(log.warningsMatching("^\\[Client data\\] \\S"), 1);
     QCOMPARE(fileBytes(dataFile("clients.json")), damaged);
     QCOMPARE(fileBytes(dataFile("report_logs.json")), damaged);
 }

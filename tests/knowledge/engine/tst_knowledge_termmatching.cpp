@@ -7,6 +7,7 @@
 #include "knowledge/TermText.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 class TermMatchingTest : public QObject
 {
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void negativeAnswers_data();
     void negativeAnswers();
     void numbersAndLists();
+    void valueText_data();
+    void valueText();
 };
 
 void TermMatchingTest::normalisation_data()
@@ -260,6 +263,33 @@ void TermMatchingTest::numbersAndLists()
     QCOMPARE(priorityLevelRank(QStringLiteral("information")), 2);
     QCOMPARE(priorityLevelRank(QStringLiteral("routine")), 1);
     QCOMPARE(priorityLevelRank(QStringLiteral("Priority")), 1);
+}
+
+void TermMatchingTest::valueText_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("string with its blanks") << QJsonValue(QStringLiteral(" Keto ")) << QStringLiteral(" Keto ");
+    QTest::newRow("whole number") << QJsonValue(72) << QStringLiteral("72");
+    QTest::newRow("whole number stored as a double") << QJsonValue(72.0) << QStringLiteral("72");
+    QTest::newRow("fraction") << QJsonValue(0.1) << QStringLiteral("0.1");
+    QTest::newRow("a million in plain form") << QJsonValue(1000000) << QStringLiteral("1000000");
+    QTest::newRow("1e16 in plain form") << QJsonValue(1e16) << QStringLiteral("10000000000000000");
+    QTest::newRow("integer beyond 2^53 as stored")
+        << QJsonValue(qint64(9007199254740993LL)) << QStringLiteral("9007199254740993");
+    QTest::newRow("true") << QJsonValue(true) << QStringLiteral("true");
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QString();
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QString();
+    QTest::newRow("array") << QJsonValue(QJsonArray{1}) << QString();
+    QTest::newRow("object") << QJsonValue(QJsonObject{{QStringLiteral("a"), 1}}) << QString();
+}
+
+void TermMatchingTest::valueText()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, text);
+    QCOMPARE(jsonValueToText(value), text);
 }
 
 VORNEXA_TEST_MAIN_CORE(TermMatchingTest)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The storage area's logging categories (names in StorageConstants.h); a
+// category's name is the tag its lines show: failed settings loads and
+// saves, and failed writes of the client session, the client list and the
+// report history.
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+Q_DECLARE_LOGGING_CATEGORY(lcClientSession)
+Q_DECLARE_LOGGING_CATEGORY(lcClientData)
+Q_DECLARE_LOGGING_CATEGORY(lcReportHistory)
