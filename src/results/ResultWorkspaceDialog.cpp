@@ -402,7 +402,8 @@ QWidget *ResultWorkspaceDialog::buildProgressRail()
     auto *row = new QHBoxLayout(rail);
     row->setContentsMargins(15, 5, 12, 6);
     row->setSpacing(10);
-    m_positionLabel = B::label(B::tr(K::kPositionStart), QStringLiteral("vornReportPosition"), false);
+    m_positionLabel = B::label(sectionPositionText(B::tr(K::kSectionTitles[0]), 0, K::kSectionCount, m_values.language),
+                               QStringLiteral("vornReportPosition"), false);
     m_positionLabel->setMinimumWidth(K::kPositionMinWidth);
     row->addWidget(m_positionLabel);
 
@@ -617,7 +618,8 @@ void ResultWorkspaceDialog::updateSectionProgress()
     }
     const int current = currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
     buttons.at(current)->setChecked(true);
-    const QString text = sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size());
+    const QString text =
+        sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size(), m_values.language);
     if (m_positionLabel->text() != text)
         m_positionLabel->setText(text);
     m_previousButton->setEnabled(current > 0);

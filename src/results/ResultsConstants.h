@@ -722,4 +722,12 @@ inline constexpr char kLanguageCheckLine[] = "\u2022 %1 \u00b7 \u201c%2\u201d in
 
 } // namespace text
 
+// ---- Reading aids in the report languages ----------------------------------
+// The report text table has no words for the rail's position, so the
+// workspace keeps the two report languages' forms of it here.
+inline constexpr char kPositionFormatTl[] = "%1  \u00b7  SEKSIYON %2 NG %3";
+inline constexpr char kPositionFormatCb[] = "%1  \u00b7  SEKSYON %2 SA %3";
+inline constexpr char kLanguageTagalog[] = "tl";
+inline constexpr char kLanguageCebuano[] = "cb";
+
 } // namespace vornexa::results
