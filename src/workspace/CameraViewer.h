@@ -41,6 +41,7 @@ class QNetworkAccessManager;
 class QPushButton;
 class QSplitter;
 class QToolButton;
+class ResultWorkspaceDialog;
 class ScannerWorkspace;
 class ScanSessionController;
 class ScanSoundBank;
@@ -133,6 +134,10 @@ public:
     void fillReceiptPrinterList(QComboBox *box, QPushButton *button);
     // Runs the 58 mm summary dialog on the current result.
     void showThermalSummaryDialog(QWidget *parent, const QString &languageCode);
+
+    // ---- Result workspace (the dialog's own members, under the window's names) ----------
+    static void updateSectionProgress(ResultWorkspaceDialog *dialog);
+    static void setPresentationMode(ResultWorkspaceDialog *dialog, bool clientView);
 
     // ---- Camera and live-blood review ---------------------------------------------------
     CameraController *cameraController() const { return m_camera; }

@@ -5,18 +5,17 @@
 #include "device/DeviceLinkController.h"
 #include "device/DeviceSetupDialog.h"
 #include "liveblood/CameraController.h"
-#include "report/CompletedUsbScan.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/ResultGate.h"
 #include "workspace/ScannerWorkspace.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/session/ScanSessionController.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
@@ -77,12 +76,10 @@ void WorkspaceFlows::startNewClientFlow(CameraViewer &viewer)
 
 void WorkspaceFlows::openDetailedResult(CameraViewer &viewer)
 {
-    const QJsonObject result = viewer.m_session->currentResult();
-    const bool demo = result.value(QStringLiteral("demo")).toBool();
-    if (!demo && !(viewer.m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
-        viewer.showInformation(QStringLiteral("USB scan required"),
-                               QStringLiteral("Complete a live 60-second USB scan with packet activity before "
-                                              "opening the patient report."));
+    // Which condition refused the record is not said; the box is the only
+    // sign, and neither the result nor the flag changes.
+    if (!resultGateOpens(viewer.m_session->currentResult(), viewer.m_session->scanCompleted())) {
+        viewer.showInformation(CameraViewer::tr(C::ResultGateTitle), CameraViewer::tr(C::ResultGateText));
         return;
     }
     viewer.showDetailedVornConsultationResult();
