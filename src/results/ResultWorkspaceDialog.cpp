@@ -42,6 +42,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -71,6 +73,20 @@ QPushButton *headerButton(QStyle::StandardPixmap icon, const QString &text, cons
     button->setObjectName(name);
     button->setMinimumSize(width, 40);
     return button;
+}
+
+// The icon in one colour (its shape kept), for a button whose background
+// would swallow the style's dark standard icon.
+QIcon tintedIcon(const QIcon &icon, const QColor &colour, int size)
+{
+    QPixmap pixmap = icon.pixmap(size, size);
+    if (pixmap.isNull())
+        return icon;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -231,6 +247,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
             [this] { toggleWorkspaceFullScreen(this, m_fullScreenButton, m_fullScreenBadge); });
     QPushButton *close =
         headerButton(QStyle::SP_DialogCloseButton, B::tr(K::kClose), QStringLiteral("vornResultCloseButton"), 92);
+    close->setIcon(tintedIcon(close->icon(), QColor(QLatin1String(K::kCloseIconColour)), K::kCloseIconSize));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     actions->addWidget(m_fullScreenButton);
     actions->addWidget(close);

@@ -1,7 +1,8 @@
 // The reading aids of the result workspace in each report language: the
 // rail's position label from the first build through the first range change
 // and a scroll, and the text-size button through the language pass, the
-// saved scale's next-turn apply, a preset and a keyboard step.
+// saved scale's next-turn apply, a preset and a keyboard step; and the
+// header's close cross, drawn white on its dark button.
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void cleanup() { preferences().clear(); }
     void positionAndTextSizeKeepTheReportLanguage_data();
     void positionAndTextSizeKeepTheReportLanguage();
+    void theCloseCrossIsWhiteOnItsDarkButton();
 };
 
 void WorkspaceReadingLanguageTest::positionAndTextSizeKeepTheReportLanguage_data()
@@ -105,6 +107,32 @@ void WorkspaceReadingLanguageTest::positionAndTextSizeKeepTheReportLanguage()
     QCOMPARE(dialog->textSizeButton()->text(), textWord + QStringLiteral(" \u00b7 150%"));
     QVERIFY2(!presets.at(3)->text().startsWith(QStringLiteral("Extra-large")) || language == QLatin1String("en"),
              qPrintable(presets.at(3)->text()));
+}
+
+void WorkspaceReadingLanguageTest::theCloseCrossIsWhiteOnItsDarkButton()
+{
+    RecordingContext workstation;
+    ResultWorkspaceContext context;
+    context.record = resultFixture(QStringLiteral("empty"));
+    context.completed = true;
+    context.workstation = &workstation;
+    context.preferencesOrganisation = kOrganisation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
+    QVERIFY(dialog);
+    auto *close = dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"));
+    QVERIFY(close);
+    const QImage cross = close->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    int drawn = 0;
+    for (int y = 0; y < cross.height(); ++y) {
+        for (int x = 0; x < cross.width(); ++x) {
+            const QColor pixel = cross.pixelColor(x, y);
+            if (pixel.alpha() == 0)
+                continue;
+            ++drawn;
+            QCOMPARE(pixel.rgb() & 0xFFFFFF, QRgb(0xFFFFFF));
+        }
+    }
+    QVERIFY(drawn > 10);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceReadingLanguageTest)
