@@ -47,6 +47,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +78,20 @@ QPushButton *headerButton(QStyle::StandardPixmap icon, const QString &text, cons
     button->setObjectName(name);
     button->setMinimumSize(width, 40);
     return button;
+}
+
+// The icon in one colour (its shape kept), for a button whose background
+// would swallow the style's dark standard icon.
+QIcon tintedIcon(const QIcon &icon, const QColor &colour, int size)
+{
+    QPixmap pixmap = icon.pixmap(size, size);
+    if (pixmap.isNull())
+        return icon;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -238,6 +254,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
             [this] { toggleWorkspaceFullScreen(this, m_fullScreenButton, m_fullScreenBadge); });
     QPushButton *close =
         headerButton(QStyle::SP_DialogCloseButton, B::tr(K::kClose), QStringLiteral("vornResultCloseButton"), 92);
+    close->setIcon(tintedIcon(close->icon(), QColor(QLatin1String(K::kCloseIconColour)), K::kCloseIconSize));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     actions->addWidget(m_fullScreenButton);
     actions->addWidget(close);
@@ -409,7 +426,8 @@ QWidget *ResultWorkspaceDialog::buildProgressRail()
     auto *row = new QHBoxLayout(rail);
     row->setContentsMargins(15, 5, 12, 6);
     row->setSpacing(10);
-    m_positionLabel = B::label(B::tr(K::kPositionStart), QStringLiteral("vornReportPosition"), false);
+    m_positionLabel = B::label(sectionPositionText(B::tr(K::kSectionTitles[0]), 0, K::kSectionCount, m_values.language),
+                               QStringLiteral("vornReportPosition"), false);
     m_positionLabel->setMinimumWidth(K::kPositionMinWidth);
     row->addWidget(m_positionLabel);
 
@@ -624,7 +642,8 @@ void ResultWorkspaceDialog::updateSectionProgress()
     }
     const int current = currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
     buttons.at(current)->setChecked(true);
-    const QString text = sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size());
+    const QString text =
+        sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size(), m_values.language);
     if (m_positionLabel->text() != text)
         m_positionLabel->setText(text);
     m_previousButton->setEnabled(current > 0);

@@ -912,4 +912,16 @@ inline constexpr int kBrowserSectionButton = 6;
 inline constexpr int kBodyTopicsSectionButton = 7;
 } // namespace browser
 
+// ---- Reading aids in the report languages ----------------------------------
+// The report text table has no words for the rail's position, so the
+// workspace keeps the two report languages' forms of it here.
+inline constexpr char kPositionFormatTl[] = "%1  \u00b7  SEKSIYON %2 NG %3";
+inline constexpr char kPositionFormatCb[] = "%1  \u00b7  SEKSYON %2 SA %3";
+inline constexpr char kLanguageTagalog[] = "tl";
+inline constexpr char kLanguageCebuano[] = "cb";
+// The close button is dark teal: its standard icon is drawn in the button's
+// white text colour, so the cross stays visible.
+inline constexpr char kCloseIconColour[] = "#FFFFFF";
+inline constexpr int kCloseIconSize = 16;
+
 } // namespace vornexa::results

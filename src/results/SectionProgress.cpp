@@ -33,9 +33,14 @@ int currentSectionIndex(const QList<int> &sectionTops, int probe)
     return current;
 }
 
-QString sectionPositionText(const QString &title, int index, int count)
+QString sectionPositionText(const QString &title, int index, int count, const QString &languageCode)
 {
-    return ResultCardBuilders::tr(K::kPositionFormat).arg(title).arg(index + 1).arg(count);
+    const QString format = languageCode == QLatin1String(K::kLanguageTagalog) ? QString::fromUtf8(K::kPositionFormatTl)
+                           : languageCode == QLatin1String(K::kLanguageCebuano)
+                               ? QString::fromUtf8(K::kPositionFormatCb)
+                               : ResultCardBuilders::tr(K::kPositionFormat);
+    // One pass: a "%2" inside the title is text, not a place for a number.
+    return format.arg(title, QString::number(index + 1), QString::number(count));
 }
 
 int steppedSection(int checked, int step, int count)

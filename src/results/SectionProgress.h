@@ -12,8 +12,9 @@ int sectionProbe(int value, int viewportHeight);
 // The last section whose top is at or above the probe; 0 when none is.
 // Tops below 0 stand for sections not on the page and are skipped.
 int currentSectionIndex(const QList<int> &sectionTops, int probe);
-// "OVERVIEW  ·  SECTION 1 OF 8".
-QString sectionPositionText(const QString &title, int index, int count);
+// "OVERVIEW  ·  SECTION 1 OF 8"; in Tagalog and Cebuano the words around
+// the title and numbers are theirs (the title is given translated).
+QString sectionPositionText(const QString &title, int index, int count, const QString &languageCode = QString());
 // The index a Previous / Next step moves to among count sections from the
 // checked one (-1: none checked counts as 0); equal to the start when it
 // would leave the list.

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -35,8 +36,16 @@ void translateWorkspaceWidgets(const ReportLanguageUi &languageUi, QWidget *root
     if (!root || code == QLatin1String(K::kDefaultReportLanguage))
         return;
     const QStringList terms = languageUi.protectedTerms();
-    const auto text = [&code, &terms](const QString &source) {
-        return source.isEmpty() ? source : translateText(source, code, terms, 0);
+    // The same texts come back card after card ("View findings", "Show
+    // review details"); each is translated once per pass.
+    QHash<QString, QString> done;
+    const auto text = [&code, &terms, &done](const QString &source) {
+        if (source.isEmpty())
+            return source;
+        auto known = done.constFind(source);
+        if (known == done.constEnd())
+            known = done.insert(source, translateText(source, code, terms, 0));
+        return known.value();
     };
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {

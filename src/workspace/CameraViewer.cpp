@@ -321,6 +321,18 @@ void CameraViewer::showDetailedVornConsultationResult()
     ResultWorkspaceDialog::run(context);
 }
 
+void CameraViewer::updateSectionProgress(ResultWorkspaceDialog *dialog)
+{
+    if (dialog)
+        dialog->updateSectionProgress();
+}
+
+void CameraViewer::setPresentationMode(ResultWorkspaceDialog *dialog, bool clientView)
+{
+    if (dialog)
+        dialog->setPresentationMode(clientView);
+}
+
 void CameraViewer::showIntakeWellnessResult()
 {
     IntakeWellnessResult(m_context.get()).showIntakeWellnessResult(this);

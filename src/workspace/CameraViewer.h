@@ -31,6 +31,7 @@ class QPushButton;
 class QSize;
 class QSplitter;
 class QToolButton;
+class ResultWorkspaceDialog;
 class ScannerWorkspace;
 class ScanSession;
 class ScanSessionController;
@@ -127,6 +128,10 @@ public:
     void fillReceiptPrinterList(QComboBox *box, QPushButton *button);
     // Runs the 58 mm summary dialog on the current result.
     void showThermalSummaryDialog(QWidget *parent, const QString &languageCode);
+
+    // ---- Result workspace (the dialog's own members, under the window's names) ----------
+    static void updateSectionProgress(ResultWorkspaceDialog *dialog);
+    static void setPresentationMode(ResultWorkspaceDialog *dialog, bool clientView);
 
     // ---- Camera and live-blood review ---------------------------------------------------
     CameraController *cameraController() const { return m_camera; }

@@ -42,6 +42,11 @@ inline constexpr char HistoryStillSavingText[] =
     "The completed scan did not finish saving to the protected scan history within 3.5 seconds.";
 inline constexpr char CloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
 
+// ---- Result gate --------------------------------------------------------------
+inline constexpr char ResultGateTitle[] = "USB scan required";
+inline constexpr char ResultGateText[] =
+    "Complete a live 60-second USB scan with packet activity before opening the patient report.";
+
 // ---- Tracker ------------------------------------------------------------------
 inline constexpr int OnOffRequiredCount = 2;
 inline constexpr qint64 OnOffLongestIntervalMs = 1500;

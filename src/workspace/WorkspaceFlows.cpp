@@ -6,7 +6,6 @@
 #include "device/DeviceSetupDialog.h"
 #include "liveblood/CameraController.h"
 #include "narration/GuidanceController.h"
-#include "report/CompletedUsbScan.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
@@ -15,6 +14,7 @@
 #include "workspace/DisclaimerDialog.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/ResultGate.h"
 #include "workspace/ScanSoundBank.h"
 #include "workspace/ScannerWorkspace.h"
 #include "workspace/SessionActionsCard.h"
@@ -22,7 +22,6 @@
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
@@ -121,12 +120,10 @@ void WorkspaceFlows::openClientRecordDialog(bool editMode)
 
 bool WorkspaceFlows::detailedResultMayOpen()
 {
-    const QJsonObject result = m_session->currentResult();
-    const bool demo = result.value(QStringLiteral("demo")).toBool();
-    if (!demo && !(m_session->scanCompleted() && isCompletedUsbScanResult(result))) {
-        showInformation(QStringLiteral("USB scan required"),
-                        QStringLiteral("Complete a live 60-second USB scan with packet activity before "
-                                       "opening the patient report."));
+    // Which condition refused the record is not said; the box is the only
+    // sign, and neither the result nor the flag changes.
+    if (!resultGateOpens(m_session->currentResult(), m_session->scanCompleted())) {
+        showInformation(CameraViewer::tr(C::ResultGateTitle), CameraViewer::tr(C::ResultGateText));
         return false;
     }
     return true;

@@ -16,6 +16,8 @@ private slots:
     void stepsStopAtBothEnds_data();
     void stepsStopAtBothEnds();
     void thePositionNamesTitleNumberAndCount();
+    void thePositionSpeaksTheReportLanguage_data();
+    void thePositionSpeaksTheReportLanguage();
 };
 
 void SectionProgressTest::progressCoversTheRangeAndAShortPageIsZero_data()
@@ -88,6 +90,30 @@ void SectionProgressTest::thePositionNamesTitleNumberAndCount()
 {
     QCOMPARE(sectionPositionText(QStringLiteral("OVERVIEW"), 0, 8), QStringLiteral("OVERVIEW  \u00b7  SECTION 1 OF 8"));
     QCOMPARE(sectionProbe(100, 1000), 340);
+}
+
+void SectionProgressTest::thePositionSpeaksTheReportLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << "en" << "OVERVIEW" << QStringLiteral("OVERVIEW  \u00b7  SECTION 1 OF 8");
+    QTest::newRow("no code reads as English") << "" << "OVERVIEW" << QStringLiteral("OVERVIEW  \u00b7  SECTION 1 OF 8");
+    QTest::newRow("Tagalog") << "tl" << "PANGKALAHATANG BUOD"
+                             << QStringLiteral("PANGKALAHATANG BUOD  \u00b7  SEKSIYON 1 NG 8");
+    QTest::newRow("Cebuano") << "cb" << "KINATIBUK-ANG SUMARYO"
+                             << QStringLiteral("KINATIBUK-ANG SUMARYO  \u00b7  SEKSYON 1 SA 8");
+    // A title holding "%2" is the client's or the table's text, never a
+    // place for the numbers.
+    QTest::newRow("a placeholder in the title stays") << "tl" << "A %2 B" << QStringLiteral("A %2 B  \u00b7  SEKSIYON 1 NG 8");
+}
+
+void SectionProgressTest::thePositionSpeaksTheReportLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QCOMPARE(sectionPositionText(title, 0, 8, code), text);
 }
 
 VORNEXA_TEST_MAIN_CORE(SectionProgressTest)

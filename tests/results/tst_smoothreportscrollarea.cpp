@@ -201,6 +201,45 @@ private Q_SLOTS:
         QCOMPARE(report.bar()->value(), 3000);
     }
 
+    // Home and End jump without a modifier or with only the keypad one;
+    // with any other modifier the base class has the key (and leaves the
+    // view where it is). Every key stops the glide first.
+    void keysStopTheGlideAndOnlyPlainOrKeypadHomeAndEndJump_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("lands"); // "top", "bottom" or "stays"
+        QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << "top";
+        QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << "bottom";
+        QTest::newRow("keypad Home") << int(Qt::Key_Home) << int(Qt::KeypadModifier) << "top";
+        QTest::newRow("keypad End") << int(Qt::Key_End) << int(Qt::KeypadModifier) << "bottom";
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << "stays";
+        QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << "stays";
+        QTest::newRow("Alt+End") << int(Qt::Key_End) << int(Qt::AltModifier) << "stays";
+        QTest::newRow("keypad Ctrl+End") << int(Qt::Key_End) << int(Qt::KeypadModifier | Qt::ControlModifier)
+                                         << "stays";
+        QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << "stays";
+    }
+
+    void keysStopTheGlideAndOnlyPlainOrKeypadHomeAndEndJump()
+    {
+        QFETCH(int, code);
+        QFETCH(int, modifiers);
+        QFETCH(QString, lands);
+        Report report;
+        report.bar()->setValue(5000);
+        QVERIFY(notch(report.area, -120));
+        QVERIFY(report.area.isGliding());
+        const int before = report.bar()->value();
+        key(report.area, code, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!report.area.isGliding());
+        QCOMPARE(report.area.targetValue(), double(report.bar()->value()));
+        const int expected = lands == QLatin1String("top")      ? report.bar()->minimum()
+                             : lands == QLatin1String("bottom") ? report.bar()->maximum()
+                                                                : before;
+        QCOMPARE(report.bar()->value(), expected);
+    }
+
     void hidingOrAPressStopsAGlide()
     {
         Report report;

@@ -720,6 +720,16 @@ void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
     QCOMPARE(second.opens, 0);
     second.session.onResultGate();
     QCOMPARE(second.opens, 0);
+
+    // A new scan requested inside the 850 ms clears the flag: nothing opens.
+    Harness third;
+    completeLiveScan(third);
+    QVERIFY(third.session.resultGateRunning());
+    third.session.requestScan();
+    QVERIFY(third.session.scanPending());
+    QVERIFY(!third.session.scanCompleted());
+    QTest::qWait(1200);
+    QCOMPARE(third.opens, 0);
 }
 
 void ScanSessionTest::connectionCuesFollowTransitionsOnly()

@@ -142,9 +142,12 @@ public:
     {
         std::vector<int> delta;
         for (const QString &term : terms) {
-            if (term.isEmpty() || !accept(term))
+            // Most terms do not occur in a given text: look first, and test
+            // only the ones found (the test runs an expression).
+            const int first = term.isEmpty() ? -1 : text.indexOf(term);
+            if (first < 0 || !accept(term))
                 continue;
-            for (int at = text.indexOf(term); at >= 0; at = text.indexOf(term, at + 1)) {
+            for (int at = first; at >= 0; at = text.indexOf(term, at + 1)) {
                 if (delta.empty())
                     delta.assign(size_t(text.size()) + 1, 0);
                 ++delta[size_t(at)];

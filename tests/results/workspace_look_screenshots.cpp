@@ -1,0 +1,189 @@
+// Pictures of the result workspace's controls for a look on a real X
+// display (result_screenshots shows the page's sections):
+//
+//   workspace_look_screenshots <folder> look <width>x<height> [en|tl|cb]
+//     the whole screen with the workspace's toolbar and rail, then with the
+//     reading-options menu open and with the print menu open, in the given
+//     report language (the window is placed at the screen's top left);
+//   workspace_look_screenshots <folder> pdf
+//     the A4 consultation and the complete scan report of the full fixture
+//     saved as PDFs (for pdftoppm);
+//   workspace_look_screenshots <folder> intake <width>x<height>
+//     the whole screen with the intake-only result dialog, from a temporary
+//     data root holding the full fixture's client.
+
+#include "ReportTestDoubles.h"
+#include "ResultsFixtures.h"
+
+#include "results/IntakeWellnessResult.h"
+#include "results/ResultPrintActions.h"
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
+#include "results/SmoothReportScrollArea.h"
+#include "storage/ProtectedDataStore.h"
+#include "storage/WorkstationContext.h"
+#include "storage/WorkstationSettings.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QTest>
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("Screens Clinic");
+
+void settle(int turns = 20)
+{
+    for (int i = 0; i < turns; ++i)
+        QCoreApplication::processEvents();
+}
+
+void grabScreen(const QString &path)
+{
+    settle();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+}
+
+ResultWorkspaceContext fixtureContext(const QString &fixture)
+{
+    ResultWorkspaceContext context;
+    context.record = vornexa::test::resultFixture(fixture);
+    context.completed = true;
+    context.sessionId = context.record.value(QStringLiteral("session_id")).toString();
+    context.scanTime = QDateTime::currentDateTime();
+    context.preferencesOrganisation = kOrganisation;
+    return context;
+}
+
+int look(const QString &folder, const QStringList &size, const QString &language)
+{
+    QSettings(kOrganisation, QStringLiteral("ReportPreferences"))
+        .setValue(QStringLiteral("report_language"), language);
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(fixtureContext(QStringLiteral("full")));
+    QSettings(kOrganisation, QStringLiteral("ReportPreferences")).remove(QStringLiteral("report_language"));
+    if (!dialog)
+        return 1;
+    const QString name = QStringLiteral("%1/look-%2-%3x%4").arg(folder, language, size.value(0), size.value(1));
+    dialog->setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    dialog->show();
+    grabScreen(name + QStringLiteral("-toolbar.png"));
+    // Half way down, so the rail shows a later section.
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(100);
+    grabScreen(name + QStringLiteral("-middle.png"));
+    bar->setValue(0);
+    QTest::qWait(100);
+    for (const char *button : {"vornTextSizeButton", "vornPrintReports"}) {
+        auto *push = dialog->findChild<QPushButton *>(QLatin1String(button));
+        if (!push || !push->menu())
+            continue;
+        push->menu()->popup(push->mapToGlobal(QPoint(0, push->height())));
+        grabScreen(name + QStringLiteral("-menu-%1.png").arg(QLatin1String(button)));
+        push->menu()->hide();
+    }
+    return 0;
+}
+
+int pdfs(const QString &folder)
+{
+    const ResultWorkspaceContext context = fixtureContext(QStringLiteral("full"));
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
+    if (!dialog)
+        return 1;
+    RecordingHost host;
+    const QJsonObject record = context.record;
+    ResultPrintActions actions(host, dialog.get(), [record] { return record; }, dialog->values().report,
+                               dialog->values().language);
+    actions.setOpenQuestion([](QWidget *, const QString &) { return false; });
+    host.saveAnswer = folder + QStringLiteral("/a4-consultation.pdf");
+    const QString a4 = actions.saveA4ConsultationPdf();
+    host.saveAnswer = folder + QStringLiteral("/complete-report.pdf");
+    const QString complete = actions.exportCompleteScanReportPdf();
+    for (const auto &message : host.messages)
+        qWarning("%s: %s", qPrintable(message.title), qPrintable(message.text));
+    return a4.isEmpty() || complete.isEmpty() ? 1 : 0;
+}
+
+// What the intake-only result needs of the workstation: its boxes go to the
+// warning stream, so a refusal shows up on the terminal.
+class QuietContext : public WorkstationContext
+{
+public:
+    bool scanInProgress() const override { return false; }
+    bool demoMode() const override { return false; }
+    void playGuidanceCue(const QString &) override { }
+    MessagePresenter &messages() override { return m_presenter; }
+    QString chooseFolder(const QString &, const QString &, QWidget *) override { return QString(); }
+    WorkstationSettings &settings() override { return workstationSettings(); }
+
+private:
+    class Presenter : public MessagePresenter
+    {
+    public:
+        void showMessage(Kind, const QString &title, const QString &text, QWidget *) override
+        {
+            qWarning("%s: %s", qPrintable(title), qPrintable(text));
+        }
+        bool confirm(const QString &, const QString &, QWidget *) override { return false; }
+    } m_presenter;
+};
+
+int intake(const QString &folder, const QStringList &size)
+{
+    QTemporaryDir root;
+    qputenv("HALCYRENTIX_DATA_ROOT", root.path().toUtf8());
+    if (!prepareProtectedStorage())
+        return 1;
+    const QJsonObject client =
+        vornexa::test::resultFixture(QStringLiteral("full")).value(QStringLiteral("client")).toObject();
+    if (!saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(client)))
+        return 1;
+    QWidget backdrop;
+    backdrop.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    backdrop.show();
+    QuietContext context;
+    IntakeWellnessResult result(&context);
+    result.setUrlOpener([](const QUrl &) { return true; });
+    result.setDialogRunner([&folder](QDialog &dialog) {
+        dialog.show();
+        grabScreen(folder + QStringLiteral("/intake-result.png"));
+    });
+    const QString pdf = result.showIntakeWellnessResult(&backdrop);
+    if (!pdf.isEmpty())
+        QFile::copy(pdf, folder + QStringLiteral("/intake-4-page.pdf"));
+    return pdf.isEmpty() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("HalcyrentixScreens"));
+    const QStringList arguments = app.arguments();
+    if (arguments.size() < 3)
+        return 2;
+    const QString folder = QDir(arguments.at(1)).absolutePath();
+    const QString mode = arguments.at(2);
+    const QStringList size = arguments.value(3).split(QLatin1Char('x'));
+    QDir().mkpath(folder);
+    if (mode == QLatin1String("look"))
+        return look(folder, size, arguments.value(4, QStringLiteral("en")));
+    if (mode == QLatin1String("pdf"))
+        return pdfs(folder);
+    if (mode == QLatin1String("intake"))
+        return intake(folder, size);
+    return 2;
+}
