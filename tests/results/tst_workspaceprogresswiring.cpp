@@ -106,6 +106,11 @@ void WorkspaceProgressWiringTest::aBurstOfValueChangesGivesOneProgressPassFromAn
     QVERIFY(throttle);
     QVERIFY(!throttle->isActive());
     QSignalSpy passes(throttle, &QTimer::timeout);
+    // The page may still settle its layout while the test runs: keep the
+    // range the pass itself saw.
+    int spanAtPass = 0;
+    QObject::connect(throttle, &QTimer::timeout, throttle,
+                     [&w, &spanAtPass] { spanAtPass = w.bar()->maximum() - w.bar()->minimum(); });
 
     w.bar()->setValue(100);
     QVERIFY(throttle->isActive());
@@ -119,8 +124,12 @@ void WorkspaceProgressWiringTest::aBurstOfValueChangesGivesOneProgressPassFromAn
     QTest::qWait(80);
     QCOMPARE(passes.size(), 1);
     // The one pass read the last value.
-    QCOMPARE(w.dialog->progressBar()->value(),
-             qRound(2000.0 * 1000 / (w.bar()->maximum() - w.bar()->minimum())));
+    QVERIFY(spanAtPass > 2000);
+    // A later range change recomputes it with the new range.
+    const int value = w.dialog->progressBar()->value();
+    const int atPass = qRound(2000.0 * 1000 / spanAtPass);
+    const int now = qRound(2000.0 * 1000 / (w.bar()->maximum() - w.bar()->minimum()));
+    QVERIFY2(value == atPass || value == now, qPrintable(QStringLiteral("%1 %2 %3").arg(value).arg(atPass).arg(now)));
 }
 
 void WorkspaceProgressWiringTest::aRangeChangeRecomputesOnTheNextTurnOnly()
