@@ -1,10 +1,10 @@
 #include "charts/VornFrequencyBars.h"
 
 #include "charts/ChartConstants.h"
+#include "charts/RadarSweep.h"
 #include "charts/ScanBackdrop.h"
 #include "charts/SmoothCurve.h"
 
-#include <QConicalGradient>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -120,20 +120,6 @@ QRect visibleBounds(const QPixmap &pixmap)
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-// The radar sweep: a bright edge at the angle that fades out over a third
-// of the turn.
-QConicalGradient radarGradient(const QPointF &centre, double angle)
-{
-    QConicalGradient sweep(centre, angle);
-    const auto colour = [](int alpha) { return QColor(89, 255, 143, alpha); };
-    sweep.setColorAt(0.0, colour(0));
-    sweep.setColorAt(0.07, colour(88));
-    sweep.setColorAt(0.18, colour(12));
-    sweep.setColorAt(0.34, colour(0));
-    sweep.setColorAt(1.0, colour(0));
-    return sweep;
 }
 
 // The text as it fits into width pixels in the painter's font: unchanged
@@ -496,7 +482,7 @@ void VornFrequencyBars::invalidateLayers()
     m_welcomeLayer = QPixmap();
     m_sceneBaseLayer = QPixmap();
     m_sceneOverlayLayer = QPixmap();
-    m_sweepLayer = QPixmap();
+    m_sweep.clear();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
     m_coreSprites.clear();
@@ -546,22 +532,7 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawPixmap(QPointF(0, 0), m_sceneBaseLayer);
         }
-        if (m_sweepLayer.isNull()) {
-            const double radius = 2.05 * geometry.unit;
-            const qreal ratio = devicePixelRatioF();
-            const int side = int(std::ceil(2.0 * radius * ratio)) + 2;
-            m_sweepLayer = QPixmap(side, side);
-            m_sweepLayer.setDevicePixelRatio(ratio);
-            m_sweepLayer.fill(Qt::transparent);
-            QPainter painter(&m_sweepLayer);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            const QPointF middle(side / ratio / 2.0, side / ratio / 2.0);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(radarGradient(middle, 0.0));
-            painter.drawEllipse(middle, radius, radius);
-            painter.end();
-            m_sweepBounds = visibleBounds(m_sweepLayer);
-        }
+        m_sweep.prepare(geometry.centre, 2.05 * geometry.unit, devicePixelRatioF());
     } else if (m_welcomeLayer.isNull()) {
         m_welcomeLayer = makeLayer(true);
         QPainter painter(&m_welcomeLayer);
@@ -1277,32 +1248,15 @@ void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weig
     painter.restore();
 }
 
-// The sweep is a conical gradient at angle -105 x phase degrees. A conical
-// gradient costs an arc tangent per pixel, so the panel renders it once at
-// angle 0 and turns that picture: the gradient's angle runs counter-clockwise,
-// the painter's rotation clockwise.
+// The sweep is a conical gradient at angle -105 x phase degrees, drawn from
+// scratch or through the per-size tables of RadarSweep.
 void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
 {
     if (!m_layerCaching) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(radarGradient(g.centre, -105.0 * m_phase));
+        painter.setBrush(RadarSweep::gradient(g.centre, -105.0 * m_phase));
         painter.drawEllipse(g.centre, 2.05 * g.unit, 2.05 * g.unit);
         return;
     }
-    if (m_sweepLayer.isNull() || m_sweepBounds.isEmpty())
-        return;
-    // Only the visible wedge is turned and drawn, not the empty rest.
-    const qreal ratio = m_sweepLayer.devicePixelRatio();
-    const double half = m_sweepLayer.width() / ratio / 2.0;
-    painter.save();
-    painter.translate(g.centre);
-    painter.rotate(105.0 * m_phase);
-    // The gradient changes by less than one step of 255 from one pixel to
-    // the next, so the nearest source pixel serves as well as a blend of
-    // four, at two thirds of the cost.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawPixmap(
-        QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half), QSizeF(m_sweepBounds.size()) / ratio),
-        m_sweepLayer, QRectF(m_sweepBounds));
-    painter.restore();
+    m_sweep.draw(painter, -105.0 * m_phase);
 }

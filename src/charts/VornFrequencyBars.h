@@ -7,6 +7,7 @@
 // own clock; the only device-driven input is the per-packet pulse.
 
 #include "charts/BodySystemVisual.h"
+#include "charts/RadarSweep.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -207,10 +208,8 @@ private:
     QPixmap m_welcomeLayer;
     QPixmap m_sceneBaseLayer;
     QPixmap m_sceneOverlayLayer;
-    // The radar sweep at angle 0, turned into place each frame, and the
-    // part of it that is not transparent.
-    QPixmap m_sweepLayer;
-    QRect m_sweepBounds;
+    // The radar sweep's per-size tables.
+    RadarSweep m_sweep;
     // The outline of each orbit ring's dashes in angular pieces, for the
     // unit size m_orbitUnit.
     QVector<QVector<QPainterPath>> m_orbitPieces;
