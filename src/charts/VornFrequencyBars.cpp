@@ -122,6 +122,49 @@ QRect visibleBounds(const QPixmap &pixmap)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The parts of a picture that are not fully transparent, as runs of
+// kSpriteTile-pixel tiles along each row of tiles: rectangles that do not
+// overlap, so laying each of them over a scene gives the whole picture.
+constexpr int kSpriteTile = 32;
+
+QVector<QRect> tileRuns(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVector<QRect> runs;
+    for (int top = 0; top < image.height(); top += kSpriteTile) {
+        const int height = std::min(kSpriteTile, image.height() - top);
+        int runStart = -1;
+        const int tiles = (image.width() + kSpriteTile - 1) / kSpriteTile;
+        // One step past the last tile closes a run that reaches the edge.
+        for (int tile = 0; tile <= tiles; ++tile) {
+            const int left = tile * kSpriteTile;
+            bool used = false;
+            if (tile < tiles) {
+                const int width = std::min(kSpriteTile, image.width() - left);
+                for (int y = top; y < top + height && !used; ++y) {
+                    const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y)) + left;
+                    for (int x = 0; x < width; ++x) {
+                        if (qAlpha(line[x]) != 0) {
+                            used = true;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (used && runStart < 0)
+                runStart = left;
+            if (!used && runStart >= 0) {
+                runs.append(QRect(runStart, top, std::min(left, image.width()) - runStart, height));
+                runStart = -1;
+            }
+        }
+    }
+    // A picture without any mark is drawn as nothing at all.
+    if (runs.isEmpty())
+        runs.append(QRect());
+    return runs;
+}
+
 // The text as it fits into width pixels in the painter's font: unchanged
 // when it fits, else shortened with an ellipsis, so that neighbouring texts
 // never run into each other on a narrow panel.
@@ -485,6 +528,9 @@ void VornFrequencyBars::invalidateLayers()
     m_sweep.clear();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
+    m_trackSprite = Sprite();
+    m_progressSprite = Sprite();
+    m_progressSpan = 0;
     m_coreSprites.clear();
     m_shadowSprite = Sprite();
     m_auraSprite = Sprite();
@@ -865,19 +911,13 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const QRectF ringBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
     painter.setBrush(Qt::NoBrush);
     if (m_layerCaching) {
-        // The faint track in eight arcs with flat ends that meet along the
-        // circle: the rasteriser's cost grows much faster than the extent of
-        // one outline, and where two arcs meet the seam cannot show at this
-        // opacity.
-        painter.setPen(QPen(QColor(111, 181, 132, 44), 3.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-        for (int k = 0; k < 8; ++k)
-            painter.drawArc(ringBox, k * 45 * 16, 45 * 16);
+        paintProgressRing(painter, ringBox);
     } else {
         painter.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
         painter.drawEllipse(ringBox);
     }
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
-    if (spanAngle != 0) {
+    if (spanAngle != 0 && !m_layerCaching) {
         painter.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter.drawArc(ringBox, 90 * 16, spanAngle);
     }
@@ -996,8 +1036,19 @@ VornFrequencyBars::Sprite VornFrequencyBars::renderSprite(const QRectF &area, QP
 
 void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) const
 {
-    if (!sprite.pixmap.isNull())
+    if (sprite.pixmap.isNull())
+        return;
+    if (sprite.runs.isEmpty()) {
         painter.drawPixmap(sprite.origin, sprite.pixmap);
+        return;
+    }
+    const qreal ratio = sprite.pixmap.devicePixelRatio();
+    for (const QRect &run : sprite.runs) {
+        if (run.isEmpty())
+            continue;
+        painter.drawPixmap(QRectF(sprite.origin + QPointF(run.topLeft()) / ratio, QSizeF(run.size()) / ratio),
+                           sprite.pixmap, QRectF(run));
+    }
 }
 
 // The core for this pulse strength. Each packet sets the pulse to 1 and
@@ -1202,6 +1253,39 @@ void VornFrequencyBars::ensureOrbitPieces(double unit)
         m_orbitPieces.append(pieces);
     }
     m_orbitUnit = unit;
+}
+
+// The progress ring through sprites kept between frames: the track changes
+// only with the ring's size and the arc with the progress (once a second).
+// A thin ring is mostly empty inside its box, so each sprite is laid over
+// the scene in the runs of tiles its ring passes through.
+void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringBox)
+{
+    const QRectF area = ringBox.adjusted(-3, -3, 3, 3);
+    if (m_trackSprite.pixmap.isNull() || m_trackBox != ringBox) {
+        m_trackSprite = renderSprite(area, std::move(m_trackSprite.pixmap), [&](QPainter &sprite) {
+            sprite.setBrush(Qt::NoBrush);
+            sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+            sprite.drawEllipse(ringBox);
+        });
+        m_trackSprite.runs = tileRuns(m_trackSprite.pixmap);
+        m_trackBox = ringBox;
+    }
+    drawSprite(painter, m_trackSprite);
+    const int spanAngle = int(-m_progress * 360.0 * 16.0);
+    if (spanAngle == 0)
+        return;
+    if (m_progressSprite.pixmap.isNull() || m_progressBox != ringBox || m_progressSpan != spanAngle) {
+        m_progressSprite = renderSprite(area, std::move(m_progressSprite.pixmap), [&](QPainter &sprite) {
+            sprite.setBrush(Qt::NoBrush);
+            sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+            sprite.drawArc(ringBox, 90 * 16, spanAngle);
+        });
+        m_progressSprite.runs = tileRuns(m_progressSprite.pixmap);
+        m_progressBox = ringBox;
+        m_progressSpan = spanAngle;
+    }
+    drawSprite(painter, m_progressSprite);
 }
 
 void VornFrequencyBars::ensureIconCache(const QSize &size)
