@@ -123,24 +123,26 @@ QRect visibleBounds(const QPixmap &pixmap)
 }
 
 // The parts of a picture that are not fully transparent, as runs of
-// kSpriteTile-pixel tiles along each row of tiles: rectangles that do not
+// tile-pixel square tiles along each row of tiles: rectangles that do not
 // overlap, so laying each of them over a scene gives the whole picture.
-constexpr int kSpriteTile = 32;
+// Larger tiles mean fewer runs to draw, smaller ones fewer empty pixels.
+constexpr int kRingTile = 32;
+constexpr int kLineTile = 4;
 
-QVector<QRect> tileRuns(const QPixmap &pixmap)
+QVector<QRect> tileRuns(const QPixmap &pixmap, int tile)
 {
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVector<QRect> runs;
-    for (int top = 0; top < image.height(); top += kSpriteTile) {
-        const int height = std::min(kSpriteTile, image.height() - top);
+    for (int top = 0; top < image.height(); top += tile) {
+        const int height = std::min(tile, image.height() - top);
         int runStart = -1;
-        const int tiles = (image.width() + kSpriteTile - 1) / kSpriteTile;
+        const int tiles = (image.width() + tile - 1) / tile;
         // One step past the last tile closes a run that reaches the edge.
-        for (int tile = 0; tile <= tiles; ++tile) {
-            const int left = tile * kSpriteTile;
+        for (int column = 0; column <= tiles; ++column) {
+            const int left = column * tile;
             bool used = false;
-            if (tile < tiles) {
-                const int width = std::min(kSpriteTile, image.width() - left);
+            if (column < tiles) {
+                const int width = std::min(tile, image.width() - left);
                 for (int y = top; y < top + height && !used; ++y) {
                     const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y)) + left;
                     for (int x = 0; x < width; ++x) {
@@ -529,6 +531,7 @@ void VornFrequencyBars::invalidateLayers()
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
     m_trackSprite = Sprite();
+    m_gridSprite = Sprite();
     m_progressSprite = Sprite();
     m_progressSpan = 0;
     m_coreSprites.clear();
@@ -1115,10 +1118,24 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
     drawText(painter, TextSlot::Session, captionBox, Qt::AlignRight | Qt::AlignTop, session,
              QColor(QStringLiteral("#B8FFCA")));
 
-    painter.setPen(plainPen(QColor(111, 214, 143, 28)));
-    for (int i = 1; i <= 3; ++i) {
-        const double y = band.top() + band.height() * i / 4.0;
-        painter.drawLine(QLineF(band.left(), y, band.right(), y));
+    // The guide lines never change with the band's rectangle: drawn once
+    // into a sprite, they are laid over the scene in three thin strips.
+    const auto paintGrid = [&band](QPainter &target) {
+        target.setPen(plainPen(QColor(111, 214, 143, 28)));
+        for (int i = 1; i <= 3; ++i) {
+            const double y = band.top() + band.height() * i / 4.0;
+            target.drawLine(QLineF(band.left(), y, band.right(), y));
+        }
+    };
+    if (!m_layerCaching) {
+        paintGrid(painter);
+    } else {
+        if (m_gridSprite.pixmap.isNull() || m_gridBand != band) {
+            m_gridSprite = renderSprite(band, std::move(m_gridSprite.pixmap), paintGrid);
+            m_gridSprite.runs = tileRuns(m_gridSprite.pixmap, kLineTile);
+            m_gridBand = band;
+        }
+        drawSprite(painter, m_gridSprite);
     }
 
     const int n = m_levels.size();
@@ -1268,7 +1285,7 @@ void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringB
             sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
             sprite.drawEllipse(ringBox);
         });
-        m_trackSprite.runs = tileRuns(m_trackSprite.pixmap);
+        m_trackSprite.runs = tileRuns(m_trackSprite.pixmap, kRingTile);
         m_trackBox = ringBox;
     }
     drawSprite(painter, m_trackSprite);
@@ -1281,7 +1298,7 @@ void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringB
             sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
             sprite.drawArc(ringBox, 90 * 16, spanAngle);
         });
-        m_progressSprite.runs = tileRuns(m_progressSprite.pixmap);
+        m_progressSprite.runs = tileRuns(m_progressSprite.pixmap, kRingTile);
         m_progressBox = ringBox;
         m_progressSpan = spanAngle;
     }

@@ -221,6 +221,9 @@ private:
     // The progress ring's track in outlined pieces and its progress arc as
     // an outline, for the ring's box (and the arc's span).
     Sprite m_trackSprite;
+    // The activity band's three guide lines, for the band's rectangle.
+    Sprite m_gridSprite;
+    QRectF m_gridBand;
     QRectF m_trackBox;
     Sprite m_progressSprite;
     QRectF m_progressBox;
