@@ -184,7 +184,7 @@ constexpr int kOrbitPieceCount = 16;
 // the strengths between two packets down to about 6 packets a second.
 constexpr int kCoreSpriteCount = 12;
 // How far the breath (0..1) may move before the aura sprite is renewed.
-constexpr double kAuraBreathStep = 0.03;
+constexpr double kAuraBreathStep = 0.06;
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
@@ -983,8 +983,9 @@ void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double bre
 // The aura as a sprite. It breathes slowly: from one frame to the next its
 // middle changes by half a step of 255 at most, and it is faint, so the
 // sprite is rendered again only when the breath has moved by kAuraBreathStep
-// (its middle by about one step, its edge, where it has faded out, by a
-// pixel), which spares most frames the gradient over a large disc.
+// (its middle's alpha by less than two steps of 255, which moves no colour
+// by more than two steps, its edge, where it has faded out, by a few
+// pixels), which spares most frames the gradient over a large disc.
 const VornFrequencyBars::Sprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
 {
     if (!m_auraSprite.pixmap.isNull() && std::abs(m_auraSprite.key - breath) < kAuraBreathStep)
