@@ -4,7 +4,10 @@
 // frame by frame. Prints min, median and max of each side and the ratio of
 // the medians.
 //
-//   bench_scanner_charts [--frames N] [--snapshots FOLDER]
+//   bench_scanner_charts [--frames N] [--snapshots FOLDER] [--only scanning]
+//
+// With --only scanning it times only the panel's scanning frame at
+// 1920x1080, so that a profiler sees nothing else.
 //
 // With --snapshots it also writes the panel (welcome, scanning at 0, 50 and
 // 100 %) and the strip with traffic as PNG pictures into FOLDER.
@@ -131,11 +134,14 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     int frames = 300;
     QString snapshots;
+    QString only;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
             frames = std::max(10, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--snapshots") && i + 1 < args.size())
             snapshots = args.at(++i);
+        else if (args.at(i) == QLatin1String("--only") && i + 1 < args.size())
+            only = args.at(++i);
     }
 
     const QString pictures = QStringLiteral(VORNEXA_BIN_DIR "/assets/images/scan-anatomy/");
@@ -159,6 +165,10 @@ int main(int argc, char **argv)
         panel.tickFrequencyBars();
     };
     const Timing scanning = measure(bare, panel, image, frames, frame);
+    if (only == QLatin1String("scanning")) {
+        out << line(QStringLiteral("scanner panel 1920x1080, scanning:"), scanning);
+        return 0;
+    }
 
     panel.setLayerCaching(false);
     const Timing uncached = measure(bare, panel, image, frames, frame);

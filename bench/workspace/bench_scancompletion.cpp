@@ -4,6 +4,10 @@
 // the same completion writing the history on the window's thread. Also the
 // time until the record is stored, and the process's peak resident memory
 // above its idle size during the completion, beside the history file's size.
+// The first completion with the full history is measured apart, from the
+// idle size the process had before any large history was loaded (what a
+// freshly started window has), and the idle size after every round shows
+// whether memory is left behind by each save.
 // The two sides take turns, the first changing every round; each prints min,
 // median and max and the ratio of medians. Aim: under 50 ms on the thread.
 //
@@ -21,6 +25,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -70,6 +75,7 @@ struct Completion
 {
     double threadMs = 0; // the completing tick
     double storedMs = 0; // from the tick until the record is stored
+    qint64 idleKiB = 0;
     qint64 peakAboveIdleKiB = 0;
     bool ok = false;
 };
@@ -120,6 +126,7 @@ Completion completeOnce(ScanHistoryWriter *writer)
     while (!stored)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     result.storedMs = timer.nsecsElapsed() / 1e6;
+    result.idleKiB = idle;
     result.peakAboveIdleKiB = statusKiB("VmHWM") - idle;
     result.ok = storedOk;
     return result;
@@ -130,17 +137,43 @@ void printSide(const char *name, const Side &side, const char *unit)
     std::printf("  %-46s min %8.1f  median %8.1f  max %8.1f %s\n", name, side.min(), side.median(), side.max(), unit);
 }
 
+// Writes the full history from a child process (this program, run with
+// --write-history), so that the measuring process never parses it first.
+bool writeFullHistory(const QString &name, QString *error)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write-history"), name});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(child.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    const bool writeHistory = argc == 3 && QByteArray(argv[1]) == "--write-history";
+    if (!writeHistory) {
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+        qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    if (writeHistory) {
+        // The child: the parent's data root and key, from its environment.
+        QString error;
+        if (!saveProtectedJson(QString::fromLocal8Bit(argv[2]),
+                               vornexa::test::scanHistory(ScanConstants::kHistoryLimit), &error, false)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     const QString history = QString::fromLatin1(ScanConstants::kHistoryFile);
@@ -149,17 +182,30 @@ int main(int argc, char **argv)
     QString error;
     if (!prepareProtectedStorage(&error)
         || !saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), &error, false)
-        || !saveProtectedJson(history, vornexa::test::scanHistory(ScanConstants::kHistoryLimit), &error, false)) {
+        || !saveProtectedJson(history, vornexa::test::scanHistory(8), &error, false)) {
         std::fprintf(stderr, "could not prepare the data root: %s\n", qPrintable(error));
         return 1;
     }
 
     ScanHistoryWriter writer;
-    // Warm-up: the first completion creates and seeds the knowledge base.
+    // Warm-up on a short history: the first completion creates and seeds
+    // the knowledge base.
     if (!completeOnce(&writer).ok || !completeOnce(nullptr).ok) {
         std::fprintf(stderr, "a warm-up completion failed\n");
         return 1;
     }
+    // The full history is written by a child process, so that this one has
+    // never held it before its first completion with it.
+    if (!writeFullHistory(history, &error)) {
+        std::fprintf(stderr, "could not write the full history: %s\n", qPrintable(error));
+        return 1;
+    }
+    const Completion first = completeOnce(&writer);
+    if (!first.ok) {
+        std::fprintf(stderr, "the first completion with the full history failed\n");
+        return 1;
+    }
+    std::vector<qint64> idleAfter;
 
     Side inThread, inThreadPeak, oursThread, oursStored, oursPeak;
     for (int round = 0; round < rounds; ++round) {
@@ -170,6 +216,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "round %d: the record was not stored\n", round + 1);
                 return 1;
             }
+            idleAfter.push_back(c.idleKiB);
             if (plain) {
                 inThread.values.push_back(c.threadMs);
                 inThreadPeak.values.push_back(c.peakAboveIdleKiB / 1024.0);
@@ -194,5 +241,12 @@ int main(int argc, char **argv)
     printSide("peak above idle, controller's thread", oursPeak, "MiB");
     std::printf("  peak above idle at the median %.1f MiB; three times the file %.1f MiB%s\n", oursPeak.median(),
                 3 * fileMb, oursPeak.median() < 3 * fileMb ? "" : "  ABOVE AIM");
+    std::printf("  first completion with the full history: idle %.1f MiB, peak above it %.1f MiB%s\n",
+                first.idleKiB / 1024.0, first.peakAboveIdleKiB / 1024.0,
+                first.peakAboveIdleKiB / 1024.0 < 3 * fileMb ? "" : "  ABOVE AIM");
+    std::printf("  idle before each later completion:");
+    for (const qint64 idle : idleAfter)
+        std::printf(" %.1f", idle / 1024.0);
+    std::printf(" MiB (growth %.1f MiB over the first)\n", (idleAfter.back() - first.idleKiB) / 1024.0);
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "charts/VornFrequencyBars.h"
 
 #include "charts/ChartConstants.h"
+#include "charts/RadarSweep.h"
 #include "charts/ScanBackdrop.h"
 #include "charts/SmoothCurve.h"
 
-#include <QConicalGradient>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -122,18 +122,49 @@ QRect visibleBounds(const QPixmap &pixmap)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The radar sweep: a bright edge at the angle that fades out over a third
-// of the turn.
-QConicalGradient radarGradient(const QPointF &centre, double angle)
+// The parts of a picture that are not fully transparent, as runs of
+// tile-pixel square tiles along each row of tiles: rectangles that do not
+// overlap, so laying each of them over a scene gives the whole picture.
+// Larger tiles mean fewer runs to draw, smaller ones fewer empty pixels.
+constexpr int kRingTile = 32;
+constexpr int kLineTile = 4;
+
+QVector<QRect> tileRuns(const QPixmap &pixmap, int tile)
 {
-    QConicalGradient sweep(centre, angle);
-    const auto colour = [](int alpha) { return QColor(89, 255, 143, alpha); };
-    sweep.setColorAt(0.0, colour(0));
-    sweep.setColorAt(0.07, colour(88));
-    sweep.setColorAt(0.18, colour(12));
-    sweep.setColorAt(0.34, colour(0));
-    sweep.setColorAt(1.0, colour(0));
-    return sweep;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVector<QRect> runs;
+    for (int top = 0; top < image.height(); top += tile) {
+        const int height = std::min(tile, image.height() - top);
+        int runStart = -1;
+        const int tiles = (image.width() + tile - 1) / tile;
+        // One step past the last tile closes a run that reaches the edge.
+        for (int column = 0; column <= tiles; ++column) {
+            const int left = column * tile;
+            bool used = false;
+            if (column < tiles) {
+                const int width = std::min(tile, image.width() - left);
+                for (int y = top; y < top + height && !used; ++y) {
+                    const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y)) + left;
+                    for (int x = 0; x < width; ++x) {
+                        if (qAlpha(line[x]) != 0) {
+                            used = true;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (used && runStart < 0)
+                runStart = left;
+            if (!used && runStart >= 0) {
+                runs.append(QRect(runStart, top, std::min(left, image.width()) - runStart, height));
+                runStart = -1;
+            }
+        }
+    }
+    // A picture without any mark is drawn as nothing at all.
+    if (runs.isEmpty())
+        runs.append(QRect());
+    return runs;
 }
 
 // The text as it fits into width pixels in the painter's font: unchanged
@@ -153,7 +184,7 @@ constexpr int kOrbitPieceCount = 16;
 // the strengths between two packets down to about 6 packets a second.
 constexpr int kCoreSpriteCount = 12;
 // How far the breath (0..1) may move before the aura sprite is renewed.
-constexpr double kAuraBreathStep = 0.03;
+constexpr double kAuraBreathStep = 0.06;
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
@@ -496,9 +527,13 @@ void VornFrequencyBars::invalidateLayers()
     m_welcomeLayer = QPixmap();
     m_sceneBaseLayer = QPixmap();
     m_sceneOverlayLayer = QPixmap();
-    m_sweepLayer = QPixmap();
+    m_sweep.clear();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
+    m_trackSprite = Sprite();
+    m_gridSprite = Sprite();
+    m_progressSprite = Sprite();
+    m_progressSpan = 0;
     m_coreSprites.clear();
     m_shadowSprite = Sprite();
     m_auraSprite = Sprite();
@@ -546,22 +581,7 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawPixmap(QPointF(0, 0), m_sceneBaseLayer);
         }
-        if (m_sweepLayer.isNull()) {
-            const double radius = 2.05 * geometry.unit;
-            const qreal ratio = devicePixelRatioF();
-            const int side = int(std::ceil(2.0 * radius * ratio)) + 2;
-            m_sweepLayer = QPixmap(side, side);
-            m_sweepLayer.setDevicePixelRatio(ratio);
-            m_sweepLayer.fill(Qt::transparent);
-            QPainter painter(&m_sweepLayer);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            const QPointF middle(side / ratio / 2.0, side / ratio / 2.0);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(radarGradient(middle, 0.0));
-            painter.drawEllipse(middle, radius, radius);
-            painter.end();
-            m_sweepBounds = visibleBounds(m_sweepLayer);
-        }
+        m_sweep.prepare(geometry.centre, 2.05 * geometry.unit, devicePixelRatioF());
     } else if (m_welcomeLayer.isNull()) {
         m_welcomeLayer = makeLayer(true);
         QPainter painter(&m_welcomeLayer);
@@ -894,19 +914,13 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const QRectF ringBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
     painter.setBrush(Qt::NoBrush);
     if (m_layerCaching) {
-        // The faint track in eight arcs with flat ends that meet along the
-        // circle: the rasteriser's cost grows much faster than the extent of
-        // one outline, and where two arcs meet the seam cannot show at this
-        // opacity.
-        painter.setPen(QPen(QColor(111, 181, 132, 44), 3.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-        for (int k = 0; k < 8; ++k)
-            painter.drawArc(ringBox, k * 45 * 16, 45 * 16);
+        paintProgressRing(painter, ringBox);
     } else {
         painter.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
         painter.drawEllipse(ringBox);
     }
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
-    if (spanAngle != 0) {
+    if (spanAngle != 0 && !m_layerCaching) {
         painter.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter.drawArc(ringBox, 90 * 16, spanAngle);
     }
@@ -969,8 +983,9 @@ void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double bre
 // The aura as a sprite. It breathes slowly: from one frame to the next its
 // middle changes by half a step of 255 at most, and it is faint, so the
 // sprite is rendered again only when the breath has moved by kAuraBreathStep
-// (its middle by about one step, its edge, where it has faded out, by a
-// pixel), which spares most frames the gradient over a large disc.
+// (its middle's alpha by less than two steps of 255, which moves no colour
+// by more than two steps, its edge, where it has faded out, by a few
+// pixels), which spares most frames the gradient over a large disc.
 const VornFrequencyBars::Sprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
 {
     if (!m_auraSprite.pixmap.isNull() && std::abs(m_auraSprite.key - breath) < kAuraBreathStep)
@@ -1025,8 +1040,19 @@ VornFrequencyBars::Sprite VornFrequencyBars::renderSprite(const QRectF &area, QP
 
 void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) const
 {
-    if (!sprite.pixmap.isNull())
+    if (sprite.pixmap.isNull())
+        return;
+    if (sprite.runs.isEmpty()) {
         painter.drawPixmap(sprite.origin, sprite.pixmap);
+        return;
+    }
+    const qreal ratio = sprite.pixmap.devicePixelRatio();
+    for (const QRect &run : sprite.runs) {
+        if (run.isEmpty())
+            continue;
+        painter.drawPixmap(QRectF(sprite.origin + QPointF(run.topLeft()) / ratio, QSizeF(run.size()) / ratio),
+                           sprite.pixmap, QRectF(run));
+    }
 }
 
 // The core for this pulse strength. Each packet sets the pulse to 1 and
@@ -1093,10 +1119,24 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
     drawText(painter, TextSlot::Session, captionBox, Qt::AlignRight | Qt::AlignTop, session,
              QColor(QStringLiteral("#B8FFCA")));
 
-    painter.setPen(plainPen(QColor(111, 214, 143, 28)));
-    for (int i = 1; i <= 3; ++i) {
-        const double y = band.top() + band.height() * i / 4.0;
-        painter.drawLine(QLineF(band.left(), y, band.right(), y));
+    // The guide lines never change with the band's rectangle: drawn once
+    // into a sprite, they are laid over the scene in three thin strips.
+    const auto paintGrid = [&band](QPainter &target) {
+        target.setPen(plainPen(QColor(111, 214, 143, 28)));
+        for (int i = 1; i <= 3; ++i) {
+            const double y = band.top() + band.height() * i / 4.0;
+            target.drawLine(QLineF(band.left(), y, band.right(), y));
+        }
+    };
+    if (!m_layerCaching) {
+        paintGrid(painter);
+    } else {
+        if (m_gridSprite.pixmap.isNull() || m_gridBand != band) {
+            m_gridSprite = renderSprite(band, std::move(m_gridSprite.pixmap), paintGrid);
+            m_gridSprite.runs = tileRuns(m_gridSprite.pixmap, kLineTile);
+            m_gridBand = band;
+        }
+        drawSprite(painter, m_gridSprite);
     }
 
     const int n = m_levels.size();
@@ -1233,6 +1273,39 @@ void VornFrequencyBars::ensureOrbitPieces(double unit)
     m_orbitUnit = unit;
 }
 
+// The progress ring through sprites kept between frames: the track changes
+// only with the ring's size and the arc with the progress (once a second).
+// A thin ring is mostly empty inside its box, so each sprite is laid over
+// the scene in the runs of tiles its ring passes through.
+void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringBox)
+{
+    const QRectF area = ringBox.adjusted(-3, -3, 3, 3);
+    if (m_trackSprite.pixmap.isNull() || m_trackBox != ringBox) {
+        m_trackSprite = renderSprite(area, std::move(m_trackSprite.pixmap), [&](QPainter &sprite) {
+            sprite.setBrush(Qt::NoBrush);
+            sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+            sprite.drawEllipse(ringBox);
+        });
+        m_trackSprite.runs = tileRuns(m_trackSprite.pixmap, kRingTile);
+        m_trackBox = ringBox;
+    }
+    drawSprite(painter, m_trackSprite);
+    const int spanAngle = int(-m_progress * 360.0 * 16.0);
+    if (spanAngle == 0)
+        return;
+    if (m_progressSprite.pixmap.isNull() || m_progressBox != ringBox || m_progressSpan != spanAngle) {
+        m_progressSprite = renderSprite(area, std::move(m_progressSprite.pixmap), [&](QPainter &sprite) {
+            sprite.setBrush(Qt::NoBrush);
+            sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+            sprite.drawArc(ringBox, 90 * 16, spanAngle);
+        });
+        m_progressSprite.runs = tileRuns(m_progressSprite.pixmap, kRingTile);
+        m_progressBox = ringBox;
+        m_progressSpan = spanAngle;
+    }
+    drawSprite(painter, m_progressSprite);
+}
+
 void VornFrequencyBars::ensureIconCache(const QSize &size)
 {
     if (size == m_iconCacheSize && m_scaledIcons.size() == m_catalogue.size())
@@ -1277,32 +1350,15 @@ void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weig
     painter.restore();
 }
 
-// The sweep is a conical gradient at angle -105 x phase degrees. A conical
-// gradient costs an arc tangent per pixel, so the panel renders it once at
-// angle 0 and turns that picture: the gradient's angle runs counter-clockwise,
-// the painter's rotation clockwise.
+// The sweep is a conical gradient at angle -105 x phase degrees, drawn from
+// scratch or through the per-size tables of RadarSweep.
 void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
 {
     if (!m_layerCaching) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(radarGradient(g.centre, -105.0 * m_phase));
+        painter.setBrush(RadarSweep::gradient(g.centre, -105.0 * m_phase));
         painter.drawEllipse(g.centre, 2.05 * g.unit, 2.05 * g.unit);
         return;
     }
-    if (m_sweepLayer.isNull() || m_sweepBounds.isEmpty())
-        return;
-    // Only the visible wedge is turned and drawn, not the empty rest.
-    const qreal ratio = m_sweepLayer.devicePixelRatio();
-    const double half = m_sweepLayer.width() / ratio / 2.0;
-    painter.save();
-    painter.translate(g.centre);
-    painter.rotate(105.0 * m_phase);
-    // The gradient changes by less than one step of 255 from one pixel to
-    // the next, so the nearest source pixel serves as well as a blend of
-    // four, at two thirds of the cost.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawPixmap(
-        QRectF(QPointF(m_sweepBounds.topLeft()) / ratio - QPointF(half, half), QSizeF(m_sweepBounds.size()) / ratio),
-        m_sweepLayer, QRectF(m_sweepBounds));
-    painter.restore();
+    m_sweep.draw(painter, -105.0 * m_phase);
 }

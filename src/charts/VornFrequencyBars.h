@@ -7,6 +7,7 @@
 // own clock; the only device-driven input is the per-packet pulse.
 
 #include "charts/BodySystemVisual.h"
+#include "charts/RadarSweep.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -141,12 +142,16 @@ private:
     void paintHeader(QPainter &painter, const Layout &geometry);
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
+    void paintProgressRing(QPainter &painter, const QRectF &ringBox);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
     struct Sprite
     {
         QPixmap pixmap;
         QPointF origin;
         double key = -1.0;
+        // When not empty, the only parts of the pixmap that are not
+        // transparent, as rectangles that do not overlap (device pixels).
+        QVector<QRect> runs;
     };
     static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse);
     static void paintShadow(QPainter &painter, const Layout &geometry);
@@ -207,14 +212,22 @@ private:
     QPixmap m_welcomeLayer;
     QPixmap m_sceneBaseLayer;
     QPixmap m_sceneOverlayLayer;
-    // The radar sweep at angle 0, turned into place each frame, and the
-    // part of it that is not transparent.
-    QPixmap m_sweepLayer;
-    QRect m_sweepBounds;
+    // The radar sweep's per-size tables.
+    RadarSweep m_sweep;
     // The outline of each orbit ring's dashes in angular pieces, for the
     // unit size m_orbitUnit.
     QVector<QVector<QPainterPath>> m_orbitPieces;
     double m_orbitUnit = -1.0;
+    // The progress ring's track in outlined pieces and its progress arc as
+    // an outline, for the ring's box (and the arc's span).
+    Sprite m_trackSprite;
+    // The activity band's three guide lines, for the band's rectangle.
+    Sprite m_gridSprite;
+    QRectF m_gridBand;
+    QRectF m_trackBox;
+    Sprite m_progressSprite;
+    QRectF m_progressBox;
+    int m_progressSpan = 0;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
     // Core glow, pulse ring and orb for recent pulse strengths, most recent

@@ -440,6 +440,24 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error)
     return unprotectJsonDocument(std::move(bytes), error);
 }
 
+namespace {
+
+// Backs up (or checks) the present file and commits the envelope in its
+// place. Called with the store's mutex held.
+bool commitEnvelope(const QString &path, const QByteArray &bytes, QString *error, bool backupFirst)
+{
+    // The backup comes before the replacement, so a crash between the two
+    // still leaves the previous content in a backup.
+    if (backupFirst ? !backupProtectedFile(path, error) : !formatIsKnown(path, error))
+        return false;
+    if (!commitProtectedBytes(path, bytes, error))
+        return false;
+    rememberCommit(path);
+    return true;
+}
+
+} // namespace
+
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error, bool backupFirst)
 {
     QMutexLocker lock(&protectedStoreMutex());
@@ -452,14 +470,41 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
     const QByteArray bytes = protectJsonDocument(document, error);
     if (bytes.isEmpty())
         return false;
-    // The backup comes before the replacement, so a crash between the two
-    // still leaves the previous content in a backup.
-    if (backupFirst ? !backupProtectedFile(path, error) : !formatIsKnown(path, error))
+    return commitEnvelope(path, bytes, error, backupFirst);
+}
+
+QByteArray loadProtectedText(const QString &name, QString *error)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    const QString path = dataFilePath(name);
+    if (path.isEmpty()) {
+        setError(error, QString::fromLatin1(kMsgUnsafeName));
+        return {};
+    }
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QString::fromLatin1(kMsgCannotRead).arg(file.errorString()));
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    return unprotectJsonText(std::move(bytes), error);
+}
+
+bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    const QString path = dataFilePath(name);
+    if (path.isEmpty() || json.isEmpty()) {
+        setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
-    if (!commitProtectedBytes(path, bytes, error))
+    }
+    const QByteArray bytes = protectJsonText(std::move(json), error);
+    if (bytes.isEmpty())
         return false;
-    rememberCommit(path);
-    return true;
+    return commitEnvelope(path, bytes, error, backupFirst);
 }
 
 QStringList legacyDataFolders()

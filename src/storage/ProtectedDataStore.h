@@ -25,6 +25,18 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error = nullptr,
                        bool backupFirst = true);
 
+// The stored JSON text of a file, for a caller that edits a large file as
+// text instead of as a parsed document (which holds several times the
+// file's size). Empty when the file is missing (error untouched) or on
+// failure (error set). The text is not checked to be valid JSON.
+QByteArray loadProtectedText(const QString &name, QString *error = nullptr);
+
+// saveProtectedJson for a JSON text the caller has made and checked: the
+// same protection, backup and atomic replacement. The text is let go as
+// soon as it is encrypted, so the save holds at most the encrypted form and
+// its envelope at once. An empty text is refused.
+bool saveProtectedText(const QString &name, QByteArray &&json, QString *error = nullptr, bool backupFirst = true);
+
 // Creates the data root and backups folder and migrates missing legacy files.
 bool prepareProtectedStorage(QString *error = nullptr);
 

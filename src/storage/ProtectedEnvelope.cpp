@@ -150,16 +150,10 @@ QJsonDocument unprotectJsonDocument(QByteArray &&bytes, QString *error)
     return unprotectParsed(parsed, error);
 }
 
-QByteArray protectJsonDocument(const QJsonDocument &document, QString *error)
+namespace {
+
+QByteArray envelopeOf(const QByteArray &blob)
 {
-    QByteArray blob;
-    {
-        const QByteArray plain = document.toJson(QJsonDocument::Compact);
-        if (!DataProtection::protect(plain, &blob)) {
-            setError(error, withKeyProblem(kMsgCannotProtect));
-            return {};
-        }
-    }
     const std::size_t prefix = sizeof(kEnvelopePrefix) - 1;
     const std::size_t suffix = sizeof(kEnvelopeSuffix) - 1;
     const std::size_t encoded = base64EncodedSize(std::size_t(blob.size()));
@@ -170,4 +164,42 @@ QByteArray protectJsonDocument(const QJsonDocument &document, QString *error)
     encodeBase64(blob.constData(), std::size_t(blob.size()), out + prefix);
     std::memcpy(out + prefix + encoded, kEnvelopeSuffix, suffix);
     return envelope;
+}
+
+} // namespace
+
+QByteArray protectJsonDocument(const QJsonDocument &document, QString *error)
+{
+    return protectJsonText(document.toJson(QJsonDocument::Compact), error);
+}
+
+QByteArray protectJsonText(QByteArray &&json, QString *error)
+{
+    QByteArray blob;
+    {
+        const QByteArray plain = std::move(json);
+        if (!DataProtection::protect(plain, &blob)) {
+            setError(error, withKeyProblem(kMsgCannotProtect));
+            return {};
+        }
+    }
+    return envelopeOf(blob);
+}
+
+QByteArray unprotectJsonText(QByteArray &&bytes, QString *error)
+{
+    ParsedStore parsed = classifyStoredBytes(bytes);
+    bytes = QByteArray();
+    switch (parsed.form) {
+    case StoredForm::Invalid: setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError)); return {};
+    case StoredForm::UnknownFormat:
+        setError(error, QString::fromLatin1(kMsgUnknownFormat).arg(parsed.formatName));
+        return {};
+    case StoredForm::Plain: return parsed.plainDocument.toJson(QJsonDocument::Compact);
+    case StoredForm::Envelope: break;
+    }
+    QByteArray plain;
+    if (!unlockBlob(parsed, &plain, error))
+        return {};
+    return plain;
 }

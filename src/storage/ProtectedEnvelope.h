@@ -38,6 +38,19 @@ QJsonDocument unprotectJsonDocument(QByteArray &&bytes, QString *error = nullptr
 // The envelope of document; empty with error set when protection failed.
 QByteArray protectJsonDocument(const QJsonDocument &document, QString *error = nullptr);
 
+// The JSON text the stored bytes hold, without building a document of it:
+// the decrypted text of an envelope, or the compact text of a plain file.
+// Empty with error set when they are damaged, in an unknown format or
+// cannot be unlocked. The stored bytes are let go as soon as they are
+// decoded. For a large file this holds the file's text once, where a
+// document would hold several times its size.
+QByteArray unprotectJsonText(QByteArray &&bytes, QString *error = nullptr);
+
+// The envelope of a JSON text the caller has made (not checked here); the
+// text is let go as soon as it is encrypted. Empty with error set when
+// protection failed.
+QByteArray protectJsonText(QByteArray &&json, QString *error = nullptr);
+
 // The fixed message text, followed by the data protection key's problem
 // when there is one (not a regular file, another user's file): a reason the
 // operator can act on.

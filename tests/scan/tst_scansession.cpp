@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -282,6 +283,8 @@ private Q_SLOTS:
     void injectedSaveFailureIsReportedFromTheWriter();
     void twoQuickCompletionsAreStoredInOrder();
     void residentMemoryStaysFlatOverTenCompletions();
+    void historyTextGivesTheParsedHistory_data();
+    void historyTextGivesTheParsedHistory();
 
 private:
     QTemporaryDir m_dataRoot;
@@ -1028,6 +1031,53 @@ void ScanSessionTest::residentMemoryStaysFlatOverTenCompletions()
                             .arg(afterFirst)
                             .arg(afterLast)));
     QCOMPARE(storedHistory().size(), ScanConstants::kHistoryLimit);
+}
+
+void ScanSessionTest::historyTextGivesTheParsedHistory_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QByteArray>("expected"); // the history after the prepend, without the new record
+
+    QTest::newRow("no history") << QByteArray() << 500 << QByteArray("[]");
+    QTest::newRow("empty array") << QByteArray(" [ ] ") << 500 << QByteArray("[]");
+    QTest::newRow("one record") << QByteArray(R"([{"session_id":"A"}])") << 500
+                                << QByteArray(R"([{"session_id":"A"}])");
+    QTest::newRow("written with blanks and lines")
+        << QByteArray("\n[\n  {\"session_id\": \"A\",\n   \"n\": [1, 2]} ,\r\n\t{\"session_id\":\"B\"}\n]\n") << 500
+        << QByteArray(R"([{"session_id":"A","n":[1,2]},{"session_id":"B"}])");
+    QTest::newRow("brackets, commas and quotes inside texts")
+        << QByteArray(R"([{"note":"a ] b, } c \" [ { d \\"},{"note":"\\\\"}])") << 500
+        << QByteArray(R"([{"note":"a ] b, } c \" [ { d \\"},{"note":"\\\\"}])");
+    QTest::newRow("trimmed to the limit") << QByteArray(R"([{"i":1},{"i":2},{"i":3}])") << 3
+                                          << QByteArray(R"([{"i":1},{"i":2}])");
+    QTest::newRow("limit of one keeps only the new record") << QByteArray(R"([{"i":1}])") << 1 << QByteArray("[]");
+    QTest::newRow("values that are not records") << QByteArray(R"([1, "two", null, [3]])") << 500
+                                                 << QByteArray(R"([1,"two",null,[3]])");
+    QTest::newRow("an object is no history") << QByteArray(R"({"i":1})") << 500 << QByteArray("[]");
+    QTest::newRow("unclosed array") << QByteArray(R"([{"i":1},{"i":2})") << 500 << QByteArray("[]");
+    QTest::newRow("unclosed text") << QByteArray(R"([{"i":"1}])") << 500 << QByteArray("[]");
+    QTest::newRow("trailing comma") << QByteArray(R"([{"i":1},])") << 500 << QByteArray("[]");
+    QTest::newRow("text after the array") << QByteArray(R"([{"i":1}] x)") << 500 << QByteArray("[]");
+    QTest::newRow("a damaged record among the kept ones") << QByteArray(R"([{"i":1},{"i":tru}])") << 500
+                                                          << QByteArray("[]");
+}
+
+void ScanSessionTest::historyTextGivesTheParsedHistory()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, limit);
+    QFETCH(QByteArray, expected);
+    const QJsonObject record{{QStringLiteral("session_id"), QStringLiteral("NEW")},
+                             {QStringLiteral("note"), QStringLiteral("[\"],")}};
+    QJsonParseError error;
+    const QJsonDocument result =
+        QJsonDocument::fromJson(ScanResultRecord::prependedText(QByteArray(stored), record, limit), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(result.isArray());
+    const QJsonArray wanted =
+        ScanResultRecord::prepended(QJsonDocument::fromJson(expected).array(), record, std::max(limit, 1));
+    QCOMPARE(result.array(), wanted);
 }
 
 VORNEXA_TEST_MAIN_CORE(ScanSessionTest)

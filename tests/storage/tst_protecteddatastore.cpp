@@ -195,6 +195,59 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("untouched"));
     }
 
+    // A large file can be edited as text: the text store reads what either
+    // stored form holds and writes the same envelope, with the same backup
+    // and the same refusal to replace what it cannot read.
+    void textStoreKeepsTheStoredForm_data()
+    {
+        QTest::addColumn<QByteArray>("stored");  // the file before, empty for none
+        QTest::addColumn<QByteArray>("text");    // what loadProtectedText gives
+        QTest::addColumn<bool>("loadFails");
+        QTest::addColumn<bool>("saveReplaces"); // whether saveProtectedText replaces the file
+
+        QTest::newRow("no file") << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("our envelope") << envelopeAround(R"([{"name": "Ana"}])") << QByteArray(R"([{"name": "Ana"}])")
+                                      << false << true;
+        QTest::newRow("plain file of an older version") << QByteArray("[\n  {\"name\": \"Ana\"}\n]\n")
+                                                        << QByteArray(R"([{"name":"Ana"}])") << false << true;
+        QTest::newRow("unknown format") << QByteArray(R"({"_format":"dpapi-v2","payload":"AAAA"})") << QByteArray()
+                                        << true << false;
+        QTest::newRow("not JSON") << QByteArray("{broken") << QByteArray() << true << false;
+        QTest::newRow("envelope of another key") << foreignEnvelope() << QByteArray() << true << false;
+    }
+    void textStoreKeepsTheStoredForm()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, loadFails);
+        QFETCH(bool, saveReplaces);
+        const QString name = QStringLiteral("vorn_scan_results.json");
+        const QString path = m_root + QLatin1Char('/') + name;
+        QVERIFY(prepareProtectedStorageFrom({}));
+        if (!stored.isEmpty())
+            QVERIFY(writeBytes(path, stored));
+
+        QString error = QStringLiteral("untouched");
+        QCOMPARE(loadProtectedText(name, &error), text);
+        QCOMPARE(error != QLatin1String("untouched"), loadFails);
+
+        error = QStringLiteral("untouched");
+        const QByteArray next = R"([{"name":"Ben"},{"name":"Ana"}])";
+        QCOMPARE(saveProtectedText(name, QByteArray(next), &error), saveReplaces);
+        if (!saveReplaces) {
+            QVERIFY(error != QLatin1String("untouched"));
+            QCOMPARE(readBytes(path), stored);
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("untouched"));
+        QVERIFY(readBytes(path).startsWith(kEnvelopeStart));
+        QCOMPARE(loadProtectedText(name), next);
+        QCOMPARE(loadProtectedJson(name), QJsonDocument::fromJson(next));
+        // The previous content, when there was one, went to a backup first.
+        QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")).size(), stored.isEmpty() ? 0 : 1);
+        QVERIFY(!saveProtectedText(name, QByteArray(), &error));
+    }
+
     void missingFileIsNullWithoutError()
     {
         QString error = QStringLiteral("untouched");

@@ -18,8 +18,8 @@
 // through a full load-prepend-save, so two completions in a row both reach
 // the history, newest first. Each outcome comes back on the thread that owns
 // the writer, in the same order. Nothing of the history is kept between
-// saves: the parsed document lives only inside one save, and the memory it
-// used is handed back to the system afterwards.
+// saves: a save holds the history's text and its encrypted form, never a
+// parsed document, and lets each go before the next is made.
 class ScanHistoryWriter : public QObject
 {
     Q_OBJECT

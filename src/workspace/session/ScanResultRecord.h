@@ -41,4 +41,12 @@ public:
     // The array with record first and anything beyond `limit` dropped from
     // the end.
     static QJsonArray prepended(QJsonArray history, const QJsonObject &record, int limit);
+
+    // The same on the JSON text of a history: the compact text of record
+    // first, then the first limit - 1 records of historyText as they are
+    // written there. A history text that is empty, not a JSON array or not
+    // valid JSON counts as an empty history. historyText is let go before the
+    // result is returned, so only the old and the new text are held at once,
+    // never a parsed document (several times the text's size).
+    static QByteArray prependedText(QByteArray &&historyText, const QJsonObject &record, int limit);
 };
