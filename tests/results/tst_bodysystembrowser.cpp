@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 using vornexa::test::RecordingContext;
+using vornexa::test::contextFor;
 using vornexa::test::resultFixture;
 
 namespace {
@@ -109,18 +110,6 @@ void runStep(BodySystemBrowser *browser, const QString &step)
         browser->selectReportListRow(argument);
     else
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
-}
-
-ResultWorkspaceContext contextFor(const QJsonObject &record, RecordingContext *workstation)
-{
-    ResultWorkspaceContext context;
-    context.record = record;
-    context.completed = true;
-    context.sessionId = record.value(QStringLiteral("session_id")).toString();
-    context.scanTime = QDateTime(QDate(2026, 3, 14), QTime(9, 31));
-    context.workstation = workstation;
-    context.preferencesOrganisation = QStringLiteral("Test Clinic");
-    return context;
 }
 
 } // namespace

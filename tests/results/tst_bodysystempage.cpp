@@ -37,6 +37,7 @@
 using vornexa::test::jsonObject;
 using vornexa::test::ModalScript;
 using vornexa::test::RecordingContext;
+using vornexa::test::contextFor;
 using vornexa::test::resultFixture;
 
 namespace {
@@ -109,18 +110,6 @@ QPushButton *narrationButton(QWidget *page)
             return button;
     }
     return nullptr;
-}
-
-ResultWorkspaceContext contextFor(const QJsonObject &record, RecordingContext *workstation)
-{
-    ResultWorkspaceContext context;
-    context.record = record;
-    context.completed = true;
-    context.sessionId = record.value(QStringLiteral("session_id")).toString();
-    context.scanTime = QDateTime(QDate(2026, 3, 14), QTime(9, 31));
-    context.workstation = workstation;
-    context.preferencesOrganisation = QStringLiteral("Test Clinic");
-    return context;
 }
 
 } // namespace

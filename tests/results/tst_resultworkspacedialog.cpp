@@ -29,21 +29,10 @@
 #include <QVBoxLayout>
 
 using vornexa::test::RecordingContext;
+using vornexa::test::contextFor;
 using vornexa::test::resultFixture;
 
 namespace {
-
-ResultWorkspaceContext contextFor(const QJsonObject &record, RecordingContext *workstation)
-{
-    ResultWorkspaceContext context;
-    context.record = record;
-    context.completed = true;
-    context.sessionId = record.value(QStringLiteral("session_id")).toString();
-    context.scanTime = QDateTime(QDate(2026, 3, 14), QTime(9, 31));
-    context.workstation = workstation;
-    context.preferencesOrganisation = QStringLiteral("Test Clinic");
-    return context;
-}
 
 QStringList pageObjectNames(ResultWorkspaceDialog *dialog)
 {
