@@ -420,23 +420,37 @@ QString dataFilePath(const QString &name)
     return dataRootPath() + QLatin1Char('/') + name;
 }
 
-QJsonDocument loadProtectedJson(const QString &name, QString *error)
+namespace {
+
+// The stored bytes of a data file: false with the error for an unsafe name
+// or a file that cannot be read, false without an error when there is no
+// file. Called with the store's mutex held.
+bool readStoredFile(const QString &name, QByteArray *bytes, QString *error)
 {
-    QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
     if (path.isEmpty()) {
         setError(error, QString::fromLatin1(kMsgUnsafeName));
-        return {};
+        return false;
     }
     QFile file(path);
     if (!file.exists())
-        return {};
+        return false;
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, QString::fromLatin1(kMsgCannotRead).arg(file.errorString()));
-        return {};
+        return false;
     }
-    QByteArray bytes = file.readAll();
-    file.close();
+    *bytes = file.readAll();
+    return true;
+}
+
+} // namespace
+
+QJsonDocument loadProtectedJson(const QString &name, QString *error)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    QByteArray bytes;
+    if (!readStoredFile(name, &bytes, error))
+        return {};
     return unprotectJsonDocument(std::move(bytes), error);
 }
 
@@ -476,20 +490,9 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
 QByteArray loadProtectedText(const QString &name, QString *error)
 {
     QMutexLocker lock(&protectedStoreMutex());
-    const QString path = dataFilePath(name);
-    if (path.isEmpty()) {
-        setError(error, QString::fromLatin1(kMsgUnsafeName));
+    QByteArray bytes;
+    if (!readStoredFile(name, &bytes, error))
         return {};
-    }
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromLatin1(kMsgCannotRead).arg(file.errorString()));
-        return {};
-    }
-    QByteArray bytes = file.readAll();
-    file.close();
     return unprotectJsonText(std::move(bytes), error);
 }
 
