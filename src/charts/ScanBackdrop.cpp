@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-#include <QPolygonF>
 #include <QRadialGradient>
 #include <QTransform>
 #include <QVarLengthArray>
@@ -102,31 +101,6 @@ QColor veiled(const QColor &colour, double v)
 QPointF offset(const QPointF &centre, double angle, double radius)
 {
     return centre + QPointF(std::cos(angle) * radius, kSquash * std::sin(angle) * radius);
-}
-
-// The outline a round-capped pen of half width `half` gives the line from
-// `from` to `to`, with each cap as a fan of short edges. Filling it without
-// smoothing marks the same pixels as stroking with the pen (the fan strays
-// from the round end by under a hundredth of a pixel), but skips the
-// stroker, which builds and flattens curved caps for every streak.
-QPolygonF roundEndedLine(const QPointF &from, const QPointF &to, double half)
-{
-    constexpr int kCapEdges = 12;
-    const QPointF along = to - from;
-    const double length = std::hypot(along.x(), along.y());
-    const double base = length > 0.0 ? std::atan2(along.y(), along.x()) : 0.0;
-    QPolygonF outline;
-    outline.reserve(2 * (kCapEdges + 1));
-    // Around the outer end from one side to the other, then around the inner.
-    for (int k = 0; k <= kCapEdges; ++k) {
-        const double a = base - kPi / 2.0 + kPi * k / kCapEdges;
-        outline.append(to + QPointF(std::cos(a), std::sin(a)) * half);
-    }
-    for (int k = 0; k <= kCapEdges; ++k) {
-        const double a = base + kPi / 2.0 + kPi * k / kCapEdges;
-        outline.append(from + QPointF(std::cos(a), std::sin(a)) * half);
-    }
-    return outline;
 }
 
 // The bright lines' ink under the vignette, shared by every streak. A
@@ -282,9 +256,8 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                     const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
                     glow = veiled(glow, vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
                 }
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(glow);
-                painter.drawPolygon(roundEndedLine(from, to, glowWidth / 2.0));
+                painter.setPen(QPen(glow, glowWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                painter.drawLine(QLineF(from, to));
                 continue;
             }
             if (lineAlpha == 0)
@@ -310,7 +283,6 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
     }
     painter.setOpacity(opacity);
 
-    painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::NoBrush);
     for (int j = 0; j < kRingCount; ++j) {
         const double c = std::fmod(double(j) / kRingCount + 0.3 * t, 1.0);
