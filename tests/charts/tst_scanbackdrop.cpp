@@ -215,6 +215,48 @@ private Q_SLOTS:
         QVERIFY(largestDifference(uncovered, skipped) > 0);
     }
 
+    // The panel lays the vignette under the moving marks and draws them in
+    // the colours it would have given them: the picture must be the one the
+    // vignette laid over them gives, at every stage of the streaks' travel
+    // and on backdrops of different shapes.
+    void marksUnderTheVignetteLookAsUnderItsVeil_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("wide, start") << QRectF(12, 9, 376, 280) << 0.0;
+        QTest::newRow("wide, under way") << QRectF(12, 9, 376, 280) << 3.7;
+        QTest::newRow("tall, late") << QRectF(60, 4, 220, 292) << 41.3;
+        QTest::newRow("small") << QRectF(100, 100, 120, 80) << 7.9;
+    }
+
+    void marksUnderTheVignetteLookAsUnderItsVeil()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(double, seconds);
+        const QPointF centre = rect.center() + QPointF(7, -5);
+
+        QImage overlaid = blank();
+        {
+            QPainter painter(&overlaid);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintScanBackdropBase(painter, rect, centre);
+            paintScanBackdropMotion(painter, rect, centre, seconds, BackdropClip::Rounded, 0.0, StreakEnds::Square);
+            paintScanBackdropVignette(painter, rect, centre);
+        }
+        QImage beneath = blank();
+        {
+            QPainter painter(&beneath);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintScanBackdropBase(painter, rect, centre);
+            paintScanBackdropVignette(painter, rect, centre);
+            paintScanBackdropMotion(painter, rect, centre, seconds, BackdropClip::Rounded, 0.0, StreakEnds::Square,
+                                    MotionInk::UnderVignette);
+        }
+        QVERIFY(overlaid != blank());
+        const int worst = largestDifference(overlaid, beneath);
+        QVERIFY2(worst <= 5, qPrintable(QString::number(worst)));
+    }
+
     void streakHash_data()
     {
         QTest::addColumn<uint>("j");
