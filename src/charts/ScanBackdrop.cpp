@@ -1,14 +1,14 @@
 #include "charts/ScanBackdrop.h"
 
-#include <QLineF>
+#include <QBrush>
 #include <QImage>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QRadialGradient>
 #include <QTransform>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -266,6 +266,23 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             const Qt::PenCapStyle cap = ends == StreakEnds::Round ? Qt::RoundCap : Qt::SquareCap;
             if (underVignette) {
                 const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
+                if (QLineF(from, to).length() < lineWidth) {
+                    // The ends of a line shorter than it is wide would reach
+                    // past the ink's margins; such a line is a dot, in one
+                    // veiled colour fading in along it.
+                    QLinearGradient along(from, to);
+                    QColor mark = veiled(QColor(143, 245, 199),
+                                         vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
+                    mark.setAlpha(0);
+                    along.setColorAt(0.0, mark);
+                    mark.setAlpha(lineAlpha);
+                    along.setColorAt(1.0, mark);
+                    painter.setOpacity(opacity);
+                    painter.setPen(QPen(QBrush(along), lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
+                    painter.drawLine(QLineF(from, to));
+                    continue;
+                }
+                // The line's ink from the shared texture (see streakInk).
                 QBrush ink(streakInk());
                 ink.setTransform(streakInkTransform(from, to, stretch * inner / vignetteRadius,
                                                     stretch * outer / vignetteRadius));

@@ -223,16 +223,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QRectF>("rect");
         QTest::addColumn<double>("seconds");
-        QTest::newRow("wide, start") << QRectF(12, 9, 376, 280) << 0.0;
-        QTest::newRow("wide, under way") << QRectF(12, 9, 376, 280) << 3.7;
-        QTest::newRow("tall, late") << QRectF(60, 4, 220, 292) << 41.3;
-        QTest::newRow("small") << QRectF(100, 100, 120, 80) << 7.9;
+        QTest::addColumn<int>("allowed");
+        QTest::newRow("wide, start") << QRectF(12, 9, 376, 280) << 0.0 << 5;
+        QTest::newRow("wide, under way") << QRectF(12, 9, 376, 280) << 3.7 << 5;
+        QTest::newRow("tall, late") << QRectF(60, 4, 220, 292) << 41.3 << 5;
+        QTest::newRow("small") << QRectF(100, 100, 120, 80) << 7.9 << 5;
+        // Streaks shorter than they are wide. Such a backdrop is all glow
+        // and line ends, each in one veiled colour: a few more steps.
+        QTest::newRow("tiny") << QRectF(180, 130, 16, 12) << 2.2 << 10;
     }
 
     void marksUnderTheVignetteLookAsUnderItsVeil()
     {
         QFETCH(QRectF, rect);
         QFETCH(double, seconds);
+        QFETCH(int, allowed);
         const QPointF centre = rect.center() + QPointF(7, -5);
 
         QImage overlaid = blank();
@@ -254,7 +259,7 @@ private Q_SLOTS:
         }
         QVERIFY(overlaid != blank());
         const int worst = largestDifference(overlaid, beneath);
-        QVERIFY2(worst <= 5, qPrintable(QString::number(worst)));
+        QVERIFY2(worst <= allowed, qPrintable(QString::number(worst)));
     }
 
     void streakHash_data()
