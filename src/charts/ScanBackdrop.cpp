@@ -1,12 +1,14 @@
 #include "charts/ScanBackdrop.h"
 
+#include <QBrush>
+#include <QImage>
 #include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QRadialGradient>
-#include <QVarLengthArray>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,69 @@ QPointF offset(const QPointF &centre, double angle, double radius)
     return centre + QPointF(std::cos(angle) * radius, kSquash * std::sin(angle) * radius);
 }
 
+// The bright lines' ink under the vignette, shared by every streak. A
+// gradient pen per streak makes the painter build a 1024-entry colour table
+// for each of them every frame (their stops all differ), which costs far
+// more than the few pixels they cover. The texture holds the same ink as a
+// function of two quantities that both grow evenly along any streak: the
+// fraction f of the way from the line's inner to its outer end (columns,
+// -1 to 2, clamped to 0..1 as the gradient's padding does) and the
+// vignette's fraction t at that point (rows, 0 to kInkTSpan). A streak maps
+// its line onto a segment of it; its peak alpha comes from the painter's
+// opacity, which, unlike a gradient's, costs nothing to change.
+constexpr int kInkColumns = 768;
+constexpr double kInkFFrom = -1.0;
+constexpr double kInkFSpan = 3.0;
+constexpr int kInkRows = 192;
+constexpr double kInkTFrom = -0.05;
+constexpr double kInkTSpan = 1.45;
+
+const QImage &streakInk()
+{
+    static const QImage ink = [] {
+        QImage image(kInkColumns, kInkRows, QImage::Format_ARGB32_Premultiplied);
+        const QColor bright(143, 245, 199);
+        for (int row = 0; row < kInkRows; ++row) {
+            const double t = std::max(0.0, kInkTFrom + (row + 0.5) * kInkTSpan / kInkRows);
+            const QColor colour = veiled(bright, vignetteOpacity(t));
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+            for (int column = 0; column < kInkColumns; ++column) {
+                const double f = std::clamp(kInkFFrom + (column + 0.5) * kInkFSpan / kInkColumns, 0.0, 1.0);
+                line[column] = qPremultiply(
+                    qRgba(colour.red(), colour.green(), colour.blue(), int(std::lround(255.0 * f))));
+            }
+        }
+        return image;
+    }();
+    return ink;
+}
+
+// The brush transform that lays the ink over the streak from `from` to `to`
+// whose ends lie at vignette fractions innerT and outerT.
+QTransform streakInkTransform(const QPointF &from, const QPointF &to, double innerT, double outerT)
+{
+    const QPointF along = to - from;
+    const double length2 = along.x() * along.x() + along.y() * along.y();
+    // Device point p gives the texel (column, row) by an affine map; the
+    // direction across the line moves the row by a negligible amount, only
+    // so that the map can be inverted.
+    const double columnsPerF = kInkColumns / kInkFSpan;
+    const double rowsPerT = kInkRows / kInkTSpan;
+    const QPointF fGrad = along / length2;        // df per device unit
+    const QPointF tGrad = fGrad * (outerT - innerT); // dt per device unit
+    const QPointF across(-along.y() / std::sqrt(length2), along.x() / std::sqrt(length2));
+    const double m11 = fGrad.x() * columnsPerF;
+    const double m21 = fGrad.y() * columnsPerF;
+    const double m12 = tGrad.x() * rowsPerT + 1e-3 * across.x();
+    const double m22 = tGrad.y() * rowsPerT + 1e-3 * across.y();
+    const double column0 = -kInkFFrom * columnsPerF;
+    const double row0 = (innerT - kInkTFrom) * rowsPerT;
+    // column = m11 (x - fx) + m21 (y - fy) + column0, likewise for row.
+    const QTransform toTexture(m11, m12, m21, m22, column0 - m11 * from.x() - m21 * from.y(),
+                               row0 - m12 * from.x() - m22 * from.y());
+    return toTexture.inverted();
+}
+
 } // namespace
 
 bool canPaintScanBackdrop(const QRectF &rect, double seconds)
@@ -151,6 +216,7 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
     const double t = std::max(seconds, 0.0);
     const bool underVignette = ink == MotionInk::UnderVignette;
     const double vignetteRadius = kVignetteReach * d;
+    const double opacity = painter.opacity();
 
     // Two passes: first every streak's faint glow, then every bright line.
     // The glow is at most 20/255 opaque and 3 to 6 px wide, so smoothing
@@ -196,37 +262,43 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             }
             if (lineAlpha == 0)
                 continue;
+            const double lineWidth = 0.7 + 1.5 * depth;
+            const Qt::PenCapStyle cap = ends == StreakEnds::Round ? Qt::RoundCap : Qt::SquareCap;
+            if (underVignette) {
+                const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
+                if (QLineF(from, to).length() < lineWidth) {
+                    // The ends of a line shorter than it is wide would reach
+                    // past the ink's margins; such a line is a dot, in one
+                    // veiled colour fading in along it.
+                    QLinearGradient along(from, to);
+                    QColor mark = veiled(QColor(143, 245, 199),
+                                         vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
+                    mark.setAlpha(0);
+                    along.setColorAt(0.0, mark);
+                    mark.setAlpha(lineAlpha);
+                    along.setColorAt(1.0, mark);
+                    painter.setOpacity(opacity);
+                    painter.setPen(QPen(QBrush(along), lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
+                    painter.drawLine(QLineF(from, to));
+                    continue;
+                }
+                // The line's ink from the shared texture (see streakInk).
+                QBrush ink(streakInk());
+                ink.setTransform(streakInkTransform(from, to, stretch * inner / vignetteRadius,
+                                                    stretch * outer / vignetteRadius));
+                painter.setOpacity(opacity * lineAlpha / 255.0);
+                painter.setPen(QPen(ink, lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
+                painter.drawLine(QLineF(from, to));
+                continue;
+            }
             QLinearGradient along(from, to);
             along.setColorAt(0.0, QColor(72, 211, 155, 0));
-            if (underVignette) {
-                // The line fades in from its inner end: in between, the
-                // gradient's colour is the bright end's at a growing alpha.
-                // Along the line the distance from the centre, and so the
-                // vignette's opacity, changes evenly between the vignette's
-                // stops, so stops at quarters and where it crosses those
-                // follow the veiled colour closely.
-                const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
-                const double innerT = stretch * inner / vignetteRadius;
-                const double outerT = stretch * outer / vignetteRadius;
-                QVarLengthArray<double, 8> stops = {0.25, 0.5, 0.75, 1.0};
-                for (const double kink : {kVignetteClearAt, 1.0}) {
-                    if (outerT > innerT && kink > innerT && kink < outerT)
-                        stops.append((kink - innerT) / (outerT - innerT));
-                }
-                const QColor bright(143, 245, 199);
-                for (const double f : stops) {
-                    QColor colour = veiled(bright, vignetteOpacity(innerT + f * (outerT - innerT)));
-                    colour.setAlpha(int(std::lround(lineAlpha * f)));
-                    along.setColorAt(f, colour);
-                }
-            } else {
-                along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
-            }
-            painter.setPen(QPen(QBrush(along), 0.7 + 1.5 * depth, Qt::SolidLine,
-                                ends == StreakEnds::Round ? Qt::RoundCap : Qt::SquareCap, Qt::BevelJoin));
+            along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
+            painter.setPen(QPen(QBrush(along), lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
             painter.drawLine(QLineF(from, to));
         }
     }
+    painter.setOpacity(opacity);
 
     painter.setBrush(Qt::NoBrush);
     for (int j = 0; j < kRingCount; ++j) {

@@ -215,6 +215,53 @@ private Q_SLOTS:
         QVERIFY(largestDifference(uncovered, skipped) > 0);
     }
 
+    // The panel lays the vignette under the moving marks and draws them in
+    // the colours it would have given them: the picture must be the one the
+    // vignette laid over them gives, at every stage of the streaks' travel
+    // and on backdrops of different shapes.
+    void marksUnderTheVignetteLookAsUnderItsVeil_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("allowed");
+        QTest::newRow("wide, start") << QRectF(12, 9, 376, 280) << 0.0 << 5;
+        QTest::newRow("wide, under way") << QRectF(12, 9, 376, 280) << 3.7 << 5;
+        QTest::newRow("tall, late") << QRectF(60, 4, 220, 292) << 41.3 << 5;
+        QTest::newRow("small") << QRectF(100, 100, 120, 80) << 7.9 << 5;
+        // Streaks shorter than they are wide. Such a backdrop is all glow
+        // and line ends, each in one veiled colour: a few more steps.
+        QTest::newRow("tiny") << QRectF(180, 130, 16, 12) << 2.2 << 10;
+    }
+
+    void marksUnderTheVignetteLookAsUnderItsVeil()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(double, seconds);
+        QFETCH(int, allowed);
+        const QPointF centre = rect.center() + QPointF(7, -5);
+
+        QImage overlaid = blank();
+        {
+            QPainter painter(&overlaid);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintScanBackdropBase(painter, rect, centre);
+            paintScanBackdropMotion(painter, rect, centre, seconds, BackdropClip::Rounded, 0.0, StreakEnds::Square);
+            paintScanBackdropVignette(painter, rect, centre);
+        }
+        QImage beneath = blank();
+        {
+            QPainter painter(&beneath);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintScanBackdropBase(painter, rect, centre);
+            paintScanBackdropVignette(painter, rect, centre);
+            paintScanBackdropMotion(painter, rect, centre, seconds, BackdropClip::Rounded, 0.0, StreakEnds::Square,
+                                    MotionInk::UnderVignette);
+        }
+        QVERIFY(overlaid != blank());
+        const int worst = largestDifference(overlaid, beneath);
+        QVERIFY2(worst <= allowed, qPrintable(QString::number(worst)));
+    }
+
     void streakHash_data()
     {
         QTest::addColumn<uint>("j");
