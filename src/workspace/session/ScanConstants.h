@@ -19,6 +19,9 @@ inline constexpr qint64 kMaxPacketGapMs = 5000;
 inline constexpr qint64 kTickSoundIntervalMs = 700;
 inline constexpr qint64 kLinkLogIntervalMs = 5000;
 inline constexpr int kHistoryLimit = 500;
+// Buffers from this size up are mapped on their own and returned when freed
+// (the history save works in buffers of tens of megabytes).
+inline constexpr int kLargeBufferMapThreshold = 16 * 1024 * 1024;
 
 // Intake bounds (inclusive).
 inline constexpr int kMinAge = 1;

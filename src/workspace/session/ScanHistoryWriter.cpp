@@ -6,12 +6,36 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// A save holds the history's text, its new form and their encryption: tens
+// of megabytes in a few buffers. glibc raises its mmap threshold to the size
+// of each large block freed, so after the first save such buffers come from
+// the heap and their pages stay with the process, once or twice over, at
+// whichever completion the raise happens. A fixed threshold keeps every
+// buffer of that size mapped on its own and handed back when freed (setting
+// it also stops the raising). Window-sized pictures stay below it.
+void keepLargeBuffersMapped()
+{
+#ifdef __GLIBC__
+    static const bool done = mallopt(M_MMAP_THRESHOLD, ScanConstants::kLargeBufferMapThreshold) == 1;
+    Q_UNUSED(done)
+#endif
+}
+
+} // namespace
+
 ScanHistoryWriter::ScanHistoryWriter(QObject *parent)
     : QObject(parent)
     , m_worker(new QObject)
     , m_save(
           [](const QJsonObject &record, QString *error) { return ScanResultRecord::prependToHistory(record, error); })
 {
+    keepLargeBuffersMapped();
     m_thread.setObjectName(QStringLiteral("ScanHistoryWriter"));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
