@@ -1,6 +1,7 @@
 #include "charts/VornFrequencyBars.h"
 
 #include "charts/ChartConstants.h"
+#include "charts/PanelSprite.h"
 #include "charts/RadarSweep.h"
 #include "charts/ScanBackdrop.h"
 #include "charts/SmoothCurve.h"
@@ -122,50 +123,10 @@ QRect visibleBounds(const QPixmap &pixmap)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The parts of a picture that are not fully transparent, as runs of
-// tile-pixel square tiles along each row of tiles: rectangles that do not
-// overlap, so laying each of them over a scene gives the whole picture.
-// Larger tiles mean fewer runs to draw, smaller ones fewer empty pixels.
+// Tile sizes of the sprites' runs: larger tiles mean fewer runs to draw,
+// smaller ones fewer empty pixels.
 constexpr int kRingTile = 32;
 constexpr int kLineTile = 4;
-
-QVector<QRect> tileRuns(const QPixmap &pixmap, int tile)
-{
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QVector<QRect> runs;
-    for (int top = 0; top < image.height(); top += tile) {
-        const int height = std::min(tile, image.height() - top);
-        int runStart = -1;
-        const int tiles = (image.width() + tile - 1) / tile;
-        // One step past the last tile closes a run that reaches the edge.
-        for (int column = 0; column <= tiles; ++column) {
-            const int left = column * tile;
-            bool used = false;
-            if (column < tiles) {
-                const int width = std::min(tile, image.width() - left);
-                for (int y = top; y < top + height && !used; ++y) {
-                    const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y)) + left;
-                    for (int x = 0; x < width; ++x) {
-                        if (qAlpha(line[x]) != 0) {
-                            used = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (used && runStart < 0)
-                runStart = left;
-            if (!used && runStart >= 0) {
-                runs.append(QRect(runStart, top, std::min(left, image.width()) - runStart, height));
-                runStart = -1;
-            }
-        }
-    }
-    // A picture without any mark is drawn as nothing at all.
-    if (runs.isEmpty())
-        runs.append(QRect());
-    return runs;
-}
 
 // The text as it fits into width pixels in the painter's font: unchanged
 // when it fits, else shortened with an ellipsis, so that neighbouring texts
@@ -530,13 +491,13 @@ void VornFrequencyBars::invalidateLayers()
     m_sweep.clear();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
-    m_trackSprite = Sprite();
-    m_gridSprite = Sprite();
-    m_progressSprite = Sprite();
+    m_trackSprite = PanelSprite();
+    m_gridSprite = PanelSprite();
+    m_progressSprite = PanelSprite();
     m_progressSpan = 0;
     m_coreSprites.clear();
-    m_shadowSprite = Sprite();
-    m_auraSprite = Sprite();
+    m_shadowSprite = PanelSprite();
+    m_auraSprite = PanelSprite();
     for (TextSprite &entry : m_textSprites)
         entry = TextSprite();
 }
@@ -884,8 +845,8 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     // scratch, or as sprites rendered once per pulse strength and size.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
     if (m_layerCaching) {
-        drawSprite(painter, coreSprite(g, m_pulse));
-        drawSprite(painter, shadowSprite(g));
+        coreSprite(g, m_pulse).draw(painter);
+        shadowSprite(g).draw(painter);
     } else {
         paintCore(painter, c, u, m_pulse);
         paintShadow(painter, g);
@@ -896,7 +857,7 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const QPointF figureCentre = g.figure.center();
     const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
     if (m_layerCaching)
-        drawSprite(painter, auraSprite(g, breath));
+        auraSprite(g, breath).draw(painter);
     else
         paintAura(painter, g, breath, true);
 
@@ -986,15 +947,15 @@ void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double bre
 // (its middle's alpha by less than two steps of 255, which moves no colour
 // by more than two steps, its edge, where it has faded out, by a few
 // pixels), which spares most frames the gradient over a large disc.
-const VornFrequencyBars::Sprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
+const PanelSprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
 {
     if (!m_auraSprite.pixmap.isNull() && std::abs(m_auraSprite.key - breath) < kAuraBreathStep)
         return m_auraSprite;
     const double radius = 0.58 * g.figureSide + 2.0;
     const QPointF centre = g.figure.center();
-    m_auraSprite =
-        renderSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
-                     std::move(m_auraSprite.pixmap), [&](QPainter &painter) { paintAura(painter, g, breath, false); });
+    m_auraSprite = PanelSprite::render(
+        QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5), devicePixelRatioF(),
+        std::move(m_auraSprite.pixmap), [&](QPainter &painter) { paintAura(painter, g, breath, false); });
     m_auraSprite.key = breath;
     return m_auraSprite;
 }
@@ -1016,45 +977,6 @@ void VornFrequencyBars::paintShadow(QPainter &painter, const Layout &g)
     painter.restore();
 }
 
-// A sprite covering the widget rectangle area (logical pixels), rendered by
-// paint in widget coordinates. Its corner lies on a device pixel, so drawn
-// back unscaled it gives the direct drawing pixel for pixel, up to rounding
-// in the blend (blending is associative: a group of layers composed first
-// and then laid over the scene equals laying them over it one by one).
-VornFrequencyBars::Sprite VornFrequencyBars::renderSprite(const QRectF &area, QPixmap reuse,
-                                                          const std::function<void(QPainter &)> &paint) const
-{
-    const qreal ratio = devicePixelRatioF();
-    const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
-    Sprite sprite;
-    sprite.origin = QPointF(device.topLeft()) / ratio;
-    sprite.pixmap = reuse.size() == device.size() ? std::move(reuse) : QPixmap(device.size());
-    sprite.pixmap.setDevicePixelRatio(ratio);
-    sprite.pixmap.fill(Qt::transparent);
-    QPainter painter(&sprite.pixmap);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(-sprite.origin);
-    paint(painter);
-    return sprite;
-}
-
-void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) const
-{
-    if (sprite.pixmap.isNull())
-        return;
-    if (sprite.runs.isEmpty()) {
-        painter.drawPixmap(sprite.origin, sprite.pixmap);
-        return;
-    }
-    const qreal ratio = sprite.pixmap.devicePixelRatio();
-    for (const QRect &run : sprite.runs) {
-        if (run.isEmpty())
-            continue;
-        painter.drawPixmap(QRectF(sprite.origin + QPointF(run.topLeft()) / ratio, QSizeF(run.size()) / ratio),
-                           sprite.pixmap, QRectF(run));
-    }
-}
-
 // The core for this pulse strength. Each packet sets the pulse to 1 and
 // every frame fades it by a fixed factor, so under a steady packet rate the
 // same few strengths recur frame after frame: a few recent sprites are kept.
@@ -1062,7 +984,7 @@ void VornFrequencyBars::drawSprite(QPainter &painter, const Sprite &sprite) cons
 // strengths are matched exactly; only a faint pulse, which draws no ring and
 // hardly widens the orb, is taken to 1/4096, so that a pulse fading without
 // packets comes to rest on one sprite.
-const VornFrequencyBars::Sprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
+const PanelSprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
 {
     const double clamped = std::clamp(pulse, 0.0, 1.0);
     const double key = clamped > 1.0 / 64.0 ? clamped : std::round(clamped * 4096.0) / 4096.0;
@@ -1080,21 +1002,23 @@ const VornFrequencyBars::Sprite &VornFrequencyBars::coreSprite(const Layout &g, 
     }
     const double outer = 1.75 * kOrbBaseRadius * g.unit * (1.0 + 0.08 * key) + 2.0;
     const QPointF c = g.centre;
-    Sprite sprite = renderSprite(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), std::move(reuse),
-                                 [&](QPainter &painter) { paintCore(painter, c, g.unit, key); });
+    PanelSprite sprite =
+        PanelSprite::render(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), devicePixelRatioF(),
+                            std::move(reuse), [&](QPainter &painter) { paintCore(painter, c, g.unit, key); });
     sprite.key = key;
     m_coreSprites.prepend(std::move(sprite));
     return m_coreSprites.first();
 }
 
-const VornFrequencyBars::Sprite &VornFrequencyBars::shadowSprite(const Layout &g)
+const PanelSprite &VornFrequencyBars::shadowSprite(const Layout &g)
 {
     if (m_shadowSprite.pixmap.isNull()) {
         const double rx = 0.46 * g.figureSide + 1.0;
         const double ry = 0.22 * 0.46 * g.figureSide + 1.0;
         const QPointF centre(g.figure.center().x(), g.figure.bottom() - 0.03 * g.figureSide);
-        m_shadowSprite = renderSprite(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry), QPixmap(),
-                                      [&](QPainter &painter) { paintShadow(painter, g); });
+        m_shadowSprite =
+            PanelSprite::render(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry), devicePixelRatioF(),
+                                QPixmap(), [&](QPainter &painter) { paintShadow(painter, g); });
     }
     return m_shadowSprite;
 }
@@ -1132,11 +1056,11 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
         paintGrid(painter);
     } else {
         if (m_gridSprite.pixmap.isNull() || m_gridBand != band) {
-            m_gridSprite = renderSprite(band, std::move(m_gridSprite.pixmap), paintGrid);
-            m_gridSprite.runs = tileRuns(m_gridSprite.pixmap, kLineTile);
+            m_gridSprite = PanelSprite::render(band, devicePixelRatioF(), std::move(m_gridSprite.pixmap), paintGrid);
+            m_gridSprite.runs = PanelSprite::tileRuns(m_gridSprite.pixmap, kLineTile);
             m_gridBand = band;
         }
-        drawSprite(painter, m_gridSprite);
+        m_gridSprite.draw(painter);
     }
 
     const int n = m_levels.size();
@@ -1225,11 +1149,12 @@ void VornFrequencyBars::drawText(QPainter &painter, TextSlot slot, const QRectF 
         || entry.elide != elide || (elide && entry.width != width)) {
         const QString fittedText = shown();
         const QRectF area = QFontMetricsF(font).boundingRect(box, flags, fittedText).adjusted(-2, -2, 2, 2);
-        entry.sprite = renderSprite(area, std::move(entry.sprite.pixmap), [&](QPainter &sprite) {
-            sprite.setFont(font);
-            sprite.setPen(colour);
-            sprite.drawText(box, flags, fittedText);
-        });
+        entry.sprite =
+            PanelSprite::render(area, devicePixelRatioF(), std::move(entry.sprite.pixmap), [&](QPainter &sprite) {
+                sprite.setFont(font);
+                sprite.setPen(colour);
+                sprite.drawText(box, flags, fittedText);
+            });
         entry.text = text;
         entry.box = box;
         entry.flags = flags;
@@ -1238,7 +1163,7 @@ void VornFrequencyBars::drawText(QPainter &painter, TextSlot slot, const QRectF 
         entry.elide = elide;
         entry.width = width;
     }
-    drawSprite(painter, entry.sprite);
+    entry.sprite.draw(painter);
 }
 
 // The area each orbit ring's dashed pen covers, in the ring's own turned
@@ -1281,29 +1206,31 @@ void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringB
 {
     const QRectF area = ringBox.adjusted(-3, -3, 3, 3);
     if (m_trackSprite.pixmap.isNull() || m_trackBox != ringBox) {
-        m_trackSprite = renderSprite(area, std::move(m_trackSprite.pixmap), [&](QPainter &sprite) {
-            sprite.setBrush(Qt::NoBrush);
-            sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
-            sprite.drawEllipse(ringBox);
-        });
-        m_trackSprite.runs = tileRuns(m_trackSprite.pixmap, kRingTile);
+        m_trackSprite =
+            PanelSprite::render(area, devicePixelRatioF(), std::move(m_trackSprite.pixmap), [&](QPainter &sprite) {
+                sprite.setBrush(Qt::NoBrush);
+                sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+                sprite.drawEllipse(ringBox);
+            });
+        m_trackSprite.runs = PanelSprite::tileRuns(m_trackSprite.pixmap, kRingTile);
         m_trackBox = ringBox;
     }
-    drawSprite(painter, m_trackSprite);
+    m_trackSprite.draw(painter);
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
     if (spanAngle == 0)
         return;
     if (m_progressSprite.pixmap.isNull() || m_progressBox != ringBox || m_progressSpan != spanAngle) {
-        m_progressSprite = renderSprite(area, std::move(m_progressSprite.pixmap), [&](QPainter &sprite) {
-            sprite.setBrush(Qt::NoBrush);
-            sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-            sprite.drawArc(ringBox, 90 * 16, spanAngle);
-        });
-        m_progressSprite.runs = tileRuns(m_progressSprite.pixmap, kRingTile);
+        m_progressSprite =
+            PanelSprite::render(area, devicePixelRatioF(), std::move(m_progressSprite.pixmap), [&](QPainter &sprite) {
+                sprite.setBrush(Qt::NoBrush);
+                sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                sprite.drawArc(ringBox, 90 * 16, spanAngle);
+            });
+        m_progressSprite.runs = PanelSprite::tileRuns(m_progressSprite.pixmap, kRingTile);
         m_progressBox = ringBox;
         m_progressSpan = spanAngle;
     }
-    drawSprite(painter, m_progressSprite);
+    m_progressSprite.draw(painter);
 }
 
 void VornFrequencyBars::ensureIconCache(const QSize &size)

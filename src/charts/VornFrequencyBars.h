@@ -7,6 +7,7 @@
 // own clock; the only device-driven input is the per-packet pulse.
 
 #include "charts/BodySystemVisual.h"
+#include "charts/PanelSprite.h"
 #include "charts/RadarSweep.h"
 
 #include <QColor>
@@ -144,21 +145,10 @@ private:
     void ensureOrbitPieces(double unit);
     void paintProgressRing(QPainter &painter, const QRectF &ringBox);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
-    struct Sprite
-    {
-        QPixmap pixmap;
-        QPointF origin;
-        double key = -1.0;
-        // When not empty, the only parts of the pixmap that are not
-        // transparent, as rectangles that do not overlap (device pixels).
-        QVector<QRect> runs;
-    };
     static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse);
     static void paintShadow(QPainter &painter, const Layout &geometry);
     static void paintAura(QPainter &painter, const Layout &geometry, double breath, bool smoothEdge);
-    const Sprite &auraSprite(const Layout &geometry, double breath);
-    Sprite renderSprite(const QRectF &area, QPixmap reuse, const std::function<void(QPainter &)> &paint) const;
-    void drawSprite(QPainter &painter, const Sprite &sprite) const;
+    const PanelSprite &auraSprite(const Layout &geometry, double breath);
     enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
     struct TextSprite
     {
@@ -169,12 +159,12 @@ private:
         QFont font;
         std::optional<Qt::TextElideMode> elide;
         double width = 0.0;
-        Sprite sprite;
+        PanelSprite sprite;
     };
     void drawText(QPainter &painter, TextSlot slot, const QRectF &box, int flags, const QString &text,
                   const QColor &colour, std::optional<Qt::TextElideMode> elide = std::nullopt, double width = 0.0);
-    const Sprite &coreSprite(const Layout &geometry, double pulse);
-    const Sprite &shadowSprite(const Layout &geometry);
+    const PanelSprite &coreSprite(const Layout &geometry, double pulse);
+    const PanelSprite &shadowSprite(const Layout &geometry);
     QRect movingRect() const;
     QRect progressRect() const;
     QPixmap makeLayer(bool opaque) const;
@@ -220,22 +210,22 @@ private:
     double m_orbitUnit = -1.0;
     // The progress ring's track in outlined pieces and its progress arc as
     // an outline, for the ring's box (and the arc's span).
-    Sprite m_trackSprite;
+    PanelSprite m_trackSprite;
     // The activity band's three guide lines, for the band's rectangle.
-    Sprite m_gridSprite;
+    PanelSprite m_gridSprite;
     QRectF m_gridBand;
     QRectF m_trackBox;
-    Sprite m_progressSprite;
+    PanelSprite m_progressSprite;
     QRectF m_progressBox;
     int m_progressSpan = 0;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
     // Core glow, pulse ring and orb for recent pulse strengths, most recent
     // first, and the figure's shadow.
-    QVector<Sprite> m_coreSprites;
-    Sprite m_shadowSprite;
+    QVector<PanelSprite> m_coreSprites;
+    PanelSprite m_shadowSprite;
     // The breathing aura for a recent breath (its key).
-    Sprite m_auraSprite;
+    PanelSprite m_auraSprite;
     // The live scene's captions as sprites, and the session figure's width.
     TextSprite m_textSprites[int(TextSlot::Count)];
     QString m_sessionWidthText;
