@@ -271,6 +271,9 @@ void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd()
     auto *countdown = window.findChild<QLabel *>(QStringLiteral("vornCountdownLabel"));
     auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));
     QVERIFY(card && countdown && title);
+    // The scanner page is put in place a moment after the window shows; on a
+    // busy machine that can come after the first steps below.
+    QTRY_VERIFY(card->isVisible());
 
     ScanSession *session = window.scanSession();
     session->setDemoMode(true);
@@ -281,6 +284,7 @@ void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd()
         session->onScanTick();
     QTRY_COMPARE(countdown->text(), QStringLiteral("00:30"));
     QTest::qWait(100);
+    QTRY_VERIFY(card->width() >= card->minimumSizeHint().width());
     if (area.width() < 1000)
         QVERIFY(window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"))->property("compact").toBool());
     const int runningWidth = card->width();
