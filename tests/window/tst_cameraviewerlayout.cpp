@@ -65,6 +65,8 @@ void TestCameraViewerLayout::nothingIsCutOff()
     window.setGeometry(QRect(screen->geometry().topLeft(), area));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(window.size(), area);
+    // The scanner page is put in place a moment after the window shows.
+    QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"))->isVisible());
     if (withClient) {
         ClientIntakeAnswers answers;
         answers.setValue("name", QStringLiteral("Maria Lourdes Santos-Villanueva"));
