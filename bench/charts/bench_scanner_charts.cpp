@@ -4,7 +4,12 @@
 // frame by frame. Prints min, median and max of each side and the ratio of
 // the medians.
 //
-//   bench_scanner_charts [--frames N] [--snapshots FOLDER] [--only scanning]
+//   bench_scanner_charts [--frames N] [--rest MS] [--snapshots FOLDER] [--only scanning]
+//
+// With --rest the bench waits MS milliseconds before each of its timed
+// frames, as the window does between the panel's 33 ms frames. A processor
+// that rests between frames starts each one slower (clock and caches), so
+// this is closer to the cost of a frame on screen; 28 matches a live scan.
 //
 // With --only scanning it times only the panel's scanning frame at
 // 1920x1080, so that a profiler sees nothing else.
@@ -20,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QTextStream>
 #include <QVector>
 
@@ -84,6 +90,14 @@ struct Timing
     double ratio() const { return bare.median > 0.0 ? ours.median / bare.median : 0.0; }
 };
 
+int restMs = 0;
+
+void rest()
+{
+    if (restMs > 0)
+        QThread::msleep(static_cast<unsigned long>(restMs));
+}
+
 Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
 {
     for (int i = 0; i < 5; ++i) {
@@ -97,10 +111,12 @@ Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const 
     ourTimes.reserve(frames);
     QElapsedTimer timer;
     for (int i = 0; i < frames; ++i) {
+        rest();
         timer.start();
         bare.render(&image);
         bareTimes.append(timer.nsecsElapsed() / 1e6);
         step();
+        rest();
         timer.start();
         widget.render(&image);
         ourTimes.append(timer.nsecsElapsed() / 1e6);
@@ -138,6 +154,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
             frames = std::max(10, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--rest") && i + 1 < args.size())
+            restMs = std::max(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--snapshots") && i + 1 < args.size())
             snapshots = args.at(++i);
         else if (args.at(i) == QLatin1String("--only") && i + 1 < args.size())
@@ -180,6 +198,12 @@ int main(int argc, char **argv)
     bare.resize(laptop);
     QImage laptopImage(laptop, QImage::Format_ARGB32_Premultiplied);
     const Timing scanningLaptop = measure(bare, panel, laptopImage, frames, frame);
+    // The panel's own size in the workspace on a 1920x1080 screen.
+    const QSize workspace(1040, 723);
+    panel.resize(workspace);
+    bare.resize(workspace);
+    QImage workspaceImage(workspace, QImage::Format_ARGB32_Premultiplied);
+    const Timing scanningWorkspace = measure(bare, panel, workspaceImage, frames, frame);
 
     VornActivityChart chart;
     chart.setSamplingEnabled(false);
@@ -203,12 +227,14 @@ int main(int argc, char **argv)
     chart.setLayerCaching(true);
 
     out << QStringLiteral("frames per case: %1; ms per frame as min / median / max; bare and ours take turns;\n"
-                          "ratio = our median / bare median\n")
-               .arg(frames);
+                          "ratio = our median / bare median; rest before each frame: %2 ms\n")
+               .arg(frames)
+               .arg(restMs);
     out << line(QStringLiteral("scanner panel 1920x1080, welcome:"), welcome);
     out << line(QStringLiteral("scanner panel 1920x1080, scanning:"), scanning);
     out << line(QStringLiteral("  same, drawn from scratch:"), uncached);
     out << line(QStringLiteral("scanner panel 1366x768, scanning:"), scanningLaptop);
+    out << line(QStringLiteral("scanner panel 1040x723, scanning:"), scanningWorkspace);
     out << line(QStringLiteral("activity strip 1920x96:"), chartTime);
     out << line(QStringLiteral("  same, drawn from scratch:"), chartUncached);
     out.flush();
