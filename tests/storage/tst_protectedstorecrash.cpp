@@ -1,5 +1,7 @@
 // A writer process saving 5-10 MB documents through the protected store is
-// killed with SIGKILL at random moments, 30 times. After every kill the data
+// killed with SIGKILL at random moments, 30 times, and on a machine too busy
+// for those to land during more than ten saves, more times until they have
+// (at most 90). After every kill the data
 // file opens to a document the writer wrote, every backup opens to an intact
 // document, and no temporary file is left. The seed is printed; set
 // VORNEXA_CRASH_SEED to repeat a run.
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kKills = 30;
+constexpr int kMostKills = 90;
+constexpr int kBackupsWanted = 11;
 constexpr int kShortestRunMs = 100;
 constexpr int kLongestRunMs = 550;
 const QByteArray kEnvelopeStart = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
@@ -81,7 +85,10 @@ private Q_SLOTS:
         int cyclesWithNewData = 0;
         QElapsedTimer clock;
         clock.start();
-        for (int cycle = 1; cycle <= kKills; ++cycle) {
+        int kills = 0;
+        for (int cycle = 1; cycle <= kMostKills && (cycle <= kKills || checkedBackups.size() < kBackupsWanted);
+             ++cycle) {
+            ++kills;
             QProcess child;
             child.setStandardOutputFile(QProcess::nullDevice());
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -126,10 +133,10 @@ private Q_SLOTS:
                 checkedBackups.insert(backup);
             }
         }
-        qInfo("%d kills in %lld ms; %d left a document of their own writer, %d backups checked", kKills,
+        qInfo("%d kills in %lld ms; %d left a document of their own writer, %d backups checked", kills,
               clock.elapsed(), cyclesWithNewData, int(checkedBackups.size()));
         // The kills did land during saves, not only before the first one.
-        QVERIFY(checkedBackups.size() > 10);
+        QVERIFY(checkedBackups.size() >= kBackupsWanted);
     }
 };
 
