@@ -1,5 +1,6 @@
 // The crash test's child: saves distinct documents through the protected
-// store, one after another, until it is killed. Arguments: seed, cycle.
+// store, one after another, until it is killed, and writes a line "saved N"
+// after save N. Arguments: seed, cycle.
 // The data root and key folder come from the parent's environment.
 
 #include "CrashDocuments.h"
@@ -27,5 +28,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "save %d of cycle %d failed: %s\n", sequence, cycle, qPrintable(error));
             return 1;
         }
+        std::printf("saved %d\n", sequence);
+        std::fflush(stdout);
     }
 }

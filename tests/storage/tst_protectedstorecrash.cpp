@@ -1,7 +1,8 @@
 // A writer process saving 5-10 MB documents through the protected store is
 // killed with SIGKILL at random moments, 30 times, and on a machine too busy
 // for those to land during more than ten saves, more times until they have
-// (at most 90). After every kill the data
+// (at most 90). The moments are spread over the writer's first few saves, as
+// long as they take on this machine at the time. After every kill the data
 // file opens to a document the writer wrote, every backup opens to an intact
 // document, and no temporary file is left. The seed is printed; set
 // VORNEXA_CRASH_SEED to repeat a run.
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -29,8 +31,10 @@ namespace {
 constexpr int kKills = 30;
 constexpr int kMostKills = 90;
 constexpr int kBackupsWanted = 11;
+// Kill moments run from half the time to the first save to the end of the
+// fourth, and last at least this long.
 constexpr int kShortestRunMs = 100;
-constexpr int kLongestRunMs = 550;
+constexpr int kSavesSpanned = 3;
 const QByteArray kEnvelopeStart = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
 
 QByteArray readBytes(const QString &path)
@@ -57,6 +61,19 @@ QJsonDocument openEnvelope(const QByteArray &stored, QString *why)
     return document;
 }
 
+// Reads one line the writer wrote, waiting up to timeoutMs for it.
+bool readWriterLine(QProcess &child, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!child.canReadLine()) {
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (left <= 0 || !child.waitForReadyRead(int(left)))
+            return child.canReadLine() && !child.readLine().isEmpty();
+    }
+    return !child.readLine().isEmpty();
+}
+
 } // namespace
 
 class TestProtectedStoreCrash : public QObject
@@ -81,6 +98,29 @@ private Q_SLOTS:
         const QString writer = QStringLiteral(VORNEXA_TEST_BIN_DIR "/protectedstore_writer");
         const QRegularExpression backupName(
             QStringLiteral("^vorn_scan_results\\.\\d{8}-\\d{6}-\\d{3}(-\\d+)?\\.json$"));
+        // How long the writer takes here and now: to its first save, and
+        // from one save to the next.
+        qint64 firstSaveMs = 0;
+        qint64 saveMs = 0;
+        {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer since;
+            since.start();
+            child.start(writer, {QString::number(seed), QStringLiteral("0")});
+            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
+            QVERIFY2(readWriterLine(child, 120000), "the writer saved nothing");
+            firstSaveMs = since.elapsed();
+            QVERIFY2(readWriterLine(child, 120000), "the writer saved only once");
+            saveMs = since.elapsed() - firstSaveMs;
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(10000));
+        }
+        const int earliestMs = int(std::max<qint64>(kShortestRunMs, firstSaveMs / 2));
+        const int latestMs = int(std::max<qint64>(earliestMs + 1, firstSaveMs + kSavesSpanned * saveMs));
+        qInfo("first save after %lld ms, then one every %lld ms: kills from %d to %d ms", firstSaveMs, saveMs,
+              earliestMs, latestMs);
+
         QSet<QString> checkedBackups;
         int cyclesWithNewData = 0;
         QElapsedTimer clock;
@@ -94,7 +134,7 @@ private Q_SLOTS:
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(writer, {QString::number(seed), QString::number(cycle)});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
-            const int runMs = kShortestRunMs + int(moments.bounded(kLongestRunMs - kShortestRunMs));
+            const int runMs = earliestMs + int(moments.bounded(latestMs - earliestMs));
             QVERIFY2(!child.waitForFinished(runMs), "the writer stopped by itself");
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
