@@ -2,6 +2,7 @@
 // their sources: the narration pack against the cue table, the default
 // configuration, the pictures, the scanner sound and the compiled-in icon.
 
+#include "BodySystemIds.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -257,22 +258,7 @@ void InstallationAssetsTest::narrationPackHoldsEveryPlayedCue_data()
                                 QStringLiteral("status_monitor"),
                                 QStringLiteral("status_baseline")};
     // The spoken result names each body system of the knowledge base.
-    const QStringList bodySystems = {QStringLiteral("heart-circulation"),
-                                     QStringLiteral("blood-nutrient-transport"),
-                                     QStringLiteral("metabolism-blood-sugar"),
-                                     QStringLiteral("digestive"),
-                                     QStringLiteral("liver-gallbladder"),
-                                     QStringLiteral("kidney-urinary"),
-                                     QStringLiteral("respiratory"),
-                                     QStringLiteral("brain-nervous"),
-                                     QStringLiteral("sleep-recovery"),
-                                     QStringLiteral("muscle-bone-joint"),
-                                     QStringLiteral("immune-resilience"),
-                                     QStringLiteral("hormonal-reproductive"),
-                                     QStringLiteral("skin-hair-nails"),
-                                     QStringLiteral("oral-dental"),
-                                     QStringLiteral("eyes-vision"),
-                                     QStringLiteral("ears-balance")};
+    const QStringList bodySystems = vornexa::test::bodySystemIds();
     for (const QString &key : played)
         QTest::newRow(qPrintable(key)) << key;
     for (const QString &id : bodySystems) {

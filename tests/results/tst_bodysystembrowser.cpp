@@ -4,6 +4,7 @@
 // and labels, the anatomy picture table, and the browser inside a built
 // result workspace (a chart row opens its system, Alt+Right steps).
 
+#include "BodySystemIds.h"
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
@@ -374,23 +375,8 @@ void BodySystemBrowserTest::anatomyPicturesComeOnlyFromTheTable()
 
 void BodySystemBrowserTest::everyPictureOfTheTableIsInstalled()
 {
-    const QStringList ids{"heart-circulation",
-                          "blood-nutrient-transport",
-                          "metabolism-blood-sugar",
-                          "digestive",
-                          "liver-gallbladder",
-                          "kidney-urinary",
-                          "respiratory",
-                          "brain-nervous",
-                          "sleep-recovery",
-                          "muscle-bone-joint",
-                          "immune-resilience",
-                          "hormonal-reproductive",
-                          "skin-hair-nails",
-                          "oral-dental",
-                          "eyes-vision",
-                          "ears-balance",
-                          "unknown"};
+    QStringList ids = vornexa::test::bodySystemIds();
+    ids << QStringLiteral("unknown");
     for (const QString &id : ids) {
         const QString path = QStringLiteral(VORNEXA_BIN_DIR "/assets/images/scan-anatomy/") + anatomyImageFile(id);
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));

@@ -2,6 +2,7 @@
 // narration pack in a temporary folder and a scripted player: which cue
 // plays at which workflow point, automatic against forced cues, the "Play
 // Current Guide" context rule, the language selector and the spoken result.
+#include "BodySystemIds.h"
 #include "FakeClock.h"
 #include "FakeNarrationPlayer.h"
 #include "NarrationPackFixture.h"
@@ -32,25 +33,6 @@
 
 namespace {
 
-// The body-system ids of the knowledge base: the spoken result reads
-// "system_" followed by each id of the document's body systems.
-const QStringList kSystems{"heart-circulation",
-                           "blood-nutrient-transport",
-                           "metabolism-blood-sugar",
-                           "digestive",
-                           "liver-gallbladder",
-                           "kidney-urinary",
-                           "respiratory",
-                           "brain-nervous",
-                           "sleep-recovery",
-                           "muscle-bone-joint",
-                           "immune-resilience",
-                           "hormonal-reproductive",
-                           "skin-hair-nails",
-                           "oral-dental",
-                           "eyes-vision",
-                           "ears-balance"};
-
 QStringList allCueKeys()
 {
     QStringList keys{"app_ready",
@@ -74,7 +56,9 @@ QStringList allCueKeys()
                      "device_setup_guide",
                      "voice_settings_guide",
                      "printer_setup_guide"};
-    for (const QString &id : kSystems)
+    // The spoken result reads "system_" followed by each id of the
+    // document's body systems.
+    for (const QString &id : vornexa::test::bodySystemIds())
         keys << QStringLiteral("system_") + id;
     return keys;
 }
