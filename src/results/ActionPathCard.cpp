@@ -2,6 +2,7 @@
 
 #include "charts/ReportPresentation.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -21,10 +22,7 @@ constexpr int kMaxGroups = 3;
 constexpr int kMaxTopics = 3;
 constexpr int kStackWidth = 340;
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 } // namespace
 

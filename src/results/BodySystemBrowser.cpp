@@ -3,6 +3,7 @@
 #include "charts/ReportPresentation.h"
 #include "results/BodySystemPage.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceBuild.h"
@@ -32,10 +33,7 @@ using B = ResultCardBuilders;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 QStyle::StandardPixmap statusIcon(const QString &status)
 {

@@ -4,6 +4,7 @@
 #include "narration/ResultNarration.h"
 #include "results/BodySystemImagePreview.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/ResultsConstants.h"
@@ -28,20 +29,9 @@ using B = ResultCardBuilders;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-int num(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toInt();
-}
-
-QJsonArray arr(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toArray();
-}
+using ResultFields::arr;
+using ResultFields::num;
+using ResultFields::str;
 
 // The discussion points that hold words; a blank or non-text entry would
 // only give an empty question row.

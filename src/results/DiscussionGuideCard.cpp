@@ -2,6 +2,7 @@
 
 #include "charts/FlowLayout.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -18,10 +19,7 @@ namespace T = vornexa::results::text::discussion;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "charts/WellnessDriverChart.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -23,10 +24,7 @@ namespace T = vornexa::results::text::drivers;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 // A string, or the strings of an array joined.
 QString joined(const QJsonValue &value, const QString &separator)

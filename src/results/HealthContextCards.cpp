@@ -2,6 +2,7 @@
 
 #include "charts/BmiRangeWidget.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -24,10 +25,7 @@ constexpr int kMaxConsiderations = 3;
 constexpr int kMaxReportedSymptoms = 5;
 constexpr int kMaxQuestions = 6;
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 QString orDefault(const QString &text, const QString &fallback)
 {

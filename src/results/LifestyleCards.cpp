@@ -2,6 +2,7 @@
 
 #include "charts/FlowLayout.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
@@ -21,10 +22,7 @@ namespace T = vornexa::results::text::lifestyle;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 // Adds the first `limit` items, numbered from 1, with a tone per item.
 template<typename ToneOf> void addItems(QVBoxLayout *panel, const QJsonArray &items, int limit, ToneOf toneOf)

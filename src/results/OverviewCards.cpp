@@ -5,6 +5,7 @@
 #include "charts/WellnessOverviewGauge.h"
 #include "consultation/ConsultationExplorer.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
@@ -38,10 +39,7 @@ int levelOf(const QString &status)
     return 3;
 }
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 QFrame *cardFrame(const QString &name, int spacing)
 {

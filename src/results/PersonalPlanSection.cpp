@@ -1,6 +1,7 @@
 #include "results/PersonalPlanSection.h"
 
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 
 #include <QApplication>
@@ -20,15 +21,8 @@ namespace {
 
 constexpr int kMaxGaps = 8;
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-QJsonArray arr(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toArray();
-}
+using ResultFields::arr;
+using ResultFields::str;
 
 QStringList strings(const QJsonArray &array)
 {

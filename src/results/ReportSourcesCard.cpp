@@ -2,6 +2,7 @@
 
 #include "charts/ReportPresentation.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -20,20 +21,9 @@ namespace T = vornexa::results::text::sources;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-int num(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toInt();
-}
-
-QJsonArray arr(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toArray();
-}
+using ResultFields::arr;
+using ResultFields::num;
+using ResultFields::str;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "results/ResultCardBuilders.h"
 
+#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,7 @@ namespace T = vornexa::results::text::builders;
 
 namespace {
 
-QString str(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using ResultFields::str;
 
 } // namespace
 
