@@ -322,8 +322,11 @@ void VornFrequencyBars::setProgress(double progress)
     if (clamped == m_progress)
         return;
     m_progress = clamped;
-    // The welcome card does not show the progress.
-    if (m_scanning) {
+    // The welcome card does not show the progress. While the animation
+    // runs, its next frame (at most 33 ms away) repaints the ring and the
+    // band with everything else: a repaint of its own would cost nearly a
+    // whole frame.
+    if (m_scanning && !m_timer.isActive()) {
         update(progressRect());
         update(layout().band.toAlignedRect().adjusted(-4, -4, 4, 4));
     }

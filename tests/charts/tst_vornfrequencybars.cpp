@@ -588,13 +588,14 @@ private Q_SLOTS:
         QVERIFY(frame.right() <= panel.width() - 10 && frame.bottom() <= panel.height() - 10);
         paints.reset();
 
-        // Progress touches the ring and the activity band only.
+        // While the animation runs, progress waits for the next frame too.
         panel.setProgress(0.6);
         QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        panel.tickFrequencyBars();
+        QCoreApplication::processEvents();
         QCOMPARE(paints.count, 1);
-        QVERIFY(!paints.region.contains(QPoint(20, 20)));
-        QVERIFY(!paints.region.contains(QPoint(panel.width() - 20, 20)));
-        QVERIFY(!paints.region.contains(QPoint(20, panel.height() / 2)));
+        QVERIFY(paints.region.contains(QPoint(panel.width() / 2, panel.height() / 2)));
         paints.reset();
 
         // The animation timer itself drives frames at about 30 a second.
