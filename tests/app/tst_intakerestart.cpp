@@ -234,7 +234,7 @@ void TestIntakeRestart::typedClientSurvivesARestart()
     const QByteArray savedBytes = vornexa::test::readBytes(path);
     QVERIFY2(!savedBytes.isEmpty(), qPrintable(path));
     // Protected on disk: no typed answer is readable in the file.
-    QVERIFY(!savedBytes.contains("MARIA"));
+    QVERIFY(!savedBytes.contains("MARIA LOURDES SANTOS")); // blanks never occur in base64
     QVERIFY(!savedBytes.contains("Wakes at night"));
 
     // The restart: the installed program on the same home and data root,

@@ -257,7 +257,7 @@ private Q_SLOTS:
         const QString path = dataFilePath(QStringLiteral("last_patient_info.json"));
         const QByteArray raw = readFile(path);
         QVERIFY(raw.startsWith("{\"_format\":\"dpapi-v1\",\"payload\":\""));
-        QVERIFY(!raw.contains("MARIA"));
+        QVERIFY(!raw.contains("MARIA DELA CRUZ")); // blanks never occur in base64
 
         QString loadError;
         const QJsonDocument stored = loadProtectedJson(QStringLiteral("last_patient_info.json"), &loadError);

@@ -567,7 +567,8 @@ void ScanSessionTest::completionStoresOneCompletedRecord()
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
     QVERIFY(bytes.startsWith("{\"_format\":\"dpapi-v1\",\"payload\":\""));
-    QVERIFY(!bytes.contains("JANE"));
+    // The name holds a blank, which a base64 payload never does: a hit is the plain text.
+    QVERIFY(!bytes.contains("JANE DOE"));
 
     QCOMPARE(read.value(QStringLiteral("schema")).toString(), QStringLiteral("halcyrentix.vorn.scan-result.v1"));
     QCOMPARE(read.value(QStringLiteral("session_id")).toString(), h.session.sessionId());

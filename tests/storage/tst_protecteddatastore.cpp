@@ -189,7 +189,8 @@ private Q_SLOTS:
         QCOMPARE(envelope.keys(), (QStringList{QStringLiteral("_format"), QStringLiteral("payload")}));
         const QByteArray payload = envelope.value(QStringLiteral("payload")).toString().toLatin1();
         QCOMPARE(QByteArray::fromBase64(payload).toBase64(), payload); // standard, padded, no breaks
-        QVERIFY(!stored.contains("Ana"));
+        // A blank never occurs in the base64 payload: a hit is the plain text.
+        QVERIFY(!stored.contains("Ana Cruz"));
 
         QCOMPARE(loadProtectedJson(QStringLiteral("clients.json"), &error), document);
         QCOMPARE(error, QStringLiteral("untouched"));
