@@ -494,10 +494,9 @@ void VornFrequencyBars::invalidateLayers()
     m_sweep.clear();
     m_orbitPieces.clear();
     m_orbitUnit = -1.0;
-    m_trackSprite = PanelSprite();
+    m_ringSprite = PanelSprite();
+    m_ringSpan = 0;
     m_gridSprite = PanelSprite();
-    m_progressSprite = PanelSprite();
-    m_progressSpan = 0;
     m_coreSprites.clear();
     m_shadowSprite = PanelSprite();
     m_auraSprite = PanelSprite();
@@ -1201,39 +1200,31 @@ void VornFrequencyBars::ensureOrbitPieces(double unit)
     m_orbitUnit = unit;
 }
 
-// The progress ring through sprites kept between frames: the track changes
-// only with the ring's size and the arc with the progress (once a second).
-// A thin ring is mostly empty inside its box, so each sprite is laid over
-// the scene in the runs of tiles its ring passes through.
+// The progress ring through one sprite kept between frames: the track with
+// the arc over it, rendered again only when the ring's size or the arc
+// changes (once a second). A thin ring is mostly empty inside its box, so
+// the sprite is laid over the scene in the runs of tiles the ring passes
+// through, in one pass for track and arc.
 void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringBox)
 {
-    const QRectF area = ringBox.adjusted(-3, -3, 3, 3);
-    if (m_trackSprite.pixmap.isNull() || m_trackBox != ringBox) {
-        m_trackSprite =
-            PanelSprite::render(area, devicePixelRatioF(), std::move(m_trackSprite.pixmap), [&](QPainter &sprite) {
-                sprite.setBrush(Qt::NoBrush);
-                sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
-                sprite.drawEllipse(ringBox);
-            });
-        m_trackSprite.runs = PanelSprite::tileRuns(m_trackSprite.pixmap, kRingTile);
-        m_trackBox = ringBox;
-    }
-    m_trackSprite.draw(painter);
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
-    if (spanAngle == 0)
-        return;
-    if (m_progressSprite.pixmap.isNull() || m_progressBox != ringBox || m_progressSpan != spanAngle) {
-        m_progressSprite =
-            PanelSprite::render(area, devicePixelRatioF(), std::move(m_progressSprite.pixmap), [&](QPainter &sprite) {
-                sprite.setBrush(Qt::NoBrush);
-                sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-                sprite.drawArc(ringBox, 90 * 16, spanAngle);
-            });
-        m_progressSprite.runs = PanelSprite::tileRuns(m_progressSprite.pixmap, kRingTile);
-        m_progressBox = ringBox;
-        m_progressSpan = spanAngle;
+    if (m_ringSprite.pixmap.isNull() || m_ringBox != ringBox || m_ringSpan != spanAngle) {
+        m_ringSprite = PanelSprite::render(ringBox.adjusted(-3, -3, 3, 3), devicePixelRatioF(),
+                                           std::move(m_ringSprite.pixmap), [&](QPainter &sprite) {
+                                               sprite.setBrush(Qt::NoBrush);
+                                               sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+                                               sprite.drawEllipse(ringBox);
+                                               if (spanAngle == 0)
+                                                   return;
+                                               sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine,
+                                                                  Qt::RoundCap, Qt::BevelJoin));
+                                               sprite.drawArc(ringBox, 90 * 16, spanAngle);
+                                           });
+        m_ringSprite.runs = PanelSprite::tileRuns(m_ringSprite.pixmap, kRingTile);
+        m_ringBox = ringBox;
+        m_ringSpan = spanAngle;
     }
-    m_progressSprite.draw(painter);
+    m_ringSprite.draw(painter);
 }
 
 void VornFrequencyBars::ensureIconCache(const QSize &size)

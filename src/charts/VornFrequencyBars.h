@@ -208,16 +208,14 @@ private:
     // unit size m_orbitUnit.
     QVector<QVector<QPainterPath>> m_orbitPieces;
     double m_orbitUnit = -1.0;
-    // The progress ring's track in outlined pieces and its progress arc as
-    // an outline, for the ring's box (and the arc's span).
-    PanelSprite m_trackSprite;
+    // The progress ring: its track with the progress arc over it, for the
+    // ring's box and the arc's span.
+    PanelSprite m_ringSprite;
+    QRectF m_ringBox;
+    int m_ringSpan = 0;
     // The activity band's three guide lines, for the band's rectangle.
     PanelSprite m_gridSprite;
     QRectF m_gridBand;
-    QRectF m_trackBox;
-    PanelSprite m_progressSprite;
-    QRectF m_progressBox;
-    int m_progressSpan = 0;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
     // Core glow, pulse ring and orb for recent pulse strengths, most recent
