@@ -25,8 +25,9 @@ QString shortDecimal(double value)
 
 } // namespace
 
-QString bmiClassification(double bmi)
+QString bmiClassification(double unroundedBmi)
 {
+    const double bmi = roundBmiToTenth(unroundedBmi);
     if (bmi < 18.5)
         return QStringLiteral("Underweight range");
     if (bmi < 25.0)
@@ -36,8 +37,9 @@ QString bmiClassification(double bmi)
     return QStringLiteral("Obesity range");
 }
 
-QString bmiAsiaPacificContext(double bmi)
+QString bmiAsiaPacificContext(double unroundedBmi)
 {
+    const double bmi = roundBmiToTenth(unroundedBmi);
     if (bmi < 18.5)
         return QStringLiteral("Below adult reference");
     if (bmi < 23.0)
@@ -47,26 +49,41 @@ QString bmiAsiaPacificContext(double bmi)
     return QStringLiteral("Asia-Pacific high-BMI grouping");
 }
 
-QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
+namespace {
+
+QJsonObject unavailableSection(const QString &display, const QString &scope)
 {
     using namespace KnowledgeConstants;
     QJsonObject section;
-    if (!bmiAvailable) {
-        section.insert(QStringLiteral("available"), false);
-        section.insert(QStringLiteral("value"), QJsonValue::Null);
-        section.insert(QStringLiteral("classification"), QLatin1String(kBmiUnavailableClassification));
-        section.insert(QStringLiteral("display"), QLatin1String(kBmiUnavailableDisplay));
-        section.insert(QStringLiteral("scope"), QLatin1String(kBmiUnavailableScope));
-        section.insert(QStringLiteral("source_ids"), bmiSources());
-        return section;
-    }
+    section.insert(QStringLiteral("available"), false);
+    section.insert(QStringLiteral("value"), QJsonValue::Null);
+    section.insert(QStringLiteral("classification"), QLatin1String(kBmiUnavailableClassification));
+    section.insert(QStringLiteral("display"), display);
+    section.insert(QStringLiteral("scope"), scope);
+    section.insert(QStringLiteral("source_ids"), bmiSources());
+    return section;
+}
+
+} // namespace
+
+QJsonObject buildIneligibleBmiSection()
+{
+    return unavailableSection(adultBmiRequirementText(), adultBmiRequirementText());
+}
+
+QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
+{
+    using namespace KnowledgeConstants;
+    if (!bmiAvailable)
+        return unavailableSection(QLatin1String(kBmiUnavailableDisplay), QLatin1String(kBmiUnavailableScope));
+    QJsonObject section;
     const double rounded = roundBmiToTenth(bmi);
-    const QString classification = bmiClassification(bmi);
+    const QString classification = bmiClassification(rounded);
     section.insert(QStringLiteral("available"), true);
     section.insert(QStringLiteral("value"), rounded);
     section.insert(QStringLiteral("unit"), QString::fromUtf8(kBmiUnit));
     section.insert(QStringLiteral("classification"), classification);
-    section.insert(QStringLiteral("asia_pacific_context"), bmiAsiaPacificContext(bmi));
+    section.insert(QStringLiteral("asia_pacific_context"), bmiAsiaPacificContext(rounded));
     section.insert(QStringLiteral("display"),
                    QString::fromUtf8(kBmiDisplay).arg(shortDecimal(rounded), classification));
     section.insert(QStringLiteral("scope"), QLatin1String(kBmiScope));

@@ -1,8 +1,13 @@
 #include "knowledge/BodyMassIndex.h"
 
+#include "knowledge/AssessmentConstants.h"
+#include "knowledge/AssessmentFieldReading.h"
+#include "knowledge/TermText.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 
@@ -30,4 +35,29 @@ double roundBmiToTenth(double bmi)
         tenths += 1;
     const double rounded = static_cast<double>(tenths) / 10.0;
     return bmi < 0 ? -rounded : rounded;
+}
+
+bool isAdultBmiEligible(const QJsonObject &intake)
+{
+    using namespace assessment;
+    if (!isAdultAge(assessmentFieldNumber(intake, kAge)))
+        return false;
+    const QString status = normalizeTermText(assessmentFieldText(intake, kPregnancyStatus));
+    const QStringList words = status.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.contains(QLatin1String("pregnant")) && !words.contains(QLatin1String("not")))
+        return false;
+    const QString gender = assessmentFieldLowerText(intake, kGender);
+    if (gender == QLatin1String("male"))
+        return true;
+    if (gender != QLatin1String("female"))
+        return false;
+    for (const char *excluding : kStatusesExcludingPregnancy)
+        if (status == QLatin1String(excluding))
+            return true;
+    return false;
+}
+
+QString adultBmiRequirementText()
+{
+    return QString::fromUtf8(assessment::kAdultBmiRequirement);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QLocale>
 #include <QString>
 
@@ -20,3 +21,17 @@ inline double bodyMassIndex(double heightCm, double weightKg)
 // round to 22.5. Negative values round their halves away from zero; values
 // that are not finite come back unchanged.
 double roundBmiToTenth(double bmi);
+
+// Who gets an adult BMI, the one test of the whole program (the consultation
+// document, the intake assessment, the printed summaries). The client is an
+// adult (20 to 120 in whole years); not pregnant: the pregnancy status,
+// normalised, holds the word "pregnant" without the word "not"; and male, or
+// female with a status that excludes pregnancy: "not pregnant",
+// "breastfeeding" or "not applicable". A woman without a status, or with
+// "Prefer not to say", gets none: the adult bands would misread a pregnancy.
+// Height and weight are checked by the caller.
+bool isAdultBmiEligible(const QJsonObject &intake);
+
+// Why an eligible measurement still gives no adult BMI, in the words the
+// intake assessment shows.
+QString adultBmiRequirementText();

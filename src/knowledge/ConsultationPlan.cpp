@@ -2,6 +2,7 @@
 
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/AssessmentFieldReading.h"
+#include "knowledge/BodyMassIndex.h"
 
 #include <QRegularExpression>
 
@@ -122,8 +123,9 @@ QJsonObject buildConsultationPlan(const QJsonObject &intake, const QJsonObject &
         }
     }
 
-    // 4. Body size outside the healthy-weight band.
-    if (hasNumber(bmi) && (numberOf(bmi) < 18.5 || numberOf(bmi) >= 25.0)) {
+    // 4. Body size outside the healthy-weight band, read on the BMI as shown.
+    const double shownBmi = roundBmiToTenth(numberOf(bmi));
+    if (hasNumber(bmi) && (shownBmi < 18.5 || shownBmi >= 25.0)) {
         appendConsultationAction(
             actions, QStringLiteral("body-size"), QStringLiteral("Review body-size measurements"),
             QStringLiteral("Calculated BMI: ") + bmi.value(QStringLiteral("value")).toString() + QStringLiteral("."),

@@ -55,7 +55,6 @@ struct ClientBasics
     double height = -1.0;
     double weight = -1.0;
     QString gender;
-    QString pregnancy;
     bool adult = false;
     bool bmiEligible = false;
 };
@@ -67,34 +66,32 @@ ClientBasics readBasics(const QJsonObject &intake)
     basics.height = assessmentFieldNumber(intake, kHeight);
     basics.weight = assessmentFieldNumber(intake, kWeight);
     basics.gender = assessmentFieldLowerText(intake, kGender);
-    basics.pregnancy = assessmentFieldLowerText(intake, kPregnancyStatus);
     basics.adult = isAdultAge(basics.age);
-    const bool explicitlyNotPregnant =
-        basics.pregnancy == QLatin1String("not pregnant") || basics.pregnancy == QLatin1String("breastfeeding");
-    basics.bmiEligible = basics.adult && basics.pregnancy != QLatin1String("pregnant")
-                         && (basics.gender == QLatin1String("male")
-                             || (basics.gender == QLatin1String("female") && explicitlyNotPregnant));
+    basics.bmiEligible = isAdultBmiEligible(intake);
     return basics;
 }
 
 QJsonObject computeBmi(const ClientBasics &client)
 {
-    QJsonObject record = makeMetricRecord(
-        QStringLiteral("Adult BMI"), QStringLiteral("Not calculated"),
-        QStringLiteral("Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women."),
-        QStringLiteral("weight / (height in metres squared)"), QString(kCdcAdultBmiUrl));
+    QJsonObject record =
+        makeMetricRecord(QStringLiteral("Adult BMI"), QStringLiteral("Not calculated"), adultBmiRequirementText(),
+                         QStringLiteral("weight / (height in metres squared)"), QString(kCdcAdultBmiUrl));
     if (!client.bmiEligible || client.height < kBmiMinHeightCm || client.height > kBmiMaxHeightCm
         || client.weight < kBmiMinWeightKg || client.weight > kBmiMaxWeightKg)
         return record;
 
     const double bmi = bodyMassIndex(client.height, client.weight);
     // The shown value goes through the document's own rounding, so the
-    // assessment and the consultation document print the same tenth.
-    record.insert(QStringLiteral("value"), QString::number(roundBmiToTenth(bmi), 'f', 1) + QStringLiteral(" kg/m²"));
+    // assessment and the consultation document print the same tenth; the
+    // category follows that printed value, so the two never disagree.
+    const double shown = roundBmiToTenth(bmi);
+    record.insert(QStringLiteral("value"), QString::number(shown, 'f', 1) + QStringLiteral(" kg/m²"));
     record.insert(QStringLiteral("interpretation"),
-                  bmiCategory(bmi) + QStringLiteral(". Screening category; not a body-fat measurement or diagnosis."));
-    record.insert(QStringLiteral("method"), QStringLiteral("%1 kg / (%2 m × %2 m). Category uses the unrounded result.")
-                                                .arg(methodNumber(client.weight), methodNumber(client.height / 100.0)));
+                  bmiCategory(shown)
+                      + QStringLiteral(". Screening category; not a body-fat measurement or diagnosis."));
+    record.insert(QStringLiteral("method"),
+                  QStringLiteral("%1 kg / (%2 m × %2 m). Category uses the result rounded to one decimal.")
+                      .arg(methodNumber(client.weight), methodNumber(client.height / 100.0)));
     record.insert(kNumericValue, bmi);
     return record;
 }
@@ -175,8 +172,9 @@ QJsonObject computeWaistRatio(const QJsonObject &intake, const ClientBasics &cli
         QStringLiteral("Requires recorded waist circumference, eligible adult BMI below 35, and pregnancy exclusion."),
         QStringLiteral("Waist circumference / height, using centimetres for both."), QString(kNiceCentralAdiposityUrl));
     const double waist = assessmentFieldNumber(intake, kWaist);
-    if (!bmi.contains(kNumericValue) || bmi.value(kNumericValue).toDouble() >= kWaistMaxBmi || waist < kWaistMinCm
-        || waist > kWaistMaxCm)
+    // The BMI limit reads the BMI as it is shown, rounded to one decimal.
+    if (!bmi.contains(kNumericValue) || roundBmiToTenth(bmi.value(kNumericValue).toDouble()) >= kWaistMaxBmi
+        || waist < kWaistMinCm || waist > kWaistMaxCm)
         return record;
 
     const double ratio = waist / client.height;

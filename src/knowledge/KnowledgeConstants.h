@@ -46,14 +46,15 @@ constexpr char kMessageFolderFailed[] = "The local wellness knowledge folder cou
 constexpr char kMessageOpenFailed[] = "The offline wellness knowledge base could not be opened: %1";
 constexpr char kMessageSuccess[] = "Offline intake wellness summary created from %1 applicable topic(s).";
 
-// BMI acceptance (both bounds excluded) and adult age.
+// BMI acceptance (both bounds excluded); who gets one is decided by
+// isAdultBmiEligible.
 constexpr double kBmiLowerExclusive = 5.0;
 constexpr double kBmiUpperExclusive = 100.0;
-constexpr double kAdultBmiAge = 20.0;
-// Adult BMI bands do not apply during pregnancy: this pregnancy_status
-// (trimmed, any letter case) leaves the document without a BMI.
-constexpr char kPregnancyStatusKey[] = "pregnancy_status";
-constexpr char kPregnantStatus[] = "pregnant";
+
+// Answers that record nothing: the recorded-answer test compares a text,
+// simplified and lower-cased, with these.
+constexpr const char *kPlaceholderAnswers[] = {
+    "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
 
 // Language interpretation.
 constexpr char kDecisionAccepted[] = "accepted";

@@ -1,6 +1,7 @@
 #include "knowledge/SectionRecords.h"
 
 #include "knowledge/IntakeValidation.h"
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/TermMatching.h"
 #include "knowledge/TermText.h"
 
@@ -196,13 +197,10 @@ QJsonObject intakeFieldValue(const QJsonObject &intake, const QString &id, const
     return record;
 }
 
-QJsonObject computeInputCompleteness(const QJsonObject &intake, const QString &id, const QString &label,
-                                     const QStringList &keys)
+namespace {
+
+QJsonObject completenessRecord(const QString &id, const QString &label, int completed, const QStringList &keys)
 {
-    int completed = 0;
-    for (const QString &key : keys)
-        if (hasIntakeValue(intake, key))
-            ++completed;
     QJsonObject item;
     item.insert(QStringLiteral("id"), id);
     item.insert(QStringLiteral("label"), label);
@@ -210,6 +208,49 @@ QJsonObject computeInputCompleteness(const QJsonObject &intake, const QString &i
     item.insert(QStringLiteral("total"), keys.size());
     item.insert(QStringLiteral("percent"), roundedPercent(completed, keys.size()));
     return item;
+}
+
+bool isPlaceholderAnswer(const QString &text)
+{
+    const QString normalized = text.simplified().toLower();
+    for (const char *placeholder : KnowledgeConstants::kPlaceholderAnswers)
+        if (normalized == QLatin1String(placeholder))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QJsonObject computeInputCompleteness(const QJsonObject &intake, const QString &id, const QString &label,
+                                     const QStringList &keys)
+{
+    int completed = 0;
+    for (const QString &key : keys)
+        if (hasIntakeValue(intake, key))
+            ++completed;
+    return completenessRecord(id, label, completed, keys);
+}
+
+QJsonObject computeRecordedAnswerCompleteness(const QJsonObject &intake, const QString &id, const QString &label,
+                                              const QStringList &keys)
+{
+    int completed = 0;
+    for (const QString &key : keys)
+        if (isRecordedAnswer(intake.value(key)))
+            ++completed;
+    return completenessRecord(id, label, completed, keys);
+}
+
+bool isRecordedAnswer(const QJsonValue &value)
+{
+    if (value.isString())
+        return !isPlaceholderAnswer(value.toString());
+    if (value.isArray()) {
+        for (const QJsonValue &element : value.toArray())
+            if (isRecordedAnswer(element))
+                return true;
+    }
+    return false;
 }
 
 bool hasIntakeValue(const QJsonObject &intake, const QString &key)

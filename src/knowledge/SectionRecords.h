@@ -54,6 +54,21 @@ QJsonObject intakeFieldValue(const QJsonObject &intake, const QString &id, const
 QJsonObject computeInputCompleteness(const QJsonObject &intake, const QString &id, const QString &label,
                                      const QStringList &keys);
 
+// The same record, counting only keys that hold a recorded answer
+// (isRecordedAnswer): the safety answers, where "Unknown" is no answer.
+QJsonObject computeRecordedAnswerCompleteness(const QJsonObject &intake, const QString &id, const QString &label,
+                                              const QStringList &keys);
+
+// The one test of whether an intake value is a recorded answer, used by the
+// consultation brief and for every safety answer (medicines, supplements,
+// allergies, pregnancy status). A text is one unless, simplified and
+// lower-cased, it is a placeholder: "", "unknown", "not sure", "not
+// recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure".
+// An array is one when an element is (nested arrays searched); any other
+// value (absent, null, number, boolean, object) is not. "None", "No" and "Not
+// pregnant" are answers.
+bool isRecordedAnswer(const QJsonValue &value);
+
 bool hasIntakeValue(const QJsonObject &intake, const QString &key);
 QString intakeText(const QJsonObject &intake, const QString &key, const QString &fallback);
 QString joinedIntakeList(const QJsonObject &intake, const QString &key);

@@ -100,12 +100,15 @@ QString bmiContextText(bool bmiAvailable, double bmi)
 {
     if (!bmiAvailable)
         return utf8(P::kBmiNotCalculated);
-    const char *grouping = bmi < 18.5   ? P::kBmiBelow
-                           : bmi < 23.0 ? P::kBmiWithin
-                           : bmi < 25.0 ? P::kBmiIncreased
-                                        : P::kBmiHigh;
+    // The grouping reads the printed value, so 24.97 (printed 25) is not
+    // "23.0–24.9".
+    const double shown = roundBmiToTenth(bmi);
+    const char *grouping = shown < 18.5   ? P::kBmiBelow
+                           : shown < 23.0 ? P::kBmiWithin
+                           : shown < 25.0 ? P::kBmiIncreased
+                                          : P::kBmiHigh;
     // One pass, so neither value can be read as a placeholder of the other.
-    return utf8(P::kBmiContext).arg(QString::number(roundBmiToTenth(bmi)), utf8(grouping));
+    return utf8(P::kBmiContext).arg(QString::number(shown), utf8(grouping));
 }
 
 int readinessStepCount(const QString &readiness)
@@ -164,17 +167,27 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     bmiItem.insert(QStringLiteral("recorded"), bmiAvailable);
     recordedMeasures.append(bmiItem);
 
-    const QJsonArray safetyContext = fieldItems(intake, P::kSafetyRows);
+    // A safety answer counts only when it records something: "Unknown" or
+    // "Not sure" stays open, the same test as the consultation brief's.
+    QJsonArray safetyContext;
     bool safetyComplete = true;
-    for (const QJsonValue &item : safetyContext)
-        safetyComplete = safetyComplete && item.toObject().value(QStringLiteral("recorded")).toBool();
+    for (const P::FieldRow &row : P::kSafetyRows) {
+        QJsonObject item = intakeFieldValue(intake, utf8(row.id), utf8(row.label), utf8(row.key));
+        const bool recorded = isRecordedAnswer(intake.value(utf8(row.key)));
+        item.insert(QStringLiteral("recorded"), recorded);
+        safetyComplete = safetyComplete && recorded;
+        safetyContext.append(item);
+    }
     const QJsonArray preferenceContext = fieldItems(intake, P::kPreferenceRows);
 
     QJsonArray completeness;
     QList<int> groupPercents;
     for (const P::CompletenessGroup &group : P::kCompletenessGroups) {
-        const QJsonObject record = computeInputCompleteness(intake, utf8(group.id), utf8(group.label),
-                                                            utf8(group.keys).split(QLatin1Char(' ')));
+        const QStringList keys = utf8(group.keys).split(QLatin1Char(' '));
+        const QJsonObject record =
+            qstrcmp(group.id, P::kSafetyGroupId) == 0
+                ? computeRecordedAnswerCompleteness(intake, utf8(group.id), utf8(group.label), keys)
+                : computeInputCompleteness(intake, utf8(group.id), utf8(group.label), keys);
         groupPercents.append(record.value(QStringLiteral("percent")).toInt());
         completeness.append(record);
     }

@@ -55,19 +55,25 @@ LifestylePlanSignals workOutSignals(const QJsonObject &intake, const QJsonArray 
     s.digestiveContext = acceptsAnyTerm(s.clientContextText, L::kDigestiveTerms);
     s.fluidCaution = acceptsAnyTerm(s.clientContextText, L::kFluidTerms);
 
+    // A placeholder ("Unknown", "Not sure") records nothing: it is neither a
+    // none-answer that clears the plan nor a recorded medicine or allergy; it
+    // leaves the safety record incomplete, so the hold stays.
     const QString medications = joinedIntakeList(intake, QStringLiteral("medications"));
     const QString supplements = joinedIntakeList(intake, QStringLiteral("supplements"));
     s.allergyText = joinedIntakeList(intake, QStringLiteral("allergies"));
-    s.medicinesOrSupplements = !(isNoneAnswer(medications) && isNoneAnswer(supplements));
-    s.allergyRecorded = !isNoneAnswer(s.allergyText);
+    const auto namesSomething = [&intake](const char *key, const QString &text) {
+        return isRecordedAnswer(intake.value(QLatin1String(key))) && !isNoneAnswer(text);
+    };
+    s.medicinesOrSupplements = namesSomething("medications", medications) || namesSomething("supplements", supplements);
+    s.allergyRecorded = namesSomething("allergies", s.allergyText);
     const QString pregnancy = normalizeTermText(joinedIntakeList(intake, QStringLiteral("pregnancy_status")));
     s.pregnancyContext = !pregnancy.isEmpty();
     for (const char *answer : L::kNoPregnancyAnswers)
         if (pregnancy == QLatin1String(answer))
             s.pregnancyContext = false;
-    s.safetyRecordComplete =
-        intake.contains(QStringLiteral("medications")) && intake.contains(QStringLiteral("supplements"))
-        && intake.contains(QStringLiteral("allergies")) && intake.contains(QStringLiteral("pregnancy_status"));
+    s.safetyRecordComplete = true;
+    for (const char *key : {"medications", "supplements", "allergies", "pregnancy_status"})
+        s.safetyRecordComplete = s.safetyRecordComplete && isRecordedAnswer(intake.value(QLatin1String(key)));
     s.safetyHold = s.fluidCaution || !s.safetyRecordComplete || s.medicinesOrSupplements || s.pregnancyContext
                    || s.allergyRecorded;
 

@@ -42,9 +42,12 @@ QJsonObject fallbackItem()
 } // namespace
 
 QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject &intake, const QJsonArray &priorities,
-                                              bool bmiAvailable, double bmi)
+                                              bool bmiAvailable, double unroundedBmi)
 {
     QJsonArray items;
+    // The thresholds read the value the basis prints: 29.96 is printed 30 and
+    // counts as 30.
+    const double bmi = roundBmiToTenth(unroundedBmi);
     if (bmiAvailable) {
         if (bmi < kBmiLowBelow) {
             makeConsiderationRecord(items, sectionText(kBmiLowId), sectionText(kBmiLowTitle),

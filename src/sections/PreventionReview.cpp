@@ -39,13 +39,14 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
     if (!reading)
         clarify.append(utf8(P::kNoteBloodPressure));
 
-    // Below the adult age no confirmation is made, however high the reading;
-    // the age note says why, so the practitioner is not left with silence.
+    // Below the adult age (or without one) a reading is not interpreted, and
+    // the age note says why; a very high reading is still named for prompt
+    // review, whatever the age, beside that note.
     QJsonArray confirmations;
-    if (!adult) {
+    const bool veryHigh = reading && (systolic >= P::kPromptSystolic || diastolic >= P::kPromptDiastolic);
+    if (!adult)
         clarify.append(utf8(P::kNoteAge));
-    } else if (reading && (systolic >= P::kConfirmSystolic || diastolic >= P::kConfirmDiastolic)) {
-        const bool veryHigh = systolic >= P::kPromptSystolic || diastolic >= P::kPromptDiastolic;
+    if (veryHigh || (adult && reading && (systolic >= P::kConfirmSystolic || diastolic >= P::kConfirmDiastolic))) {
         QJsonObject item;
         item.insert(QStringLiteral("id"), utf8(P::kItemId));
         item.insert(QStringLiteral("field"), QStringLiteral("blood_pressure"));

@@ -98,6 +98,8 @@ struct CompletenessGroup
     const char *keys; // blank-separated intake keys
 };
 
+// The group counted with the recorded-answer test, like the safety items.
+constexpr char kSafetyGroupId[] = "safety";
 constexpr CompletenessGroup kCompletenessGroups[] = {
     {"profile", "Client profile", "name age gender height weight"},
     {"measures", "Recorded measures", "blood_pressure blood_sugar oxygen_saturation pulse temperature"},

@@ -67,7 +67,7 @@ private Q_SLOTS:
     void emptyIntakeListsAllTenMissingFields();
     void coverageAndHeadlineFollowTheAnswers();
     void evidenceIsDeduplicatedByTrimmedField();
-    void topicsRankByOrderThenEvidenceThenCodeUnits();
+    void topicsRankByOrderThenEvidenceThenEngineRankThenCodeUnits();
     void prioritiesTakeAtMostThreeOfOrderZeroOrOne();
     void firstActionTakesTheFirstNonBlankAction();
     void anyStoredJsonReadsAsAbsentOrEmpty();
@@ -168,7 +168,7 @@ void ConsultationBriefTest::evidenceIsDeduplicatedByTrimmedField()
     QCOMPARE(topic.value(QStringLiteral("discussion_order")).toInt(), 0);
 }
 
-void ConsultationBriefTest::topicsRankByOrderThenEvidenceThenCodeUnits()
+void ConsultationBriefTest::topicsRankByOrderThenEvidenceThenEngineRankThenCodeUnits()
 {
     QJsonArray systems;
     systems.append(system(QStringLiteral("Two"), QStringLiteral("baseline"), 1));
@@ -180,8 +180,31 @@ void ConsultationBriefTest::topicsRankByOrderThenEvidenceThenCodeUnits()
                        .toArray()),
              (QStringList{"ZeroFour", "ZeroTwo", "One", "Two"}));
 
-    // Equal order and count: code units, so upper-case Z before lower-case a;
-    // equal in all three keys: document order.
+    // Equal order and count: the engine's priority rank first, so the
+    // handouts name the focus areas in the screen's order; a system without a
+    // rank comes last.
+    QJsonArray ranks;
+    QJsonObject heart = system(QStringLiteral("Heart & circulation"), QStringLiteral("discussion_priority"), 2);
+    heart.insert(QStringLiteral("priority_rank"), 2);
+    QJsonObject brain =
+        system(QStringLiteral("Brain, nervous system & stress"), QStringLiteral("discussion_priority"), 2);
+    brain.insert(QStringLiteral("priority_rank"), 3);
+    QJsonObject unranked = system(QStringLiteral("Arms"), QStringLiteral("discussion_priority"), 2);
+    unranked.insert(QStringLiteral("priority_rank"), QJsonValue(QJsonValue::Null));
+    QJsonObject sleep = system(QStringLiteral("Sleep & recovery"), QStringLiteral("discussion_priority"), 2);
+    sleep.insert(QStringLiteral("priority_rank"), 1);
+    ranks.append(unranked);
+    ranks.append(brain);
+    ranks.append(heart);
+    ranks.append(sleep);
+    const QJsonObject rankedBrief = buildConsultationBrief(QJsonObject(), documentWith(ranks));
+    QCOMPARE(names(rankedBrief.value(QStringLiteral("discussion_topics")).toArray()),
+             (QStringList{"Sleep & recovery", "Heart & circulation", "Brain, nervous system & stress", "Arms"}));
+    QCOMPARE(names(rankedBrief.value(QStringLiteral("priorities")).toArray()),
+             (QStringList{"Sleep & recovery", "Heart & circulation", "Brain, nervous system & stress"}));
+
+    // Equal order, count and rank (here none): code units, so upper-case Z
+    // before lower-case a; equal in every key: document order.
     QJsonArray ties;
     ties.append(system(QStringLiteral("apple"), QStringLiteral("wellness_support"), 1));
     ties.append(system(QStringLiteral("Zebra"), QStringLiteral("wellness_support"), 1));
@@ -191,11 +214,17 @@ void ConsultationBriefTest::topicsRankByOrderThenEvidenceThenCodeUnits()
     second.insert(QStringLiteral("id"), QStringLiteral("second"));
     ties.append(first);
     ties.append(second);
+    QJsonObject rankedApple = system(QStringLiteral("apple"), QStringLiteral("wellness_support"), 1);
+    rankedApple.insert(QStringLiteral("priority_rank"), 4);
+    QJsonObject rankedZebra = system(QStringLiteral("Zebra"), QStringLiteral("wellness_support"), 1);
+    rankedZebra.insert(QStringLiteral("priority_rank"), 4);
+    ties.append(rankedApple);
+    ties.append(rankedZebra);
     const QJsonArray ranked =
         buildConsultationBrief(QJsonObject(), documentWith(ties)).value(QStringLiteral("discussion_topics")).toArray();
-    QCOMPARE(names(ranked), (QStringList{"Same", "Same", "Zebra", "apple"}));
-    QCOMPARE(ranked.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("first"));
-    QCOMPARE(ranked.at(1).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("second"));
+    QCOMPARE(names(ranked), (QStringList{"Zebra", "apple", "Same", "Same", "Zebra", "apple"}));
+    QCOMPARE(ranked.at(2).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("first"));
+    QCOMPARE(ranked.at(3).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("second"));
 }
 
 void ConsultationBriefTest::prioritiesTakeAtMostThreeOfOrderZeroOrOne()

@@ -1,6 +1,9 @@
-# The consultation document and the intake assessment read one record the
-# same way: whether a BMI exists, its one-decimal value, the shared rounding.
+# The consultation document, the intake assessment and the two printed
+# summaries read one record the same way: whether an adult BMI exists, its
+# one-decimal value and its band; the shared rounding. The scan record comes
+# from the body report's fixtures.
 vornexa_add_test(tst_knowledge_bmireading
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/agreement/tst_knowledge_bmireading.cpp
-  LIBS vornexa_intakeengine
+  LIBS vornexa_intakeengine vornexa_consultationcore vornexa_reportmodel
   LABELS knowledge)
+target_include_directories(tst_knowledge_bmireading PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../report")

@@ -1,5 +1,5 @@
-// Potential health considerations: BMI thresholds on the unrounded value, the
-// rounded BMI in the basis, the first blood-pressure and tobacco topics in
+// Potential health considerations: BMI thresholds on the value rounded to
+// one decimal, which the basis prints, the first blood-pressure and tobacco topics in
 // priority order, the cap of three and the fallback item.
 
 #include "TestSupport.h"
@@ -35,8 +35,8 @@ class HealthConsiderationsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void bmiItemFollowsTheUnroundedValue_data();
-    void bmiItemFollowsTheUnroundedValue();
+    void bmiItemFollowsTheValueRoundedToOneDecimal_data();
+    void bmiItemFollowsTheValueRoundedToOneDecimal();
     void bmiRoundingHalvesUpOnTheDecimalValue_data();
     void bmiRoundingHalvesUpOnTheDecimalValue();
     void prioritiesGiveItemsInTheirOrder_data();
@@ -44,7 +44,7 @@ private Q_SLOTS:
     void withNothingTriggeredOnlyTheFallbackStands();
 };
 
-void HealthConsiderationsTest::bmiItemFollowsTheUnroundedValue_data()
+void HealthConsiderationsTest::bmiItemFollowsTheValueRoundedToOneDecimal_data()
 {
     QTest::addColumn<double>("bmi");
     QTest::addColumn<QString>("id");
@@ -58,24 +58,35 @@ void HealthConsiderationsTest::bmiItemFollowsTheUnroundedValue_data()
     QTest::newRow("18.5 gives no item") << 18.5 << ""
                                         << ""
                                         << "";
-    QTest::newRow("24.99 gives no item") << 24.99 << ""
+    QTest::newRow("24.94 gives no item") << 24.94 << ""
                                          << ""
                                          << "";
+    QTest::newRow("18.46 prints 18.5 and gives no item") << 18.46 << ""
+                                                         << ""
+                                                         << "";
+    QTest::newRow("24.99 prints 25 and is high")
+        << 24.99 << "bmi-high"
+        << "Weight-related health-risk context"
+        << QStringLiteral("Validated adult BMI 25 %1 is in the WHO 25.0-29.9 range.").arg(sq);
     QTest::newRow("25.0 is high and prints as 25")
         << 25.0 << "bmi-high"
         << "Weight-related health-risk context"
         << QStringLiteral("Validated adult BMI 25 %1 is in the WHO 25.0-29.9 range.").arg(sq);
-    QTest::newRow("29.96 keeps the lower title and range")
-        << 29.96 << "bmi-high"
+    QTest::newRow("29.94 keeps the lower title and range")
+        << 29.94 << "bmi-high"
         << "Weight-related health-risk context"
-        << QStringLiteral("Validated adult BMI 30 %1 is in the WHO 25.0-29.9 range.").arg(sq);
+        << QStringLiteral("Validated adult BMI 29.9 %1 is in the WHO 25.0-29.9 range.").arg(sq);
+    QTest::newRow("29.96 prints 30 and is the higher range")
+        << 29.96 << "bmi-high"
+        << "Higher-BMI health-risk context"
+        << QStringLiteral("Validated adult BMI 30 %1 is in the WHO 30 or higher range.").arg(sq);
     QTest::newRow("30.0 is the higher range")
         << 30.0 << "bmi-high"
         << "Higher-BMI health-risk context"
         << QStringLiteral("Validated adult BMI 30 %1 is in the WHO 30 or higher range.").arg(sq);
 }
 
-void HealthConsiderationsTest::bmiItemFollowsTheUnroundedValue()
+void HealthConsiderationsTest::bmiItemFollowsTheValueRoundedToOneDecimal()
 {
     QFETCH(double, bmi);
     QFETCH(QString, id);

@@ -15,7 +15,7 @@ namespace {
 QByteArray safeIntake(const QByteArray &extra = QByteArray())
 {
     QByteArray json =
-        R"({"medications": "None", "supplements": "no", "allergies": "", "pregnancy_status": "Not pregnant")";
+        R"({"medications": "None", "supplements": "no", "allergies": "None", "pregnancy_status": "Not pregnant")";
     if (!extra.isEmpty())
         json += ", " + extra;
     return json + "}";
@@ -55,8 +55,8 @@ class LifestylePlanTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void safetyHoldFollowsTheSafetyAnswers_data();
-    void safetyHoldFollowsTheSafetyAnswers();
+    void safetyHoldFollowsTheSafetyAnswersWherePlaceholdersRecordNothing_data();
+    void safetyHoldFollowsTheSafetyAnswersWherePlaceholdersRecordNothing();
     void contextSignalsGiveTheirTags_data();
     void contextSignalsGiveTheirTags();
     void noSignalGivesTheFixedDefaults();
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void literalsKeepTheirNonAsciiCharacters();
 };
 
-void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswers_data()
+void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswersWherePlaceholdersRecordNothing_data()
 {
     QTest::addColumn<QByteArray>("intake");
     QTest::addColumn<bool>("hold");
@@ -83,29 +83,46 @@ void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswers_data()
     QTest::newRow("no supplements key") << QByteArray(
         R"({"medications": "None", "allergies": "none", "pregnancy_status": "no"})")
                                         << true << false << false << false << false;
-    QTest::newRow("pregnancy unknown") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "",
-        "pregnancy_status": "Unknown"})")
-                                       << true << true << false << false << true;
-    QTest::newRow("pregnancy none") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "",
+    QTest::newRow("pregnancy unknown is no answer") << QByteArray(R"({"medications": "None", "supplements": "no",
+        "allergies": "None", "pregnancy_status": "Unknown"})")
+                                                    << true << false << false << false << true;
+    QTest::newRow("pregnancy none") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "None",
         "pregnancy_status": "none"})")
                                     << true << true << false << false << true;
-    QTest::newRow("not breastfeeding") << QByteArray(R"({"medications": "None", "supplements": "no", "allergies": "",
-        "pregnancy_status": "Not breastfeeding"})")
+    QTest::newRow("not breastfeeding") << QByteArray(R"({"medications": "None", "supplements": "no",
+        "allergies": "None", "pregnancy_status": "Not breastfeeding"})")
                                        << false << true << false << false << false;
-    QTest::newRow("a medicine") << QByteArray(R"({"medications": "Metformin", "supplements": "no", "allergies": "",
+    QTest::newRow("a medicine") << QByteArray(R"({"medications": "Metformin", "supplements": "no", "allergies": "None",
         "pregnancy_status": "no"})")
                                 << true << true << true << false << false;
     QTest::newRow("none reported") << QByteArray(R"({"medications": "None reported", "supplements": "no",
-        "allergies": "", "pregnancy_status": "no"})")
+        "allergies": "No", "pregnancy_status": "no"})")
                                    << false << true << false << false << false;
-    QTest::newRow("an allergy") << QByteArray(R"({"medications": "", "supplements": "", "allergies": "Shrimp",
+    QTest::newRow("an allergy") << QByteArray(R"({"medications": "No", "supplements": "No", "allergies": "Shrimp",
         "pregnancy_status": "not applicable"})")
                                 << true << true << false << true << false;
     QTest::newRow("swelling") << safeIntake(R"("concerns": "Swelling in the ankles")") << true << true << false << false
                               << false;
+    // Placeholders record nothing: no allergy and no medicine is cleared by
+    // them, so the record stays incomplete and the hold stays.
+    QTest::newRow("allergy unknown keeps the hold") << QByteArray(R"({"medications": "None", "supplements": "None",
+        "allergies": "Unknown", "pregnancy_status": "Not pregnant"})")
+                                                    << true << false << false << false << false;
+    QTest::newRow("medicines not sure keeps the hold") << QByteArray(R"({"medications": "Not sure",
+        "supplements": "None", "allergies": "None", "pregnancy_status": "Not pregnant"})")
+                                                       << true << false << false << false << false;
+    QTest::newRow("blank allergy keeps the hold") << QByteArray(R"({"medications": "None", "supplements": "None",
+        "allergies": "  ", "pregnancy_status": "Not pregnant"})")
+                                                  << true << false << false << false << false;
+    QTest::newRow("all four unknown keep the hold") << QByteArray(R"({"medications": "Unknown",
+        "supplements": "unknown", "allergies": "UNKNOWN", "pregnancy_status": "Unknown"})")
+                                                    << true << false << false << false << true;
+    QTest::newRow("an allergy list holding only placeholders") << QByteArray(R"({"medications": "None",
+        "supplements": "None", "allergies": ["n/a", ""], "pregnancy_status": "Not pregnant"})")
+                                                               << true << false << false << false << false;
 }
 
-void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswers()
+void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswersWherePlaceholdersRecordNothing()
 {
     QFETCH(QByteArray, intake);
     QFETCH(bool, hold);

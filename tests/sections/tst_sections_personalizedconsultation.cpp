@@ -81,8 +81,8 @@ private Q_SLOTS:
     void coverageMeanRoundsHalvesUpInWholeNumbers();
     void readinessDecidesHowManyActionsAreOffered_data();
     void readinessDecidesHowManyActionsAreOffered();
-    void bmiContextIsGroupedOnTheUnroundedValue_data();
-    void bmiContextIsGroupedOnTheUnroundedValue();
+    void bmiContextIsGroupedOnThePrintedValue_data();
+    void bmiContextIsGroupedOnThePrintedValue();
     void emptyIntakeFallsBackEverywhere();
     void emptyIntakeSummaryTextReadsExactly();
     void richIntakeSummaryTextReadsExactly();
@@ -160,23 +160,26 @@ void PersonalizedConsultationTest::readinessDecidesHowManyActionsAreOffered()
     QCOMPARE(section.value(QStringLiteral("outcome_tracker")).toArray().size(), count);
 }
 
-void PersonalizedConsultationTest::bmiContextIsGroupedOnTheUnroundedValue_data()
+void PersonalizedConsultationTest::bmiContextIsGroupedOnThePrintedValue_data()
 {
     QTest::addColumn<bool>("available");
     QTest::addColumn<double>("bmi");
     QTest::addColumn<QString>("text");
-    QTest::newRow("18.49") << true << 18.49 << QString::fromUtf8("18.5 · below adult reference grouping");
+    QTest::newRow("18.44") << true << 18.44 << QString::fromUtf8("18.4 · below adult reference grouping");
+    QTest::newRow("18.49") << true << 18.49 << QString::fromUtf8("18.5 · within adult Asia-Pacific reference grouping");
     QTest::newRow("18.5") << true << 18.5 << QString::fromUtf8("18.5 · within adult Asia-Pacific reference grouping");
-    QTest::newRow("22.96") << true << 22.96 << QString::fromUtf8("23 · within adult Asia-Pacific reference grouping");
-    QTest::newRow("24.99") << true << 24.99 << QString::fromUtf8("25 · 23.0–24.9 adult grouping");
-    // 24.95 lies a hair below in binary; it still reads 25 to one decimal.
-    QTest::newRow("24.95") << true << 24.95 << QString::fromUtf8("25 · 23.0–24.9 adult grouping");
+    QTest::newRow("22.96") << true << 22.96 << QString::fromUtf8("23 · 23.0–24.9 adult grouping");
+    QTest::newRow("24.94") << true << 24.94 << QString::fromUtf8("24.9 · 23.0–24.9 adult grouping");
+    QTest::newRow("24.99") << true << 24.99 << QString::fromUtf8("25 · 25.0 or higher adult grouping");
+    // 24.95 lies a hair below in binary; it still reads 25 to one decimal,
+    // and its grouping follows what is printed.
+    QTest::newRow("24.95") << true << 24.95 << QString::fromUtf8("25 · 25.0 or higher adult grouping");
     QTest::newRow("25.0") << true << 25.0 << QString::fromUtf8("25 · 25.0 or higher adult grouping");
     QTest::newRow("31.26") << true << 31.26 << QString::fromUtf8("31.3 · 25.0 or higher adult grouping");
     QTest::newRow("none") << false << 22.0 << QStringLiteral("Not calculated");
 }
 
-void PersonalizedConsultationTest::bmiContextIsGroupedOnTheUnroundedValue()
+void PersonalizedConsultationTest::bmiContextIsGroupedOnThePrintedValue()
 {
     QFETCH(bool, available);
     QFETCH(double, bmi);

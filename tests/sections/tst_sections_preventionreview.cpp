@@ -37,8 +37,8 @@ class PreventionReviewTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void bloodPressureNeedsAnAdultAgeAndAThreshold_data();
-    void bloodPressureNeedsAnAdultAgeAndAThreshold();
+    void bloodPressureNeedsAnAdultAgeUnlessVeryHigh_data();
+    void bloodPressureNeedsAnAdultAgeUnlessVeryHigh();
     void missingAgeAndReadingGiveBothNotesInOrder();
     void emptyRoutineFieldsAddOneNoteEachInOrder();
     void dietLabelsNeedDetail_data();
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void opportunitiesFollowTheFinishedDocumentsScenarios();
 };
 
-void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold_data()
+void PreventionReviewTest::bloodPressureNeedsAnAdultAgeUnlessVeryHigh_data()
 {
     QTest::addColumn<QJsonValue>("age");
     QTest::addColumn<QString>("reading");
@@ -68,19 +68,25 @@ void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold_data()
                                          << "confirm_reading" << false;
     QTest::newRow("numeric age 20") << QJsonValue(20) << "140/90"
                                     << "confirm_reading" << false;
-    QTest::newRow("age 19 with 190/125") << QJsonValue(QStringLiteral("19")) << "190/125"
+    // A very high reading is named at any age, beside the age note; below
+    // that, a reading without an adult age gets no confirmation.
+    QTest::newRow("age 19 with 190/125 still prompts") << QJsonValue(QStringLiteral("19")) << "190/125"
+                                                       << "prompt_review" << false;
+    QTest::newRow("age missing with 185/110 still prompts") << QJsonValue(QJsonValue::Undefined) << "185/110"
+                                                            << "prompt_review" << false;
+    QTest::newRow("age in words with 190/125 still prompts") << QJsonValue(QStringLiteral("forty")) << "190/125"
+                                                             << "prompt_review" << false;
+    QTest::newRow("age 19 with 170/119") << QJsonValue(QStringLiteral("19")) << "170/119"
                                          << "" << false;
-    QTest::newRow("age missing") << QJsonValue(QJsonValue::Undefined) << "190/125"
-                                 << "" << false;
-    QTest::newRow("age in words") << QJsonValue(QStringLiteral("forty")) << "190/125"
-                                  << "" << false;
+    QTest::newRow("age missing with 150/95") << QJsonValue(QJsonValue::Undefined) << "150/95"
+                                             << "" << false;
     QTest::newRow("dash reading") << QJsonValue(QStringLiteral("45")) << "120-80"
                                   << "" << true;
     QTest::newRow("four digits") << QJsonValue(QStringLiteral("45")) << "1200/80"
                                  << "" << true;
 }
 
-void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold()
+void PreventionReviewTest::bloodPressureNeedsAnAdultAgeUnlessVeryHigh()
 {
     QFETCH(QJsonValue, age);
     QFETCH(QString, reading);
@@ -98,7 +104,7 @@ void PreventionReviewTest::bloodPressureNeedsAnAdultAgeAndAThreshold()
     const bool adult = age.toVariant().toString().toDouble() >= 20;
     QCOMPARE(clarify.contains(kAgeNote), !adult);
     if (!adult)
-        QCOMPARE(clarify.first(), kAgeNote); // explains why a high reading got no confirmation
+        QCOMPARE(clarify.first(), kAgeNote); // explains why the reading is not interpreted
     if (priority.isEmpty()) {
         QCOMPARE(confirmations.size(), 0);
         return;

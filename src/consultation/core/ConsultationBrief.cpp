@@ -1,6 +1,7 @@
 #include "consultation/core/ConsultationBrief.h"
 
 #include "consultation/core/ConsultationCoreConstants.h"
+#include "knowledge/SectionRecords.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace K = ConsultationCoreConstants;
 
@@ -16,27 +18,6 @@ namespace {
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-bool isPlaceholder(const QString &text)
-{
-    const QString normalized = text.simplified().toLower();
-    for (const char *placeholder : K::kPlaceholderAnswers)
-        if (normalized == QLatin1String(placeholder))
-            return true;
-    return false;
-}
-
-bool isRecordedAnswer(const QJsonValue &value)
-{
-    if (value.isString())
-        return !isPlaceholder(value.toString());
-    if (value.isArray()) {
-        for (const QJsonValue &element : value.toArray())
-            if (isRecordedAnswer(element))
-                return true;
-    }
-    return false;
 }
 
 int percentHalfUp(int part, int whole)
@@ -91,6 +72,16 @@ int discussionOrder(const QString &status)
     return 2;
 }
 
+// The body system's priority_rank; a system without one (null, missing, not
+// a whole number) ranks after every ranked one.
+int priorityRankOf(const QJsonObject &system)
+{
+    const QJsonValue rank = system.value(QStringLiteral("priority_rank"));
+    if (!rank.isDouble() || rank.toDouble() != std::floor(rank.toDouble()))
+        return std::numeric_limits<int>::max();
+    return rank.toInt(std::numeric_limits<int>::max());
+}
+
 QString firstAction(const QJsonObject &document)
 {
     const QJsonArray actions = document.value(QStringLiteral("personalized_consultation"))
@@ -113,7 +104,7 @@ bool isMissingAnswer(const QJsonValue &value)
     return !isRecordedAnswer(value);
 }
 
-bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second)
+bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second, int firstRank, int secondRank)
 {
     const int firstOrder = first.value(QStringLiteral("discussion_order")).toInt();
     const int secondOrder = second.value(QStringLiteral("discussion_order")).toInt();
@@ -123,6 +114,10 @@ bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second)
     const int secondCount = second.value(QStringLiteral("evidence_count")).toInt();
     if (firstCount != secondCount)
         return firstCount > secondCount;
+    // The engine's own rank decides a tie, so the handouts name the focus
+    // areas in the order the screen does.
+    if (firstRank != secondRank)
+        return firstRank < secondRank;
     // QString's operator< compares UTF-16 code units, with no locale.
     return first.value(QStringLiteral("name")).toString() < second.value(QStringLiteral("name")).toString();
 }
@@ -134,7 +129,12 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
         coverageGroupRecord(intake, group, coverage);
 
     // Topics keep their document order until the stable sort.
-    QVector<QJsonObject> topics;
+    struct RankedTopic
+    {
+        QJsonObject topic;
+        int priorityRank;
+    };
+    QVector<RankedTopic> topics;
     int withEvidence = 0;
     int withoutEvidence = 0;
     for (const QJsonValue &value : document.value(QStringLiteral("body_systems")).toArray()) {
@@ -162,13 +162,16 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
         topic.insert(QStringLiteral("evidence"), kept);
         topic.insert(QStringLiteral("evidence_count"), kept.size());
         topic.insert(QStringLiteral("discussion_order"), discussionOrder(status.toString()));
-        topics.append(topic);
+        topics.append({topic, priorityRankOf(system)});
     }
-    std::stable_sort(topics.begin(), topics.end(), discussionOrderLess);
+    std::stable_sort(topics.begin(), topics.end(), [](const RankedTopic &first, const RankedTopic &second) {
+        return discussionOrderLess(first.topic, second.topic, first.priorityRank, second.priorityRank);
+    });
 
     QJsonArray ranked;
     QJsonArray priorities;
-    for (const QJsonObject &topic : topics) {
+    for (const RankedTopic &entry : topics) {
+        const QJsonObject &topic = entry.topic;
         ranked.append(topic);
         if (priorities.size() < K::kPriorityLimit && topic.value(QStringLiteral("discussion_order")).toInt() < 2)
             priorities.append(topic);

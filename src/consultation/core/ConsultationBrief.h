@@ -6,18 +6,21 @@
 // The consultation brief (schema "consultation-brief-v2"): how much of ten
 // intake answers the client gave in three coverage groups, which are still
 // open, the body-system topics ranked for discussion (attention order, then
-// distinct recorded field links, then name), at most three priorities, the
+// distinct recorded field links, then the engine's priority rank, then name), at most three priorities, the
 // first practical step and a headline. Takes any JSON: members of the wrong
 // type read as absent or empty. Pure; never fails.
 QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject &document);
 
-// True when the value is not a recorded answer: anything but a text or an
-// array; a text that, simplified and lower-cased, is one of the ten
+// True when the value is not a recorded answer (isRecordedAnswer of the
+// knowledge area, the test every safety answer uses too): anything but a text
+// or an array; a text that, simplified and lower-cased, is one of the ten
 // placeholders ("", "unknown", "not sure", "not recorded", "not supplied",
 // "not provided", "n/a", "-", "select", "unsure"); an array none of whose
 // elements (nested arrays searched) is a recorded answer.
 bool isMissingAnswer(const QJsonValue &value);
 
 // The ranking of two topic records: discussion_order ascending, then
-// evidence_count descending, then name by UTF-16 code units.
-bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second);
+// evidence_count descending, then the smaller priority_rank of their body
+// systems (a system without one passes INT_MAX), then name by UTF-16 code
+// units.
+bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second, int firstRank, int secondRank);

@@ -46,8 +46,6 @@ constexpr char kMatrixScope[] = "Recorded intake, practical lifestyle actions an
 
 // Consultation brief.
 constexpr char kBriefSchema[] = "consultation-brief-v2";
-constexpr const char *kPlaceholderAnswers[] = {
-    "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
 struct CoverageGroup
 {
     const char *label;

@@ -6,6 +6,7 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "knowledge/BodyMassIndex.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
 
@@ -108,6 +109,14 @@ QStringList firstTexts(const QJsonArray &values, int limit)
     return texts;
 }
 
+// The document's adult BMI, printed only for a client the program gives one
+// to: a record written before that test was shared keeps its document, and
+// the take-home summary must not show a BMI the body report withholds.
+bool adultBmiShown(const QJsonObject &bmiProfile, const QJsonObject &client)
+{
+    return bmiProfile.value(key("available")).toBool() && isAdultBmiEligible(client);
+}
+
 QString composeConcise(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
 {
     const QJsonObject client = record.value(key("client")).toObject();
@@ -136,11 +145,10 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
                          clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded)));
     appendSummarySection(lines, utf8(K::kSumGoalHeading),
                          clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumGoalDefault)));
-    const QString bmiText =
-        bmi.value(key("available")).toBool()
-            ? utf8(K::kSumBmiText)
-                  .arg(oneDecimal(bmi.value(key("value"))), textOr(bmi.value(key("classification")), QString()))
-            : utf8(K::kSumBmiMissing);
+    const QString bmiText = adultBmiShown(bmi, client) ? utf8(K::kSumBmiText)
+                                                             .arg(oneDecimal(bmi.value(key("value"))),
+                                                                  textOr(bmi.value(key("classification")), QString()))
+                                                       : utf8(K::kSumBmiMissing);
     appendSummarySection(lines, utf8(K::kSumBmiHeading), bmiText);
 
     QStringList priorities;
@@ -192,7 +200,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << sep;
 
     lines << utf8(K::kExtBmiHeading);
-    if (bmi.value(key("available")).toBool()) {
+    if (adultBmiShown(bmi, client)) {
         lines << utf8(K::kExtBmiValue).arg(oneDecimal(bmi.value(key("value"))));
         appendWrapped(lines, textOr(bmi.value(key("classification")), QString()).toUpper());
     } else {

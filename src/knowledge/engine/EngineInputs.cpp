@@ -29,26 +29,25 @@ FieldTexts buildFieldTexts(const QJsonObject &cleaned)
     return texts;
 }
 
-// Adult BMI (age 20 and over) with the one formula of the system; accepted
-// only above 5 and below 100. bmi stays 0 when an input is missing.
-void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi)
+// Adult BMI for an eligible client (isAdultBmiEligible) with the one formula
+// of the system; accepted only above 5 and below 100. bmi stays 0 when an
+// input is missing or the client is not eligible.
+void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi, bool *ineligibleClient)
 {
     using namespace KnowledgeConstants;
     *available = false;
     *bmi = 0.0;
-    // A pregnant client gets no adult BMI: the adult bands do not fit her
-    // (the intake assessment leaves her BMI out as well).
-    if (cleaned.value(QLatin1String(kPregnancyStatusKey))
-            .toString()
-            .trimmed()
-            .compare(QLatin1String(kPregnantStatus), Qt::CaseInsensitive)
-        == 0)
-        return;
-    double age = 0, height = 0, weight = 0;
-    if (!readJsonNumber(cleaned.value(QStringLiteral("age")), &age) || age < kAdultBmiAge
-        || !readJsonNumber(cleaned.value(QStringLiteral("height")), &height) || !(height > 0)
+    if (ineligibleClient)
+        *ineligibleClient = false;
+    double height = 0, weight = 0;
+    if (!readJsonNumber(cleaned.value(QStringLiteral("height")), &height) || !(height > 0)
         || !readJsonNumber(cleaned.value(QStringLiteral("weight")), &weight) || !(weight > 0))
         return;
+    if (!isAdultBmiEligible(cleaned)) {
+        if (ineligibleClient)
+            *ineligibleClient = true;
+        return;
+    }
     *bmi = bodyMassIndex(height, weight);
     *available = *bmi > kBmiLowerExclusive && *bmi < kBmiUpperExclusive;
 }
@@ -56,8 +55,9 @@ void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi)
 FieldNumbers buildFieldNumbers(const QJsonObject &cleaned, bool bmiAvailable, double bmi)
 {
     FieldNumbers numbers;
+    // The BMI rules read the value every text prints, rounded to one decimal.
     if (bmiAvailable)
-        numbers.insert(QStringLiteral("bmi"), bmi);
+        numbers.insert(QStringLiteral("bmi"), roundBmiToTenth(bmi));
     double systolic = 0, diastolic = 0;
     if (parseBloodPressure(cleaned.value(QStringLiteral("blood_pressure")).toString(), &systolic, &diastolic)) {
         numbers.insert(QStringLiteral("bp_systolic"), systolic);

@@ -14,10 +14,13 @@
 // goal_text.
 FieldTexts buildFieldTexts(const QJsonObject &cleanedIntake);
 
-// Adult BMI: only for an age of at least 20 and a height and weight above 0;
-// accepted above 5 and below 100. bmi stays 0 when an input is missing.
-void computeBmi(const QJsonObject &cleanedIntake, bool *available, double *bmi);
+// Adult BMI: only for a client eligible for one (isAdultBmiEligible) with a
+// height and weight above 0; accepted above 5 and below 100. bmi stays 0 when
+// an input is missing. ineligibleClient, when given, tells a usable height and
+// weight of a client who is not eligible apart from missing measurements.
+void computeBmi(const QJsonObject &cleanedIntake, bool *available, double *bmi, bool *ineligibleClient = nullptr);
 
-// bmi (when accepted), bp_systolic and bp_diastolic (when the blood pressure
+// bmi (when accepted, rounded to one decimal: the BMI rules read the printed
+// value), bp_systolic and bp_diastolic (when the blood pressure
 // parses) and sleep_hours (when readable).
 FieldNumbers buildFieldNumbers(const QJsonObject &cleanedIntake, bool bmiAvailable, double bmi);

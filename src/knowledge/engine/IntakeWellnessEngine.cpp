@@ -65,6 +65,7 @@ struct RuleStageOutput
     QJsonArray sources;
     QJsonArray populationStatistics;
     bool bmiAvailable = false;
+    bool bmiIneligibleClient = false;
     double bmi = 0.0;
 };
 
@@ -255,7 +256,7 @@ bool runDatabaseStage(QSqlDatabase database, const QJsonObject &intake, RuleStag
     out->analysisQuality = validation.result;
 
     const FieldTexts fieldTexts = buildFieldTexts(out->cleanedIntake);
-    computeBmi(out->cleanedIntake, &out->bmiAvailable, &out->bmi);
+    computeBmi(out->cleanedIntake, &out->bmiAvailable, &out->bmi, &out->bmiIneligibleClient);
     const FieldNumbers fieldNumbers = buildFieldNumbers(out->cleanedIntake, out->bmiAvailable, out->bmi);
 
     EvidenceMap evidenceMap;
@@ -316,7 +317,8 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     // The sections that need no database, each from the cleaned intake and
     // the sections before it.
     const QJsonObject consultationSummary = buildIntakeConsultationSummary(stage.bodySystems, stage.analysisQuality);
-    const QJsonObject bmiProfile = buildBmiSection(stage.bmiAvailable, stage.bmi);
+    const QJsonObject bmiProfile =
+        stage.bmiIneligibleClient ? buildIneligibleBmiSection() : buildBmiSection(stage.bmiAvailable, stage.bmi);
     const QJsonArray considerations =
         buildPotentialHealthConsiderations(stage.cleanedIntake, stage.priorities, stage.bmiAvailable, stage.bmi);
     const QJsonObject personalized =

@@ -1,12 +1,17 @@
-// One record, one BMI: the rule engine's document and the intake assessment
-// run on every fixture intake of both halves and must agree on whether a BMI
-// exists and on its one-decimal value; the shared rounding as a table.
+// One record, one BMI: the rule engine's document, the intake assessment,
+// the 58 mm summary and the body-report summary run on every fixture intake
+// and must agree on whether an adult BMI exists, on its one-decimal value and
+// on its band; who gets one, as a table; the shared rounding as a table.
 
+#include "ReportFixtures.h"
 #include "TestSupport.h"
 
+#include "consultation/core/ConsultationSummaryText.h"
+#include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
+#include "report/BodyReportSummary.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +36,45 @@ QString assessmentTenth(const QJsonObject &metric)
     return metric.value(QStringLiteral("value")).toString().section(QLatin1Char(' '), 0, 0);
 }
 
+// The text of one section of the 58 mm summary: the wrapped lines after its
+// heading up to the empty line, joined again.
+QString summarySection(const QString &text, const QString &heading)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int at = lines.indexOf(heading);
+    if (at < 0)
+        return QString();
+    QStringList body;
+    for (int i = at + 1; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        body << lines.at(i);
+    return body.join(QLatin1Char(' '));
+}
+
+// The bands as the texts name them, written out here on the one-decimal value.
+QString expectedWhoBand(double tenth)
+{
+    return tenth < 18.5   ? QStringLiteral("Underweight range")
+           : tenth < 25.0 ? QStringLiteral("WHO reference range")
+           : tenth < 30.0 ? QStringLiteral("Overweight range")
+                          : QStringLiteral("Obesity range");
+}
+
+QString expectedAssessmentCategoryStart(double tenth)
+{
+    return tenth < 18.5   ? QStringLiteral("Underweight")
+           : tenth < 25.0 ? QStringLiteral("Healthy weight")
+           : tenth < 30.0 ? QStringLiteral("Overweight")
+                          : QStringLiteral("Obesity, class ");
+}
+
+QString expectedAsiaPacific(double tenth)
+{
+    return tenth < 18.5   ? QStringLiteral("Below adult reference")
+           : tenth < 23.0 ? QStringLiteral("Within Asia-Pacific reference grouping")
+           : tenth < 25.0 ? QStringLiteral("Asia-Pacific increased-risk grouping")
+                          : QStringLiteral("Asia-Pacific high-BMI grouping");
+}
+
 } // namespace
 
 class BmiReadingTest : public QObject
@@ -42,10 +86,10 @@ private Q_SLOTS:
     void cleanup();
     void roundsHalvesUpOnTheDecimalValue_data();
     void roundsHalvesUpOnTheDecimalValue();
-    void engineAndAssessmentAgreeOnEveryFixture_data();
-    void engineAndAssessmentAgreeOnEveryFixture();
-    void pregnantClientGetsNoAdultBmiInEitherHalf_data();
-    void pregnantClientGetsNoAdultBmiInEitherHalf();
+    void everyReadingAgreesOnEveryFixture_data();
+    void everyReadingAgreesOnEveryFixture();
+    void oneEligibilityTestForEveryReading_data();
+    void oneEligibilityTestForEveryReading();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -92,7 +136,7 @@ void BmiReadingTest::roundsHalvesUpOnTheDecimalValue()
     QCOMPARE(QString::number(roundBmiToTenth(bmi), 'f', 1), QString::number(rounded, 'f', 1));
 }
 
-void BmiReadingTest::engineAndAssessmentAgreeOnEveryFixture_data()
+void BmiReadingTest::everyReadingAgreesOnEveryFixture_data()
 {
     QTest::addColumn<QString>("path");
     for (const QString &folder : {QStringLiteral("/engine/intakes"), QStringLiteral("/assessment/intakes")}) {
@@ -105,7 +149,7 @@ void BmiReadingTest::engineAndAssessmentAgreeOnEveryFixture_data()
     }
 }
 
-void BmiReadingTest::engineAndAssessmentAgreeOnEveryFixture()
+void BmiReadingTest::everyReadingAgreesOnEveryFixture()
 {
     QFETCH(QString, path);
     const QJsonObject intake = readObject(path);
@@ -118,74 +162,148 @@ void BmiReadingTest::engineAndAssessmentAgreeOnEveryFixture()
     const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
     QCOMPARE(profile.value(QStringLiteral("available")).toBool(), engineHasBmi);
     QCOMPARE(document.value(QStringLiteral("bmi")), profile.value(QStringLiteral("value")));
+    const QString bmiContext = document.value(QStringLiteral("personalized_consultation"))
+                                   .toObject()
+                                   .value(QStringLiteral("profile"))
+                                   .toObject()
+                                   .value(QStringLiteral("bmi_context"))
+                                   .toString();
 
     const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     const bool assessmentHasBmi = metric.contains(QStringLiteral("numeric_value"));
 
-    if (engineHasBmi != assessmentHasBmi) {
-        // The one difference both halves keep on purpose: the assessment asks
-        // a woman for an explicit pregnancy status, the document does not.
-        const bool womanWithoutStatus =
-            intake.value(QStringLiteral("gender"))
-                    .toString()
-                    .trimmed()
-                    .compare(QStringLiteral("female"), Qt::CaseInsensitive)
-                == 0
-            && intake.value(QStringLiteral("pregnancy_status")).toString().trimmed().isEmpty();
-        QVERIFY2(engineHasBmi && womanWithoutStatus,
-                 qPrintable(QStringLiteral("document BMI %1, assessment BMI %2")
-                                .arg(engineHasBmi ? "present" : "absent", assessmentHasBmi ? "present" : "absent")));
+    const QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, intake);
+    const QString receipt = composeConsultationSummaryText(record, document, false, QStringLiteral("en"));
+    const QString receiptBmi = summarySection(receipt, QStringLiteral("BMI CONTEXT"));
+    const QString bodyReport = buildConsultationSummaryText(record);
+    QVERIFY(!bodyReport.isEmpty());
+    const QString bodyReportBmi =
+        bodyReport.section(QStringLiteral("- Adult BMI: "), 1).section(QLatin1Char('\n'), 0, 0);
+
+    // Whether a BMI exists: the same answer everywhere, decided by one test.
+    QCOMPARE(assessmentHasBmi, engineHasBmi);
+    QCOMPARE(isAdultBmiEligible(intake)
+                 && metric.value(QStringLiteral("value")).toString() != QLatin1String("Not calculated"),
+             engineHasBmi);
+    if (!engineHasBmi) {
+        QCOMPARE(receiptBmi, QStringLiteral("Not calculated from this intake."));
+        QCOMPARE(bodyReportBmi, QStringLiteral("Not calculated"));
+        QCOMPARE(bmiContext, QStringLiteral("Not calculated"));
         return;
     }
-    if (!engineHasBmi)
-        return;
-    const QString engineTenth = QString::number(document.value(QStringLiteral("bmi")).toDouble(), 'f', 1);
-    QCOMPARE(assessmentTenth(metric), engineTenth);
-    QCOMPARE(roundBmiToTenth(metric.value(QStringLiteral("numeric_value")).toDouble()),
-             document.value(QStringLiteral("bmi")).toDouble());
+
+    // One one-decimal value ...
+    const double tenth = document.value(QStringLiteral("bmi")).toDouble();
+    const QString tenthText = QString::number(tenth, 'f', 1);
+    QCOMPARE(assessmentTenth(metric), tenthText);
+    QCOMPARE(roundBmiToTenth(metric.value(QStringLiteral("numeric_value")).toDouble()), tenth);
+    QVERIFY2(receiptBmi.startsWith(tenthText + QStringLiteral(" kg/m2 - ")), qPrintable(receiptBmi));
+    QCOMPARE(bodyReportBmi, tenthText + QStringLiteral(" kg/m²"));
+    QVERIFY2(bmiContext.startsWith(QString::number(tenth) + QStringLiteral(" · ")), qPrintable(bmiContext));
+
+    // ... and one band, read on that value by every text.
+    const QString band = profile.value(QStringLiteral("classification")).toString();
+    QCOMPARE(band, expectedWhoBand(tenth));
+    QVERIFY2(receiptBmi.contains(QStringLiteral(" - ") + band + QLatin1Char('.')), qPrintable(receiptBmi));
+    const QString category =
+        metric.value(QStringLiteral("interpretation")).toString().section(QStringLiteral(". "), 0, 0);
+    QVERIFY2(category.startsWith(expectedAssessmentCategoryStart(tenth)), qPrintable(category));
+    QCOMPARE(profile.value(QStringLiteral("asia_pacific_context")).toString(), expectedAsiaPacific(tenth));
 }
 
-void BmiReadingTest::pregnantClientGetsNoAdultBmiInEitherHalf_data()
+void BmiReadingTest::oneEligibilityTestForEveryReading_data()
 {
+    QTest::addColumn<QString>("gender");
     QTest::addColumn<QString>("status");
-    QTest::addColumn<bool>("engineHasBmi");
-    QTest::newRow("Pregnant") << "Pregnant" << false;
-    QTest::newRow("lower case with blanks") << "  pregnant " << false;
-    QTest::newRow("capitals") << "PREGNANT" << false;
-    QTest::newRow("Not pregnant") << "Not pregnant" << true;
-    QTest::newRow("Breastfeeding") << "Breastfeeding" << true;
-    QTest::newRow("no status recorded") << "" << true;
+    QTest::addColumn<QJsonValue>("age");
+    QTest::addColumn<bool>("eligible");
+    const QJsonValue adultAge(41);
+    QTest::newRow("woman pregnant") << "Female"
+                                    << "Pregnant" << adultAge << false;
+    QTest::newRow("woman pregnant, 20 weeks") << "Female"
+                                              << "Pregnant, 20 weeks" << adultAge << false;
+    QTest::newRow("woman currently pregnant in capitals") << "female"
+                                                          << "CURRENTLY PREGNANT" << adultAge << false;
+    QTest::newRow("woman prefer not to say") << "Female"
+                                             << "Prefer not to say" << adultAge << false;
+    QTest::newRow("woman without status") << "Female"
+                                          << "" << adultAge << false;
+    QTest::newRow("woman unknown") << "Female"
+                                   << "Unknown" << adultAge << false;
+    QTest::newRow("woman not pregnant") << "Female"
+                                        << "Not pregnant" << adultAge << true;
+    QTest::newRow("woman not pregnant with blanks") << "Female"
+                                                    << "  not   PREGNANT " << adultAge << true;
+    QTest::newRow("woman breastfeeding") << "Female"
+                                         << "Breastfeeding" << adultAge << true;
+    QTest::newRow("woman not applicable") << "Female"
+                                          << "Not applicable" << QJsonValue(52) << true;
+    QTest::newRow("man without status") << "Male"
+                                        << "" << adultAge << true;
+    QTest::newRow("man prefer not to say") << "Male"
+                                           << "Prefer not to say" << adultAge << true;
+    QTest::newRow("man recorded pregnant") << "Male"
+                                           << "Pregnant" << adultAge << false;
+    QTest::newRow("other gender") << "Other"
+                                  << "Not pregnant" << adultAge << false;
+    QTest::newRow("age 19") << "Male"
+                            << "" << QJsonValue(19) << false;
+    QTest::newRow("age 45.5") << "Male"
+                              << "" << QJsonValue(45.5) << false;
+    QTest::newRow("age 120 as text") << "Male"
+                                     << "" << QJsonValue(QStringLiteral("120")) << true;
+    QTest::newRow("age 121") << "Male"
+                             << "" << QJsonValue(121) << false;
 }
 
-void BmiReadingTest::pregnantClientGetsNoAdultBmiInEitherHalf()
+void BmiReadingTest::oneEligibilityTestForEveryReading()
 {
+    QFETCH(QString, gender);
     QFETCH(QString, status);
-    QFETCH(bool, engineHasBmi);
+    QFETCH(QJsonValue, age);
+    QFETCH(bool, eligible);
     QJsonObject intake{{QStringLiteral("name"), QStringLiteral("Liza Manalo")},
-                       {QStringLiteral("age"), 29},
-                       {QStringLiteral("gender"), QStringLiteral("Female")},
+                       {QStringLiteral("age"), age},
+                       {QStringLiteral("gender"), gender},
                        {QStringLiteral("height"), 160},
-                       {QStringLiteral("weight"), 70}};
+                       {QStringLiteral("weight"), 72.45}};
     if (!status.isEmpty())
         intake.insert(QStringLiteral("pregnancy_status"), status);
+    QCOMPARE(isAdultBmiEligible(intake), eligible);
 
     const IntakeEngineResult engine = buildIntakeWellnessReport(intake);
     QVERIFY2(engine.ok, qPrintable(engine.message));
-    QCOMPARE(engine.document.value(QStringLiteral("bmi_available")).toBool(), engineHasBmi);
+    const QJsonObject &document = engine.document;
+    QCOMPARE(document.value(QStringLiteral("bmi_available")).toBool(), eligible);
     QStringList codes;
-    for (const QJsonValue &topic : engine.document.value(QStringLiteral("priorities")).toArray())
+    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
         codes << topic.toObject().value(QStringLiteral("code")).toString();
-    if (engineHasBmi) {
-        QCOMPARE(engine.document.value(QStringLiteral("bmi")).toDouble(), 27.3);
+    const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
+    const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
+    if (eligible) {
+        QCOMPARE(document.value(QStringLiteral("bmi")).toDouble(), 28.3);
+        QCOMPARE(metric.value(QStringLiteral("value")).toString(), QString::fromUtf8("28.3 kg/m²"));
         QVERIFY2(codes.contains(QStringLiteral("BMI-HIGH")), qPrintable(codes.join(QLatin1Char(','))));
         return;
     }
-    QVERIFY(engine.document.value(QStringLiteral("bmi")).isNull());
-    const QJsonObject profile = engine.document.value(QStringLiteral("bmi_profile")).toObject();
-    QCOMPARE(profile.value(QStringLiteral("classification")).toString(), QStringLiteral("Not calculated"));
-    QVERIFY2(!codes.contains(QStringLiteral("BMI-HIGH")), qPrintable(codes.join(QLatin1Char(','))));
-    const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
+    QVERIFY(document.value(QStringLiteral("bmi")).isNull());
     QCOMPARE(metric.value(QStringLiteral("value")).toString(), QStringLiteral("Not calculated"));
+    QVERIFY2(!codes.contains(QStringLiteral("BMI-HIGH")), qPrintable(codes.join(QLatin1Char(','))));
+    // The height and weight are usable: the document says why there is no BMI,
+    // in the assessment's words, and keeps the keys of its unavailable form.
+    QCOMPARE(profile.keys(), buildBmiSection(false, 0).keys());
+    QCOMPARE(profile.value(QStringLiteral("classification")).toString(), QStringLiteral("Not calculated"));
+    QCOMPARE(profile.value(QStringLiteral("display")).toString(), adultBmiRequirementText());
+    QCOMPARE(profile.value(QStringLiteral("scope")).toString(), adultBmiRequirementText());
+    QCOMPARE(metric.value(QStringLiteral("interpretation")).toString(), adultBmiRequirementText());
+
+    // Without a usable height the document keeps its own words.
+    intake.remove(QStringLiteral("height"));
+    const IntakeEngineResult noHeight = buildIntakeWellnessReport(intake);
+    QVERIFY2(noHeight.ok, qPrintable(noHeight.message));
+    QCOMPARE(
+        noHeight.document.value(QStringLiteral("bmi_profile")).toObject().value(QStringLiteral("display")).toString(),
+        QStringLiteral("Height and weight required"));
 }
 
 VORNEXA_TEST_MAIN_CORE(BmiReadingTest)

@@ -21,7 +21,7 @@ private Q_SLOTS:
     void yesNo();
     void bmi_data();
     void bmi();
-    void methodsWriteInputs();
+    void methodsWriteInputsAndTheRoundedCategoryRule();
     void diabetesPoints_data();
     void diabetesPoints();
     void waistRatio_data();
@@ -108,7 +108,8 @@ void TestAssessmentMetrics::bmi_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("category"); // empty: not calculated
 
-    // Bands and their boundaries (the category uses the unrounded BMI).
+    // Bands and their boundaries (the category uses the BMI as shown, rounded
+    // to one decimal).
     QTest::newRow("160 cm 64 kg is exactly 25")
         << QByteArray(R"({"age":30,"gender":"male","height":160,"weight":64})") << "25.0 kg/m²"
         << "Overweight";
@@ -127,6 +128,15 @@ void TestAssessmentMetrics::bmi_data()
     QTest::newRow("29.9 overweight") << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":119.6})")
                                      << "29.9 kg/m²"
                                      << "Overweight";
+    QTest::newRow("24.97 shows 25.0 and is overweight")
+        << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":99.88})") << "25.0 kg/m²"
+        << "Overweight";
+    QTest::newRow("29.96 shows 30.0 and is obesity class 1")
+        << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":119.84})") << "30.0 kg/m²"
+        << "Obesity, class 1";
+    QTest::newRow("18.46 shows 18.5 and is healthy")
+        << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":73.84})") << "18.5 kg/m²"
+        << "Healthy weight";
     QTest::newRow("30 obesity 1") << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":120})")
                                   << "30.0 kg/m²"
                                   << "Obesity, class 1";
@@ -158,6 +168,18 @@ void TestAssessmentMetrics::bmi_data()
     QTest::newRow("woman without status")
         << QByteArray(R"({"age":30,"gender":"female","height":160,"weight":64})") << "Not calculated"
         << "";
+    QTest::newRow("woman not applicable")
+        << QByteArray(R"({"age":52,"gender":"Female","pregnancy_status":"Not applicable","height":160,"weight":64})")
+        << "25.0 kg/m²"
+        << "Overweight";
+    QTest::newRow("woman prefer not to say")
+        << QByteArray(R"({"age":30,"gender":"female","pregnancy_status":"Prefer not to say","height":160,"weight":64})")
+        << "Not calculated"
+        << "";
+    QTest::newRow("woman pregnant 20 weeks") << QByteArray(
+        R"({"age":30,"gender":"female","pregnancy_status":"Pregnant, 20 weeks","height":160,"weight":64})")
+                                             << "Not calculated"
+                                             << "";
     QTest::newRow("woman pregnant") << QByteArray(
         R"({"age":30,"gender":"female","pregnancy_status":"pregnant","height":160,"weight":64})")
                                     << "Not calculated"
@@ -212,14 +234,14 @@ void TestAssessmentMetrics::bmi()
     }
 }
 
-void TestAssessmentMetrics::methodsWriteInputs()
+void TestAssessmentMetrics::methodsWriteInputsAndTheRoundedCategoryRule()
 {
     const QJsonObject bmi =
         buildIntakeAssessment(intakeFromJson(R"({"age":30,"gender":"male","height":160,"weight":64})"))
             .value("bmi")
             .toObject();
     QCOMPARE(bmi.value("method").toString(),
-             QStringLiteral("64 kg / (1.6 m × 1.6 m). Category uses the unrounded result."));
+             QStringLiteral("64 kg / (1.6 m × 1.6 m). Category uses the result rounded to one decimal."));
     QVERIFY(bmi.value("numeric_value").toDouble() == 25.0); // exactly: 64 / (1.6 x 1.6) would fall below 25
     QCOMPARE(bmi.value("source").toString(),
              QStringLiteral("https://www.cdc.gov/bmi/adult-calculator/bmi-categories.html"));
@@ -229,7 +251,7 @@ void TestAssessmentMetrics::methodsWriteInputs()
             .value("bmi")
             .toObject();
     QCOMPARE(odd.value("method").toString(),
-             QStringLiteral("70.1235 kg / (1.7235 m × 1.7235 m). Category uses the unrounded result."));
+             QStringLiteral("70.1235 kg / (1.7235 m × 1.7235 m). Category uses the result rounded to one decimal."));
 
     const QJsonObject waist =
         buildIntakeAssessment(intakeFromJson(R"({"age":30,"gender":"male","height":180,"weight":81,"waist_cm":90.25})"))

@@ -146,10 +146,15 @@ void TestAssessmentPlan::actionsFromCalculations_data()
 
     QTest::newRow("BMI 18.5 no action") << QJsonObject() << with("bmi", "18.5 kg/m²", 18.5)
                                         << QStringList{"review-context"};
-    QTest::newRow("BMI 24.99 no action") << QJsonObject() << with("bmi", "25.0 kg/m²", 24.99)
+    // The limits read the BMI as shown, rounded to one decimal.
+    QTest::newRow("BMI 24.94 no action") << QJsonObject() << with("bmi", "24.9 kg/m²", 24.94)
                                          << QStringList{"review-context"};
+    QTest::newRow("BMI 24.99 shown as 25.0 action")
+        << QJsonObject() << with("bmi", "25.0 kg/m²", 24.99) << QStringList{"body-size"};
     QTest::newRow("BMI 25 action") << QJsonObject() << with("bmi", "25.0 kg/m²", 25.0) << QStringList{"body-size"};
-    QTest::newRow("BMI 18.49 action") << QJsonObject() << with("bmi", "18.5 kg/m²", 18.49) << QStringList{"body-size"};
+    QTest::newRow("BMI 18.49 shown as 18.5 no action")
+        << QJsonObject() << with("bmi", "18.5 kg/m²", 18.49) << QStringList{"review-context"};
+    QTest::newRow("BMI 18.44 action") << QJsonObject() << with("bmi", "18.4 kg/m²", 18.44) << QStringList{"body-size"};
     QTest::newRow("waist 0.4999 no action")
         << QJsonObject() << with("waist", "0.50", 0.4999) << QStringList{"review-context"};
     QTest::newRow("waist 0.5 action") << QJsonObject() << with("waist", "0.50", 0.5) << QStringList{"waist-review"};

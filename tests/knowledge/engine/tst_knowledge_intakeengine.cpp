@@ -40,7 +40,7 @@ QJsonObject adult(double height = 170, double weight = 65, double age = 40)
 {
     return QJsonObject{{QStringLiteral("name"), QStringLiteral("Test Client")},
                        {QStringLiteral("age"), age},
-                       {QStringLiteral("gender"), QStringLiteral("Female")},
+                       {QStringLiteral("gender"), QStringLiteral("Male")},
                        {QStringLiteral("height"), height},
                        {QStringLiteral("weight"), weight}};
 }

@@ -39,20 +39,24 @@ void SectionRecordsTest::bmiBands_data()
     QTest::addColumn<QString>("classification");
     QTest::addColumn<QString>("asiaPacific");
     QTest::addColumn<QString>("display");
-    QTest::newRow("18.49") << 18.49 << 18.5 << "Underweight range"
-                           << "Below adult reference" << QString::fromUtf8("18.5 kg/m² · Underweight range");
+    // The bands read the value the display prints, rounded to one decimal.
+    QTest::newRow("18.44") << 18.44 << 18.4 << "Underweight range"
+                           << "Below adult reference" << QString::fromUtf8("18.4 kg/m² · Underweight range");
+    QTest::newRow("18.49 prints 18.5") << 18.49 << 18.5 << "WHO reference range"
+                                       << "Within Asia-Pacific reference grouping"
+                                       << QString::fromUtf8("18.5 kg/m² · WHO reference range");
     QTest::newRow("18.5") << 18.5 << 18.5 << "WHO reference range"
                           << "Within Asia-Pacific reference grouping"
                           << QString::fromUtf8("18.5 kg/m² · WHO reference range");
-    QTest::newRow("22.99") << 22.99 << 23.0 << "WHO reference range"
-                           << "Within Asia-Pacific reference grouping"
-                           << QString::fromUtf8("23 kg/m² · WHO reference range");
+    QTest::newRow("22.99 prints 23") << 22.99 << 23.0 << "WHO reference range"
+                                     << "Asia-Pacific increased-risk grouping"
+                                     << QString::fromUtf8("23 kg/m² · WHO reference range");
     QTest::newRow("23") << 23.0 << 23.0 << "WHO reference range"
                         << "Asia-Pacific increased-risk grouping"
                         << QString::fromUtf8("23 kg/m² · WHO reference range");
-    QTest::newRow("24.96") << 24.96 << 25.0 << "WHO reference range"
-                           << "Asia-Pacific increased-risk grouping"
-                           << QString::fromUtf8("25 kg/m² · WHO reference range");
+    QTest::newRow("24.96 prints 25") << 24.96 << 25.0 << "Overweight range"
+                                     << "Asia-Pacific high-BMI grouping"
+                                     << QString::fromUtf8("25 kg/m² · Overweight range");
     QTest::newRow("25") << 25.0 << 25.0 << "Overweight range"
                         << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("25 kg/m² · Overweight range");
     // 160 cm and 64 kg are exactly 25 with the one formula of the system;
@@ -63,15 +67,19 @@ void SectionRecordsTest::bmiBands_data()
     QTest::newRow("170 cm 65 kg") << bodyMassIndex(170, 65) << 22.5 << "WHO reference range"
                                   << "Within Asia-Pacific reference grouping"
                                   << QString::fromUtf8("22.5 kg/m² · WHO reference range");
-    QTest::newRow("29.99") << 29.99 << 30.0 << "Overweight range"
-                           << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("30 kg/m² · Overweight range");
+    QTest::newRow("29.99 prints 30") << 29.99 << 30.0 << "Obesity range"
+                                     << "Asia-Pacific high-BMI grouping"
+                                     << QString::fromUtf8("30 kg/m² · Obesity range");
     // The one shared rounding works on the decimal value: 26.049999999999997
     // is below the half, although ten times it rounds to 260.5 in doubles.
     QTest::newRow("just below 26.05") << std::nextafter(26.05, 0.0) << 26.0 << "Overweight range"
                                       << "Asia-Pacific high-BMI grouping"
                                       << QString::fromUtf8("26 kg/m² · Overweight range");
-    QTest::newRow("29.95") << 29.95 << 30.0 << "Overweight range"
-                           << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("30 kg/m² · Overweight range");
+    QTest::newRow("29.95 prints 30") << 29.95 << 30.0 << "Obesity range"
+                                     << "Asia-Pacific high-BMI grouping"
+                                     << QString::fromUtf8("30 kg/m² · Obesity range");
+    QTest::newRow("29.94") << 29.94 << 29.9 << "Overweight range"
+                           << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("29.9 kg/m² · Overweight range");
     QTest::newRow("30") << 30.0 << 30.0 << "Obesity range"
                         << "Asia-Pacific high-BMI grouping" << QString::fromUtf8("30 kg/m² · Obesity range");
     QTest::newRow("42.25") << 42.25 << 42.3 << "Obesity range"
@@ -107,6 +115,19 @@ void SectionRecordsTest::bmiUnavailable()
     QCOMPARE(section.value(QStringLiteral("classification")).toString(), QStringLiteral("Not calculated"));
     QCOMPARE(section.value(QStringLiteral("display")).toString(), QStringLiteral("Height and weight required"));
     QCOMPARE(section.value(QStringLiteral("source_ids")).toArray().size(), 2);
+
+    // A client not eligible for an adult BMI keeps the keys; display and
+    // scope say what the BMI requires.
+    const QJsonObject ineligible = buildIneligibleBmiSection();
+    QCOMPARE(ineligible.keys(), section.keys());
+    QVERIFY(ineligible.value(QStringLiteral("value")).isNull());
+    QCOMPARE(ineligible.value(QStringLiteral("available")).toBool(), false);
+    QCOMPARE(ineligible.value(QStringLiteral("classification")).toString(), QStringLiteral("Not calculated"));
+    const QString requirement = QString::fromUtf8(
+        "Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.");
+    QCOMPARE(ineligible.value(QStringLiteral("display")).toString(), requirement);
+    QCOMPARE(ineligible.value(QStringLiteral("scope")).toString(), requirement);
+    QCOMPARE(ineligible.value(QStringLiteral("source_ids")), section.value(QStringLiteral("source_ids")));
 }
 
 void SectionRecordsTest::routineDriver_data()
