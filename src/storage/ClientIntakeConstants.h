@@ -152,6 +152,32 @@ inline constexpr double kMaxHeightCm = 250.0;
 inline constexpr double kMinWeightKg = 1.0;
 inline constexpr double kMaxWeightKg = 500.0;
 
+// ---- Free-text limit at save -------------------------------------------------------
+// The longest answer a free-text field keeps (characters, after trimming):
+// a whole page of words, far below what would slow the consultation
+// document or swell its files.
+inline constexpr int kMaxFreeTextLength = 4000; // characters
+
+struct FreeTextField
+{
+    const char *key;
+    const char *name; // how the limit message names the field
+};
+// In the order the dialog shows them, tab by tab.
+inline constexpr FreeTextField kFreeTextFields[] = {
+    {kKeyName, "The full name"},
+    {kKeyBloodPressure, "Blood pressure"},
+    {kKeyFoodPreferences, "Food preferences"},
+    {kKeyMovementContext, "Movement comfort"},
+    {kKeyDailyBarriers, "Daily barriers"},
+    {kKeyMedications, "Current medicines"},
+    {kKeySupplements, "Current supplements"},
+    {kKeyAllergies, "Allergies"},
+    {kKeyNotes, "Other useful context"},
+    {kKeyGoals, "The wellness goal"},
+    {kKeyConcerns, "Concerns"},
+};
+
 // ---- Messages -----------------------------------------------------------------------
 
 inline constexpr char kMsgRequiredMissing[] = "Complete the four required client fields before continuing.";
@@ -162,5 +188,7 @@ inline constexpr char kMsgCheckIntakeTitle[] = "Check the intake";
 inline constexpr char kMsgAgeOutOfRange[] = "Age must be a whole number from 1 to 120.";
 inline constexpr char kMsgHeightOutOfRange[] = "Height must be a number from 30 to 250 cm.";
 inline constexpr char kMsgWeightOutOfRange[] = "Weight must be a number from 1 to 500 kg.";
+// %1 the field's name, %2 the limit written with a thousands separator.
+inline constexpr char kMsgTextTooLong[] = "%1 can hold at most %2 characters.";
 
 } // namespace intake

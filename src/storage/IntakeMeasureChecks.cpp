@@ -43,3 +43,20 @@ QVector<IntakeMeasureProblem> checkIntakeMeasures(const ClientIntakeAnswers &ans
         problems.append({QLatin1String(intake::kKeyWeight), intake::kMsgWeightOutOfRange});
     return problems;
 }
+
+QVector<IntakeTextProblem> checkIntakeFreeTextLengths(const ClientIntakeAnswers &answers)
+{
+    QVector<IntakeTextProblem> problems;
+    for (const intake::FreeTextField &field : intake::kFreeTextFields) {
+        QString text;
+        if (qstrcmp(field.key, intake::kKeyConcerns) == 0)
+            text = answers.concerns;
+        else if (qstrcmp(field.key, intake::kKeyGoals) == 0)
+            text = answers.goal;
+        else
+            text = answers.value(field.key);
+        if (text.trimmed().toUcs4().size() > intake::kMaxFreeTextLength)
+            problems.append({QLatin1String(field.key), field.name, intake::kMaxFreeTextLength});
+    }
+    return problems;
+}

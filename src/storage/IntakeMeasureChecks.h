@@ -29,3 +29,17 @@ QVector<IntakeMeasureProblem> checkIntakeMeasures(const ClientIntakeAnswers &ans
 bool isAcceptableIntakeAge(const QString &text);
 bool isAcceptableIntakeHeight(const QString &text);
 bool isAcceptableIntakeWeight(const QString &text);
+
+// A free-text answer longer than the limit: the record key of the field and
+// its name for the message (an untranslated text).
+struct IntakeTextProblem
+{
+    QString key;
+    const char *fieldName = nullptr;
+    int limit = 0;
+};
+
+// The free-text answers (intake::kFreeTextFields) over intake::
+// kMaxFreeTextLength characters after trimming, in field order; empty when
+// every answer fits. Characters are counted as Unicode code points.
+QVector<IntakeTextProblem> checkIntakeFreeTextLengths(const ClientIntakeAnswers &answers);

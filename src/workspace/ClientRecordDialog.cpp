@@ -578,6 +578,24 @@ void ClientRecordDialog::saveClientIntake()
         return;
     }
 
+    // A free-text answer past the limit is refused with its field named: the
+    // operator shortens it, nothing is cut without a word.
+    const QVector<IntakeTextProblem> longTexts = checkIntakeFreeTextLengths(current);
+    if (!longTexts.isEmpty()) {
+        const IntakeTextProblem &problem = longTexts.first();
+        QWidget *field = freeTextWidget(problem.key);
+        field->setProperty(C::PropertyInvalid, true);
+        repolish(field);
+        for (int i = 0; i < tabWidget->count(); ++i) {
+            if (tabWidget->widget(i)->isAncestorOf(field))
+                tabWidget->setCurrentIndex(i);
+        }
+        tell(MessagePresenter::Kind::Warning, tr(K::kMsgCheckIntakeTitle),
+             tr(K::kMsgTextTooLong).arg(tr(problem.fieldName), QLocale(QLocale::English).toString(problem.limit)));
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
     // The record is written before anything changes: when it cannot be
     // stored, the operator is told and the dialog keeps every answer, with
     // the previous client still active.
@@ -597,6 +615,17 @@ void ClientRecordDialog::saveClientIntake()
     Q_EMIT clientSaved();
     if (context)
         context->playGuidanceCue(QString::fromLatin1(C::CueClientReady));
+}
+
+QWidget *ClientRecordDialog::freeTextWidget(const QString &fieldKey) const
+{
+    if (fieldKey == QLatin1String(K::kKeyConcerns))
+        return concernsEdit;
+    if (fieldKey == QLatin1String(K::kKeyGoals))
+        return goalEdit;
+    if (fieldKey == QLatin1String(K::kKeyNotes))
+        return notesEdit;
+    return lineEdits.value(fieldKey);
 }
 
 // ---- Weight chart ----------------------------------------------------------------------------

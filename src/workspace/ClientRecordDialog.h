@@ -91,6 +91,8 @@ private:
     QComboBox *addChoice(const char *key, const char *const *items, int count);
     void refill();
     void tell(MessagePresenter::Kind kind, const QString &title, const QString &text);
+    // The widget that holds the free-text answer of this record key.
+    QWidget *freeTextWidget(const QString &fieldKey) const;
 
     Mode dialogMode;
     ActiveClient *activeClient;

@@ -417,6 +417,83 @@ private Q_SLOTS:
         QVERIFY(calls.isEmpty());
     }
 
+    void freeTextOverTheLimitIsRefusedAtSave_data()
+    {
+        QTest::addColumn<QString>("field"); // record key of the free-text answer
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("concerns 4,001 characters")
+            << "concerns" << 4001 << false << "Concerns can hold at most 4,000 characters.";
+        QTest::newRow("concerns 4,000 characters") << "concerns" << 4000 << true << "";
+        QTest::newRow("goal 4,001 characters")
+            << "wellness_goals" << 4001 << false << "The wellness goal can hold at most 4,000 characters.";
+        QTest::newRow("notes 4,001 characters")
+            << "consultation_notes" << 4001 << false << "Other useful context can hold at most 4,000 characters.";
+        QTest::newRow("allergies 4,001 characters")
+            << "allergies" << 4001 << false << "Allergies can hold at most 4,000 characters.";
+        QTest::newRow("allergies 4,000 characters") << "allergies" << 4000 << true << "";
+    }
+
+    void freeTextOverTheLimitIsRefusedAtSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(bool, saved);
+        QFETCH(QString, message);
+
+        QVERIFY(saveClientIntakeRecord(
+            QJsonObject{{"name", "PREVIOUS CLIENT"}, {"age", "50"}, {"height", "170"}, {"weight", "70"}}));
+        const QString path = dataFilePath(kFile);
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!before.isEmpty());
+
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        wire(dialog);
+        typeRequired(dialog);
+        // Words and blanks, with blanks around that trimming removes.
+        QString text = QStringLiteral("Ache ").repeated(length / 5 + 1).left(length - 1) + QLatin1Char('x');
+        QCOMPARE(text.size(), length);
+        text = QStringLiteral("  ") + text + QStringLiteral(" \n");
+        QWidget *widget = nullptr;
+        if (field == QLatin1String("concerns"))
+            widget = dialog.concernsField();
+        else if (field == QLatin1String("wellness_goals"))
+            widget = dialog.goalField();
+        else if (field == QLatin1String("consultation_notes"))
+            widget = dialog.notesField();
+        else
+            widget = dialog.lineField(field);
+        QVERIFY(widget);
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+            plain->setPlainText(text);
+        else
+            qobject_cast<QLineEdit *>(widget)->setText(text);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.tabs()->setCurrentIndex(0);
+
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+
+        if (saved) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(context.presenter.messages.isEmpty());
+            QCOMPARE(storedRecord().value(field).toString().size(), length);
+            return;
+        }
+        QCOMPARE(context.presenter.messages, QStringList{QStringLiteral("Check the intake|") + message});
+        QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // The field's tab is shown and the field has the focus.
+        QVERIFY(dialog.tabs()->currentWidget()->isAncestorOf(widget));
+        QCOMPARE(dialog.focusWidget(), widget);
+        QVERIFY(widget->property("invalid").toBool());
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(calls.isEmpty());
+    }
+
     void measuresOnTheirBoundsAreSaved_data()
     {
         QTest::addColumn<QString>("age");
