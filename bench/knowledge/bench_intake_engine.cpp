@@ -3,10 +3,12 @@
 // creates and seeds a new knowledge base), and sets apart the time that
 // opening and seeding the database, the body-system assessments and the
 // second half of the document (the sections after the database is closed,
-// the lifestyle-only pass, the prevention review and the brief) take. The
-// baseline
-// opens the same SQLite file and runs one SELECT; it takes turns with the
-// engine. Prints min, median and max of each. Run by hand:
+// the lifestyle-only pass, the prevention review and the brief) take. A
+// second case builds document and assessment for an intake whose free-text
+// answers all hold the 4,000 characters the intake dialog allows, beside the
+// same intake with short answers (target: under 200 ms). The baseline opens
+// the same SQLite file and runs one SELECT; it takes turns with the engine.
+// Prints min, median and max of each. Run by hand:
 // bench/bench_intake_engine [intakes].
 
 #include "consultation/core/ConsultationBrief.h"
@@ -91,6 +93,26 @@ QJsonObject intakeNumber(int i)
     }
     if (i % 7 == 0)
         intake.insert(QStringLiteral("age"), 0); // invalid, excluded by validation
+    return intake;
+}
+
+// A full intake whose free-text answers are client-like sentences of
+// `length` characters each (the dialog's limit is 4,000).
+QJsonObject longTextIntake(int length)
+{
+    const QString sentence = QStringLiteral(
+        "Tired after lunch and my knees ache on the stairs; I sleep badly when work runs late, and I drink "
+        "little water. ");
+    const auto text = [&sentence, length](const QString &lead) {
+        return (lead + QStringLiteral(": ") + sentence.repeated(length / sentence.size() + 1)).left(length);
+    };
+    QJsonObject intake = intakeNumber(5);
+    intake.insert(QStringLiteral("name"), QStringLiteral("Long Text Client"));
+    intake.insert(QStringLiteral("age"), 44);
+    intake.insert(QStringLiteral("pregnancy_status"), QStringLiteral("Not pregnant"));
+    for (const char *key : {"concerns", "wellness_goals", "consultation_notes", "food_preferences", "movement_context",
+                            "daily_barriers", "medications", "supplements", "allergies"})
+        intake.insert(QLatin1String(key), text(QLatin1String(key)));
     return intake;
 }
 
@@ -298,5 +320,34 @@ int main(int argc, char **argv)
     std::printf("warm document + assessment target 30 ms: %s\n",
                 warmSpread.median + assessSpread.median < 30.0 ? "met" : "NOT met");
     std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
+
+    // Free text at the dialog's limit: document and assessment together, the
+    // long intake, the same intake with short answers and the baseline
+    // taking turns.
+    const QJsonObject longIntake = longTextIntake(4000);
+    const QJsonObject shortIntake = longTextIntake(60);
+    QVector<qint64> longTimes, shortTimes, longBaseline;
+    for (int turn = 0; turn < 21; ++turn) {
+        timer.start();
+        failures += buildIntakeWellnessReport(longIntake).ok ? 0 : 1;
+        buildIntakeAssessment(longIntake);
+        longTimes << timer.nsecsElapsed();
+        timer.start();
+        failures += buildIntakeWellnessReport(shortIntake).ok ? 0 : 1;
+        buildIntakeAssessment(shortIntake);
+        shortTimes << timer.nsecsElapsed();
+        longBaseline << timeBaseline(file);
+    }
+    const Spread longSpread = spreadOf(longTimes);
+    const Spread shortSpread = spreadOf(shortTimes);
+    const Spread longBaseSpread = spreadOf(longBaseline);
+    std::printf("every free-text answer at 4,000 characters (document + assessment):\n");
+    printSpread("4,000-character answers", longSpread);
+    printSpread("same intake, 60-character answers", shortSpread);
+    printSpread("baseline (open SQLite, one SELECT, close)", longBaseSpread);
+    std::printf("ratio of medians, long / short answers: %.1fx; long / baseline: %.1fx\n",
+                shortSpread.median > 0 ? longSpread.median / shortSpread.median : 0.0,
+                longBaseSpread.median > 0 ? longSpread.median / longBaseSpread.median : 0.0);
+    std::printf("4,000-character answers target 200 ms: %s\n", longSpread.max < 200.0 ? "met" : "NOT met");
     return failures == 0 && incomplete == 0 ? 0 : 1;
 }
