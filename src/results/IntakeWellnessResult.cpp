@@ -1,5 +1,7 @@
 #include "results/IntakeWellnessResult.h"
 
+#include "consultation/core/ConsultationBrief.h"
+
 #include "consultation/ConsultationReportPdf.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -161,9 +163,8 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     auto *title = new QLabel(B::tr(K::kIntakeTitle));
     title->setProperty("role", QStringLiteral("title"));
     layout->addWidget(title);
-    const QJsonValue completeness = document.value(QLatin1String("input_completeness"));
-    const double percent = completeness.toDouble();
-    const int whole = completeness.isDouble() && percent == static_cast<int>(percent) ? static_cast<int>(percent) : 0;
+    // The figure the PDF prints on its first page, so dialog and PDF agree.
+    const int whole = consultationCoveragePercent(intake, document);
     auto *subtitle = new QLabel(B::tr(K::kIntakeSubtitle)
                                     .arg(intake.value(QLatin1String(K::kKeyName)).toString().toHtmlEscaped())
                                     .arg(document.value(QLatin1String("priorities")).toArray().size())

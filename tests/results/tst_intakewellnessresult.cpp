@@ -95,6 +95,15 @@ void IntakeWellnessResultTest::anIntakeGivesAFourPagePdfAndItsThreeRecords()
     QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(m_root->path()).filePath(QStringLiteral("reports")));
     QCOMPARE(vornexa::test::pdfPageCount(pdf), 4);
     QVERIFY2(subtitle.startsWith(QStringLiteral("Ana &amp; Ben \u00b7 ")), qPrintable(subtitle));
+    // One completeness figure: the dialog shows the one the PDF prints.
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("\u00b7 (\\d+)% intake completeness$")).match(subtitle);
+    QVERIFY2(shown.hasMatch(), qPrintable(subtitle));
+    const QString firstPage = vornexa::test::pdfText(pdf, 1, 1).simplified();
+    const QRegularExpressionMatch printed =
+        QRegularExpression(QStringLiteral("(\\d+)% \\d+ \\d+ KEY INTAKE FIELDS RECORDED")).match(firstPage);
+    QVERIFY2(printed.hasMatch(), qPrintable(firstPage.left(400)));
+    QCOMPARE(shown.captured(1), printed.captured(1));
 
     const QJsonArray history = loadProtectedJson(QStringLiteral("wellness_assessments.json")).array();
     QCOMPARE(history.size(), 1);

@@ -197,3 +197,11 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
     brief.insert(QStringLiteral("scope"), utf8(K::kBriefScope));
     return brief;
 }
+
+int consultationCoveragePercent(const QJsonObject &intake, const QJsonObject &document)
+{
+    const QJsonObject brief = document.contains(QStringLiteral("consultation_brief"))
+                                  ? document.value(QStringLiteral("consultation_brief")).toObject()
+                                  : buildConsultationBrief(intake, document);
+    return qBound(0, int(brief.value(QStringLiteral("coverage_percent")).toDouble()), 100);
+}

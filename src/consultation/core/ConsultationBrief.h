@@ -24,3 +24,9 @@ bool isMissingAnswer(const QJsonValue &value);
 // systems (a system without one passes INT_MAX), then name by UTF-16 code
 // units.
 bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second, int firstRank, int secondRank);
+
+// The share of the ten key intake answers the client gave, as the printed
+// consultation report shows it: the document's stored brief when it has one,
+// else one built from the intake and the document. Every place that shows
+// the intake's completeness beside that report reads this one figure.
+int consultationCoveragePercent(const QJsonObject &intake, const QJsonObject &document);
