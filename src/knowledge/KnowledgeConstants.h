@@ -56,6 +56,9 @@ constexpr double kBmiUpperExclusive = 100.0;
 constexpr const char *kPlaceholderAnswers[] = {
     "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
 
+// The field texts the engine joins from several answers with ". ".
+constexpr const char *kJoinedTextFields[] = {"conditions_text", "concern_goal_text", "client_narrative", "goal_text"};
+
 // Language interpretation.
 constexpr char kDecisionAccepted[] = "accepted";
 constexpr char kDecisionNegated[] = "suppressed_negated";

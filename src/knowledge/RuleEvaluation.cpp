@@ -8,9 +8,41 @@
 
 namespace {
 
+// The joined fields (conditions, concerns and goals) keep their ". " joints
+// for the matcher even where a part is empty or ends with its own stop. The
+// excerpt a client reads is built again from the non-empty parts, each
+// joined once: "at night.. Better sleep" reads "at night. Better sleep",
+// ". . Drink more water" reads "Drink more water".
+QString shownJoinedText(const QString &matcherText)
+{
+    QString shown;
+    for (const QString &piece : matcherText.split(QStringLiteral(". "))) {
+        const QString part = piece.trimmed();
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (!shown.isEmpty()) {
+            const QChar last = shown.at(shown.size() - 1);
+            shown += (last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?'))
+                         ? QStringLiteral(" ")
+                         : QStringLiteral(". ");
+        }
+        shown += part;
+    }
+    return shown;
+}
+
+bool isJoinedField(const QString &fieldName)
+{
+    for (const char *joined : KnowledgeConstants::kJoinedTextFields)
+        if (fieldName == QLatin1String(joined))
+            return true;
+    return false;
+}
+
 QString excerptFor(const QString &fieldName, const QString &term, const FieldTexts &fieldTexts)
 {
-    const QString excerpt = truncateExcerpt(fieldTexts.value(fieldName));
+    const QString text = fieldTexts.value(fieldName);
+    const QString excerpt = truncateExcerpt(isJoinedField(fieldName) ? shownJoinedText(text) : text);
     if (excerpt.isEmpty() && !term.isEmpty())
         return term;
     return excerpt;

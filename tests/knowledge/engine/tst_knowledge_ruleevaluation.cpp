@@ -36,6 +36,8 @@ class RuleEvaluationTest : public QObject
 private Q_SLOTS:
     void matchKinds_data();
     void matchKinds();
+    void joinedExcerptsShowEachPartOnce_data();
+    void joinedExcerptsShowEachPartOnce();
     void evidenceIsResetPerEvaluation();
     void evidenceRegister();
 };
@@ -100,8 +102,8 @@ void RuleEvaluationTest::matchKinds_data()
                                    << "structured_category" << false;
     QTest::newRow("contains accepted") << "goal_text"
                                        << "contains_any"
-                                       << "sleep|insomnia|rest" << 0.0 << 0.0 << "Trouble with insomnia. " << none
-                                       << true << "accepted"
+                                       << "sleep|insomnia|rest" << 0.0 << 0.0 << "Trouble with insomnia" << none << true
+                                       << "accepted"
                                        << "insomnia"
                                        << "exact_term_with_negation_scope" << true;
     QTest::newRow("contains negated") << "goal_text"
@@ -209,6 +211,50 @@ void RuleEvaluationTest::matchKinds()
     }
     // Without an evidence record the result is the same.
     QCOMPARE(evaluateIntakeRule(ruleRow(field, kind, value, minimum, maximum), texts, numbers), matched);
+}
+
+void RuleEvaluationTest::joinedExcerptsShowEachPartOnce_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("recordedText");
+    QTest::addColumn<QString>("excerpt");
+    // The joined texts carry ". " joints for the matcher; the excerpt a client
+    // reads joins the non-empty parts once, without a doubled stop.
+    QTest::newRow("empty conditions and concerns") << "client_narrative"
+                                                   << ". . Drink more water"
+                                                   << "Drink more water";
+    QTest::newRow("concern with its own stop") << "concern_goal_text"
+                                               << "Wakes up at night.. Better sleep"
+                                               << "Wakes up at night. Better sleep";
+    QTest::newRow("concern ending in an exclamation") << "concern_goal_text"
+                                                      << "Always tired!. More rest"
+                                                      << "Always tired! More rest";
+    QTest::newRow("goal left empty") << "goal_text"
+                                     << "Trouble with insomnia. "
+                                     << "Trouble with insomnia";
+    QTest::newRow("inner sentences stay") << "client_narrative"
+                                          << "Asthma. Gout. Dr. Cruz said rest. Sleep more"
+                                          << "Asthma. Gout. Dr. Cruz said rest. Sleep more";
+    QTest::newRow("a single answer keeps its text") << "allergies"
+                                                    << "Dust.. and more rest"
+                                                    << "Dust.. and more rest";
+}
+
+void RuleEvaluationTest::joinedExcerptsShowEachPartOnce()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, recordedText);
+    QFETCH(QString, excerpt);
+    FieldTexts texts;
+    texts.insert(field, recordedText);
+    RuleEvidence evidence;
+    QVERIFY(evaluateIntakeRule(
+        ruleRow(field, QStringLiteral("contains_any"), QStringLiteral("sleep|water|rest|insomnia"), 0.0, 0.0), texts,
+        FieldNumbers(), &evidence));
+    QCOMPARE(evidence.decision, QStringLiteral("accepted"));
+    QCOMPARE(evidence.recordedExcerpt, excerpt);
+    // The matcher's own text is left as it was.
+    QCOMPARE(texts.value(field), recordedText);
 }
 
 void RuleEvaluationTest::evidenceIsResetPerEvaluation()
