@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include "platform/DataProtection.h"
@@ -86,33 +87,7 @@ QByteArray backupBytes(const QString &root, const QString &name)
     return readBytes(root + QStringLiteral("/backups/") + name);
 }
 
-// Every write of a regular file beyond limit bytes fails with EFBIG
-// ("File too large") while it lives; SIGXFSZ is ignored so the write call
-// reports the failure instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit narrowed = m_previous;
-        narrowed.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &narrowed);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    struct rlimit m_previous
-    { };
-    void (*m_previousHandler)(int) = nullptr;
-};
+using vornexa::test::FileSizeLimit;
 
 // Owner check of the key file that says every file belongs to someone
 // else, for as long as it lives.
