@@ -2,36 +2,55 @@
 # Runs the fuzz targets (tests/fuzz) built by clang with libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 #
-#   scripts/fuzz.sh [--seconds N | --runs N] [--build DIR] [target...]
+#   scripts/fuzz.sh [--seconds N | --runs N] [--max-len N] [--build DIR] [target...]
 #
 # --seconds N  fuzz each target for N seconds (default 60); new inputs are
 #              kept in <build>/fuzz-corpus/<target>, crashes in
 #              <build>/fuzz-artifacts/<target>.
 # --runs N     try exactly N inputs per target from a fresh scratch corpus
 #              (what ctest does); nothing is kept.
-# Targets: envelope endpoint packets narrationmanifest intakevalidation
-# (default: all). A crash is minimised with the target's -minimize_crash=1,
-# checked in under tests/fuzz/corpus/<target>/ as a regression case, and
-# fixed.
+# --max-len N  the largest input in bytes (default 65536; 4096 with --runs,
+#              which must finish within ctest's time). Inputs may take
+#              any length up to it from the first run on (-len_control=0):
+#              libFuzzer's own slow growth keeps a short run under a few
+#              hundred bytes, below the sizes the parsers meet in use.
+# Targets: every tests/fuzz/targets/fuzz_<target>.cpp (default: all; the
+# list is printed below by --help). A crash is minimised with the target's
+# -minimize_crash=1, checked in under tests/fuzz/corpus/<target>/ as a
+# regression case, and fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 seconds=60
 runs=
+max_len=
+all_targets=()
+for source in "$source_dir"/tests/fuzz/targets/fuzz_*.cpp; do
+  name=${source##*/fuzz_}
+  all_targets+=("${name%.cpp}")
+done
 build=${VORNEXA_BUILD:-$source_dir/build}
 targets=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --max-len) max_len=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help)
+      sed -n '2,20p' "$0"
+      echo "# Targets here: ${all_targets[*]}"
+      exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(envelope endpoint packets narrationmanifest intakevalidation)
+  targets=("${all_targets[@]}")
+fi
+
+if [[ -z $max_len ]]; then
+  if [[ -n $runs ]]; then max_len=4096; else max_len=65536; fi
 fi
 
 if [[ -z $runs ]]; then
@@ -55,7 +74,7 @@ for target in "${targets[@]}"; do
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     echo "== fuzz_$target: $runs runs"
-    if ! "$binary" -runs="$runs" -seed=1 -max_len=4096 -artifact_prefix="$scratch/" "$scratch" "$seeds"; then
+    if ! "$binary" -runs="$runs" -seed=1 -max_len="$max_len" -len_control=0 -artifact_prefix="$scratch/" "$scratch" "$seeds"; then
       status=1
       for crash in "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-*; do
         [[ -e $crash ]] && { echo "failing input:"; base64 "$crash"; }
@@ -68,7 +87,7 @@ for target in "${targets[@]}"; do
     artifacts=$build/fuzz-artifacts/$target
     mkdir -p "$corpus" "$artifacts"
     echo "== fuzz_$target: $seconds s, corpus $corpus"
-    "$binary" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$artifacts/" "$corpus" "$seeds" || status=1
+    "$binary" -max_total_time="$seconds" -max_len="$max_len" -len_control=0 -artifact_prefix="$artifacts/" "$corpus" "$seeds" || status=1
   fi
 done
 exit $status

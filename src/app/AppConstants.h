@@ -123,6 +123,13 @@ inline const QString sqliteDriver = QStringLiteral("QSQLITE");
 inline const QString sqliteConnectionPrefix = QStringLiteral("runtime-check-");
 inline const QString sqliteFileName = QStringLiteral("runtime.sqlite");
 
+// The data protection key checked against the stored client data, read
+// only: the self-check creates no key and no folder. A failure carries the
+// start-up box's text.
+inline const QString dataKeyCheckName = QStringLiteral("data_protection_key");
+inline const QString dataKeyCheckDetail =
+    QStringLiteral("The data protection key opens the stored client data, or none is stored yet");
+
 inline const char hidEnumerateSymbol[] = "hid_enumerate";
 inline const char hidReadTimeoutSymbol[] = "hid_read_timeout";
 

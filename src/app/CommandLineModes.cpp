@@ -3,10 +3,10 @@
 #include "app/AppConstants.h"
 #include "app/RuntimeCheck.h"
 #include "platform/UsbDeviceList.h"
+#include "storage/PrivateFiles.h"
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -22,16 +22,9 @@ void writeStandardOutput(const QByteArray &bytes)
 
 bool writeReportFile(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size())
-        return false;
-    // QSaveFile::commit() does not notice a failure while flushing the last
-    // buffered bytes, so flush and check first.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return false;
-    return file.commit();
+    // Owner-only, like every file the program writes: the report names the
+    // installation's folders.
+    return commitPrivateFile(path, text) == PrivateCommitResult::Committed;
 }
 
 bool rawArgumentIs(int argc, char **argv, const QStringList &words)

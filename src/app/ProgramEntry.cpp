@@ -167,6 +167,10 @@ int runVornexa(int argc, char **argv)
 {
     QElapsedTimer sinceEntry;
     sinceEntry.start();
+    // Before anything is created: the lock, the settings, the caches and
+    // every export are owner-only whatever umask the program was started
+    // with.
+    keepNewFilesPrivate();
     const bool headless = wantsHeadlessMode(argc, argv);
     const bool selfCheck = wantsSelfCheck(argc, argv);
     // The command-line modes need no display.

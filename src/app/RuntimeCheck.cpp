@@ -4,6 +4,7 @@
 #include "narration/NarrationConstants.h"
 #include "narration/NarrationPackManifest.h"
 #include "platform/HidLibraryCandidates.h"
+#include "storage/ProtectedDataStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,11 @@ QJsonObject runRuntimeCheck(const QString &baseFolder)
     addRuntimeCheck(report, app::sqliteCheckName, checkSqliteStorage(), app::sqliteCheckDetail);
     addRuntimeCheck(report, app::usbLibraryCheckName, checkHidLibrary(hidLibraryCandidates(base.absolutePath())),
                     app::usbLibraryCheckDetail);
+    QString keyError;
+    const bool keyOpensData = checkDataProtectionKey(&keyError);
+    addRuntimeCheck(report, app::dataKeyCheckName, keyOpensData,
+                    keyOpensData ? app::dataKeyCheckDetail
+                                 : app::protectedDataErrorText + QStringLiteral("\n\n") + keyError);
 
     report.insert(app::schemaKey, app::runtimeCheckSchema);
     report.insert(app::versionKey, app::applicationVersion);

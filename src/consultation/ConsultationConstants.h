@@ -398,6 +398,9 @@ inline constexpr char kDisplayDateFormat[] = "dd MMM yyyy  h:mm AP";
 inline constexpr char kDisplayDateMissing[] = "Not recorded";
 // A real four-page PDF is far larger; less means the painter wrote nothing.
 inline constexpr qint64 kMinimumPdfBytes = 1000;
+// The last marker of a complete PDF; a paint cut short by a full disk
+// lacks it and is never committed.
+inline constexpr char kPdfEnd[] = "%%EOF";
 inline constexpr int kReportDpi = 96;
 
 // Logo: read at most this large, drawn centred on a white canvas.

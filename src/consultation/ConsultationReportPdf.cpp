@@ -9,6 +9,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "storage/Branding.h"
+#include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
 
 #include <QDateTime>
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -116,22 +116,23 @@ bool paintPdf(const ConsultationReportResult &result, const QString &path, const
 bool commitPdf(const QString &temporaryPath, const QString &target, QString *message)
 {
     QFile source(temporaryPath);
-    QSaveFile output(target);
-    if (!source.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly)) {
+    if (!source.open(QIODevice::ReadOnly)) {
         *message = utf8(K::kMsgCannotSave);
         return false;
     }
     const QByteArray bytes = source.readAll();
-    const qint64 written = output.write(bytes);
-    // Qt's commit does not see a failure while flushing the last buffered
-    // bytes, so flush and check first.
-    const bool flushed = output.flush() && output.error() == QFileDevice::NoError;
-    if (source.error() != QFileDevice::NoError || written != source.size() || !flushed || !output.commit()) {
-        output.cancelWriting();
+    if (source.error() != QFileDevice::NoError || bytes.size() != source.size()
+        || !bytes.trimmed().endsWith(K::kPdfEnd)) {
         *message = utf8(K::kMsgCannotCommit);
         return false;
     }
-    return true;
+    switch (commitPrivateFile(target, bytes)) {
+    case PrivateCommitResult::Committed: return true;
+    case PrivateCommitResult::OpenFailed: *message = utf8(K::kMsgCannotSave); return false;
+    case PrivateCommitResult::WriteFailed: break;
+    }
+    *message = utf8(K::kMsgCannotCommit);
+    return false;
 }
 
 } // namespace
@@ -189,7 +190,11 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    // The report folder under the data root is owner-only like the data;
+    // a folder the operator chose keeps its mode, and what is made for it
+    // is owner-only.
+    const bool folderReady = outputPath.isEmpty() ? makePrivateFolder(folder) : makeMissingFoldersPrivate(folder);
+    if (!folderReady || !QFileInfo(folder).isDir()) {
         result.statusMessage = utf8(K::kMsgFolderNotWritable);
         return result;
     }

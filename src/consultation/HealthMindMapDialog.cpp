@@ -3,7 +3,9 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/HealthMindMapScene.h"
 #include "consultation/core/ReportTranslation.h"
+#include "storage/PrivateFiles.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -24,7 +26,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -170,12 +171,14 @@ void applyMindMapSearch(QGraphicsScene *scene, QLineEdit *search, QTextBrowser *
 bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, const QJsonObject &consultation,
                             const QString &languageCode)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Painted in memory, then committed owner-only in one atomic write: a
+    // failed page or write leaves the previous export untouched.
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly))
         return false;
     const QJsonArray scenarios = scenariosOf(consultation);
 
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&pdf);
     writer.setResolution(C::kPdfResolutionDpi);
     writer.setCreator(fixedText(C::kMindMapTitle, languageCode));
     QPainter painter;
@@ -194,15 +197,14 @@ bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, cons
         if (!started) {
             if (painter.isActive())
                 painter.end();
-            return false; // the save file is discarded, the target untouched
+            return false; // nothing written, the target untouched
         }
         scene.render(&painter, QRectF(0, 0, writer.width(), writer.height()), rect, Qt::KeepAspectRatio);
     }
     if (!painter.end())
         return false;
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return false;
-    return file.commit();
+    pdf.close();
+    return commitPrivateFile(path, pdf.data()) == PrivateCommitResult::Committed;
 }
 
 void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const QJsonObject &consultation,

@@ -5,6 +5,7 @@
 #include "liveblood/LiveBloodMessages.h"
 #include "storage/AiServicesConfig.h"
 #include "storage/AppConfigStore.h"
+#include "storage/PrivateFiles.h"
 #include "storage/SecretStore.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -167,7 +168,8 @@ QString fieldImagePath()
 
 bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *jpeg, QString *title, QString *text)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The picture of a client's sample: its cache folder is owner-only.
+    makePrivateFolder(QFileInfo(path).absolutePath());
     const std::vector<int> options{cv::IMWRITE_JPEG_QUALITY, C::kJpegQuality};
     bool written = false;
     if (!bgrField.empty())

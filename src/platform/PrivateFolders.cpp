@@ -10,7 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool makePrivateFolder(const QString &path)
+namespace {
+
+// Creates the missing folders of path, each 0700; true when path then is a
+// folder, with its stat in st.
+bool createMissingFolders(const QString &path, struct stat *st)
 {
     if (path.isEmpty())
         return false;
@@ -30,10 +34,28 @@ bool makePrivateFolder(const QString &path)
             return false;
         }
     }
-    const QByteArray native = QFile::encodeName(absolute);
+    return ::stat(QFile::encodeName(absolute).constData(), st) == 0 && S_ISDIR(st->st_mode);
+}
+
+} // namespace
+
+bool makeMissingFoldersPrivate(const QString &path)
+{
     struct stat st;
-    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return createMissingFolders(path, &st);
+}
+
+void keepNewFilesPrivate()
+{
+    ::umask(077);
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    struct stat st;
+    if (!createMissingFolders(path, &st))
         return false;
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     // A folder that existed with group or other access is narrowed too:
     // what goes in it must not depend on how it was made.
     if ((st.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)

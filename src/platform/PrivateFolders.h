@@ -10,6 +10,18 @@
 // folder cannot be created, path is not a folder, or it cannot be narrowed.
 bool makePrivateFolder(const QString &path);
 
+// For a folder the operator chose (an export target): creates path with
+// every missing parent, each new folder 0700 whatever the umask, and leaves
+// folders that existed as they are. False when a folder cannot be created
+// or path is not a folder.
+bool makeMissingFoldersPrivate(const QString &path);
+
+// Makes every file and folder this process creates from now on owner-only
+// (umask 077), whatever umask it was started with: client text reaches
+// files through many writers (settings, locks, caches, databases, exports),
+// and none of them may depend on the caller's umask.
+void keepNewFilesPrivate();
+
 // Flushes a folder's entries (a new or renamed name in it) to the disk, so
 // the name survives a power loss. False when the folder cannot be synced.
 bool syncFolder(const QString &path);

@@ -4,6 +4,7 @@
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 #include "report/SystemPrinterDirectory.h"
+#include "storage/PrivateFiles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFontDatabase>
 #include <QPageSize>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTextOption>
@@ -93,14 +93,15 @@ ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outpu
     }
 
     QFile written(temporaryName);
-    QSaveFile target(outputPath);
-    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes || !target.open(QIODevice::WriteOnly))
+    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes)
         return result(false, kReceiptSaveFailed, outputPath);
     const QByteArray bytes = written.readAll();
-    if (target.write(bytes) != bytes.size() || !target.flush() || target.error() != QFileDevice::NoError
-        || !target.commit()) {
-        target.cancelWriting();
+    if (!bytes.trimmed().endsWith(kPdfEnd))
         return result(false, kReceiptCommitFailed, outputPath);
+    switch (commitPrivateFile(outputPath, bytes)) {
+    case PrivateCommitResult::Committed: break;
+    case PrivateCommitResult::OpenFailed: return result(false, kReceiptSaveFailed, outputPath);
+    case PrivateCommitResult::WriteFailed: return result(false, kReceiptCommitFailed, outputPath);
     }
     return ReceiptJobResult{true, QString::fromUtf8(kReceiptSaved).arg(widthMm), outputPath};
 }

@@ -175,6 +175,9 @@ inline constexpr int kFooterHeight = 20;
 inline constexpr int kPageNumberWidth = 65;
 inline constexpr int kMinPdfBytes = 100;
 inline constexpr char kPdfMagic[] = "%PDF-";
+// The last marker of a complete PDF; a paint cut short by a full disk
+// lacks it and is never committed.
+inline constexpr char kPdfEnd[] = "%%EOF";
 inline constexpr char kReportDocumentName[] = "VORNEXA Wellness Report";
 inline constexpr char kErrorInvalidSection[] = "Select a valid report section.";
 inline constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";

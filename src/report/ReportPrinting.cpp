@@ -5,13 +5,13 @@
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 #include "report/ReportText.h"
+#include "storage/PrivateFiles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -127,15 +127,15 @@ bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, Q
     }
 
     QFile written(temporaryName);
-    QSaveFile target(outputPath);
-    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes || !target.open(QIODevice::WriteOnly))
+    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes)
         return fail(error, QString::fromUtf8(kErrorWritePdf));
-
     const QByteArray bytes = written.readAll();
-    if (!bytes.startsWith(kPdfMagic) || target.write(bytes) != bytes.size() || !target.flush()
-        || target.error() != QFileDevice::NoError || !target.commit()) {
-        target.cancelWriting();
+    if (!bytes.startsWith(kPdfMagic) || !bytes.trimmed().endsWith(kPdfEnd))
         return fail(error, QString::fromUtf8(kErrorSavePdf));
+    switch (commitPrivateFile(outputPath, bytes)) {
+    case PrivateCommitResult::Committed: return true;
+    case PrivateCommitResult::OpenFailed: return fail(error, QString::fromUtf8(kErrorWritePdf));
+    case PrivateCommitResult::WriteFailed: break;
     }
-    return true;
+    return fail(error, QString::fromUtf8(kErrorSavePdf));
 }

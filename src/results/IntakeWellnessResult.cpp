@@ -115,32 +115,56 @@ QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
         return QString();
     }
     const QString id = QFileInfo(result.pdfPath).completeBaseName();
-    appendReportLog(name, id, result.pdfPath);
-    saveClientReportRecord(intake, id, result.pdfPath, QLatin1String(K::kIntakeRecordType));
-    recordAssessment(intake, result.consultation, id, result.pdfPath);
+    QStringList failures;
+    QString historyError, clientError, assessmentError;
+    if (!appendReportLog(name, id, result.pdfPath, &historyError))
+        failures << historyError;
+    if (!saveClientReportRecord(intake, id, result.pdfPath, QLatin1String(K::kIntakeRecordType), &clientError))
+        failures << clientError;
+    if (!recordAssessment(intake, result.consultation, id, result.pdfPath, &assessmentError))
+        failures << B::tr(K::kAssessmentNotSaved).arg(assessmentError);
+    reportUnsavedRecords(failures, parent);
     showResultDialog(parent, intake, result.consultation, result.pdfPath);
     return result.pdfPath;
 }
 
-void IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
-                                            const QString &pdfPath)
+void IntakeWellnessResult::reportUnsavedRecords(const QStringList &failures, QWidget *parent)
 {
-    QString error;
-    const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kAssessmentsFile), &error);
-    if (!error.isEmpty()) {
+    if (failures.isEmpty())
+        return;
+    for (const QString &failure : failures) {
+        if (m_activityLog)
+            m_activityLog(QLatin1String(K::kStoreLogTag), failure);
+    }
+    if (m_workstation)
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr(K::kRecordsNotSavedTitle),
+                                   B::tr(K::kRecordsNotSavedText) + QStringLiteral("\n\n")
+                                       + failures.join(QStringLiteral("\n\n")),
+                                   parent);
+}
+
+bool IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
+                                            const QString &pdfPath, QString *error)
+{
+    const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kAssessmentsFile), error);
+    if (error->isEmpty() && !stored.isNull() && !stored.isArray())
+        *error = B::tr(K::kAssessmentsNotAList);
+    if (!error->isEmpty()) {
         // A history that cannot be read is kept as it is: replacing it would
         // lose every entry once the backups rotate.
-        qCWarning(lcIntakeWellnessResult).noquote() << error;
-        return;
+        qCWarning(lcIntakeWellnessResult).noquote() << *error;
+        return false;
     }
     const QJsonObject entry{{QStringLiteral("assessment_id"), id},
                             {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                             {QStringLiteral("client"), intake},
                             {QStringLiteral("assessment"), document},
                             {QStringLiteral("report_path"), pdfPath}};
-    const QJsonArray history = prependWellnessAssessment(stored.isArray() ? stored.array() : QJsonArray(), entry);
-    if (!saveProtectedJson(QLatin1String(K::kAssessmentsFile), QJsonDocument(history), &error, true))
-        qCWarning(lcIntakeWellnessResult).noquote() << error;
+    const QJsonArray history = prependWellnessAssessment(stored.array(), entry);
+    if (saveProtectedJson(QLatin1String(K::kAssessmentsFile), QJsonDocument(history), error, true))
+        return true;
+    qCWarning(lcIntakeWellnessResult).noquote() << *error;
+    return false;
 }
 
 void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &intake, const QJsonObject &document,

@@ -27,29 +27,37 @@ QJsonArray prependWellnessAssessment(const QJsonArray &history, const QJsonObjec
 // The intake-only wellness result: the four-page PDF of the active client's
 // intake, recorded in the report history, the client list and the
 // wellness-assessment history, then the priority topics in a modal dialog.
+// A record the store does not take (an unreadable history is kept as it is)
+// adds an activity-log line and a warning box; the PDF stands.
 class IntakeWellnessResult
 {
 public:
     using UrlOpener = std::function<bool(const QUrl &url)>;
     // Runs the dialog; a test closes it instead.
     using DialogRunner = std::function<void(QDialog &dialog)>;
+    // One line of the window's activity log.
+    using ActivityLog = std::function<void(const QString &tag, const QString &message)>;
 
     explicit IntakeWellnessResult(WorkstationContext *workstation);
 
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+    void setActivityLog(ActivityLog log) { m_activityLog = std::move(log); }
 
     // The whole run; returns the committed PDF path, or empty when a box
     // stopped it.
     QString showIntakeWellnessResult(QWidget *parent);
 
 private:
-    void recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
-                          const QString &pdfPath);
+    bool recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
+                          const QString &pdfPath, QString *error);
+    // Tells the operator of the records the store did not take.
+    void reportUnsavedRecords(const QStringList &failures, QWidget *parent);
     void showResultDialog(QWidget *parent, const QJsonObject &intake, const QJsonObject &document,
                           const QString &pdfPath);
 
     WorkstationContext *m_workstation = nullptr;
     UrlOpener m_openUrl;
     DialogRunner m_runDialog;
+    ActivityLog m_activityLog;
 };

@@ -270,6 +270,13 @@ inline constexpr char kIntakeEyebrow[] = "OFFLINE \u00b7 PHILIPPINE WELLNESS CON
 inline constexpr char kIntakeTitle[] = "Client intake wellness result";
 inline constexpr char kIntakeSubtitle[] = "%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness";
 inline constexpr char kIntakeOpenPdf[] = "Open 4-page PDF";
+// A record of the made report that the store did not take: one activity-log
+// line each, and one box naming them all before the result shows.
+inline constexpr char kStoreLogTag[] = "STORE";
+inline constexpr char kAssessmentNotSaved[] = "The wellness-assessment history was not updated: %1";
+inline constexpr char kAssessmentsNotAList[] = "the stored history does not hold a list.";
+inline constexpr char kRecordsNotSavedTitle[] = "Report records not saved";
+inline constexpr char kRecordsNotSavedText[] = "The PDF report was made, but these records of it were not saved:";
 inline constexpr int kIntakeDialogMargin = 70;
 inline constexpr int kIntakeDialogMaxWidth = 980;
 inline constexpr int kIntakeDialogMaxHeight = 760;

@@ -43,21 +43,26 @@ QStringList &secretsLeftInConfig()
 }
 
 // Moves one plain secret out of the object. The plain value leaves the file
-// only once the credential store holds a value for it, so a value is never
-// lost when the store is unavailable (even while the environment variable
-// would supply the secret for now). False when the value had to stay.
+// only once the credential store holds exactly that value, read back, so a
+// value is never lost when the store is unavailable (even while the
+// environment variable would supply the secret for now). A value in the file
+// that differs from the stored one is new (an operator replacing a leaked
+// key): it replaces the stored one. False when the value had to stay; it is
+// then read instead of the stored one for this run.
 bool movePlainSecret(QJsonObject &object, const QString &configKey, const QString &secretKey)
 {
     const QString value = object.value(configKey).toString();
     if (value.isEmpty())
         return true;
     const QString target = credentialTarget(secretKey);
-    if (CredentialStore::read(target).isEmpty()) {
-        if (!CredentialStore::write(target, QLatin1String(kCredentialUser), value))
+    if (CredentialStore::read(target) != value) {
+        if (!CredentialStore::write(target, QLatin1String(kCredentialUser), value)
+            || CredentialStore::read(target) != value) {
+            setSecretLeftInConfig(secretKey, value);
             return false;
-        if (CredentialStore::read(target).isEmpty())
-            return false;
+        }
     }
+    setSecretLeftInConfig(secretKey, QString());
     object.remove(configKey);
     return true;
 }

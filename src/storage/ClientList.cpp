@@ -1,6 +1,7 @@
 #include "storage/ClientList.h"
 
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageConstants.h"
 #include "storage/StorageLogging.h"
 
 #include <QDateTime>
@@ -20,13 +21,43 @@ QString fileName(const char *name)
     return QString::fromLatin1(name);
 }
 
+// The stored array of a history file: empty for a missing file, false with
+// the reason when the file cannot be read or holds something else than an
+// array, so that the caller never replaces it.
+bool loadStoredArray(const char *name, QJsonArray *array, QString *reason)
+{
+    QString error;
+    const QJsonDocument document = loadProtectedJson(fileName(name), &error);
+    if (!error.isEmpty()) {
+        *reason = error;
+        return false;
+    }
+    if (!document.isNull() && !document.isArray()) {
+        *reason = QString::fromLatin1(storage::kMsgNotAList);
+        return false;
+    }
+    *array = document.array();
+    return true;
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 } // namespace
 
 QJsonArray loadClients()
 {
-    // Missing and damaged files read alike; the list only names reports.
-    const QJsonDocument document = loadProtectedJson(fileName(clientlist::kFileName));
-    return document.isArray() ? document.array() : QJsonArray();
+    // The list only names reports: start-up goes on without it, and its
+    // writer keeps an unreadable file as it is.
+    QJsonArray clients;
+    QString reason;
+    if (!loadStoredArray(clientlist::kFileName, &clients, &reason))
+        qCWarning(lcClientData, "%s", qUtf8Printable(reason));
+    return clients;
 }
 
 QJsonArray &clientList()
@@ -35,22 +66,29 @@ QJsonArray &clientList()
     return list;
 }
 
-void saveClients(const QJsonArray &clients)
+bool saveClients(const QJsonArray &clients, QString *error)
 {
-    QString error;
-    // The store refuses to replace a file it cannot read, so a damaged list
-    // stays on disk for recovery and only this line tells of the lost entry.
-    if (!saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &error, true))
-        qCWarning(lcClientData, "%s", qUtf8Printable(error));
+    QString storeError;
+    if (saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &storeError, true))
+        return true;
+    const QString text = QString::fromLatin1(storage::kMsgClientListNotSaved).arg(storeError);
+    qCWarning(lcClientData, "%s", qUtf8Printable(text));
+    return fail(error, text);
 }
 
-void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
-                            const QString &recordType)
+bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                            const QString &recordType, QString *error)
 {
-    QJsonArray clients = loadClients();
     const QString name = client.value(key(clientlist::kNameKey)).toString().trimmed();
     if (name.isEmpty())
-        return;
+        return true;
+    QJsonArray clients;
+    QString reason;
+    if (!loadStoredArray(clientlist::kFileName, &clients, &reason)) {
+        const QString text = QString::fromLatin1(storage::kMsgClientListUnreadable).arg(reason);
+        qCWarning(lcClientData, "%s", qUtf8Printable(text));
+        return fail(error, text);
+    }
 
     QJsonObject record = client;
     record.insert(key(clientlist::kReportCodeKey), reportCode);
@@ -71,14 +109,21 @@ void saveClientReportRecord(const QJsonObject &client, const QString &reportCode
     if (!replaced)
         clients.prepend(record);
 
-    saveClients(clients);
+    if (!saveClients(clients, error))
+        return false;
     clientList() = clients;
+    return true;
 }
 
-void appendReportLog(const QString &name, const QString &code, const QString &url)
+bool appendReportLog(const QString &name, const QString &code, const QString &url, QString *error)
 {
-    const QJsonDocument stored = loadProtectedJson(fileName(clientlist::kHistoryFileName));
-    const QJsonArray history = stored.isArray() ? stored.array() : QJsonArray();
+    QJsonArray history;
+    QString reason;
+    if (!loadStoredArray(clientlist::kHistoryFileName, &history, &reason)) {
+        const QString text = QString::fromLatin1(storage::kMsgReportHistoryUnreadable).arg(reason);
+        qCWarning(lcReportHistory, "%s", qUtf8Printable(text));
+        return fail(error, text);
+    }
 
     QVector<QJsonObject> entries;
     entries.reserve(history.size() + 1);
@@ -103,7 +148,10 @@ void appendReportLog(const QString &name, const QString &code, const QString &ur
     for (const QJsonObject &entry : entries)
         sorted.append(entry);
 
-    QString error;
-    if (!saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &error, true))
-        qCWarning(lcReportHistory, "%s", qUtf8Printable(error));
+    QString storeError;
+    if (saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &storeError, true))
+        return true;
+    const QString text = QString::fromLatin1(storage::kMsgReportHistoryNotSaved).arg(storeError);
+    qCWarning(lcReportHistory, "%s", qUtf8Printable(text));
+    return fail(error, text);
 }

@@ -32,25 +32,28 @@ inline constexpr char kSecondsFormat[] = "yyyy-MM-ddTHH:mm:ss";
 
 // The stored client list, or an empty array when clients.json is missing,
 // cannot be read (damaged, locked to another user) or does not hold an
-// array. Reports nothing.
+// array; the last two are logged ("[Client data] <reason>").
 QJsonArray loadClients();
 
 // The process-wide copy of the client list (GUI thread only): filled once at
 // start-up from loadClients(), replaced by every report that saves the list.
 QJsonArray &clientList();
 
-// Writes the list as clients.json (backup first). A failure is only logged
-// ("[Client data] <store error>"): the report it belongs to already exists.
-void saveClients(const QJsonArray &clients);
+// Writes the list as clients.json (backup first). False with the store's
+// error when the write failed; logged ("[Client data] <store error>").
+bool saveClients(const QJsonArray &clients, QString *error = nullptr);
 
 // Records a report for a client: the first record whose trimmed name equals
 // the client's trimmed name (case ignored) is replaced in place, else the new
-// record goes first. A blank name writes nothing. clientList() becomes the
-// saved list, also when the write failed.
-void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
-                            const QString &recordType);
+// record goes first. A blank name writes nothing (true). A stored list that
+// cannot be read, or is not an array, is kept byte for byte and nothing is
+// written: false with the reason, logged under "[Client data]". On success
+// clientList() becomes the saved list.
+bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                            const QString &recordType, QString *error = nullptr);
 
 // Adds one entry to report_logs.json, keeps only object entries and sorts
-// them by timestamp text, newest first. A failure is only logged
-// ("[Report history] <store error>").
-void appendReportLog(const QString &name, const QString &code, const QString &url);
+// them by timestamp text, newest first. A stored history that cannot be
+// read, or is not an array, is kept byte for byte and nothing is written.
+// False with the reason on any failure, logged under "[Report history]".
+bool appendReportLog(const QString &name, const QString &code, const QString &url, QString *error = nullptr);

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -402,6 +403,89 @@ bool formatIsKnown(const QString &path, QString *error)
     return false;
 }
 
+// The files under the data root and its backups folder that hold an
+// envelope as this store writes it, smallest first (the cheapest to check).
+QStringList storedEnvelopes(const QString &root)
+{
+    QFileInfoList files;
+    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)})
+        files += QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const QFileInfo &a, const QFileInfo &b) { return a.size() < b.size(); });
+    const QByteArray prefix(kEnvelopePrefix);
+    QStringList envelopes;
+    for (const QFileInfo &info : files) {
+        QFile file(info.absoluteFilePath());
+        if (file.open(QIODevice::ReadOnly) && file.read(kEnvelopeProbeBytes).startsWith(prefix))
+            envelopes << info.absoluteFilePath();
+    }
+    return envelopes;
+}
+
+// Only a key that is not there at all is missing; anything else at its
+// name (or a folder in the way) is a key that cannot be used, and the
+// protection names why.
+bool keyFileMissing()
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(DataProtection::keyFilePath()).constData(), &st) != 0 && errno == ENOENT;
+}
+
+QString keyDoesNotOpen(const QString &envelope, const QString &reason)
+{
+    return QString::fromLatin1(kMsgKeyDoesNotOpenData).arg(DataProtection::keyFilePath(), envelope, reason);
+}
+
+// Called with the store's mutex held.
+bool checkKeyAgainstStoredData(QString *error)
+{
+    const QStringList envelopes = storedEnvelopes(dataRootPath());
+    if (envelopes.isEmpty())
+        return true;
+    if (keyFileMissing()) {
+        setError(error, keyDoesNotOpen(envelopes.first(), QString::fromLatin1(kMsgKeyFileMissing)));
+        return false;
+    }
+    const QString problem = DataProtection::keyFileProblem();
+    if (!problem.isEmpty()) {
+        setError(error, keyDoesNotOpen(envelopes.first(), problem));
+        return false;
+    }
+    // One envelope the key opens is enough; a damaged one does not decide.
+    QString reason;
+    QString firstChecked;
+    for (const QString &path : envelopes) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const ParsedStore parsed = classifyStoredBytes(file.readAll());
+        if (parsed.form != StoredForm::Envelope || !parsed.blobDecoded)
+            continue;
+        if (firstChecked.isEmpty())
+            firstChecked = path;
+        if (DataProtection::verify(parsed.blob, &reason))
+            return true;
+    }
+    if (firstChecked.isEmpty())
+        return true; // nothing the key could be checked against
+    setError(error, keyDoesNotOpen(firstChecked, reason));
+    return false;
+}
+
+// Protection makes the key on first use. That is only right for a data root
+// that holds no envelope yet: a missing key next to protected data means
+// the key was lost, and a new one would make that data unreadable for good.
+bool mayProtect(QString *error)
+{
+    if (!keyFileMissing())
+        return true; // a key that cannot be used fails the protection itself
+    const QStringList envelopes = storedEnvelopes(dataRootPath());
+    if (envelopes.isEmpty())
+        return true;
+    setError(error, keyDoesNotOpen(envelopes.first(), QString::fromLatin1(kMsgKeyFileMissing)));
+    return false;
+}
+
 } // namespace
 
 QString dataRootPath()
@@ -480,6 +564,8 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
     }
+    if (!mayProtect(error))
+        return false;
     // Protected first: a save that cannot protect leaves no backup behind.
     const QByteArray bytes = protectJsonDocument(document, error);
     if (bytes.isEmpty())
@@ -504,6 +590,8 @@ bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, b
         setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
     }
+    if (!mayProtect(error))
+        return false;
     const QByteArray bytes = protectJsonText(std::move(json), error);
     if (bytes.isEmpty())
         return false;
@@ -532,6 +620,9 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
     const QString root = dataRootPath();
     if (!ensureDataDirectory(root, error) || !ensureDataDirectory(root + QLatin1String(kBackupsFolderName), error))
         return false;
+    // Before the migration, which may protect and so make a key.
+    if (!checkKeyAgainstStoredData(error))
+        return false;
 
     for (const char *legacyName : kLegacyDataFiles) {
         const QString name = QString::fromLatin1(legacyName);
@@ -556,6 +647,12 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
             return false;
     }
     return true;
+}
+
+bool checkDataProtectionKey(QString *error)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    return checkKeyAgainstStoredData(error);
 }
 
 void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)

@@ -28,7 +28,8 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
 // The stored JSON text of a file, for a caller that edits a large file as
 // text instead of as a parsed document (which holds several times the
 // file's size). Empty when the file is missing (error untouched) or on
-// failure (error set). The text is not checked to be valid JSON.
+// failure (error set), also when the stored or decrypted text is not a JSON
+// object or array.
 QByteArray loadProtectedText(const QString &name, QString *error = nullptr);
 
 // saveProtectedJson for a JSON text the caller has made and checked: the
@@ -37,8 +38,17 @@ QByteArray loadProtectedText(const QString &name, QString *error = nullptr);
 // its envelope at once. An empty text is refused.
 bool saveProtectedText(const QString &name, QByteArray &&json, QString *error = nullptr, bool backupFirst = true);
 
-// Creates the data root and backups folder and migrates missing legacy files.
+// Creates the data root and backups folder, checks the data protection key
+// against the stored data (checkDataProtectionKey) and migrates missing
+// legacy files.
 bool prepareProtectedStorage(QString *error = nullptr);
+
+// True when the data root holds no protected envelope (in its data files or
+// backups), or when this user's key opens one of them. False, naming the
+// key's path, a stored file and what is wrong, when the key is missing,
+// unusable or another key's. Reads only; creates nothing. While protected
+// data exists no save ever makes a new key.
+bool checkDataProtectionKey(QString *error = nullptr);
 
 // The folders searched for files of older installations, in order:
 // HALCYRENTIX_LEGACY_DATA_ROOT (when set), <application folder>/assets/json,

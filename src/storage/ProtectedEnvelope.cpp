@@ -2,6 +2,7 @@
 
 #include "platform/DataProtection.h"
 #include "storage/Base64.h"
+#include "storage/JsonTextCheck.h"
 #include "storage/StorageConstants.h"
 
 #include <QJsonArray>
@@ -201,5 +202,12 @@ QByteArray unprotectJsonText(QByteArray &&bytes, QString *error)
     QByteArray plain;
     if (!unlockBlob(parsed, &plain, error))
         return {};
+    // The caller edits this text and saves it back: text that is not JSON
+    // would be taken for an empty store and replaced.
+    QString reason;
+    if (!isJsonText(plain, &reason)) {
+        setError(error, QString::fromLatin1(kMsgDecryptedDamaged).arg(reason));
+        return {};
+    }
     return plain;
 }

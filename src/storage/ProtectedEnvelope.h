@@ -40,8 +40,8 @@ QByteArray protectJsonDocument(const QJsonDocument &document, QString *error = n
 
 // The JSON text the stored bytes hold, without building a document of it:
 // the decrypted text of an envelope, or the compact text of a plain file.
-// Empty with error set when they are damaged, in an unknown format or
-// cannot be unlocked. The stored bytes are let go as soon as they are
+// Empty with error set when they are damaged, in an unknown format, cannot
+// be unlocked, or the decrypted text is not a JSON object or array. The stored bytes are let go as soon as they are
 // decoded. For a large file this holds the file's text once, where a
 // document would hold several times its size.
 QByteArray unprotectJsonText(QByteArray &&bytes, QString *error = nullptr);

@@ -3,8 +3,34 @@
 #include "platform/CredentialStore.h"
 #include "storage/StorageConstants.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
 using namespace storage;
+
+QMutex &leftInConfigMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, QString> &leftInConfig()
+{
+    static QHash<QString, QString> values;
+    return values;
+}
+
+} // namespace
+
+void setSecretLeftInConfig(const QString &key, const QString &value)
+{
+    QMutexLocker lock(&leftInConfigMutex());
+    if (value.isEmpty())
+        leftInConfig().remove(key);
+    else
+        leftInConfig().insert(key, value);
 }
 
 QString secretEnvironmentName(const QString &key)
@@ -24,6 +50,12 @@ QString readProtectedSecret(const QString &key)
     const QByteArray fromEnvironment = qgetenv(secretEnvironmentName(key).toLatin1().constData());
     if (!fromEnvironment.isEmpty())
         return QString::fromUtf8(fromEnvironment);
+    {
+        QMutexLocker lock(&leftInConfigMutex());
+        const QString fromConfig = leftInConfig().value(key);
+        if (!fromConfig.isEmpty())
+            return fromConfig;
+    }
     return CredentialStore::read(QLatin1String(kCredentialTargetPrefix) + key);
 }
 

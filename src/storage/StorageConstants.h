@@ -12,6 +12,17 @@ inline constexpr char kLogCategoryClientSession[] = "Client session";
 inline constexpr char kLogCategoryClientData[] = "Client data";
 inline constexpr char kLogCategoryReportHistory[] = "Report history";
 
+// The client list and report history writers. A list that cannot be read is
+// kept byte for byte: the new entry is given up, never the stored ones.
+// %1: the store's reason.
+inline constexpr char kMsgClientListUnreadable[] =
+    "The client list could not be read, so it was kept unchanged and this report was not added to it: %1";
+inline constexpr char kMsgReportHistoryUnreadable[] =
+    "The report history could not be read, so it was kept unchanged and this report was not added to it: %1";
+inline constexpr char kMsgNotAList[] = "it does not hold a list.";
+inline constexpr char kMsgClientListNotSaved[] = "The client list could not be saved: %1";
+inline constexpr char kMsgReportHistoryNotSaved[] = "The report history could not be saved: %1";
+
 // Data root and protected store.
 inline constexpr char kDataRootVariable[] = "HALCYRENTIX_DATA_ROOT";
 inline constexpr char kLegacyDataRootVariable[] = "HALCYRENTIX_LEGACY_DATA_ROOT";
@@ -52,6 +63,20 @@ inline constexpr char kMsgUnknownFormat[] = "Protected data is stored in a forma
 inline constexpr char kMsgUnknownFormatKept[] =
     "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
 inline constexpr char kMsgIncompleteWrite[] = "the data could not be written completely";
+// %1: the byte offset where the text stops being JSON.
+inline constexpr char kMsgNotJsonAt[] = "not a JSON object or array (at byte %1)";
+// The toolkit's JSON parser refuses deeper nesting.
+inline constexpr int kMaxJsonNesting = 1024;
+// The data protection key and the data it protects. %1: the key's path,
+// %2: a stored file it was checked against, %3: what is wrong. A missing key
+// is never replaced while protected data exists: a new key would leave
+// every stored file unreadable and split the store between two keys.
+inline constexpr char kMsgKeyDoesNotOpenData[] =
+    "The data protection key %1 cannot open the protected client data in %2: %3 No new key was made; restore the "
+    "key file that belongs to this data.";
+inline constexpr char kMsgKeyFileMissing[] = "The key file is missing.";
+// Read from the start of a stored file to tell an envelope.
+inline constexpr int kEnvelopeProbeBytes = 64;
 // A backup name: base, ".", stamp, an optional "-n" when the clock gave no
 // newer stamp than the newest backup's, ".json".
 inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";

@@ -18,12 +18,30 @@
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
+namespace {
+
+// One event is one line: a client's name holding a line or paragraph
+// separator, a line feed or another control character would otherwise
+// start a line of its own that reads like a logged event.
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029 || u == 0x85)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+} // namespace
+
 QString ActivityConsole::activityLogLine(const QTime &time, const QString &tag, const QString &message)
 {
-    const QString cutTag = tag.trimmed().toUpper().left(C::ActivityTagWidth);
+    const QString cutTag = oneLine(tag).trimmed().toUpper().left(C::ActivityTagWidth);
     return QStringLiteral("[%1]  %2  %3")
         .arg(time.toString(QLatin1String(C::ActivityTimeFormat)),
-             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), message.trimmed());
+             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), oneLine(message).trimmed());
 }
 
 ActivityConsole::ActivityConsole(QWidget *parent)
@@ -78,7 +96,7 @@ ActivityConsole::ActivityConsole(QWidget *parent)
 
 void ActivityConsole::append(const QString &tag, const QString &message)
 {
-    if (!m_log || message.trimmed().isEmpty())
+    if (!m_log || oneLine(message).trimmed().isEmpty())
         return;
     m_log->appendPlainText(activityLogLine(QTime::currentTime(), tag, message));
     m_log->moveCursor(QTextCursor::End);

@@ -42,18 +42,18 @@ BrandBar::BrandBar(QWidget *parent)
     auto *text = new QVBoxLayout;
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(2);
-    text->addWidget(makeLabel(branding.productName.toUpper(), QStringLiteral("workspaceBrandProduct"), this));
+    text->addWidget(makeTextLabel(branding.productName.toUpper(), QStringLiteral("workspaceBrandProduct"), this));
     const QString clinic = clinicName().trimmed();
-    auto *title = makeLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
+    auto *title = makeTextLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
                             QStringLiteral("workspaceBrandTitle"), this);
     title->setProperty(C::PropRole, QStringLiteral("title"));
     title->setWordWrap(true);
     text->addWidget(title);
-    auto *tagline = makeLabel(branding.tagline, QStringLiteral("workspaceBrandTagline"), this);
+    auto *tagline = makeTextLabel(branding.tagline, QStringLiteral("workspaceBrandTagline"), this);
     tagline->setWordWrap(true);
     text->addWidget(tagline);
     text->addStretch(1);
-    auto *address = makeLabel(branding.address, QStringLiteral("workspaceBrandAddress"), this);
+    auto *address = makeTextLabel(branding.address, QStringLiteral("workspaceBrandAddress"), this);
     address->setWordWrap(true);
     address->setToolTip(QStringLiteral("Company address"));
     text->addWidget(address);
@@ -65,7 +65,7 @@ BrandBar::BrandBar(QWidget *parent)
     if (!branding.website.isEmpty())
         contact << QStringLiteral("Web: %1").arg(branding.website);
     auto *contactLabel =
-        makeLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), this);
+        makeTextLabel(contact.join(QStringLiteral("  •  ")), QStringLiteral("workspaceBrandContact"), this);
     contactLabel->setWordWrap(true);
     contactLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     contactLabel->setToolTip(QStringLiteral("Company phone, email, and website"));

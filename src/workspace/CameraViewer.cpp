@@ -335,7 +335,9 @@ void CameraViewer::setPresentationMode(ResultWorkspaceDialog *dialog, bool clien
 
 void CameraViewer::showIntakeWellnessResult()
 {
-    IntakeWellnessResult(m_context.get()).showIntakeWellnessResult(this);
+    IntakeWellnessResult result(m_context.get());
+    result.setActivityLog([this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
+    result.showIntakeWellnessResult(this);
 }
 
 void CameraViewer::setAutomaticGuidance(bool on)

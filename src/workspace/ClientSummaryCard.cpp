@@ -66,7 +66,7 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
-    m_avatar = makeLabel(QStringLiteral("—"), QStringLiteral("patientRecordAvatar"), this);
+    m_avatar = makeTextLabel(QStringLiteral("—"), QStringLiteral("patientRecordAvatar"), this);
     m_avatar->setAlignment(Qt::AlignCenter);
     m_avatar->setFixedSize(34, 34);
     m_avatar->setAccessibleName(QStringLiteral("Client initials"));
@@ -107,15 +107,15 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     divider->setFixedHeight(1);
     box->addWidget(divider);
 
-    m_nameValue = makeLabel(QString(), QStringLiteral("patientPrimaryName"), this);
+    m_nameValue = makeTextLabel(QString(), QStringLiteral("patientPrimaryName"), this);
     m_nameValue->setMaximumHeight(28);
-    m_ageValue = makeLabel(QString(), QString(), this);
+    m_ageValue = makeTextLabel(QString(), QString(), this);
     m_ageValue->setProperty(C::PropDemographic, true);
-    m_sexValue = makeLabel(QString(), QString(), this);
+    m_sexValue = makeTextLabel(QString(), QString(), this);
     m_sexValue->setProperty(C::PropDemographic, true);
-    m_concernValue = makeLabel(QString(), QString(), this);
+    m_concernValue = makeTextLabel(QString(), QString(), this);
     m_concernValue->setMaximumHeight(40);
-    m_goalValue = makeLabel(QString(), QString(), this);
+    m_goalValue = makeTextLabel(QString(), QString(), this);
     m_goalValue->setMaximumHeight(40);
     for (QLabel *value : {m_nameValue, m_concernValue, m_goalValue})
         value->installEventFilter(this);
@@ -144,15 +144,15 @@ void ClientSummaryCard::showClient(const ActiveClient &client, const QString &co
 {
     m_nameValue->setProperty(C::PropFullText, valueOrNotAvailable(client.name, C::ClientNameCut));
     m_nameValue->setText(m_nameValue->property(C::PropFullText).toString());
-    m_nameValue->setToolTip(client.name);
+    m_nameValue->setToolTip(plainToolTip(client.name));
     m_ageValue->setText(valueOrNotAvailable(client.age));
     m_sexValue->setText(valueOrNotAvailable(client.sex));
     m_concernValue->setProperty(C::PropFullText, valueOrNotAvailable(concern, C::ClientTextCut));
     m_concernValue->setText(m_concernValue->property(C::PropFullText).toString());
-    m_concernValue->setToolTip(concern);
+    m_concernValue->setToolTip(plainToolTip(concern));
     m_goalValue->setProperty(C::PropFullText, valueOrNotAvailable(goal, C::ClientTextCut));
     m_goalValue->setText(m_goalValue->property(C::PropFullText).toString());
-    m_goalValue->setToolTip(goal);
+    m_goalValue->setToolTip(plainToolTip(goal));
 }
 
 void ClientSummaryCard::clearValues()
@@ -173,7 +173,7 @@ void ClientSummaryCard::showClientState(const QString &name)
     m_subtitle->setText(hasClient ? QStringLiteral("Consultation profile ready")
                                   : QStringLiteral("Select a client to begin"));
     m_avatar->setText(clientInitials(name));
-    m_avatar->setToolTip(hasClient ? name : QStringLiteral("No active client"));
+    m_avatar->setToolTip(hasClient ? plainToolTip(name) : QStringLiteral("No active client"));
     setDynamicProperty(m_avatar, C::PropClientActive, hasClient);
     m_quickEdit->setEnabled(hasClient);
 }

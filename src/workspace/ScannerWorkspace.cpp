@@ -82,7 +82,7 @@ ScannerWorkspace::ScannerWorkspace(QWidget *parent)
     help->setProperty(C::PropRole, QStringLiteral("subtitle"));
     help->setWordWrap(true);
     titles->addWidget(help);
-    m_clientContextLabel = makeLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
+    m_clientContextLabel = makeTextLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
                                      QStringLiteral("vornClientContextLabel"), this);
     m_clientContextLabel->setWordWrap(true);
     titles->addWidget(m_clientContextLabel);

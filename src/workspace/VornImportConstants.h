@@ -29,6 +29,9 @@ inline constexpr char kTitleInvalidJson[] = "Invalid JSON report";
 inline constexpr char kTextInvalidJson[] = "The VORN JSON export could not be read: %1";
 inline constexpr char kTitleNotAccepted[] = "VORN data not accepted";
 inline constexpr char kTitleNotSaved[] = "Session not saved";
+// A record of a made report that the store did not take.
+inline constexpr char kStoreLogTag[] = "STORE";
+inline constexpr char kTitleRecordsNotSaved[] = "Report records not saved";
 inline constexpr char kTitleReportFailed[] = "Report generation failed";
 
 // Keys of the objects handed to the session import and of vorn_last_import.

@@ -86,8 +86,19 @@ bool VornReportImport::importFile(const QString &path)
     }
 
     const QString sessionId = session.record.value(key(C::kKeySessionId)).toString();
-    appendReportLog(m_host.importActiveClient().name, sessionId, report.pdfPath);
-    saveClientReportRecord(client, sessionId, report.pdfPath, QString::fromLatin1(clientlist::kRecordTypeDeviceImport));
+    // The report stands when a record of it is not saved; the operator
+    // hears of each one the store did not take.
+    QStringList unsaved;
+    QString historyError, clientError;
+    if (!appendReportLog(m_host.importActiveClient().name, sessionId, report.pdfPath, &historyError))
+        unsaved << historyError;
+    if (!saveClientReportRecord(client, sessionId, report.pdfPath,
+                                QString::fromLatin1(clientlist::kRecordTypeDeviceImport), &clientError))
+        unsaved << clientError;
+    for (const QString &failure : unsaved)
+        m_host.appendImportActivityLog(text(C::kStoreLogTag), failure);
+    if (!unsaved.isEmpty())
+        warn(text(C::kTitleRecordsNotSaved), unsaved.join(QStringLiteral("\n\n")));
     m_host.appendImportActivityLog(text(C::kLogTag), text(C::kLogGenerated));
 
     const QString reviewText = QString::fromUtf8(bytes).trimmed();

@@ -66,7 +66,7 @@ QWidget *WorkspaceColumn::buildFooter()
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(15, 15));
     row->addWidget(icon);
-    auto *brand = makeLabel(loadBranding().footerText, QStringLiteral("workspaceFooterBrand"), footer);
+    auto *brand = makeTextLabel(loadBranding().footerText, QStringLiteral("workspaceFooterBrand"), footer);
     brand->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     brand->setWordWrap(true);
     row->addWidget(brand, 1);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,6 +27,23 @@ QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *paren
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
+}
+
+QLabel *makeTextLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    return label;
+}
+
+QString plainToolTip(const QString &text)
+{
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 QPixmap scaledPicture(const QString &path, const QSize &box)

@@ -32,6 +32,7 @@ const QStringList checkNames = {
     "offline_voice_pack",
     "sqlite_storage",
     "usb_library",
+    "data_protection_key",
 };
 
 const QStringList fixedDetails = {
@@ -45,6 +46,7 @@ const QStringList fixedDetails = {
     QString(), // the voice pack's detail depends on the pack
     "SQLite driver, temporary write, transaction and readback",
     "HIDAPI runtime available; a connected sensor is not required",
+    "The data protection key opens the stored client data, or none is stored yet",
 };
 
 struct ModeRun
@@ -252,7 +254,7 @@ void TestCommandLineModes::selfCheckBreakages()
     QVERIFY(!run.touchedWorkstationFiles);
     const QJsonObject report = parseReport(run.process.standardOutput);
     // Every check runs, whatever the others gave.
-    QCOMPARE(report.value("checks").toArray().size(), 10);
+    QCOMPARE(report.value("checks").toArray().size(), checkNames.size());
     QCOMPARE(failedChecks(report), failing);
     QCOMPARE(report.value("passed").toBool(), failing.isEmpty());
     QCOMPARE(run.process.exitCode, failing.isEmpty() ? 0 : 1);

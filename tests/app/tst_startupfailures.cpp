@@ -1,13 +1,21 @@
 // Start-up failures of the workstation as real processes on an X display:
 // each shows its box, exits with 1 once the box is accepted, and leaves no
-// lock file behind.
+// lock file behind. Protected client data without its key also fails the
+// self-check, with the box's text, and neither run makes a key.
 
 #include "TestSupport.h"
 #include "WorkstationProcess.h"
 
+#include "storage/ProtectedEnvelope.h"
+
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 class TestStartupFailures : public QObject
 {
@@ -17,6 +25,8 @@ private Q_SLOTS:
     void initTestCase();
     void failureBox_data();
     void failureBox();
+    void protectedDataWithoutItsKeyStopsWithoutMakingOne_data();
+    void protectedDataWithoutItsKeyStopsWithoutMakingOne();
 };
 
 void TestStartupFailures::initTestCase()
@@ -66,6 +76,68 @@ void TestStartupFailures::failureBox()
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(workstation.process.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(home.filePath("data-root/Halcyrentix.lock")));
+}
+
+void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne_data()
+{
+    QTest::addColumn<QByteArray>("key"); // the child's key file; empty: none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("keys folder moved away") << QByteArray() << "The key file is missing.";
+    QTest::newRow("key cut short") << QByteArray("0123456789") << "The data protection key is damaged.";
+}
+
+void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QString, reason);
+
+    QTemporaryDir home;
+    // Client data protected with this test's own key, which the child has
+    // not got: a profile restored without its keys folder.
+    QString error;
+    const QByteArray envelope =
+        protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}), &error);
+    QVERIFY2(!envelope.isEmpty(), qPrintable(error));
+    const QString clients = home.filePath("data-root/clients.json");
+    QVERIFY(vornexa::test::writeBytes(clients, envelope));
+    const QString keyPath = home.filePath(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key");
+    if (!key.isEmpty()) {
+        QVERIFY(vornexa::test::writeBytes(keyPath, key));
+        QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0600) == 0);
+    }
+
+    const QString expected = QStringLiteral("VORNEXA could not initialize protected client storage.\n\n"
+                                            "The data protection key %1 cannot open the protected client data in "
+                                            "%2: %3 No new key was made; restore the key file that belongs to this "
+                                            "data.")
+                                 .arg(keyPath, clients, reason);
+    const auto check = vornexa::test::runProcess(
+        QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--self-check"},
+        {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath(".config"),
+         "XDG_DATA_HOME=" + home.filePath(".local/share"), "XDG_CACHE_HOME=" + home.filePath(".cache"),
+         "HALCYRENTIX_DATA_ROOT=" + home.filePath("data-root"), "QT_QPA_PLATFORM"});
+    QVERIFY(check.finished);
+    QCOMPARE(check.exitCode, 1);
+    QJsonObject keyCheck;
+    for (const QJsonValue &item : QJsonDocument::fromJson(check.standardOutput).object().value("checks").toArray()) {
+        if (item.toObject().value("name").toString() == "data_protection_key")
+            keyCheck = item.toObject();
+    }
+    QCOMPARE(keyCheck.value("passed").toBool(true), false);
+    QCOMPARE(keyCheck.value("detail").toString(), expected);
+
+    WorkstationProcess workstation(home);
+    QVERIFY(workstation.waitForStarted());
+    const QString box = workstation.waitForWindow("^Protected Data Error");
+    QVERIFY2(!box.isEmpty(), "no Protected Data Error box");
+    QVERIFY(workstation.acceptBoxAndWait(box));
+    QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(workstation.process.exitCode(), 1);
+
+    QCOMPARE(vornexa::test::readBytes(keyPath), key);
+    QCOMPARE(QFileInfo::exists(keyPath), !key.isEmpty());
+    QCOMPARE(vornexa::test::readBytes(clients), envelope);
+    QCOMPARE(QDir(home.filePath("data-root/backups")).entryList(QDir::Files), QStringList());
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

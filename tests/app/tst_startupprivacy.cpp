@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -83,6 +84,20 @@ private Q_SLOTS:
         QCOMPARE(modeOf(home.filePath(QStringLiteral(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key"))),
                  0600);
         QCOMPARE(modeOf(config), 0600);
+        // Whatever else it made (settings, locks, caches, the database's side
+        // files): no folder but owner-only, no file but 0600.
+        QDirIterator walk(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString path = walk.next();
+            const QString relative = QDir(home.path()).relativeFilePath(path);
+            // The test's own files and the folders above the program's.
+            if (relative.startsWith(QStringLiteral("old-install")) || relative == QStringLiteral(".config")
+                || relative == QStringLiteral(".config/Halcyrentix"))
+                continue;
+            const int expected = walk.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2(modeOf(path) == expected, qPrintable(relative + QStringLiteral(" ") + QString::number(modeOf(path), 8)));
+        }
 
         // The keyring could not take the secrets: said once, by key name.
         const QString errors = QString::fromUtf8(result.standardError);

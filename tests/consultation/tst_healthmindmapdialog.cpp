@@ -1,6 +1,7 @@
 // The health mind map dialog driven as an operator would (branch filter,
 // search, zoom, focus, export) and its PDF export checked with poppler.
 
+#include "FileSizeLimit.h"
 #include "PdfInspection.h"
 #include "TestSupport.h"
 
@@ -160,15 +161,12 @@ private Q_SLOTS:
             exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultationWithScenarios(1), QStringLiteral("en")));
         const QByteArray before = fileBytes(target);
         QVERIFY(before.startsWith("%PDF-"));
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written =
-            exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultation(), QStringLiteral("en"));
-        setrlimit(RLIMIT_FSIZE, &saved);
+        bool written = true;
+        {
+            vornexa::test::FileSizeLimit full(4096);
+            QVERIFY(full.active());
+            written = exportHealthMindMapPdf(target, mindMapClient(), mindMapConsultation(), QStringLiteral("en"));
+        }
         QVERIFY(!written);
         QCOMPARE(fileBytes(target), before);
     }

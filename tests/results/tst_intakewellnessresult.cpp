@@ -36,6 +36,7 @@ private slots:
     void noOrBlankIntakeAsksForAClientAndBuildsNothing();
     void theHistoryKeepsTheNewest500();
     void anUnreadableHistoryStaysByteForByte();
+    void recordsTheStoreDidNotTakeAreLoggedAndShownInOneBox();
     void topicsShowMarkupAndPercentSignsAsTyped();
     void dialogSizesFollowTheScreenWithAFloor_data();
     void dialogSizesFollowTheScreenWithAFloor();
@@ -203,6 +204,37 @@ void IntakeWellnessResultTest::anUnreadableHistoryStaysByteForByte()
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), foreign);
+}
+
+void IntakeWellnessResultTest::recordsTheStoreDidNotTakeAreLoggedAndShownInOneBox()
+{
+    // The report history and the client list hold an object, not a list.
+    const QByteArray object = R"({"name": "kept"})";
+    for (const char *name : {"report_logs.json", "clients.json"})
+        QVERIFY(vornexa::test::writeBytes(QDir(m_root->path()).filePath(QLatin1String(name)), object));
+    QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(intake())));
+
+    RecordingContext context;
+    IntakeWellnessResult result(&context);
+    QStringList activity;
+    result.setActivityLog([&activity](const QString &tag, const QString &message) { activity << tag + '|' + message; });
+    bool dialogShown = false;
+    result.setDialogRunner([&dialogShown](QDialog &) { dialogShown = true; });
+    QVERIFY(!result.showIntakeWellnessResult(nullptr).isEmpty());
+    QVERIFY(dialogShown);
+
+    QCOMPARE(activity.size(), 2);
+    QVERIFY2(activity.at(0).startsWith("STORE|The report history could not be read"), qPrintable(activity.at(0)));
+    QVERIFY2(activity.at(1).startsWith("STORE|The client list could not be read"), qPrintable(activity.at(1)));
+    QCOMPARE(context.presenter.messages.size(), 1);
+    QCOMPARE(context.presenter.kinds.first(), MessagePresenter::Kind::Warning);
+    const QString box = context.presenter.messages.first();
+    QVERIFY2(box.startsWith("Report records not saved|The PDF report was made"), qPrintable(box));
+    QVERIFY(box.contains(activity.at(0).mid(6)) && box.contains(activity.at(1).mid(6)));
+    for (const char *name : {"report_logs.json", "clients.json"})
+        QCOMPARE(vornexa::test::readBytes(QDir(m_root->path()).filePath(QLatin1String(name))), object);
+    // The assessment history was free to take its entry.
+    QCOMPARE(loadProtectedJson(QStringLiteral("wellness_assessments.json")).array().size(), 1);
 }
 
 void IntakeWellnessResultTest::topicsShowMarkupAndPercentSignsAsTyped()

@@ -304,9 +304,14 @@ private Q_SLOTS:
             << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}, {QStringLiteral("font_size"), 10}}
             << QString() << QByteArray() << QStringList{QStringLiteral("font_size")} << QStringLiteral("sk-file")
             << QStringLiteral("sk-file");
-        QTest::newRow("stored secret wins, plain value dropped")
+        // An operator replacing a leaked key writes the new one into the
+        // file: it replaces the keyring's old one, and leaves the file.
+        QTest::newRow("a new value in the file now replaces the stored one")
             << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}} << QStringLiteral("sk-stored")
-            << QByteArray() << QStringList{} << QStringLiteral("sk-stored") << QStringLiteral("sk-stored");
+            << QByteArray() << QStringList{} << QStringLiteral("sk-file") << QStringLiteral("sk-file");
+        QTest::newRow("the stored value again is dropped from the file")
+            << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-same")}} << QStringLiteral("sk-same")
+            << QByteArray() << QStringList{} << QStringLiteral("sk-same") << QStringLiteral("sk-same");
         QTest::newRow("environment set: stored too, environment read")
             << QJsonObject{{QStringLiteral("api_key"), QStringLiteral("sk-file")}} << QString() << QByteArray("sk-env")
             << QStringList{} << QStringLiteral("sk-file") << QStringLiteral("sk-env");
@@ -395,7 +400,8 @@ private Q_SLOTS:
         QCOMPARE(
             keyringUnavailableNotice(),
             QStringLiteral("The desktop keyring is not available; api_key, ftp_user, ftp_pass remain in config.json."));
-        QVERIFY(readProtectedSecret(QStringLiteral("openai_api_key")).isEmpty());
+        // The value that stayed in the file is the one in use for this run.
+        QCOMPARE(readProtectedSecret(QStringLiteral("openai_api_key")), QStringLiteral("sk-file"));
         QVERIFY(!writeProtectedSecret(QStringLiteral("openai_api_key"), QStringLiteral("x")));
         // The environment still supplies the secret.
         qputenv("HALCYRENTIX_OPENAI_API_KEY", "sk-env");

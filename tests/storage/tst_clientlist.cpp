@@ -6,6 +6,7 @@
 
 #include "storage/ClientList.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/ProtectedEnvelope.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void historyKeepsObjectsNewestFirstAcrossMidnight();
     void firstReportCreatesBothFiles();
     void damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy();
+    void aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy_data();
+    void aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy();
 
 private:
     QTemporaryDir root;
@@ -245,6 +248,56 @@ void TestClientList::damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy()
 
     QCOMPARE(fileBytes("clients.json"), damaged);
     QCOMPARE(fileBytes("report_logs.json"), foreign);
+}
+
+void TestClientList::aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("reason"); // part of the text the caller gets
+
+    QString error;
+    const QByteArray notJson = protectJsonText(QByteArray("[{\"name\": \"MARIA\""), &error);
+    QVERIFY2(!notJson.isEmpty(), qPrintable(error));
+    const QByteArray object = protectJsonDocument(QJsonDocument(QJsonObject{{"name", "MARIA"}}), &error);
+    QVERIFY2(!object.isEmpty(), qPrintable(error));
+    const QByteArray plainObject(R"({"name": "MARIA", "report_code": "old"})");
+
+    for (const char *file : {"clients.json", "report_logs.json"}) {
+        const QString prefix = QString::fromLatin1(file) + QStringLiteral(": ");
+        QTest::newRow(qPrintable(prefix + "envelope of text that is not JSON"))
+            << file << notJson << "Decrypted client data is damaged";
+        QTest::newRow(qPrintable(prefix + "envelope of an object")) << file << object << "does not hold a list";
+        QTest::newRow(qPrintable(prefix + "plain object")) << file << plainObject << "does not hold a list";
+    }
+}
+
+void TestClientList::aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, reason);
+    QFile::remove(dataFilePath("report_logs.json"));
+    writeRaw(file, stored);
+    const QStringList backupsBefore = QDir(root.filePath("backups")).entryList(QDir::Files);
+
+    clientList() = QJsonArray{QJsonObject{{"name", "IN MEMORY"}}};
+    vornexa::test::LogRecorder log;
+    QString error;
+    const bool saved = file == "clients.json" ? saveClientReportRecord(QJsonObject{{"name", "ANA"}}, "c", "/r/c.pdf",
+                                                                       clientlist::kRecordTypeIntakeOnly, &error)
+                                              : appendReportLog("ANA", "c", "/r/c.pdf", &error);
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(error.contains(file == "clients.json" ? "The client list could not be read"
+                                                   : "The report history could not be read"),
+             qPrintable(error));
+    QCOMPARE(log.warningsMatching(file == "clients.json" ? "^\\[Client data\\] The client list could not be read"
+                                                         : "^\\[Report history\\] The report history could not be read"),
+             1);
+    QCOMPARE(fileBytes(file), stored);
+    QCOMPARE(QDir(root.filePath("backups")).entryList(QDir::Files), backupsBefore);
+    QCOMPARE(clientList(), (QJsonArray{QJsonObject{{"name", "IN MEMORY"}}}));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestClientList)

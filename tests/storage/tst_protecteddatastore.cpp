@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include "platform/DataProtection.h"
@@ -86,33 +87,7 @@ QByteArray backupBytes(const QString &root, const QString &name)
     return readBytes(root + QStringLiteral("/backups/") + name);
 }
 
-// Every write of a regular file beyond limit bytes fails with EFBIG
-// ("File too large") while it lives; SIGXFSZ is ignored so the write call
-// reports the failure instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit narrowed = m_previous;
-        narrowed.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &narrowed);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    struct rlimit m_previous
-    { };
-    void (*m_previousHandler)(int) = nullptr;
-};
+using vornexa::test::FileSizeLimit;
 
 // Owner check of the key file that says every file belongs to someone
 // else, for as long as it lives.
@@ -709,6 +684,131 @@ private Q_SLOTS:
         QCOMPARE(modeOf(m_root + QStringLiteral("/backups/") + backups.first()), 0600);
         // No temporary files are left beside the data.
         QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clients.json")});
+    }
+
+    // A profile restored or moved without its keys folder: protected data,
+    // and a key that is missing, cut short, or another key. Neither the
+    // check nor a save makes a key, and nothing stored changes.
+    void aLostKeyIsNeverReplacedWhileProtectedDataExists_data()
+    {
+        QTest::addColumn<QString>("keyState");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("key missing") << "missing"
+                                     << "The key file is missing.";
+        QTest::newRow("key truncated") << "truncated"
+                                       << "The data protection key is damaged.";
+        QTest::newRow("key of another data set")
+            << "other" << "The protected data is damaged or was protected with another key.";
+    }
+    void aLostKeyIsNeverReplacedWhileProtectedDataExists()
+    {
+        QFETCH(QString, keyState);
+        QFETCH(QString, reason);
+        const QString keyPath = DataProtection::keyFilePath();
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a"))));
+        const QByteArray key = readBytes(keyPath);
+        const QByteArray stored = readBytes(m_root + QStringLiteral("/clients.json"));
+        QVERIFY(QFile::remove(keyPath));
+        if (keyState == QLatin1String("truncated")) {
+            QVERIFY(writeBytes(keyPath, key.left(10)));
+        } else if (keyState == QLatin1String("other")) {
+            QByteArray other = key;
+            other[0] = char(other.at(0) ^ 0x5a);
+            QVERIFY(writeBytes(keyPath, other));
+        }
+        QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0600) == 0 || keyState == QLatin1String("missing"));
+        const QByteArray keyBefore = readBytes(keyPath);
+
+        QString checkError;
+        const bool opens = checkDataProtectionKey(&checkError);
+        QString prepareError;
+        const bool prepared = prepareProtectedStorage(&prepareError);
+        QString saveError;
+        const bool saved =
+            saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("b")), &saveError);
+        const bool keyMade = keyState == QLatin1String("missing") && QFileInfo::exists(keyPath);
+        const QByteArray keyAfter = readBytes(keyPath);
+        QFile::remove(keyPath);
+        QVERIFY(writeBytes(keyPath, key));
+
+        QVERIFY(!opens);
+        QVERIFY(!prepared);
+        // Another valid key still protects; start-up stops before any save.
+        QVERIFY(!saved || keyState == QLatin1String("other"));
+        QVERIFY(!keyMade);
+        QCOMPARE(keyAfter, keyBefore);
+        const QString expected = QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
+                                                "%3 No new key was made; restore the key file that belongs to this data.")
+                                     .arg(keyPath, m_root + QStringLiteral("/clients.json"), reason);
+        QCOMPARE(checkError, expected);
+        QCOMPARE(prepareError, expected);
+        if (keyState == QLatin1String("missing"))
+            QCOMPARE(saveError, expected);
+        QCOMPARE(QFileInfo::exists(m_root + QStringLiteral("/report_logs.json")), saved);
+        QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), stored);
+    }
+
+    // A data root without envelopes (new, or holding plain files only) may
+    // get a key; the check passes and the first save makes it.
+    void aKeyIsMadeOnlyForADataRootWithoutEnvelopes()
+    {
+        const QString keyPath = DataProtection::keyFilePath();
+        const QByteArray key = readBytes(keyPath);
+        QFile::remove(keyPath);
+        QVERIFY(writeBytes(m_root + QStringLiteral("/clients.json"), R"([{"name":"plain"}])"));
+        QString error;
+        const bool opens = checkDataProtectionKey(&error);
+        const bool saved = saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("a")));
+        const bool made = QFileInfo::exists(keyPath);
+        const QJsonDocument loaded = loadProtectedJson(QStringLiteral("clients.json"));
+        QFile::remove(keyPath);
+        if (!key.isEmpty())
+            QVERIFY(writeBytes(keyPath, key));
+        QVERIFY2(opens, qPrintable(error));
+        QVERIFY(saved);
+        QVERIFY(made);
+        QCOMPARE(loaded, sampleDocument(QStringLiteral("a")));
+    }
+
+    // The text store's reader refuses an envelope whose decrypted text is
+    // not JSON, so a writer that edits the text never replaces it.
+    void textLoadRefusesDecryptedTextThatIsNotJson_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("cut short") << QByteArray("[{\"name\":\"a\"},{\"na") << false;
+        QTest::newRow("trailing text") << QByteArray("[1] x") << false;
+        QTest::newRow("bare word") << QByteArray("hello") << false;
+        QTest::newRow("scalar at the top") << QByteArray("42") << false;
+        QTest::newRow("control character in a string, as the toolkit takes it") << QByteArray("[\"a\tb\"]") << true;
+        QTest::newRow("invalid UTF-8") << QByteArray("[\"\xc3\x28\"]") << false;
+        QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]") << false;
+        QTest::newRow("leading zero") << QByteArray("[01]") << false;
+        QTest::newRow("trailing comma") << QByteArray("[1,]") << false;
+        QTest::newRow("array") << QByteArray(" [ {\"a\": [1, -2.5e+3, true, false, null, \"\\u00e9\\n\", {}]}, [] ] ")
+                               << true;
+        QTest::newRow("object with UTF-8") << QByteArray("{\"name\":\"Ma\xc3\xb1" "ana \xe2\x80\x94 \xf0\x9f\x98\x80\"}")
+                                           << true;
+    }
+    void textLoadRefusesDecryptedTextThatIsNotJson()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(bool, json);
+        const QByteArray stored = envelopeAround(plain);
+        QVERIFY(writeBytes(m_root + QStringLiteral("/vorn_scan_results.json"), stored));
+        QString error;
+        const QByteArray text = loadProtectedText(QStringLiteral("vorn_scan_results.json"), &error);
+        // The toolkit's parser agrees with the check.
+        QJsonParseError parseError;
+        QJsonDocument::fromJson(plain, &parseError);
+        QCOMPARE(parseError.error == QJsonParseError::NoError, json);
+        if (json) {
+            QCOMPARE(text, plain);
+            QVERIFY(error.isEmpty());
+        } else {
+            QVERIFY(text.isEmpty());
+            QVERIFY2(error.startsWith(QStringLiteral("Decrypted client data is damaged: ")), qPrintable(error));
+        }
     }
 
     void protectionFailureIsReported()

@@ -423,6 +423,17 @@ void TestCameraViewer::activityLogLineFormat_data()
     QTest::newRow("eight letters exact") << " complete "
                                          << "x"
                                          << "[09:05:07]  COMPLETE  x";
+    // A name cannot forge a second event line.
+    QTest::newRow("line separator in a name becomes a blank")
+        << "client" << QString::fromUtf8("Ana\u2028[09:05:08]  STORE     Forged")
+        << QString::fromUtf8("[09:05:07]  CLIENT    Ana [09:05:08]  STORE     Forged");
+    QTest::newRow("paragraph separator, line feed, return and tab become blanks")
+        << "client"
+        << QString::fromUtf8("a\u2029b\nc\rd\te") + QChar(0x85) + QStringLiteral("f\x1bg")
+        << "[09:05:07]  CLIENT    a b c d e f g";
+    QTest::newRow("control characters in the tag become blanks") << "ab\ncd"
+                                                                 << "x"
+                                                                 << "[09:05:07]  AB CD     x";
 }
 
 void TestCameraViewer::activityLogLineFormat()

@@ -24,6 +24,7 @@
 #include "charts/WellnessDriverChart.h"
 #include "charts/WellnessOverviewGauge.h"
 
+#include "platform/PrivateFolders.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -102,6 +103,9 @@ bool writePicture(const QString &path, const QImage &image, QString *error)
 
 int main(int argc, char **argv)
 {
+    // What the tool writes (reports, the knowledge base, their folders) is
+    // owner-only whatever the umask it was started with.
+    keepNewFilesPrivate();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -134,7 +138,7 @@ int main(int argc, char **argv)
         }
         document = inner.toObject();
     }
-    if (!QDir().mkpath(outputFolder)) {
+    if (!makeMissingFoldersPrivate(outputFolder)) {
         err() << QString::fromLatin1(kGalleryNoFolder).arg(outputFolder) << '\n';
         return 1;
     }

@@ -28,6 +28,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 
+#include "platform/PrivateFolders.h"
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -216,6 +217,9 @@ int pdfCommand(const QStringList &arguments, bool intakeOnly)
 
 int main(int argc, char **argv)
 {
+    // What the tool writes (reports, the knowledge base, their folders) is
+    // owner-only whatever the umask it was started with.
+    keepNewFilesPrivate();
     // The mind map needs the widget toolkit (its text items), the summary and
     // the PDF pages need fonts; none of them shows a window, so no display.
     const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();

@@ -28,6 +28,7 @@
 #include "sections/SymptomConversationReview.h"
 #include "sections/WellnessConnections.h"
 #include "sections/WellnessProgram90Days.h"
+#include "storage/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -296,7 +297,11 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     }
 
     result.databasePath = knowledgeBaseFile.isEmpty() ? knowledgeBasePath() : knowledgeBaseFile;
-    if (!QDir().mkpath(QFileInfo(result.databasePath).absolutePath())) {
+    // The knowledge base holds intake answers while a report is built: its
+    // folder under the data root is owner-only, and so is any folder made
+    // for a file given by the caller.
+    const QString folder = QFileInfo(result.databasePath).absolutePath();
+    if (!(knowledgeBaseFile.isEmpty() ? makePrivateFolder(folder) : makeMissingFoldersPrivate(folder))) {
         result.message = QLatin1String(kMessageFolderFailed);
         return result;
     }

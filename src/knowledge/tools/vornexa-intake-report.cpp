@@ -10,6 +10,7 @@
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
 
+#include "platform/PrivateFolders.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -29,6 +30,9 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // What the tool writes (reports, the knowledge base, their folders) is
+    // owner-only whatever the umask it was started with.
+    keepNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));

@@ -21,6 +21,7 @@
 #include "report/ReportPrinting.h"
 #include "report/SystemPrinterDirectory.h"
 
+#include "platform/PrivateFolders.h"
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -148,6 +149,9 @@ int reportJob(const ReceiptJobResult &job)
 
 int main(int argc, char **argv)
 {
+    // What the tool writes (reports, the knowledge base, their folders) is
+    // owner-only whatever the umask it was started with.
+    keepNewFilesPrivate();
     // Printing and PDF layout need fonts and a paint device, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

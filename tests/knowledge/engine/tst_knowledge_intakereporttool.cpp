@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kTool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-intake-report");
@@ -31,6 +33,7 @@ class IntakeReportToolTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void builtDocument();
+    void underUmask000WhatItCreatesIsOwnerOnly();
     void refusedIntake();
     void badArguments_data();
     void badArguments();
@@ -68,6 +71,22 @@ void IntakeReportToolTest::builtDocument()
              QStringLiteral("halcyrentix-intake-wellness-v10"));
     QVERIFY(!output.value(QStringLiteral("assessment")).toObject().isEmpty());
     QVERIFY(result.standardOutput.contains("\n    \"")); // indented
+}
+
+void IntakeReportToolTest::underUmask000WhatItCreatesIsOwnerOnly()
+{
+    const QString root = m_dir.filePath(QStringLiteral("fresh/clinic/root"));
+    const mode_t previous = ::umask(0);
+    const auto result = vornexa::test::runProcess(kTool, {kIntakes + QStringLiteral("/full-intake.json")},
+                                                  {QStringLiteral("HALCYRENTIX_DATA_ROOT=") + root});
+    ::umask(previous);
+    QCOMPARE(result.exitCode, 0);
+    for (const char *folder : {"fresh", "fresh/clinic", "fresh/clinic/root", "fresh/clinic/root/knowledge"})
+        QVERIFY2(vornexa::test::modeOf(m_dir.filePath(QLatin1String(folder))) == 0700, folder);
+    const QFileInfoList files = QDir(root + QStringLiteral("/knowledge")).entryInfoList(QDir::Files | QDir::Hidden);
+    QVERIFY(!files.isEmpty());
+    for (const QFileInfo &file : files)
+        QVERIFY2(vornexa::test::modeOf(file.absoluteFilePath()) == 0600, qPrintable(file.fileName()));
 }
 
 void IntakeReportToolTest::refusedIntake()

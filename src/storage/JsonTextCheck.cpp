@@ -1,0 +1,224 @@
+#include "storage/JsonTextCheck.h"
+
+#include "storage/StorageConstants.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class JsonScanner
+{
+public:
+    explicit JsonScanner(const QByteArray &text)
+        : m_begin(text.constData())
+        , m_at(text.constData())
+        , m_end(text.constData() + text.size())
+    { }
+
+    bool scan()
+    {
+        std::vector<char> open; // '{' or '[' of every container not yet closed
+        skipBlanks();
+        if (m_at == m_end || (*m_at != '{' && *m_at != '['))
+            return false; // one object or array, as the toolkit's parser requires
+        enum class Next { Value, Key, AfterValue } next = Next::Value;
+        for (;;) {
+            skipBlanks();
+            if (next == Next::Key) {
+                if (m_at == m_end || *m_at != '"' || !string())
+                    return false;
+                skipBlanks();
+                if (m_at == m_end || *m_at != ':')
+                    return false;
+                ++m_at;
+                next = Next::Value;
+                continue;
+            }
+            if (next == Next::AfterValue) {
+                if (open.empty())
+                    return m_at == m_end;
+                if (m_at == m_end)
+                    return false;
+                const char c = *m_at;
+                if (c == ',') {
+                    ++m_at;
+                    next = open.back() == '{' ? Next::Key : Next::Value;
+                } else if ((c == '}' && open.back() == '{') || (c == ']' && open.back() == '[')) {
+                    ++m_at;
+                    open.pop_back();
+                } else {
+                    return false;
+                }
+                continue;
+            }
+            if (m_at == m_end)
+                return false;
+            const char c = *m_at;
+            if (c == '{' || c == '[') {
+                ++m_at;
+                skipBlanks();
+                if (m_at < m_end && *m_at == (c == '{' ? '}' : ']')) {
+                    ++m_at;
+                    next = Next::AfterValue;
+                    continue;
+                }
+                if (open.size() >= std::size_t(storage::kMaxJsonNesting))
+                    return false;
+                open.push_back(c);
+                next = c == '{' ? Next::Key : Next::Value;
+                continue;
+            }
+            if (!(c == '"' ? string() : c == 't' ? word("true") : c == 'f' ? word("false") : c == 'n' ? word("null")
+                                                                                               : number()))
+                return false;
+            next = Next::AfterValue;
+        }
+    }
+
+    qint64 offset() const { return qint64(m_at - m_begin); }
+
+private:
+    void skipBlanks()
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'))
+            ++m_at;
+    }
+
+    bool word(const char *text)
+    {
+        const std::size_t size = std::strlen(text);
+        if (std::size_t(m_end - m_at) < size || std::memcmp(m_at, text, size) != 0)
+            return false;
+        m_at += size;
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool digits()
+    {
+        if (m_at == m_end || !isDigit(*m_at))
+            return false;
+        while (m_at < m_end && isDigit(*m_at))
+            ++m_at;
+        return true;
+    }
+
+    bool number()
+    {
+        if (m_at < m_end && *m_at == '-')
+            ++m_at;
+        if (m_at == m_end)
+            return false;
+        if (*m_at == '0')
+            ++m_at;
+        else if (!digits())
+            return false;
+        if (m_at < m_end && *m_at == '.') {
+            ++m_at;
+            if (!digits())
+                return false;
+        }
+        if (m_at < m_end && (*m_at == 'e' || *m_at == 'E')) {
+            ++m_at;
+            if (m_at < m_end && (*m_at == '+' || *m_at == '-'))
+                ++m_at;
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+
+    static bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+    // One UTF-8 sequence of two to four bytes (no overlong form, no
+    // surrogate, nothing above U+10FFFF).
+    bool utf8Sequence()
+    {
+        const auto lead = static_cast<unsigned char>(*m_at);
+        int more = 0;
+        unsigned int low = 0x80, high = 0xbf; // allowed range of the second byte
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            more = 1;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            more = 2;
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            more = 3;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        } else {
+            return false;
+        }
+        if (m_end - m_at <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            const auto next = static_cast<unsigned char>(m_at[i]);
+            if (next < (i == 1 ? low : 0x80u) || next > (i == 1 ? high : 0xbfu))
+                return false;
+        }
+        m_at += more + 1;
+        return true;
+    }
+
+    bool string()
+    {
+        ++m_at; // the opening quote
+        while (m_at < m_end) {
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c == '"') {
+                ++m_at;
+                return true;
+            }
+            // Control characters and unknown escapes pass: the toolkit's
+            // parser takes them, and this check must not refuse a text that
+            // the reader of the document accepts.
+            if (c >= 0x80) {
+                if (!utf8Sequence())
+                    return false;
+                continue;
+            }
+            if (c != '\\') {
+                ++m_at;
+                continue;
+            }
+            ++m_at;
+            if (m_at == m_end)
+                return false;
+            if (*m_at == 'u') {
+                if (m_end - m_at < 5)
+                    return false;
+                for (int i = 1; i <= 4; ++i) {
+                    if (!isHex(m_at[i]))
+                        return false;
+                }
+                m_at += 5;
+                continue;
+            }
+            ++m_at;
+        }
+        return false;
+    }
+
+    const char *m_begin;
+    const char *m_at;
+    const char *m_end;
+};
+
+} // namespace
+
+bool isJsonText(const QByteArray &text, QString *reason)
+{
+    JsonScanner scanner(text);
+    if (scanner.scan())
+        return true;
+    if (reason)
+        *reason = QString::fromLatin1(storage::kMsgNotJsonAt).arg(scanner.offset());
+    return false;
+}
