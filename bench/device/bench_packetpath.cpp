@@ -6,12 +6,13 @@
 // main window forwards them.
 //
 // Baseline in the same run: a plain reader of the same transport that only
-// counts what arrives (QUdpSocket::readDatagram, QSerialPort::readAll with a
-// memchr count of the delimiters). A sender thread feeds both the same way;
+// counts what arrives (QUdpSocket::readDatagram into one buffer until none
+// is left, QSerialPort::readAll with a memchr count of the delimiters). A sender thread feeds both the same way;
 // the two sides take turns, the first side changing every round. Each side
 // prints min, median and max of the receiving thread's processor time per
-// packet and the ratio of medians; the aim is at least 200,000 packets per
-// second of one core for the whole path.
+// packet and the ratio of medians; the aim is a whole path over UDP under
+// 1.2 times the plain reader of the same socket (a device sends about 150
+// packets a second).
 //
 //   bench_packetpath [rounds]   (default 9)
 
@@ -52,6 +53,8 @@ namespace {
 const QByteArray kOn = QByteArray::fromHex("A10100FF");
 const QByteArray kOff = QByteArray::fromHex("A10000FF");
 const QByteArray kOther = QByteArray::fromHex("B2071122");
+// The whole UDP path against the plain reader, ratio of medians.
+constexpr double kUdpAim = 1.2;
 
 struct Timings
 {
@@ -201,14 +204,19 @@ void printSide(const char *name, const Timings &t)
                 name, t.min() / 1000, t.median() / 1000, t.max() / 1000, 1e9 / t.median());
 }
 
-void printCase(const char *what, const Timings &plain, const Timings &ours)
+void printCase(const char *what, const Timings &plain, const Timings &ours, double aim)
 {
     std::printf("%s\n", what);
     printSide("plain reader (count only)", plain);
     printSide("program path (link + session)", ours);
     const double oursRate = 1e9 / ours.median();
-    std::printf("  ratio of medians %.2fx; program path %.0f packets/s (aim >= 200000)%s\n",
-                ours.median() / plain.median(), oursRate, oursRate >= 200000 ? "" : "  BELOW AIM");
+    const double ratio = ours.median() / plain.median();
+    if (aim <= 0) {
+        std::printf("  ratio of medians %.2fx; program path %.0f packets/s\n", ratio, oursRate);
+        return;
+    }
+    std::printf("  ratio of medians %.2fx (aim < %.1fx); program path %.0f packets/s%s\n", ratio, aim, oursRate,
+                ratio < aim ? "" : "  ABOVE AIM");
 }
 
 bool benchUdp(int rounds, int count)
@@ -232,10 +240,15 @@ bool benchUdp(int rounds, int count)
         return false;
     const quint16 plainPort = plainSocket.localPort();
     QObject::connect(&plainSocket, &QUdpSocket::readyRead, [&] {
-        char buffer[2048];
-        while (plainSocket.hasPendingDatagrams())
-            if (plainSocket.readDatagram(buffer, sizeof buffer) > 0)
+        // One buffer, read until the socket has none, as the link reads.
+        static char buffer[65536];
+        for (;;) {
+            const qint64 size = plainSocket.readDatagram(buffer, sizeof buffer);
+            if (size < 0)
+                break;
+            if (size > 0)
                 ++plain.received;
+        }
     });
 
     Timings plainTimes, oursTimes;
@@ -257,7 +270,7 @@ bool benchUdp(int rounds, int count)
     std::snprintf(title, sizeof title,
                   "UDP datagrams on 127.0.0.1, %d packets a round, %d rounds, %d counted by the session", count, rounds,
                   ours.controller.session()->packetCount());
-    printCase(title, plainTimes, oursTimes);
+    printCase(title, plainTimes, oursTimes, kUdpAim);
     return true;
 }
 
@@ -340,7 +353,7 @@ bool benchTerminal(int rounds, int count)
     std::snprintf(title, sizeof title,
                   "pseudo-terminal, 0x0A-delimited, %d packets a round, %d rounds, %d counted by the session", count,
                   rounds, ours.controller.session()->packetCount());
-    printCase(title, plainTimes, oursTimes);
+    printCase(title, plainTimes, oursTimes, 0);
     return true;
 }
 

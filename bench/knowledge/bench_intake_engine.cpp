@@ -317,8 +317,9 @@ int main(int argc, char **argv)
     std::printf("body-system stage share of a warm document (medians): %.0f%%\n", 100.0 * bodyShare);
     const double partTwoShare = warmSpread.median > 0 ? partTwoSpread.median / warmSpread.median : 0.0;
     std::printf("second-half share of a warm document (medians): %.0f%%\n", 100.0 * partTwoShare);
-    std::printf("warm document + assessment target 30 ms: %s\n",
-                warmSpread.median + assessSpread.median < 30.0 ? "met" : "NOT met");
+    std::printf("warm document + assessment, median %.1f ms (aim < 10 ms): %s\n",
+                warmSpread.median + assessSpread.median,
+                warmSpread.median + assessSpread.median < 10.0 ? "met" : "NOT met");
     std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
 
     // Free text at the dialog's limit: document and assessment together, the

@@ -7,7 +7,7 @@
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QHostAddress>
-#include <QNetworkDatagram>
+#include <QSignalBlocker>
 
 using namespace DeviceConstants;
 
@@ -230,15 +230,24 @@ void VornConnection::readDatagrams()
 {
     const quint64 generation = m_linkGeneration;
     QPointer<VornConnection> self(this);
-    while (m_udpSocket.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_udpSocket.receiveDatagram(m_udpSocket.pendingDatagramSize());
-        const QByteArray data = datagram.data();
-        if (data.isEmpty())
+    static const QString dataMessage = QString::fromUtf8(kConnUdpData);
+    for (;;) {
+        // Every datagram goes into the one buffer, read until the socket has
+        // none; the read that finds none reports a temporary error, which is
+        // the end of the batch and not a fault of the link.
+        qint64 size = 0;
+        {
+            const QSignalBlocker quiet(&m_udpSocket);
+            size = m_udpSocket.readDatagram(m_datagramBuffer.data(), qint64(m_datagramBuffer.size()));
+        }
+        if (size < 0)
+            return;
+        if (size == 0)
             continue;
-        setStatus(true, QString::fromUtf8(kConnUdpData));
+        setStatus(true, dataMessage);
         if (!self || m_linkGeneration != generation)
             return;
-        Q_EMIT packetReceived(data);
+        Q_EMIT packetReceived(QByteArray(m_datagramBuffer.data(), int(size)));
         if (!self || m_linkGeneration != generation)
             return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/VornHidDevice.h"
+#include "device/core/DeviceConstants.h"
 #include "device/core/PacketFramer.h"
 
 #include <QBluetoothSocket>
@@ -12,6 +13,8 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QUdpSocket>
+
+#include <array>
 
 // The one link to the sensor device. Opens a USB HID, serial, TCP, UDP,
 // Bluetooth serial or Bluetooth LE endpoint, cuts the byte stream into packets
@@ -62,6 +65,8 @@ private:
     QSerialPort m_serialPort;
     QTcpSocket m_tcpSocket;
     QUdpSocket m_udpSocket;
+    // Large enough for any UDP datagram, so none is cut short.
+    std::array<char, DeviceConstants::kUdpDatagramBytes> m_datagramBuffer{};
     QBluetoothSocket m_bluetoothSocket;
     QPointer<QLowEnergyController> m_bleController;
     QPointer<QLowEnergyService> m_bleService;

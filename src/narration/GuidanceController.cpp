@@ -7,11 +7,15 @@
 #include "narration/ResultNarration.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
-GuidanceController::GuidanceController(const QString &defaultLanguageWord, QObject *parent)
+GuidanceController::GuidanceController(const QString &defaultLanguageWord, QObject *parent, const QString &packFolder)
     : QObject(parent)
     , m_defaultLanguageWord(defaultLanguageWord)
+    , m_packFolder(QDir::cleanPath(packFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                              + narration::packFolder
+                                                        : packFolder))
 { }
 
 QString GuidanceController::languageForWord(const QString &word)
@@ -26,7 +30,9 @@ OfflineNarrationGuide *GuidanceController::ensureGuide()
     if (m_guide)
         return m_guide;
     const bool languageStored = QSettings().contains(narration::languageSetting);
-    m_guide = new OfflineNarrationGuide(this);
+    // The card's check of the pack, when it made one, is the guide's: the
+    // pack is hashed once.
+    m_guide = new OfflineNarrationGuide(this, m_packFolder, nullptr, m_packChecked ? &m_pack : nullptr);
     if (!languageStored)
         m_guide->setLanguage(languageForWord(m_defaultLanguageWord));
     wireGuide();
@@ -43,13 +49,11 @@ VoiceCardState GuidanceController::voiceCardState()
         return state;
     }
     if (!m_packChecked) {
-        m_packValid =
-            verifyNarrationPack(QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder)
-                .valid;
+        m_pack = verifyNarrationPack(m_packFolder);
         m_packChecked = true;
     }
     const QSettings settings;
-    state.packValid = m_packValid;
+    state.packValid = m_pack.valid;
     state.enabled = settings.value(narration::enabledSetting, true).toBool();
     state.language = settings.contains(narration::languageSetting)
                          ? normalizeNarrationLanguage(settings.value(narration::languageSetting).toString())

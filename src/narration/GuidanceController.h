@@ -1,5 +1,7 @@
 #pragma once
 
+#include "narration/NarrationPackManifest.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -42,7 +44,10 @@ class GuidanceController : public QObject
 public:
     // defaultLanguageWord ("english", "tagalog", "cebuano") sets the guide's
     // language when no language was saved yet.
-    explicit GuidanceController(const QString &defaultLanguageWord, QObject *parent = nullptr);
+    // packFolder: the narration pack; empty selects the installed one
+    // (assets/audio/guidance in the application folder).
+    explicit GuidanceController(const QString &defaultLanguageWord, QObject *parent = nullptr,
+                                const QString &packFolder = QString());
 
     // The guide, or nullptr before it is made.
     OfflineNarrationGuide *guide() const { return m_guide; }
@@ -51,8 +56,9 @@ public:
     // over. Only before a guide is made.
     bool adoptGuide(OfflineNarrationGuide *guide);
     // The guide's state, or before the guide is made the stored switch and
-    // language and the pack's own check (made once), so the card is right
-    // from the first paint while the player starts later.
+    // language and the pack's check, so the card is right from the first
+    // paint while the player starts later. That check is the one the guide
+    // is then made with: the pack is read and hashed once.
     VoiceCardState voiceCardState();
     // Nothing is playing (true without a guide).
     bool isIdle() const;
@@ -84,7 +90,10 @@ private:
     void wireGuide();
 
     QString m_defaultLanguageWord;
+    QString m_packFolder; // cleaned
     OfflineNarrationGuide *m_guide = nullptr;
+    // The pack's check made for the card before the guide, handed to the
+    // guide when it is made.
     bool m_packChecked = false;
-    bool m_packValid = false;
+    NarrationPackManifest m_pack;
 };

@@ -81,14 +81,15 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
     return true;
 }
 
-OfflineNarrationGuide::OfflineNarrationGuide(QObject *parent, const QString &folder, NarrationPlayer *player)
+OfflineNarrationGuide::OfflineNarrationGuide(QObject *parent, const QString &folder, NarrationPlayer *player,
+                                             const NarrationPackManifest *checkedPack)
     : QObject(parent)
     , m_language(narration::englishCode)
     , m_clock(steadyMilliseconds)
 {
     m_baseFolder = QDir::cleanPath(
         folder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder : folder);
-    m_packStatus = verifyNarrationPack(m_baseFolder);
+    m_packStatus = checkedPack ? *checkedPack : verifyNarrationPack(m_baseFolder);
     if (!m_packStatus.valid)
         qCWarning(lcNarrator).noquote() << "Offline narration pack unavailable:" << m_packStatus.error;
 

@@ -28,9 +28,13 @@ public:
 
     // folder: the pack folder; empty selects assets/audio/guidance in the
     // application folder. player: the media player to use (the guide takes
-    // it over); null creates a MediaNarrationPlayer.
+    // it over); null creates a MediaNarrationPlayer. checkedPack: the check
+    // of that same folder when the owner already made it in this process
+    // (a pack is read and hashed once per process, tens of megabytes);
+    // null makes the check here.
     explicit OfflineNarrationGuide(QObject *parent = nullptr, const QString &folder = QString(),
-                                   NarrationPlayer *player = nullptr);
+                                   NarrationPlayer *player = nullptr,
+                                   const NarrationPackManifest *checkedPack = nullptr);
     ~OfflineNarrationGuide() override;
 
     // Checks one clip entry ({"path", "sha256"}) of a cue against the pack

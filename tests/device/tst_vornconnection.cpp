@@ -112,6 +112,7 @@ private Q_SLOTS:
     void tcpRefused();
     void udpDatagramsReportConnectedOnce();
     void udpBindConflict();
+    void udpBurstsAndTheLargestDatagramArriveWholeAndInOrder();
     void rejectedEndpointsReportTheirText_data();
     void rejectedEndpointsReportTheirText();
     void hidThroughConnection();
@@ -299,6 +300,34 @@ void VornConnectionTest::udpDatagramsReportConnectedOnce()
     sender.writeDatagram("late", QHostAddress::LocalHost, port);
     QTest::qWait(100);
     QCOMPARE(packets.count(), 2);
+}
+
+void VornConnectionTest::udpBurstsAndTheLargestDatagramArriveWholeAndInOrder()
+{
+    // Datagrams are read into one buffer until the socket has none: every
+    // burst must still be read to its end, the next burst must still wake the
+    // link, and the largest datagram must not be cut short.
+    const quint16 port = freeUdpPort();
+    VornConnection connection;
+    QSignalSpy packets(&connection, &VornConnection::packetReceived);
+    QVERIFY(connection.openFromSettings(QStringLiteral("udp://127.0.0.1:%1").arg(port)));
+    QUdpSocket sender;
+    QList<QByteArray> sent;
+    for (int burst = 0; burst < 3; ++burst) {
+        for (int i = 0; i < 150; ++i) {
+            const QByteArray datagram = QByteArray::number(burst * 1000 + i);
+            QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), qint64(datagram.size()));
+            sent << datagram;
+        }
+        QTRY_COMPARE(packets.count(), sent.size());
+    }
+    const QByteArray largest(65507, 'L');
+    QCOMPARE(sender.writeDatagram(largest, QHostAddress::LocalHost, port), qint64(largest.size()));
+    sent << largest;
+    QTRY_COMPARE(packets.count(), sent.size());
+    QCOMPARE(packetsOf(packets), sent);
+    QVERIFY(connection.isConnected());
+    QCOMPARE(connection.statusMessage(), QStringLiteral("UDP device data received. Protocol not yet verified."));
 }
 
 void VornConnectionTest::udpBindConflict()

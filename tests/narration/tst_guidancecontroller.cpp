@@ -1,11 +1,14 @@
 #include "TestSupport.h"
 
+#include "NarrationPackFixture.h"
+
 #include "narration/GuidanceController.h"
+#include "narration/OfflineNarrationGuide.h"
 
 #include <QCoreApplication>
 
 // The main window's guidance without a window: which cue tells the current
-// state, and the default language.
+// state, the default language, and the one check of the narration pack.
 class GuidanceControllerTest : public QObject
 {
     Q_OBJECT
@@ -84,6 +87,39 @@ private Q_SLOTS:
         QVERIFY(!guidance.guide());
         QVERIFY(guidance.isIdle());
         QVERIFY(!guidance.adoptGuide(nullptr));
+    }
+
+    void theCardsPackCheckIsTheOneTheGuideIsMadeWith()
+    {
+        NarrationPackFixture pack;
+        pack.addCue(QStringLiteral("app_ready"));
+        pack.addCue(QStringLiteral("scan_ready"));
+        QVERIFY(pack.write());
+        GuidanceController guidance(QStringLiteral("english"), nullptr, pack.folder());
+        QVERIFY(guidance.voiceCardState().packValid);
+
+        // A clip damaged after the card's check: a guide that checked the
+        // pack again would find it; the guide made with the card's check
+        // does not read the pack a second time.
+        QVERIFY(pack.tamper(QStringLiteral("scan_ready"), QStringLiteral("en")));
+        OfflineNarrationGuide *guide = guidance.ensureGuide();
+        QVERIFY(guide->isPackValid());
+        QCOMPARE(guide->packStatus().fileCount, 6);
+        QVERIFY(guidance.voiceCardState().packValid);
+        // The clip check before each playback still refuses the damaged clip.
+        QVERIFY(!guide->playCue(QStringLiteral("scan_ready"), true));
+    }
+
+    void aGuideMadeFirstGivesTheCardItsCheck()
+    {
+        NarrationPackFixture pack;
+        pack.addCue(QStringLiteral("app_ready"));
+        QVERIFY(pack.write());
+        QVERIFY(pack.tamper(QStringLiteral("app_ready"), QStringLiteral("cb")));
+        GuidanceController guidance(QStringLiteral("english"), nullptr, pack.folder());
+        OfflineNarrationGuide *guide = guidance.ensureGuide();
+        QVERIFY(!guide->isPackValid());
+        QVERIFY(!guidance.voiceCardState().packValid);
     }
 };
 

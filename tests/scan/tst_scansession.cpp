@@ -11,7 +11,9 @@
 #include "knowledge/engine/IntakeWellnessEngine.h"
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/ProtectedEnvelope.h"
 #include "workspace/session/ScanConstants.h"
+#include "workspace/session/ScanHistoryFile.h"
 #include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanResultRecord.h"
 #include "workspace/session/ScanSession.h"
@@ -283,8 +285,11 @@ private Q_SLOTS:
     void injectedSaveFailureIsReportedFromTheWriter();
     void twoQuickCompletionsAreStoredInOrder();
     void residentMemoryStaysFlatOverTenCompletions();
-    void historyTextGivesTheParsedHistory_data();
-    void historyTextGivesTheParsedHistory();
+    void historyTextIsExtendedOrRefusedWhenNotAnArray_data();
+    void historyTextIsExtendedOrRefusedWhenNotAnArray();
+    void unreadableHistoryIsKeptByteForByte_data();
+    void unreadableHistoryIsKeptByteForByte();
+    void saveSplicesOnlyAnIdenticalText();
 
 private:
     QTemporaryDir m_dataRoot;
@@ -1034,11 +1039,11 @@ void ScanSessionTest::residentMemoryStaysFlatOverTenCompletions()
     QCOMPARE(storedHistory().size(), ScanConstants::kHistoryLimit);
 }
 
-void ScanSessionTest::historyTextGivesTheParsedHistory_data()
+void ScanSessionTest::historyTextIsExtendedOrRefusedWhenNotAnArray_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<int>("limit");
-    QTest::addColumn<QByteArray>("expected"); // the history after the prepend, without the new record
+    QTest::addColumn<QByteArray>("expected"); // the history after the prepend, without the new record; empty: refused
 
     QTest::newRow("no history") << QByteArray() << 500 << QByteArray("[]");
     QTest::newRow("empty array") << QByteArray(" [ ] ") << 500 << QByteArray("[]");
@@ -1055,30 +1060,153 @@ void ScanSessionTest::historyTextGivesTheParsedHistory_data()
     QTest::newRow("limit of one keeps only the new record") << QByteArray(R"([{"i":1}])") << 1 << QByteArray("[]");
     QTest::newRow("values that are not records") << QByteArray(R"([1, "two", null, [3]])") << 500
                                                  << QByteArray(R"([1,"two",null,[3]])");
-    QTest::newRow("an object is no history") << QByteArray(R"({"i":1})") << 500 << QByteArray("[]");
-    QTest::newRow("unclosed array") << QByteArray(R"([{"i":1},{"i":2})") << 500 << QByteArray("[]");
-    QTest::newRow("unclosed text") << QByteArray(R"([{"i":"1}])") << 500 << QByteArray("[]");
-    QTest::newRow("trailing comma") << QByteArray(R"([{"i":1},])") << 500 << QByteArray("[]");
-    QTest::newRow("text after the array") << QByteArray(R"([{"i":1}] x)") << 500 << QByteArray("[]");
-    QTest::newRow("a damaged record among the kept ones") << QByteArray(R"([{"i":1},{"i":tru}])") << 500
-                                                          << QByteArray("[]");
+    QTest::newRow("an object is refused") << QByteArray(R"({"i":1})") << 500 << QByteArray();
+    QTest::newRow("a text is refused") << QByteArray(R"("history")") << 500 << QByteArray();
+    QTest::newRow("unclosed array is refused") << QByteArray(R"([{"i":1},{"i":2})") << 500 << QByteArray();
+    QTest::newRow("unclosed text is refused") << QByteArray(R"([{"i":"1}])") << 500 << QByteArray();
+    QTest::newRow("trailing comma is refused") << QByteArray(R"([{"i":1},])") << 500 << QByteArray();
+    QTest::newRow("text after the array is refused") << QByteArray(R"([{"i":1}] x)") << 500 << QByteArray();
+    QTest::newRow("a damaged record among the kept ones is refused")
+        << QByteArray(R"([{"i":1},{"i":tru}])") << 500 << QByteArray();
+    QTest::newRow("a damaged record beyond the limit is refused")
+        << QByteArray(R"([{"i":1},{"i":2},{"i":tru}])") << 2 << QByteArray();
 }
 
-void ScanSessionTest::historyTextGivesTheParsedHistory()
+void ScanSessionTest::historyTextIsExtendedOrRefusedWhenNotAnArray()
 {
     QFETCH(QByteArray, stored);
     QFETCH(int, limit);
     QFETCH(QByteArray, expected);
     const QJsonObject record{{QStringLiteral("session_id"), QStringLiteral("NEW")},
                              {QStringLiteral("note"), QStringLiteral("[\"],")}};
-    QJsonParseError error;
-    const QJsonDocument result =
-        QJsonDocument::fromJson(ScanResultRecord::prependedText(QByteArray(stored), record, limit), &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
+    ScanHistoryFile file;
+    QByteArray text;
+    QString error;
+    const bool ok =
+        file.prepend(QByteArray(stored), QJsonDocument(record).toJson(QJsonDocument::Compact), limit, &text, &error);
+    if (expected.isEmpty()) {
+        QVERIFY(!ok);
+        QVERIFY(text.isEmpty());
+        QVERIFY(error.endsWith(QStringLiteral("it was kept unchanged")));
+        QCOMPARE(file.lastPath(), ScanHistoryFile::Path::None);
+        return;
+    }
+    QVERIFY2(ok, qPrintable(error));
+    QJsonParseError parseError;
+    const QJsonDocument result = QJsonDocument::fromJson(text, &parseError);
+    QCOMPARE(parseError.error, QJsonParseError::NoError);
     QVERIFY(result.isArray());
     const QJsonArray wanted =
         ScanResultRecord::prepended(QJsonDocument::fromJson(expected).array(), record, std::max(limit, 1));
     QCOMPARE(result.array(), wanted);
+}
+
+void ScanSessionTest::unreadableHistoryIsKeptByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("reason");
+
+    QString error;
+    const QByteArray notJson = protectJsonText(QByteArray("this is no history"), &error);
+    QVERIFY2(!notJson.isEmpty(), qPrintable(error));
+    const QByteArray object =
+        protectJsonDocument(QJsonDocument(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("A")}}), &error);
+    QVERIFY2(!object.isEmpty(), qPrintable(error));
+
+    // The envelope of a text that is not JSON may already be refused by the
+    // store's load; either way the reason reaches the operator.
+    QTest::newRow("envelope of non-JSON text") << notJson << QStringLiteral("not valid JSON|cannot be read");
+    QTest::newRow("envelope of an object") << object << QStringLiteral("not a list of records");
+    QTest::newRow("plain object") << QByteArray(R"({"session_id":"A","readings":[]})")
+                                  << QStringLiteral("not a list of records");
+    QTest::newRow("plain text that is not JSON") << QByteArray("not a history") << QStringLiteral("cannot be read");
+}
+
+void ScanSessionTest::unreadableHistoryIsKeptByteForByte()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, reason);
+    QVERIFY(vornexa::test::writeBytes(dataFilePath(kHistory), stored));
+    const QString backups = m_dataRoot.path() + QStringLiteral("/backups");
+    const QStringList backupsBefore = QDir(backups).entryList(QDir::Files);
+
+    vornexa::test::LogRecorder log;
+    Harness h;
+    const QJsonObject record = completeLiveScan(h);
+
+    // The completed scan stands; the history is neither replaced nor backed up.
+    QVERIFY(h.session.scanCompleted());
+    QVERIFY(isCompletedUsbScanResult(record));
+    QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), stored);
+    QCOMPARE(QDir(backups).entryList(QDir::Files), backupsBefore);
+
+    // The operator is told in the activity log, with the reason.
+    QCOMPARE(h.storeErrors.size(), 1);
+    QVERIFY2(h.storeErrors.first().contains(QRegularExpression(reason)), qPrintable(h.storeErrors.first()));
+    QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
+             QStringList{QString::fromLatin1(ScanConstants::kLogStoreFailed).arg(h.storeErrors.first())});
+    QVERIFY(!log.warnings.filter(QStringLiteral("[Scan history] ")).isEmpty());
+}
+
+void ScanSessionTest::saveSplicesOnlyAnIdenticalText()
+{
+    QJsonArray history;
+    for (int i = 0; i < 500; ++i)
+        history.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("OLD-%1").arg(i)},
+                                   {QStringLiteral("note"), QStringLiteral("x").repeated(i % 7)}});
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+    auto newRecord = [](int n) {
+        return QJsonObject{{QStringLiteral("session_id"), QStringLiteral("NEW-%1").arg(n)},
+                           {QStringLiteral("note"), QStringLiteral("[\"],{")}};
+    };
+    auto expectIds = [](const QStringList &first) {
+        const QJsonArray stored = storedHistory();
+        QCOMPARE(stored.size(), 500);
+        for (int i = 0; i < first.size(); ++i)
+            QCOMPARE(stored.at(i).toObject().value(QStringLiteral("session_id")).toString(), first.at(i));
+    };
+
+    ScanHistoryFile file;
+    QString error;
+    // The first save of a process reads the whole text.
+    QVERIFY2(file.prependToStore(kHistory, newRecord(1), 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::FullLoad);
+    expectIds({QStringLiteral("NEW-1"), QStringLiteral("OLD-0")});
+    QCOMPARE(storedHistory().last().toObject().value(QStringLiteral("session_id")).toString(),
+             QStringLiteral("OLD-498"));
+
+    // The file holds what the last save wrote: the new record is spliced in.
+    QVERIFY2(file.prependToStore(kHistory, newRecord(2), 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::Spliced);
+    QVERIFY2(file.prependToStore(kHistory, newRecord(3), 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::Spliced);
+    expectIds({QStringLiteral("NEW-3"), QStringLiteral("NEW-2"), QStringLiteral("NEW-1"), QStringLiteral("OLD-0")});
+    QCOMPARE(storedHistory().last().toObject().value(QStringLiteral("session_id")).toString(),
+             QStringLiteral("OLD-496"));
+
+    // Another text of the same length, whose first two records changed
+    // size: the remembered places no longer fit, so it is read in full.
+    QByteArray text = loadProtectedText(kHistory, &error);
+    const int at = text.indexOf("NEW-3");
+    QVERIFY(at > 0);
+    text.replace(at, 5, "NEW-33");
+    const int next = text.indexOf("NEW-2");
+    text.replace(next, 5, "NEW2");
+    const int length = text.size();
+    QVERIFY(saveProtectedText(kHistory, std::move(text), &error, true));
+    QCOMPARE(loadProtectedText(kHistory).size(), length);
+    QVERIFY2(file.prependToStore(kHistory, newRecord(4), 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::FullLoad);
+    expectIds({QStringLiteral("NEW-4"), QStringLiteral("NEW-33"), QStringLiteral("NEW2"), QStringLiteral("NEW-1")});
+
+    // A failed save leaves nothing known: the next one reads in full.
+    QVERIFY(vornexa::test::writeBytes(dataFilePath(kHistory), QByteArray("not a history")));
+    QVERIFY(!file.prependToStore(kHistory, newRecord(5), 500, &error));
+    QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), QByteArray("not a history"));
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+    QVERIFY2(file.prependToStore(kHistory, newRecord(6), 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::FullLoad);
+    expectIds({QStringLiteral("NEW-6"), QStringLiteral("OLD-0")});
 }
 
 VORNEXA_TEST_MAIN_CORE(ScanSessionTest)

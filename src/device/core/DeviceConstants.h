@@ -19,6 +19,8 @@ constexpr unsigned short kHidVendorDefinedUsagePage = 0xFF00;
 // Framing limits.
 constexpr int kMaxFrameLength = 4096;
 constexpr int kMaxUnframedBytes = 65536;
+// The UDP read buffer: the largest datagram IPv4 or IPv6 can carry.
+constexpr int kUdpDatagramBytes = 65536;
 
 // Logging: the category's name is the tag its lines show.
 constexpr char kLogCategoryLink[] = "Device link";

@@ -118,6 +118,11 @@ inline constexpr char kLogLiveComplete[] = "Timed scan completed; connection rem
 inline constexpr char kLogStored[] = "VORN consultation result saved to protected offline history";
 inline constexpr char kLogStoreFailed[] = "Scan result could not be added to offline history: %1";
 inline constexpr char kLogEngineFailed[] = "Consultation document incomplete: %1";
+// Why a stored history was kept as it is instead of being extended; the
+// store-failed line above carries them to the operator.
+inline constexpr char kMsgHistoryUnreadable[] = "The stored scan history cannot be read (%1); it was kept unchanged";
+inline constexpr char kMsgHistoryNotJson[] = "The stored scan history is not valid JSON; it was kept unchanged";
+inline constexpr char kMsgHistoryNotArray[] = "The stored scan history is not a list of records; it was kept unchanged";
 inline constexpr char kLogLinkActivity[] = "Live USB packet activity received and verified";
 
 inline constexpr char kStopNotReady[] = "Scan stopped because the VORN must remain connected and ON.";

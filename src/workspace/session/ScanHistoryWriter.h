@@ -15,11 +15,12 @@
 // hold the window's thread for seconds; here it holds only this thread.
 //
 // Records are saved one after another in the order they were given, each
-// through a full load-prepend-save, so two completions in a row both reach
-// the history, newest first. Each outcome comes back on the thread that owns
-// the writer, in the same order. Nothing of the history is kept between
-// saves: a save holds the history's text and its encrypted form, never a
-// parsed document, and lets each go before the next is made.
+// through a load-prepend-save, so two completions in a row both reach the
+// history, newest first. Each outcome comes back on the thread that owns
+// the writer, in the same order. Between saves only the places of the
+// records in the history's text are kept (ScanHistoryFile): a save holds
+// the history's text and its encrypted form, never a parsed document, and
+// lets each go before the next is made.
 class ScanHistoryWriter : public QObject
 {
     Q_OBJECT

@@ -32,21 +32,13 @@ public:
     // UTC, ISO 8601 without milliseconds, trailing "Z"; empty for a null time.
     static QString isoUtc(const QDateTime &time);
 
-    // Loads the history (a missing, unreadable or non-array file counts as
-    // empty), puts record first, keeps at most `limit` records and saves it
-    // with a backup of the previous file. The store never overwrites a file
-    // it could not read, so such a file is kept and the save fails.
+    // Loads the history, puts record first, keeps at most 500 records and
+    // saves it with a backup of the previous file (ScanHistoryFile). A file
+    // that cannot be read or is not a JSON array is kept as it is and the
+    // save fails with the reason.
     static bool prependToHistory(const QJsonObject &record, QString *error = nullptr);
 
     // The array with record first and anything beyond `limit` dropped from
     // the end.
     static QJsonArray prepended(QJsonArray history, const QJsonObject &record, int limit);
-
-    // The same on the JSON text of a history: the compact text of record
-    // first, then the first limit - 1 records of historyText as they are
-    // written there. A history text that is empty, not a JSON array or not
-    // valid JSON counts as an empty history. historyText is let go before the
-    // result is returned, so only the old and the new text are held at once,
-    // never a parsed document (several times the text's size).
-    static QByteArray prependedText(QByteArray &&historyText, const QJsonObject &record, int limit);
 };
