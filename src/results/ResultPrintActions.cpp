@@ -7,7 +7,9 @@
 #include "report/ThermalSummaryDialog.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
+#include "results/WaitCursor.h"
 #include "sections/PreventionReviewText.h"
+#include "storage/MessagePresenter.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QAction>
@@ -28,6 +30,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
@@ -132,7 +136,9 @@ void ResultPrintActions::copyConsultationSummary()
 
 void ResultPrintActions::previewA4Consultation()
 {
+    WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
+    wait.release();
     if (!result.ok) {
         m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
                            m_dialog);
@@ -147,8 +153,10 @@ void ResultPrintActions::previewA4Consultation()
     QPrintPreviewDialog preview(&printer, m_dialog);
     preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
     preview.resize(K::kA4PreviewWidth, K::kA4PreviewHeight);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&result](QPrinter *target) { printTextDocumentPages(result, target); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&result](QPrinter *target) {
+        const WaitCursor pages;
+        printTextDocumentPages(result, target);
+    });
     preview.exec();
 }
 
@@ -173,7 +181,9 @@ QString ResultPrintActions::saveA4ConsultationPdf()
         m_host.chooseSaveFileName(m_dialog, B::tr(K::kA4SaveCaption), proposedA4Path(), B::tr(K::kA4SaveFilter));
     if (chosen.isEmpty())
         return QString();
+    WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
+    wait.release();
     if (!result.ok) {
         m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
                            m_dialog);
@@ -196,6 +206,10 @@ void ResultPrintActions::openSavedPdf(const QString &path)
 
 void ResultPrintActions::showThermalSummary()
 {
+    // The dialog composes its summary before it shows; the cursor goes
+    // once it is up and waits for the operator.
+    auto wait = std::make_shared<WaitCursor>();
+    QTimer::singleShot(0, [wait] { wait->release(); });
     showThermalSummaryDialog(m_host, m_dialog, m_record(), m_language);
 }
 
@@ -207,9 +221,22 @@ QString ResultPrintActions::exportCompleteScanReportPdf()
         return QString();
     const QString path = withPdfSuffix(chosen);
     QString error;
-    if (!exportReportPdf(m_record(), path, &error, K::kCompleteReportSection)) {
+    WaitCursor wait;
+    const bool saved = exportReportPdf(m_record(), path, &error, K::kCompleteReportSection);
+    wait.release();
+    if (!saved) {
         m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kReportExportTitle), error, QString(), m_dialog);
         return QString();
+    }
+    m_host.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (m_presenter) {
+        if (m_presenter->offerToOpen(B::tr(K::kReportExportTitle), B::tr(K::kCompleteSavedText), shown,
+                                     B::tr(K::kOpenPdf), m_dialog))
+            openSavedPdf(path);
+    } else {
+        m_host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kReportExportTitle),
+                           B::tr(K::kCompleteSavedText), shown, m_dialog);
     }
     return path;
 }

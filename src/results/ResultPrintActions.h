@@ -13,6 +13,7 @@ class QMenu;
 class QPushButton;
 class QUrl;
 class QWidget;
+class MessagePresenter;
 class ReportHost;
 
 // A client name made safe for a file name: each of \ / : * ? " < > | becomes
@@ -57,6 +58,9 @@ public:
 
     void setOpenQuestion(OpenQuestion question) { m_openQuestion = std::move(question); }
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // Where a finished export says so (with its path and an open button);
+    // without one the report host shows the message.
+    void setMessagePresenter(MessagePresenter *presenter) { m_presenter = presenter; }
 
 private:
     void openSavedPdf(const QString &path);
@@ -70,4 +74,5 @@ private:
     QMenu *m_menu = nullptr;
     OpenQuestion m_openQuestion;
     UrlOpener m_openUrl;
+    MessagePresenter *m_presenter = nullptr;
 };

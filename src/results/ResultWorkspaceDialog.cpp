@@ -49,6 +49,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -59,6 +60,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <malloc.h>
 #include <mutex>
 
 namespace K = vornexa::results;
@@ -163,9 +165,20 @@ int ResultWorkspaceDialog::run(const ResultWorkspaceContext &context)
     dialog->showOnViewerScreen(context.viewer);
     const int code = dialog->exec();
     dialog.reset();
+    releaseClosedWorkspaceMemory();
     if (code == K::kReopenCode && context.reopen && context.viewer)
         QTimer::singleShot(0, context.viewer, context.reopen);
     return code;
+}
+
+void ResultWorkspaceDialog::releaseClosedWorkspaceMemory()
+{
+    // Widgets handed to deleteLater by the page go first, then the pictures
+    // cached for its cards, then the free heap pages the thousands of label
+    // layouts left scattered, which the allocator keeps otherwise.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPixmapCache::clear();
+    malloc_trim(0);
 }
 
 // Q_INIT_RESOURCE cannot stand inside a namespace or a class.
@@ -396,6 +409,8 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     m_printActions = new ResultPrintActions(
         *host, this, [record] { return record; }, m_values.report, m_values.language, this);
     m_printActions->attach(toolButtons.at(1), toolButtons.at(2));
+    if (context.workstation)
+        m_printActions->setMessagePresenter(&context.workstation->messages());
     dockColumn->addWidget(nav);
     dockColumn->addWidget(buildProgressRail());
     pageColumn->addWidget(dock);

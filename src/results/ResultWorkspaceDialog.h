@@ -60,6 +60,9 @@ public:
     // Returns the dialog's result code (Rejected when it was not built).
     static int run(const ResultWorkspaceContext &context);
 
+    // After a workspace closed: gives back what its build left cached or
+    // fragmented, so the window returns to its size before it opened.
+    static void releaseClosedWorkspaceMemory();
     // Full screen on, or windowed at most 1280 x 860.
     static void toggleWorkspaceFullScreen(QDialog *dialog, QPushButton *button, QLabel *badge);
     // Shows the dialog full screen on the screen of the viewer.

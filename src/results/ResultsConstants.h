@@ -314,6 +314,7 @@ inline constexpr char kCompleteSaveCaption[] = "Save complete scan report";
 inline constexpr char kCompleteFileName[] = "VORNEXA-complete-scan-report.pdf";
 inline constexpr char kCompleteSaveFilter[] = "PDF (*.pdf)";
 inline constexpr char kReportExportTitle[] = "Report export";
+inline constexpr char kCompleteSavedText[] = "Complete report saved.";
 inline constexpr char kPdfSuffix[] = ".pdf";
 inline constexpr char kFileNameForbidden[] = "\\/:*?\"<>|";
 inline constexpr char kCuePrintPreview[] = "print_preview";

@@ -29,4 +29,13 @@ public:
     // True when the operator answers yes; the safe answer (cancel) is the
     // default.
     virtual bool confirm(const QString &title, const QString &text, QWidget *parent) = 0;
+    // Tells that something is ready (a saved file) and offers to open it;
+    // true when the operator chose the open button. A presenter without
+    // buttons of its own shows the message and offers nothing.
+    virtual bool offerToOpen(const QString &title, const QString &text, const QString &informativeText,
+                             const QString & /*openText*/, QWidget *parent)
+    {
+        showDetailedMessage(Kind::Information, title, text, informativeText, parent);
+        return false;
+    }
 };

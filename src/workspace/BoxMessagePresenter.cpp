@@ -1,6 +1,7 @@
 #include "workspace/BoxMessagePresenter.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -37,4 +38,16 @@ bool BoxMessagePresenter::confirm(const QString &title, const QString &text, QWi
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool BoxMessagePresenter::offerToOpen(const QString &title, const QString &text, const QString &informativeText,
+                                      const QString &openText, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (!informativeText.isEmpty())
+        box.setInformativeText(informativeText);
+    QPushButton *open = box.addButton(openText, QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == open;
 }

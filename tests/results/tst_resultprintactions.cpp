@@ -64,7 +64,7 @@ private slots:
     void a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns();
     void a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage();
     void recordWithoutSessionGivesA4UnavailableForPreviewAndSave();
-    void completeReportHoldsTheOverviewAndAll47Topics();
+    void completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath();
     void completeReportProposedInTheDocumentsFolder();
     void completeReportFailureKeepsTheOldFileAndWarns();
     void cancelledSaveDialogsDoNothing();
@@ -303,7 +303,7 @@ void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAnd
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("summary.pdf"))));
 }
 
-void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47Topics()
+void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath()
 {
     QTemporaryDir folder;
     RecordingHost host;
@@ -311,9 +311,24 @@ void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47Topics()
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
         host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
+    RecordingContext workstation;
+    workstation.presenter.answer = true; // the operator chooses "Open"
+    actions.setMessagePresenter(&workstation.presenter);
+    QList<QUrl> opened;
+    actions.setUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     const QString path = actions.exportCompleteScanReportPdf();
     QCOMPARE(path, host.saveAnswer);
+    // The success goes through the shared context's presenter, with the
+    // path and the open button, and nothing through the report host.
     QVERIFY2(host.messages.isEmpty(), host.messages.isEmpty() ? "" : qPrintable(host.messages.first().text));
+    QCOMPARE(workstation.presenter.offers,
+             QStringList(QStringLiteral("Report export|Complete report saved.|%1").arg(QDir::toNativeSeparators(path))));
+    QCOMPARE(workstation.presenter.openTexts, QStringList(QStringLiteral("Open")));
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(host.cues, QStringList(QStringLiteral("report_saved")));
     QCOMPARE(host.saveTitles, QStringList(QStringLiteral("Save complete scan report")));
     const int pages = pdfPageCount(path);
     QVERIFY2(pages > 47, qPrintable(QString::number(pages)));

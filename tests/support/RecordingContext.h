@@ -27,10 +27,21 @@ public:
         questions << title + QLatin1Char('|') + text;
         return answer;
     }
+    // Notes "title|text|informative text"; chooses the open button when
+    // the answer is yes.
+    bool offerToOpen(const QString &title, const QString &text, const QString &informativeText,
+                     const QString &openText, QWidget *) override
+    {
+        offers << title + QLatin1Char('|') + text + QLatin1Char('|') + informativeText;
+        openTexts << openText;
+        return answer;
+    }
 
     QList<Kind> kinds;
     QStringList messages;
     QStringList questions;
+    QStringList offers;
+    QStringList openTexts;
     bool answer = false;
 };
 
