@@ -90,8 +90,9 @@ inline constexpr int kReportTextRowCount = 271;
 inline constexpr int kMaxTranslationDepth = 4;
 // Glossary phrases packed into one compiled expression.
 inline constexpr int kGlossaryChunkSize = 24;
-// In texts longer than this, only phrases of at least kLongTextMinimumPhrase
-// characters are replaced, so long guidance is not turned into a patchwork.
+// A glossary phrase replaces a text only when it is the whole text apart
+// from blanks and punctuation around it. In texts longer than this, only
+// phrases of at least kLongTextMinimumPhrase characters are replaced.
 inline constexpr int kShortTextLimit = 100;
 inline constexpr int kLongTextMinimumPhrase = 50;
 
@@ -103,6 +104,9 @@ inline constexpr char kHtmlMarkupExpression[] =
     "(<style\\b[^>]*>[\\s\\S]*?</style>|<script\\b[^>]*>[\\s\\S]*?</script>|<[^>]*>)";
 inline constexpr char kIdentifierExpression[] = "^[a-z][a-z0-9_-]*$";
 inline constexpr char kNumberExpression[] = "^[0-9.]+$";
+// A machine code such as SLEEP-HOURS-LOW: upper-case letters and digits in
+// runs joined by hyphens.
+inline constexpr char kCodeExpression[] = "^[A-Z0-9]+(?:-[A-Z0-9]+)+$";
 inline constexpr char kGlossaryOpen[] = "(?<![\\p{L}\\p{N}_])(?:";
 inline constexpr char kGlossaryClose[] = ")(?![\\p{L}\\p{N}_])";
 
@@ -133,8 +137,8 @@ inline constexpr char kHttpPrefix[] = "http://";
 // Members whose values are identifiers, figures, addresses or the client's
 // own record, never translated.
 inline constexpr const char *kUntranslatedKeys[] = {
-    "id",  "status",  "field",      "value",  "unit",         "schema",
-    "url", "sources", "references", "client", "matched_term", "client_narrative",
+    "id",           "status",           "field", "value", "unit", "schema", "url", "sources", "references", "client",
+    "matched_term", "client_narrative", "code",
 };
 inline constexpr char kIdKeySuffix[] = "_id";
 inline constexpr char kIdsKeySuffix[] = "_ids";
