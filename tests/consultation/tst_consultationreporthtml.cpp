@@ -28,9 +28,9 @@ QJsonObject richRecord()
 }
 
 QStringList pagesOf(const QJsonObject &record, const QJsonObject &document, const QString &language = "en",
-                    bool compact = false)
+                    ReportPageLayout layout = ReportPageLayout::Normal)
 {
-    return buildConsultationReportHtml(record, document, kHeader, "Noto Sans", compact, language);
+    return buildConsultationReportHtml(record, document, kHeader, "Noto Sans", layout, language);
 }
 
 QJsonObject systemWithEvidence(int index, const QJsonArray &evidence)
@@ -126,8 +126,10 @@ void TestConsultationReportHtml::everyConsultationGivesFourCompletePages()
             QVERIFY(!page.contains("Client answers stay in their original wording."));
         }
         QVERIFY(pages.at(0).contains(kHeader));
-        QVERIFY(pages.at(1).contains("<p class='note'>WELLNESS CONSULTATION / MARIA LOURDES SANTOS</p><h1>2. "
-                                     "Body-system summary</h1>"));
+        // The fixed label stands apart from the client's name, so a page
+        // translates it alone.
+        QVERIFY(pages.at(1).contains("<p class='note'><span>WELLNESS CONSULTATION</span> / MARIA LOURDES "
+                                     "SANTOS</p><h1>2. Body-system summary</h1>"));
         QVERIFY(pages.at(3).contains("<h1>4. Actions &amp; follow-up</h1>"));
     }
     const QStringList rich = pagesOf(record, record.value("wellness_consultation").toObject());
@@ -208,8 +210,8 @@ void TestConsultationReportHtml::compactPagesUseTheSmallerBudgets()
 {
     const QString concern = QString(60, 'a') + " " + QString(10, 'b') + " " + QString(60, 'c') + " " + QString(60, 'd');
     const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"concerns", concern}}}};
-    QVERIFY(pagesOf(record, {}, "en", false).at(0).contains("<p>" + concern + "</p>"));
-    QVERIFY(pagesOf(record, {}, "en", true)
+    QVERIFY(pagesOf(record, {}, "en", ReportPageLayout::Normal).at(0).contains("<p>" + concern + "</p>"));
+    QVERIFY(pagesOf(record, {}, "en", ReportPageLayout::Compact)
                 .at(0)
                 .contains("<p>" + QString(60, 'a') + " " + QString(10, 'b') + " [...]</p>"));
 }
@@ -264,7 +266,7 @@ void TestConsultationReportHtml::wrongTypesAndAHugeConcernNeverBreakThePages()
     QCOMPARE(pages.size(), 4);
     QVERIFY(pages.at(0).size() < 40000);
     QVERIFY(pages.at(0).contains(QString(234, 'x') + " [...]"));
-    QVERIFY(pages.at(0).contains("Age / sex: 1; Yes / Not recorded"));
+    QVERIFY(pages.at(0).contains("Age / sex:</span> 1; Yes / Not recorded"));
 }
 
 void TestConsultationReportHtml::htmlTranslationTouchesOnlyTheVisibleText_data()

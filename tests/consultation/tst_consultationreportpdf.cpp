@@ -115,7 +115,7 @@ private Q_SLOTS:
     void defaultPathIsTheCleanedSessionIdOrANewUuid();
     void blankClientNameFailsWithoutCreatingAFolder();
     void folderThatIsAFileIsNotWritable();
-    void pagesThatOverflowTwiceLeaveTheOldPdf();
+    void pagesThatOverflowInEveryLayoutLeaveTheOldPdf();
     void pagesThatOverflowOnceAreRebuiltCompact();
     void engineFailureIsTheStatusMessage();
     void intakeSessionsGetTheirOwnIdsAndFiles();
@@ -226,15 +226,14 @@ void TestConsultationReportPdf::folderThatIsAFileIsNotWritable()
     QCOMPARE(fileBytes(root->filePath("plain-file")), QByteArray("x"));
 }
 
-void TestConsultationReportPdf::pagesThatOverflowTwiceLeaveTheOldPdf()
+void TestConsultationReportPdf::pagesThatOverflowInEveryLayoutLeaveTheOldPdf()
 {
     const QString path = root->filePath("out/summary.pdf");
     QVERIFY(writeFile(path, "%PDF-1.4 the previous report"));
-    QList<bool> compactCalls;
-    const ConsultationPageBuilder overflowing = [&compactCalls](const QJsonObject &, const QJsonObject &,
-                                                                const QString &, const QString &, bool compact,
-                                                                const QString &) {
-        compactCalls << compact;
+    QList<int> layouts;
+    const ConsultationPageBuilder overflowing = [&layouts](const QJsonObject &, const QJsonObject &, const QString &,
+                                                           const QString &, ReportPageLayout layout, const QString &) {
+        layouts << int(layout);
         QStringList pages;
         for (int i = 0; i < 4; ++i)
             pages << QString("<p>%1</p>").arg(QString("Long line<br>").repeated(400));
@@ -244,7 +243,9 @@ void TestConsultationReportPdf::pagesThatOverflowTwiceLeaveTheOldPdf()
     QVERIFY(!result.ok);
     QCOMPARE(result.statusMessage,
              QString("The four-page summary could not be fitted safely. The previous PDF was retained."));
-    QCOMPARE(compactCalls, (QList<bool>{false, true}));
+    // Compact with the allergies whole before the allergies are shortened.
+    QCOMPARE(layouts, (QList<int>{int(ReportPageLayout::Normal), int(ReportPageLayout::Compact),
+                                  int(ReportPageLayout::CompactShortAllergies)}));
     QCOMPARE(fileBytes(path), QByteArray("%PDF-1.4 the previous report"));
     QVERIFY(leftovers(root->filePath("out")).isEmpty());
     QCOMPARE(QDir(root->filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"summary.pdf"});
@@ -254,10 +255,10 @@ void TestConsultationReportPdf::pagesThatOverflowOnceAreRebuiltCompact()
 {
     const QString path = root->filePath("summary.pdf");
     const ConsultationPageBuilder builder = [](const QJsonObject &record, const QJsonObject &document,
-                                               const QString &header, const QString &font, bool compact,
+                                               const QString &header, const QString &font, ReportPageLayout layout,
                                                const QString &language) {
-        QStringList pages = buildConsultationReportHtml(record, document, header, font, compact, language);
-        if (!compact)
+        QStringList pages = buildConsultationReportHtml(record, document, header, font, layout, language);
+        if (layout == ReportPageLayout::Normal)
             pages[2] += QString("<p>filler</p>").repeated(200);
         return pages;
     };

@@ -260,6 +260,17 @@ struct ReportBudgets
     int medicines;
     int linkedFields;
 };
+// Safety lists on page 1, shortened only between whole entries.
+inline constexpr int kConditionsBudget = 100;
+inline constexpr int kAllergiesBudget = 100;
+inline constexpr int kMedicineListBudget = 70; // medicines, and supplements, each
+inline constexpr char kMedicinesJoin[] = " / ";
+// The client list answers printed on page 1; a text answer separates its
+// entries with commas or semicolons outside brackets.
+inline constexpr const char *kClientListKeys[] = {"conditions", "medications", "supplements", "allergies"};
+inline constexpr char kListEntrySeparators[] = ",;";
+inline constexpr char kListOpenBrackets[] = "([{";
+inline constexpr char kListCloseBrackets[] = ")]}";
 inline constexpr ReportBudgets kNormalBudgets{180, 240, 145, 75};
 inline constexpr ReportBudgets kCompactBudgets{110, 130, 100, 55};
 inline constexpr int kSystemRowLimit = 16;
@@ -281,15 +292,18 @@ inline constexpr char kClosingNote[] =
     "explanations, intake and references remain in the scan report.";
 inline constexpr char kClosingLanguageNote[] =
     "Client answers stay in their original wording. Some detailed guidance and source references remain in English.";
-inline constexpr char kPageNoteLine[] = "<p class='note'>WELLNESS CONSULTATION / %1</p><h1>%2. %3</h1>";
+// Fixed labels stand in a span of their own, apart from the client's words
+// after them, so a translated page translates the label alone.
+inline constexpr char kPageNoteLine[] = "<p class='note'><span>WELLNESS CONSULTATION</span> / %1</p><h1>%2. %3</h1>";
 
 inline constexpr char kBanner[] =
     "<table width='100%' cellpadding='9' cellspacing='0'><tr><td bgcolor='#174B36'><p "
     "style='color:#DCEDE3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
     "style='color:#FFFFFF;font-size:20pt;font-weight:600;'>%1</p><p style='color:#FFFFFF;'>Wellness consultation "
     "report - four-page summary</p></td></tr></table>";
-inline constexpr char kAgeSexLine[] = "Age / sex: %1 / %2 | %3";
-inline constexpr char kSessionLine[] = "Session: %1";
+inline constexpr char kAgeSexLine[] = "<p><span>Age / sex:</span> %1</p>";
+inline constexpr char kAgeSexValues[] = "%1 / %2 | %3";
+inline constexpr char kSessionLine[] = "<p class='note'><span>Session:</span> %1</p>";
 inline constexpr char kStatTableOpen[] = "<table width='100%' cellpadding='7' cellspacing='4'><tr>";
 inline constexpr char kStatTableClose[] = "</tr></table>";
 inline constexpr char kStatTile[] =
