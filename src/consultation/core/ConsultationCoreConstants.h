@@ -265,6 +265,9 @@ inline constexpr int kConditionsBudget = 100;
 inline constexpr int kAllergiesBudget = 100;
 inline constexpr int kMedicineListBudget = 70; // medicines, and supplements, each
 inline constexpr char kMedicinesJoin[] = " / ";
+// The two lists in runs of their own, so that a "Not recorded" beside the
+// client's list is translated.
+inline constexpr char kMedicinesLine[] = "<p><b>%1:</b> %2<span> / </span>%3</p>";
 // The client list answers printed on page 1; a text answer separates its
 // entries with commas or semicolons outside brackets.
 inline constexpr const char *kClientListKeys[] = {"conditions", "medications", "supplements", "allergies"};
@@ -301,8 +304,7 @@ inline constexpr char kBanner[] =
     "style='color:#DCEDE3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
     "style='color:#FFFFFF;font-size:20pt;font-weight:600;'>%1</p><p style='color:#FFFFFF;'>Wellness consultation "
     "report - four-page summary</p></td></tr></table>";
-inline constexpr char kAgeSexLine[] = "<p><span>Age / sex:</span> %1</p>";
-inline constexpr char kAgeSexValues[] = "%1 / %2 | %3";
+inline constexpr char kAgeSexLine[] = "<p><span>Age / sex:</span> %1<span> / </span>%2<span> | </span>%3</p>";
 inline constexpr char kSessionLine[] = "<p class='note'><span>Session:</span> %1</p>";
 inline constexpr char kStatTableOpen[] = "<table width='100%' cellpadding='7' cellspacing='4'><tr>";
 inline constexpr char kStatTableClose[] = "</tr></table>";
@@ -450,7 +452,10 @@ inline constexpr char kTrackText[] =
     "Track one agreed habit and an observable change in daily energy, sleep or comfort. Review what was manageable; "
     "do not wait for day 90 if a concern persists or worsens.";
 inline constexpr char kChosenActionLine[] = "Chosen action: __________________________________________";
-inline constexpr char kReviewDateLine[] = "Review date: __________________  Operator: __________________";
+// Two fields on one line, each label in a span of its own so each is
+// translated alone.
+inline constexpr char kReviewDateLine[] =
+    "<p><span>Review date:</span> __________________  <span>Operator:</span> __________________</p>";
 inline constexpr char kBasisNote[] =
     "Report basis: saved client intake and offline consultation rules. No diagnosis, organ measurement or "
     "individual disease probability is established. Population statistics do not predict an individual's outcome.";

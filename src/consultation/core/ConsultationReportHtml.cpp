@@ -150,10 +150,9 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     QString body = c.header;
     body += utf8(K::kBanner).arg(htmlText(jsonClampedText(c.client.value(key("name")), 90)));
     body += utf8(K::kAgeSexLine)
-                .arg(htmlText(utf8(K::kAgeSexValues)
-                                  .arg(jsonClampedText(c.client.value(key("age")), 16),
-                                       jsonClampedText(c.client.value(key("gender")), 24),
-                                       jsonClampedText(session.value(key("created_at")), 40))));
+                .arg(htmlText(jsonClampedText(c.client.value(key("age")), 16)),
+                     htmlText(jsonClampedText(c.client.value(key("gender")), 24)),
+                     htmlText(jsonClampedText(session.value(key("created_at")), 40)));
     body += utf8(K::kSessionLine).arg(htmlText(jsonClampedText(session.value(key("session_id")), 50)));
     const int coverage = int(brief.value(key("coverage_percent")).toDouble());
     body += utf8(K::kStatTableOpen) + statTile(QString::number(coverage) + QLatin1Char('%'), utf8(K::kStatCoverage))
@@ -183,8 +182,8 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     body += card(
         K::kCardSafety,
         labelledValue(utf8(K::kLabelConditions), c.safety.conditions, kWhole)
-            + labelledValue(utf8(K::kLabelMedicines),
-                            c.safety.medicines + utf8(K::kMedicinesJoin) + c.safety.supplements, kWhole)
+            + utf8(K::kMedicinesLine)
+                  .arg(htmlText(utf8(K::kLabelMedicines)), htmlText(c.safety.medicines), htmlText(c.safety.supplements))
             + labelledValue(utf8(K::kLabelAllergies), c.safety.allergies, kWhole)
             + labelledValue(utf8(K::kLabelPregnancy), jsonClampedText(c.client.value(key("pregnancy_status")), 70), 70)
             + noteParagraph(utf8(K::kSafetyNote)));
@@ -299,7 +298,7 @@ QString pageFour(const PageContext &c)
     body += card(K::kCardPrevention, prevention);
 
     body += card(K::kCardTrack, paragraphHtml(utf8(K::kTrackText)) + paragraphHtml(utf8(K::kChosenActionLine))
-                                    + paragraphHtml(utf8(K::kReviewDateLine)));
+                                    + utf8(K::kReviewDateLine));
     body += noteParagraph(utf8(K::kBasisNote));
     body += noteParagraph(utf8(K::kReferencesNote));
     return reportPage(c, 4, K::kPage4Title, body);
