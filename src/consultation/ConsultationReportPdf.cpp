@@ -181,11 +181,11 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     QJsonObject session = sessionRecord;
     session.insert(key("created_at"), displayDate(sessionRecord.value(key("created_at"))));
 
-    const auto buildPages = [&](bool compact) {
-        result.pages = pageBuilder(session, document, header, chooseReportFontFamily(), compact, result.reportLanguage);
+    const auto buildPages = [&](ReportPageLayout layout) {
+        result.pages = pageBuilder(session, document, header, chooseReportFontFamily(), layout, result.reportLanguage);
         result.html = result.pages.join(QLatin1Char('\n'));
     };
-    buildPages(false);
+    buildPages(ReportPageLayout::Normal);
     result.footerTitle = clientName + utf8(K::kFooterTitleJoin) + sessionRecord.value(key("session_id")).toString();
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
@@ -207,14 +207,18 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     const QString temporaryPath = temporary.fileName();
     temporary.close();
 
-    // One retry with the smaller budgets, after a refused page or an output
-    // too small to be the report.
-    if (!paintPdf(result, temporaryPath, clientName)) {
-        buildPages(true);
-        if (!paintPdf(result, temporaryPath, clientName)) {
-            result.statusMessage = utf8(K::kMsgCannotFit);
-            return result;
-        }
+    // Smaller budgets after a refused page or an output too small to be the
+    // report; the client's allergies are shortened only as the last resort.
+    bool painted = paintPdf(result, temporaryPath, clientName);
+    for (const ReportPageLayout layout : {ReportPageLayout::Compact, ReportPageLayout::CompactShortAllergies}) {
+        if (painted)
+            break;
+        buildPages(layout);
+        painted = paintPdf(result, temporaryPath, clientName);
+    }
+    if (!painted) {
+        result.statusMessage = utf8(K::kMsgCannotFit);
+        return result;
     }
 
     QString message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "consultation/ConsultationReportResult.h"
+#include "consultation/core/ConsultationReportHtml.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -12,12 +13,13 @@
 // one the workstation uses.
 using ConsultationPageBuilder = std::function<QStringList(
     const QJsonObject &sessionRecord, const QJsonObject &consultation, const QString &headerHtml,
-    const QString &fontFamily, bool compact, const QString &language)>;
+    const QString &fontFamily, ReportPageLayout layout, const QString &language)>;
 
 // The four-page A4 consultation summary of one session or scan record as a
 // PDF. Runs the rule engine when the record carries no consultation, paints
-// the pages into a temporary file beside the target, retries once with the
-// compact pages, and only then replaces the target atomically: a failure
+// the pages into a temporary file beside the target, retries with the
+// compact pages and then with the compact pages whose allergies line is
+// shortened between entries, and only then replaces the target atomically: a failure
 // leaves an existing target byte for byte. An empty outputPath writes
 // <data root>/reports/<cleaned session id>.pdf.
 ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord, const QString &outputPath,

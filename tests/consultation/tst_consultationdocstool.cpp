@@ -6,10 +6,14 @@
 
 #include "MindMapFixtures.h"
 
+#include "knowledge/engine/IntakeWellnessEngine.h"
+
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -26,6 +30,70 @@ QString writeJson(const QTemporaryDir &dir, const QString &name, const QJsonObje
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(object).toJson());
     return path;
+}
+
+QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}]+(?:['\u2019-][\\p{L}]+)*"));
+    QStringList words;
+    QRegularExpressionMatchIterator it = word.globalMatch(text);
+    while (it.hasNext())
+        words << it.next().captured(0).toLower();
+    return words;
+}
+
+// What a reader sees as two languages in one sentence: a sentence of the
+// translation that holds a word the translation brought in (a word of the
+// table's Tagalog and Cebuano columns that the English did not hold) next to
+// a word left over from the English that neither column uses (the client's
+// own words aside). Returns the first such sentence, or empty.
+QString mixedSentence(const QString &english, const QString &translated, const QSet<QString> &targetWords,
+                      const QSet<QString> &clientWords)
+{
+    static const QRegularExpression separator(QStringLiteral("(?<=[.!?])\\s+|[\\r\\n]+"));
+    const QStringList englishList = wordsOf(english);
+    const QSet<QString> englishWords(englishList.cbegin(), englishList.cend());
+    for (const QString &sentence : translated.split(separator)) {
+        bool brought = false;
+        bool left = false;
+        for (const QString &word : wordsOf(sentence)) {
+            const bool target = targetWords.contains(word);
+            brought = brought || (target && !englishWords.contains(word));
+            left = left || (!target && englishWords.contains(word) && !clientWords.contains(word));
+        }
+        if (brought && left)
+            return sentence;
+    }
+    return QString();
+}
+
+struct JsonWalk
+{
+    QStringList codeChanges;
+    int codes = 0;
+    QList<QPair<QString, QString>> changedStrings;
+};
+
+void walkTranslated(const QJsonValue &english, const QJsonValue &translated, const QString &key, JsonWalk *walk)
+{
+    if (key == QStringLiteral("code")) {
+        ++walk->codes;
+        if (english != translated)
+            walk->codeChanges << english.toString() + QStringLiteral(" -> ") + translated.toString();
+    }
+    if (english.isString() && english != translated) {
+        walk->changedStrings.append({english.toString(), translated.toString()});
+    } else if (english.isArray()) {
+        const QJsonArray a = english.toArray();
+        const QJsonArray b = translated.toArray();
+        for (int i = 0; i < a.size(); ++i)
+            walkTranslated(a.at(i), b.at(i), QString(), walk);
+    } else if (english.isObject()) {
+        const QJsonObject a = english.toObject();
+        const QJsonObject b = translated.toObject();
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it)
+            walkTranslated(it.value(), b.value(it.key()), it.key(), walk);
+    }
 }
 
 } // namespace
@@ -74,6 +142,60 @@ private Q_SLOTS:
         QCOMPARE(out.value(QStringLiteral("title")).toString(), QStringLiteral("Pangkalahatang buod"));
         QCOMPARE(out.value(QStringLiteral("status")).toString(), QStringLiteral("Overview"));
         QVERIFY(result.standardOutput.contains("\n    \""));
+    }
+
+    void translateJsonOfAFullDocumentKeepsCodesAndNeverMixesLanguages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("column");
+        QTest::newRow("tl") << QStringLiteral("tl") << 2;
+        QTest::newRow("cb") << QStringLiteral("cb") << 3;
+    }
+
+    void translateJsonOfAFullDocumentKeepsCodesAndNeverMixesLanguages()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, column);
+        QTemporaryDir dir;
+        const QJsonObject client = mindMapFixture(QStringLiteral("safety-rich-client.json"));
+        QVERIFY(!client.isEmpty());
+        const IntakeEngineResult engine = buildIntakeWellnessReport(client, QString());
+        QVERIFY2(engine.ok, qPrintable(engine.message));
+        const QString document = writeJson(dir, QStringLiteral("doc.json"), engine.document);
+        const QString clientFile = writeJson(dir, QStringLiteral("client.json"), client);
+        const vornexa::test::ProcessResult result =
+            docs({QStringLiteral("translate-json"), language, document, QStringLiteral("--client"), clientFile});
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject translated = QJsonDocument::fromJson(result.standardOutput).object();
+
+        QSet<QString> targetWords;
+        const vornexa::test::ProcessResult table = docs({QStringLiteral("table")});
+        for (const QString &line : QString::fromUtf8(table.standardOutput).split(QLatin1Char('\n'))) {
+            for (const QString &word : wordsOf(line.section(QLatin1Char('\t'), column, column)))
+                targetWords.insert(word);
+        }
+        QSet<QString> clientWords;
+        for (const QJsonValue &answer : client) {
+            for (const QString &word : wordsOf(answer.toString()))
+                clientWords.insert(word);
+        }
+        // The check itself sees the fault it is for.
+        QVERIFY(!mixedSentence(QStringLiteral("The client wants better sleep."),
+                               QStringLiteral("The Kliyente wants better Tulog."), targetWords, clientWords)
+                     .isEmpty());
+
+        JsonWalk walk;
+        walkTranslated(engine.document, translated, QString(), &walk);
+        QVERIFY2(walk.codes >= 3, qPrintable(QString::number(walk.codes)));
+        QVERIFY2(walk.codeChanges.isEmpty(), qPrintable(walk.codeChanges.join(QStringLiteral("; "))));
+        QVERIFY2(walk.changedStrings.size() > 100, qPrintable(QString::number(walk.changedStrings.size())));
+        QStringList mixed;
+        for (const auto &pair : walk.changedStrings) {
+            const QString sentence = mixedSentence(pair.first, pair.second, targetWords, clientWords);
+            if (!sentence.isEmpty())
+                mixed << pair.first + QStringLiteral(" => ") + sentence;
+        }
+        QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(QLatin1Char('\n'))));
     }
 
     void mindMapPdfWritesOnePagePerBranch()

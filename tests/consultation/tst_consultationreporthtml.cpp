@@ -28,9 +28,9 @@ QJsonObject richRecord()
 }
 
 QStringList pagesOf(const QJsonObject &record, const QJsonObject &document, const QString &language = "en",
-                    bool compact = false)
+                    ReportPageLayout layout = ReportPageLayout::Normal)
 {
-    return buildConsultationReportHtml(record, document, kHeader, "Noto Sans", compact, language);
+    return buildConsultationReportHtml(record, document, kHeader, "Noto Sans", layout, language);
 }
 
 QJsonObject systemWithEvidence(int index, const QJsonArray &evidence)
@@ -51,6 +51,10 @@ private Q_SLOTS:
     void clampingCutsAtAWordAndMarksTheCut_data();
     void clampingCutsAtAWordAndMarksTheCut();
     void scalarsAndListsPrintAsTheReaderExpects();
+    void clientListsAreShortenedOnlyBetweenEntries_data();
+    void clientListsAreShortenedOnlyBetweenEntries();
+    void safetyListsOnPageOneFollowTheLayout();
+    void everyPrintedClientListIsProtected();
     void everyConsultationGivesFourCompletePages();
     void twentySystemsGiveSixteenRowsTheNoteAndTheFigureTwenty();
     void linkedFieldsAreListedOnceWithTheirLabels();
@@ -112,6 +116,114 @@ void TestConsultationReportHtml::scalarsAndListsPrintAsTheReaderExpects()
              QString("<p><b>Option:</b> Walk</p>"));
 }
 
+void TestConsultationReportHtml::clientListsAreShortenedOnlyBetweenEntries_data()
+{
+    QTest::addColumn<QJsonValue>("list");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+
+    const QString allergies = "Penicillin (rash and swelling), sulfa drugs, shellfish (hives), latex gloves, and a "
+                              "suspected aspirin reaction";
+    QTest::newRow("whole when it fits") << QJsonValue(allergies) << 110 << allergies;
+    QTest::newRow("four whole entries at 100")
+        << QJsonValue(allergies) << 100
+        << "Penicillin (rash and swelling), sulfa drugs, shellfish (hives), latex gloves [...]";
+    QTest::newRow("three whole entries at 70")
+        << QJsonValue(allergies) << 70 << "Penicillin (rash and swelling), sulfa drugs, shellfish (hives) [...]";
+    QTest::newRow("a comma in brackets is inside the entry")
+        << QJsonValue("Penicillin (rash, swelling), sulfa drugs, latex") << 40 << "Penicillin (rash, swelling) [...]";
+    QTest::newRow("semicolons separate entries")
+        << QJsonValue("Losartan 50 mg; metformin 500 mg; aspirin") << 30 << "Losartan 50 mg [...]";
+    QTest::newRow("white space simplified") << QJsonValue("  sulfa \n drugs ,  latex  ") << 80 << "sulfa drugs , latex";
+    QTest::newRow("array entries are its elements")
+        << QJsonValue(QJsonArray{"Losartan 50 mg, daily", "  ", "Metformin 500 mg", "Aspirin"}) << 45
+        << "Losartan 50 mg, daily; Metformin 500 mg [...]";
+    QTest::newRow("array element longer than the budget is cut at a word")
+        << QJsonValue(QJsonArray{"Losartan 50 mg, daily", "Metformin"}) << 20 << "Losartan 50 [...]";
+    QTest::newRow("one long entry is cut at a word")
+        << QJsonValue("Penicillin causes a rash and swelling of the lips and the throat") << 40
+        << "Penicillin causes a rash and [...]";
+    QTest::newRow("blank") << QJsonValue(" ") << 100 << "Not recorded - clarify with the client.";
+    QTest::newRow("array of blanks") << QJsonValue(QJsonArray{"", " "}) << 100
+                                     << "Not recorded - clarify with the client.";
+    QTest::newRow("number") << QJsonValue(3) << 100 << "3";
+}
+
+void TestConsultationReportHtml::clientListsAreShortenedOnlyBetweenEntries()
+{
+    QFETCH(QJsonValue, list);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    const QString shortened = clampClientList(list, max);
+    QCOMPARE(shortened, expected);
+    QVERIFY(shortened.size() <= max || shortened == "Not recorded - clarify with the client.");
+}
+
+namespace {
+
+QJsonObject safetyClient()
+{
+    QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/safety-rich-client.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+void TestConsultationReportHtml::safetyListsOnPageOneFollowTheLayout()
+{
+    const QJsonObject client = safetyClient();
+    const QJsonObject record{{"client", client}};
+    const QString allergies = client.value("allergies").toString();
+    const QString shortAllergies =
+        "<b>Allergies:</b> Penicillin (rash and swelling), sulfa drugs, shellfish (hives), latex gloves [...]</p>";
+    const QString conditions =
+        "<b>Reported conditions:</b> Hypertension (since 2019), type 2 diabetes, asthma, osteoarthritis of the knees, "
+        "GERD [...]</p>";
+    for (const ReportPageLayout layout : {ReportPageLayout::Normal, ReportPageLayout::Compact}) {
+        const QString page = pagesOf(record, {}, "en", layout).at(0);
+        QVERIFY2(page.contains("<b>Allergies:</b> " + allergies + "</p>"), qPrintable(page));
+        QVERIFY(page.contains(conditions));
+    }
+    // Medicines and supplements share one line of 145 characters, 100 when
+    // compact: the longer list gives up whole entries first.
+    QJsonObject longLists = client;
+    longLists.insert("supplements", "Vitamin D 1000 IU, fish oil, magnesium glycinate, turmeric capsules, probiotic");
+    const QString normal = pagesOf(QJsonObject{{"client", longLists}}, {}, "en", ReportPageLayout::Normal).at(0);
+    QVERIFY2(normal.contains("<b>Medicines / supplements:</b> Losartan 50 mg, metformin 500 mg twice daily, "
+                             "salbutamol inhaler [...]<span> / </span>Vitamin D 1000 IU, fish oil, magnesium "
+                             "glycinate [...]</p>"),
+             qPrintable(normal.mid(normal.indexOf("Medicines"), 200)));
+    const QString compact = pagesOf(QJsonObject{{"client", longLists}}, {}, "en", ReportPageLayout::Compact).at(0);
+    QVERIFY2(compact.contains("<b>Medicines / supplements:</b> Losartan 50 mg [...]<span> / </span>Vitamin D 1000 "
+                              "IU, fish oil, magnesium glycinate, turmeric capsules [...]</p>"),
+             qPrintable(compact.mid(compact.indexOf("Medicines"), 200)));
+    const QString last = pagesOf(record, {}, "en", ReportPageLayout::CompactShortAllergies).at(0);
+    QVERIFY(last.contains(shortAllergies));
+    QVERIFY(last.contains(conditions));
+}
+
+void TestConsultationReportHtml::everyPrintedClientListIsProtected()
+{
+    const QJsonObject client{{"name", "ANA"},
+                             {"concerns", QJsonArray{"Sleep", "  "}},
+                             {"allergies", QJsonArray{"Sleep & recovery", "Overview", "Diet"}},
+                             {"medications", "Sleep, Diet, Overview"}};
+    const QStringList terms = reportProtectedTerms(client);
+    QVERIFY(terms.contains("Sleep & recovery; Overview; Diet"));
+    QVERIFY(terms.contains("Sleep & recovery [...]"));
+    QVERIFY(terms.contains("Sleep [...]"));
+    // A blank answer prints as fixed wording, which is translated.
+    QVERIFY(!terms.contains("Not recorded - clarify with the client."));
+
+    const QString page = pagesOf(QJsonObject{{"client", client}}, {}, "tl").at(0);
+    QVERIFY2(page.contains(":</b> Sleep &amp; recovery; Overview; Diet</p>"), qPrintable(page));
+    // The missing supplements are fixed wording beside the client's list.
+    QVERIFY(page.contains(":</b> Sleep, Diet, Overview<span> / </span>Hindi naitala - linawin sa kliyente.</p>"));
+    QVERIFY(!page.contains("Not recorded"));
+}
+
 void TestConsultationReportHtml::everyConsultationGivesFourCompletePages()
 {
     const QJsonObject record = richRecord();
@@ -126,8 +238,10 @@ void TestConsultationReportHtml::everyConsultationGivesFourCompletePages()
             QVERIFY(!page.contains("Client answers stay in their original wording."));
         }
         QVERIFY(pages.at(0).contains(kHeader));
-        QVERIFY(pages.at(1).contains("<p class='note'>WELLNESS CONSULTATION / MARIA LOURDES SANTOS</p><h1>2. "
-                                     "Body-system summary</h1>"));
+        // The fixed label stands apart from the client's name, so a page
+        // translates it alone.
+        QVERIFY(pages.at(1).contains("<p class='note'><span>WELLNESS CONSULTATION</span> / MARIA LOURDES "
+                                     "SANTOS</p><h1>2. Body-system summary</h1>"));
         QVERIFY(pages.at(3).contains("<h1>4. Actions &amp; follow-up</h1>"));
     }
     const QStringList rich = pagesOf(record, record.value("wellness_consultation").toObject());
@@ -208,8 +322,8 @@ void TestConsultationReportHtml::compactPagesUseTheSmallerBudgets()
 {
     const QString concern = QString(60, 'a') + " " + QString(10, 'b') + " " + QString(60, 'c') + " " + QString(60, 'd');
     const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"concerns", concern}}}};
-    QVERIFY(pagesOf(record, {}, "en", false).at(0).contains("<p>" + concern + "</p>"));
-    QVERIFY(pagesOf(record, {}, "en", true)
+    QVERIFY(pagesOf(record, {}, "en", ReportPageLayout::Normal).at(0).contains("<p>" + concern + "</p>"));
+    QVERIFY(pagesOf(record, {}, "en", ReportPageLayout::Compact)
                 .at(0)
                 .contains("<p>" + QString(60, 'a') + " " + QString(10, 'b') + " [...]</p>"));
 }
@@ -264,7 +378,7 @@ void TestConsultationReportHtml::wrongTypesAndAHugeConcernNeverBreakThePages()
     QCOMPARE(pages.size(), 4);
     QVERIFY(pages.at(0).size() < 40000);
     QVERIFY(pages.at(0).contains(QString(234, 'x') + " [...]"));
-    QVERIFY(pages.at(0).contains("Age / sex: 1; Yes / Not recorded"));
+    QVERIFY(pages.at(0).contains("Age / sex:</span> 1; Yes<span> / </span>Not recorded"));
 }
 
 void TestConsultationReportHtml::htmlTranslationTouchesOnlyTheVisibleText_data()

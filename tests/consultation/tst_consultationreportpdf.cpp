@@ -7,6 +7,7 @@
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
 #include "consultation/core/ConsultationReportHtml.h"
+#include "consultation/core/ReportTranslation.h"
 #include "storage/AppConfigStore.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -34,6 +35,45 @@ QJsonObject richRecord()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// A client with five allergies, seven medicines and eight conditions.
+QJsonObject safetyRecord()
+{
+    QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/safety-rich-client.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonObject{{"session_id", "7d1e2c3b-0a4f-4e8d-9c6b-5a2f1e0d3c4b"},
+                       {"created_at", "2026-03-14T01:05:00Z"},
+                       {"client", QJsonDocument::fromJson(file.readAll()).object()}};
+}
+
+// Page text as a reader copies it: ligatures as letters, one blank between
+// words, line breaks gone.
+QString readerText(const QString &pdfText)
+{
+    return pdfText.normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// The entries of a comma-separated answer.
+QStringList entriesOf(const QString &answer)
+{
+    QStringList entries;
+    for (const QString &entry : answer.split(", "))
+        entries << entry.trimmed();
+    return entries;
+}
+
+// The printed list is the whole answer, or its first entries whole followed
+// by " [...]"; returns how many entries are printed (0: neither form found).
+int printedEntries(const QString &text, const QStringList &entries)
+{
+    for (int count = entries.size(); count >= 1; --count) {
+        const QString printed = entries.mid(0, count).join(", ") + (count < entries.size() ? " [...]" : "");
+        if (text.contains(printed))
+            return count;
+    }
+    return 0;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -115,8 +155,13 @@ private Q_SLOTS:
     void defaultPathIsTheCleanedSessionIdOrANewUuid();
     void blankClientNameFailsWithoutCreatingAFolder();
     void folderThatIsAFileIsNotWritable();
-    void pagesThatOverflowTwiceLeaveTheOldPdf();
+    void pagesThatOverflowInEveryLayoutLeaveTheOldPdf();
     void pagesThatOverflowOnceAreRebuiltCompact();
+    void pagesThatStillOverflowCompactShortenTheAllergies();
+    void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences_data();
+    void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences();
+    void pageOneKeepsAnswersThatAreTablePhrases_data();
+    void pageOneKeepsAnswersThatAreTablePhrases();
     void engineFailureIsTheStatusMessage();
     void intakeSessionsGetTheirOwnIdsAndFiles();
     void logoIsReadScaledOntoTheWhiteCanvas();
@@ -226,15 +271,14 @@ void TestConsultationReportPdf::folderThatIsAFileIsNotWritable()
     QCOMPARE(fileBytes(root->filePath("plain-file")), QByteArray("x"));
 }
 
-void TestConsultationReportPdf::pagesThatOverflowTwiceLeaveTheOldPdf()
+void TestConsultationReportPdf::pagesThatOverflowInEveryLayoutLeaveTheOldPdf()
 {
     const QString path = root->filePath("out/summary.pdf");
     QVERIFY(writeFile(path, "%PDF-1.4 the previous report"));
-    QList<bool> compactCalls;
-    const ConsultationPageBuilder overflowing = [&compactCalls](const QJsonObject &, const QJsonObject &,
-                                                                const QString &, const QString &, bool compact,
-                                                                const QString &) {
-        compactCalls << compact;
+    QList<int> layouts;
+    const ConsultationPageBuilder overflowing = [&layouts](const QJsonObject &, const QJsonObject &, const QString &,
+                                                           const QString &, ReportPageLayout layout, const QString &) {
+        layouts << int(layout);
         QStringList pages;
         for (int i = 0; i < 4; ++i)
             pages << QString("<p>%1</p>").arg(QString("Long line<br>").repeated(400));
@@ -244,7 +288,9 @@ void TestConsultationReportPdf::pagesThatOverflowTwiceLeaveTheOldPdf()
     QVERIFY(!result.ok);
     QCOMPARE(result.statusMessage,
              QString("The four-page summary could not be fitted safely. The previous PDF was retained."));
-    QCOMPARE(compactCalls, (QList<bool>{false, true}));
+    // Compact with the allergies whole before the allergies are shortened.
+    QCOMPARE(layouts, (QList<int>{int(ReportPageLayout::Normal), int(ReportPageLayout::Compact),
+                                  int(ReportPageLayout::CompactShortAllergies)}));
     QCOMPARE(fileBytes(path), QByteArray("%PDF-1.4 the previous report"));
     QVERIFY(leftovers(root->filePath("out")).isEmpty());
     QCOMPARE(QDir(root->filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"summary.pdf"});
@@ -254,10 +300,10 @@ void TestConsultationReportPdf::pagesThatOverflowOnceAreRebuiltCompact()
 {
     const QString path = root->filePath("summary.pdf");
     const ConsultationPageBuilder builder = [](const QJsonObject &record, const QJsonObject &document,
-                                               const QString &header, const QString &font, bool compact,
+                                               const QString &header, const QString &font, ReportPageLayout layout,
                                                const QString &language) {
-        QStringList pages = buildConsultationReportHtml(record, document, header, font, compact, language);
-        if (!compact)
+        QStringList pages = buildConsultationReportHtml(record, document, header, font, layout, language);
+        if (layout == ReportPageLayout::Normal)
             pages[2] += QString("<p>filler</p>").repeated(200);
         return pages;
     };
@@ -265,6 +311,117 @@ void TestConsultationReportPdf::pagesThatOverflowOnceAreRebuiltCompact()
     QVERIFY2(result.ok, qPrintable(result.statusMessage));
     QVERIFY(!result.html.contains("filler"));
     QCOMPARE(pdfPageCount(path), 4);
+}
+
+void TestConsultationReportPdf::pagesThatStillOverflowCompactShortenTheAllergies()
+{
+    const QString path = root->filePath("summary.pdf");
+    const ConsultationPageBuilder builder = [](const QJsonObject &record, const QJsonObject &document,
+                                               const QString &header, const QString &font, ReportPageLayout layout,
+                                               const QString &language) {
+        QStringList pages = buildConsultationReportHtml(record, document, header, font, layout, language);
+        if (layout != ReportPageLayout::CompactShortAllergies)
+            pages[0] += QString("<p>filler</p>").repeated(200);
+        return pages;
+    };
+    const ConsultationReportResult result = createConsultationPdf(safetyRecord(), path, "en", builder);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QVERIFY(!result.html.contains("filler"));
+    const QString text = readerText(pdfText(path, 1, 1));
+    QVERIFY2(text.contains("Allergies: Penicillin (rash and swelling), sulfa drugs, shellfish (hives), latex gloves "
+                           "[...]"),
+             qPrintable(text));
+}
+
+void TestConsultationReportPdf::pageOneShowsEverySafetyEntryWholeAndTheFixedSentences_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("tl") << "tl";
+    QTest::newRow("cb") << "cb";
+}
+
+void TestConsultationReportPdf::pageOneShowsEverySafetyEntryWholeAndTheFixedSentences()
+{
+    QFETCH(QString, language);
+    const QJsonObject record = safetyRecord();
+    const QJsonObject client = record.value("client").toObject();
+    const QString path = root->filePath("safety.pdf");
+    const ConsultationReportResult result = createConsultationPdf(record, path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QString page = readerText(pdfText(path, 1, 1));
+
+    // Every allergy, and the list exactly as the client wrote it.
+    const QStringList allergies = entriesOf(client.value("allergies").toString());
+    QCOMPARE(allergies.size(), 5);
+    for (const QString &allergy : allergies)
+        QVERIFY2(page.contains(allergy), qPrintable(allergy + "\n" + page));
+    QVERIFY(page.contains(client.value("allergies").toString()));
+    // Other lists lose whole entries only.
+    const QStringList conditions = entriesOf(client.value("conditions").toString());
+    const QStringList medicines = entriesOf(client.value("medications").toString());
+    QCOMPARE(conditions.size(), 8);
+    QCOMPARE(medicines.size(), 7);
+    QVERIFY2(printedEntries(page, conditions) >= 1, qPrintable(page));
+    QVERIFY2(printedEntries(page, medicines) >= 1, qPrintable(page));
+    QVERIFY(page.contains(client.value("supplements").toString()));
+
+    // Fixed safety wording, whole, in the report language.
+    for (const char *sentence :
+         {"Review the complete intake before selecting lifestyle changes; shortened text is not a complete safety "
+          "review.",
+          "Current severe, sudden or rapidly worsening symptoms need urgent care, not a wellness session. This report "
+          "does not assess or rule out emergencies."}) {
+        const QString expected = readerText(translateText(QString::fromUtf8(sentence), language));
+        QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
+    }
+    // The entered 150/95 asks for a confirmation, printed whole.
+    const QString action = readerText(translateText(
+        "Repeat with correct technique and arrange clinical confirmation. Lifestyle support complements care; it does "
+        "not replace assessment or prescribed medicines.",
+        language));
+    const QString pageFour = readerText(pdfText(path, 4, 4));
+    QVERIFY2(pageFour.contains(action), qPrintable(action + "\n" + pageFour));
+    if (language != "en")
+        QVERIFY(!pageFour.contains("prescribed medicines"));
+}
+
+void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("tl") << "tl";
+    QTest::newRow("cb") << "cb";
+}
+
+void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases()
+{
+    QFETCH(QString, language);
+    const QJsonObject client{{"name", "ANA REYES"},       {"age", "41"},
+                             {"gender", "Female"},        {"concerns", "Sleep"},
+                             {"wellness_goals", "Diet"},  {"blood_pressure", "Blood pressure"},
+                             {"blood_sugar", "Overview"}, {"conditions", "Sleep & recovery"},
+                             {"allergies", "Monitor"},    {"medications", "Hydration"}};
+    const QString path = root->filePath("phrases.pdf");
+    const ConsultationReportResult result =
+        createConsultationPdf(QJsonObject{{"session_id", "s-1"}, {"client", client}}, path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QString page = readerText(pdfText(path, 1, 1));
+    const auto label = [&language](const char *english) {
+        return readerText(translateText(QString::fromUtf8(english), language));
+    };
+    for (const QString &line :
+         {label("Recorded blood pressure") + ": Blood pressure", label("Recorded blood glucose") + ": Overview",
+          label("Reported conditions") + ": Sleep & recovery", label("Allergies") + ": Monitor"}) {
+        QVERIFY2(page.contains(line), qPrintable(line + "\n" + page));
+    }
+    QVERIFY2(page.contains(": Hydration / " + label("Not recorded - clarify with the client.")), qPrintable(page));
+    // The concern and the goal cards hold the answer alone.
+    QStringList lines;
+    for (const QString &line : pdfText(path, 1, 1).split('\n'))
+        lines << line.trimmed();
+    QVERIFY(lines.contains("Sleep"));
+    QVERIFY(lines.contains("Diet"));
+    QVERIFY(label("Recorded blood pressure") != "Recorded blood pressure");
 }
 
 void TestConsultationReportPdf::engineFailureIsTheStatusMessage()

@@ -132,8 +132,9 @@ void TestConsultationSummaryText::savedRecordsGiveTheGoldenTexts_data()
                                     << "summary-sparse-concise.txt";
     QTest::newRow("sparse extended") << "summary-sparse-record.json" << true << "en"
                                      << "summary-sparse-extended.txt";
-    QTest::newRow("rich concise tagalog") << "summary-rich-record.json" << false << "Tagalog"
-                                          << "summary-rich-concise-tl.txt";
+    QTest::newRow("rich concise tagalog, no sentence half translated")
+        << "summary-rich-record.json" << false << "Tagalog"
+        << "summary-rich-concise-tl.txt";
 }
 
 void TestConsultationSummaryText::savedRecordsGiveTheGoldenTexts()

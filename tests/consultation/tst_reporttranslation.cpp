@@ -110,20 +110,23 @@ private Q_SLOTS:
         row("line break split", "cb", QStringLiteral("Sleep\n\nDiet"), none, QStringLiteral("Pagkatulog\n\nPagkaon"));
         row("client text equal to a key", "tl", QStringLiteral("Overview"), QStringList{QStringLiteral("Overview")},
             QStringLiteral("Overview"));
-        row("glossary in a short text", "tl", QStringLiteral("Blood pressure today"), none,
-            QStringLiteral("Presyon ng dugo today"));
-        row("glossary in capitals", "tl", QStringLiteral("BLOOD PRESSURE today"), none,
-            QStringLiteral("PRESYON NG DUGO today"));
+        row("phrase inside a short text now stays English", "tl", QStringLiteral("Blood pressure today"), none,
+            QStringLiteral("Blood pressure today"));
+        row("phrase in capitals inside a text now stays English", "tl", QStringLiteral("BLOOD PRESSURE today"), none,
+            QStringLiteral("BLOOD PRESSURE today"));
+        row("phrase with punctuation around it", "tl", QStringLiteral("Blood pressure:"), none,
+            QStringLiteral("Presyon ng dugo:"));
+        row("phrase in capitals between brackets", "tl", QStringLiteral(" (BLOOD PRESSURE) "), none,
+            QStringLiteral(" (PRESYON NG DUGO) "));
+        row("phrase after a bullet", "cb", QString::fromUtf8("\u2022 Sleep"), none,
+            QString::fromUtf8("\u2022 Pagkatulog"));
         const QString longText = QStringLiteral(
             "Blood pressure was noted by the client on a routine morning walk near the park with friends and family");
         row("short phrase stays English in a long text", "tl", longText, none, longText);
-        row("long phrase is replaced in a long text", "tl",
+        const QString longWithPhrase =
             QStringLiteral("Note for today, added after the walk with the family, kept for later: Confirm the client's "
-                           "main concern and agree on one realistic starting step."),
-            none,
-            QStringLiteral(
-                "Note for today, added after the walk with the family, kept for later: Kumpirmahin ang "
-                "pangunahing alalahanin ng kliyente at magkasundo sa isang makatotohanang panimulang hakbang."));
+                           "main concern and agree on one realistic starting step.");
+        row("long phrase inside a long text now stays English", "tl", longWithPhrase, none, longWithPhrase);
         row("letter after a phrase", "tl", QStringLiteral("Sleeping well"), none, QStringLiteral("Sleeping well"));
         row("letter before a phrase", "tl", QStringLiteral("xSleep well"), none, QStringLiteral("xSleep well"));
         row("underscore after a phrase", "tl", QStringLiteral("Sleep_log kept"), none,
@@ -131,15 +134,18 @@ private Q_SLOTS:
         row("digit before a phrase", "tl", QStringLiteral("2Sleep kept"), none, QStringLiteral("2Sleep kept"));
         row("protected words are not cut", "tl", QStringLiteral("Blood pressure high at home"),
             QStringList{QStringLiteral("pressure high")}, QStringLiteral("Blood pressure high at home"));
-        row("common answers do not protect", "tl", QStringLiteral("Sleep No"), QStringList{QStringLiteral("No")},
-            QStringLiteral("Tulog No"));
-        row("numbers do not protect", "tl", QStringLiteral("Sleep 7"),
-            QStringList{QStringLiteral("Sleep 7.5"), QStringLiteral("7")}, QStringLiteral("Tulog 7"));
+        row("common answers do not protect a whole phrase (was: inside a text)", "tl",
+            QStringLiteral("No linked intake recorded."), QStringList{QStringLiteral("No")},
+            QStringLiteral("Walang kaugnay na intake na naitala."));
+        row("numbers do not protect a whole phrase (was: inside a text)", "cb", QStringLiteral("7-90 day follow-up:"),
+            QStringList{QStringLiteral("7"), QStringLiteral("90"), QStringLiteral("7.5")},
+            QStringLiteral("Follow-up sulod sa 7-90 ka adlaw:"));
         // A blank answer must not switch translation off.
         row("blank term leaves sentence split on", "tl", QStringLiteral("Review date. Sleep"),
             QStringList{QStringLiteral(" ")}, QStringLiteral("Petsa ng follow-up. Tulog"));
-        row("blank term leaves phrases on", "tl", QStringLiteral("Blood pressure check"),
-            QStringList{QStringLiteral("  "), QStringLiteral("\t")}, QStringLiteral("Presyon ng dugo check"));
+        row("blank term leaves phrases on (a whole phrase, was: inside a text)", "tl",
+            QStringLiteral("Blood pressure:"), QStringList{QStringLiteral("  "), QStringLiteral("\t")},
+            QStringLiteral("Presyon ng dugo:"));
         row("blank text equal to a blank term", "tl", QStringLiteral(" "), QStringList{QStringLiteral(" ")},
             QStringLiteral(" "));
         row("english", "en", QStringLiteral("Overview"), none, QStringLiteral("Overview"));
@@ -155,6 +161,75 @@ private Q_SLOTS:
         QFETCH(QStringList, terms);
         QFETCH(QString, expected);
         QCOMPARE(translateText(text, language, terms), expected);
+    }
+
+    void clientWordsWithBlanksAroundThemStayAsEntered_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("terms");
+        for (const char *language : {"tl", "cb"}) {
+            auto row = [language](const char *name, const QString &text, const QString &term) {
+                QTest::addRow("%s %s", language, name) << QString::fromLatin1(language) << text << QStringList{term};
+            };
+            row("blank before", QStringLiteral(" Blood pressure"), QStringLiteral("Blood pressure"));
+            row("blank after", QStringLiteral("Sleep & recovery "), QStringLiteral("Sleep & recovery"));
+            row("tab before", QStringLiteral("\tOverview"), QStringLiteral("Overview"));
+            row("term stored with blanks", QStringLiteral("Overview"), QStringLiteral(" Overview "));
+            row("both padded differently", QStringLiteral("  Sleep\t"), QStringLiteral("Sleep\n"));
+            row("core found by its sentence", QStringLiteral("Close. Overview "), QStringLiteral("Overview"));
+        }
+    }
+
+    void clientWordsWithBlanksAroundThemStayAsEntered()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QStringList, terms);
+        const QString translated = translateText(text, language, terms);
+        if (text.startsWith(QStringLiteral("Close. ")))
+            QCOMPARE(translated, translateText(QStringLiteral("Close."), language) + text.mid(6));
+        else
+            QCOMPARE(translated, text);
+
+        // On a page the value follows its label after a blank.
+        const QString html =
+            QStringLiteral("<p><b>Recorded blood pressure:</b>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+        const QString page = translateHtmlText(html, language, terms);
+        QVERIFY2(!page.contains(QStringLiteral("Recorded blood pressure")), qPrintable(page));
+        if (!text.contains(QLatin1Char('.')))
+            QVERIFY2(page.endsWith(QStringLiteral(":</b>") + text.toHtmlEscaped() + QStringLiteral("</p>")),
+                     qPrintable(page));
+    }
+
+    void sentencesHoldingKnownWordsStayEnglish_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const char *sentences[] = {
+            "The client wants better sleep.",
+            "Review client intake",
+            "Check your blood pressure every morning.",
+            "Check ingredient labels and preparation cross-contact before serving.",
+            "QUESTIONS TO DISCUSS TOGETHER",
+            "Your wellness consultation snapshot",
+            "a day",
+            "Sleep 7",
+        };
+        for (const char *language : {"tl", "cb"}) {
+            for (const char *sentence : sentences)
+                QTest::addRow("%s %s", language, sentence)
+                    << QString::fromLatin1(language) << QString::fromUtf8(sentence);
+        }
+    }
+
+    void sentencesHoldingKnownWordsStayEnglish()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QCOMPARE(translateText(text, language), text);
+        QCOMPARE(translateHtmlText(QStringLiteral("<td>") + text + QStringLiteral("</td>"), language),
+                 QStringLiteral("<td>") + text + QStringLiteral("</td>"));
     }
 
     void hugeTextsReturnInBoundedTime_data()
@@ -245,6 +320,36 @@ private Q_SLOTS:
         QCOMPARE(result.value(QStringLiteral("i")).toString(), QStringLiteral("HTTPS://example.org"));
         QCOMPARE(translateJsonValue(document, QStringLiteral("english")), QJsonValue(document));
         QCOMPARE(translateJsonValue(document, QStringLiteral("fil-PH")), QJsonValue(document));
+    }
+
+    void codesInADocumentStayCodes()
+    {
+        const QJsonObject document{
+            {QStringLiteral("code"), QStringLiteral("Sleep")},
+            {QStringLiteral("priorities"),
+             QJsonArray{QJsonObject{{QStringLiteral("code"), QStringLiteral("SLEEP-HOURS-LOW")},
+                                    {QStringLiteral("name"), QStringLiteral("Sleep")}}}},
+            {QStringLiteral("a"), QStringLiteral("SLEEP-HOURS-LOW")},
+            {QStringLiteral("b"), QStringLiteral("B12-2")},
+            {QStringLiteral("c"), QStringLiteral("SLEEP")},
+            {QStringLiteral("d"), QStringLiteral("SLEEP-")},
+            {QStringLiteral("e"), QStringLiteral("Sleep-Low")},
+        };
+        for (const char *language : {"tl", "cb"}) {
+            const QJsonObject result = translateJsonValue(document, QString::fromLatin1(language)).toObject();
+            const QString sleep = translateText(QStringLiteral("Sleep"), QString::fromLatin1(language));
+            QVERIFY(sleep != QStringLiteral("Sleep"));
+            QCOMPARE(result.value(QStringLiteral("code")).toString(), QStringLiteral("Sleep"));
+            const QJsonObject priority = result.value(QStringLiteral("priorities")).toArray().at(0).toObject();
+            QCOMPARE(priority.value(QStringLiteral("code")).toString(), QStringLiteral("SLEEP-HOURS-LOW"));
+            QCOMPARE(priority.value(QStringLiteral("name")).toString(), sleep);
+            QCOMPARE(result.value(QStringLiteral("a")).toString(), QStringLiteral("SLEEP-HOURS-LOW"));
+            QCOMPARE(result.value(QStringLiteral("b")).toString(), QStringLiteral("B12-2"));
+            // A single upper-case word is a heading, not a code.
+            QCOMPARE(result.value(QStringLiteral("c")).toString(), sleep.toUpper());
+            QCOMPARE(result.value(QStringLiteral("d")).toString(), sleep.toUpper() + QLatin1Char('-'));
+            QCOMPARE(result.value(QStringLiteral("e")).toString(), QStringLiteral("Sleep-Low"));
+        }
     }
 
     void clientWordsInADocumentStayAsEntered()

@@ -88,8 +88,9 @@ inline constexpr int kReportTextRowCount = 271;
 inline constexpr int kMaxTranslationDepth = 4;
 // Glossary phrases packed into one compiled expression.
 inline constexpr int kGlossaryChunkSize = 24;
-// In texts longer than this, only phrases of at least kLongTextMinimumPhrase
-// characters are replaced, so long guidance is not turned into a patchwork.
+// A glossary phrase replaces a text only when it is the whole text apart
+// from blanks and punctuation around it. In texts longer than this, only
+// phrases of at least kLongTextMinimumPhrase characters are replaced.
 inline constexpr int kShortTextLimit = 100;
 inline constexpr int kLongTextMinimumPhrase = 50;
 
@@ -101,6 +102,9 @@ inline constexpr char kHtmlMarkupExpression[] =
     "(<style\\b[^>]*>[\\s\\S]*?</style>|<script\\b[^>]*>[\\s\\S]*?</script>|<[^>]*>)";
 inline constexpr char kIdentifierExpression[] = "^[a-z][a-z0-9_-]*$";
 inline constexpr char kNumberExpression[] = "^[0-9.]+$";
+// A machine code such as SLEEP-HOURS-LOW: upper-case letters and digits in
+// runs joined by hyphens.
+inline constexpr char kCodeExpression[] = "^[A-Z0-9]+(?:-[A-Z0-9]+)+$";
 inline constexpr char kGlossaryOpen[] = "(?<![\\p{L}\\p{N}_])(?:";
 inline constexpr char kGlossaryClose[] = ")(?![\\p{L}\\p{N}_])";
 
@@ -131,8 +135,8 @@ inline constexpr char kHttpPrefix[] = "http://";
 // Members whose values are identifiers, figures, addresses or the client's
 // own record, never translated.
 inline constexpr const char *kUntranslatedKeys[] = {
-    "id",  "status",  "field",      "value",  "unit",         "schema",
-    "url", "sources", "references", "client", "matched_term", "client_narrative",
+    "id",           "status",           "field", "value", "unit", "schema", "url", "sources", "references", "client",
+    "matched_term", "client_narrative", "code",
 };
 inline constexpr char kIdKeySuffix[] = "_id";
 inline constexpr char kIdsKeySuffix[] = "_ids";
@@ -254,6 +258,20 @@ struct ReportBudgets
     int medicines;
     int linkedFields;
 };
+// Safety lists on page 1, shortened only between whole entries.
+inline constexpr int kConditionsBudget = 100;
+inline constexpr int kAllergiesBudget = 100;
+inline constexpr int kMedicineListBudget = 70; // medicines, and supplements, each
+inline constexpr char kMedicinesJoin[] = " / ";
+// The two lists in runs of their own, so that a "Not recorded" beside the
+// client's list is translated.
+inline constexpr char kMedicinesLine[] = "<p><b>%1:</b> %2<span> / </span>%3</p>";
+// The client list answers printed on page 1; a text answer separates its
+// entries with commas or semicolons outside brackets.
+inline constexpr const char *kClientListKeys[] = {"conditions", "medications", "supplements", "allergies"};
+inline constexpr char kListEntrySeparators[] = ",;";
+inline constexpr char kListOpenBrackets[] = "([{";
+inline constexpr char kListCloseBrackets[] = ")]}";
 inline constexpr ReportBudgets kNormalBudgets{180, 240, 145, 75};
 inline constexpr ReportBudgets kCompactBudgets{110, 130, 100, 55};
 inline constexpr int kSystemRowLimit = 16;
@@ -275,15 +293,17 @@ inline constexpr char kClosingNote[] =
     "explanations, intake and references remain in the scan report.";
 inline constexpr char kClosingLanguageNote[] =
     "Client answers stay in their original wording. Some detailed guidance and source references remain in English.";
-inline constexpr char kPageNoteLine[] = "<p class='note'>WELLNESS CONSULTATION / %1</p><h1>%2. %3</h1>";
+// Fixed labels stand in a span of their own, apart from the client's words
+// after them, so a translated page translates the label alone.
+inline constexpr char kPageNoteLine[] = "<p class='note'><span>WELLNESS CONSULTATION</span> / %1</p><h1>%2. %3</h1>";
 
 inline constexpr char kBanner[] =
     "<table width='100%' cellpadding='9' cellspacing='0'><tr><td bgcolor='#174B36'><p "
     "style='color:#DCEDE3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
     "style='color:#FFFFFF;font-size:20pt;font-weight:600;'>%1</p><p style='color:#FFFFFF;'>Wellness consultation "
     "report - four-page summary</p></td></tr></table>";
-inline constexpr char kAgeSexLine[] = "Age / sex: %1 / %2 | %3";
-inline constexpr char kSessionLine[] = "Session: %1";
+inline constexpr char kAgeSexLine[] = "<p><span>Age / sex:</span> %1<span> / </span>%2<span> | </span>%3</p>";
+inline constexpr char kSessionLine[] = "<p class='note'><span>Session:</span> %1</p>";
 inline constexpr char kStatTableOpen[] = "<table width='100%' cellpadding='7' cellspacing='4'><tr>";
 inline constexpr char kStatTableClose[] = "</tr></table>";
 inline constexpr char kStatTile[] =
@@ -430,7 +450,10 @@ inline constexpr char kTrackText[] =
     "Track one agreed habit and an observable change in daily energy, sleep or comfort. Review what was manageable; "
     "do not wait for day 90 if a concern persists or worsens.";
 inline constexpr char kChosenActionLine[] = "Chosen action: __________________________________________";
-inline constexpr char kReviewDateLine[] = "Review date: __________________  Operator: __________________";
+// Two fields on one line, each label in a span of its own so each is
+// translated alone.
+inline constexpr char kReviewDateLine[] =
+    "<p><span>Review date:</span> __________________  <span>Operator:</span> __________________</p>";
 inline constexpr char kBasisNote[] =
     "Report basis: saved client intake and offline consultation rules. No diagnosis, organ measurement or "
     "individual disease probability is established. Population statistics do not predict an individual's outcome.";

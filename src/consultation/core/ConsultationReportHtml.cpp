@@ -7,6 +7,9 @@
 #include "consultation/core/ReportTranslation.h"
 
 #include <QSet>
+#include <QVector>
+
+#include <limits>
 
 namespace K = ConsultationCoreConstants;
 
@@ -39,6 +42,86 @@ QString withPlainDashes(QString text)
     return text;
 }
 
+// Large enough that no text is cut.
+constexpr int kWhole = std::numeric_limits<int>::max();
+
+// A client's list answer as printed, and the positions between its entries:
+// the text before such a position is a run of whole entries.
+struct ClientListText
+{
+    QString text;
+    QVector<int> cuts;
+};
+
+ClientListText clientListText(const QJsonValue &value)
+{
+    ClientListText list;
+    if (value.isArray()) {
+        QStringList entries;
+        for (const QJsonValue &element : value.toArray()) {
+            const QString entry = jsonScalarText(element).simplified();
+            if (entry.isEmpty())
+                continue;
+            if (!entries.isEmpty())
+                list.cuts.append(list.text.size());
+            list.text += (entries.isEmpty() ? QString() : QStringLiteral("; ")) + entry;
+            entries << entry;
+        }
+        return list;
+    }
+    list.text = jsonScalarText(value).simplified();
+    const QString separators = utf8(K::kListEntrySeparators);
+    const QString opening = utf8(K::kListOpenBrackets);
+    const QString closing = utf8(K::kListCloseBrackets);
+    int depth = 0;
+    for (int i = 0; i < list.text.size(); ++i) {
+        const QChar c = list.text.at(i);
+        if (opening.contains(c))
+            ++depth;
+        else if (closing.contains(c))
+            depth = qMax(0, depth - 1);
+        else if (depth == 0 && separators.contains(c))
+            list.cuts.append(i);
+    }
+    return list;
+}
+
+// The safety lists of page 1 as printed, each shortened between entries.
+struct SafetyLines
+{
+    QString conditions;
+    QString medicines;
+    QString supplements;
+    QString allergies;
+};
+
+SafetyLines safetyLines(const QJsonObject &client, ReportPageLayout layout, int medicinesBudget)
+{
+    SafetyLines lines;
+    lines.conditions = clampClientList(client.value(key("conditions")), K::kConditionsBudget);
+    lines.allergies = clampClientList(client.value(key("allergies")),
+                                      layout == ReportPageLayout::CompactShortAllergies ? K::kAllergiesBudget : kWhole);
+    // Medicines and supplements share one line: when both do not fit, the
+    // longer gives up entries first.
+    const QJsonValue medicines = client.value(key("medications"));
+    const QJsonValue supplements = client.value(key("supplements"));
+    lines.medicines = clampClientList(medicines, K::kMedicineListBudget);
+    lines.supplements = clampClientList(supplements, K::kMedicineListBudget);
+    const int room = medicinesBudget - int(qstrlen(K::kMedicinesJoin));
+    if (lines.medicines.size() + lines.supplements.size() > room) {
+        const int half = room / 2;
+        if (lines.supplements.size() <= half) {
+            lines.medicines = clampClientList(medicines, room - lines.supplements.size());
+        } else if (lines.medicines.size() <= half) {
+            lines.supplements = clampClientList(supplements, room - lines.medicines.size());
+        } else {
+            lines.medicines = clampClientList(medicines, half);
+            lines.supplements = clampClientList(supplements, room - lines.medicines.size());
+        }
+    }
+    return lines;
+}
+
 struct PageContext
 {
     QJsonObject client;
@@ -47,6 +130,7 @@ struct PageContext
     QString head;
     QString closingNotes;
     K::ReportBudgets budgets;
+    SafetyLines safety;
 };
 
 QString reportPage(const PageContext &context, int number, const char *title, const QString &body)
@@ -65,11 +149,11 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     const int general = c.budgets.general;
     QString body = c.header;
     body += utf8(K::kBanner).arg(htmlText(jsonClampedText(c.client.value(key("name")), 90)));
-    body += paragraphHtml(utf8(K::kAgeSexLine)
-                              .arg(jsonClampedText(c.client.value(key("age")), 16),
-                                   jsonClampedText(c.client.value(key("gender")), 24),
-                                   jsonClampedText(session.value(key("created_at")), 40)));
-    body += noteParagraph(utf8(K::kSessionLine).arg(jsonClampedText(session.value(key("session_id")), 50)));
+    body += utf8(K::kAgeSexLine)
+                .arg(htmlText(jsonClampedText(c.client.value(key("age")), 16)),
+                     htmlText(jsonClampedText(c.client.value(key("gender")), 24)),
+                     htmlText(jsonClampedText(session.value(key("created_at")), 40)));
+    body += utf8(K::kSessionLine).arg(htmlText(jsonClampedText(session.value(key("session_id")), 50)));
     const int coverage = int(brief.value(key("coverage_percent")).toDouble());
     body += utf8(K::kStatTableOpen) + statTile(QString::number(coverage) + QLatin1Char('%'), utf8(K::kStatCoverage))
             + statTile(QString::number(c.document.value(key("body_systems")).toArray().size()), utf8(K::kStatSystems))
@@ -93,14 +177,14 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                                        + labelledValue(utf8(K::kLabelBloodGlucose),
                                                        jsonClampedText(c.client.value(key("blood_sugar")), 35), 70)
                                        + noteParagraph(utf8(K::kMeasurementsNote)));
+    // The lists are already shortened between entries; they are not cut
+    // again here.
     body += card(
         K::kCardSafety,
-        labelledValue(utf8(K::kLabelConditions), jsonClampedText(c.client.value(key("conditions")), 100), 100)
-            + labelledValue(utf8(K::kLabelMedicines),
-                            jsonClampedText(c.client.value(key("medications")), 70) + QStringLiteral(" / ")
-                                + jsonClampedText(c.client.value(key("supplements")), 70),
-                            c.budgets.medicines)
-            + labelledValue(utf8(K::kLabelAllergies), jsonClampedText(c.client.value(key("allergies")), 100), 100)
+        labelledValue(utf8(K::kLabelConditions), c.safety.conditions, kWhole)
+            + utf8(K::kMedicinesLine)
+                  .arg(htmlText(utf8(K::kLabelMedicines)), htmlText(c.safety.medicines), htmlText(c.safety.supplements))
+            + labelledValue(utf8(K::kLabelAllergies), c.safety.allergies, kWhole)
             + labelledValue(utf8(K::kLabelPregnancy), jsonClampedText(c.client.value(key("pregnancy_status")), 70), 70)
             + noteParagraph(utf8(K::kSafetyNote)));
     body += noteParagraph(utf8(K::kUrgentNote));
@@ -200,9 +284,11 @@ QString pageFour(const PageContext &c)
     QString prevention;
     for (int i = 0; i < qMin(K::kConfirmationLimit, confirmations.size()); ++i) {
         const QJsonObject item = confirmations.at(i).toObject();
+        // Confirmations are fixed safety wording: never cut, in any
+        // language; the layouts leave room for them.
         prevention += utf8(K::kConfirmationLine)
-                          .arg(htmlText(clampReportText(stringOf(item, "title"), 65)),
-                               htmlText(clampReportText(stringOf(item, "action"), general)));
+                          .arg(htmlText(clampReportText(stringOf(item, "title"), kWhole)),
+                               htmlText(clampReportText(stringOf(item, "action"), kWhole)));
     }
     if (confirmations.isEmpty())
         prevention += paragraphHtml(utf8(K::kNoConfirmations));
@@ -212,7 +298,7 @@ QString pageFour(const PageContext &c)
     body += card(K::kCardPrevention, prevention);
 
     body += card(K::kCardTrack, paragraphHtml(utf8(K::kTrackText)) + paragraphHtml(utf8(K::kChosenActionLine))
-                                    + paragraphHtml(utf8(K::kReviewDateLine)));
+                                    + utf8(K::kReviewDateLine));
     body += noteParagraph(utf8(K::kBasisNote));
     body += noteParagraph(utf8(K::kReferencesNote));
     return reportPage(c, 4, K::kPage4Title, body);
@@ -224,43 +310,86 @@ QStringList reportProtectedTerms(const QJsonObject &client)
 {
     QStringList terms;
     QSet<QString> seen;
-    const auto add = [&terms, &seen](const QString &term) {
-        if (!seen.contains(term)) {
+    // A blank answer prints as the fixed "Not recorded" text, which is not
+    // the client's wording.
+    const QString notRecorded = utf8(K::kNotRecordedClarify);
+    const auto add = [&terms, &seen, &notRecorded](const QString &term) {
+        if (term != notRecorded && !seen.contains(term)) {
             seen.insert(term);
             terms << term;
+        }
+    };
+    // The page prints typographic dashes as "-"; the client's words must be
+    // recognised in that form too.
+    const auto addForms = [&add](const QStringList &forms) {
+        for (const QString &form : forms) {
+            add(form);
+            add(withPlainDashes(form));
         }
     };
     for (const QString &text : collectJsonStrings(client)) {
         QStringList forms{text};
         for (int budget : K::kProtectedClampBudgets)
             forms << clampReportText(text, budget);
-        // The page prints typographic dashes as "-"; the client's words must
-        // be recognised in that form too.
-        for (const QString &form : forms) {
-            add(form);
-            add(withPlainDashes(form));
-        }
+        addForms(forms);
+    }
+    for (const char *name : K::kClientListKeys) {
+        const QJsonValue list = client.value(key(name));
+        if (clientListText(list).text.isEmpty())
+            continue;
+        QStringList forms{clampClientList(list, kWhole)};
+        for (int budget : K::kProtectedClampBudgets)
+            forms << clampClientList(list, budget);
+        addForms(forms);
     }
     return terms;
 }
 
+QString clampClientList(const QJsonValue &value, int max)
+{
+    const ClientListText list = clientListText(value);
+    if (list.text.isEmpty())
+        return utf8(K::kNotRecordedClarify);
+    if (list.text.size() <= max)
+        return list.text;
+    QString shortened;
+    for (int cut : list.cuts) {
+        const QString entries = list.text.left(cut).trimmed();
+        if (cut > max - K::kClampMarkRoom)
+            break;
+        if (!entries.isEmpty())
+            shortened = entries + utf8(K::kClampMark);
+    }
+    // A first entry longer than the whole budget is one long text, cut at a
+    // word like any other.
+    return shortened.isEmpty() ? clampReportText(list.text, max) : shortened;
+}
+
 QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const QJsonObject &consultation,
-                                        const QString &headerHtml, const QString &fontFamily, bool compact,
+                                        const QString &headerHtml, const QString &fontFamily, ReportPageLayout layout,
                                         const QString &language)
 {
     const QString code = normalizeReportLanguage(language);
     const bool english = code == utf8(K::kLanguageEnglish);
+    const bool compact = layout != ReportPageLayout::Normal;
 
     PageContext context;
     context.client = sessionRecord.value(key("client")).toObject();
-    const QStringList protectedTerms = reportProtectedTerms(context.client);
+    context.budgets = compact ? K::kCompactBudgets : K::kNormalBudgets;
+    context.safety = safetyLines(context.client, layout, context.budgets.medicines);
+    QStringList protectedTerms = reportProtectedTerms(context.client);
+    // The lists exactly as this layout prints them.
+    for (const QString &line :
+         {context.safety.conditions, context.safety.medicines, context.safety.supplements, context.safety.allergies}) {
+        if (line != utf8(K::kNotRecordedClarify))
+            protectedTerms << line << withPlainDashes(line);
+    }
     context.document = english ? consultation : translateJsonValue(consultation, code, protectedTerms).toObject();
     context.header = headerHtml;
     context.head = utf8(K::kPageHead).arg(fontFamily);
     context.closingNotes = noteParagraph(utf8(K::kClosingNote));
     if (!english)
         context.closingNotes += noteParagraph(utf8(K::kClosingLanguageNote));
-    context.budgets = compact ? K::kCompactBudgets : K::kNormalBudgets;
 
     QStringList pages{pageOne(context, sessionRecord), pageTwo(context), pageThree(context), pageFour(context)};
     if (english)

@@ -385,10 +385,18 @@ QString translateSummaryLines(const QString &english, const QString &code, const
         }
     }
 
+    // A label line is its label, translated alone, and the recorded value
+    // after it, which stays as written.
+    const auto translateParagraph = [&](const QString &paragraph) {
+        const QRegularExpressionMatch match = labelLine.match(paragraph);
+        if (!match.hasMatch())
+            return translateText(paragraph, code, protectedTerms);
+        return translateText(match.captured(1), code, protectedTerms) + paragraph.mid(match.capturedEnd(1));
+    };
     QString pending;
     const auto flush = [&]() {
         if (!pending.isEmpty())
-            output << wrap(translateText(pending, code, protectedTerms));
+            output << wrap(translateParagraph(pending));
         pending.clear();
     };
     for (; index < lines.size(); ++index) {

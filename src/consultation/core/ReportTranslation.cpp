@@ -43,6 +43,7 @@ struct TranslationTables
     QRegularExpression separator{QString::fromLatin1(C::kSentenceSeparatorExpression)};
     QRegularExpression identifier{QString::fromLatin1(C::kIdentifierExpression)};
     QRegularExpression number{QString::fromLatin1(C::kNumberExpression)};
+    QRegularExpression code{QString::fromLatin1(C::kCodeExpression)};
 };
 
 QHash<QString, int> buildReportTextIndex()
@@ -179,6 +180,28 @@ private:
 bool isBlank(const QString &term)
 {
     return term.trimmed().isEmpty();
+}
+
+// The client's own words, recognised with the blanks around them ignored on
+// either side: a page puts a blank before every value, and an answer may be
+// stored with a blank of its own.
+bool isProtectedText(const QString &text, const QStringList &terms)
+{
+    if (terms.contains(text))
+        return true;
+    const QStringRef core = QStringRef(&text).trimmed();
+    if (core.isEmpty())
+        return false;
+    for (const QString &term : terms) {
+        if (term.size() >= core.size() && QStringRef(&term).trimmed() == core)
+            return true;
+    }
+    return false;
+}
+
+bool isBlankOrPunctuation(const QStringRef &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c.isPunct(); });
 }
 
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth);
@@ -349,30 +372,31 @@ QString applyGlossary(const TranslationTables &tables, const QString &text, cons
         return a.start != b.start ? a.start < b.start : a.end > b.end;
     });
 
+    // Only a phrase that is the whole text, apart from blanks and
+    // punctuation around it, is replaced: a known word inside an English
+    // sentence would leave a sentence in two languages.
     const bool shortText = text.size() <= C::kShortTextLimit;
-    QString out;
-    out.reserve(text.size() + 32);
-    int last = 0;
     for (const Candidate &candidate : candidates) {
-        if (candidate.start < last || coverage.covered(candidate.start, candidate.end))
+        if (coverage.covered(candidate.start, candidate.end))
             continue;
         if (!shortText && candidate.end - candidate.start < C::kLongTextMinimumPhrase)
             continue;
-        out += text.midRef(last, candidate.start - last);
+        if (!isBlankOrPunctuation(text.leftRef(candidate.start)) || !isBlankOrPunctuation(text.midRef(candidate.end)))
+            continue;
         const QString matched = text.mid(candidate.start, candidate.end - candidate.start);
         QString translation = table.translation(candidate.row, code);
         if (matched == matched.toUpper())
             translation = translation.toUpper();
-        out += translation;
-        last = candidate.end;
+        return text.left(candidate.start) + translation + text.mid(candidate.end);
     }
-    out += text.midRef(last);
-    return out;
+    return text;
 }
 
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth)
 {
-    if (text.isEmpty() || terms.contains(text))
+    // Also keeps a core that is one of the client's own words from being
+    // looked up below.
+    if (text.isEmpty() || isProtectedText(text, terms))
         return text;
     const TranslationTables &tables = translationTables();
 
@@ -412,8 +436,9 @@ QJsonValue translateJsonNormalized(const QJsonValue &value, const QString &code,
 {
     if (value.isString()) {
         const QString text = value.toString();
-        if (translationTables().identifier.match(text).hasMatch() || text.startsWith(QLatin1String(C::kHttpsPrefix))
-            || text.startsWith(QLatin1String(C::kHttpPrefix)))
+        const TranslationTables &tables = translationTables();
+        if (tables.identifier.match(text).hasMatch() || tables.code.match(text).hasMatch()
+            || text.startsWith(QLatin1String(C::kHttpsPrefix)) || text.startsWith(QLatin1String(C::kHttpPrefix)))
             return value;
         return translateNormalized(text, code, terms, 0);
     }

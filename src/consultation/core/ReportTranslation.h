@@ -6,10 +6,12 @@
 
 // Offline translation of client-facing English into the report language,
 // from the built-in text table alone: whole known phrases, known sentence
-// templates and known phrases inside longer texts. What is not known stays
-// English. protectedTerms are the client's own words: a text equal to one of
-// them is returned as it stands, and no phrase that overlaps one of them is
-// replaced or split.
+// templates, sentence by sentence, and a known phrase set off only by blanks
+// and punctuation ("Close." gives "Isara."). A known word inside an English
+// sentence is never replaced: each sentence is either translated or English.
+// protectedTerms are the client's own words: a text equal to one of them,
+// blanks around either ignored, is returned as it stands, and no phrase that
+// overlaps one of them is replaced or split.
 
 // languageCode may be any language name; it is normalised first. depth is 0
 // from every caller (it bounds the recursion into template captures and
@@ -17,10 +19,10 @@
 QString translateText(const QString &text, const QString &languageCode, const QStringList &protectedTerms = {},
                       int depth = 0);
 
-// A translated copy of a JSON document. Identifier-like strings, web
-// addresses, and the values of technical members (ids, statuses, fields,
-// schemas, versions, the client's recorded answers) are left alone; keys are
-// never translated.
+// A translated copy of a JSON document. Identifier-like strings, machine
+// codes (SLEEP-HOURS-LOW), web addresses, and the values of technical members
+// (ids, codes, statuses, fields, schemas, versions, the client's recorded
+// answers) are left alone; keys are never translated.
 QJsonValue translateJsonValue(const QJsonValue &value, const QString &languageCode,
                               const QStringList &protectedTerms = {});
 
