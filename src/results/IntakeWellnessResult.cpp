@@ -137,10 +137,9 @@ void IntakeWellnessResult::reportUnsavedRecords(const QStringList &failures, QWi
             m_activityLog(QLatin1String(K::kStoreLogTag), failure);
     }
     if (m_workstation)
-        m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr(K::kRecordsNotSavedTitle),
-                                   B::tr(K::kRecordsNotSavedText) + QStringLiteral("\n\n")
-                                       + failures.join(QStringLiteral("\n\n")),
-                                   parent);
+        m_workstation->showMessage(
+            MessagePresenter::Kind::Warning, B::tr(K::kRecordsNotSavedTitle),
+            B::tr(K::kRecordsNotSavedText) + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")), parent);
 }
 
 bool IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,

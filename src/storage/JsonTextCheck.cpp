@@ -69,8 +69,11 @@ public:
                 next = c == '{' ? Next::Key : Next::Value;
                 continue;
             }
-            if (!(c == '"' ? string() : c == 't' ? word("true") : c == 'f' ? word("false") : c == 'n' ? word("null")
-                                                                                               : number()))
+            if (!(c == '"'   ? string()
+                  : c == 't' ? word("true")
+                  : c == 'f' ? word("false")
+                  : c == 'n' ? word("null")
+                             : number()))
                 return false;
             next = Next::AfterValue;
         }

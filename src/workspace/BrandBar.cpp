@@ -45,7 +45,7 @@ BrandBar::BrandBar(QWidget *parent)
     text->addWidget(makeTextLabel(branding.productName.toUpper(), QStringLiteral("workspaceBrandProduct"), this));
     const QString clinic = clinicName().trimmed();
     auto *title = makeTextLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
-                            QStringLiteral("workspaceBrandTitle"), this);
+                                QStringLiteral("workspaceBrandTitle"), this);
     title->setProperty(C::PropRole, QStringLiteral("title"));
     title->setWordWrap(true);
     text->addWidget(title);

@@ -83,7 +83,7 @@ ScannerWorkspace::ScannerWorkspace(QWidget *parent)
     help->setWordWrap(true);
     titles->addWidget(help);
     m_clientContextLabel = makeTextLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
-                                     QStringLiteral("vornClientContextLabel"), this);
+                                         QStringLiteral("vornClientContextLabel"), this);
     m_clientContextLabel->setWordWrap(true);
     titles->addWidget(m_clientContextLabel);
     header->addLayout(titles, 1);

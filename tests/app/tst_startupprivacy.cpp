@@ -96,7 +96,8 @@ private Q_SLOTS:
                 || relative == QStringLiteral(".config/Halcyrentix"))
                 continue;
             const int expected = walk.fileInfo().isDir() ? 0700 : 0600;
-            QVERIFY2(modeOf(path) == expected, qPrintable(relative + QStringLiteral(" ") + QString::number(modeOf(path), 8)));
+            QVERIFY2(modeOf(path) == expected,
+                     qPrintable(relative + QStringLiteral(" ") + QString::number(modeOf(path), 8)));
         }
 
         // The keyring could not take the secrets: said once, by key name.

@@ -37,9 +37,9 @@ QJsonObject consultationRecord()
 
 QString selfCheckReport(const QString &path)
 {
-    const int exitCode = runSelfCheckMode({QStringLiteral("vornexa"), QStringLiteral("--self-check"),
-                                           QStringLiteral("--output"), path},
-                                          QDir::tempPath());
+    const int exitCode =
+        runSelfCheckMode({QStringLiteral("vornexa"), QStringLiteral("--self-check"), QStringLiteral("--output"), path},
+                         QDir::tempPath());
     return exitCode == 2 ? QStringLiteral("exit code 2") : QString();
 }
 
@@ -65,7 +65,8 @@ QString mindMap(const QString &path)
 {
     const QJsonObject record = consultationRecord();
     return exportHealthMindMapPdf(path, record.value(QStringLiteral("client")).toObject(),
-                                  record.value(QStringLiteral("wellness_consultation")).toObject(), QStringLiteral("en"))
+                                  record.value(QStringLiteral("wellness_consultation")).toObject(),
+                                  QStringLiteral("en"))
                ? QString()
                : QStringLiteral("false");
 }

@@ -292,8 +292,9 @@ void TestClientList::aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy()
     QVERIFY2(error.contains(file == "clients.json" ? "The client list could not be read"
                                                    : "The report history could not be read"),
              qPrintable(error));
-    QCOMPARE(log.warningsMatching(file == "clients.json" ? "^\\[Client data\\] The client list could not be read"
-                                                         : "^\\[Report history\\] The report history could not be read"),
+    QCOMPARE(log.warningsMatching(file == "clients.json"
+                                      ? "^\\[Client data\\] The client list could not be read"
+                                      : "^\\[Report history\\] The report history could not be read"),
              1);
     QCOMPARE(fileBytes(file), stored);
     QCOMPARE(QDir(root.filePath("backups")).entryList(QDir::Files), backupsBefore);

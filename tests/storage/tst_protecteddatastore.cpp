@@ -697,8 +697,8 @@ private Q_SLOTS:
                                      << "The key file is missing.";
         QTest::newRow("key truncated") << "truncated"
                                        << "The data protection key is damaged.";
-        QTest::newRow("key of another data set")
-            << "other" << "The protected data is damaged or was protected with another key.";
+        QTest::newRow("key of another data set") << "other"
+                                                 << "The protected data is damaged or was protected with another key.";
     }
     void aLostKeyIsNeverReplacedWhileProtectedDataExists()
     {
@@ -737,9 +737,10 @@ private Q_SLOTS:
         QVERIFY(!saved || keyState == QLatin1String("other"));
         QVERIFY(!keyMade);
         QCOMPARE(keyAfter, keyBefore);
-        const QString expected = QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
-                                                "%3 No new key was made; restore the key file that belongs to this data.")
-                                     .arg(keyPath, m_root + QStringLiteral("/clients.json"), reason);
+        const QString expected =
+            QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
+                           "%3 No new key was made; restore the key file that belongs to this data.")
+                .arg(keyPath, m_root + QStringLiteral("/clients.json"), reason);
         QCOMPARE(checkError, expected);
         QCOMPARE(prepareError, expected);
         if (keyState == QLatin1String("missing"))
@@ -787,7 +788,8 @@ private Q_SLOTS:
         QTest::newRow("trailing comma") << QByteArray("[1,]") << false;
         QTest::newRow("array") << QByteArray(" [ {\"a\": [1, -2.5e+3, true, false, null, \"\\u00e9\\n\", {}]}, [] ] ")
                                << true;
-        QTest::newRow("object with UTF-8") << QByteArray("{\"name\":\"Ma\xc3\xb1" "ana \xe2\x80\x94 \xf0\x9f\x98\x80\"}")
+        QTest::newRow("object with UTF-8") << QByteArray("{\"name\":\"Ma\xc3\xb1"
+                                                         "ana \xe2\x80\x94 \xf0\x9f\x98\x80\"}")
                                            << true;
     }
     void textLoadRefusesDecryptedTextThatIsNotJson()

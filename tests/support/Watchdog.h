@@ -22,8 +22,7 @@ public:
         , m_thread([this, timeoutMs] {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (!m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_done; })) {
-                std::fprintf(stderr, "FAIL!  : watchdog: %s did not finish within %d ms\n", m_what.c_str(),
-                             timeoutMs);
+                std::fprintf(stderr, "FAIL!  : watchdog: %s did not finish within %d ms\n", m_what.c_str(), timeoutMs);
                 std::fflush(stderr);
                 std::_Exit(3);
             }

@@ -428,8 +428,7 @@ void TestCameraViewer::activityLogLineFormat_data()
         << "client" << QString::fromUtf8("Ana\u2028[09:05:08]  STORE     Forged")
         << QString::fromUtf8("[09:05:07]  CLIENT    Ana [09:05:08]  STORE     Forged");
     QTest::newRow("paragraph separator, line feed, return and tab become blanks")
-        << "client"
-        << QString::fromUtf8("a\u2029b\nc\rd\te") + QChar(0x85) + QStringLiteral("f\x1bg")
+        << "client" << QString::fromUtf8("a\u2029b\nc\rd\te") + QChar(0x85) + QStringLiteral("f\x1bg")
         << "[09:05:07]  CLIENT    a b c d e f g";
     QTest::newRow("control characters in the tag become blanks") << "ab\ncd"
                                                                  << "x"

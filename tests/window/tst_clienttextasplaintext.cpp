@@ -139,7 +139,9 @@ void TestClientTextAsPlainText::clientTextShowsAsTypedAndOpensNothing()
         QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + ": " + label->text()));
         // A tool tip guesses rich text: it holds the typed text escaped.
         if (!label->toolTip().isEmpty())
-            QVERIFY2(asMarkup(label->toolTip()).toUpper() == typed.toUpper(), qPrintable(label->objectName() + QLatin1Char('/') + label->parent()->objectName() + ": " + label->toolTip()));
+            QVERIFY2(asMarkup(label->toolTip()).toUpper() == typed.toUpper(),
+                     qPrintable(label->objectName() + QLatin1Char('/') + label->parent()->objectName() + ": "
+                                + label->toolTip()));
         if (label->objectName() == QLatin1String("vornClientContextLabel")) {
             headerSeen = true;
             QVERIFY2(label->text().startsWith(

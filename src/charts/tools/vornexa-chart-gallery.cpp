@@ -23,8 +23,8 @@
 #include "charts/VornFrequencyBars.h"
 #include "charts/WellnessDriverChart.h"
 #include "charts/WellnessOverviewGauge.h"
-
 #include "platform/PrivateFolders.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>

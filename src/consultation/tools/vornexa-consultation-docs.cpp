@@ -27,8 +27,8 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
-
 #include "platform/PrivateFolders.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>

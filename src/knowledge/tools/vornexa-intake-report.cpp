@@ -9,8 +9,8 @@
 
 #include "knowledge/IntakeAssessment.h"
 #include "knowledge/engine/IntakeWellnessEngine.h"
-
 #include "platform/PrivateFolders.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>

@@ -13,6 +13,7 @@
 // on line 2. Exit codes: 0 done, 1 refused or failed (the reason on standard
 // error), 2 bad arguments or an unreadable or non-object JSON file.
 
+#include "platform/PrivateFolders.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
 #include "report/PrinterDirectory.h"
@@ -21,7 +22,6 @@
 #include "report/ReportPrinting.h"
 #include "report/SystemPrinterDirectory.h"
 
-#include "platform/PrivateFolders.h"
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
