@@ -433,10 +433,10 @@ void ScanSession::complete()
     m_currentResult = record.toJson();
     Q_EMIT currentResultChanged(m_currentResult);
 
-    // The gate's 850 ms run while the history is written; it opens only
-    // once the record is stored (or its failure reported).
-    m_resultGateWaiting = false;
-    m_resultGateTimer->start();
+    // The record is stored first; the gate's 850 ms start once its save
+    // has ended (stored, or its failure reported).
+    m_resultGateTimer->stop();
+    m_resultGateAwaitsSave = true;
     ++m_historySavesPending;
     if (m_historyWriter) {
         m_historyWriter->enqueue(m_currentResult);
@@ -462,22 +462,17 @@ void ScanSession::onHistorySaved(bool ok, const QString &error)
         Q_EMIT historySaveFailed(error);
     }
     Q_EMIT historySaveFinished(ok);
-    if (m_historySavesPending == 0 && m_resultGateWaiting) {
-        m_resultGateWaiting = false;
+    if (m_historySavesPending == 0 && m_resultGateAwaitsSave) {
+        m_resultGateAwaitsSave = false;
         if (m_scanCompleted)
-            Q_EMIT openResultRequested();
+            m_resultGateTimer->start();
     }
 }
 
 void ScanSession::onResultGate()
 {
-    if (!m_scanCompleted)
-        return;
-    if (m_historySavesPending > 0) {
-        m_resultGateWaiting = true;
-        return;
-    }
-    Q_EMIT openResultRequested();
+    if (m_scanCompleted)
+        Q_EMIT openResultRequested();
 }
 
 void ScanSession::stopScan(const QString &reason)
@@ -518,7 +513,7 @@ void ScanSession::resetScanForNewSession()
         stopScan(utf8(kStopClientReset));
 
     m_resultGateTimer->stop();
-    m_resultGateWaiting = false;
+    m_resultGateAwaitsSave = false;
     m_scanCompleted = false;
     m_packetCount = 0;
     m_sessionId.clear();

@@ -83,9 +83,9 @@ public:
     // A prepared device session starts without the previous stop reason.
     void clearStopReason();
     // Completed records go to this writer's thread (not owned); without one
-    // they are saved at once on the session's thread. The result gate opens
-    // only after the record's save has ended, and its outcome is logged when
-    // it comes back.
+    // they are saved at once on the session's thread. The result gate's
+    // 850 ms start only after the record's save has ended, and its outcome is
+    // logged when it comes back.
     void setHistoryWriter(ScanHistoryWriter *writer);
 
     // ---- Session state ----------------------------------------------------
@@ -186,8 +186,9 @@ private:
     QTimer *m_resultGateTimer = nullptr;
     ScanHistoryWriter *m_historyWriter = nullptr;
     int m_historySavesPending = 0;
-    // The gate's 850 ms ended while the record was still being saved.
-    bool m_resultGateWaiting = false;
+    // A completed record is being saved: the gate's 850 ms start when its
+    // save has ended.
+    bool m_resultGateAwaitsSave = false;
     OnOffStateTracker m_tracker;
 
     std::function<bool()> m_linkProbe;
