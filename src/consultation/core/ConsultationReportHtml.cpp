@@ -57,15 +57,15 @@ ClientListText clientListText(const QJsonValue &value)
 {
     ClientListText list;
     if (value.isArray()) {
-        QStringList entries;
         for (const QJsonValue &element : value.toArray()) {
             const QString entry = jsonScalarText(element).simplified();
             if (entry.isEmpty())
                 continue;
-            if (!entries.isEmpty())
+            if (!list.text.isEmpty()) {
                 list.cuts.append(list.text.size());
-            list.text += (entries.isEmpty() ? QString() : QStringLiteral("; ")) + entry;
-            entries << entry;
+                list.text += QStringLiteral("; ");
+            }
+            list.text += entry;
         }
         return list;
     }
@@ -354,9 +354,9 @@ QString clampClientList(const QJsonValue &value, int max)
         return list.text;
     QString shortened;
     for (int cut : list.cuts) {
-        const QString entries = list.text.left(cut).trimmed();
         if (cut > max - K::kClampMarkRoom)
             break;
+        const QString entries = list.text.left(cut).trimmed();
         if (!entries.isEmpty())
             shortened = entries + utf8(K::kClampMark);
     }
