@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReceiptHtml.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -9,9 +11,12 @@ class QPrinter;
 // 1..47 one topic) on a configured printer, PDF or physical: laid out at 96
 // dots per inch, scaled to the printer, one running footer per page with the
 // session reference and "k / n" counting the whole document. The printer's
-// page range and page order are honoured. Does nothing without a printer or
-// when the report is not ready.
-void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
+// page range and page order are honoured. Without a printer or a ready
+// report nothing is printed and the result says why. A PDF printer is
+// painted on directly; a print queue gets the document as a job of this
+// process (see PrintJobs.h): {true, "Report sent to the printer.", "Confirm
+// paper output at the printer."}, or the print system's refusal or failure.
+ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
 
 // Writes the section's document as an A4 PDF: first to "<path>.XXXXXX" in the
 // same folder, checked (at least 100 bytes, "%PDF-" start), then through a

@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -37,6 +38,28 @@ namespace {
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// Every point size of the page scaled by the same factor, so headings keep
+// their size over the body text at every text size.
+QString scaledPointSizes(const QString &page, int points)
+{
+    if (points == kTextSizePoints[0])
+        return page;
+    const double factor = double(points) / kTextSizePoints[0];
+    static const QRegularExpression size(QString::fromLatin1(kPointSizePattern));
+    QString scaled;
+    scaled.reserve(page.size() + 256);
+    int from = 0;
+    QRegularExpressionMatchIterator matches = size.globalMatch(page);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        scaled += page.midRef(from, match.capturedStart() - from);
+        scaled += QString::fromLatin1(kFontSizeFormat).arg(match.captured(1).toDouble() * factor, 0, 'g', 4);
+        from = match.capturedEnd();
+    }
+    scaled += page.midRef(from);
+    return scaled;
 }
 
 } // namespace
@@ -227,9 +250,7 @@ void VornBodyReportWidget::renderCurrentTopic()
         m_pageCache.insert(section, buildReportDocumentHtml(m_scanRecord, m_model, section));
         setProperty("renderedSectionCount", m_pageCache.size());
     }
-    QString page = m_pageCache.value(section);
-    page.replace(QLatin1String(kBaseFontSize), QString::fromLatin1(kFontSizeFormat).arg(points));
-    m_browser->setHtml(page);
+    m_browser->setHtml(scaledPointSizes(m_pageCache.value(section), points));
     m_browser->setProperty("sectionId", section);
     m_browser->setProperty("renderKey", key);
     m_browser->verticalScrollBar()->setValue(m_scrollMemory.value(section, 0));
@@ -312,8 +333,8 @@ void VornBodyReportWidget::savePatientReportPdf()
                             QString(), this);
         return;
     }
-    const QString chosen =
-        m_host->chooseSaveFileName(this, text(kSavePatientTitle), text(kSavePatientName), text(kPdfFilter));
+    const QString chosen = m_host->chooseSaveFileName(this, text(kSavePatientTitle),
+                                                      documentsFilePath(text(kSavePatientName)), text(kPdfFilter));
     if (chosen.isEmpty())
         return;
     QString error;
@@ -335,8 +356,13 @@ void VornBodyReportWidget::printA4()
     printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
                            QPageLayout::Millimeter);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        printReportDocument(m_scanRecord, &printer, section);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Like the receipt: the operator is told what the print system did with
+    // the job, success or not.
+    const ReceiptJobResult job = printReportDocument(m_scanRecord, &printer, section);
+    m_host->showMessage(ReportHost::MessageKind::Information, text(kReportPrintingTitle),
+                        job.message + QLatin1Char('\n') + job.detail, QString(), this);
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()
@@ -374,8 +400,8 @@ void VornBodyReportWidget::showThermalReceiptDialog()
 
 void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
-    const QString chosen =
-        m_host->chooseSaveFileName(dialog, text(kSaveReceiptTitle), text(kSaveReceiptName), text(kPdfFilter));
+    const QString chosen = m_host->chooseSaveFileName(dialog, text(kSaveReceiptTitle),
+                                                      documentsFilePath(text(kSaveReceiptName)), text(kPdfFilter));
     if (chosen.isEmpty())
         return;
     const QString path = withPdfSuffix(chosen);

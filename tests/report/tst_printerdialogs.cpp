@@ -78,11 +78,11 @@ private Q_SLOTS:
     void withoutPrintersNothingCanBeTestedOrSaved();
     void savingWritesTheConfigurationAndCloses();
     void aFailingSaveKeepsTheDialogAndTheOldPrinter();
-    void aFailedTestReceiptShowsMessageAndDetail();
+    void aFailedTestReceiptShowsMessageAndThePrintSystemsReason();
     void selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter();
     void summaryDialogUsesTheChosenContentForSaving();
     void summaryPrintButtonNeedsAPrinter();
-    void summaryPrintFailureWarnsAndStaysOpen();
+    void summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -253,15 +253,18 @@ void PrinterDialogsTest::aFailingSaveKeepsTheDialogAndTheOldPrinter()
     QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("Office Laser"));
 }
 
-void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndDetail()
+void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndThePrintSystemsReason()
 {
     RecordingHost host;
     const FakePrinterDirectory printers = clinicPrinters();
     ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
-    // The list names a printer the print system itself does not know.
+    // The list names a printer the print system itself does not know (or no
+    // print system answers): its own error text follows the message.
     child<QPushButton>(&dialog, "thermalPrinterTest")->click();
     QCOMPARE(statusKind(&dialog), QStringLiteral("error"));
-    QCOMPARE(statusText(&dialog), QStringLiteral("The selected printer is unavailable. POS-58"));
+    const QString prefix = QStringLiteral("The selected printer is unavailable. ");
+    QVERIFY2(statusText(&dialog).startsWith(prefix), qPrintable(statusText(&dialog)));
+    QVERIFY2(statusText(&dialog).size() > prefix.size(), qPrintable(statusText(&dialog)));
 }
 
 void PrinterDialogsTest::selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter()
@@ -356,7 +359,7 @@ void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
     QVERIFY(child<QPushButton>(&configured, "vornReceiptPrint")->isEnabled());
 }
 
-void PrinterDialogsTest::summaryPrintFailureWarnsAndStaysOpen()
+void PrinterDialogsTest::summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen()
 {
     RecordingHost host;
     const FakePrinterDirectory printers = clinicPrinters();
@@ -367,7 +370,7 @@ void PrinterDialogsTest::summaryPrintFailureWarnsAndStaysOpen()
     QCOMPARE(host.messages.size(), 1);
     QCOMPARE(host.messages.first().title, QStringLiteral("58 mm printing unavailable"));
     QCOMPARE(host.messages.first().text, QStringLiteral("The selected printer is unavailable."));
-    QCOMPARE(host.messages.first().informativeText, QStringLiteral("POS-58"));
+    QVERIFY(!host.messages.first().informativeText.trimmed().isEmpty());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)
