@@ -284,6 +284,8 @@ inline constexpr char kNoMatchPosition[] = "No matching topics";
 inline constexpr char kNoMatchHtml[] = "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
 inline constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
 inline constexpr int kTextSizePoints[] = {10, 14, 17};
+// A page this much wider than the view is rounding, not content to scroll to.
+inline constexpr int kScrollSlackPx = 1; // px
 inline constexpr char kPointSizePattern[] = "font-size:\\s*([0-9]+(?:\\.[0-9]+)?)pt";
 inline constexpr char kFontSizeFormat[] = "font-size:%1pt";
 inline constexpr char kExportCurrentView[] = "Current view";

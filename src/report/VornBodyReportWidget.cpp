@@ -9,6 +9,7 @@
 #include "report/ReportPrinting.h"
 #include "storage/WorkstationSettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -168,6 +169,12 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, QWidge
     m_browser->setProperty("sectionId", -2);
     m_browser->setProperty("renderKey", QString());
     contentLayout->addWidget(m_browser, 1);
+    // The page wraps at the view's width, yet the text view keeps a range of
+    // a scroll bar's width (or a pixel of rounding) from the layout before
+    // its vertical bar appeared: a bar whose thumb fills the track. It shows
+    // only when something on the page is really wider than the view.
+    connect(m_browser->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateHorizontalScrollBar(); });
 
     auto *exportRow = new QHBoxLayout;
     m_exportScope = new QComboBox(content);
@@ -254,6 +261,12 @@ void VornBodyReportWidget::renderCurrentTopic()
     m_browser->setProperty("sectionId", section);
     m_browser->setProperty("renderKey", key);
     m_browser->verticalScrollBar()->setValue(m_scrollMemory.value(section, 0));
+}
+
+void VornBodyReportWidget::updateHorizontalScrollBar()
+{
+    const bool wider = m_browser->document()->size().width() > m_browser->viewport()->width() + kScrollSlackPx;
+    m_browser->setHorizontalScrollBarPolicy(wider ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void VornBodyReportWidget::refreshCategories()

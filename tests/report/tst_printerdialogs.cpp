@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -300,8 +301,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     QList<bool> asked;
     ThermalSummaryDialog dialog(host, printers, QString(), [&asked](bool extended) {
         asked << extended;
-        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nEXTENDED RECORD LINE")
-                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nShort handout");
+        // The empty line ends the client paragraph: what follows is its own.
+        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nEXTENDED RECORD LINE")
+                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
     });
     QCOMPARE(host.cues, QStringList{QStringLiteral("thermal_ready")});
     QCOMPARE(dialog.objectName(), QStringLiteral("vornReceiptPreview"));
@@ -320,6 +322,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     host.saveAnswer = target;
     child<QPushButton>(&dialog, "vornReceiptSave")->click();
     QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save 58 mm receipt")});
+    QCOMPARE(host.saveProposals, QStringList{QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                                 .filePath(QStringLiteral("wellness-summary-58mm.pdf"))});
+    QVERIFY(!host.saveProposals.first().startsWith(QDir::currentPath() + QLatin1Char('/')));
     QVERIFY(host.messages.isEmpty());
     QCOMPARE(host.opened, QList<QUrl>{QUrl::fromLocalFile(target + QStringLiteral(".pdf"))});
     QVERIFY(vornexa::test::pdfText(target + QStringLiteral(".pdf"))
