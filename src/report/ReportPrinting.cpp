@@ -4,6 +4,7 @@
 #include "report/BodyReportModel.h"
 #include "report/PrintJobs.h"
 #include "report/ReportConstants.h"
+#include "report/ReportHost.h"
 #include "report/ReportLogging.h"
 #include "report/ReportText.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -150,7 +152,14 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
         return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
     }
 
-    const QString queue = printQueueName(printer->printerName());
+    return printOnPrintQueue(printer, [&scanRecord, &model, section](QPrinter *pdf) {
+        return paintReportDocument(scanRecord, model, pdf, section);
+    });
+}
+
+ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(QPrinter *)> &paint)
+{
+    const QString queue = printer ? printQueueName(printer->printerName()) : QString();
     if (queue.isEmpty())
         return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
     const ReceiptJobResult ready = checkPrintQueue(queue);
@@ -175,11 +184,24 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
         pdf.setFromTo(printer->fromPage(), printer->toPage());
         pdf.setPageOrder(printer->pageOrder());
         pdf.setDocName(title);
-        if (!paintReportDocument(scanRecord, model, &pdf, section))
+        if (!paint(&pdf))
             return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
     }
     return logged(submitPrintJob(queue, temporaryName, title, reportJobOptions(*printer),
                                  QString::fromUtf8(kReportSent), QString::fromUtf8(kReceiptConfirmOutput)));
+}
+
+bool isPrintPreview(const QPrinter *printer)
+{
+    // A preview lets the pages be painted into pictures on the same printer.
+    QPaintEngine *engine = printer ? printer->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
+void showReportPrintOutcome(ReportHost &host, const ReceiptJobResult &job, QWidget *parent)
+{
+    host.showMessage(ReportHost::MessageKind::Information, QString::fromUtf8(kReportPrintingTitle),
+                     job.message + QLatin1Char('\n') + job.detail, QString(), parent);
 }
 
 bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, QString *error, int section)

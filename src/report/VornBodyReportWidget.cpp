@@ -373,9 +373,7 @@ void VornBodyReportWidget::printA4()
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not.
-    const ReceiptJobResult job = printReportDocument(m_scanRecord, &printer, section);
-    m_host->showMessage(ReportHost::MessageKind::Information, text(kReportPrintingTitle),
-                        job.message + QLatin1Char('\n') + job.detail, QString(), this);
+    showReportPrintOutcome(*m_host, printReportDocument(m_scanRecord, &printer, section), this);
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()
