@@ -257,6 +257,15 @@ void VornBodyReportWidget::renderCurrentTopic()
         m_pageCache.insert(section, buildReportDocumentHtml(m_scanRecord, m_model, section));
         setProperty("renderedSectionCount", m_pageCache.size());
     }
+    // Headings and relative font sizes follow the document's default font,
+    // not the page's point sizes: it grows by the same factor.
+    QFont font = m_browser->font();
+    const double factor = double(points) / kTextSizePoints[0];
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    m_browser->document()->setDefaultFont(font);
     m_browser->setHtml(scaledPointSizes(m_pageCache.value(section), points));
     m_browser->setProperty("sectionId", section);
     m_browser->setProperty("renderKey", key);

@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <set>
@@ -285,6 +286,28 @@ void BodyReportWidgetTest::everyPointSizeOfThePageScalesWithTheTextSize()
     for (int index = 0; index < standard.size(); ++index)
         QVERIFY2(qAbs(scaled.at(index) - standard.at(index) * factor) < 0.05,
                  qPrintable(QStringLiteral("%1 -> %2").arg(standard.at(index)).arg(scaled.at(index))));
+    // As laid out: a heading's first line is taller than a line of body text.
+    page.resize(1200, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    qreal body = 1e9;
+    qreal smallestHeading = 1e9;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.layout() || block.layout()->lineCount() == 0 || block.text().trimmed().isEmpty())
+            continue;
+        const qreal height = block.layout()->lineAt(0).height();
+        if (block.blockFormat().headingLevel() > 0) {
+            smallestHeading = qMin(smallestHeading, height);
+            continue;
+        }
+        bool plain = true;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            plain = plain && qAbs(fragment.fragment().charFormat().fontPointSize() - 10 * factor) < 0.05;
+        if (plain)
+            body = qMin(body, height);
+    }
+    QVERIFY(body < 1e9 && smallestHeading < 1e9);
+    QVERIFY2(smallestHeading > body, qPrintable(QStringLiteral("heading %1, body %2").arg(smallestHeading).arg(body)));
 }
 
 void BodyReportWidgetTest::longPagesHaveNoHorizontalScrollBar_data()
