@@ -75,6 +75,36 @@ private:
     vornexa::test::PrintSystemFixture &m_print;
 };
 
+// Stands at the submission: the queue stops just before the job is created,
+// or the job is created held, so the job exists but cannot print now.
+class JobThatCannotPrint : public PrintSystem
+{
+public:
+    JobThatCannotPrint(vornexa::test::PrintSystemFixture &print, bool hold)
+        : m_print(print)
+        , m_hold(hold)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~JobThatCannotPrint() override { PrintSystem::setCurrent(nullptr); }
+    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
+                   QString *error) override
+    {
+        PrintJobOptions submitted = options;
+        if (m_hold)
+            submitted.append(qMakePair(QByteArray("job-hold-until"), QByteArray("indefinite")));
+        else if (!m_print.stopQueue(queue, error, QStringLiteral("jam")))
+            return 0;
+        jobId = PrintSystem::submitFile(queue, path, title, submitted, error);
+        return jobId;
+    }
+    int jobId = 0;
+
+private:
+    vornexa::test::PrintSystemFixture &m_print;
+    bool m_hold = false;
+};
+
 template<typename T> T *child(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QString::fromLatin1(name));
@@ -98,6 +128,8 @@ private Q_SLOTS:
     void everyPrintPathReportsWhatThePrintSystemDid_data();
     void everyPrintPathReportsWhatThePrintSystemDid();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
+    void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
+    void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut();
     void anUnknownPrinterIsRefusedByTheTool();
     void namesWithBlanksReachTheQueue();
     void aPrintSystemThatIsDownListsNoPrinters();
@@ -378,14 +410,60 @@ void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesThe
     QCOMPARE(current->property("role").toString(), QStringLiteral("statusSuccess"));
 }
 
+void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data()
+{
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("queue stopped meanwhile") << false << "jam";
+    QTest::newRow("job held") << true << "The print system is holding the job.";
+}
+
+void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut()
+{
+    QFETCH(bool, hold);
+    QFETCH(QString, detail);
+    const QString queue = QStringLiteral("Ready");
+    const int received = m_print.receivedJobs(queue);
+    int jobId = 0;
+    ReceiptJobResult job;
+    {
+        JobThatCannotPrint system(m_print, hold);
+        job = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
+        jobId = system.jobId;
+    }
+    QVERIFY(jobId > 0);
+    QVERIFY(!job.ok);
+    QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    QCOMPARE(job.detail, detail);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
+
+    // Resumed, the queue prints nothing of it.
+    QString error;
+    QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
+    QTest::qWait(1500);
+    QCOMPARE(m_print.receivedJobs(queue), received);
+    QString completed;
+    m_print.runTool(
+        QStringLiteral("lpstat"),
+        {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-l"), QStringLiteral("-o"), queue},
+        &completed);
+    QVERIFY2(completed.contains(QStringLiteral("%1-%2").arg(queue).arg(jobId)), qPrintable(completed));
+}
+
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
 {
     const auto result = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), QStringLiteral("Nowhere")},
         m_print.environment());
     QCOMPARE(result.exitCode, 1);
-    QVERIFY(QString::fromUtf8(result.standardError)
-                .contains(QStringLiteral("Select an available receipt printer in Thermal Printer Setup.\nNowhere\n")));
+    QCOMPARE(QString::fromUtf8(result.standardError),
+             QStringLiteral("Select an available receipt printer in Thermal Printer Setup.\nNowhere\n"));
+    // An A4 printer is not a receipt printer.
+    const auto a4 =
+        runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("7"), QStringLiteral("Nowhere")},
+                   m_print.environment());
+    QCOMPARE(a4.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(a4.standardError), QStringLiteral("Select an available printer.\nNowhere\n"));
 }
 
 void ReportPrintSystemTest::namesWithBlanksReachTheQueue()
