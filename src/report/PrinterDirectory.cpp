@@ -50,7 +50,22 @@ QString printerStateText(PrinterState state)
     case PrinterState::Active: return QString::fromUtf8(ReportConstants::kStateActive);
     case PrinterState::Aborted: return QString::fromUtf8(ReportConstants::kStateAborted);
     case PrinterState::Error: return QString::fromUtf8(ReportConstants::kStateError);
+    case PrinterState::Stopped: return QString::fromUtf8(ReportConstants::kStateStopped);
     case PrinterState::Unknown: break;
     }
     return QString::fromUtf8(ReportConstants::kStateUnknown);
+}
+
+QString printerStateText(const PrinterDetails &details)
+{
+    const QString state =
+        details.accepting ? printerStateText(details.state) : QString::fromUtf8(ReportConstants::kStateNotAccepting);
+    if (details.reason.trimmed().isEmpty() || !printerRefusesJobs(details))
+        return state;
+    return QString::fromUtf8(ReportConstants::kStateReasonFormat).arg(state, details.reason.trimmed());
+}
+
+bool printerRefusesJobs(const PrinterDetails &details)
+{
+    return !details.accepting || details.state == PrinterState::Stopped;
 }

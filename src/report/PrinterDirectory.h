@@ -7,7 +7,7 @@
 // workstation reads the real print system (SystemPrinterDirectory); dialog
 // tests hand in a list of their own.
 
-enum class PrinterState { Idle, Active, Aborted, Error, Unknown };
+enum class PrinterState { Idle, Active, Aborted, Error, Stopped, Unknown };
 
 struct PrinterDetails
 {
@@ -17,6 +17,10 @@ struct PrinterDetails
     QString location;
     PrinterState state = PrinterState::Unknown;
     bool isDefault = false;
+    // The print system takes jobs for the queue (printer-is-accepting-jobs).
+    bool accepting = true;
+    // The print system's reason for the state (printer-state-message).
+    QString reason;
 };
 
 class PrinterDirectory
@@ -44,5 +48,14 @@ bool isAvailablePrinter(const PrinterDirectory &directory, const QString &name);
 // empty texts).
 bool looksLikeReceiptPrinter(const PrinterDirectory &directory, const QString &name);
 
-// "Ready / idle", "Active", "Job aborted", "Printer error" or "Unknown".
+// "Ready / idle", "Active", "Job aborted", "Printer error", "Stopped" or
+// "Unknown".
 QString printerStateText(PrinterState state);
+
+// What the setup dialog's state column shows: "Not accepting jobs" for a
+// queue that refuses jobs, else the state's text, each followed by " · " and
+// the print system's reason when it gives one.
+QString printerStateText(const PrinterDetails &details);
+
+// The queue cannot take a job now: it refuses jobs or is stopped.
+bool printerRefusesJobs(const PrinterDetails &details);

@@ -13,6 +13,11 @@ using namespace ReportConstants;
 
 namespace {
 
+bool isClientLine(const QString &text)
+{
+    return text.startsWith(QLatin1String("Client:")) || text.startsWith(QLatin1String("Kliyente:"));
+}
+
 QString receiptStyleSheet()
 {
     return QStringLiteral(
@@ -88,12 +93,15 @@ QString buildReceiptHtml(const QString &summaryText)
     }
 
     QString pending;
+    // The client's name is wrapped like any line; an upper-case remainder
+    // must not read as a heading.
+    bool clientContinues = false;
     bool afterSeparator = false;
     int sectionCounter = 0;
     const auto flush = [&html, &pending] {
         if (pending.isEmpty())
             return;
-        if (pending.startsWith(QLatin1String("Client:")) || pending.startsWith(QLatin1String("Kliyente:")))
+        if (isClientLine(pending))
             html += QStringLiteral("<p style='font-size:10pt;font-weight:600;'>") + reportHtmlEscape(pending)
                     + QStringLiteral("</p>");
         else
@@ -105,10 +113,12 @@ QString buildReceiptHtml(const QString &summaryText)
         const QString line = rawLine.trimmed();
         if (line.isEmpty()) {
             flush();
+            clientContinues = false;
             continue;
         }
         if (separator.match(line).hasMatch()) {
             flush();
+            clientContinues = false;
             html += QStringLiteral("<hr>");
             afterSeparator = true;
             continue;
@@ -119,6 +129,11 @@ QString buildReceiptHtml(const QString &summaryText)
             titleDue = false;
             continue;
         }
+        if (clientContinues && !line.contains(QLatin1Char(':'))) {
+            pending += QLatin1Char(' ') + line;
+            continue;
+        }
+        clientContinues = false;
         const bool heading = line == line.toUpper() && line != line.toLower() && !line.contains(QLatin1Char(':'))
                              && (afterSeparator || line.size() <= kHeadingMaxLength);
         if (heading) {
@@ -133,8 +148,10 @@ QString buildReceiptHtml(const QString &summaryText)
             afterSeparator = false;
             continue;
         }
-        if (paragraphStart.match(line).hasMatch())
+        if (paragraphStart.match(line).hasMatch()) {
             flush();
+            clientContinues = isClientLine(line);
+        }
         if (!pending.isEmpty())
             pending += QLatin1Char(' ');
         pending += line;

@@ -1,5 +1,6 @@
 #include "report/ReceiptPrinting.h"
 
+#include "report/PrintJobs.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
@@ -25,6 +26,13 @@ ReceiptJobResult result(bool ok, const char *message, const QString &detail)
 {
     ReceiptJobResult job{ok, QString::fromUtf8(message), detail};
     if (!ok)
+        qCWarning(lcReceipt) << job.message << job.detail;
+    return job;
+}
+
+ReceiptJobResult logged(const ReceiptJobResult &job)
+{
+    if (!job.ok)
         qCWarning(lcReceipt) << job.message << job.detail;
     return job;
 }
@@ -123,27 +131,32 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
         return result(false, kReceiptSelectPrinter, printerName);
 
     const QString name = printerName.trimmed();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(name);
-    // The toolkit keeps reporting a printer as valid when the print system
-    // does not know the name: it leaves the name empty and paints nothing,
-    // or, when the print system has a default printer, silently takes that
-    // one. Either way the receipt would not reach the chosen printer, so
-    // anything but the chosen name counts as unavailable.
-    if (!printer.isValid() || printer.printerName() != name)
-        return result(false, kReceiptPrinterUnavailable, printerName);
+    const ReceiptJobResult ready = checkPrintQueue(name);
+    if (!ready.ok)
+        return logged(ready);
 
-    const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);
-    if (!printed.ok)
-        return printed;
-
-    // The print engine reports idle once the job is handed over; whether the
-    // queue can print it is the print system's state of that queue.
-    PrinterDetails details;
-    if (directory.findPrinter(name, &details)
-        && (details.state == PrinterState::Error || details.state == PrinterState::Aborted))
-        return result(false, kReceiptJobFailed, name);
-    return printed;
+    // The receipt is rendered as the save path renders it and submitted by
+    // this process, so the job it creates is known and its outcome is the
+    // print system's.
+    QTemporaryFile temporary(QDir::temp().filePath(QString::fromLatin1(kJobTempTemplate)));
+    if (!temporary.open())
+        return result(false, kReceiptPrepareFailed, temporary.errorString());
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+    const QString title = QString::fromUtf8(kReceiptDocumentName).arg(widthMm);
+    QString media;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporaryName);
+        printer.setDocName(title);
+        const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);
+        if (!printed.ok)
+            return printed;
+        media = printer.pageLayout().pageSize().key();
+    }
+    return logged(submitPrintJob(name, temporaryName, title, {{"media", media.toUtf8()}},
+                                 QString::fromUtf8(kReceiptSent), QString::fromUtf8(kReceiptConfirmOutput)));
 }
 
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm)

@@ -20,9 +20,12 @@ ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outpu
 ReceiptJobResult saveReceiptPdf58(const QString &summaryText, const QString &outputPath);
 ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &outputPath);
 
-// Prints on an installed printer. After the hand-over the print system's
-// state of that queue is read: a stopped (error) or aborted queue is
-// reported as a failed job, not as sent.
+// Prints on an installed printer: the print system is asked about the queue
+// first (missing, not accepting or stopped: "The selected printer is
+// unavailable." with its reason, and no job), then the receipt is rendered to
+// a temporary PDF as the save path does and submitted with its paper as the
+// job's media; the outcome is the print system's word on that job (see
+// PrintJobs.h).
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
                               const PrinterDirectory &directory);
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm);

@@ -226,11 +226,23 @@ inline constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF
 inline constexpr char kReceiptSaved[] = "%1 mm receipt PDF saved.";
 inline constexpr char kReceiptSelectPrinter[] = "Select an available receipt printer in Thermal Printer Setup.";
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
+inline constexpr char kReportSent[] = "Report sent to the printer.";
+inline constexpr char kSelectAvailablePrinter[] = "Select an available printer.";
+inline constexpr char kReportPrintingTitle[] = "Report printing";
+// The print system's own reason, when it gives none.
+inline constexpr char kQueueNotAccepting[] = "The printer is not accepting jobs.";
+inline constexpr char kQueueStopped[] = "The printer is stopped.";
+inline constexpr char kJobHeld[] = "The print system is holding the job.";
+inline constexpr char kJobNotPrinted[] = "The print system stopped or cancelled the job.";
+inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
 inline constexpr char kStateIdle[] = "Ready / idle";
 inline constexpr char kStateActive[] = "Active";
 inline constexpr char kStateAborted[] = "Job aborted";
 inline constexpr char kStateError[] = "Printer error";
 inline constexpr char kStateUnknown[] = "Unknown";
+inline constexpr char kStateStopped[] = "Stopped";
+inline constexpr char kStateNotAccepting[] = "Not accepting jobs";
+inline constexpr char kStateReasonFormat[] = "%1 \u00b7 %2";
 
 // ---- The body report tool ---------------------------------------------------
 inline constexpr char kToolPdfSaved[] = "Body report PDF saved.";
@@ -275,7 +287,9 @@ inline constexpr char kNoMatchPosition[] = "No matching topics";
 inline constexpr char kNoMatchHtml[] = "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
 inline constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
 inline constexpr int kTextSizePoints[] = {10, 14, 17};
-inline constexpr char kBaseFontSize[] = "font-size:10pt";
+// A page this much wider than the view is rounding, not content to scroll to.
+inline constexpr int kScrollSlackPx = 1; // px
+inline constexpr char kPointSizePattern[] = "font-size:\\s*([0-9]+(?:\\.[0-9]+)?)pt";
 inline constexpr char kFontSizeFormat[] = "font-size:%1pt";
 inline constexpr char kExportCurrentView[] = "Current view";
 inline constexpr char kExportOverview[] = "Patient overview";

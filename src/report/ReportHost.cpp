@@ -1,8 +1,10 @@
 #include "report/ReportHost.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
 void DesktopReportHost::playGuidanceCue(const QString &)
@@ -33,4 +35,12 @@ ReportHost &desktopReportHost()
 {
     static DesktopReportHost host;
     return host;
+}
+
+QString documentsFilePath(const QString &fileName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(fileName);
 }

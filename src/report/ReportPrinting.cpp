@@ -2,15 +2,20 @@
 
 #include "report/BodyReportDocument.h"
 #include "report/BodyReportModel.h"
+#include "report/PrintJobs.h"
 #include "report/ReportConstants.h"
+#include "report/ReportHost.h"
 #include "report/ReportLogging.h"
 #include "report/ReportText.h"
 #include "storage/PrivateFiles.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTextDocument>
@@ -21,6 +26,10 @@ using namespace ReportConstants;
 
 namespace {
 
+// The print engine property under which the print dialog leaves its
+// print-system options (name, value, name, value ...).
+constexpr QPrintEngine::PrintEnginePropertyKey kDialogJobOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
 bool fail(QString *error, const QString &message)
 {
     if (error)
@@ -29,16 +38,44 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-} // namespace
-
-void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section)
+ReceiptJobResult logged(const ReceiptJobResult &job)
 {
-    if (!printer)
-        return;
-    const QJsonObject model = buildBodyReportModel(scanRecord);
-    if (!model.value(QStringLiteral("ready")).toBool(false))
-        return;
+    if (!job.ok)
+        qCWarning(lcBodyReport) << job.message << job.detail;
+    return job;
+}
 
+// The job options a print dialog chose for the printer.
+PrintJobOptions reportJobOptions(QPrinter &printer)
+{
+    PrintJobOptions options;
+    const auto add = [&options](const QByteArray &name, const QByteArray &value) { options.append({name, value}); };
+    add("media", printer.pageLayout().pageSize().key().toUtf8());
+    if (printer.copyCount() > 1) {
+        add("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            add("Collate", "True");
+    }
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto: add("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge"); break;
+    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
+    }
+    // The print dialog keeps its server-side choices (a page list, pages per
+    // sheet, banners) as name and value pairs on the print engine. A hold
+    // is left out: a held job is cancelled as not printed.
+    const QStringList dialogOptions = printer.printEngine()->property(kDialogJobOptionsKey).toStringList();
+    for (int index = 0; index + 1 < dialogOptions.size(); index += 2) {
+        if (dialogOptions.at(index) != QLatin1String("job-hold-until"))
+            add(dialogOptions.at(index).toUtf8(), dialogOptions.at(index + 1).toUtf8());
+    }
+    return options;
+}
+
+bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model, QPrinter *printer, int section)
+{
     // The layout runs at 96 dots per inch whatever the printer's resolution,
     // so the same document paginates alike on paper and in a PDF.
     QImage layoutDevice(1, 1, QImage::Format_ARGB32);
@@ -58,7 +95,7 @@ void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int s
 
     QPainter painter;
     if (!painter.begin(printer))
-        return;
+        return false;
     const qreal scale = printer->pageRect(QPrinter::DevicePixel).width() / pageWidth;
 
     int first = 0;
@@ -96,7 +133,75 @@ void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int s
             Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(kPageNumberFormat).arg(page + 1).arg(pageCount));
         painter.restore();
     }
-    painter.end();
+    return painter.end();
+}
+
+} // namespace
+
+ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section)
+{
+    if (!printer)
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false))
+        return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
+
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        if (!paintReportDocument(scanRecord, model, printer, section))
+            return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()});
+        return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
+    }
+
+    return printOnPrintQueue(printer, [&scanRecord, &model, section](QPrinter *pdf) {
+        return paintReportDocument(scanRecord, model, pdf, section);
+    });
+}
+
+ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(QPrinter *)> &paint)
+{
+    const QString queue = printer ? printQueueName(printer->printerName()) : QString();
+    if (queue.isEmpty())
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
+    const ReceiptJobResult ready = checkPrintQueue(queue);
+    if (!ready.ok)
+        return logged(ready);
+
+    // Rendered to a PDF as the export does, with the printer's page layout,
+    // range and order, and submitted by this process so that the job it
+    // creates is known; copies, duplex and the print dialog's own options
+    // travel with the job.
+    QTemporaryFile temporary(QDir::temp().filePath(QString::fromLatin1(kJobTempTemplate)));
+    if (!temporary.open())
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), temporary.errorString()});
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+    const QString title = printer->docName().isEmpty() ? QString::fromUtf8(kReportDocumentName) : printer->docName();
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(temporaryName);
+        pdf.setPageLayout(printer->pageLayout());
+        pdf.setFromTo(printer->fromPage(), printer->toPage());
+        pdf.setPageOrder(printer->pageOrder());
+        pdf.setDocName(title);
+        if (!paint(&pdf))
+            return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
+    }
+    return logged(submitPrintJob(queue, temporaryName, title, reportJobOptions(*printer),
+                                 QString::fromUtf8(kReportSent), QString::fromUtf8(kReceiptConfirmOutput)));
+}
+
+bool isPrintPreview(const QPrinter *printer)
+{
+    // A preview lets the pages be painted into pictures on the same printer.
+    QPaintEngine *engine = printer ? printer->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
+void showReportPrintOutcome(ReportHost &host, const ReceiptJobResult &job, QWidget *parent)
+{
+    host.showMessage(ReportHost::MessageKind::Information, QString::fromUtf8(kReportPrintingTitle),
+                     job.message + QLatin1Char('\n') + job.detail, QString(), parent);
 }
 
 bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, QString *error, int section)

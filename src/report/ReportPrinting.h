@@ -1,17 +1,43 @@
 #pragma once
 
+#include "report/ReceiptHtml.h"
+
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
+class QWidget;
+class ReportHost;
 
 // Paints the body report document of a section (-1 overview, 0 everything,
 // 1..47 one topic) on a configured printer, PDF or physical: laid out at 96
 // dots per inch, scaled to the printer, one running footer per page with the
 // session reference and "k / n" counting the whole document. The printer's
-// page range and page order are honoured. Does nothing without a printer or
-// when the report is not ready.
-void printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
+// page range and page order are honoured. Without a printer or a ready
+// report nothing is printed and the result says why. A PDF printer is
+// painted on directly; a print queue gets the document as a job of this
+// process (see PrintJobs.h): {true, "Report sent to the printer.", "Confirm
+// paper output at the printer."}, or the print system's refusal or failure.
+ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
+
+// Prints on the printer's print queue as a job of this process: the queue is
+// checked first (no job when it is missing, refuses jobs or is stopped),
+// paint renders the pages into a temporary PDF set up like the printer (page
+// layout, range and order; false: nothing is submitted), and the PDF is
+// submitted with the printer's copies, duplex and the print dialog's options.
+// {true, "Report sent to the printer.", "Confirm paper output at the
+// printer."} when the print system took it (see PrintJobs.h).
+ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(QPrinter *)> &paint);
+
+// The printer paints a print preview's pictures, not pages for a queue.
+bool isPrintPreview(const QPrinter *printer);
+
+// The outcome of an A4 print for the operator, success or not: an
+// information box "Report printing" with the message, a line break and the
+// detail.
+void showReportPrintOutcome(ReportHost &host, const ReceiptJobResult &job, QWidget *parent);
 
 // Writes the section's document as an A4 PDF: first to "<path>.XXXXXX" in the
 // same folder, checked (at least 100 bytes, "%PDF-" start), then through a

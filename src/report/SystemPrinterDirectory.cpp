@@ -1,5 +1,7 @@
 #include "report/SystemPrinterDirectory.h"
 
+#include "report/PrintSystem.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -42,6 +44,15 @@ bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *de
         details->location = info.location();
         details->state = stateOf(info.state());
         details->isDefault = info.isDefault();
+        // The toolkit reports a stopped queue as an error and cannot see one
+        // that refuses jobs; the print system says both, with its reason.
+        const PrintQueueStatus status = PrintSystem::current().queueStatus(info.printerName());
+        if (status.known) {
+            if (status.stopped)
+                details->state = PrinterState::Stopped;
+            details->accepting = status.accepting;
+            details->reason = status.reason;
+        }
     }
     return true;
 }

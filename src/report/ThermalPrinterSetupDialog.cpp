@@ -91,19 +91,10 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(ReportHost &host, const Pri
     currentLayout->setContentsMargins(10, 8, 10, 8);
     currentLayout->addWidget(fieldLabel(kCurrentPrinterLabel, currentCard));
     currentLayout->addStretch();
-    const QString configured = m_configuredPrinter.trimmed();
-    QLabel *current = nullptr;
-    if (configured.isEmpty()) {
-        current = roleLabel(kNotConfigured, "statusWarning", currentCard);
-    } else {
-        const bool available = isAvailablePrinter(m_printers, configured);
-        current =
-            new QLabel(configured + text(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix), currentCard);
-        current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
-    }
-    current->setObjectName(QStringLiteral("thermalPrinterCurrent"));
-    current->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    currentLayout->addWidget(current);
+    m_current = new QLabel(currentCard);
+    m_current->setObjectName(QStringLiteral("thermalPrinterCurrent"));
+    m_current->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    currentLayout->addWidget(m_current);
     layout->addWidget(currentCard);
 
     auto *installedCard = new QFrame(this);
@@ -191,8 +182,24 @@ void ThermalPrinterSetupDialog::setStatus(const QString &statusText, const char 
     repolish(m_status);
 }
 
+void ThermalPrinterSetupDialog::refreshCurrentPrinter()
+{
+    const QString configured = m_configuredPrinter.trimmed();
+    if (configured.isEmpty()) {
+        m_current->setText(text(kNotConfigured));
+        m_current->setProperty("role", QStringLiteral("statusWarning"));
+    } else {
+        const bool available = isAvailablePrinter(m_printers, configured);
+        m_current->setText(configured + text(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix));
+        m_current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
+    }
+    repolish(m_current);
+}
+
 void ThermalPrinterSetupDialog::printerStatusSummary()
 {
+    refreshCurrentPrinter();
+
     const QString selected = m_printerBox->currentData().toString();
     const QString preferred = m_printerBox->currentIndex() >= 0 && !selected.isEmpty() ? selected : m_configuredPrinter;
 
@@ -232,9 +239,11 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     }
     m_model->setText(details.makeAndModel.trimmed().isEmpty() ? details.description : details.makeAndModel);
     m_location->setText(details.location.trimmed().isEmpty() ? text(kLocalLocation) : details.location);
-    m_state->setText(printerStateText(details.state));
+    m_state->setText(printerStateText(details));
     m_default->setText(text(details.isDefault ? kYes : kNo));
-    if (details.state == PrinterState::Error)
+    if (printerRefusesJobs(details))
+        setStatus(text(kReceiptPrinterUnavailable) + QLatin1Char(' ') + printerStateText(details), kKindError);
+    else if (details.state == PrinterState::Error)
         setStatus(text(kStatusPrinterError), kKindError);
     else if (looksLikeReceiptPrinter(m_printers, name))
         setStatus(text(kStatusThermalReady), kKindReady);

@@ -20,8 +20,8 @@ public:
     ThermalPrinterSetupDialog(ReportHost &host, const PrinterDirectory &printers, const QString &clinicName,
                               const QString &configuredPrinter, QWidget *parent = nullptr);
 
-    // Refills the printer list (keeping the selection when it is still
-    // installed), then the details.
+    // Refreshes the current-printer card, refills the printer list (keeping
+    // the selection when it is still installed), then the details.
     void printerStatusSummary();
     // Fills the details and the status line for the selected printer.
     void classifyPrinterStatus();
@@ -30,11 +30,14 @@ public:
 
 private:
     void setStatus(const QString &text, const char *kind);
+    // The configured printer and whether it is still installed.
+    void refreshCurrentPrinter();
 
     ReportHost &m_host;
     const PrinterDirectory &m_printers;
     QString m_clinicName;
     QString m_configuredPrinter;
+    QLabel *m_current = nullptr;
     QComboBox *m_printerBox = nullptr;
     QLabel *m_model = nullptr;
     QLabel *m_location = nullptr;

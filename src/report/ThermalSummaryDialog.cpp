@@ -137,8 +137,8 @@ void ThermalSummaryDialog::printSummary()
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen =
-        m_host.chooseSaveFileName(this, text(kSave58Title), text(kSave58Name), text(kPdfFilesFilter));
+    const QString chosen = m_host.chooseSaveFileName(this, text(kSave58Title), documentsFilePath(text(kSave58Name)),
+                                                     text(kPdfFilesFilter));
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));

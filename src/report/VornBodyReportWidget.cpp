@@ -9,6 +9,7 @@
 #include "report/ReportPrinting.h"
 #include "storage/WorkstationSettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -37,6 +39,28 @@ namespace {
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// Every point size of the page scaled by the same factor, so headings keep
+// their size over the body text at every text size.
+QString scaledPointSizes(const QString &page, int points)
+{
+    if (points == kTextSizePoints[0])
+        return page;
+    const double factor = double(points) / kTextSizePoints[0];
+    static const QRegularExpression size(QString::fromLatin1(kPointSizePattern));
+    QString scaled;
+    scaled.reserve(page.size() + 256);
+    int from = 0;
+    QRegularExpressionMatchIterator matches = size.globalMatch(page);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        scaled += page.midRef(from, match.capturedStart() - from);
+        scaled += QString::fromLatin1(kFontSizeFormat).arg(match.captured(1).toDouble() * factor, 0, 'g', 4);
+        from = match.capturedEnd();
+    }
+    scaled += page.midRef(from);
+    return scaled;
 }
 
 } // namespace
@@ -145,6 +169,12 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, QWidge
     m_browser->setProperty("sectionId", -2);
     m_browser->setProperty("renderKey", QString());
     contentLayout->addWidget(m_browser, 1);
+    // The page wraps at the view's width, yet the text view keeps a range of
+    // a scroll bar's width (or a pixel of rounding) from the layout before
+    // its vertical bar appeared: a bar whose thumb fills the track. It shows
+    // only when something on the page is really wider than the view.
+    connect(m_browser->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateHorizontalScrollBar(); });
 
     auto *exportRow = new QHBoxLayout;
     m_exportScope = new QComboBox(content);
@@ -227,12 +257,25 @@ void VornBodyReportWidget::renderCurrentTopic()
         m_pageCache.insert(section, buildReportDocumentHtml(m_scanRecord, m_model, section));
         setProperty("renderedSectionCount", m_pageCache.size());
     }
-    QString page = m_pageCache.value(section);
-    page.replace(QLatin1String(kBaseFontSize), QString::fromLatin1(kFontSizeFormat).arg(points));
-    m_browser->setHtml(page);
+    // Headings and relative font sizes follow the document's default font,
+    // not the page's point sizes: it grows by the same factor.
+    QFont font = m_browser->font();
+    const double factor = double(points) / kTextSizePoints[0];
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    m_browser->document()->setDefaultFont(font);
+    m_browser->setHtml(scaledPointSizes(m_pageCache.value(section), points));
     m_browser->setProperty("sectionId", section);
     m_browser->setProperty("renderKey", key);
     m_browser->verticalScrollBar()->setValue(m_scrollMemory.value(section, 0));
+}
+
+void VornBodyReportWidget::updateHorizontalScrollBar()
+{
+    const bool wider = m_browser->document()->size().width() > m_browser->viewport()->width() + kScrollSlackPx;
+    m_browser->setHorizontalScrollBarPolicy(wider ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void VornBodyReportWidget::refreshCategories()
@@ -312,8 +355,8 @@ void VornBodyReportWidget::savePatientReportPdf()
                             QString(), this);
         return;
     }
-    const QString chosen =
-        m_host->chooseSaveFileName(this, text(kSavePatientTitle), text(kSavePatientName), text(kPdfFilter));
+    const QString chosen = m_host->chooseSaveFileName(this, text(kSavePatientTitle),
+                                                      documentsFilePath(text(kSavePatientName)), text(kPdfFilter));
     if (chosen.isEmpty())
         return;
     QString error;
@@ -335,8 +378,11 @@ void VornBodyReportWidget::printA4()
     printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
                            QPageLayout::Millimeter);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        printReportDocument(m_scanRecord, &printer, section);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Like the receipt: the operator is told what the print system did with
+    // the job, success or not.
+    showReportPrintOutcome(*m_host, printReportDocument(m_scanRecord, &printer, section), this);
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()
@@ -374,8 +420,8 @@ void VornBodyReportWidget::showThermalReceiptDialog()
 
 void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
-    const QString chosen =
-        m_host->chooseSaveFileName(dialog, text(kSaveReceiptTitle), text(kSaveReceiptName), text(kPdfFilter));
+    const QString chosen = m_host->chooseSaveFileName(dialog, text(kSaveReceiptTitle),
+                                                      documentsFilePath(text(kSaveReceiptName)), text(kPdfFilter));
     if (chosen.isEmpty())
         return;
     const QString path = withPdfSuffix(chosen);

@@ -42,6 +42,7 @@ public:
 
 private:
     void setPatientView(bool on);
+    void updateHorizontalScrollBar();
     void focusSearch();
     void printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog);
     void saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog);

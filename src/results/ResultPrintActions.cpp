@@ -153,11 +153,22 @@ void ResultPrintActions::previewA4Consultation()
     QPrintPreviewDialog preview(&printer, m_dialog);
     preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
     preview.resize(K::kA4PreviewWidth, K::kA4PreviewHeight);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&result](QPrinter *target) {
+    // The preview paints pictures; a print goes to the print system as a job
+    // of this process, and the operator reads what became of it.
+    bool printed = false;
+    ReceiptJobResult job;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&result, &printed, &job](QPrinter *target) {
         const WaitCursor pages;
-        printTextDocumentPages(result, target);
+        if (isPrintPreview(target) || target->outputFormat() != QPrinter::NativeFormat) {
+            printTextDocumentPages(result, target);
+            return;
+        }
+        printed = true;
+        job = printOnPrintQueue(target, [&result](QPrinter *pdf) { return printTextDocumentPages(result, pdf); });
     });
     preview.exec();
+    if (printed)
+        showReportPrintOutcome(m_host, job, m_dialog);
 }
 
 QString ResultPrintActions::proposedA4Path() const

@@ -68,6 +68,7 @@ public:
     QList<QUrl> opened;
     QString saveAnswer; // empty: the operator cancels
     QStringList saveTitles;
+    QStringList saveProposals; // the proposed file of each save dialog
 
     void playGuidanceCue(const QString &cue) override { cues << cue; }
     void showMessage(MessageKind kind, const QString &title, const QString &text, const QString &informativeText,
@@ -75,9 +76,10 @@ public:
     {
         messages.append({kind, title, text, informativeText});
     }
-    QString chooseSaveFileName(QWidget *, const QString &title, const QString &, const QString &) override
+    QString chooseSaveFileName(QWidget *, const QString &title, const QString &proposed, const QString &) override
     {
         saveTitles << title;
+        saveProposals << proposed;
         return saveAnswer;
     }
     void openExternally(const QUrl &url) override { opened << url; }

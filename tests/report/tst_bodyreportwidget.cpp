@@ -13,14 +13,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
+
+#include <set>
 
 using namespace reportfixtures;
 
@@ -32,6 +39,14 @@ template<typename T> T *child(QWidget *parent, const char *name)
     if (!found)
         qFatal("No child %s", name);
     return found;
+}
+
+QDir documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || documents == QDir::currentPath())
+        qFatal("No Documents folder apart from the working directory");
+    return QDir(documents);
 }
 
 QList<int> visibleSections(QListWidget *list)
@@ -59,6 +74,10 @@ private Q_SLOTS:
     void aSearchWithoutMatchesClearsThePage();
     void steppingSkipsHiddenRows();
     void textSizeReusesTheCachedPageAndKeepsTheScroll();
+    void everyPointSizeOfThePageScalesWithTheTextSize_data();
+    void everyPointSizeOfThePageScalesWithTheTextSize();
+    void longPagesHaveNoHorizontalScrollBar_data();
+    void longPagesHaveNoHorizontalScrollBar();
     void returningToATopicRestoresItsScroll();
     void vornLinksOpenTopicsAndHttpsGoesOut_data();
     void vornLinksOpenTopicsAndHttpsGoesOut();
@@ -229,6 +248,100 @@ void BodyReportWidgetTest::textSizeReusesTheCachedPageAndKeepsTheScroll()
     QCOMPARE(browser->verticalScrollBar()->value(), 300);
 }
 
+void BodyReportWidgetTest::everyPointSizeOfThePageScalesWithTheTextSize_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("sizeIndex");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("overview, large") << 0 << 1 << 1.4;
+    QTest::newRow("overview, extra large") << 0 << 2 << 1.7;
+    QTest::newRow("topic 7, large") << 7 << 1 << 1.4;
+    QTest::newRow("topic 7, extra large") << 7 << 2 << 1.7;
+}
+
+void BodyReportWidgetTest::everyPointSizeOfThePageScalesWithTheTextSize()
+{
+    QFETCH(int, row);
+    QFETCH(int, sizeIndex);
+    QFETCH(double, factor);
+    RecordingHost host;
+    VornBodyReportWidget page(m_record, nullptr, &host);
+    auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
+    child<QListWidget>(&page, "bodyReportCategories")->setCurrentRow(row);
+    // The point sizes the page's text is set in, in document order.
+    const auto pointSizes = [browser] {
+        QList<double> sizes;
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                sizes << fragment.fragment().charFormat().fontPointSize();
+        }
+        return sizes;
+    };
+    const QList<double> standard = pointSizes();
+    QVERIFY(std::set<double>(standard.begin(), standard.end()).size() >= 2);
+    child<QComboBox>(&page, "bodyReportTextSize")->setCurrentIndex(sizeIndex);
+    const QList<double> scaled = pointSizes();
+    QCOMPARE(scaled.size(), standard.size());
+    // Headings stay larger than the body text: every size grows alike.
+    for (int index = 0; index < standard.size(); ++index)
+        QVERIFY2(qAbs(scaled.at(index) - standard.at(index) * factor) < 0.05,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(standard.at(index)).arg(scaled.at(index))));
+    // As laid out: a heading's first line is taller than a line of body text.
+    page.resize(1200, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    qreal body = 1e9;
+    qreal smallestHeading = 1e9;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.layout() || block.layout()->lineCount() == 0 || block.text().trimmed().isEmpty())
+            continue;
+        const qreal height = block.layout()->lineAt(0).height();
+        if (block.blockFormat().headingLevel() > 0) {
+            smallestHeading = qMin(smallestHeading, height);
+            continue;
+        }
+        bool plain = true;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            plain = plain && qAbs(fragment.fragment().charFormat().fontPointSize() - 10 * factor) < 0.05;
+        if (plain)
+            body = qMin(body, height);
+    }
+    QVERIFY(body < 1e9 && smallestHeading < 1e9);
+    QVERIFY2(smallestHeading > body, qPrintable(QStringLiteral("heading %1, body %2").arg(smallestHeading).arg(body)));
+}
+
+void BodyReportWidgetTest::longPagesHaveNoHorizontalScrollBar_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("sizeIndex");
+    QTest::newRow("900 px, overview") << 900 << 0 << 0;
+    QTest::newRow("1000 px, overview, extra large") << 1000 << 0 << 2;
+    QTest::newRow("1000 px, topic 7, large") << 1000 << 7 << 1;
+    QTest::newRow("1200 px, topic 29, extra large") << 1200 << 29 << 2;
+}
+
+void BodyReportWidgetTest::longPagesHaveNoHorizontalScrollBar()
+{
+    QFETCH(int, width);
+    QFETCH(int, row);
+    QFETCH(int, sizeIndex);
+    RecordingHost host;
+    VornBodyReportWidget page(m_record, nullptr, &host);
+    page.resize(1200, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
+    page.resize(width, 800);
+    child<QListWidget>(&page, "bodyReportCategories")->setCurrentRow(row);
+    child<QComboBox>(&page, "bodyReportTextSize")->setCurrentIndex(sizeIndex);
+    QApplication::processEvents();
+    QVERIFY(browser->verticalScrollBar()->maximum() > 0);
+    // The page wraps at the view's width: nothing is wider than the view.
+    QVERIFY(browser->document()->size().width() <= browser->viewport()->width() + 1);
+    QVERIFY(!browser->horizontalScrollBar()->isVisible());
+}
+
 void BodyReportWidgetTest::returningToATopicRestoresItsScroll()
 {
     RecordingHost host;
@@ -321,6 +434,9 @@ void BodyReportWidgetTest::exportsNeedAChoiceAndFollowTheScope()
     host.saveAnswer = m_dir.filePath(QStringLiteral("patient"));
     child<QPushButton>(&page, "bodyReportSavePdf")->click();
     QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save patient report")});
+    // The working directory may be the program's folder: the Documents folder
+    // is proposed, with the default name.
+    QCOMPARE(host.saveProposals, QStringList{documentsFolder().filePath(QStringLiteral("VORNEXA-patient-report.pdf"))});
     QCOMPARE(host.messages.size(), 2);
     QVERIFY(vornexa::test::pdfPageCount(m_dir.filePath(QStringLiteral("patient.pdf"))) >= 49);
 
@@ -354,6 +470,7 @@ void BodyReportWidgetTest::receiptDialogPaperDecidesTheSavedWidth()
     QVERIFY(driven);
     QVERIFY(preview.contains(QStringLiteral("Client: Ramon Dela Cruz")));
     QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save receipt PDF")});
+    QCOMPARE(host.saveProposals, QStringList{documentsFolder().filePath(QStringLiteral("VORNEXA-receipt.pdf"))});
     QVERIFY(host.messages.isEmpty());
     const auto info =
         vornexa::test::runProcess(QStringLiteral("pdfinfo"), {m_dir.filePath(QStringLiteral("receipt80.pdf"))});

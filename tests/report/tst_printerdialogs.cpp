@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -78,11 +79,11 @@ private Q_SLOTS:
     void withoutPrintersNothingCanBeTestedOrSaved();
     void savingWritesTheConfigurationAndCloses();
     void aFailingSaveKeepsTheDialogAndTheOldPrinter();
-    void aFailedTestReceiptShowsMessageAndDetail();
+    void aFailedTestReceiptShowsMessageAndThePrintSystemsReason();
     void selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter();
     void summaryDialogUsesTheChosenContentForSaving();
     void summaryPrintButtonNeedsAPrinter();
-    void summaryPrintFailureWarnsAndStaysOpen();
+    void summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -253,15 +254,18 @@ void PrinterDialogsTest::aFailingSaveKeepsTheDialogAndTheOldPrinter()
     QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("Office Laser"));
 }
 
-void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndDetail()
+void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndThePrintSystemsReason()
 {
     RecordingHost host;
     const FakePrinterDirectory printers = clinicPrinters();
     ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
-    // The list names a printer the print system itself does not know.
+    // The list names a printer the print system itself does not know (or no
+    // print system answers): its own error text follows the message.
     child<QPushButton>(&dialog, "thermalPrinterTest")->click();
     QCOMPARE(statusKind(&dialog), QStringLiteral("error"));
-    QCOMPARE(statusText(&dialog), QStringLiteral("The selected printer is unavailable. POS-58"));
+    const QString prefix = QStringLiteral("The selected printer is unavailable. ");
+    QVERIFY2(statusText(&dialog).startsWith(prefix), qPrintable(statusText(&dialog)));
+    QVERIFY2(statusText(&dialog).size() > prefix.size(), qPrintable(statusText(&dialog)));
 }
 
 void PrinterDialogsTest::selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter()
@@ -297,8 +301,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     QList<bool> asked;
     ThermalSummaryDialog dialog(host, printers, QString(), [&asked](bool extended) {
         asked << extended;
-        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nEXTENDED RECORD LINE")
-                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nShort handout");
+        // The empty line ends the client paragraph: what follows is its own.
+        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nEXTENDED RECORD LINE")
+                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
     });
     QCOMPARE(host.cues, QStringList{QStringLiteral("thermal_ready")});
     QCOMPARE(dialog.objectName(), QStringLiteral("vornReceiptPreview"));
@@ -317,6 +322,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     host.saveAnswer = target;
     child<QPushButton>(&dialog, "vornReceiptSave")->click();
     QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save 58 mm receipt")});
+    QCOMPARE(host.saveProposals, QStringList{QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                                 .filePath(QStringLiteral("wellness-summary-58mm.pdf"))});
+    QVERIFY(!host.saveProposals.first().startsWith(QDir::currentPath() + QLatin1Char('/')));
     QVERIFY(host.messages.isEmpty());
     QCOMPARE(host.opened, QList<QUrl>{QUrl::fromLocalFile(target + QStringLiteral(".pdf"))});
     QVERIFY(vornexa::test::pdfText(target + QStringLiteral(".pdf"))
@@ -356,7 +364,7 @@ void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
     QVERIFY(child<QPushButton>(&configured, "vornReceiptPrint")->isEnabled());
 }
 
-void PrinterDialogsTest::summaryPrintFailureWarnsAndStaysOpen()
+void PrinterDialogsTest::summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen()
 {
     RecordingHost host;
     const FakePrinterDirectory printers = clinicPrinters();
@@ -367,7 +375,7 @@ void PrinterDialogsTest::summaryPrintFailureWarnsAndStaysOpen()
     QCOMPARE(host.messages.size(), 1);
     QCOMPARE(host.messages.first().title, QStringLiteral("58 mm printing unavailable"));
     QCOMPARE(host.messages.first().text, QStringLiteral("The selected printer is unavailable."));
-    QCOMPARE(host.messages.first().informativeText, QStringLiteral("POS-58"));
+    QVERIFY(!host.messages.first().informativeText.trimmed().isEmpty());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)

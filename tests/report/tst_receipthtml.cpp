@@ -3,7 +3,11 @@
 
 #include "TestSupport.h"
 
+#include "consultation/core/ConsultationSummaryText.h"
 #include "report/ReceiptHtml.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void paperFollowsTheWidth_data();
     void paperFollowsTheWidth();
     void pageHeightIsContentPlusTwelveWithinLimits();
+    void aWrappedUpperCaseClientNameStaysInTheClientParagraph();
 };
 
 void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
@@ -68,6 +73,15 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
         << "[report-language:cb]\nVORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: X\n[report-language:tl]"
         << QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>VORNEXA</p>")
                + "<p align='center' style='font-size:9pt;margin:0 0 9px;'>";
+    QTest::newRow("a wrapped client line continues until a colon, an empty line or a separator")
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nKliyente: ANA\nMARIA-LUISA\nDELA CRUZ\nEdad / sekso: 40\nNOTE\n"
+           "Client: BO\nSANTOS\n\nSHORT HEADING\nClient: CY\n---\nAFTER RULE"
+        << titleBlock
+               + "<p style='font-size:10pt;font-weight:600;'>Kliyente: ANA MARIA-LUISA DELA CRUZ</p><p>Edad / sekso: "
+                 "40</p>"
+               + heading + "Note</p><p style='font-size:10pt;font-weight:600;'>Client: BO SANTOS</p>" + heading
+               + "Short heading</p><p style='font-size:10pt;font-weight:600;'>Client: CY</p><hr>" + heading
+               + "01  /  After rule</p>" + footer;
     QTest::newRow("client text is escaped")
         << "Note <b>&</b> 'x'"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Note &lt;b&gt;&amp;&lt;/b&gt; "
@@ -123,6 +137,32 @@ void ReceiptHtmlTest::pageHeightIsContentPlusTwelveWithinLimits()
     QCOMPARE(receiptPageHeightMm(300.0), 312.0);
     QCOMPARE(receiptPageHeightMm(1988.0), 2000.0);
     QCOMPARE(receiptPageHeightMm(5000.0), 2000.0);
+}
+
+void ReceiptHtmlTest::aWrappedUpperCaseClientNameStaysInTheClientParagraph()
+{
+    // 30 characters: the concise summary wraps its "Client:" line, and the
+    // upper-case remainder would pass the heading test on its own.
+    const QString name = QStringLiteral("TERESITA MACARAEG-DIMACULANGAN");
+    QCOMPARE(name.size(), 30);
+    const QJsonObject record{{QStringLiteral("client"), QJsonObject{{QStringLiteral("name"), name}}}};
+    const QString summary = composeConsultationSummaryText(record, QJsonObject(), false, QStringLiteral("en"));
+    QVERIFY2(!summary.contains(QStringLiteral("Client: ") + name), qPrintable(summary));
+
+    const QString html = buildReceiptHtml(summary);
+    QVERIFY2(html.contains(QStringLiteral("<p style='font-size:10pt;font-weight:600;'>Client: ") + name + "</p>"),
+             qPrintable(html));
+    QVERIFY2(!html.contains(QStringLiteral("Dimaculangan")), qPrintable(html));
+    // The other headings keep their rule, here and in the extended summary.
+    const QString heading = QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>");
+    QVERIFY2(html.count(heading) >= 3, qPrintable(html));
+    const QString extended =
+        buildReceiptHtml(composeConsultationSummaryText(record, QJsonObject(), true, QStringLiteral("en")));
+    for (const char *title : {"Wellness goal", "Review"})
+        QVERIFY2(
+            extended.contains(QRegularExpression(QRegularExpression::escape(heading) + QStringLiteral("(\\d\\d  /  )?")
+                                                 + QRegularExpression::escape(QString::fromLatin1(title)) + "</p>")),
+            qPrintable(extended));
 }
 
 VORNEXA_TEST_MAIN_CORE(ReceiptHtmlTest)

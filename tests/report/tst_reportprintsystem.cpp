@@ -1,18 +1,31 @@
 // Receipts and A4 pages through a real print system: a private cupsd with
 // raw queues whose jobs land in files, read back as PDFs.
 
+#include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
 #include "ReportFixtures.h"
+#include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
 #include "report/BodyReportSummary.h"
+#include "report/PrintSystem.h"
 #include "report/ReceiptPrinting.h"
+#include "report/SystemPrinterDirectory.h"
+#include "report/ThermalPrinterSetupDialog.h"
+#include "report/ThermalSummaryDialog.h"
+#include "report/VornBodyReportWidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace reportfixtures;
 using vornexa::test::runProcess;
@@ -29,6 +42,77 @@ double pageWidthPoints(const QString &path)
     return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
 }
 
+// The print paths an operator has, each reduced to what the operator reads:
+// success or not, the message and its detail.
+enum class PrintPath { Receipt58, Receipt80, SetupTestReceipt, SummaryDialog, A4Widget, A4Tool };
+
+struct Outcome
+{
+    bool ok = false;
+    QString message;
+    QString detail;
+};
+
+// Stands between the queue check and the submission: the scheduler goes
+// away there, as when it is killed at the moment of submission.
+class SchedulerGoneAtSubmission : public PrintSystem
+{
+public:
+    explicit SchedulerGoneAtSubmission(vornexa::test::PrintSystemFixture &print)
+        : m_print(print)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~SchedulerGoneAtSubmission() override { PrintSystem::setCurrent(nullptr); }
+    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
+                   QString *error) override
+    {
+        m_print.stopScheduler();
+        return PrintSystem::submitFile(queue, path, title, options, error);
+    }
+
+private:
+    vornexa::test::PrintSystemFixture &m_print;
+};
+
+// Stands at the submission: the queue stops just before the job is created,
+// or the job is created held, so the job exists but cannot print now.
+class JobThatCannotPrint : public PrintSystem
+{
+public:
+    JobThatCannotPrint(vornexa::test::PrintSystemFixture &print, bool hold)
+        : m_print(print)
+        , m_hold(hold)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~JobThatCannotPrint() override { PrintSystem::setCurrent(nullptr); }
+    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
+                   QString *error) override
+    {
+        PrintJobOptions submitted = options;
+        if (m_hold)
+            submitted.append(qMakePair(QByteArray("job-hold-until"), QByteArray("indefinite")));
+        else if (!m_print.stopQueue(queue, error, QStringLiteral("jam")))
+            return 0;
+        jobId = PrintSystem::submitFile(queue, path, title, submitted, error);
+        return jobId;
+    }
+    int jobId = 0;
+
+private:
+    vornexa::test::PrintSystemFixture &m_print;
+    bool m_hold = false;
+};
+
+template<typename T> T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("No child %s", name);
+    return found;
+}
+
 } // namespace
 
 class ReportPrintSystemTest : public QObject
@@ -37,10 +121,15 @@ class ReportPrintSystemTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void printersAreListedWithStateAndKind();
+    void printersAreListedWithThePrintSystemsStateAndKind();
     void receiptsArriveAsPdfsAsWideAsThePaper();
     void anA4SectionArrivesFromTheTool();
-    void aStoppedQueueIsAFailedJobNotASentReceipt();
+    void aStoppedQueueIsRefusedBeforeAnyJobIsCreated();
+    void everyPrintPathReportsWhatThePrintSystemDid_data();
+    void everyPrintPathReportsWhatThePrintSystemDid();
+    void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
+    void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
+    void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut();
     void anUnknownPrinterIsRefusedByTheTool();
     void namesWithBlanksReachTheQueue();
     void aPrintSystemThatIsDownListsNoPrinters();
@@ -48,6 +137,8 @@ private Q_SLOTS:
     void badArgumentsAndBadJsonExitWithTwo();
 
 private:
+    Outcome printThrough(PrintPath path, const QString &queue);
+
     vornexa::test::PrintSystemFixture m_print;
     QTemporaryDir m_dir;
     QString m_scanPath;
@@ -67,6 +158,13 @@ void ReportPrintSystemTest::initTestCase()
         m_print.addQueue(QStringLiteral("CounterPrinter"), QStringLiteral("Counter Thermal unit"), QString(), &error),
         qPrintable(error));
     QVERIFY2(m_print.stopQueue(QStringLiteral("Office"), &error), qPrintable(error));
+    for (const char *queue : {"Ready", "Rejecting", "Stopped"}) {
+        QVERIFY2(m_print.addQueue(QString::fromLatin1(queue), QStringLiteral("Thermal receipt 80 mm"),
+                                  QStringLiteral("Counter"), &error),
+                 qPrintable(error));
+    }
+    QVERIFY2(m_print.rejectQueue(QStringLiteral("Rejecting"), QStringLiteral("paper out"), &error), qPrintable(error));
+    QVERIFY2(m_print.stopQueue(QStringLiteral("Stopped"), &error, QStringLiteral("cover open")), qPrintable(error));
 
     m_scanPath = m_dir.filePath(QStringLiteral("scan.json"));
     QFile scan(m_scanPath);
@@ -74,16 +172,19 @@ void ReportPrintSystemTest::initTestCase()
     scan.write(QJsonDocument(completedScan()).toJson());
 }
 
-void ReportPrintSystemTest::printersAreListedWithStateAndKind()
+void ReportPrintSystemTest::printersAreListedWithThePrintSystemsStateAndKind()
 {
     const auto result = runProcess(kTool, {QStringLiteral("printers")}, m_print.environment());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(QString::fromUtf8(result.standardOutput),
-             QStringLiteral("CounterPrinter\tReady / idle\treceipt\nOffice\tPrinter error\tsystem\n"
-                            "Receipt58\tReady / idle\treceipt\n"));
+             QStringLiteral("CounterPrinter\tReady / idle\treceipt\nOffice\tStopped \u00b7 Paused\tsystem\n"
+                            "Ready\tReady / idle\treceipt\nReceipt58\tReady / idle\treceipt\n"
+                            "Rejecting\tNot accepting jobs \u00b7 paper out\treceipt\n"
+                            "Stopped\tStopped \u00b7 cover open\treceipt\n"));
     // The same list in this process, sorted without case.
     QCOMPARE(availablePrinterNames(),
-             (QStringList{QStringLiteral("CounterPrinter"), QStringLiteral("Office"), QStringLiteral("Receipt58")}));
+             (QStringList{QStringLiteral("CounterPrinter"), QStringLiteral("Office"), QStringLiteral("Ready"),
+                          QStringLiteral("Receipt58"), QStringLiteral("Rejecting"), QStringLiteral("Stopped")}));
     QVERIFY(isAvailablePrinter(QStringLiteral("  receipt58 ")));
     QVERIFY(looksLikeReceiptPrinter(QStringLiteral("CounterPrinter")));
     QVERIFY(!looksLikeReceiptPrinter(QStringLiteral("Office")));
@@ -120,20 +221,233 @@ void ReportPrintSystemTest::anA4SectionArrivesFromTheTool()
     QVERIFY(vornexa::test::pdfText(jobs.first()).simplified().contains(QStringLiteral("07 Lung function")));
 }
 
-void ReportPrintSystemTest::aStoppedQueueIsAFailedJobNotASentReceipt()
+void ReportPrintSystemTest::aStoppedQueueIsRefusedBeforeAnyJobIsCreated()
 {
     const ReceiptJobResult job = printReceipt80(QStringLiteral("Office"), QStringLiteral("VORNEXA\nTest"));
     QVERIFY(!job.ok);
-    QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
-    QCOMPARE(job.detail, QStringLiteral("Office"));
+    QCOMPARE(job.message, QStringLiteral("The selected printer is unavailable."));
+    // The print system's own reason for a queue stopped without one.
+    QCOMPARE(job.detail, QStringLiteral("Paused"));
 
     const auto result =
         runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Office")},
                    m_print.environment());
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.standardOutput.isEmpty());
-    QVERIFY(QString::fromUtf8(result.standardError)
-                .endsWith(QStringLiteral("The printer driver reported a failed or cancelled job.\nOffice\n")));
+    // Plain lines only: no quotes, no log tags.
+    QCOMPARE(QString::fromUtf8(result.standardError), QStringLiteral("The selected printer is unavailable.\nPaused\n"));
+    QCOMPARE(m_print.pendingJobs(QStringLiteral("Office")), 0);
+}
+
+Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue)
+{
+    const QString summary = buildConsultationSummaryText(completedScan());
+    switch (path) {
+    case PrintPath::Receipt58:
+    case PrintPath::Receipt80: {
+        const ReceiptJobResult job =
+            path == PrintPath::Receipt58 ? printReceipt58(queue, summary) : printReceipt80(queue, summary);
+        return {job.ok, job.message, job.detail};
+    }
+    case PrintPath::SetupTestReceipt: {
+        RecordingHost host;
+        ThermalPrinterSetupDialog dialog(host, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
+        child<QPushButton>(&dialog, "thermalPrinterTest")->click();
+        auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
+        const bool ok = status->property("printerStatusKind").toString() == QLatin1String("success");
+        // The status line is the message, a blank and the detail.
+        const QString text = status->text();
+        const int split = text.indexOf(QLatin1String(". ")) + 1;
+        return {ok, split > 0 ? text.left(split) : text, split > 0 ? text.mid(split + 1) : QString()};
+    }
+    case PrintPath::SummaryDialog: {
+        RecordingHost host;
+        ThermalSummaryDialog dialog(host, systemPrinterDirectory(), queue, [summary](bool) { return summary; });
+        dialog.show();
+        child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+        if (dialog.result() == QDialog::Accepted && host.messages.isEmpty())
+            return {true, QString(), QString()};
+        if (host.messages.size() != 1)
+            return {false, QStringLiteral("%1 messages").arg(host.messages.size()), QString()};
+        return {false, host.messages.first().text, host.messages.first().informativeText};
+    }
+    case PrintPath::A4Widget: {
+        RecordingHost host;
+        VornBodyReportWidget page(completedScan(), nullptr, &host);
+        // The operator picks the queue in the print dialog and prints.
+        vornexa::test::ModalScript script({[queue](QWidget *modal) {
+            auto *dialog = qobject_cast<QPrintDialog *>(modal);
+            QVERIFY(dialog);
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            printers->setCurrentIndex(printers->findText(queue));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }});
+        page.printA4();
+        if (host.messages.size() != 1)
+            return {false, QStringLiteral("%1 messages").arg(host.messages.size()), script.seen.join(QLatin1Char(','))};
+        const RecordingHost::Message &message = host.messages.first();
+        if (message.title != QLatin1String("Report printing"))
+            return {false, message.title, message.text};
+        return {message.text.startsWith(QLatin1String("Report sent to the printer.")),
+                message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1)};
+    }
+    case PrintPath::A4Tool: {
+        const auto result = runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue},
+                                       m_print.environment());
+        const QStringList lines = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError)
+                                      .split(QLatin1Char('\n'));
+        // Exactly the message and the detail, each a plain line.
+        if (lines.size() != 3 || !lines.last().isEmpty())
+            return {false, QStringLiteral("unexpected output"), lines.join(QLatin1Char('|'))};
+        return {result.exitCode == 0, lines.at(0), lines.at(1)};
+    }
+    }
+    return {};
+}
+
+void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("schedulerGone");
+    QTest::addColumn<QString>("message"); // empty: success
+    QTest::addColumn<QString>("detail");  // empty: any non-empty error text
+
+    const QString unavailable = QStringLiteral("The selected printer is unavailable.");
+    const QString failed = QStringLiteral("The printer driver reported a failed or cancelled job.");
+    const std::pair<PrintPath, const char *> paths[] = {{PrintPath::Receipt58, "receipt 58"},
+                                                        {PrintPath::Receipt80, "receipt 80"},
+                                                        {PrintPath::SetupTestReceipt, "setup test"},
+                                                        {PrintPath::SummaryDialog, "58 mm dialog"},
+                                                        {PrintPath::A4Widget, "A4 page"},
+                                                        {PrintPath::A4Tool, "A4 tool"}};
+    for (const auto &path : paths) {
+        const int id = int(path.first);
+        const QByteArray name(path.second);
+        QTest::newRow(name + " ready") << id << QStringLiteral("Ready") << false << QString() << QString();
+        QTest::newRow(name + " rejecting")
+            << id << QStringLiteral("Rejecting") << false << unavailable << QStringLiteral("paper out");
+        QTest::newRow(name + " stopped") << id << QStringLiteral("Stopped") << false << unavailable
+                                         << QStringLiteral("cover open");
+        // A child process has no seam between its check and its submission.
+        if (path.first != PrintPath::A4Tool)
+            QTest::newRow(name + " scheduler gone") << id << QStringLiteral("Ready") << true << failed << QString();
+    }
+}
+
+void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
+{
+    QFETCH(int, path);
+    QFETCH(QString, queue);
+    QFETCH(bool, schedulerGone);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+
+    const int received = m_print.receivedJobs(queue);
+    Outcome outcome;
+    {
+        std::unique_ptr<SchedulerGoneAtSubmission> gone;
+        if (schedulerGone)
+            gone = std::make_unique<SchedulerGoneAtSubmission>(m_print);
+        outcome = printThrough(PrintPath(path), queue);
+    }
+    if (schedulerGone) {
+        QString error;
+        QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
+    }
+
+    if (message.isEmpty()) {
+        QVERIFY2(outcome.ok, qPrintable(outcome.message + QLatin1Char('|') + outcome.detail));
+        QCOMPARE(m_print.waitForJobs(queue, received + 1).size(), received + 1);
+    } else {
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.message, message);
+        if (detail.isEmpty())
+            QVERIFY2(!outcome.detail.trimmed().isEmpty(), qPrintable(outcome.message));
+        else
+            QCOMPARE(outcome.detail, detail);
+    }
+    // No job of ours is left to print later, on any queue.
+    QCOMPARE(m_print.queuedJobs(), QStringList());
+    if (!message.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(m_print.receivedJobs(queue), received);
+    }
+}
+
+void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter()
+{
+    RecordingHost host;
+    ThermalPrinterSetupDialog dialog(host, systemPrinterDirectory(), QStringLiteral("Clinic"),
+                                     QStringLiteral("LateQueue"));
+    auto *current = child<QLabel>(&dialog, "thermalPrinterCurrent");
+    QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 unavailable"));
+
+    auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
+    auto *state = child<QLabel>(&dialog, "thermalPrinterState");
+    auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
+    list->setCurrentIndex(list->findData(QStringLiteral("Rejecting")));
+    QCOMPARE(state->text(), QStringLiteral("Not accepting jobs \u00b7 paper out"));
+    QCOMPARE(status->text(),
+             QStringLiteral("The selected printer is unavailable. Not accepting jobs \u00b7 paper out"));
+    QCOMPARE(status->property("printerStatusKind").toString(), QStringLiteral("error"));
+    list->setCurrentIndex(list->findData(QStringLiteral("Stopped")));
+    QCOMPARE(state->text(), QStringLiteral("Stopped \u00b7 cover open"));
+    QCOMPARE(status->property("printerStatusKind").toString(), QStringLiteral("error"));
+    // A refusing queue can still be tested: the test tells why it fails.
+    QVERIFY(child<QPushButton>(&dialog, "thermalPrinterTest")->isEnabled());
+    list->setCurrentIndex(list->findData(QStringLiteral("Ready")));
+    QCOMPARE(state->text(), QStringLiteral("Ready / idle"));
+    QCOMPARE(status->property("printerStatusKind").toString(), QStringLiteral("ready"));
+
+    // The configured printer is installed while the dialog is open.
+    QString error;
+    QVERIFY2(m_print.addQueue(QStringLiteral("LateQueue"), QStringLiteral("Receipt"), QString(), &error),
+             qPrintable(error));
+    child<QPushButton>(&dialog, "thermalPrinterRefresh")->click();
+    QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 available"));
+    QCOMPARE(current->property("role").toString(), QStringLiteral("statusSuccess"));
+}
+
+void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data()
+{
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("queue stopped meanwhile") << false << "jam";
+    QTest::newRow("job held") << true << "The print system is holding the job.";
+}
+
+void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut()
+{
+    QFETCH(bool, hold);
+    QFETCH(QString, detail);
+    const QString queue = QStringLiteral("Ready");
+    const int received = m_print.receivedJobs(queue);
+    int jobId = 0;
+    ReceiptJobResult job;
+    {
+        JobThatCannotPrint system(m_print, hold);
+        job = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
+        jobId = system.jobId;
+    }
+    QVERIFY(jobId > 0);
+    QVERIFY(!job.ok);
+    QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    QCOMPARE(job.detail, detail);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
+
+    // Resumed, the queue prints nothing of it.
+    QString error;
+    QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
+    QTest::qWait(1500);
+    QCOMPARE(m_print.receivedJobs(queue), received);
+    QString completed;
+    m_print.runTool(
+        QStringLiteral("lpstat"),
+        {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-l"), QStringLiteral("-o"), queue},
+        &completed);
+    QVERIFY2(completed.contains(QStringLiteral("%1-%2").arg(queue).arg(jobId)), qPrintable(completed));
 }
 
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
@@ -142,8 +456,14 @@ void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), QStringLiteral("Nowhere")},
         m_print.environment());
     QCOMPARE(result.exitCode, 1);
-    QVERIFY(QString::fromUtf8(result.standardError)
-                .contains(QStringLiteral("Select an available receipt printer in Thermal Printer Setup.\nNowhere\n")));
+    QCOMPARE(QString::fromUtf8(result.standardError),
+             QStringLiteral("Select an available receipt printer in Thermal Printer Setup.\nNowhere\n"));
+    // An A4 printer is not a receipt printer.
+    const auto a4 =
+        runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("7"), QStringLiteral("Nowhere")},
+                   m_print.environment());
+    QCOMPARE(a4.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(a4.standardError), QStringLiteral("Select an available printer.\nNowhere\n"));
 }
 
 void ReportPrintSystemTest::namesWithBlanksReachTheQueue()

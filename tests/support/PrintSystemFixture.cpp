@@ -191,13 +191,70 @@ bool PrintSystemFixture::addQueue(const QString &name, const QString &descriptio
     return true;
 }
 
-bool PrintSystemFixture::stopQueue(const QString &name, QString *error)
+bool PrintSystemFixture::stopQueue(const QString &name, QString *error, const QString &reason)
 {
+    QStringList arguments;
+    if (!reason.isEmpty())
+        arguments << QStringLiteral("-r") << reason;
     QString output;
-    if (runTool(QStringLiteral("cupsdisable"), {name}, &output))
+    if (runTool(QStringLiteral("cupsdisable"), arguments << name, &output))
         return true;
     *error = output;
     return false;
+}
+
+bool PrintSystemFixture::rejectQueue(const QString &name, const QString &reason, QString *error)
+{
+    QString output;
+    if (runTool(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, name}, &output)) {
+        m_rejectReasons.insert(name, reason);
+        return true;
+    }
+    *error = output;
+    return false;
+}
+
+bool PrintSystemFixture::resumeQueue(const QString &name, QString *error)
+{
+    QString output;
+    if (runTool(QStringLiteral("cupsenable"), {name}, &output)
+        && runTool(QStringLiteral("cupsaccept"), {name}, &output)) {
+        m_rejectReasons.remove(name);
+        return true;
+    }
+    *error = output;
+    return false;
+}
+
+void PrintSystemFixture::stopScheduler()
+{
+    stopProcess(m_cupsdPid);
+    m_cupsdPid = 0;
+}
+
+bool PrintSystemFixture::restartScheduler(QString *error)
+{
+    stopScheduler();
+    if (!start(error))
+        return false;
+    const QHash<QString, QString> reasons = m_rejectReasons;
+    for (auto reason = reasons.cbegin(); reason != reasons.cend(); ++reason) {
+        if (!rejectQueue(reason.key(), reason.value(), error))
+            return false;
+    }
+    return true;
+}
+
+QStringList PrintSystemFixture::queuedJobs()
+{
+    QString output;
+    runTool(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &output);
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int PrintSystemFixture::receivedJobs(const QString &queue) const
+{
+    return QDir(path(QStringLiteral("jobs/") + queue)).entryList(QDir::Files).size();
 }
 
 int PrintSystemFixture::pendingJobs(const QString &queue)

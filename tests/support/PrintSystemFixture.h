@@ -33,14 +33,30 @@ public:
 
     // A raw queue with its own job listener.
     bool addQueue(const QString &name, const QString &description, const QString &location, QString *error);
-    // cupsdisable: the queue keeps accepting jobs but reports "stopped".
-    bool stopQueue(const QString &name, QString *error);
+    // cupsdisable: the queue keeps accepting jobs but reports "stopped", with
+    // the reason as its state message when one is given.
+    bool stopQueue(const QString &name, QString *error, const QString &reason = QString());
+    // cupsreject: the queue refuses new jobs, with the reason as its state
+    // message.
+    bool rejectQueue(const QString &name, const QString &reason, QString *error);
+    // cupsenable and cupsaccept: the queue takes and prints jobs again.
+    bool resumeQueue(const QString &name, QString *error);
+
+    // Stops only the scheduler (the listeners keep running), as when it goes
+    // away between two requests of a client; restartScheduler brings it back
+    // with the same queues, states and reasons.
+    void stopScheduler();
+    bool restartScheduler(QString *error);
 
     // Waits until `lpstat -W completed` lists `count` jobs of the queue and
     // returns the files its listener wrote, oldest first.
     QStringList waitForJobs(const QString &queue, int count, int timeoutMs = 20000);
     // Jobs of the queue that the print system still holds (not completed).
     int pendingJobs(const QString &queue);
+    // `lpstat -o`: every job the print system still holds, on any queue.
+    QStringList queuedJobs();
+    // The files the queue's listener has written so far.
+    int receivedJobs(const QString &queue) const;
 
     // A command-line tool of the print system against this scheduler.
     bool runTool(const QString &program, const QStringList &arguments, QString *output = nullptr);
@@ -52,6 +68,8 @@ private:
     QTemporaryDir m_dir;
     qint64 m_cupsdPid = 0;
     QHash<QString, qint64> m_listenerPids;
+    // The scheduler does not keep a refusal's reason over a restart.
+    QHash<QString, QString> m_rejectReasons;
 };
 
 } // namespace vornexa::test

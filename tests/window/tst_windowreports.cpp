@@ -129,7 +129,7 @@ private Q_SLOTS:
     void keyPOpensPrinterSetupFromTheOpenMenu();
     void savedPrinterIsTheConfiguredPrinterNextTime();
     void receiptSelectorPreselectsTheConfiguredPrinter();
-    void thermalSummaryRunsOnTheCurrentResultAndReportsThroughTheContext();
+    void thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSystemsReasonThroughTheContext();
     void importFromTheWindowWritesTheSessionAndOpensTheReview();
     void failedImportCheckIsAMessageOfTheContext();
 
@@ -321,12 +321,12 @@ void TestWindowReports::receiptSelectorPreselectsTheConfiguredPrinter()
     QVERIFY(print.isEnabled());
 }
 
-void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThroughTheContext()
+void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSystemsReasonThroughTheContext()
 {
     // The printer is on the window's list but not in the print system, which
     // has another printer as its default: the print fails rather than go to
-    // that default, and the failure with its detail reaches the recorder
-    // instead of a box.
+    // that default, and the failure with the print system's reason reaches
+    // the recorder instead of a box.
     workstationSettings().defaultPrinterName = QStringLiteral("Receipt58");
     CameraViewer window;
     RecordingMessagePresenter presenter;
@@ -366,7 +366,11 @@ void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThroughThe
     QCOMPARE(presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
     QVERIFY2(presenter.messages.first().startsWith(QStringLiteral("58 mm printing unavailable|")),
              qPrintable(presenter.messages.first()));
-    QVERIFY(presenter.messages.first().contains(QStringLiteral("\n\nReceipt58")));
+    // The detail is the print system's own word on the unknown queue.
+    QVERIFY2(
+        presenter.messages.first().contains(QStringLiteral("The selected printer is unavailable.\n\nThe printer or "
+                                                           "class does not exist.")),
+        qPrintable(presenter.messages.first()));
     QCOMPARE(m_printSystem.pendingJobs(QStringLiteral("FrontDesk58")), 0);
     // Nothing beyond the earlier test receipt reached the default printer.
     QVERIFY(m_printSystem.waitForJobs(QStringLiteral("FrontDesk58"), 2, 1500).isEmpty());

@@ -10,8 +10,9 @@
 // (-1 overview, 0 everything, 1..47 one topic), a receipt PDF, a printed
 // receipt or A4 section, and the installed printers (name, TAB, system state,
 // TAB, "receipt" or "system"). Results are a message on line 1 and a detail
-// on line 2. Exit codes: 0 done, 1 refused or failed (the reason on standard
-// error), 2 bad arguments or an unreadable or non-object JSON file.
+// on line 2. Exit codes: 0 done, 1 refused or failed (the message and the
+// print system's reason as plain lines on standard error, nothing else), 2
+// bad arguments or an unreadable or non-object JSON file.
 
 #include "platform/PrivateFolders.h"
 #include "report/BodyReportModel.h"
@@ -102,7 +103,7 @@ int listPrinters()
     for (const QString &name : availablePrinterNames(directory)) {
         PrinterDetails details;
         directory.findPrinter(name, &details);
-        writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details.state) + QLatin1Char('\t')
+        writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details) + QLatin1Char('\t')
                               + (looksLikeReceiptPrinter(directory, name)
                                      ? QString::fromLatin1(ReportConstants::kToolKindReceipt)
                                      : QString::fromLatin1(ReportConstants::kToolKindSystem)));
@@ -117,26 +118,19 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
         return refused(model.value(QStringLiteral("message")).toString());
     if (section < -1 || section > ReportConstants::kTopicCount)
         return refused(QString::fromUtf8(ReportConstants::kErrorInvalidSection));
-    const PrinterDirectory &directory = systemPrinterDirectory();
-    if (!isAvailablePrinter(directory, printerName))
-        return refused(QString::fromUtf8(ReportConstants::kReceiptSelectPrinter), printerName);
+    if (!isAvailablePrinter(systemPrinterDirectory(), printerName))
+        return refused(QString::fromUtf8(ReportConstants::kSelectAvailablePrinter), printerName);
 
     const QString name = printerName.trimmed();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(name);
-        if (!printer.isValid() || printer.printerName().isEmpty())
-            return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printerName);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        const double margin = ReportConstants::kReportMarginMm;
-        printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
-        printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
-        printReportDocument(record, &printer, section);
-    }
-    PrinterDetails details;
-    if (directory.findPrinter(name, &details)
-        && (details.state == PrinterState::Error || details.state == PrinterState::Aborted))
-        return refused(QString::fromUtf8(ReportConstants::kReceiptJobFailed), name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const double margin = ReportConstants::kReportMarginMm;
+    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
+    const ReceiptJobResult job = printReportDocument(record, &printer, section);
+    if (!job.ok)
+        return refused(job.message, job.detail);
     return done(QString::fromUtf8(ReportConstants::kToolReportSent), name);
 }
 
@@ -145,6 +139,11 @@ int reportJob(const ReceiptJobResult &job)
     return job.ok ? done(job.message, job.detail) : refused(job.message, job.detail);
 }
 
+// Standard error carries the tool's own plain lines only; the libraries'
+// diagnostics (tagged and quoted) would read as part of the message.
+void quietMessages(QtMsgType, const QMessageLogContext &, const QString &)
+{ }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,6 +151,7 @@ int main(int argc, char **argv)
     // What the tool writes (reports, the knowledge base, their folders) is
     // owner-only whatever the umask it was started with.
     keepNewFilesPrivate();
+    qInstallMessageHandler(quietMessages);
     // Printing and PDF layout need fonts and a paint device, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

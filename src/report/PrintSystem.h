@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// What the print system itself says about a queue.
+struct PrintQueueStatus
+{
+    bool reached = false;    // the print system answered
+    bool known = false;      // it knows the queue
+    bool accepting = false;  // printer-is-accepting-jobs
+    bool stopped = false;    // printer-state is stopped
+    bool processing = false; // printer-state is processing
+    QString reason;          // printer-state-message, may be empty
+    QString error;           // the print system's error text when not reached or not known
+};
+
+// IPP job options: name and value, as the print system takes them.
+using PrintJobOptions = QList<QPair<QByteArray, QByteArray>>;
+
+// The system print system (CUPS, through libcups: the scheduler named by
+// CUPS_SERVER, or the system one). Every print path asks it about the queue
+// before submitting, submits a finished PDF itself and so knows the job it
+// created. The calls are virtual so a test can stand between the check and
+// the submission; setCurrent replaces the process-wide instance.
+class PrintSystem
+{
+public:
+    virtual ~PrintSystem() = default;
+
+    virtual PrintQueueStatus queueStatus(const QString &queue) const;
+    // The new job's id, or 0 with the print system's error text.
+    virtual int submitFile(const QString &queue, const QString &path, const QString &title,
+                           const PrintJobOptions &options, QString *error);
+    // The job's IPP state (3 pending .. 9 completed), or 0 with the error text.
+    virtual int jobState(int jobId, QString *error) const;
+    virtual bool cancelJob(const QString &queue, int jobId, QString *error);
+
+    // The process-wide print system; setCurrent(nullptr) restores the
+    // system one.
+    static PrintSystem &current();
+    static void setCurrent(PrintSystem *system);
+};
