@@ -35,22 +35,26 @@ QJsonArray &clientList()
     return list;
 }
 
-void saveClients(const QJsonArray &clients)
+bool saveClients(const QJsonArray &clients, QString *error)
 {
-    QString error;
+    QString saveError;
     // The store refuses to replace a file it cannot read, so a damaged list
-    // stays on disk for recovery and only this line tells of the lost entry.
-    if (!saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &error, true))
-        qCWarning(lcClientData, "%s", qUtf8Printable(error));
+    // stays on disk for recovery.
+    if (saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &saveError, true))
+        return true;
+    qCWarning(lcClientData, "%s", qUtf8Printable(saveError));
+    if (error)
+        *error = saveError;
+    return false;
 }
 
-void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
-                            const QString &recordType)
+bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                            const QString &recordType, QString *error)
 {
     QJsonArray clients = loadClients();
     const QString name = client.value(key(clientlist::kNameKey)).toString().trimmed();
     if (name.isEmpty())
-        return;
+        return true;
 
     QJsonObject record = client;
     record.insert(key(clientlist::kReportCodeKey), reportCode);
@@ -71,11 +75,12 @@ void saveClientReportRecord(const QJsonObject &client, const QString &reportCode
     if (!replaced)
         clients.prepend(record);
 
-    saveClients(clients);
+    const bool saved = saveClients(clients, error);
     clientList() = clients;
+    return saved;
 }
 
-void appendReportLog(const QString &name, const QString &code, const QString &url)
+bool appendReportLog(const QString &name, const QString &code, const QString &url, QString *error)
 {
     const QJsonDocument stored = loadProtectedJson(fileName(clientlist::kHistoryFileName));
     const QJsonArray history = stored.isArray() ? stored.array() : QJsonArray();
@@ -103,7 +108,11 @@ void appendReportLog(const QString &name, const QString &code, const QString &ur
     for (const QJsonObject &entry : entries)
         sorted.append(entry);
 
-    QString error;
-    if (!saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &error, true))
-        qCWarning(lcReportHistory, "%s", qUtf8Printable(error));
+    QString saveError;
+    if (saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &saveError, true))
+        return true;
+    qCWarning(lcReportHistory, "%s", qUtf8Printable(saveError));
+    if (error)
+        *error = saveError;
+    return false;
 }

@@ -39,18 +39,20 @@ QJsonArray loadClients();
 // start-up from loadClients(), replaced by every report that saves the list.
 QJsonArray &clientList();
 
-// Writes the list as clients.json (backup first). A failure is only logged
-// ("[Client data] <store error>"): the report it belongs to already exists.
-void saveClients(const QJsonArray &clients);
+// Writes the list as clients.json (backup first). A failure is logged
+// ("[Client data] <store error>") and its text goes to error: the report it
+// belongs to already exists, so the caller decides how to tell the operator.
+bool saveClients(const QJsonArray &clients, QString *error = nullptr);
 
 // Records a report for a client: the first record whose trimmed name equals
 // the client's trimmed name (case ignored) is replaced in place, else the new
 // record goes first. A blank name writes nothing. clientList() becomes the
-// saved list, also when the write failed.
-void saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
-                            const QString &recordType);
+// saved list, also when the write failed. False with the store's error text
+// when the list could not be written.
+bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                            const QString &recordType, QString *error = nullptr);
 
 // Adds one entry to report_logs.json, keeps only object entries and sorts
-// them by timestamp text, newest first. A failure is only logged
-// ("[Report history] <store error>").
-void appendReportLog(const QString &name, const QString &code, const QString &url);
+// them by timestamp text, newest first. A failure is logged
+// ("[Report history] <store error>"); false with that text in error.
+bool appendReportLog(const QString &name, const QString &code, const QString &url, QString *error = nullptr);
