@@ -68,15 +68,18 @@ bool isUtf8(const QByteArray &bytes)
 }
 
 // Opens path for reading only when it is a regular file, after following
-// links. O_NONBLOCK keeps a FIFO, a terminal or a device from holding the
-// open; what is not a regular file is closed again unread.
+// links. A device is never opened (opening a serial port or a tape already
+// acts on it); O_NONBLOCK keeps a FIFO put in place after the first look
+// from holding the open, and the second look closes it again unread.
 bool openRegularFile(const QString &path, QFile *file)
 {
     const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
