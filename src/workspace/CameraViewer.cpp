@@ -35,6 +35,7 @@
 #include "workspace/ScannerWorkspace.h"
 #include "workspace/SessionActionsCard.h"
 #include "workspace/ToolsMenu.h"
+#include "workspace/VornImportConstants.h"
 #include "workspace/VornReportImport.h"
 #include "workspace/WelcomePicture.h"
 #include "workspace/WindowReportImportHost.h"
@@ -372,8 +373,12 @@ void CameraViewer::startVornSession()
 
 void CameraViewer::importVornReport()
 {
-    WindowReportImportHost host(*this, *m_context, m_importedReportText, m_cameraViewLabel);
-    VornReportImport(host).run();
+    if (!m_reportImport) {
+        m_reportImportHost =
+            std::make_unique<WindowReportImportHost>(*this, *m_context, m_importedReportText, m_cameraViewLabel);
+        m_reportImport = std::make_unique<VornReportImport>(*m_reportImportHost);
+    }
+    m_reportImport->run();
 }
 
 // ---- Printing and receipts ----------------------------------------------------------
@@ -624,6 +629,14 @@ void CameraViewer::closeEvent(QCloseEvent *event)
         qCWarning(lcReportHistory).noquote() << saving;
         event->ignore();
         showWarning(QString::fromUtf8(C::HistoryStillSavingTitle), saving + QString::fromUtf8(C::CloseAgainText));
+        return;
+    }
+    // The same for an imported device report still on its way into the
+    // session store.
+    if (m_reportImport && !m_reportImport->waitUntilIdle(VornImportConstants::kSaveWaitOnCloseMs)) {
+        event->ignore();
+        showWarning(QString::fromUtf8(VornImportConstants::kTitleStillSaving),
+                    QString::fromUtf8(VornImportConstants::kTextStillSaving) + QString::fromUtf8(C::CloseAgainText));
         return;
     }
     QWidget::closeEvent(event);

@@ -42,7 +42,9 @@ class ToolsMenu;
 class VornActivityChart;
 class VornConnection;
 class VornFrequencyBars;
+class VornReportImport;
 class WorkflowStatusView;
+class WindowReportImportHost;
 class WorkflowStepper;
 class WorkspaceColumn;
 class WorkspaceContext;
@@ -267,4 +269,10 @@ private:
     QLabel *m_mainStatusLabel = nullptr;
     QPushButton *m_startScanButton = nullptr;
     QPushButton *m_showResultButton = nullptr;
+
+    // The device report import, made at its first use. Last, so it is
+    // destroyed first: it waits for a save still running while everything
+    // its host points at is still there.
+    std::unique_ptr<WindowReportImportHost> m_reportImportHost;
+    std::unique_ptr<VornReportImport> m_reportImport;
 };

@@ -17,6 +17,14 @@ inline constexpr char kFileDialogFilter[] =
     "Supported reports (*.csv *.json *.txt);;CSV report (*.csv);;JSON report (*.json);;Text report (*.txt)";
 inline constexpr char kJsonSuffix[] = "json";
 inline constexpr qint64 kMaxReportBytes = 2097152; // 2 MiB, inclusive
+// The review shows at most this much of the source text, which keeps laying
+// out a huge single-line export from holding the window.
+inline constexpr int kReviewMaxBytes = 262144; // 256 KiB of UTF-8
+inline constexpr int kBytesPerKilobyte = 1024;
+// A longer line of the review is shown in pieces of this many characters:
+// the text view lays out one paragraph whole before it shows anything (a
+// 256 KB line takes seconds), but many short ones a screenful at a time.
+inline constexpr int kReviewPieceChars = 1024;
 
 // Failure boxes: title and text.
 inline constexpr char kTitleImportFailed[] = "VORN import failed";
@@ -25,6 +33,7 @@ inline constexpr char kTextWrongSize[] = "Choose a non-empty report no larger th
 inline constexpr char kTitleUnsupported[] = "Unsupported report";
 inline constexpr char kTextBinary[] =
     "This appears to be a binary report. Export CSV, JSON, or plain text from the VORN software.";
+inline constexpr char kTextNotUtf8[] = "The report is not UTF-8 text. Export it as UTF-8 CSV, JSON or text.";
 inline constexpr char kTitleInvalidJson[] = "Invalid JSON report";
 inline constexpr char kTextInvalidJson[] = "The VORN JSON export could not be read: %1";
 inline constexpr char kTitleNotAccepted[] = "VORN data not accepted";
@@ -33,6 +42,20 @@ inline constexpr char kTitleNotSaved[] = "Session not saved";
 inline constexpr char kStoreLogTag[] = "STORE";
 inline constexpr char kTitleRecordsNotSaved[] = "Report records not saved";
 inline constexpr char kTitleReportFailed[] = "Report generation failed";
+
+// The report records that could not be written after the PDF was made: an
+// activity-log line each, and one warning box after the review closes.
+inline constexpr char kLogClientListFailed[] = "Client list could not be updated: %1";
+inline constexpr char kLogHistoryFailed[] = "Report history could not be updated: %1";
+inline constexpr char kTitleRecordsFailed[] = "Report records not updated";
+inline constexpr char kRecordsFailedJoin[] = "\n\n";
+
+// A close while an import is still being saved: the close waits this long,
+// then is refused.
+inline constexpr int kSaveWaitOnCloseMs = 3500; // ms
+inline constexpr char kTitleStillSaving[] = "Device report is still being saved";
+inline constexpr char kTextStillSaving[] =
+    "The imported device report did not finish saving to the protected session store within 3.5 seconds.";
 
 // Keys of the objects handed to the session import and of vorn_last_import.
 inline constexpr char kKeyName[] = "name";
@@ -47,6 +70,7 @@ inline constexpr char kKeyModel[] = "model";
 inline constexpr char kKeyUsbDeviceId[] = "usb_device_id";
 inline constexpr char kKeyConnectionMode[] = "connection_mode";
 inline constexpr char kKeySessionId[] = "session_id";
+inline constexpr char kKeyClient[] = "client";
 inline constexpr char kKeyLastImport[] = "vorn_last_import";
 inline constexpr char kKeyFileName[] = "file_name";
 inline constexpr char kKeySha256[] = "sha256";
@@ -76,6 +100,13 @@ inline constexpr char kDialogSubtitle[] =
     "The source values were validated and stored locally. A four-page offline wellness report is ready. No "
     "internet or AI request was used.";
 inline constexpr char kOpenReportButton[] = "Open 4-page report";
+inline constexpr char kNoPdfViewer[] = "No program could open the PDF. It is saved at:";
+inline constexpr char kReviewCut[] =
+    "Only the first 256 KB of the report are shown here; the remaining %1 KB of %2 KB are not shown.";
+inline constexpr char kObjectNoViewer[] = "vornReportNoViewer";
+inline constexpr char kObjectPdfPath[] = "vornReportPdfPath";
+inline constexpr char kObjectReviewCut[] = "vornReportReviewCut";
+inline constexpr char kObjectTitle[] = "vornReportTitle";
 inline constexpr char kPropertyRole[] = "role";
 inline constexpr char kPropertyVariant[] = "variant";
 inline constexpr char kRoleEyebrow[] = "eyebrow";

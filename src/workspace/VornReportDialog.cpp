@@ -20,11 +20,26 @@ QString text(const char *value)
     return QString::fromUtf8(value);
 }
 
+// File names and report text can hold markup: every label shows its text
+// as typed.
+QLabel *plainLabel(const QString &content, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(content);
+    return label;
+}
+
 QLabel *roleLabel(const QString &content, const char *role, QWidget *parent)
 {
-    auto *label = new QLabel(content, parent);
+    QLabel *label = plainLabel(content, parent);
     label->setProperty(C::kPropertyRole, QString::fromLatin1(role));
     return label;
+}
+
+qint64 kilobytes(qint64 bytes)
+{
+    return (bytes + C::kBytesPerKilobyte - 1) / C::kBytesPerKilobyte;
 }
 
 } // namespace
@@ -43,16 +58,40 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     layout->setContentsMargins(C::kDialogMargins[0], C::kDialogMargins[1], C::kDialogMargins[2], C::kDialogMargins[3]);
     layout->setSpacing(C::kDialogSpacing);
     layout->addWidget(roleLabel(text(C::kDialogEyebrow), C::kRoleEyebrow, this));
-    layout->addWidget(roleLabel(fileName, C::kRoleTitle, this));
+    QLabel *title = roleLabel(fileName, C::kRoleTitle, this);
+    title->setObjectName(QString::fromLatin1(C::kObjectTitle));
+    layout->addWidget(title);
     QLabel *subtitle = roleLabel(text(C::kDialogSubtitle), C::kRoleSubtitle, this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 
+    // Wrapped, so a single-line export does not become one line as wide
+    // as the file; cut and in pieces, so laying it out stays quick.
+    qint64 notShown = 0;
     auto *source = new QTextBrowser(this);
     source->setReadOnly(true);
-    source->setLineWrapMode(QTextEdit::NoWrap);
-    source->setPlainText(reviewText);
+    source->setLineWrapMode(QTextEdit::WidgetWidth);
+    source->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    source->setPlainText(
+        brokenIntoPieces(reviewExcerpt(reviewText, C::kReviewMaxBytes, &notShown), C::kReviewPieceChars));
     layout->addWidget(source, 1);
+    if (notShown > 0) {
+        const qint64 total = reviewText.toUtf8().size();
+        QLabel *cut = plainLabel(text(C::kReviewCut).arg(kilobytes(notShown)).arg(kilobytes(total)), this);
+        cut->setObjectName(QString::fromLatin1(C::kObjectReviewCut));
+        cut->setWordWrap(true);
+        layout->addWidget(cut);
+    }
+
+    m_noViewer = plainLabel(text(C::kNoPdfViewer), this);
+    m_noViewer->setObjectName(QString::fromLatin1(C::kObjectNoViewer));
+    m_noViewer->hide();
+    layout->addWidget(m_noViewer);
+    m_pdfPathLabel = plainLabel(m_pdfPath, this);
+    m_pdfPathLabel->setObjectName(QString::fromLatin1(C::kObjectPdfPath));
+    m_pdfPathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_pdfPathLabel->hide();
+    layout->addWidget(m_pdfPathLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *open = buttons->addButton(text(C::kOpenReportButton), QDialogButtonBox::ActionRole);
@@ -63,7 +102,44 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     layout->addWidget(buttons);
 }
 
+QString VornReportDialog::reviewExcerpt(const QString &text, int maxBytes, qint64 *notShownBytes)
+{
+    const QByteArray utf8 = text.toUtf8();
+    *notShownBytes = 0;
+    if (utf8.size() <= maxBytes)
+        return text;
+    // Step back over continuation bytes so the cut falls between two
+    // characters.
+    int cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(utf8.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    *notShownBytes = utf8.size() - cut;
+    return QString::fromUtf8(utf8.constData(), cut);
+}
+
+QString VornReportDialog::brokenIntoPieces(const QString &text, int pieceChars)
+{
+    QString pieces;
+    pieces.reserve(text.size() + text.size() / pieceChars + 1);
+    int lineLength = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            lineLength = 0;
+        } else if (lineLength >= pieceChars && !c.isLowSurrogate()) {
+            pieces.append(QLatin1Char('\n'));
+            lineLength = 0;
+        }
+        pieces.append(c);
+        if (c != QLatin1Char('\n'))
+            ++lineLength;
+    }
+    return pieces;
+}
+
 void VornReportDialog::openImportedReportPdf()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_pdfPath));
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(m_pdfPath));
+    m_noViewer->setVisible(!opened);
+    m_pdfPathLabel->setVisible(!opened);
 }

@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QTextBrowser;
 
 // The review dialog after a successful device report import: what was
-// imported, the source text as the device wrote it, and a button that opens
-// the four-page PDF with the desktop's viewer (the dialog stays open).
+// imported, the source text as the device wrote it (its first 256 KB, with
+// a line saying how much is not shown), and a button that opens the
+// four-page PDF with the desktop's viewer (the dialog stays open). Every
+// text from the file is shown as plain text.
 class VornReportDialog : public QDialog
 {
     Q_OBJECT
@@ -19,9 +22,20 @@ public:
 
     QString pdfPath() const { return m_pdfPath; }
 
+    // The part of text the review shows: whole characters making at most
+    // maxBytes of UTF-8. notShownBytes receives the UTF-8 size of the rest.
+    static QString reviewExcerpt(const QString &text, int maxBytes, qint64 *notShownBytes);
+
+    // text with every line longer than pieceChars broken into lines of at
+    // most that many characters (never inside a surrogate pair).
+    static QString brokenIntoPieces(const QString &text, int pieceChars);
+
 private:
-    // Opens the PDF as a local-file URL; a failure is not reported.
+    // Opens the PDF as a local-file URL; when no program takes it, the
+    // dialog says so and shows where the PDF is.
     void openImportedReportPdf();
 
     QString m_pdfPath;
+    QLabel *m_noViewer = nullptr;
+    QLabel *m_pdfPathLabel = nullptr;
 };

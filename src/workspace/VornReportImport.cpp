@@ -1,10 +1,8 @@
 #include "workspace/VornReportImport.h"
 
-#include "consultation/ConsultationReportPdf.h"
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ClientList.h"
-#include "storage/VornSessionStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/VornImportConstants.h"
 #include "workspace/VornReportDialog.h"
@@ -19,7 +17,13 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLabel>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTextCodec>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace C = VornImportConstants;
 
@@ -35,11 +39,74 @@ QString key(const char *name)
     return QString::fromLatin1(name);
 }
 
+// UTF-16 without a byte-order mark: ASCII text in it has a zero byte in
+// every pair, always on the same side.
+bool looksLikeUtf16(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    if (bytes.size() % 2 != 0)
+        return false;
+    int zerosEven = 0;
+    int zerosOdd = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '\0')
+            ++(i % 2 == 0 ? zerosEven : zerosOdd);
+    }
+    const int zeros = zerosEven + zerosOdd;
+    return zeros > 0 && (zerosEven == 0 || zerosOdd == 0) && zeros * 4 >= bytes.size();
+}
+
+// Every byte belongs to a complete, well-formed UTF-8 sequence (a leading
+// byte-order mark included).
+bool isUtf8(const QByteArray &bytes)
+{
+    QTextCodec *codec = QTextCodec::codecForMib(106);
+    QTextCodec::ConverterState state;
+    codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// Opens path for reading only when it is a regular file, after following
+// links. A device is never opened (opening a serial port or a tape already
+// acts on it); O_NONBLOCK keeps a FIFO put in place after the first look
+// from holding the open, and the second look closes it again unread.
+bool openRegularFile(const QString &path, QFile *file)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-VornReportImport::VornReportImport(VornReportImportHost &host)
-    : m_host(host)
-{ }
+VornReportImport::VornReportImport(VornReportImportHost &host, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_worker(new VornImportWorker(this))
+{
+    connect(m_worker, &VornImportWorker::prepared, this, &VornReportImport::onPrepared);
+}
+
+VornReportImport::~VornReportImport()
+{
+    // An outcome that arrives after this is dropped with the worker's
+    // queued calls; what matters is that the save itself completes.
+    m_worker->waitUntilIdle(-1);
+}
 
 void VornReportImport::run()
 {
@@ -52,78 +119,105 @@ void VornReportImport::run()
     importFile(path);
 }
 
-bool VornReportImport::importFile(const QString &path)
+void VornReportImport::importFile(const QString &path)
 {
-    const QFileInfo info(path);
-    m_host.appendImportActivityLog(text(C::kLogTag), text(C::kLogSelected).arg(info.fileName()));
+    m_host.appendImportActivityLog(text(C::kLogTag), text(C::kLogSelected).arg(QFileInfo(path).fileName()));
+    m_worker->enqueue(VornImportRequest{path, clientObject(), deviceObject()});
+}
 
-    QByteArray bytes;
-    const Check check = checkReportFile(path, &bytes);
-    if (!check.title.isEmpty()) {
-        warn(check.title, check.text);
+bool VornReportImport::isBusy() const
+{
+    return m_worker->isBusy();
+}
+
+bool VornReportImport::waitUntilIdle(int timeoutMs)
+{
+    return m_worker->waitUntilIdle(timeoutMs);
+}
+
+void VornReportImport::onPrepared(const VornImportOutcome &outcome)
+{
+    m_outcomes.append(outcome);
+    presentNext();
+}
+
+void VornReportImport::presentNext()
+{
+    // A review dialog runs its own event loop: an import that ends while it
+    // is open waits until the operator has closed it.
+    if (m_presenting)
+        return;
+    QPointer<VornReportImport> alive(this);
+    while (alive && !m_outcomes.isEmpty()) {
+        m_presenting = true;
+        const bool reviewed = present(m_outcomes.takeFirst());
+        if (!alive)
+            return;
+        m_presenting = false;
+        Q_EMIT finished(reviewed);
+    }
+}
+
+bool VornReportImport::present(const VornImportOutcome &outcome)
+{
+    // A stored session is the window's current result even when its PDF
+    // failed.
+    if (!outcome.record.isEmpty())
+        m_host.setImportedResult(outcome.record);
+    if (!outcome.warningTitle.isEmpty()) {
+        warn(outcome.warningTitle, outcome.warningText);
         return false;
     }
 
-    const QJsonObject client = clientObject();
-    const VornSessionImport session = VornSessionStore::importVornSession(bytes, path, client, deviceObject());
-    if (!session.ok) {
-        warn(text(C::kTitleNotAccepted), session.message);
-        return false;
-    }
-    QString saveError;
-    if (!VornSessionStore::saveVornSession(session.record, &saveError)) {
-        warn(text(C::kTitleNotSaved), saveError);
-        return false;
-    }
-    m_host.setImportedResult(session.record);
-
-    // The session stays stored when the PDF fails: the operator can build
-    // the report again from the saved record.
-    const ConsultationReportResult report = createConsultationPdf(session.record, QString(), text(C::kReportLanguage));
-    if (!report.ok) {
-        warn(text(C::kTitleReportFailed), report.statusMessage);
-        return false;
-    }
-
-    const QString sessionId = session.record.value(key(C::kKeySessionId)).toString();
-    // The report stands when a record of it is not saved; the operator
-    // hears of each one the store did not take.
-    QStringList unsaved;
-    QString historyError, clientError;
-    if (!appendReportLog(m_host.importActiveClient().name, sessionId, report.pdfPath, &historyError))
-        unsaved << historyError;
-    if (!saveClientReportRecord(client, sessionId, report.pdfPath,
-                                QString::fromLatin1(clientlist::kRecordTypeDeviceImport), &clientError))
-        unsaved << clientError;
-    for (const QString &failure : unsaved)
-        m_host.appendImportActivityLog(text(C::kStoreLogTag), failure);
-    if (!unsaved.isEmpty())
-        warn(text(C::kTitleRecordsNotSaved), unsaved.join(QStringLiteral("\n\n")));
+    const QStringList recordFailures = recordReport(outcome);
     m_host.appendImportActivityLog(text(C::kLogTag), text(C::kLogGenerated));
+    for (const QString &failure : recordFailures)
+        m_host.appendImportActivityLog(text(C::kLogTag), failure);
 
-    const QString reviewText = QString::fromUtf8(bytes).trimmed();
-    m_host.setReportReviewText(reviewText);
+    m_host.setReportReviewText(outcome.reviewText);
     if (QLabel *status = m_host.importStatusLabel())
         status->setText(text(C::kStatusLoaded));
 
     // Remembering the folder and the import is a convenience: a failed
     // configuration write does not undo the import.
+    const QFileInfo info(outcome.path);
     workstationSettings().reportImportFolder = info.absolutePath();
     saveWellnessDeviceConfig();
-    updateAppConfig([&path, &bytes](QJsonObject &configuration) { recordLastImport(configuration, path, bytes); });
+    updateAppConfig(
+        [&outcome](QJsonObject &configuration) { recordLastImport(configuration, outcome.path, outcome.bytes); });
 
-    VornReportDialog dialog(info.fileName(), reviewText, report.pdfPath, m_host.importParentWidget());
+    VornReportDialog dialog(info.fileName(), outcome.reviewText, outcome.pdfPath, m_host.importParentWidget());
     if (QLabel *camera = m_host.cameraViewLabel())
         showReportLoadedCard(camera, info.fileName());
     m_host.refreshWorkflowStatus();
     dialog.exec();
+
+    // The review comes first: the report exists and the operator may want
+    // it; what was not recorded is said once it is closed.
+    if (!recordFailures.isEmpty())
+        warn(text(C::kTitleRecordsFailed), recordFailures.join(text(C::kRecordsFailedJoin)));
     return true;
+}
+
+QStringList VornReportImport::recordReport(const VornImportOutcome &outcome)
+{
+    const QJsonObject client = outcome.record.value(key(C::kKeyClient)).toObject();
+    const QString sessionId = outcome.record.value(key(C::kKeySessionId)).toString();
+    QStringList failures;
+    QString error;
+    if (!appendReportLog(client.value(key(C::kKeyName)).toString(), sessionId, outcome.pdfPath, &error))
+        failures << text(C::kLogHistoryFailed).arg(error);
+    error.clear();
+    if (!saveClientReportRecord(client, sessionId, outcome.pdfPath,
+                                QString::fromLatin1(clientlist::kRecordTypeDeviceImport), &error))
+        failures << text(C::kLogClientListFailed).arg(error);
+    return failures;
 }
 
 VornReportImport::Check VornReportImport::checkReportFile(const QString &path, QByteArray *bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(path, &file))
         return {text(C::kTitleImportFailed), text(C::kTextCannotOpen)};
     const qint64 size = file.size();
     if (size < 1 || size > C::kMaxReportBytes)
@@ -135,8 +229,16 @@ VornReportImport::Check VornReportImport::checkReportFile(const QString &path, Q
         return {text(C::kTitleImportFailed), text(C::kTextCannotOpen)};
     if (bytes->isEmpty() || bytes->size() > C::kMaxReportBytes)
         return {text(C::kTitleImportFailed), text(C::kTextWrongSize)};
+    // UTF-16 holds zero bytes too, but it is text in the wrong encoding,
+    // not a binary report.
+    if (looksLikeUtf16(*bytes))
+        return {text(C::kTitleUnsupported), text(C::kTextNotUtf8)};
     if (bytes->contains('\0'))
         return {text(C::kTitleUnsupported), text(C::kTextBinary)};
+    // Anything else would be stored with replacement characters in place
+    // of the device's letters and units.
+    if (!isUtf8(*bytes))
+        return {text(C::kTitleUnsupported), text(C::kTextNotUtf8)};
     if (QFileInfo(path).suffix().toLower() == QLatin1String(C::kJsonSuffix)) {
         QJsonParseError error;
         QJsonDocument::fromJson(*bytes, &error);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "workspace/VornImportWorker.h"
+
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class VornReportImportHost;
@@ -12,19 +17,34 @@ class VornReportImportHost;
 // into the four-page offline consultation PDF, recorded in the client's
 // report history and shown in the review dialog. Every check stops the
 // import with a warning box and writes nothing; only a failed PDF comes
-// after the session was stored. Runs synchronously on the GUI thread.
-class VornReportImport
+// after the session was stored.
+//
+// The window never waits on the file or the store: reading, checking,
+// parsing, saving the session and building the PDF run on the import's
+// worker thread, and what comes back is shown on the window's thread, one
+// import after another.
+class VornReportImport : public QObject
 {
-public:
-    explicit VornReportImport(VornReportImportHost &host);
+    Q_OBJECT
 
-    // The whole import, from the file dialog to the closed review dialog.
-    // Does nothing unless the device mode is "vorn".
+public:
+    explicit VornReportImport(VornReportImportHost &host, QObject *parent = nullptr);
+    // Waits for an import still being saved.
+    ~VornReportImport() override;
+
+    // From the file dialog to the hand-over of the chosen file. Does nothing
+    // unless the device mode is "vorn".
     void run();
 
-    // The import of one chosen file (everything after the file dialog).
-    // True when the review dialog was shown.
-    bool importFile(const QString &path);
+    // Starts the import of one chosen file (everything after the file
+    // dialog) and returns; finished() tells how it ended.
+    void importFile(const QString &path);
+
+    // An import is being read, checked, saved or built.
+    bool isBusy() const;
+    // Blocks until no import is left on the worker, at most timeoutMs
+    // (negative: no limit); true when none is left.
+    bool waitUntilIdle(int timeoutMs);
 
     // A failed check: the box's title and text; an empty title passed.
     struct Check
@@ -33,9 +53,10 @@ public:
         QString text;
     };
 
-    // The file checks before the session import: readable, 1 byte to 2 MiB,
-    // no zero byte, and JSON that parses when the suffix says JSON. bytes
-    // receives the file's content.
+    // The file checks before the session import: a regular file (links
+    // followed) that opens, 1 byte to 2 MiB, UTF-8 text without a zero
+    // byte, and JSON that parses when the suffix says JSON. bytes receives
+    // the file's content. Never waits on a pipe or a device.
     static Check checkReportFile(const QString &path, QByteArray *bytes);
 
     // The folder the file dialog opens in: the last import folder when it
@@ -53,8 +74,21 @@ public:
     QJsonObject clientObject() const;
     static QJsonObject deviceObject();
 
+Q_SIGNALS:
+    // One import ended on the window's thread: reviewed is true when the
+    // review dialog was shown (and has closed).
+    void finished(bool reviewed);
+
 private:
+    void onPrepared(const VornImportOutcome &outcome);
+    void presentNext();
+    bool present(const VornImportOutcome &outcome);
+    QStringList recordReport(const VornImportOutcome &outcome);
     void warn(const QString &title, const QString &text);
 
     VornReportImportHost &m_host;
+    VornImportWorker *m_worker;
+    // Outcomes waiting while an earlier one is still on screen.
+    QList<VornImportOutcome> m_outcomes;
+    bool m_presenting = false;
 };

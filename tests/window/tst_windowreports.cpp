@@ -132,6 +132,7 @@ private Q_SLOTS:
     void thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSystemsReasonThroughTheContext();
     void importFromTheWindowWritesTheSessionAndOpensTheReview();
     void failedImportCheckIsAMessageOfTheContext();
+    void closeWaitsForAnImportStillBeingSaved();
 
 private:
     QString dataFile(const QString &name) const { return m_root->path() + QStringLiteral("/data/") + name; }
@@ -408,7 +409,9 @@ void TestWindowReports::importFromTheWindowWritesTheSessionAndOpensTheReview()
     QCOMPARE(action->text(), QStringLiteral("Import VORN Report"));
     action->click();
 
-    QCOMPARE(script.seen.size(), 2);
+    // The file is read and stored off the window's thread; the review
+    // follows when that is done.
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, 30000);
     QCOMPARE(script.seen.last(), QStringLiteral("VornReportDialog: VORN report review"));
     QCOMPARE(reviewName, QStringLiteral("vornReportDialog"));
     QCOMPARE(reviewText, QString::fromUtf8(kCsv).trimmed());
@@ -454,12 +457,45 @@ void TestWindowReports::failedImportCheckIsAMessageOfTheContext()
     window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
 
     // Only the file dialog came up; the refusal went to the recorder.
+    QTRY_COMPARE_WITH_TIMEOUT(presenter.kinds.size(), 1, 30000);
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
     QCOMPARE(presenter.messages,
              QStringList{QStringLiteral("VORN import failed|Choose a non-empty report no larger than 2 MB.")});
     QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("vorn_sessions.json"))));
     QVERIFY(window.scanSession()->currentResult().isEmpty());
+}
+
+void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
+{
+    // A store of a few megabytes: its save takes a noticeable moment.
+    QJsonArray store;
+    for (int i = 0; i < 60; ++i) {
+        store.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("stored-%1").arg(i)},
+                                 {QStringLiteral("source_text"), QString(100000, QLatin1Char('x'))}});
+    }
+    QVERIFY(saveProtectedJson(QStringLiteral("vorn_sessions.json"), QJsonDocument(store), nullptr, false));
+    const QString report = m_root->filePath(QStringLiteral("exports/session-0412.csv"));
+    QVERIFY(vornexa::test::writeBytes(report, kCsv));
+
+    CameraViewer window;
+    RecordingMessagePresenter presenter;
+    window.setMessagePresenter(&presenter);
+    window.activeClient()->name = QStringLiteral("MARIA SANTOS");
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The operator picks the file and closes the window at once.
+    ModalScript script({chooseFile(report)});
+    window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
+    QCOMPARE(script.seen.size(), 1);
+    QVERIFY(window.close());
+
+    // The close came after the save: the session is in the store.
+    const QJsonArray sessions = loadProtectedJson(QStringLiteral("vorn_sessions.json")).array();
+    QCOMPARE(sessions.size(), 61);
+    QCOMPARE(sessions.first().toObject().value(QStringLiteral("source_file")).toString(),
+             QStringLiteral("session-0412.csv"));
+    QVERIFY2(presenter.messages.isEmpty(), qPrintable(presenter.messages.join(QLatin1Char('\n'))));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWindowReports)

@@ -10,7 +10,9 @@
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/VornSessionStore.h"
 #include "storage/WorkstationSettings.h"
+#include "workspace/VornReportDialog.h"
 #include "workspace/VornReportImport.h"
 #include "workspace/VornReportImportHost.h"
 
@@ -27,12 +29,18 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using vornexa::test::chooseFile;
 using vornexa::test::ModalScript;
@@ -92,6 +100,66 @@ QByteArray fileBytes(const QString &path)
 
 const QByteArray kCsv("Parameter,Value,Unit,Reference\nHeart rate,72,bpm,60-100\nSpO2,98,%,95-100\n");
 
+// The text as UTF-16 in this machine's byte order, without a byte-order
+// mark.
+QByteArray utf16(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// How one import ended, as its finished() signal tells.
+enum class Ended { Reviewed, Stopped, TimedOut };
+
+// Starts an import and lets the event loop run until it has ended: the
+// file is read and stored on the import's worker and the outcome comes back
+// through the event loop, as in the window.
+Ended finish(VornReportImport &import, const std::function<void()> &start, int timeoutMs = 60000)
+{
+    QSignalSpy done(&import, &VornReportImport::finished);
+    start();
+    if (done.isEmpty() && !done.wait(timeoutMs))
+        return Ended::TimedOut;
+    return done.first().first().toBool() ? Ended::Reviewed : Ended::Stopped;
+}
+
+Ended importAndWait(VornReportImport &import, const QString &path, int timeoutMs = 60000)
+{
+    return finish(
+        import, [&] { import.importFile(path); }, timeoutMs);
+}
+
+Ended runAndWait(VornReportImport &import)
+{
+    return finish(import, [&] { import.run(); });
+}
+
+// A listening Unix socket at path, closed with the object.
+class UnixSocketFile
+{
+public:
+    explicit UnixSocketFile(const QString &path)
+        : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        if (m_fd < 0 || native.size() >= int(sizeof(address.sun_path)))
+            return;
+        qstrcpy(address.sun_path, native.constData());
+        m_ok = ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 && ::listen(m_fd, 1) == 0;
+    }
+    ~UnixSocketFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_fd;
+    bool m_ok = false;
+};
+
 } // namespace
 
 // Receives the URLs the review dialog asks the desktop to open.
@@ -118,8 +186,17 @@ private Q_SLOTS:
     void fileDeletedAfterItWasPickedCannotBeOpened();
     void sizeLimitIsInclusive();
     void failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog();
-    void damagedClientListAndHistoryAreNeverOverwritten();
+    void damagedClientListAndHistoryAreNeverOverwrittenAndTheOperatorIsTold();
     void largestSingleLineReportFinishesPromptly();
+    void nonRegularPathsAreRefusedAtOnceAndNothingChanges_data();
+    void nonRegularPathsAreRefusedAtOnceAndNothingChanges();
+    void onlyUtf8TextIsAccepted_data();
+    void onlyUtf8TextIsAccepted();
+    void largeImportOverAFullStoreNeverHoldsTheWindow();
+    void secondImportWaitsForTheFirstAndBothAreStored();
+    void fileNameHoldingMarkupIsShownAsTyped();
+    void reviewOfATwoMegabyteLineShowsTheFirst256KilobytesPromptly();
+    void reportWithoutPdfViewerShowsWhereThePdfIs();
 
 private:
     void expectNothingWritten();
@@ -201,7 +278,8 @@ void TestVornReportImport::successfulImportWritesEveryFileAndOpensTheReview()
                             else
                                 modal->close();
                         }});
-    VornReportImport(host).run();
+    VornReportImport import(host);
+    QCOMPARE(runAndWait(import), Ended::Reviewed);
 
     QCOMPARE(script.seen.size(), 2);
     QCOMPARE(dialogName, QString("vornReportDialog"));
@@ -295,10 +373,14 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
                                 << "VORN import failed" << sizeText;
     QTest::newRow("one byte over 2 MiB") << "big.txt" << QByteArray(2097153, 'a') << "ANA"
                                          << "VORN import failed" << sizeText;
-    QTest::newRow("utf-16 export") << "export.txt" << QByteArray("P\0u\0l\0s\0e\0:\0 \x37\0", 16) << "ANA"
-                                   << "Unsupported report"
-                                   << "This appears to be a binary report. Export CSV, JSON, or plain text from the "
-                                      "VORN software.";
+    QTest::newRow("utf-16 export without a byte-order mark is told to export UTF-8, not called binary")
+        << "export.txt" << utf16("Pulse: 72") << "ANA"
+        << "Unsupported report"
+        << "The report is not UTF-8 text. Export it as UTF-8 CSV, JSON or text.";
+    QTest::newRow("zero byte") << "export.txt" << QByteArray("Pulse: 7\0\n", 10) << "ANA"
+                               << "Unsupported report"
+                               << "This appears to be a binary report. Export CSV, JSON, or plain text from the "
+                                  "VORN software.";
     QTest::newRow("json syntax error") << "export.json" << QByteArray("{\"readings\": [") << "ANA"
                                        << "Invalid JSON report"
                                        << "The VORN JSON export could not be read: unterminated array";
@@ -327,7 +409,8 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing()
     TestHost host;
     host.client.name = clientName;
     ModalScript script({chooseFile(report), pressOk()});
-    VornReportImport(host).run();
+    VornReportImport import(host);
+    QCOMPARE(runAndWait(import), Ended::Stopped);
     QCOMPARE(script.seen, (QStringList{"QFileDialog: Import VORN device report", "QMessageBox: " + title}));
     QCOMPARE(script.texts, QStringList{text});
     QVERIFY(host.currentResult.isEmpty());
@@ -340,7 +423,8 @@ void TestVornReportImport::fileDeletedAfterItWasPickedCannotBeOpened()
     TestHost host;
     host.client.name = "ANA";
     ModalScript script({pressOk()});
-    QVERIFY(!VornReportImport(host).importFile(m_root->filePath("gone.csv")));
+    VornReportImport import(host);
+    QCOMPARE(importAndWait(import, m_root->filePath("gone.csv")), Ended::Stopped);
     QCOMPARE(script.seen, QStringList{"QMessageBox: VORN import failed"});
     QCOMPARE(script.texts, QStringList{"The selected report could not be opened."});
     expectNothingWritten();
@@ -364,7 +448,8 @@ void TestVornReportImport::failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog()
     TestHost host;
     host.client.name = "ANA";
     ModalScript script({pressOk()});
-    QVERIFY(!VornReportImport(host).importFile(report));
+    VornReportImport import(host);
+    QCOMPARE(importAndWait(import, report), Ended::Stopped);
     QCOMPARE(script.seen, QStringList{"QMessageBox: Report generation failed"});
     QCOMPARE(script.texts, QStringList{"The report folder is not writable."});
 
@@ -377,7 +462,7 @@ void TestVornReportImport::failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog()
     QCOMPARE(host.workflowRefreshes, 0);
 }
 
-void TestVornReportImport::damagedClientListAndHistoryAreNeverOverwritten()
+void TestVornReportImport::damagedClientListAndHistoryAreNeverOverwrittenAndTheOperatorIsTold()
 {
     const QByteArray damaged("[{\"name\": \"MARIA");
     QVERIFY(writeFile(dataFile("clients.json"), damaged));
@@ -387,24 +472,38 @@ void TestVornReportImport::damagedClientListAndHistoryAreNeverOverwritten()
     QVERIFY(writeFile(report, kCsv));
     TestHost host;
     host.client.name = "ANA";
+    VornReportImport import(host);
 
     // The session store comes first and refuses: nothing else is written.
-    ModalScript script({pressOk()});
-    QVERIFY(!VornReportImport(host).importFile(report));
-    QCOMPARE(script.seen, QStringList{"QMessageBox: Session not saved"});
-    QCOMPARE(script.texts.value(0).isEmpty(), false);
-    QCOMPARE(fileBytes(dataFile("vorn_sessions.json")), damaged);
+    {
+        ModalScript script({pressOk()});
+        QCOMPARE(importAndWait(import, report), Ended::Stopped);
+        QCOMPARE(script.seen, QStringList{"QMessageBox: Session not saved"});
+        QCOMPARE(script.texts.value(0).isEmpty(), false);
+        QCOMPARE(fileBytes(dataFile("vorn_sessions.json")), damaged);
+    }
 
-    // With a readable store the import goes on; the damaged history and
-    // client list are left as they are and the warning lines say why.
+    // With a readable store the import goes on and the review opens; the
+    // damaged history and client list are left as they are, and the
+    // activity log and a box after the review say what was not recorded.
     QFile::remove(dataFile("vorn_sessions.json"));
+    host.log.clear();
     vornexa::test::LogRecorder log;
-    ModalScript review({[](QWidget *modal) { modal->close(); }});
-    QVERIFY(VornReportImport(host).importFile(report));
+    ModalScript review({[](QWidget *modal) { modal->close(); }, pressOk()});
+    QCOMPARE(importAndWait(import, report), Ended::Reviewed);
     QCOMPARE(log.warningsMatching("^\\[Report history\\] \\S"), 1);
     QCOMPARE(log.warningsMatching("^\\[Client data\\] \\S"), 1);
     QCOMPARE(fileBytes(dataFile("clients.json")), damaged);
     QCOMPARE(fileBytes(dataFile("report_logs.json")), damaged);
+
+    const QString storeError = "The existing data is invalid JSON; it was not overwritten.";
+    const QString historyLine = "Report history could not be updated: " + storeError;
+    const QString clientLine = "Client list could not be updated: " + storeError;
+    QVERIFY2(host.log.contains("REPORT: " + historyLine), qPrintable(host.log.join('\n')));
+    QVERIFY2(host.log.contains("REPORT: " + clientLine), qPrintable(host.log.join('\n')));
+    QCOMPARE(review.seen,
+             (QStringList{"VornReportDialog: VORN report review", "QMessageBox: Report records not updated"}));
+    QCOMPARE(review.texts, QStringList{historyLine + "\n\n" + clientLine});
 }
 
 void TestVornReportImport::largestSingleLineReportFinishesPromptly()
@@ -416,8 +515,325 @@ void TestVornReportImport::largestSingleLineReportFinishesPromptly()
     QElapsedTimer timer;
     timer.start();
     ModalScript review({[](QWidget *modal) { modal->close(); }});
-    QVERIFY(VornReportImport(host).importFile(report));
+    VornReportImport import(host);
+    QCOMPARE(importAndWait(import, report), Ended::Reviewed);
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestVornReportImport::nonRegularPathsAreRefusedAtOnceAndNothingChanges_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to /dev/zero") << "device";
+    QTest::newRow("unix socket") << "socket";
+}
+
+void TestVornReportImport::nonRegularPathsAreRefusedAtOnceAndNothingChanges()
+{
+    QFETCH(QString, kind);
+
+    // A store, a client list and a history already in place.
+    QVERIFY(saveProtectedJson("vorn_sessions.json", QJsonDocument(QJsonArray{QJsonObject{{"session_id", "s-1"}}}),
+                              nullptr, true));
+    QVERIFY(saveProtectedJson("clients.json", QJsonDocument(QJsonArray{QJsonObject{{"name", "ANA"}}}), nullptr, true));
+    QVERIFY(
+        saveProtectedJson("report_logs.json", QJsonDocument(QJsonArray{QJsonObject{{"code", "s-1"}}}), nullptr, true));
+    const QStringList files{"vorn_sessions.json", "clients.json", "report_logs.json"};
+    QList<QByteArray> before;
+    for (const QString &name : files)
+        before << fileBytes(dataFile(name));
+
+    // A short name: a socket path must fit in 108 bytes.
+    QTemporaryDir place(QDir::tempPath() + "/vx-XXXXXX");
+    QVERIFY(place.isValid());
+    const QString path = place.filePath("export.csv");
+    std::unique_ptr<UnixSocketFile> socket;
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "device") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else {
+        socket = std::make_unique<UnixSocketFile>(path);
+        QVERIFY(socket->ok());
+    }
+
+    TestHost host;
+    host.client.name = "ANA";
+    ModalScript script({pressOk()});
+    VornReportImport import(host);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(importAndWait(import, path, 5000), Ended::Stopped);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(script.seen, QStringList{"QMessageBox: VORN import failed"});
+    QCOMPARE(script.texts, QStringList{"The selected report could not be opened."});
+
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(fileBytes(dataFile(files.at(i))), before.at(i));
+    QCOMPARE(loadProtectedJson("vorn_sessions.json").array().size(), 1);
+    QVERIFY(host.currentResult.isEmpty());
+}
+
+void TestVornReportImport::onlyUtf8TextIsAccepted_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("latin-1") << "export.csv"
+                             << QByteArray("Temp\xE9rature,37,\xB0"
+                                           "C\n")
+                             << false;
+    QTest::newRow("lone continuation byte") << "export.txt" << QByteArray("Pulse: 72\n\x80\n") << false;
+    QTest::newRow("multi-byte sequence cut at the end") << "export.txt" << QByteArray("Pulse: 72\nTemp\xC3") << false;
+    QTest::newRow("utf-16 with byte-order mark") << "export.csv"
+                                                 << QByteArray("\xFF\xFE", 2)
+                                                        + utf16("Temp\u00E9rature,37,\u00B0"
+                                                                "C\n")
+                                                 << false;
+    QTest::newRow("utf-8 with byte-order mark") << "export.csv"
+                                                << bom
+                                                       + QByteArray("Temp\xC3\xA9rature,37,\xC2\xB0"
+                                                                    "C\n")
+                                                << true;
+    QTest::newRow("json, utf-8 with byte-order mark")
+        << "export.json"
+        << bom
+               + QByteArray("{\"readings\":[{\"name\":\"Temp\xC3\xA9rature\",\"value\":37,\"unit\":\"\xC2\xB0"
+                            "C\"}]}")
+        << true;
+}
+
+void TestVornReportImport::onlyUtf8TextIsAccepted()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+
+    const QString report = m_root->filePath(fileName);
+    QVERIFY(writeFile(report, bytes));
+    TestHost host;
+    host.client.name = "ANA";
+    VornReportImport import(host);
+    if (!accepted) {
+        ModalScript script({pressOk()});
+        QCOMPARE(importAndWait(import, report), Ended::Stopped);
+        QCOMPARE(script.seen, QStringList{"QMessageBox: Unsupported report"});
+        QCOMPARE(script.texts, QStringList{"The report is not UTF-8 text. Export it as UTF-8 CSV, JSON or text."});
+        expectNothingWritten();
+        return;
+    }
+
+    ModalScript review({[](QWidget *modal) { modal->close(); }});
+    QCOMPARE(importAndWait(import, report), Ended::Reviewed);
+    const QJsonArray sessions = loadProtectedJson("vorn_sessions.json").array();
+    QCOMPARE(sessions.size(), 1);
+    const QJsonArray readings = sessions.first().toObject().value("readings").toArray();
+    QCOMPARE(readings.size(), 1);
+    const QJsonObject reading = readings.first().toObject();
+    QCOMPARE(reading.value("name").toString(), QString::fromUtf8("Temp\u00E9rature"));
+    QCOMPARE(reading.value("value").toString(), QString("37"));
+    QCOMPARE(reading.value("unit").toString(), QString::fromUtf8("\u00B0"
+                                                                 "C"));
+}
+
+void TestVornReportImport::largeImportOverAFullStoreNeverHoldsTheWindow()
+{
+    // 200 stored sessions of 500 readings each: about ten megabytes to
+    // load, encrypt and save again.
+    QByteArray csv("Parameter,Value,Unit,Reference\n");
+    for (int i = 0; i < 500; ++i)
+        csv += "Reading " + QByteArray::number(i) + "," + QByteArray::number(i * 7) + ",mg/dL,1-100\n";
+    const VornSessionImport stored =
+        VornSessionStore::importVornSession(csv, "stored.csv", QJsonObject{{"name", "ANA"}}, QJsonObject());
+    QVERIFY(stored.ok);
+    QJsonArray store;
+    for (int i = 0; i < 200; ++i) {
+        QJsonObject record = stored.record;
+        record.insert("session_id", QString("stored-%1").arg(i));
+        store.append(record);
+    }
+    QVERIFY(saveProtectedJson("vorn_sessions.json", QJsonDocument(store), nullptr, false));
+    store = QJsonArray();
+
+    QByteArray big("Parameter,Value,Unit,Reference\n");
+    for (int i = 0; i < 10000; ++i)
+        big += "Measure " + QByteArray::number(i) + "," + QByteArray::number(i % 97) + ".5,units,0-100\n";
+    const QString report = m_root->filePath("big.csv");
+    QVERIFY(writeFile(report, big));
+
+    TestHost host;
+    host.client.name = "ANA";
+    VornReportImport import(host);
+
+    // The window's thread keeps serving a 10 ms timer from the pick of the
+    // file to the end of the import.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    tick.start(10);
+    sinceTick.start();
+    {
+        ModalScript review({[](QWidget *modal) { modal->close(); }});
+        QCOMPARE(importAndWait(import, report), Ended::Reviewed);
+    }
+    longestGap = qMax(longestGap, sinceTick.elapsed());
+    QVERIFY2(longestGap < 300, qPrintable(QString::number(longestGap)));
+
+    const QJsonArray sessions = loadProtectedJson("vorn_sessions.json").array();
+    QCOMPARE(sessions.size(), 201);
+    const QString sessionId = host.currentResult.value("session_id").toString();
+    QVERIFY(!sessionId.isEmpty());
+    int copies = 0;
+    for (const QJsonValue &session : sessions)
+        copies += session.toObject().value("session_id").toString() == sessionId ? 1 : 0;
+    QCOMPARE(copies, 1);
+    QCOMPARE(sessions.first().toObject().value("readings").toArray().size(), 10000);
+
+    // A save that fails (a file where the backups folder belongs) is told,
+    // and the store stays as it was.
+    const QByteArray before = fileBytes(dataFile("vorn_sessions.json"));
+    QVERIFY(QDir(dataFile("backups")).removeRecursively());
+    QVERIFY(writeFile(dataFile("backups"), "not a folder"));
+    longestGap = 0;
+    sinceTick.restart();
+    {
+        ModalScript script({pressOk()});
+        QCOMPARE(importAndWait(import, report), Ended::Stopped);
+        QCOMPARE(script.seen, QStringList{"QMessageBox: Session not saved"});
+        QVERIFY2(script.texts.value(0).startsWith("Could not create protected data directory: "),
+                 qPrintable(script.texts.value(0)));
+    }
+    QVERIFY2(longestGap < 300, qPrintable(QString::number(longestGap)));
+    QCOMPARE(fileBytes(dataFile("vorn_sessions.json")), before);
+}
+
+void TestVornReportImport::secondImportWaitsForTheFirstAndBothAreStored()
+{
+    const QString first = m_root->filePath("first.csv");
+    const QString second = m_root->filePath("second.txt");
+    QVERIFY(writeFile(first, kCsv));
+    QVERIFY(writeFile(second, "Pulse: 64\n"));
+    TestHost host;
+    host.client.name = "ANA";
+    VornReportImport import(host);
+    QSignalSpy done(&import, &VornReportImport::finished);
+    ModalScript reviews({[](QWidget *modal) { modal->close(); }, [](QWidget *modal) { modal->close(); }});
+    import.importFile(first);
+    import.importFile(second);
+    QVERIFY(import.isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 60000);
+    QCOMPARE(done.at(0).first().toBool(), true);
+    QCOMPARE(done.at(1).first().toBool(), true);
+    QCOMPARE(reviews.seen,
+             (QStringList{"VornReportDialog: VORN report review", "VornReportDialog: VORN report review"}));
+
+    // Newest first: the second file's session is on top.
+    const QJsonArray sessions = loadProtectedJson("vorn_sessions.json").array();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions.at(0).toObject().value("source_file").toString(), QString("second.txt"));
+    QCOMPARE(sessions.at(1).toObject().value("source_file").toString(), QString("first.csv"));
+    QCOMPARE(loadProtectedJson("report_logs.json").array().size(), 2);
+}
+
+void TestVornReportImport::fileNameHoldingMarkupIsShownAsTyped()
+{
+    const QString name = "<font color=red size=7>RED.csv";
+    const QString report = m_root->filePath(name);
+    QVERIFY(writeFile(report, "Parameter,Value\n<b>Pulse</b>,72\n"));
+    TestHost host;
+    host.client.name = "ANA";
+    VornReportImport import(host);
+    QString titleText;
+    Qt::TextFormat titleFormat = Qt::RichText;
+    QList<Qt::TextFormat> formats;
+    ModalScript review({[&](QWidget *modal) {
+        if (auto *title = modal->findChild<QLabel *>("vornReportTitle")) {
+            titleText = title->text();
+            titleFormat = title->textFormat();
+        }
+        for (QLabel *label : modal->findChildren<QLabel *>())
+            formats << label->textFormat();
+        modal->close();
+    }});
+    QCOMPARE(importAndWait(import, report), Ended::Reviewed);
+    QCOMPARE(titleText, name);
+    QCOMPARE(titleFormat, Qt::PlainText);
+    QVERIFY(!formats.isEmpty());
+    for (Qt::TextFormat format : formats)
+        QCOMPARE(format, Qt::PlainText);
+}
+
+void TestVornReportImport::reviewOfATwoMegabyteLineShowsTheFirst256KilobytesPromptly()
+{
+    const QString line = QString("Pulse: ") + QString(2097152 - 7, QLatin1Char('7'));
+    QWidget parent;
+    parent.resize(400, 300);
+    QElapsedTimer timer;
+    timer.start();
+    VornReportDialog dialog("one-line.txt", line, "/tmp/report.pdf", &parent);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(timer.elapsed() < 900, qPrintable(QString::number(timer.elapsed())));
+
+    auto *source = dialog.findChild<QTextBrowser *>();
+    QVERIFY(source);
+    QCOMPARE(source->lineWrapMode(), QTextEdit::WidgetWidth);
+    const QString shown = source->toPlainText();
+    QCOMPARE(QString(shown).remove('\n'), line.left(262144));
+    QCOMPARE(shown.count('\n'), 255);
+    auto *cut = dialog.findChild<QLabel *>("vornReportReviewCut");
+    QVERIFY(cut);
+    QVERIFY(cut->isVisible());
+    QCOMPARE(cut->text(),
+             QString("Only the first 256 KB of the report are shown here; the remaining 1792 KB of 2048 KB are not "
+                     "shown."));
+
+    // A cut never splits a character.
+    qint64 notShown = 0;
+    const QString accents(300000, QChar(0x00E9));
+    const QString excerpt = VornReportDialog::reviewExcerpt(accents, 262144, &notShown);
+    QCOMPARE(excerpt.size(), 131072);
+    QCOMPARE(notShown, qint64(600000 - 262144));
+    QCOMPARE(VornReportDialog::reviewExcerpt("short", 262144, &notShown), QString("short"));
+    QCOMPARE(notShown, qint64(0));
+
+    // Long lines are shown in pieces; short lines and surrogate pairs stay
+    // whole.
+    QCOMPARE(VornReportDialog::brokenIntoPieces("abcdefg\nab\nabcd", 3), QString("abc\ndef\ng\nab\nabc\nd"));
+    const QString pairs = QString::fromUtf8("ab\xF0\x9F\x98\x80"
+                                            "cd");
+    QCOMPARE(VornReportDialog::brokenIntoPieces(pairs, 3), QString::fromUtf8("ab\xF0\x9F\x98\x80\ncd"));
+    QVERIFY(!QDialog().findChild<QLabel *>("vornReportReviewCut"));
+}
+
+void TestVornReportImport::reportWithoutPdfViewerShowsWhereThePdfIs()
+{
+    // No program takes file URLs here.
+    QDesktopServices::unsetUrlHandler("file");
+    VornReportDialog dialog("export.csv", "Pulse: 72", "/data/reports/s-1.pdf");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *noViewer = dialog.findChild<QLabel *>("vornReportNoViewer");
+    auto *path = dialog.findChild<QLabel *>("vornReportPdfPath");
+    QVERIFY(noViewer && path);
+    QVERIFY(!noViewer->isVisible());
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        if (button->text() == "Open 4-page report")
+            button->click();
+    }
+    QVERIFY(dialog.isVisible());
+    QVERIFY(noViewer->isVisible());
+    QCOMPARE(noViewer->text(), QString("No program could open the PDF. It is saved at:"));
+    QVERIFY(path->isVisible());
+    QCOMPARE(path->text(), QString("/data/reports/s-1.pdf"));
+    QCOMPARE(path->textFormat(), Qt::PlainText);
+    QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestVornReportImport)

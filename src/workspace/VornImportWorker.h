@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+// One chosen file and who it is for, as the window saw them when the
+// operator picked it.
+struct VornImportRequest
+{
+    QString path;
+    QJsonObject client;
+    QJsonObject device;
+};
+
+// What the worker made of one request. An empty warning title: the session
+// is stored and the PDF made. A warning with a record: the session is
+// stored but the PDF failed. A warning without a record: nothing written.
+struct VornImportOutcome
+{
+    QString path;
+    QString warningTitle;
+    QString warningText;
+    QByteArray bytes;
+    QJsonObject record;
+    QString pdfPath;
+    // The file as trimmed text.
+    QString reviewText;
+};
+
+// Runs the device report import's slow half on a thread of its own: reading
+// the chosen file (a file on a stalled share blocks here, not the window),
+// the checks, parsing, loading, updating, encrypting and saving the session
+// store (hundreds of megabytes with large exports) and building the PDF.
+// Requests run one after another in the order given, so a second import
+// waits for the first; each outcome comes back on the thread that owns the
+// worker, in the same order.
+class VornImportWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VornImportWorker(QObject *parent = nullptr);
+    // Waits for the requests still queued, however long they take: a
+    // session handed over is never cut off half-saved.
+    ~VornImportWorker() override;
+
+    // Queues a request; returns at once.
+    void enqueue(const VornImportRequest &request);
+
+    // Requests queued or running.
+    int pendingCount() const;
+    bool isBusy() const { return pendingCount() > 0; }
+
+    // Blocks the calling thread until every queued request has ended, at
+    // most timeoutMs (negative: no limit). True when none is left. The
+    // outcomes are delivered afterwards through the event loop.
+    bool waitUntilIdle(int timeoutMs);
+
+    // The whole slow half for one request, on the calling thread.
+    static VornImportOutcome prepare(const VornImportRequest &request);
+
+Q_SIGNALS:
+    // On the owner's thread, in request order.
+    void prepared(const VornImportOutcome &outcome);
+
+private:
+    void prepareOne(const VornImportRequest &request);
+
+    QThread m_thread;
+    QObject *m_context = nullptr; // lives on m_thread
+    mutable QMutex m_mutex;
+    QWaitCondition m_idle;
+    int m_pending = 0;
+};
