@@ -68,6 +68,14 @@ QString intakeResultPage(const QString &prioritiesHtml)
     return page;
 }
 
+QString intakeResultSubtitle(const QString &clientName, int topics, int completeness)
+{
+    return B::tr(topics == 1 ? K::kIntakeSubtitleOne : K::kIntakeSubtitle)
+        .arg(clientName.toHtmlEscaped())
+        .arg(topics)
+        .arg(completeness);
+}
+
 QSize intakeResultDialogSize(const QRect *availableArea)
 {
     QSize size(K::kIntakeDialogMaxWidth, K::kIntakeDialogMaxHeight);
@@ -164,10 +172,9 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     const QJsonValue completeness = document.value(QLatin1String("input_completeness"));
     const double percent = completeness.toDouble();
     const int whole = completeness.isDouble() && percent == static_cast<int>(percent) ? static_cast<int>(percent) : 0;
-    auto *subtitle = new QLabel(B::tr(K::kIntakeSubtitle)
-                                    .arg(intake.value(QLatin1String(K::kKeyName)).toString().toHtmlEscaped())
-                                    .arg(document.value(QLatin1String("priorities")).toArray().size())
-                                    .arg(whole));
+    auto *subtitle =
+        new QLabel(intakeResultSubtitle(intake.value(QLatin1String(K::kKeyName)).toString(),
+                                        document.value(QLatin1String("priorities")).toArray().size(), whole));
     // Rich text, so the escaped name shows as typed ("A & B", not "A &amp; B").
     subtitle->setTextFormat(Qt::RichText);
     subtitle->setObjectName(QStringLiteral("intakeWellnessSubtitle"));

@@ -2,6 +2,7 @@
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
+#include "report/DialogScreenFit.h"
 #include "report/ReportHost.h"
 #include "report/ReportPrinting.h"
 #include "report/ThermalSummaryDialog.h"
@@ -146,7 +147,8 @@ void ResultPrintActions::previewA4Consultation()
     m_host.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
     QPrintPreviewDialog preview(&printer, m_dialog);
     preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
-    preview.resize(K::kA4PreviewWidth, K::kA4PreviewHeight);
+    preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
+                                               DialogScreenFit::availableArea(m_dialog)));
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
             [&result](QPrinter *target) { printTextDocumentPages(result, target); });
     preview.exec();

@@ -19,6 +19,7 @@
 #include "results/OverviewCards.h"
 #include "results/PersonalPlanSection.h"
 #include "results/ReportContextCard.h"
+#include "results/ReportPositionLabel.h"
 #include "results/ReportPreferences.h"
 #include "results/ReportTextScale.h"
 #include "results/ReportVoiceDock.h"
@@ -426,9 +427,13 @@ QWidget *ResultWorkspaceDialog::buildProgressRail()
     auto *row = new QHBoxLayout(rail);
     row->setContentsMargins(15, 5, 12, 6);
     row->setSpacing(10);
-    m_positionLabel = B::label(sectionPositionText(B::tr(K::kSectionTitles[0]), 0, K::kSectionCount, m_values.language),
-                               QStringLiteral("vornReportPosition"), false);
-    m_positionLabel->setMinimumWidth(K::kPositionMinWidth);
+    QStringList positions;
+    for (int section = 0; section < K::kSectionCount; ++section)
+        positions << sectionPositionText(B::tr(K::kSectionTitles[section]), section, K::kSectionCount,
+                                         m_values.language);
+    m_positionLabel = new ReportPositionLabel(positions, K::kPositionMinWidth);
+    m_positionLabel->setObjectName(QStringLiteral("vornReportPosition"));
+    m_positionLabel->setText(positions.first());
     row->addWidget(m_positionLabel);
 
     m_languageSelector = new QComboBox;
