@@ -6,10 +6,12 @@
 #include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
+#include "results/StateIcons.h"
 #include "results/WorkspaceBuild.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -217,7 +219,11 @@ BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &
     browser->m_search->setPlaceholderText(B::tr(W::kSearchPlaceholder));
     browser->m_search->setClearButtonEnabled(true);
     filters->addWidget(browser->m_search, 1);
-    browser->m_focus = new QPushButton(st->standardIcon(QStyle::SP_FileDialogContentsView), B::tr(W::kFocusFilter));
+    browser->m_focus =
+        new QPushButton(StateIcons::withCheckedColour(st->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                      QColor(QLatin1String(K::kCheckedIconColour)),
+                                                      st->pixelMetric(QStyle::PM_ButtonIconSize)),
+                        B::tr(W::kFocusFilter));
     browser->m_focus->setObjectName(QStringLiteral("vornFocusFilter"));
     browser->m_focus->setCheckable(true);
     filters->addWidget(browser->m_focus);

@@ -30,6 +30,7 @@
 #include "results/ResultsConstants.h"
 #include "results/SectionProgress.h"
 #include "results/SmoothReportScrollArea.h"
+#include "results/StateIcons.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspaceReportHost.h"
@@ -340,7 +341,9 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     flow->addWidget(m_chartsButton);
 
     m_clientViewButton =
-        new QPushButton(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize), B::tr(K::kClientView));
+        new QPushButton(StateIcons::withCheckedColour(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
+                                                      QColor(QLatin1String(K::kCheckedIconColour)), K::kToolIconSize),
+                        B::tr(K::kClientView));
     m_clientViewButton->setObjectName(QStringLiteral("vornPresentationMode"));
     m_clientViewButton->setCheckable(true);
     m_clientViewButton->setChecked(true);
@@ -493,6 +496,9 @@ void ResultWorkspaceDialog::buildReadingOptions()
     m_smoothAction = menu->addAction(st->standardIcon(QStyle::SP_BrowserReload), B::tr(K::kSmoothScrolling));
     m_smoothAction->setObjectName(QStringLiteral("vornSmoothScrollingAction"));
     m_smoothAction->setCheckable(true);
+    // A menu draws an action's icon where its check mark goes, so the state
+    // of this switch would not show: the menu shows the check instead.
+    m_smoothAction->setIconVisibleInMenu(false);
     m_smoothAction->setChecked(m_preferences->smoothScrolling());
     m_smoothAction->setToolTip(B::tr(K::kSmoothScrollingTip));
     connect(m_smoothAction, &QAction::toggled, this, &ResultWorkspaceDialog::saveSmoothScrollingPreference);
