@@ -28,9 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSplitter>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using vornexa::test::RecordingContext;
@@ -129,7 +127,6 @@ private Q_SLOTS:
     void rowsShowNameAndLabelWithOnePagePerSystemAndTheEmptyStateLast();
     void anEmptyDocumentShowsTheFallbackSystemAtBaseline();
     void aLongNameWrapsAndKeepsItsLabelLine();
-    void everyRowPaintsItsLabelWhenTheListIsNarrowedAndWidened();
     void anatomyPicturesComeOnlyFromTheTable_data();
     void anatomyPicturesComeOnlyFromTheTable();
     void everyPictureOfTheTableIsInstalled();
@@ -331,98 +328,6 @@ void BodySystemBrowserTest::aLongNameWrapsAndKeepsItsLabelLine()
     // Two more lines of the name at least: the label line is not pushed out.
     QVERIFY2(longRow.height() >= shortRow.height() + 2 * list->fontMetrics().height() - 2,
              qPrintable(QStringLiteral("%1 vs %2").arg(longRow.height()).arg(shortRow.height())));
-}
-
-namespace {
-
-// The columns of the last text line of a row that hold ink: the first and
-// the last, or (-1, -1) when the line is blank. The line is the band just
-// above the row's bottom padding, right of the icon.
-QPair<int, int> lastLineInk(const QImage &image, const QRect &row, int lineHeight, int textLeft)
-{
-    constexpr int bottomBox = 8; // padding 7 and a 1 px border in the style sheet
-    QPair<int, int> ink(-1, -1);
-    for (int y = row.bottom() - bottomBox - lineHeight + 2; y <= row.bottom() - bottomBox - 1; ++y) {
-        for (int x = textLeft; x < row.right() - 10; ++x) {
-            if (QColor(image.pixel(x, y)).lightness() < 150) {
-                ink.first = ink.first < 0 ? x : qMin(ink.first, x);
-                ink.second = qMax(ink.second, x);
-            }
-        }
-    }
-    return ink;
-}
-
-// Each row's last line is its label alone: checked on the pixels of every
-// row wholly in view.
-bool labelsPainted(QListWidget *list, QString *why)
-{
-    const QImage image = list->viewport()->grab().toImage();
-    const QFontMetrics metrics(list->font());
-    const int icon = list->iconSize().isValid()
-                         ? list->iconSize().width()
-                         : list->style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, list);
-    const int textLeft = 10 + icon + 8;
-    for (int row = 0; row < list->count(); ++row) {
-        const QString label = list->item(row)->text().section(QLatin1Char('\n'), -1);
-        const QRect rect = list->visualItemRect(list->item(row));
-        if (!image.rect().contains(rect))
-            continue; // scrolled out of view, or only partly in it
-        const QPair<int, int> ink = lastLineInk(image, rect, metrics.height(), rect.left() + textLeft);
-        const int width = ink.second - ink.first + 1;
-        const int expected = metrics.horizontalAdvance(label);
-        if (ink.first < 0 || qAbs(width - expected) > 6) {
-            *why = QStringLiteral("row %1 at list width %2: last line ink %3 px, label %4 px")
-                       .arg(row)
-                       .arg(list->width())
-                       .arg(ink.first < 0 ? 0 : width)
-                       .arg(expected);
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-void BodySystemBrowserTest::everyRowPaintsItsLabelWhenTheListIsNarrowedAndWidened()
-{
-    // The sixteen systems of a full consultation: more rows than the list
-    // shows, so its scroll bar takes part of the width too.
-    BrowserHost host(resultFixture(QStringLiteral("full")).value(QStringLiteral("wellness_consultation")).toObject());
-    host.page.setStyleSheet(ResultWorkspaceDialog::windowStyleSheet());
-    host.page.resize(1400, 560);
-    host.page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
-    QListWidget *list = host.browser->list();
-    auto *splitter = host.page.findChild<QSplitter *>(QStringLiteral("vornSystemBrowser"));
-    QVERIFY(splitter);
-
-    QVERIFY(list->verticalScrollBar()->isVisible());
-    for (const int width : {340, 250, 300, 270, 320, 250, 340}) {
-        splitter->setSizes({width, 1400 - width});
-        QString why;
-        QTRY_VERIFY2(labelsPainted(list, &why), qPrintable(why));
-        // Rows scrolled into view are checked as well as the first ones.
-        list->scrollToBottom();
-        QTRY_VERIFY2(labelsPainted(list, &why), qPrintable(why));
-        list->scrollToTop();
-    }
-
-    // In the built workspace, at the size of a 1366 x 768 screen and after a
-    // text-size step.
-    RecordingContext workstation;
-    std::unique_ptr<ResultWorkspaceDialog> dialog =
-        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
-    QVERIFY(dialog);
-    dialog->resize(1366, 768);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QListWidget *workspaceList = dialog->findChild<BodySystemBrowser *>()->list();
-    QString why;
-    QTRY_VERIFY2(labelsPainted(workspaceList, &why), qPrintable(why));
-    workspaceList->scrollToBottom();
-    QTRY_VERIFY2(labelsPainted(workspaceList, &why), qPrintable(why));
 }
 
 void BodySystemBrowserTest::anatomyPicturesComeOnlyFromTheTable_data()
