@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -172,11 +174,30 @@ void WorkspaceFitTest::theTopicViewerScrollsOnlyDown()
     auto *topics = dialog->findChild<QListWidget *>(QStringLiteral("bodyReportCategories"));
     QVERIFY(viewer && topics);
     QVERIFY(topics->count() > 40);
-    for (int row = 0; row < topics->count(); ++row) {
-        topics->setCurrentRow(row);
-        QApplication::processEvents();
-        QVERIFY2(viewer->horizontalScrollBar()->maximum() == 0,
-                 qPrintable(QStringLiteral("row %1: %2 px").arg(row).arg(viewer->horizontalScrollBar()->maximum())));
+    auto *page = dialog->findChild<QScrollArea *>(QStringLiteral("vornResultScroll"));
+    QVERIFY(page);
+    QVERIFY2(page->horizontalScrollBar()->maximum() == 0,
+             qPrintable(QString::number(page->horizontalScrollBar()->maximum())));
+    // Nor does any other view of the workspace.
+    const QList<QAbstractScrollArea *> areas = dialog->findChildren<QAbstractScrollArea *>();
+    for (QAbstractScrollArea *area : areas) {
+        QVERIFY2(!area->isVisible() || !area->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("%1 (%2)").arg(area->objectName(),
+                                                          QLatin1String(area->metaObject()->className()))));
+    }
+    auto *textSize = dialog->findChild<QComboBox *>(QStringLiteral("bodyReportTextSize"));
+    QVERIFY(textSize);
+    for (int size = 0; size < textSize->count(); ++size) {
+        textSize->setCurrentIndex(size);
+        for (int row = 0; row < topics->count(); ++row) {
+            topics->setCurrentRow(row);
+            QApplication::processEvents();
+            QVERIFY2(viewer->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("text size %1, row %2: %3 px")
+                                    .arg(textSize->currentText())
+                                    .arg(row)
+                                    .arg(viewer->horizontalScrollBar()->maximum())));
+        }
     }
 }
 
