@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
+#include <QList>
 #include <QLocale>
 #include <QPainter>
+#include <QPair>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -72,9 +74,20 @@ QImage loadLogoCanvas(const QString &path)
 QString headerBlock(const Branding &branding, bool withLogo)
 {
     const auto text = [](const QString &value, int budget) { return htmlText(clampReportText(value, budget)); };
+    // The "Not recorded" wording is for the client's fields; an empty line of
+    // the clinic's own letterhead is left out instead.
+    const auto lines = [&text](const QList<QPair<QString, int>> &values) {
+        QStringList shown;
+        for (const auto &value : values)
+            if (!value.first.simplified().isEmpty())
+                shown << text(value.first, value.second);
+        return shown.isEmpty() ? QString() : utf8(K::kHeaderParagraph).arg(shown.join(utf8(K::kHeaderLineBreak)));
+    };
+    const QString paragraphs =
+        lines({{branding.tagline, K::kHeaderTaglineBudget}})
+        + lines({{branding.address, K::kHeaderAddressBudget}, {branding.phone, K::kHeaderPhoneBudget}});
     return utf8(K::kHeaderBlock)
-        .arg(text(branding.clinicName, K::kHeaderClinicBudget), text(branding.tagline, K::kHeaderTaglineBudget),
-             text(branding.address, K::kHeaderAddressBudget), text(branding.phone, K::kHeaderPhoneBudget),
+        .arg(text(branding.clinicName, K::kHeaderClinicBudget), paragraphs,
              withLogo ? utf8(K::kLogoMarkup) : QString());
 }
 

@@ -377,6 +377,9 @@ inline constexpr int kSetupHeight = 480;
 
 // ---- 58 mm summary dialog ------------------------------------------------------
 inline constexpr char kSummaryDialogTitle[] = "58 mm consultation summary";
+inline constexpr int kSummaryDialogWidth = 600;       // px, preferred
+inline constexpr int kSummaryDialogHeight = 780;      // px, preferred; capped to the screen
+inline constexpr int kSummaryDialogMinimumSide = 540; // px, capped to the screen too
 inline constexpr char kSummaryEyebrow[] = "58 MM THERMAL SUMMARY";
 inline constexpr char kSummaryHeading[] = "Review before printing";
 inline constexpr char kSummarySubtitle[] =

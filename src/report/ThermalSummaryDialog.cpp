@@ -2,6 +2,7 @@
 
 #include "charts/ReportControls.h"
 #include "consultation/core/ConsultationSummaryText.h"
+#include "report/DialogScreenFit.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -46,8 +47,10 @@ ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirect
     setProperty("preserveLocalTheme", true);
     setWindowTitle(text(kSummaryDialogTitle));
     setModal(true);
-    resize(600, 780);
-    setMinimumSize(540, 540);
+    // The preview scrolls inside, so on a short screen the dialog keeps its
+    // buttons on screen rather than its preferred height.
+    DialogScreenFit::fitDialog(this, QSize(kSummaryDialogWidth, kSummaryDialogHeight),
+                               QSize(kSummaryDialogMinimumSide, kSummaryDialogMinimumSide), parent);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->setSpacing(9);

@@ -6,15 +6,18 @@
 #include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
+#include "results/StateIcons.h"
 #include "results/WorkspaceBuild.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,8 +48,11 @@ QStyle::StandardPixmap statusIcon(const QString &status)
 }
 
 // The style sheet pads and borders each row; the base size hint wraps the
-// text at the full row width, so a name that wraps would lose its label line.
-// The hint is taken at the width the text really gets.
+// text at the width it is given, so a name that wraps would lose its label
+// line when measured too wide. Rows are measured, and painted, at the width
+// the list's viewport gives them now: the widget's own rect also holds the
+// list's frame, padding and scroll bar, and the view lays its rows out again
+// whenever the viewport's width changes.
 class WrappingRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -55,9 +61,31 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem narrower(option);
-        if (narrower.rect.isValid())
+        const int row = rowWidth(option);
+        if (row > 0)
+            narrower.rect = QRect(0, 0, qMax(1, row - W::kItemBoxWidth), qMax(1, option.rect.height()));
+        else if (narrower.rect.isValid())
             narrower.rect.setWidth(qMax(1, narrower.rect.width() - W::kItemBoxWidth));
         return QStyledItemDelegate::sizeHint(narrower, index);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem row(option);
+        const int width = rowWidth(option);
+        if (width > 0)
+            row.rect.setWidth(width);
+        QStyledItemDelegate::paint(painter, row, index);
+    }
+
+private:
+    // The width a row gets in the list's viewport, or 0 outside a view.
+    static int rowWidth(const QStyleOptionViewItem &option)
+    {
+        const auto *view = qobject_cast<const QListView *>(option.widget);
+        if (!view || !view->viewport())
+            return 0;
+        return view->viewport()->width() - 2 * view->spacing();
     }
 };
 
@@ -191,7 +219,11 @@ BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &
     browser->m_search->setPlaceholderText(B::tr(W::kSearchPlaceholder));
     browser->m_search->setClearButtonEnabled(true);
     filters->addWidget(browser->m_search, 1);
-    browser->m_focus = new QPushButton(st->standardIcon(QStyle::SP_FileDialogContentsView), B::tr(W::kFocusFilter));
+    browser->m_focus =
+        new QPushButton(StateIcons::withCheckedColour(st->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                      QColor(QLatin1String(K::kCheckedIconColour)),
+                                                      st->pixelMetric(QStyle::PM_ButtonIconSize)),
+                        B::tr(W::kFocusFilter));
     browser->m_focus->setObjectName(QStringLiteral("vornFocusFilter"));
     browser->m_focus->setCheckable(true);
     filters->addWidget(browser->m_focus);

@@ -51,9 +51,9 @@ QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &ima
     QLabel *image = B::label(QString(), QStringLiteral("vornBodySystemPreviewImage"), false);
     image->setAlignment(Qt::AlignCenter);
     image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const QPixmap picture(imagePath);
-    if (!picture.isNull())
-        image->setPixmap(picture.scaled(sizes.picture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The label does not ask for the picture's size: a picture taller than the
+    // room the texts and buttons leave would push the dialog past its cap.
+    image->setMinimumSize(1, 1);
     layout->addWidget(image, 1);
 
     QLabel *help = B::propertyLabel(B::tr(P::kPreviewHelp), "imagePreviewHelp", true);
@@ -63,6 +63,16 @@ QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &ima
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
     layout->addWidget(buttons);
+
+    const QPixmap picture(imagePath);
+    if (!picture.isNull()) {
+        // The picture's size, kept within the room the label really has.
+        dialog->ensurePolished();
+        layout->activate();
+        const QSize room = image->contentsRect().size();
+        const QSize fit = room.isEmpty() ? sizes.picture : sizes.picture.boundedTo(room);
+        image->setPixmap(picture.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     return dialog;
 }
 

@@ -70,6 +70,14 @@ QString intakeResultPage(const QString &prioritiesHtml)
     return page;
 }
 
+QString intakeResultSubtitle(const QString &clientName, int topics, int completeness)
+{
+    return B::tr(topics == 1 ? K::kIntakeSubtitleOne : K::kIntakeSubtitle)
+        .arg(clientName.toHtmlEscaped())
+        .arg(topics)
+        .arg(completeness);
+}
+
 QSize intakeResultDialogSize(const QRect *availableArea)
 {
     QSize size(K::kIntakeDialogMaxWidth, K::kIntakeDialogMaxHeight);
@@ -188,10 +196,9 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     layout->addWidget(title);
     // The figure the PDF prints on its first page, so dialog and PDF agree.
     const int whole = consultationCoveragePercent(intake, document);
-    auto *subtitle = new QLabel(B::tr(K::kIntakeSubtitle)
-                                    .arg(intake.value(QLatin1String(K::kKeyName)).toString().toHtmlEscaped())
-                                    .arg(document.value(QLatin1String("priorities")).toArray().size())
-                                    .arg(whole));
+    auto *subtitle =
+        new QLabel(intakeResultSubtitle(intake.value(QLatin1String(K::kKeyName)).toString(),
+                                        document.value(QLatin1String("priorities")).toArray().size(), whole));
     // Rich text, so the escaped name shows as typed ("A & B", not "A &amp; B").
     subtitle->setTextFormat(Qt::RichText);
     subtitle->setObjectName(QStringLiteral("intakeWellnessSubtitle"));

@@ -18,6 +18,11 @@ class WorkstationContext;
 QString intakePrioritiesHtml(const QJsonObject &document);
 // The result page around the topics.
 QString intakeResultPage(const QString &prioritiesHtml);
+
+// The dialog's subtitle: the client's name (HTML-escaped here), the number of
+// priority topics ("1 priority topic", "2 priority topics") and the intake
+// completeness in percent.
+QString intakeResultSubtitle(const QString &clientName, int topics, int completeness);
 // The dialog size on an available screen area (null: no screen), never below
 // 720 x 520.
 QSize intakeResultDialogSize(const QRect *availableArea);

@@ -332,7 +332,9 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
     body->setSpacing(12);
     auto *chart = new BodySystemProfileChart(v.bodySystems);
     chart->setObjectName(QStringLiteral("vornSystemProfileChart"));
-    body->addWidget(chart, 1);
+    // The chart has a fixed height; beside a taller guide it starts at the top
+    // rather than floating in the middle of the card.
+    body->addWidget(chart, 1, Qt::AlignTop);
     QFrame *guide = B::frame(QStringLiteral("vornSystemProfileGuide"));
     guide->setMinimumWidth(230);
     guide->setMaximumWidth(330);

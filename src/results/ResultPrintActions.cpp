@@ -2,6 +2,7 @@
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
+#include "report/DialogScreenFit.h"
 #include "report/ReportHost.h"
 #include "report/ReportPrinting.h"
 #include "report/ThermalSummaryDialog.h"
@@ -152,7 +153,8 @@ void ResultPrintActions::previewA4Consultation()
     m_host.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
     QPrintPreviewDialog preview(&printer, m_dialog);
     preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
-    preview.resize(K::kA4PreviewWidth, K::kA4PreviewHeight);
+    preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
+                                               DialogScreenFit::availableArea(m_dialog)));
     // The preview paints pictures; a print goes to the print system as a job
     // of this process, and the operator reads what became of it.
     bool printed = false;

@@ -19,6 +19,7 @@
 #include "results/OverviewCards.h"
 #include "results/PersonalPlanSection.h"
 #include "results/ReportContextCard.h"
+#include "results/ReportPositionLabel.h"
 #include "results/ReportPreferences.h"
 #include "results/ReportTextScale.h"
 #include "results/ReportVoiceDock.h"
@@ -29,6 +30,7 @@
 #include "results/ResultsConstants.h"
 #include "results/SectionProgress.h"
 #include "results/SmoothReportScrollArea.h"
+#include "results/StateIcons.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspaceReportHost.h"
@@ -352,7 +354,9 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     flow->addWidget(m_chartsButton);
 
     m_clientViewButton =
-        new QPushButton(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize), B::tr(K::kClientView));
+        new QPushButton(StateIcons::withCheckedColour(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
+                                                      QColor(QLatin1String(K::kCheckedIconColour)), K::kToolIconSize),
+                        B::tr(K::kClientView));
     m_clientViewButton->setObjectName(QStringLiteral("vornPresentationMode"));
     m_clientViewButton->setCheckable(true);
     m_clientViewButton->setChecked(true);
@@ -441,9 +445,13 @@ QWidget *ResultWorkspaceDialog::buildProgressRail()
     auto *row = new QHBoxLayout(rail);
     row->setContentsMargins(15, 5, 12, 6);
     row->setSpacing(10);
-    m_positionLabel = B::label(sectionPositionText(B::tr(K::kSectionTitles[0]), 0, K::kSectionCount, m_values.language),
-                               QStringLiteral("vornReportPosition"), false);
-    m_positionLabel->setMinimumWidth(K::kPositionMinWidth);
+    QStringList positions;
+    for (int section = 0; section < K::kSectionCount; ++section)
+        positions << sectionPositionText(B::tr(K::kSectionTitles[section]), section, K::kSectionCount,
+                                         m_values.language);
+    m_positionLabel = new ReportPositionLabel(positions, K::kPositionMinWidth);
+    m_positionLabel->setObjectName(QStringLiteral("vornReportPosition"));
+    m_positionLabel->setText(positions.first());
     row->addWidget(m_positionLabel);
 
     m_languageSelector = new QComboBox;
@@ -503,6 +511,9 @@ void ResultWorkspaceDialog::buildReadingOptions()
     m_smoothAction = menu->addAction(st->standardIcon(QStyle::SP_BrowserReload), B::tr(K::kSmoothScrolling));
     m_smoothAction->setObjectName(QStringLiteral("vornSmoothScrollingAction"));
     m_smoothAction->setCheckable(true);
+    // A menu draws an action's icon where its check mark goes, so the state
+    // of this switch would not show: the menu shows the check instead.
+    m_smoothAction->setIconVisibleInMenu(false);
     m_smoothAction->setChecked(m_preferences->smoothScrolling());
     m_smoothAction->setToolTip(B::tr(K::kSmoothScrollingTip));
     connect(m_smoothAction, &QAction::toggled, this, &ResultWorkspaceDialog::saveSmoothScrollingPreference);

@@ -243,19 +243,22 @@ inline constexpr char kIntakeRequiredText[] = "Create or select a client before 
 inline constexpr char kIntakeUnavailableTitle[] = "Wellness result unavailable";
 inline constexpr char kIntakeNoRule[] =
     "<p>No specific rule was triggered. Review missing intake fields and agree on one clear wellness goal.</p>";
+// Qt's rich text has no table-cell display nor rounded corners: each topic is
+// a two-cell table, its number in a small 30 x 30 cell of its own.
 inline constexpr char kIntakeSection[] =
-    "<section><div class='index'>%1</div><div class='copy'><div class='meta'>%2 \u00b7 %3</div><h3>%4</h3><p>%5</p>"
-    "<ul>%6</ul></div></section>";
+    "<table class='topic' width='96%' cellspacing='0' cellpadding='10' bgcolor='#fbfdfb' border='1'><tr>"
+    "<td class='index' width='30'><table cellspacing='0' cellpadding='0' border='0'><tr>"
+    "<td class='badge' width='30' height='30' align='center' valign='middle' bgcolor='#39794d'>%1</td></tr></table>"
+    "</td><td class='copy'><div class='meta'>%2 \u00b7 %3</div><h3>%4</h3><p>%5</p><ul>%6</ul></td></tr></table>";
 inline constexpr char kIntakePage[] =
     "\n<style>\n"
     "body{font-family:'Segoe UI',Arial,sans-serif;color:#263b2d;font-size:11.5pt;line-height:1.45;background:#fff}\n"
     "h2{color:#245a37;font-size:17pt;margin:12px 0 8px}h3{color:#2d6840;font-size:12pt;margin:1px 0 4px}\n"
     ".scope{background:#edf6ed;border:1px solid #c8ddca;border-radius:8px;padding:10px;margin:4px 0 12px}\n"
-    "section{display:table;width:96%;border:1px solid #d5e3d7;border-radius:8px;padding:10px;margin:7px 0;"
-    "background:#fbfdfb}\n"
-    ".index{display:table-cell;width:30px;height:30px;background:#39794d;color:white;border-radius:15px;"
-    "text-align:center;vertical-align:middle;font-weight:700}\n"
-    ".copy{display:table-cell;padding-left:11px}.copy p{margin:3px 0}.copy ul{margin:5px 0 2px 18px}"
+    "table.topic{border-color:#d5e3d7;border-style:solid;border-collapse:collapse;margin:7px 0}\n"
+    "td.index{border:0;padding-right:0}\n"
+    "td.badge{color:white;font-weight:700;padding:0}\n"
+    "td.copy{border:0;padding-left:11px}.copy p{margin:3px 0}.copy ul{margin:5px 0 2px 18px}"
     ".meta{font-size:8.5pt;color:#66806d;font-weight:700;letter-spacing:.5px}\n"
     "</style>\n"
     "<div class='scope'><b>What this result means</b><br>This organizes information supplied in the intake into "
@@ -269,6 +272,7 @@ inline constexpr char kIntakeDialogTitle[] = "Offline wellness consultation resu
 inline constexpr char kIntakeEyebrow[] = "OFFLINE \u00b7 PHILIPPINE WELLNESS CONTEXT";
 inline constexpr char kIntakeTitle[] = "Client intake wellness result";
 inline constexpr char kIntakeSubtitle[] = "%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness";
+inline constexpr char kIntakeSubtitleOne[] = "%1 \u00b7 %2 priority topic \u00b7 %3% intake completeness";
 inline constexpr char kIntakeOpenPdf[] = "Open 4-page PDF";
 // A record of the made report that the store did not take: one activity-log
 // line each, and one box naming them all before the result shows.
@@ -930,6 +934,9 @@ inline constexpr char kLanguageCebuano[] = "cb";
 // The close button is dark teal: its standard icon is drawn in the button's
 // white text colour, so the cross stays visible.
 inline constexpr char kCloseIconColour[] = "#FFFFFF";
+// The icon of a checked toolbar button (Client View, Focus areas only) on its
+// dark teal fill.
+inline constexpr char kCheckedIconColour[] = "#FFFFFF";
 inline constexpr int kCloseIconSize = 16;
 
 } // namespace vornexa::results

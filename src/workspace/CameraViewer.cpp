@@ -212,6 +212,7 @@ void CameraViewer::connectSignals()
     connect(m_startScanButton, &QPushButton::clicked, this, [this] { requestScan(); });
     connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
     connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
+    connect(m_actionsCard, &SessionActionsCard::refusedNewClientRequested, this, [this] { startNewClientFlow(); });
     connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
     connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this, [this] { showIntakeWellnessResult(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });

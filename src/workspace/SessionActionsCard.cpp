@@ -4,11 +4,13 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
+#include "workspace/session/SessionActionAvailability.h"
 
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace C = MainWindowConstants;
@@ -52,6 +54,12 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     m_newClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_newClient->setStyleSheet(QLatin1String(C::ClientButtonSheet));
     m_newClient->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    // A disabled button ignores its shortcut; this one stands in for it while
+    // a scan refuses New Client, and is off otherwise so the two never clash.
+    m_refusedNewClient = new QShortcut(m_newClient->shortcut(), this);
+    m_refusedNewClient->setContext(Qt::WindowShortcut);
+    m_refusedNewClient->setEnabled(false);
+    connect(m_refusedNewClient, &QShortcut::activated, this, &SessionActionsCard::refusedNewClientRequested);
     m_newClient->setToolTip(QStringLiteral("Create a client record and begin a wellness consultation"));
     row->addWidget(m_newClient);
 
@@ -129,4 +137,13 @@ void SessionActionsCard::attachDeviceAction()
     if (edit)
         flow->addItem(edit);
     m_deviceAction->show();
+}
+
+void SessionActionsCard::applyAvailability(const SessionActionAvailability &availability)
+{
+    m_newClient->setEnabled(availability.newClient);
+    m_editClient->setEnabled(availability.editClient);
+    m_prepareDevice->setEnabled(availability.prepareDevice);
+    m_wellnessResult->setEnabled(availability.wellnessResult);
+    m_refusedNewClient->setEnabled(availability.newClientShortcutRefused && !availability.newClient);
 }

@@ -4,6 +4,8 @@
 
 class QLabel;
 class QPushButton;
+class QShortcut;
+struct SessionActionAvailability;
 
 // The "SESSION ACTIONS" card: New Client, Prepare Device, the device action
 // and Edit Client, with the next-step hint in its header.
@@ -29,6 +31,13 @@ public:
     // Puts the device action back into the row (the workspace left the
     // live USB sensor mode).
     void attachDeviceAction();
+    // Enables the actions the session allows now; a refused New Client keeps
+    // its shortcut, which then asks for the flow that explains the refusal.
+    void applyAvailability(const SessionActionAvailability &availability);
+
+Q_SIGNALS:
+    // The New Client shortcut was pressed while its button is disabled.
+    void refusedNewClientRequested();
 
 private:
     QLabel *m_hint = nullptr;
@@ -37,4 +46,5 @@ private:
     QPushButton *m_deviceAction = nullptr;
     QPushButton *m_editClient = nullptr;
     QPushButton *m_wellnessResult = nullptr;
+    QShortcut *m_refusedNewClient = nullptr;
 };

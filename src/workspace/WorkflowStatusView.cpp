@@ -15,6 +15,7 @@
 #include "workspace/session/ScanSession.h"
 #include "workspace/session/ScanSessionController.h"
 #include "workspace/session/ScannerStatus.h"
+#include "workspace/session/SessionActionAvailability.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,10 +50,9 @@ void WorkflowStatusView::updateWorkflowIndicators(bool importedReport)
     SessionActionsCard *actions = m_views.column->actionsCard();
     actions->setNextStep(scanner.nextStepHint(), scanner.nextStepState());
 
-    if (QPushButton *edit = actions->editClientButton())
-        edit->setEnabled(hasClient);
-    if (QPushButton *wellness = actions->wellnessResultButton())
-        wellness->setEnabled(hasClient);
+    ScanSession *session = m_controller->session();
+    actions->applyAvailability(
+        SessionActionAvailability::decide(hasClient, session->scanPending() || session->scanActive()));
     if (auto *resultButton = m_views.window->findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
         resultButton->setEnabled(hasClient);
 

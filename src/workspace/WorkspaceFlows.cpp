@@ -88,6 +88,8 @@ void WorkspaceFlows::startNewClientFlow()
             m_parts.actionsCard->editClientButton()->setEnabled(true);
     }
     newClient->setEnabled(true);
+    // What the session allows now (a running scan keeps it disabled).
+    m_parts.window->updateWorkflowStatus();
 }
 
 void WorkspaceFlows::editActiveClient()
@@ -96,6 +98,7 @@ void WorkspaceFlows::editActiveClient()
     editClient->setEnabled(false);
     openClientRecordDialog(true);
     editClient->setEnabled(true);
+    m_parts.window->updateWorkflowStatus();
 }
 
 bool WorkspaceFlows::showConsentChecklist()

@@ -165,6 +165,8 @@ private Q_SLOTS:
     void engineFailureIsTheStatusMessage();
     void intakeSessionsGetTheirOwnIdsAndFiles();
     void logoIsReadScaledOntoTheWhiteCanvas();
+    void headerLeavesOutEmptyBrandingLines_data();
+    void headerLeavesOutEmptyBrandingLines();
     void toolWritesThePdfAndPrintsTwoLines();
     void threePagesAreRefusedWithThePrinterUntouched();
     void slightlyTallPageShrinksCentredAndATallerOneIsRefused();
@@ -493,6 +495,73 @@ void TestConsultationReportPdf::logoIsReadScaledOntoTheWhiteCanvas()
     QVERIFY2(result.ok, qPrintable(result.statusMessage));
     QVERIFY(result.imageResources.isEmpty());
     QVERIFY(!result.pages.at(0).contains("<img"));
+}
+
+void TestConsultationReportPdf::headerLeavesOutEmptyBrandingLines_data()
+{
+    QTest::addColumn<QJsonObject>("branding");
+    QTest::addColumn<QStringList>("contactLines"); // as printed, in order
+
+    const QString address = "12 Mabini St, Cebu City";
+    const QString phone = "+63 32 555 0101";
+    QTest::newRow("default branding: no address, no phone") << QJsonObject() << QStringList();
+    QTest::newRow("address only") << QJsonObject{{"address", address}} << QStringList{address};
+    QTest::newRow("phone only") << QJsonObject{{"phone", phone}} << QStringList{phone};
+    QTest::newRow("blank address, phone") << QJsonObject{{"address", "   "}, {"phone", phone}} << QStringList{phone};
+    QTest::newRow("address and phone") << QJsonObject{{"address", address}, {"phone", phone}}
+                                       << QStringList{address, phone};
+}
+
+// The header is the clinic's letterhead: an empty branding line is left out
+// rather than printed as a field to clarify with the client, in the scan
+// handout and in the intake-only one.
+void TestConsultationReportPdf::headerLeavesOutEmptyBrandingLines()
+{
+    QFETCH(QJsonObject, branding);
+    QFETCH(QStringList, contactLines);
+
+    const QString identity = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Bayanihan Wellness");
+    const auto restore = qScopeGuard([&identity] {
+        QFile::remove(appConfigFilePath());
+        QCoreApplication::setApplicationName(identity);
+    });
+    QVERIFY(writeFile(appConfigFilePath(), QJsonDocument(QJsonObject{{"branding", branding}}).toJson()));
+
+    QString header;
+    const ConsultationPageBuilder capture = [&header](const QJsonObject &record, const QJsonObject &document,
+                                                      const QString &headerHtml, const QString &font, bool compact,
+                                                      const QString &language) {
+        header = headerHtml;
+        return buildConsultationReportHtml(record, document, headerHtml, font, compact, language);
+    };
+    const QString path = root->filePath("header.pdf");
+    const ConsultationReportResult result = createConsultationPdf(richRecord(), path, "en", capture);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+
+    QVERIFY(!header.isEmpty());
+    QVERIFY2(!header.contains("Not recorded"), qPrintable(header));
+    QVERIFY2(!header.contains("<p class='small'></p>"), qPrintable(header));
+    QVERIFY(result.pages.at(0).contains(header));
+    QStringList escapedLines;
+    for (const QString &line : contactLines)
+        escapedLines << line.toHtmlEscaped();
+    const QString contact =
+        contactLines.isEmpty() ? QString() : "<p class='small'>" + escapedLines.join("<br>") + "</p>";
+    QCOMPARE(header.count("<p class='small'>"), contactLines.isEmpty() ? 1 : 2);
+    if (!contact.isEmpty())
+        QCOMPARE(header.count(contact), 1);
+
+    // The printed page shows each contact line once.
+    const QString firstPage = pdfText(path, 1, 1);
+    for (const QString &line : contactLines)
+        QCOMPARE(firstPage.count(line), 1);
+
+    // The intake-only handout has the same letterhead.
+    const ConsultationReportResult intake =
+        createIntakeSessionPdf(QJsonObject{{"name", "ANA REYES"}, {"age", "41"}}, QString(), "en");
+    QVERIFY2(intake.ok, qPrintable(intake.statusMessage));
+    QVERIFY(intake.pages.at(0).contains(header));
 }
 
 void TestConsultationReportPdf::toolWritesThePdfAndPrintsTwoLines()

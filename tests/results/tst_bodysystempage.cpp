@@ -136,7 +136,7 @@ private Q_SLOTS:
     void theImageButtonNamesTheSystemAndHasNoIconWithoutAPicture();
     void previewSizesFollowTheAvailableScreen_data();
     void previewSizesFollowTheAvailableScreen();
-    void thePreviewShowsThePictureScaledIntoItsBoxAndDeletesItselfOnClose();
+    void thePreviewShowsThePictureScaledIntoItsRoomAndStaysWithinItsCap();
     void clickingThePictureOpensTheGuideModallyOverThePage();
     void clientViewClosesTwoOpenPagesAndOperatorViewShowsTheirTogglesUnchecked();
 };
@@ -569,7 +569,7 @@ void BodySystemPageTest::previewSizesFollowTheAvailableScreen()
     QCOMPARE(sizes.picture, picture);
 }
 
-void BodySystemPageTest::thePreviewShowsThePictureScaledIntoItsBoxAndDeletesItselfOnClose()
+void BodySystemPageTest::thePreviewShowsThePictureScaledIntoItsRoomAndStaysWithinItsCap()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -595,8 +595,19 @@ void BodySystemPageTest::thePreviewShowsThePictureScaledIntoItsBoxAndDeletesItse
     const QSize shown = shownPicture.size();
     QVERIFY2(shown.width() <= sizes.picture.width() && shown.height() <= sizes.picture.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
-    QVERIFY(shown.width() == sizes.picture.width() || shown.height() == sizes.picture.height());
-    QCOMPARE(shown.width(), 2 * shown.height());
+    // Scaled into the room the label has, so the texts and the Close button
+    // still fit within the capped dialog.
+    const QSize room = label->contentsRect().size();
+    QVERIFY2(shown.width() <= room.width() && shown.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(shown.width() == qMin(sizes.picture.width(), room.width())
+            || shown.height() == qMin(sizes.picture.height(), room.height()));
+    QVERIFY(qAbs(shown.width() - 2 * shown.height()) <= 1);
+    QVERIFY(preview->layout()->minimumSize().height() <= sizes.dialog.height());
     QStringList texts;
     for (QLabel *text : preview->findChildren<QLabel *>()) {
         if (text != label)
@@ -609,6 +620,8 @@ void BodySystemPageTest::thePreviewShowsThePictureScaledIntoItsBoxAndDeletesItse
     auto *close = preview->findChild<QPushButton *>();
     QVERIFY(close);
     preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QCOMPARE(preview->size(), sizes.dialog);
     close->click();
     QTRY_VERIFY(preview.isNull());
 

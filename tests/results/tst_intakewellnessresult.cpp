@@ -37,7 +37,10 @@ private slots:
     void theHistoryKeepsTheNewest500();
     void anUnreadableHistoryStaysByteForByte();
     void recordsTheStoreDidNotTakeAreLoggedAndShownInOneBox();
-    void topicsShowMarkupAndPercentSignsAsTyped();
+    void topicsShowMarkupAndPercentSignsAsTypedInTwoCellTables();
+    void theSubtitleCountsTopicsInTheSingularForOne_data();
+    void theSubtitleCountsTopicsInTheSingularForOne();
+    void eachNumberIsASmallBadgeBesideItsTopic();
     void dialogSizesFollowTheScreenWithAFloor_data();
     void dialogSizesFollowTheScreenWithAFloor();
 
@@ -237,7 +240,7 @@ void IntakeWellnessResultTest::recordsTheStoreDidNotTakeAreLoggedAndShownInOneBo
     QCOMPARE(loadProtectedJson(QStringLiteral("wellness_assessments.json")).array().size(), 1);
 }
 
-void IntakeWellnessResultTest::topicsShowMarkupAndPercentSignsAsTyped()
+void IntakeWellnessResultTest::topicsShowMarkupAndPercentSignsAsTypedInTwoCellTables()
 {
     const QJsonObject document{
         {QStringLiteral("priorities"),
@@ -252,12 +255,73 @@ void IntakeWellnessResultTest::topicsShowMarkupAndPercentSignsAsTyped()
     QVERIFY(html.contains(QStringLiteral("<h3>100%1 &amp; &quot;more&quot;</h3>")));
     QVERIFY(html.contains(QStringLiteral("<p>%2 stays</p>")));
     QVERIFY(html.contains(QStringLiteral("<ul><li>&lt;i&gt;walk&lt;/i&gt;</li><li></li></ul>")));
-    QVERIFY(html.contains(QStringLiteral("<div class='index'>2</div><div class='copy'><div class='meta'> \u00b7 </div>"
-                                         "<h3></h3><p></p><ul></ul>")));
+    QVERIFY(html.contains(QStringLiteral("<td class='badge' width='30' height='30' align='center' valign='middle' "
+                                         "bgcolor='#39794d'>2</td></tr></table></td><td class='copy'><div "
+                                         "class='meta'> \u00b7 </div><h3></h3><p></p><ul></ul></td>")));
     QVERIFY(intakePrioritiesHtml(QJsonObject()).contains(QStringLiteral("No specific rule was triggered")));
     const QString page = intakeResultPage(html);
     QVERIFY(page.startsWith(QStringLiteral("\n<style>\n")));
-    QVERIFY(page.contains(QStringLiteral("<h2>Priorities to discuss</h2><section>")));
+    QVERIFY(page.contains(QStringLiteral("<h2>Priorities to discuss</h2><table class='topic'")));
+}
+
+void IntakeWellnessResultTest::theSubtitleCountsTopicsInTheSingularForOne_data()
+{
+    QTest::addColumn<int>("topics");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("none") << 0
+                          << QStringLiteral("Ana &amp; Ben \u00b7 0 priority topics \u00b7 80% intake completeness");
+    QTest::newRow("one") << 1 << QStringLiteral("Ana &amp; Ben \u00b7 1 priority topic \u00b7 80% intake completeness");
+    QTest::newRow("two") << 2
+                         << QStringLiteral("Ana &amp; Ben \u00b7 2 priority topics \u00b7 80% intake completeness");
+    QTest::newRow("eleven") << 11
+                            << QStringLiteral("Ana &amp; Ben \u00b7 11 priority topics \u00b7 80% intake completeness");
+}
+
+void IntakeWellnessResultTest::theSubtitleCountsTopicsInTheSingularForOne()
+{
+    QFETCH(int, topics);
+    QFETCH(QString, subtitle);
+    QCOMPARE(intakeResultSubtitle(QStringLiteral("Ana & Ben"), topics, 80), subtitle);
+}
+
+// Qt's rich text knows neither table-cell display nor rounded corners: drawn
+// as the page asks, the number became a dark bar across the whole width.
+void IntakeWellnessResultTest::eachNumberIsASmallBadgeBesideItsTopic()
+{
+    const QJsonObject topic{{QStringLiteral("topic"), QStringLiteral("Sleep")},
+                            {QStringLiteral("level"), QStringLiteral("focus")},
+                            {QStringLiteral("title"), QStringLiteral("Restful nights")},
+                            {QStringLiteral("summary"), QStringLiteral("Short sleep was recorded.")},
+                            {QStringLiteral("actions"), QJsonArray{QStringLiteral("Keep a bedtime")}}};
+    QTextBrowser browser;
+    browser.resize(900, 600);
+    browser.setHtml(
+        intakeResultPage(intakePrioritiesHtml(QJsonObject{{QStringLiteral("priorities"), QJsonArray{topic, topic}}})));
+    const QImage image = browser.viewport()->grab().toImage();
+
+    // Rows and columns holding the badge's green.
+    const QColor green(QStringLiteral("#39794d"));
+    int badgeRows = 0;
+    int widest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)) == green) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        if (left >= 0) {
+            ++badgeRows;
+            widest = qMax(widest, right - left + 1);
+        }
+    }
+    QVERIFY2(widest >= 24 && widest <= 40, qPrintable(QString::number(widest)));
+    // Two badges, each about a line of figures tall.
+    QVERIFY2(badgeRows >= 2 * 16 && badgeRows <= 2 * 40, qPrintable(QString::number(badgeRows)));
+    if (qEnvironmentVariableIsSet("DUMP_BADGES"))
+        image.save(QStringLiteral("/tmp/hresb-badges.png"));
 }
 
 void IntakeWellnessResultTest::dialogSizesFollowTheScreenWithAFloor_data()

@@ -277,6 +277,8 @@ private Q_SLOTS:
     void packetThrottles();
     void workflowRefreshesFollowScanEvents_data();
     void workflowRefreshesFollowScanEvents();
+    void timedCuesAndLinesAreGivenOncePerScan_data();
+    void timedCuesAndLinesAreGivenOncePerScan();
     void clearStopReasonKeepsTheResult();
     void changedSignaturesClassifyTheNextPacket();
 
@@ -871,6 +873,61 @@ void ScanSessionTest::workflowRefreshesFollowScanEvents()
     runTimeline(h, packets, events);
     QVERIFY(!h.session.scanActive());
     QCOMPARE(h.workflowRefreshes, refreshes.at(2));
+}
+
+void ScanSessionTest::timedCuesAndLinesAreGivenOncePerScan_data()
+{
+    QTest::addColumn<QList<qint64>>("ticks"); // ms after acquisition start, up to 40000
+    QTest::addColumn<QStringList>("elapsedLines");
+    QTest::addColumn<int>("halfwayCues");
+
+    QList<qint64> regular;
+    for (qint64 t = 1000; t <= 40000; t += 1000)
+        regular << t;
+    QList<qint64> twiceOnThirty = regular;
+    twiceOnThirty.insert(twiceOnThirty.indexOf(30000) + 1, 30400);
+    QList<qint64> skipsThirty = regular;
+    skipsThirty.removeOne(30000);
+    QList<qint64> skipsFifteen = regular;
+    skipsFifteen.removeOne(15000);
+
+    const QStringList fifteenAndThirty{QStringLiteral("15"), QStringLiteral("30")};
+    QTest::newRow("a tick every second") << regular << fifteenAndThirty << 1;
+    QTest::newRow("two ticks on 30 seconds left") << twiceOnThirty << fifteenAndThirty << 1;
+    QTest::newRow("a late tick passes 30 seconds left") << skipsThirty << fifteenAndThirty << 1;
+    QTest::newRow("a late tick passes 45 seconds left") << skipsFifteen << fifteenAndThirty << 1;
+}
+
+// The remaining second of a live scan is read from the clock at each tick,
+// so ticks can repeat or skip a second; each mark is still given once.
+void ScanSessionTest::timedCuesAndLinesAreGivenOncePerScan()
+{
+    QFETCH(QList<qint64>, ticks);
+    QFETCH(QStringList, elapsedLines);
+    QFETCH(int, halfwayCues);
+
+    Harness h;
+    h.connectDevice();
+    h.session.requestScan();
+    h.advanceTo(0);
+    h.session.startAcquisition();
+    QVERIFY(h.session.tickRunning());
+    qint64 nextPacket = 500;
+    for (const qint64 tick : ticks) {
+        for (; nextPacket <= tick; nextPacket += 500) {
+            h.advanceTo(nextPacket);
+            h.session.onDevicePacketState(kOnPacket);
+        }
+        h.advanceTo(tick);
+        h.session.onScanTick();
+    }
+    QVERIFY(h.session.scanActive());
+
+    QStringList elapsed;
+    for (const QString &line : h.linesTagged(QStringLiteral("SCAN")).filter(QStringLiteral(" seconds elapsed")))
+        elapsed << line.section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(elapsed, elapsedLines);
+    QCOMPARE(h.cues.count(QStringLiteral("scan_halfway")), halfwayCues);
 }
 
 void ScanSessionTest::clearStopReasonKeepsTheResult()

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void deviceActionPlacement();
     void shortcuts_data();
     void shortcuts();
+    void whatARunningScanRefusesLooksDisabledAndItsShortcutStillAnswers();
     void elideText_data();
     void elideText();
     void activityLogLineFormat_data();
@@ -380,6 +381,49 @@ void TestCameraViewer::shortcuts()
     Q_EMIT window.scanSession()->startButtonTextChanged(QStringLiteral("Scan in Progress…"));
     QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->shortcut(),
              QKeySequence(Qt::Key_F5));
+}
+
+// During a scan New Client, Edit Client, Prepare Device and Wellness Result
+// look disabled; Ctrl+N still reaches the flow that explains the refusal.
+void TestCameraViewer::whatARunningScanRefusesLooksDisabledAndItsShortcutStillAnswers()
+{
+    CameraViewer window;
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ScanSession *session = window.scanSession();
+    session->setDemoMode(true);
+    window.activeClient()->name = QStringLiteral("ANA REYES");
+    window.updateWorkflowStatus();
+
+    const QStringList refused{QStringLiteral("New Client"), QStringLiteral("Edit Client"),
+                              QStringLiteral("Prepare Device"), QStringLiteral("Wellness Result")};
+    const auto enabledStates = [&window, &refused] {
+        QList<bool> states;
+        for (const QString &text : refused) {
+            QPushButton *button = buttonWithText(&window, text);
+            states << (button && button->isEnabled());
+        }
+        return states;
+    };
+    QCOMPARE(enabledStates(), (QList<bool>{true, true, true, true}));
+
+    session->requestScan();
+    QVERIFY(session->scanPending());
+    QCOMPARE(enabledStates(), (QList<bool>{false, false, false, false}));
+
+    {
+        ModalAnswerer answerer;
+        window.activateWindow();
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(answerer.seen.size(), 1);
+    }
+    // The flow leaves the buttons as the running scan wants them.
+    QVERIFY(session->scanPending());
+    QCOMPARE(enabledStates(), (QList<bool>{false, false, false, false}));
+
+    session->stopScan(QStringLiteral("Stopped by the operator."));
+    QCOMPARE(enabledStates(), (QList<bool>{true, true, true, true}));
 }
 
 // ---- Pure helpers -------------------------------------------------------------------

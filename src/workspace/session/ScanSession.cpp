@@ -294,6 +294,7 @@ void ScanSession::startAcquisition()
     m_maxPacketGapMs = 0;
     m_lastLinkLogMs = 0;
     m_lastTickSoundMs = 0;
+    m_lowestAnnouncedSecond = kScanSeconds + 1;
 
     Q_EMIT activityLogged(text(kTagScan), m_demoMode ? text(kLogDemoStarted) : text(kLogScanStarted));
 
@@ -344,14 +345,20 @@ void ScanSession::onScanTick()
 
     postTickProgress();
 
+    // A live tick reads the remaining second from the clock, so two ticks can
+    // land on the same second and one can skip a second: a mark is given when
+    // the countdown first reaches or passes it, and never again in this scan.
+    const int previouslyAnnounced = m_lowestAnnouncedSecond;
+    m_lowestAnnouncedSecond = qMin(m_lowestAnnouncedSecond, m_remainingSeconds);
+    const auto reachedFirstTime = [&](int mark) { return m_remainingSeconds <= mark && mark < previouslyAnnounced; };
     for (const int mark : kStatusLineSeconds) {
-        if (m_remainingSeconds == mark) {
+        if (reachedFirstTime(mark)) {
             const QString elapsed = QString::number(kScanSeconds - mark);
             Q_EMIT activityLogged(text(kTagScan),
                                   (m_demoMode ? utf8(kLogDemoElapsed) : utf8(kLogLiveElapsed)).arg(elapsed));
         }
     }
-    if (m_remainingSeconds == kHalfwaySeconds)
+    if (reachedFirstTime(kHalfwaySeconds))
         Q_EMIT guidanceCueRequested(text(kCueHalfway));
 
     if (m_remainingSeconds > 0)

@@ -211,6 +211,9 @@ private:
     bool m_scanActive = false;
     bool m_scanCompleted = false;
     int m_remainingSeconds = 60;
+    // The lowest remaining second whose timed cues and log lines were given
+    // in the running scan; reset when acquisition starts.
+    int m_lowestAnnouncedSecond = 61;
     int m_packetCount = 0;
     QString m_sessionId;
     QDateTime m_sessionStartedAt;
