@@ -77,7 +77,7 @@ SimpleClipNarrator *LiveBloodController::narrator()
 void LiveBloodController::explainSessionMarkers()
 {
     SimpleClipNarrator *clips = narrator();
-    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_findingsMutex, &m_messages);
+    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_messages);
     // With every clip missing nothing plays and no end is signalled: the
     // next press must explain again, not stop a narration that never ran.
     if (m_narrating && !clips->isPlaying())

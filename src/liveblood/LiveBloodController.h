@@ -5,7 +5,6 @@
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/WorkstationMessages.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,7 +36,6 @@ public:
 
     const FindingsCatalogue &catalogue() const { return m_catalogue; }
     LiveBloodMessages *messages() { return &m_messages; }
-    QMutex *markedFindingsMutex() { return &m_findingsMutex; }
 
     // The panel whose note, buttons and clips strip this drives.
     void setNotePanel(MorphologyNotePanel *panel);
@@ -78,7 +76,6 @@ private:
     std::function<void()> m_workflowStatus;
     FindingsCatalogue m_catalogue;
     MorphologyFindings m_findings;
-    QMutex m_findingsMutex;
     QPointer<MorphologyNotePanel> m_panel;
     SimpleClipNarrator *m_narrator = nullptr;
     bool m_narrating = false;
