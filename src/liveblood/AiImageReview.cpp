@@ -166,14 +166,23 @@ QString fieldImagePath()
            + QLatin1String(C::kFieldFileName);
 }
 
+void removeFieldImage()
+{
+    QFile::remove(fieldImagePath());
+}
+
 bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *jpeg, QString *title, QString *text)
 {
-    // The picture of a client's sample: its cache folder is owner-only.
-    makePrivateFolder(QFileInfo(path).absolutePath());
+    // The client's blood field is private: an owner-only folder and file,
+    // whatever the umask, written in one atomic step.
     const std::vector<int> options{cv::IMWRITE_JPEG_QUALITY, C::kJpegQuality};
-    bool written = false;
-    if (!bgrField.empty())
-        written = cv::imwrite(QFile::encodeName(path).toStdString(), bgrField, options);
+    std::vector<uchar> encoded;
+    bool written = !bgrField.empty() && makePrivateFolder(QFileInfo(path).absolutePath())
+                   && cv::imencode(".jpg", bgrField, encoded, options);
+    if (written) {
+        const QByteArray bytes(reinterpret_cast<const char *>(encoded.data()), static_cast<int>(encoded.size()));
+        written = commitPrivateFile(path, bytes) == PrivateCommitResult::Committed;
+    }
     if (!written) {
         *title = C::saveErrorTitle();
         *text = C::saveErrorText();
@@ -236,9 +245,10 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
     QNetworkRequest post(endpoint);
     post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     post.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + key.toUtf8());
-    post.setTransferTimeout(C::kTransferTimeoutMs);
+    post.setTransferTimeout(request.transferTimeoutMs);
     QNetworkReply *reply = request.networkManager->post(
         post, aiReviewRequestBody(config.openaiModel, reasoningEffortForModel(config.openaiModel), dataUrl));
+    limitAiReviewReplySize(reply);
 
     AiReviewReplyContext context;
     context.reply = reply;
@@ -247,6 +257,7 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
     context.allowedNames = aiReviewAllowedNames();
     context.measures = measures;
     context.review = request.review;
+    context.clientStillActive = request.clientStillActive;
     QObject::connect(reply, &QNetworkReply::finished, request.context ? request.context : reply,
                      [context] { handleAiImageReviewReply(context); });
     return true;

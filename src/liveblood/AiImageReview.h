@@ -1,6 +1,7 @@
 #pragma once
 
 #include "liveblood/CaptureGate.h"
+#include "liveblood/LiveBloodConstants.h"
 #include "liveblood/MorphologyFinding.h"
 
 #include <opencv2/core.hpp>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <functional>
 
 class LiveBloodMessages;
 class QNetworkAccessManager;
@@ -26,6 +29,11 @@ struct AiImageReviewRequest
     // The reply is handled only while this object exists (the window).
     QObject *context = nullptr;
     MorphologyReviewRunner review;
+    // False once the client asked for is no longer the active one (kept
+    // locally; nothing of it is sent).
+    std::function<bool()> clientStillActive;
+    // The request is abandoned after this long without data.
+    int transferTimeoutMs = LiveBloodConstants::kTransferTimeoutMs; // ms
 };
 
 // The 16 names the service may give a finding, in schema order.
@@ -43,11 +51,15 @@ bool aiServiceEndpoint(const QString &base, QUrl *endpoint);
 // dataUrl: "data:image/jpeg;base64,..." (ASCII).
 QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEffort, const QByteArray &dataUrl);
 
-// The JPEG of the field image, written to path and read back; false with
-// the box to show (title, text) when a step fails.
+// The JPEG of the field image, written owner-only (0600, in a 0700 folder)
+// to path and read back; false with the box to show (title, text) when a
+// step fails.
 bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *jpeg, QString *title, QString *text);
 // <cache>/vision/review-field.jpg
 QString fieldImagePath();
+// Deletes a field picture that no review is waiting for (start-up, the
+// window closing).
+void removeFieldImage();
 
 // Checks the client, the frame and the key, measures the field against
 // the capture gate, saves the field and posts the request. True once the

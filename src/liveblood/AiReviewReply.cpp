@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSet>
 
 #include <cmath>
@@ -43,6 +44,54 @@ AiReviewOutcome box(AiReviewOutcome::Kind kind, const QString &title, const QStr
 
 } // namespace
 
+QString shownServiceText(const QString &text)
+{
+    if (text.size() <= C::kMaxServiceTextLength)
+        return text;
+    return text.left(C::kMaxServiceTextLength) + QStringLiteral("…");
+}
+
+bool aiReviewTransportFailure(int networkError, bool tooLarge, const QString &errorDescription, QString *text)
+{
+    if (tooLarge) {
+        *text = C::replyTooLargeText();
+        return true;
+    }
+    // The transfer time-out ends a silent request as a cancelled one; the
+    // only other cancel is the size limit above.
+    if (networkError == QNetworkReply::OperationCanceledError) {
+        *text = C::replyTimedOutText();
+        return true;
+    }
+    // Connection and proxy failures: no answer came from the service. HTTP
+    // error statuses (content, protocol and server errors) carry its answer.
+    if (networkError != QNetworkReply::NoError && networkError < QNetworkReply::ContentAccessDenied) {
+        *text = C::serviceUnreachablePrefix() + shownServiceText(errorDescription);
+        return true;
+    }
+    return false;
+}
+
+void limitAiReviewReplySize(QNetworkReply *reply)
+{
+    const auto stop = [reply] {
+        if (reply->property(C::kReplyTooLargeProperty).toBool())
+            return;
+        reply->setProperty(C::kReplyTooLargeProperty, true);
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop] {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > C::kMaxReplyBytes)
+            stop();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [stop](qint64 received, qint64) {
+        if (received > C::kMaxReplyBytes)
+            stop();
+    });
+}
+
 QString aiReviewStatusLine(const CaptureMeasures &measures, const QString &reason)
 {
     return C::statusLinePattern().arg(QString::number(measures.focus, 'f', 0),
@@ -58,7 +107,7 @@ AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QS
         const QString message =
             root.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString();
         return box(AiReviewOutcome::Kind::Critical, C::openAiErrorTitle(),
-                   message.isEmpty() ? errorDescription : message);
+                   shownServiceText(message.isEmpty() ? errorDescription : message));
     }
 
     const QJsonArray choices = root.value(QStringLiteral("choices")).toArray();
@@ -68,7 +117,7 @@ AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QS
     const QJsonObject message = choices.first().toObject().value(QStringLiteral("message")).toObject();
     const QString refusal = message.value(QStringLiteral("refusal")).toString();
     if (!refusal.isEmpty())
-        return box(AiReviewOutcome::Kind::Information, C::refusalTitle(), refusal);
+        return box(AiReviewOutcome::Kind::Information, C::refusalTitle(), shownServiceText(refusal));
 
     QJsonParseError error;
     const QJsonDocument content =
@@ -78,7 +127,7 @@ AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QS
 
     const QJsonObject result = content.object();
     const QJsonObject quality = result.value(QStringLiteral("image_quality")).toObject();
-    const QString reason = quality.value(QStringLiteral("reason")).toString();
+    const QString reason = shownServiceText(quality.value(QStringLiteral("reason")).toString());
     const QJsonValue acceptable = quality.value(QStringLiteral("acceptable"));
     if (!(acceptable.isBool() && acceptable.toBool()))
         return box(AiReviewOutcome::Kind::Warning, C::recaptureTitle(), C::unsuitableText() + reason);
@@ -94,7 +143,7 @@ AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QS
         MorphologyCandidate candidate;
         candidate.name = finding.value(QStringLiteral("name")).toString().trimmed();
         candidate.confidence = confidenceOf(finding.value(QStringLiteral("confidence")));
-        candidate.visualBasis = finding.value(QStringLiteral("visual_basis")).toString().trimmed();
+        candidate.visualBasis = shownServiceText(finding.value(QStringLiteral("visual_basis")).toString().trimmed());
         if (allowed.contains(candidate.name) && candidate.confidence >= C::kMinimumCandidateConfidence
             && !candidate.visualBasis.isEmpty())
             outcome.candidates.append(candidate);
@@ -108,12 +157,31 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
     QNetworkReply *reply = context.reply.data();
     if (!reply)
         return;
-    const QByteArray body = reply->readAll();
+    // One byte past the limit is enough to know the body is too large. A
+    // reply stopped on its way (aborted) has nothing left to read.
+    const QByteArray body = reply->isOpen() ? reply->read(C::kMaxReplyBytes + 1) : QByteArray();
     QFile::remove(context.fieldImagePath);
+    LiveBloodMessages *messages = context.messages;
+
+    if (context.clientStillActive && !context.clientStillActive()) {
+        if (messages)
+            messages->information(C::clientChangedTitle(), C::clientChangedText());
+        reply->deleteLater();
+        return;
+    }
+
+    QString failure;
+    const bool tooLarge =
+        reply->property(C::kReplyTooLargeProperty).toBool() || body.size() > C::kMaxReplyBytes;
+    if (aiReviewTransportFailure(reply->error(), tooLarge, reply->errorString(), &failure)) {
+        if (messages)
+            messages->critical(C::openAiErrorTitle(), failure);
+        reply->deleteLater();
+        return;
+    }
 
     const AiReviewOutcome outcome = parseAiReviewReply(body, reply->error() != QNetworkReply::NoError,
                                                        reply->errorString(), context.allowedNames, context.measures);
-    LiveBloodMessages *messages = context.messages;
     switch (outcome.kind) {
     case AiReviewOutcome::Kind::Critical:
         if (messages)

@@ -9,7 +9,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
@@ -125,16 +127,42 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
             [this, guarded](const QSize &size, double framesPerSecond) {
                 if (!guarded || guarded.data() != m_worker || !m_messages)
                     return;
-                m_messages->information(
-                    C::cameraConnectedTitle(),
+                showReadyNotice(
                     C::cameraConnectedText().arg(size.width()).arg(size.height()).arg(framesPerSecond, 0, 'f', 0));
             });
     connect(m_worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
         if (!guarded || guarded.data() != m_worker || !m_messages)
             return;
-        m_messages->warning(C::cameraFailedTitle(), text);
+        showFailureNotice(text);
     });
     return true;
+}
+
+void CameraController::showReadyNotice(const QString &text)
+{
+    m_readyNoticeOpen = true;
+    m_messages->information(C::cameraConnectedTitle(), text);
+    m_readyNoticeOpen = false;
+    if (!m_pendingFailure.isNull()) {
+        const QString failure = m_pendingFailure;
+        m_pendingFailure.clear();
+        m_messages->warning(C::cameraFailedTitle(), failure);
+    }
+}
+
+void CameraController::showFailureNotice(const QString &text)
+{
+    if (!m_readyNoticeOpen) {
+        m_messages->warning(C::cameraFailedTitle(), text);
+        return;
+    }
+    // The camera failed while its ready notice is still open: that notice
+    // no longer holds, so it closes and the failure takes its place instead
+    // of opening on top of it.
+    m_pendingFailure = text;
+    auto *notice = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (notice && notice->windowTitle() == C::cameraConnectedTitle())
+        notice->done(QMessageBox::Ok);
 }
 
 bool CameraController::stopForClose()
@@ -177,9 +205,26 @@ void CameraController::onCameraFrame(const QImage &frame)
         *m_latestFrame = std::move(copy);
     }
     // The image owns its pixels (shared, never written again), so it stays
-    // valid until the queued paint runs.
+    // valid until the queued paint runs. A paint queued before a client
+    // reset is dropped: the previous client's field never comes back.
+    const quint64 generation = m_frameGeneration;
     QMetaObject::invokeMethod(
-        this, [this, taken] { Q_EMIT liveFrameReady(taken); }, Qt::QueuedConnection);
+        this,
+        [this, taken, generation] {
+            if (generation == m_frameGeneration)
+                Q_EMIT liveFrameReady(taken);
+        },
+        Qt::QueuedConnection);
+}
+
+void CameraController::clearLatestFrame()
+{
+    {
+        QMutexLocker locker(&m_frameMutex);
+        *m_latestFrame = cv::Mat();
+    }
+    ++m_frameGeneration;
+    Q_EMIT placeholderRequested();
 }
 
 cv::Mat CameraController::latestFrame() const

@@ -63,6 +63,9 @@ public:
     // first one.
     cv::Mat latestFrame() const;
     bool hasLatestFrame() const;
+    // A client reset: the newest frame goes and the welcome picture shows
+    // until a frame of the new session arrives.
+    void clearLatestFrame();
 
     CameraCaptureWorker *captureWorker() const { return m_worker; }
     QThread *cameraThread() const { return m_thread; }
@@ -74,6 +77,11 @@ Q_SIGNALS:
     void placeholderRequested();
 
 private:
+    // The retry's notices, one at a time: a failure closes a ready notice
+    // that is still open and is shown once it has gone.
+    void showReadyNotice(const QString &text);
+    void showFailureNotice(const QString &text);
+
     QThread *m_thread = nullptr;
     CameraCaptureWorker *m_worker = nullptr;
     SourceFactory m_sourceFactory;
@@ -85,4 +93,8 @@ private:
     // clock (-1: not started).
     std::function<qint64()> m_clock;
     qint64 m_lastTakenMs = -1;
+    // Bumped by clearLatestFrame; a queued paint of an older frame is dropped.
+    quint64 m_frameGeneration = 0;
+    bool m_readyNoticeOpen = false;
+    QString m_pendingFailure;
 };

@@ -10,7 +10,7 @@
 namespace C = LiveBloodConstants;
 
 void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const MorphologyFindings &findings,
-                           QMutex *findingsMutex, LiveBloodMessages *messages)
+                           LiveBloodMessages *messages)
 {
     if (!narrator || !narrating)
         return;
@@ -25,7 +25,7 @@ void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const 
     narrator->setLanguageFolder(language);
     narrator->setCauseThreshold(C::kCauseThreshold);
 
-    const QList<ExplainTag> tags = FindingsCatalogue::explainFolderForMarker(findings, findingsMutex);
+    const QList<ExplainTag> tags = FindingsCatalogue::explainFolderForMarker(findings);
     if (tags.isEmpty()) {
         if (messages)
             messages->information(C::explainSessionTitle(), C::noMarkersText());

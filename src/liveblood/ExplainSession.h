@@ -3,7 +3,6 @@
 #include "liveblood/MorphologyFinding.h"
 
 class LiveBloodMessages;
-class QMutex;
 class SimpleClipNarrator;
 
 // The " Explain Session " button: while the clip narration runs, a press
@@ -12,4 +11,4 @@ class SimpleClipNarrator;
 // 3). No tag: "No active markers to explain. Add markers first.".
 // narrating: the window's flag that the clip narration runs.
 void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const MorphologyFindings &findings,
-                           QMutex *findingsMutex, LiveBloodMessages *messages);
+                           LiveBloodMessages *messages);

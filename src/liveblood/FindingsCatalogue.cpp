@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 namespace C = LiveBloodConstants;
@@ -133,13 +132,12 @@ QString FindingsCatalogue::lookupKey(const QString &name)
     return key;
 }
 
-QList<ExplainTag> FindingsCatalogue::explainFolderForMarker(const MorphologyFindings &findings, QMutex *mutex)
+QList<ExplainTag> FindingsCatalogue::explainFolderForMarker(const MorphologyFindings &findings)
 {
     const QHash<QString, QString> &table = anomalyDisplayNames();
     QHash<QString, int> severities;
     QStringList order;
     QList<ExplainTag> tags;
-    QMutexLocker locker(mutex);
     for (const MorphologyFinding &finding : findings) {
         const auto folder = table.constFind(lookupKey(finding.name));
         if (folder == table.constEnd()) {

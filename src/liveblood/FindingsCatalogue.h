@@ -9,7 +9,6 @@
 #include <QStringList>
 
 class QEvent;
-class QMutex;
 class QObject;
 
 // The fixed vocabulary of the live-blood review: the 16 main findings with
@@ -50,9 +49,8 @@ public:
     // of white space collapsed to one blank.
     static QString lookupKey(const QString &name);
     // One tag per clip folder with the highest severity among the findings
-    // that map to it; unknown names are logged and skipped. Holds `mutex`
-    // (when given) while it reads the findings.
-    static QList<ExplainTag> explainFolderForMarker(const MorphologyFindings &findings, QMutex *mutex = nullptr);
+    // that map to it; unknown names are logged and skipped.
+    static QList<ExplainTag> explainFolderForMarker(const MorphologyFindings &findings);
 
     // The live view's filter: a left-button press is consumed; everything
     // else passes.

@@ -129,6 +129,8 @@ inline QString cautionLimits()
 
 // ---- Education videos --------------------------------------------------------------
 constexpr char kVideosFolder[] = "videos";
+// Widgets with this property keep their own style sheet under the theme.
+constexpr char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
 constexpr int kMinimumVideoScore = 35;
 constexpr int kMaxVideoButtons = 6;
 constexpr int kMaxKeywordScore = 30;
@@ -287,6 +289,32 @@ inline QString unsuitableText()
 inline QString statusLinePattern()
 {
     return QStringLiteral("Passed capture gate · focus %1 · brightness %2 · contrast %3. %4");
+}
+// A reply body past this size is not read any further.
+constexpr qint64 kMaxReplyBytes = 1024 * 1024; // bytes
+// Texts from the service are cut to this many characters where they are shown.
+constexpr int kMaxServiceTextLength = 1000; // characters
+// Marks a reply that was stopped for its size (private to the review).
+constexpr char kReplyTooLargeProperty[] = "_vornexa_reply_too_large";
+inline QString replyTooLargeText()
+{
+    return QStringLiteral("The AI service sent an answer that is too large.");
+}
+inline QString replyTimedOutText()
+{
+    return QStringLiteral("The AI service did not answer within 60 seconds. Nothing was recorded.");
+}
+inline QString serviceUnreachablePrefix()
+{
+    return QStringLiteral("The AI service could not be reached: ");
+}
+inline QString clientChangedTitle()
+{
+    return QStringLiteral("AI Image Review");
+}
+inline QString clientChangedText()
+{
+    return QStringLiteral("The AI review finished after the client changed; nothing was recorded.");
 }
 
 // ---- Morphology review dialog ------------------------------------------------------

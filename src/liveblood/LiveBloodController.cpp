@@ -18,7 +18,16 @@ LiveBloodController::LiveBloodController(WorkstationContext *context, QWidget *w
     , m_messages(context, window)
     , m_window(window)
     , m_workflowStatus(std::move(workflowStatus))
-{ }
+{
+    // A picture left by a program that ended during a review goes at start,
+    // whatever its age: no review waits for it any more.
+    removeFieldImage();
+}
+
+LiveBloodController::~LiveBloodController()
+{
+    removeFieldImage();
+}
 
 void LiveBloodController::setNotePanel(MorphologyNotePanel *panel)
 {
@@ -49,6 +58,7 @@ void LiveBloodController::clearMarkers()
 
 void LiveBloodController::clearForNewClient()
 {
+    ++m_clientGeneration;
     m_findings.clear();
     updateMorphologyNote();
 }
@@ -67,7 +77,7 @@ SimpleClipNarrator *LiveBloodController::narrator()
 void LiveBloodController::explainSessionMarkers()
 {
     SimpleClipNarrator *clips = narrator();
-    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_findingsMutex, &m_messages);
+    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_messages);
     // With every clip missing nothing plays and no end is signalled: the
     // next press must explain again, not stop a narration that never ran.
     if (m_narrating && !clips->isPlaying())
@@ -90,5 +100,7 @@ bool LiveBloodController::requestAiImageReview(const QString &clientName, const 
     request.messages = &m_messages;
     request.context = this;
     request.review = m_reviewRunner ? m_reviewRunner : morphologyReviewRunner(this, m_window);
+    const quint64 generation = m_clientGeneration;
+    request.clientStillActive = [this, generation] { return generation == m_clientGeneration; };
     return ::requestAiImageReview(request);
 }

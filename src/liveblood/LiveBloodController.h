@@ -5,7 +5,6 @@
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/WorkstationMessages.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,10 +30,12 @@ public:
     // window: parent of every box and dialog; workflowStatus: the window's
     // workflow refresh, run after the marked findings changed.
     LiveBloodController(WorkstationContext *context, QWidget *window, std::function<void()> workflowStatus);
+    // Built with the window at start-up and gone when it closes: a field
+    // picture lives no longer than the review it was sent for.
+    ~LiveBloodController() override;
 
     const FindingsCatalogue &catalogue() const { return m_catalogue; }
     LiveBloodMessages *messages() { return &m_messages; }
-    QMutex *markedFindingsMutex() { return &m_findingsMutex; }
 
     // The panel whose note, buttons and clips strip this drives.
     void setNotePanel(MorphologyNotePanel *panel);
@@ -47,7 +48,8 @@ public:
     // " Clear Markers ": empties the findings, then the note, then the
     // workflow status.
     void clearMarkers();
-    // A client reset: the findings go, the note follows.
+    // A client reset: the findings go, the note follows, and a review still
+    // on its way for the previous client will record nothing.
     void clearForNewClient();
     // " Explain Session ": plays the findings' clips, or stops them.
     void explainSessionMarkers();
@@ -74,9 +76,10 @@ private:
     std::function<void()> m_workflowStatus;
     FindingsCatalogue m_catalogue;
     MorphologyFindings m_findings;
-    QMutex m_findingsMutex;
     QPointer<MorphologyNotePanel> m_panel;
     SimpleClipNarrator *m_narrator = nullptr;
     bool m_narrating = false;
     MorphologyReviewRunner m_reviewRunner;
+    // Counts client resets; a review remembers the count it was asked at.
+    quint64 m_clientGeneration = 0;
 };

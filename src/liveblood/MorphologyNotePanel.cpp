@@ -33,6 +33,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     m_note->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px; "
                                          "padding: 6px; }")
                               .arg(QLatin1String(K::kNoteBackground), QLatin1String(K::kNoteBorder)));
+    m_note->setProperty(C::kPreserveLocalThemeProperty, true);
     layout->addWidget(m_note);
 
     for (int i = 0; i < 3; ++i) {
@@ -41,6 +42,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
         m_cautions[i]->setTextFormat(Qt::PlainText);
         m_cautions[i]->setWordWrap(true);
         m_cautions[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(K::kCautionText)));
+        m_cautions[i]->setProperty(C::kPreserveLocalThemeProperty, true);
         layout->addWidget(m_cautions[i]);
     }
 

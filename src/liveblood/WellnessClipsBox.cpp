@@ -57,6 +57,7 @@ WellnessClipsBox::WellnessClipsBox(QWidget *parent)
     : QGroupBox(C::clipsBoxTitle(), parent)
 {
     setObjectName(QStringLiteral("wellnessClipsBox"));
+    setProperty(C::kPreserveLocalThemeProperty, true);
     setFixedHeight(C::kClipsBoxHeight);
     // The top padding keeps the title clear of the strip below it.
     setStyleSheet(QStringLiteral(
@@ -86,6 +87,7 @@ void WellnessClipsBox::addEmptyState(const QString &text)
     button->setEnabled(false);
     button->setMinimumHeight(C::kVideoButtonMinimumHeight);
     button->setStyleSheet(emptyButtonStyle());
+    button->setProperty(C::kPreserveLocalThemeProperty, true);
     m_strip->addWidget(button);
 }
 
@@ -100,14 +102,18 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
     const QIcon icon = loadScaledIcon(QLatin1String(C::kPlayIcon), C::kPlayIconSize);
     for (const RelatedVideoRanker::Candidate &candidate : offered) {
         const EducationVideo &video = m_library.at(candidate.libraryIndex);
-        auto *button =
-            new QPushButton(QStringLiteral("  ") + video.title + QStringLiteral("  "), m_strip->parentWidget());
+        // A button reads "&" as a mnemonic marker; "&&" shows the title as
+        // written.
+        QString caption = video.title;
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        auto *button = new QPushButton(QStringLiteral("  ") + caption + QStringLiteral("  "), m_strip->parentWidget());
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(video.fileName);
         button->setMinimumHeight(C::kVideoButtonMinimumHeight);
         button->setIcon(icon);
         button->setIconSize(QSize(C::kPlayIconSize, C::kPlayIconSize));
         button->setStyleSheet(playButtonStyle());
+        button->setProperty(C::kPreserveLocalThemeProperty, true);
         const QString fileName = video.fileName;
         connect(button, &QPushButton::clicked, this, [this, fileName] {
             Q_EMIT videoRequested(fileName);

@@ -437,6 +437,7 @@ void CameraViewer::resetScanForNewSession()
     m_clientCard->clearValues();
     m_sessionController->resetForNewSession();
     m_liveBlood->clearForNewClient();
+    m_camera->clearLatestFrame();
     updateWorkflowStatus();
     if (m_editClientButton)
         m_editClientButton->setEnabled(false);

@@ -49,6 +49,8 @@ public:
         m_status = status;
         m_body = body;
     }
+    // Takes requests and never answers them (a service that hangs).
+    void stayQuiet() { m_quiet = true; }
 
     QList<Request> requests;
     int connections = 0;
@@ -81,6 +83,8 @@ private:
         request.body = buffer.mid(end + 4, length);
         requests.append(request);
         m_buffers.remove(socket);
+        if (m_quiet)
+            return;
         QByteArray response = "HTTP/1.1 " + QByteArray::number(m_status)
                               + " Canned\r\n"
                                 "Content-Type: application/json\r\nConnection: close\r\nContent-Length: "
@@ -92,5 +96,6 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     int m_status = 200;
+    bool m_quiet = false;
     QByteArray m_body;
 };

@@ -4,7 +4,11 @@
 
 #include "liveblood/AiImageReview.h"
 #include "liveblood/AiReviewReply.h"
+#include "RecordingContext.h"
+#include "liveblood/CameraController.h"
 #include "liveblood/CaptureGate.h"
+#include "liveblood/FrameConversion.h"
+#include "liveblood/LiveBloodController.h"
 #include "storage/AppConfigStore.h"
 
 #include <opencv2/core.hpp>
@@ -14,7 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +27,18 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -117,8 +132,29 @@ private Q_SLOTS:
     void hugeRepliesAreHandledWithoutCrashing();
     void tlsIsAvailableForTheService();
 
+    void replyAfterTheClientChangedRecordsNothing();
+    void controllerForgetsTheFrameAndThePendingReviewAtAClientReset();
+    void oversizedReplyIsStoppedWithoutBlockingTheWindow();
+    void serviceTextsAreCutWhereTheyAreShown();
+    void failuresSayWhatHappened_data();
+    void failuresSayWhatHappened();
+    void fieldPictureIsPrivateWhateverTheUmask();
+    void closingTheWindowLeavesNoFieldPicture();
+
 private:
-    bool runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review);
+    struct ReviewOptions
+    {
+        QString baseUrl;
+        std::function<bool()> clientStillActive;
+        std::function<void()> afterRequest;
+        int transferTimeoutMs = 0;
+    };
+    bool runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review,
+                   const ReviewOptions &options);
+    bool runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review)
+    {
+        return runReview(server, messages, review, ReviewOptions());
+    }
 };
 
 void AiImageReviewTest::init()
@@ -310,8 +346,11 @@ void AiImageReviewTest::plainHttpToAnotherHostIsRefusedBeforeAnythingIsWritten()
         setBaseUrl(base);
         RecordingMessages messages;
         QNetworkAccessManager manager;
-        AiImageReviewRequest request{
-            QStringLiteral("Ana Cruz"), fieldFrame(640, 480), &manager, &messages, nullptr, {}};
+        AiImageReviewRequest request;
+        request.activeClientName = QStringLiteral("Ana Cruz");
+        request.latestFrame = fieldFrame(640, 480);
+        request.networkManager = &manager;
+        request.messages = &messages;
         QVERIFY(!requestAiImageReview(request));
         QCOMPARE(messages.boxes.size(), 1);
         QCOMPARE(messages.boxes.first().title, QStringLiteral("AI not configured"));
@@ -323,25 +362,32 @@ void AiImageReviewTest::plainHttpToAnotherHostIsRefusedBeforeAnythingIsWritten()
     }
 }
 
-bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review)
+bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review,
+                                  const ReviewOptions &options)
 {
-    setBaseUrl(server->baseUrl() + QStringLiteral("/"));
+    setBaseUrl(options.baseUrl.isNull() ? server->baseUrl() + QStringLiteral("/") : options.baseUrl);
     QNetworkAccessManager manager;
     QObject context;
-    AiImageReviewRequest request{QStringLiteral("Ana Cruz"),
-                                 fieldFrame(1280, 720),
-                                 &manager,
-                                 messages,
-                                 &context,
-                                 [review](const MorphologyCandidates &candidates, const QString &statusLine) {
-                                     ++review->calls;
-                                     review->candidates = candidates;
-                                     review->statusLine = statusLine;
-                                 }};
+    AiImageReviewRequest request;
+    request.activeClientName = QStringLiteral("Ana Cruz");
+    request.latestFrame = fieldFrame(1280, 720);
+    request.networkManager = &manager;
+    request.messages = messages;
+    request.context = &context;
+    request.review = [review](const MorphologyCandidates &candidates, const QString &statusLine) {
+        ++review->calls;
+        review->candidates = candidates;
+        review->statusLine = statusLine;
+    };
+    request.clientStillActive = options.clientStillActive;
+    if (options.transferTimeoutMs > 0)
+        request.transferTimeoutMs = options.transferTimeoutMs;
     if (!requestAiImageReview(request))
         return false;
     if (!QFileInfo::exists(fieldImagePath()))
         return false;
+    if (options.afterRequest)
+        options.afterRequest();
     const int before = messages->boxes.size() + review->calls;
     QElapsedTimer clock;
     clock.start();
@@ -575,5 +621,260 @@ void AiImageReviewTest::tlsIsAvailableForTheService()
     QVERIFY(!QSslConfiguration::systemCaCertificates().isEmpty());
 }
 
-VORNEXA_TEST_MAIN_GUI(AiImageReviewTest)
+void AiImageReviewTest::replyAfterTheClientChangedRecordsNothing()
+{
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    server.answer(200, chatReply(result(true, QStringLiteral("fine"),
+                                        QJsonArray{candidate("Microcytes", 90, "small pale cells")})));
+    bool sameClient = true;
+    RecordingMessages messages;
+    ReviewCall review;
+    ReviewOptions options;
+    options.clientStillActive = [&sameClient] { return sameClient; };
+    // The operator starts the next client while the service is still busy.
+    options.afterRequest = [&sameClient] { sameClient = false; };
+    QVERIFY(runReview(&server, &messages, &review, options));
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(review.calls, 0);
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(messages.boxes.first().text,
+             QStringLiteral("The AI review finished after the client changed; nothing was recorded."));
+    QVERIFY(!QFileInfo::exists(fieldImagePath()));
+    // Nothing about the client travels with the request.
+    QVERIFY(!server.requests.first().body.contains("Ana Cruz"));
+}
+
+void AiImageReviewTest::controllerForgetsTheFrameAndThePendingReviewAtAClientReset()
+{
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    server.answer(200, chatReply(result(true, QStringLiteral("fine"),
+                                        QJsonArray{candidate("Microcytes", 90, "small pale cells")})));
+    setBaseUrl(server.baseUrl());
+
+    vornexa::test::RecordingContext context;
+    QWidget window;
+    LiveBloodController liveBlood(&context, &window, {});
+    int reviews = 0;
+    liveBlood.setReviewRunner([&reviews](const MorphologyCandidates &, const QString &) { ++reviews; });
+    CameraController camera;
+    qint64 now = 0;
+    camera.setMonotonicClock([&now] { return now; });
+    cv::Mat bgr;
+    cv::cvtColor(fieldFrame(640, 480), bgr, cv::COLOR_RGB2BGR);
+    const QImage frame = matToImage(bgr);
+    camera.onCameraFrame(frame); // starts the clock
+    now = 100;
+    camera.onCameraFrame(frame);
+    QVERIFY(camera.hasLatestFrame());
+    QSignalSpy painted(&camera, &CameraController::liveFrameReady);
+    QSignalSpy placeholder(&camera, &CameraController::placeholderRequested);
+
+    QNetworkAccessManager manager;
+    QVERIFY(liveBlood.requestAiImageReview(QStringLiteral("Ana Cruz"), camera, &manager));
+    // A new client: what the window does on a client reset.
+    liveBlood.clearForNewClient();
+    camera.clearLatestFrame();
+    QVERIFY(!camera.hasLatestFrame());
+    QCOMPARE(placeholder.count(), 1);
+
+    QTRY_COMPARE(context.presenter.messages.size(), 1);
+    QCOMPARE(context.presenter.messages.first(),
+             QStringLiteral("AI Image Review|The AI review finished after the client changed; nothing was "
+                            "recorded."));
+    QCOMPARE(reviews, 0);
+    QVERIFY(liveBlood.markedFindings().isEmpty());
+    QVERIFY(!QFileInfo::exists(fieldImagePath()));
+    // The previous client's frame, queued for painting before the reset,
+    // never reaches the view.
+    QCOMPARE(painted.count(), 0);
+
+    // With no frame of the new session the review stops at "No Image".
+    QVERIFY(!liveBlood.requestAiImageReview(QStringLiteral("Ben Reyes"), camera, &manager));
+    QCOMPARE(context.presenter.messages.last(),
+             QStringLiteral("No Image|No live image captured yet. Please wait for the camera feed."));
+}
+
+void AiImageReviewTest::oversizedReplyIsStoppedWithoutBlockingTheWindow()
+{
+    // The service runs on a thread of its own, so that the window's thread
+    // does only what the workstation does with the reply.
+    const QByteArray huge = "{\"error\":{\"message\":\"" + QByteArray(5 * 1024 * 1024, 'x') + "\"}}";
+    QSemaphore listening;
+    quint16 port = 0;
+    QThread serviceThread;
+    QObject::connect(&serviceThread, &QThread::started, [&] {
+        auto *service = new LocalHttpServer;
+        QObject::connect(&serviceThread, &QThread::finished, service, [service] { delete service; });
+        if (service->listen())
+            port = service->port();
+        service->answer(500, huge);
+        listening.release();
+    });
+    serviceThread.start();
+    listening.acquire();
+    QVERIFY(port != 0);
+
+    // The window's thread keeps a 10 ms timer; its longest gap is how long
+    // the thread was blocked.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+
+    LocalHttpServer unused;
+    RecordingMessages messages;
+    ReviewCall review;
+    QElapsedTimer clock;
+    ReviewOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    // Timed from the moment the request is on its way: the reply is what
+    // must not hold the window.
+    options.afterRequest = [&] {
+        clock.start();
+        sinceTick.start();
+        tick.start();
+    };
+    const bool answered = runReview(&unused, &messages, &review, options);
+    const qint64 elapsed = clock.elapsed();
+    tick.stop();
+    serviceThread.quit();
+    serviceThread.wait();
+    QVERIFY(answered);
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(messages.boxes.first().title, QStringLiteral("OpenAI Error"));
+    QCOMPARE(messages.boxes.first().text, QStringLiteral("The AI service sent an answer that is too large."));
+    QVERIFY(!QFileInfo::exists(fieldImagePath()));
+    // Busy test machines get three times the 100 ms the window may be held.
+    QVERIFY2(longestGap < 300, qPrintable(QString::number(longestGap)));
+    QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+}
+
+void AiImageReviewTest::serviceTextsAreCutWhereTheyAreShown()
+{
+    const QString longText(5000, QLatin1Char('y'));
+    const QString cut = QString(1000, QLatin1Char('y')) + QStringLiteral("…");
+    QCOMPARE(shownServiceText(longText), cut);
+    QCOMPARE(shownServiceText(QString(1000, QLatin1Char('z'))), QString(1000, QLatin1Char('z')));
+
+    const QStringList names = aiReviewAllowedNames();
+    const QByteArray error = QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", longText}}}}).toJson();
+    QCOMPARE(parseAiReviewReply(error, true, QString(), names, {}).text, cut);
+    QCOMPARE(parseAiReviewReply(QByteArray(), true, longText, names, {}).text, cut);
+    QCOMPARE(parseAiReviewReply(chatReply(QString(), longText), false, QString(), names, {}).text, cut);
+    QCOMPARE(parseAiReviewReply(chatReply(result(false, longText, {})), false, QString(), names, {}).text,
+             QStringLiteral("The AI marked this field as unsuitable for review: ") + cut);
+    const AiReviewOutcome review = parseAiReviewReply(
+        chatReply(result(true, longText, QJsonArray{candidate("Microcytes", 90, longText)})), false, QString(), names,
+        CaptureMeasures{40, 120, 30});
+    QCOMPARE(review.candidates.size(), 1);
+    QCOMPARE(review.candidates.first().visualBasis, cut);
+    QVERIFY(review.statusLine.endsWith(QStringLiteral(". ") + cut));
+}
+
+void AiImageReviewTest::failuresSayWhatHappened_data()
+{
+    QTest::addColumn<bool>("quietService");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("service that never answers") << true
+                                                << "The AI service did not answer within 60 seconds. Nothing was "
+                                                   "recorded.";
+    QTest::newRow("nothing listening") << false << "The AI service could not be reached: ";
+}
+
+void AiImageReviewTest::failuresSayWhatHappened()
+{
+    QFETCH(bool, quietService);
+    QFETCH(QString, expected);
+
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    ReviewOptions options;
+    if (quietService) {
+        server.stayQuiet();
+        // The 60-second limit, shortened for the test.
+        options.transferTimeoutMs = 300;
+    } else {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        options.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    }
+    RecordingMessages messages;
+    ReviewCall review;
+    QVERIFY(runReview(&server, &messages, &review, options));
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(messages.boxes.first().kind, QStringLiteral("critical"));
+    QCOMPARE(messages.boxes.first().title, QStringLiteral("OpenAI Error"));
+    if (expected.endsWith(QLatin1String(": "))) {
+        QVERIFY2(messages.boxes.first().text.startsWith(expected), qPrintable(messages.boxes.first().text));
+        QVERIFY(messages.boxes.first().text.size() > expected.size());
+    } else {
+        QCOMPARE(messages.boxes.first().text, expected);
+    }
+    QVERIFY(!QFileInfo::exists(fieldImagePath()));
+}
+
+void AiImageReviewTest::fieldPictureIsPrivateWhateverTheUmask()
+{
+    const QString folder = QFileInfo(fieldImagePath()).absolutePath();
+    QDir(folder).removeRecursively();
+    const mode_t previous = ::umask(0);
+    cv::Mat bgr;
+    cv::cvtColor(fieldFrame(640, 480), bgr, cv::COLOR_RGB2BGR);
+    QByteArray jpeg;
+    QString title;
+    QString text;
+    const bool written = writeFieldImage(fieldImage(bgr), fieldImagePath(), &jpeg, &title, &text);
+    ::umask(previous);
+    QVERIFY2(written, qPrintable(text));
+    QCOMPARE(vornexa::test::modeOf(folder), 0700);
+    QCOMPARE(vornexa::test::modeOf(fieldImagePath()), 0600);
+    QVERIFY(jpeg.startsWith("\xFF\xD8"));
+}
+
+void AiImageReviewTest::closingTheWindowLeavesNoFieldPicture()
+{
+    const auto leavePicture = [] {
+        QByteArray jpeg;
+        QString title;
+        QString text;
+        cv::Mat bgr;
+        cv::cvtColor(fieldFrame(320, 240), bgr, cv::COLOR_RGB2BGR);
+        return writeFieldImage(fieldImage(bgr), fieldImagePath(), &jpeg, &title, &text);
+    };
+    vornexa::test::RecordingContext context;
+    QWidget window;
+
+    // A picture left by a program that ended mid-review goes at start-up,
+    // however new it is.
+    QVERIFY(leavePicture());
+    auto liveBlood = std::make_unique<LiveBloodController>(&context, &window, std::function<void()>());
+    QVERIFY(!QFileInfo::exists(fieldImagePath()));
+
+    // The window closes while a review is on its way: the picture goes and
+    // the late reply shows nothing.
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    server.stayQuiet();
+    setBaseUrl(server.baseUrl());
+    CameraController camera;
+    qint64 now = 0;
+    camera.setMonotonicClock([&now] { return now; });
+    cv::Mat bgr;
+    cv::cvtColor(fieldFrame(640, 480), bgr, cv::COLOR_RGB2BGR);
+    camera.onCameraFrame(matToImage(bgr));
+    now = 100;
+    camera.onCameraFrame(matToImage(bgr));
+    QNetworkAccessManager manager;
+    QVERIFY(liveBlood->requestAiImageReview(QStringLiteral("Ana Cruz"), camera, &manager));
+    QVERIFY(QFileInfo::exists(fieldImagePath()));
+    liveBlood.reset();
+    QVERIFY(!QFileInfo::exists(fieldImagePath()));
+    QTest::qWait(50);
+    QVERIFY(context.presenter.messages.isEmpty());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(AiImageReviewTest)
 #include "tst_aiimagereview.moc"

@@ -6,13 +6,17 @@
 #include "liveblood/CameraCaptureWorker.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/FrameConversion.h"
+#include "liveblood/LiveBloodMessages.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void retryAnnouncesTheCameraWithItsDeliveredSize();
     void retryReportsAFailedOpenOnlyForTheCurrentWorker();
     void retryWhileAWorkerIsStuckStartsNothing();
+    void failureClosesAReadyNoticeStillOpenInsteadOfStackingOnIt();
 };
 
 void CameraCaptureTest::workerDeclaresItsSignalsAndSlotsInOrder()
@@ -331,5 +336,44 @@ void CameraCaptureTest::retryWhileAWorkerIsStuckStartsNothing()
     QVERIFY(!controller.captureWorker());
 }
 
-VORNEXA_TEST_MAIN_GUI(CameraCaptureTest)
+void CameraCaptureTest::failureClosesAReadyNoticeStillOpenInsteadOfStackingOnIt()
+{
+    CameraController controller;
+    QWidget window;
+    MessageBoxMessages messages(&window);
+    controller.setMessages(&messages);
+    auto camera = scriptedCamera(&controller);
+    // Three frames, then nothing: "Camera connected" opens, and the failure
+    // after 30 empty reads arrives while the operator has not closed it yet.
+    camera->script = [](int index) { return ScriptedCamera::Read{index < 3, 0}; };
+
+    QStringList shown;
+    int mostOpenAtOnce = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    connect(&watcher, &QTimer::timeout, [&] {
+        QList<QMessageBox *> open;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                open << box;
+        mostOpenAtOnce = qMax(mostOpenAtOnce, open.size());
+        for (QMessageBox *box : open) {
+            if (shown.isEmpty() || shown.last() != box->windowTitle())
+                shown << box->windowTitle();
+            // The operator reads the failure and closes it.
+            if (box->windowTitle() == QLatin1String("Camera connection failed"))
+                box->accept();
+        }
+    });
+    watcher.start();
+    QVERIFY(controller.retryCameraConnection(0, QSize(640, 480)));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("Camera connection failed")), 20000);
+    QTRY_VERIFY(controller.cameraThread()->isFinished());
+    QTest::qWait(50);
+    QCOMPARE(shown, (QStringList{"Camera connected", "Camera connection failed"}));
+    QCOMPARE(mostOpenAtOnce, 1);
+    QVERIFY(controller.stopCamera());
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(CameraCaptureTest)
 #include "tst_cameracapture.moc"

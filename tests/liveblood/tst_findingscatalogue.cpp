@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMutex>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -142,10 +141,7 @@ void FindingsCatalogueTest::explanationTagsFollowTheTable()
 {
     QFETCH(MorphologyFindings, findings);
     QFETCH(Tags, tags);
-    QMutex mutex;
-    QCOMPARE(sortedTags(FindingsCatalogue::explainFolderForMarker(findings, &mutex)), tags);
-    QVERIFY(mutex.tryLock()); // released again
-    mutex.unlock();
+    QCOMPARE(sortedTags(FindingsCatalogue::explainFolderForMarker(findings)), tags);
 }
 
 void FindingsCatalogueTest::tableKnowsTwentyFindingsByLowerCaseName()
@@ -202,11 +198,10 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
     SimpleClipNarrator narrator;
     narrator.setApplicationFolder(folder.path());
     RecordingMessages messages;
-    QMutex mutex;
     bool narrating = false;
     vornexa::test::LogRecorder log;
 
-    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Echinocytes"), 3)}, &mutex, &messages);
+    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Echinocytes"), 3)}, &messages);
     QVERIFY(!narrating);
     QCOMPARE(messages.boxes.size(), 1);
     QCOMPARE(messages.boxes.first().kind, QStringLiteral("information"));
@@ -215,7 +210,7 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
 
     explainSessionMarkers(&narrator, &narrating,
                           {finding(QStringLiteral("Microcytes"), 2), finding(QStringLiteral("Rouleaux Formation"), 4)},
-                          &mutex, &messages);
+                          &messages);
     QVERIFY(narrating);
     QCOMPARE(messages.boxes.size(), 1);
     QCOMPARE(narrator.languageFolder(), QStringLiteral("ceb"));
@@ -225,7 +220,7 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
     QCOMPARE(narrator.clipList().first().folder, QStringLiteral("rouleaux"));
 
     // A second press stops the narration.
-    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Microcytes"), 2)}, &mutex, &messages);
+    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Microcytes"), 2)}, &messages);
     QVERIFY(!narrating);
     QVERIFY(!narrator.isPlaying());
 
