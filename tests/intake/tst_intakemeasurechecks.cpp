@@ -1,7 +1,7 @@
 // The checks of age, height and weight that the save applies, as a table
 // over the dialog's answers, and the same table through the scan request's
 // own test of the stored record: a record the save accepts is one the scan
-// accepts, and the other way round.
+// accepts, and the other way round; the free-text limit at save.
 
 #include "TestSupport.h"
 
@@ -20,6 +20,7 @@ private Q_SLOTS:
     void measuresAreCheckedLikeTheScan_data();
     void measuresAreCheckedLikeTheScan();
     void everyFailingMeasureIsListedInFieldOrder();
+    void freeTextPastTheLimitIsListedInFieldOrder();
 };
 
 void IntakeMeasureChecksTest::measuresAreCheckedLikeTheScan_data()
@@ -146,6 +147,29 @@ void IntakeMeasureChecksTest::everyFailingMeasureIsListedInFieldOrder()
     QCOMPARE(problems.at(0).key, QStringLiteral("age"));
     QCOMPARE(problems.at(1).key, QStringLiteral("height"));
     QCOMPARE(problems.at(2).key, QStringLiteral("weight"));
+}
+
+void IntakeMeasureChecksTest::freeTextPastTheLimitIsListedInFieldOrder()
+{
+    ClientIntakeAnswers answers;
+    // 4,000 characters outside the Basic Multilingual Plane are 8,000 UTF-16
+    // units but still fit: characters are counted, not units.
+    const QString emoji = QString::fromUcs4(U"\U0001F60A");
+    answers.setValue(intake::kKeyAllergies, emoji.repeated(intake::kMaxFreeTextLength));
+    // Blanks that the save trims away do not count.
+    answers.setValue(intake::kKeyMedications,
+                     QStringLiteral("  ") + QString(4000, QLatin1Char('m')) + QStringLiteral("\n"));
+    answers.concerns = QString(4001, QLatin1Char('c'));
+    answers.setValue(intake::kKeyName, QString(4001, QLatin1Char('n')));
+    const QVector<IntakeTextProblem> problems = checkIntakeFreeTextLengths(answers);
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems.at(0).key, QStringLiteral("name"));
+    QCOMPARE(problems.at(1).key, QStringLiteral("concerns"));
+    QCOMPARE(QString::fromUtf8(problems.at(1).fieldName), QStringLiteral("Concerns"));
+    QCOMPARE(problems.at(1).limit, 4000);
+    answers.concerns.chop(1);
+    answers.setValue(intake::kKeyName, QStringLiteral("Maria"));
+    QVERIFY(checkIntakeFreeTextLengths(answers).isEmpty());
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeMeasureChecksTest)
