@@ -124,6 +124,10 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     const QString name = printerName.trimmed();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
+    // The toolkit takes the default printer for a name it does not know;
+    // the report must reach the named one or none.
+    if (printer.printerName() != name)
+        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printerName);
     printer.setPageSize(QPageSize(QPageSize::A4));
     const double margin = ReportConstants::kReportMarginMm;
     printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
