@@ -137,9 +137,10 @@ private Q_SLOTS:
         row("common answers do not protect a whole phrase (was: inside a text)", "tl",
             QStringLiteral("No linked intake recorded."), QStringList{QStringLiteral("No")},
             QStringLiteral("Walang kaugnay na intake na naitala."));
-        row("numbers do not protect a whole phrase (was: inside a text)", "cb", QStringLiteral("7-90 day follow-up:"),
-            QStringList{QStringLiteral("7"), QStringLiteral("90"), QStringLiteral("7.5")},
-            QStringLiteral("Follow-up sulod sa 7-90 ka adlaw:"));
+        row("numbers do not protect", "tl", QStringLiteral("Sleep 7"),
+            QStringList{QStringLiteral("Sleep 7.5"), QStringLiteral("7")}, QStringLiteral("Tulog 7"));
+        row("figures and symbols around a phrase", "cb", QString::fromUtf8("Extra-large text \u00b7 150%"), none,
+            QString::fromUtf8("Dako kaayo nga teksto \u00b7 150%"));
         // A blank answer must not switch translation off.
         row("blank term leaves sentence split on", "tl", QStringLiteral("Review date. Sleep"),
             QStringList{QStringLiteral(" ")}, QStringLiteral("Petsa ng follow-up. Tulog"));
@@ -214,7 +215,7 @@ private Q_SLOTS:
             "QUESTIONS TO DISCUSS TOGETHER",
             "Your wellness consultation snapshot",
             "a day",
-            "Sleep 7",
+            "Sleep 7 hours",
         };
         for (const char *language : {"tl", "cb"}) {
             for (const char *sentence : sentences)

@@ -89,7 +89,7 @@ inline constexpr int kMaxTranslationDepth = 4;
 // Glossary phrases packed into one compiled expression.
 inline constexpr int kGlossaryChunkSize = 24;
 // A glossary phrase replaces a text only when it is the whole text apart
-// from blanks and punctuation around it. In texts longer than this, only
+// from blanks, punctuation and figures around it. In texts longer than this, only
 // phrases of at least kLongTextMinimumPhrase characters are replaced.
 inline constexpr int kShortTextLimit = 100;
 inline constexpr int kLongTextMinimumPhrase = 50;

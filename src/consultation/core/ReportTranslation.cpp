@@ -199,9 +199,11 @@ bool isProtectedText(const QString &text, const QStringList &terms)
     return false;
 }
 
-bool isBlankOrPunctuation(const QStringRef &text)
+// Blanks, punctuation, symbols and figures: nothing a reader would take for
+// a word of either language.
+bool holdsNoWord(const QStringRef &text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c.isPunct(); });
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth);
@@ -372,8 +374,8 @@ QString applyGlossary(const TranslationTables &tables, const QString &text, cons
         return a.start != b.start ? a.start < b.start : a.end > b.end;
     });
 
-    // Only a phrase that is the whole text, apart from blanks and
-    // punctuation around it, is replaced: a known word inside an English
+    // Only a phrase that is the whole text, apart from blanks, punctuation
+    // and figures around it, is replaced: a known word inside an English
     // sentence would leave a sentence in two languages.
     const bool shortText = text.size() <= C::kShortTextLimit;
     for (const Candidate &candidate : candidates) {
@@ -381,7 +383,7 @@ QString applyGlossary(const TranslationTables &tables, const QString &text, cons
             continue;
         if (!shortText && candidate.end - candidate.start < C::kLongTextMinimumPhrase)
             continue;
-        if (!isBlankOrPunctuation(text.leftRef(candidate.start)) || !isBlankOrPunctuation(text.midRef(candidate.end)))
+        if (!holdsNoWord(text.leftRef(candidate.start)) || !holdsNoWord(text.midRef(candidate.end)))
             continue;
         const QString matched = text.mid(candidate.start, candidate.end - candidate.start);
         QString translation = table.translation(candidate.row, code);

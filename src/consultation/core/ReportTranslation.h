@@ -6,8 +6,8 @@
 
 // Offline translation of client-facing English into the report language,
 // from the built-in text table alone: whole known phrases, known sentence
-// templates, sentence by sentence, and a known phrase set off only by blanks
-// and punctuation ("Close." gives "Isara."). A known word inside an English
+// templates, sentence by sentence, and a known phrase set off only by blanks,
+// punctuation and figures ("Close." gives "Isara."). A known word inside an English
 // sentence is never replaced: each sentence is either translated or English.
 // protectedTerms are the client's own words: a text equal to one of them,
 // blanks around either ignored, is returned as it stands, and no phrase that
