@@ -4,13 +4,13 @@
 // a bare program that shows one empty full-screen widget and prints the
 // first-paint line. Two data roots: an empty one, and one with realistic
 // stored data (a client list of 300 clients and a full history of 500 scan
-// records). The two programs take turns, the first changing every round, on
-// the current DISPLAY, with a private home that the first (unmeasured) run
-// fills. Each side prints min, median and max and the ratio of medians.
+// records of real size, built by the rule engine from rich intakes). The two programs take turns, the first changing
+// every round, on the current DISPLAY, with a private home that the first (unmeasured) run fills. Each side prints min,
+// median and max and the ratio of medians.
 //
 // Usage: bench_startup [rounds]   (15 by default)
 
-#include "ScanHistoryFixture.h"
+#include "EngineScanRecords.h"
 #include "storage/ProtectedDataStore.h"
 
 #include <QCoreApplication>
@@ -101,7 +101,9 @@ void printSide(const char *name, const Side &side)
     std::printf("  %-44s min %8.1f  median %8.1f  max %8.1f ms\n", name, side.min(), side.med(), side.max());
 }
 
-// Fills the data root with a client list and a full scan history.
+// Fills the data root with a client list and a full scan history of records
+// of real size, built by the rule engine (which also leaves its knowledge
+// base there, as on any workstation after its first consultation).
 bool storeRealisticData(const QString &dataRoot)
 {
     qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(dataRoot));
@@ -119,8 +121,8 @@ bool storeRealisticData(const QString &dataRoot)
                         {QStringLiteral("report_code"), QStringLiteral("R-%1").arg(i)},
                         {QStringLiteral("report_date"), QStringLiteral("2026-05-04")}});
     return saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(clients), &error, false)
-           && saveProtectedJson(QStringLiteral("vorn_scan_results.json"), vornexa::test::scanHistory(500), &error,
-                                false);
+           && saveProtectedText(QStringLiteral("vorn_scan_results.json"), vornexa::test::engineScanHistoryText(500),
+                                &error, false);
 }
 
 bool runCase(const char *title, const QProcessEnvironment &environment, int rounds)

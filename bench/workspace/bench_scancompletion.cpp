@@ -1,4 +1,5 @@
-// Completing a live scan with a full history of 500 realistic records: the
+// Completing a live scan with a full history of 500 records of real size
+// (built by the rule engine from rich intakes, about 180 KB each): the
 // time the completing tick holds the window's thread (the record is built
 // there, the history is written on the session controller's thread), against
 // the same completion writing the history on the window's thread. Also the
@@ -13,7 +14,7 @@
 //
 //   bench_scancompletion [rounds]   (default 7)
 
-#include "ScanHistoryFixture.h"
+#include "EngineScanRecords.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanHistoryWriter.h"
@@ -167,8 +168,8 @@ int main(int argc, char **argv)
     if (writeHistory) {
         // The child: the parent's data root and key, from its environment.
         QString error;
-        if (!saveProtectedJson(QString::fromLocal8Bit(argv[2]),
-                               vornexa::test::scanHistory(ScanConstants::kHistoryLimit), &error, false)) {
+        if (!saveProtectedText(QString::fromLocal8Bit(argv[2]),
+                               vornexa::test::engineScanHistoryText(ScanConstants::kHistoryLimit), &error, false)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -182,7 +183,7 @@ int main(int argc, char **argv)
     QString error;
     if (!prepareProtectedStorage(&error)
         || !saveProtectedJson(QString::fromLatin1(ScanConstants::kIntakeFile), QJsonDocument(intake), &error, false)
-        || !saveProtectedJson(history, vornexa::test::scanHistory(8), &error, false)) {
+        || !saveProtectedText(history, vornexa::test::engineScanHistoryText(8), &error, false)) {
         std::fprintf(stderr, "could not prepare the data root: %s\n", qPrintable(error));
         return 1;
     }

@@ -1,5 +1,5 @@
 // Saving a completed scan into a full scan history of 500 records of real
-// size (each built by the rule engine from a rich intake, about 140 KB of
+// size (each built by the rule engine from a rich intake, about 180 KB of
 // JSON): the history save the completion makes (load, decrypt and
 // authenticate, splice the new record in front, encrypt, back up, commit),
 // against a plain read, write and fsync of the same stored bytes in the same

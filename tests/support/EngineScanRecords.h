@@ -3,8 +3,8 @@
 // Scan history records as the workstation writes them: each one built by
 // the rule engine and the intake assessment from a rich intake (every intake
 // field answered, several conditions, long free texts), wrapped in the
-// stored record. A record is about 140 KB of JSON, so a full history of 500
-// is about 70 MB. The engine needs a data root (it creates the knowledge base
+// stored record. A record is about 180 KB of JSON, so a full history of 500
+// is about 90 MB. The engine needs a data root (it creates the knowledge base
 // there on first use). Building takes tens of milliseconds a record, so a
 // history repeats a small set of distinct records under new session ids.
 // Link vornexa_session and vornexa_intakeengine.
