@@ -530,10 +530,10 @@ void TestConsultationReportPdf::headerLeavesOutEmptyBrandingLines()
 
     QString header;
     const ConsultationPageBuilder capture = [&header](const QJsonObject &record, const QJsonObject &document,
-                                                      const QString &headerHtml, const QString &font, bool compact,
-                                                      const QString &language) {
+                                                      const QString &headerHtml, const QString &font,
+                                                      ReportPageLayout layout, const QString &language) {
         header = headerHtml;
-        return buildConsultationReportHtml(record, document, headerHtml, font, compact, language);
+        return buildConsultationReportHtml(record, document, headerHtml, font, layout, language);
     };
     const QString path = root->filePath("header.pdf");
     const ConsultationReportResult result = createConsultationPdf(richRecord(), path, "en", capture);
