@@ -56,6 +56,9 @@ public:
                 return false;
             const char c = *m_at;
             if (c == '{' || c == '[') {
+                // An empty container counts towards the depth as well.
+                if (open.size() >= std::size_t(storage::kMaxJsonNesting))
+                    return false;
                 ++m_at;
                 skipBlanks();
                 if (m_at < m_end && *m_at == (c == '{' ? '}' : ']')) {
@@ -63,8 +66,6 @@ public:
                     next = Next::AfterValue;
                     continue;
                 }
-                if (open.size() >= std::size_t(storage::kMaxJsonNesting))
-                    return false;
                 open.push_back(c);
                 next = c == '{' ? Next::Key : Next::Value;
                 continue;

@@ -786,6 +786,8 @@ private Q_SLOTS:
         QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]") << false;
         QTest::newRow("leading zero") << QByteArray("[01]") << false;
         QTest::newRow("trailing comma") << QByteArray("[1,]") << false;
+        QTest::newRow("nested as deep as the toolkit takes") << QByteArray(1024, '[') + QByteArray(1024, ']') << true;
+        QTest::newRow("one deeper, the innermost empty") << QByteArray(1025, '[') + QByteArray(1025, ']') << false;
         QTest::newRow("array") << QByteArray(" [ {\"a\": [1, -2.5e+3, true, false, null, \"\\u00e9\\n\", {}]}, [] ] ")
                                << true;
         QTest::newRow("object with UTF-8") << QByteArray("{\"name\":\"Ma\xc3\xb1"

@@ -11,6 +11,7 @@
 
 #include "platform/DataProtection.h"
 #include "platform/PrivateFolders.h"
+#include "storage/JsonTextCheck.h"
 #include "storage/ProtectedEnvelope.h"
 
 #include <QFile>
@@ -93,6 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             require(parsed.blobDecoded && DataProtection::verify(parsed.blob), "an opened envelope verifies");
         break;
     }
+
+    // The text check never passes what the toolkit's parser refuses, and the
+    // text load gives text exactly where the document load gives a document.
+    if (isJsonText(bytes))
+        require(!QJsonDocument::fromJson(bytes).isNull(), "checked JSON text parses");
+    QString textError;
+    const QByteArray text = unprotectJsonText(QByteArray(bytes), &textError);
+    require(text.isEmpty() != textError.isEmpty(), "a text load gives text or a reason, never both");
+    if (!text.isEmpty())
+        require(!document.isNull(), "text is given only where a document is");
 
     // The input as a blob: the tag check and decryption never disagree.
     QByteArray plain;
