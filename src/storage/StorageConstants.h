@@ -15,13 +15,13 @@ inline constexpr char kLogCategoryReportHistory[] = "Report history";
 // The client list and report history writers. A list that cannot be read is
 // kept byte for byte: the new entry is given up, never the stored ones.
 // %1: the store's reason.
-inline constexpr char kMsgClientListUnreadable[] =
-    "The client list could not be read, so it was kept unchanged and this report was not added to it: %1";
-inline constexpr char kMsgReportHistoryUnreadable[] =
-    "The report history could not be read, so it was kept unchanged and this report was not added to it: %1";
+inline constexpr char kMsgClientListUnreadable[] = "Client list could not be updated: it could not be read, so it "
+                                                   "was kept unchanged and this report was not added to it: %1";
+inline constexpr char kMsgReportHistoryUnreadable[] = "Report history could not be updated: it could not be read, so "
+                                                      "it was kept unchanged and this report was not added to it: %1";
 inline constexpr char kMsgNotAList[] = "it does not hold a list.";
-inline constexpr char kMsgClientListNotSaved[] = "The client list could not be saved: %1";
-inline constexpr char kMsgReportHistoryNotSaved[] = "The report history could not be saved: %1";
+inline constexpr char kMsgClientListNotSaved[] = "Client list could not be updated: %1";
+inline constexpr char kMsgReportHistoryNotSaved[] = "Report history could not be updated: %1";
 
 // Data root and protected store.
 inline constexpr char kDataRootVariable[] = "HALCYRENTIX_DATA_ROOT";

@@ -45,8 +45,6 @@ inline constexpr char kTitleReportFailed[] = "Report generation failed";
 
 // The report records that could not be written after the PDF was made: an
 // activity-log line each, and one warning box after the review closes.
-inline constexpr char kLogClientListFailed[] = "Client list could not be updated: %1";
-inline constexpr char kLogHistoryFailed[] = "Report history could not be updated: %1";
 inline constexpr char kTitleRecordsFailed[] = "Report records not updated";
 inline constexpr char kRecordsFailedJoin[] = "\n\n";
 

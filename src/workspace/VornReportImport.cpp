@@ -206,11 +206,11 @@ QStringList VornReportImport::recordReport(const VornImportOutcome &outcome)
     QStringList failures;
     QString error;
     if (!appendReportLog(client.value(key(C::kKeyName)).toString(), sessionId, outcome.pdfPath, &error))
-        failures << text(C::kLogHistoryFailed).arg(error);
+        failures << error;
     error.clear();
     if (!saveClientReportRecord(client, sessionId, outcome.pdfPath,
                                 QString::fromLatin1(clientlist::kRecordTypeDeviceImport), &error))
-        failures << text(C::kLogClientListFailed).arg(error);
+        failures << error;
     return failures;
 }
 

@@ -227,8 +227,8 @@ void IntakeWellnessResultTest::recordsTheStoreDidNotTakeAreLoggedAndShownInOneBo
     QVERIFY(dialogShown);
 
     QCOMPARE(activity.size(), 2);
-    QVERIFY2(activity.at(0).startsWith("STORE|The report history could not be read"), qPrintable(activity.at(0)));
-    QVERIFY2(activity.at(1).startsWith("STORE|The client list could not be read"), qPrintable(activity.at(1)));
+    QVERIFY2(activity.at(0).startsWith("STORE|Report history could not be updated: it could not be read"), qPrintable(activity.at(0)));
+    QVERIFY2(activity.at(1).startsWith("STORE|Client list could not be updated: it could not be read"), qPrintable(activity.at(1)));
     QCOMPARE(context.presenter.messages.size(), 1);
     QCOMPARE(context.presenter.kinds.first(), MessagePresenter::Kind::Warning);
     const QString box = context.presenter.messages.first();

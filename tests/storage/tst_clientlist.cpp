@@ -289,12 +289,12 @@ void TestClientList::aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy()
                                               : appendReportLog("ANA", "c", "/r/c.pdf", &error);
     QVERIFY(!saved);
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QVERIFY2(error.contains(file == "clients.json" ? "The client list could not be read"
-                                                   : "The report history could not be read"),
+    QVERIFY2(error.contains(file == "clients.json" ? "Client list could not be updated: it could not be read"
+                                                   : "Report history could not be updated: it could not be read"),
              qPrintable(error));
     QCOMPARE(log.warningsMatching(file == "clients.json"
-                                      ? "^\\[Client data\\] The client list could not be read"
-                                      : "^\\[Report history\\] The report history could not be read"),
+                                      ? "^\\[Client data\\] Client list could not be updated: it could not be read"
+                                      : "^\\[Report history\\] Report history could not be updated: it could not be read"),
              1);
     QCOMPARE(fileBytes(file), stored);
     QCOMPARE(QDir(root.filePath("backups")).entryList(QDir::Files), backupsBefore);

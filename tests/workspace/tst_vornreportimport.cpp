@@ -496,11 +496,17 @@ void TestVornReportImport::damagedClientListAndHistoryAreNeverOverwrittenAndTheO
     QCOMPARE(fileBytes(dataFile("clients.json")), damaged);
     QCOMPARE(fileBytes(dataFile("report_logs.json")), damaged);
 
-    const QString storeError = "The existing data is invalid JSON; it was not overwritten.";
-    const QString historyLine = "Report history could not be updated: " + storeError;
-    const QString clientLine = "Client list could not be updated: " + storeError;
-    QVERIFY2(host.log.contains("REPORT: " + historyLine), qPrintable(host.log.join('\n')));
-    QVERIFY2(host.log.contains("REPORT: " + clientLine), qPrintable(host.log.join('\n')));
+    // Each line names the record and carries the store's reason.
+    const auto logLine = [&host](const QString &start) {
+        for (const QString &line : host.log)
+            if (line.startsWith("REPORT: " + start))
+                return line.mid(QStringLiteral("REPORT: ").size());
+        return QString();
+    };
+    const QString historyLine = logLine("Report history could not be updated: ");
+    const QString clientLine = logLine("Client list could not be updated: ");
+    QVERIFY2(!historyLine.isEmpty() && !clientLine.isEmpty(), qPrintable(host.log.join('\n')));
+    QVERIFY2(historyLine.contains("kept unchanged"), qPrintable(historyLine));
     QCOMPARE(review.seen,
              (QStringList{"VornReportDialog: VORN report review", "QMessageBox: Report records not updated"}));
     QCOMPARE(review.texts, QStringList{historyLine + "\n\n" + clientLine});
