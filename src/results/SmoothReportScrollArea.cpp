@@ -234,21 +234,29 @@ SmoothReportScrollArea::ReadingPosition SmoothReportScrollArea::readingPosition(
     const int top = verticalScrollBar()->value();
     const int width = viewport()->width();
     // The first widget met going down from the top edge, probing a few
-    // columns, so a gap between cards or a margin is stepped over.
-    for (int dy = kReadingProbeStep; dy < viewport()->height() / 2 && !position.widget; dy += kReadingProbeStep) {
+    // columns, so a gap between cards or a margin is stepped over. A card
+    // taller than half the view is taken only when nothing smaller is
+    // found: the text inside it moves while its top stays.
+    ReadingPosition fallback;
+    for (int dy = kReadingProbeStep; dy < viewport()->height() && !position.widget; dy += kReadingProbeStep) {
         for (int column = 1; column <= 3 && !position.widget; ++column) {
             const QPoint inView(width * column / 4, dy);
             const QPoint inContent = content->mapFrom(viewport(), inView);
             QWidget *hit = content->childAt(inContent);
-            // A card taller than the view is no anchor: the text inside it
-            // moves while its top stays; the next probe finds a line.
-            if (hit && hit != content && hit->mapTo(content, QPoint(0, 0)).y() >= top - kReadingProbeStep * 4
-                && hit->height() < viewport()->height() / 2) {
+            if (!hit || hit == content)
+                continue;
+            const int offset = hit->mapTo(content, QPoint(0, 0)).y() - top;
+            if (offset >= -kReadingProbeStep * 4 && hit->height() < viewport()->height() / 2) {
                 position.widget = hit;
-                position.offset = hit->mapTo(content, QPoint(0, 0)).y() - top;
+                position.offset = offset;
+            } else if (!fallback.widget) {
+                fallback.widget = hit;
+                fallback.offset = offset;
             }
         }
     }
+    if (!position.widget)
+        position = fallback;
     return position;
 }
 

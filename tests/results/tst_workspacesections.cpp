@@ -119,7 +119,10 @@ QStringList shownTexts(ResultWorkspaceDialog *dialog)
     QStringList texts;
     const QList<QWidget *> widgets = dialog->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (insideVoiceDock(widget) || qobject_cast<QMenu *>(widget))
+        // The position label names where the reader is, which two windows
+        // need not share; its language has its own test.
+        if (insideVoiceDock(widget) || qobject_cast<QMenu *>(widget)
+            || widget->objectName() == QLatin1String("vornReportPosition"))
             continue;
         QString text;
         if (auto *label = qobject_cast<QLabel *>(widget)) {
