@@ -1,9 +1,13 @@
-// Three cases on the result workspace of the full fixture record, each
+// Four cases on the result workspace of the full fixture record, each
 // against a plain baseline, the two sides taking turns:
-//  build     building the whole workspace offscreen, then showing and
-//            painting it once, against a bare dialog with the same number of
-//            frames and labels in nested box layouts and the same style sheet
-//            set once at the end;
+//  open      from "Open Results" to the workspace painted at 1920x1080 (the
+//            first section built, the rest left to the idle slices),
+//            against one section's worth of frames and word-wrapped labels
+//            in a scroll area with the same style sheet, shown and painted;
+//  switch    the report language switched on the shown workspace as the
+//            operator does it (Tagalog and back in turns), to the window
+//            painted again, against the same section's worth of bare labels
+//            given their other texts and painted again;
 //  scroll    the shown page from top to bottom in 1-pixel steps, each step's
 //            events processed (the progress wiring's 32 ms throttle and
 //            range changes included), against the same page moved into a
@@ -12,9 +16,10 @@
 //            workspace, against a bare walk over another one that reads each
 //            text the pass looks at and sets it back unchanged.
 //
-//   bench_result_workspace [--runs N] [--case build|scroll|language|all] [record.json]
+//   bench_result_workspace [--runs N] [--case open|switch|scroll|language|all] [record.json]
 
 #include "consultation/core/ReportLanguageUi.h"
+#include "consultation/core/ReportTranslation.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
@@ -34,6 +39,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -64,41 +70,56 @@ Stats stats(std::vector<double> samples)
     return result;
 }
 
-// Builds, shows and paints the dialog once; returns milliseconds.
-double timeOnce(const std::function<std::unique_ptr<QDialog>()> &build)
+// A dialog that notes its first paint.
+class PaintNotingDialog : public QDialog
+{
+public:
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QDialog::paintEvent(event);
+        painted = true;
+    }
+};
+
+// Events until the condition holds (or 20 s pass).
+void waitFor(const std::function<bool()> &condition)
 {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<QDialog> dialog = build();
-    dialog->resize(1920, 1080);
-    dialog->show();
-    QImage image(dialog->size(), QImage::Format_ARGB32_Premultiplied);
-    dialog->render(&image);
-    const double elapsed = clock.nsecsElapsed() / 1e6;
-    dialog.reset();
-    QCoreApplication::processEvents();
-    return elapsed;
+    while (!condition() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The baseline: frames of plain labels in nested box layouts, as many as
-// the workspace holds, and the same style sheet set once at the end.
-std::unique_ptr<QDialog> bareDialog(int frames, int labels, const QString &styleSheet)
+// The baseline: one section's worth of frames of plain word-wrapped labels
+// in nested box layouts, in a scroll area, with the same style sheet.
+std::unique_ptr<PaintNotingDialog> bareSection(int frames, int labels, const QString &styleSheet)
 {
-    auto dialog = std::make_unique<QDialog>();
+    auto dialog = std::make_unique<PaintNotingDialog>();
     auto *root = new QVBoxLayout(dialog.get());
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
     const int labelsPerFrame = std::max(1, labels / std::max(1, frames));
     for (int f = 0; f < frames; ++f) {
         auto *frame = new QFrame;
-        auto *column = new QVBoxLayout(frame);
+        auto *frameColumn = new QVBoxLayout(frame);
         auto *row = new QHBoxLayout;
-        column->addLayout(row);
+        frameColumn->addLayout(row);
         for (int l = 0; l < labelsPerFrame; ++l) {
             auto *label = new QLabel(QStringLiteral("Label %1 of frame %2 with a few words").arg(l).arg(f));
             label->setWordWrap(true);
-            (l % 2 ? static_cast<QBoxLayout *>(row) : static_cast<QBoxLayout *>(column))->addWidget(label);
+            (l % 2 ? static_cast<QBoxLayout *>(row) : static_cast<QBoxLayout *>(frameColumn))->addWidget(label);
         }
-        root->addWidget(frame);
+        column->addWidget(frame);
     }
+    area->setWidget(page);
+    root->addWidget(area);
     dialog->setStyleSheet(styleSheet);
     return dialog;
 }
@@ -162,41 +183,131 @@ void bareTextWalk(QWidget *root)
         action->setText(action->text());
 }
 
-void runBuildCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
+void report(QTextStream &out, const std::vector<double> &ourSamples, const std::vector<double> &bareSamples,
+            const QString &aim)
 {
-    const auto ours = [&context] {
-        std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
-        return std::unique_ptr<QDialog>(dialog.release());
-    };
-    // Count what the workspace builds, for a baseline of the same size.
+    const Stats o = stats(ourSamples);
+    const Stats b = stats(bareSamples);
+    printStats(out, "ours", o);
+    printStats(out, "bare", b);
+    out << QStringLiteral("ratio of medians %1 (%2)\n")
+               .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2)
+               .arg(aim);
+}
+
+std::unique_ptr<ResultWorkspaceDialog> openPainted(const ResultWorkspaceContext &context)
+{
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(context, ResultWorkspaceDialog::Sections::FirstThenIdle);
+    bool painted = false;
+    QObject::connect(dialog.get(), &ResultWorkspaceDialog::firstPainted, [&painted] { painted = true; });
+    dialog->resize(1920, 1080);
+    dialog->show();
+    waitFor([&painted] { return painted; });
+    return dialog;
+}
+
+// One section's worth of the workspace: its frames and labels over eight.
+void sectionSize(const ResultWorkspaceContext &context, int *frames, int *labels)
+{
+    std::unique_ptr<ResultWorkspaceDialog> probe = ResultWorkspaceDialog::build(context);
+    *frames = (probe->findChildren<QFrame *>().size() - probe->findChildren<QLabel *>().size()) / 8;
+    *labels = probe->findChildren<QLabel *>().size() / 8;
+}
+
+void runOpenCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
+{
     int frames = 0;
     int labels = 0;
-    {
-        std::unique_ptr<QDialog> probe = ours();
-        frames = probe->findChildren<QFrame *>().size() - probe->findChildren<QLabel *>().size();
-        labels = probe->findChildren<QLabel *>().size();
-    }
+    sectionSize(context, &frames, &labels);
     const QString sheet = ResultWorkspaceDialog::windowStyleSheet();
-    const auto bare = [&] { return bareDialog(frames, labels, sheet); };
-
-    timeOnce(bare); // warm both sides once
-    timeOnce(ours);
+    const auto timeOurs = [&context] {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<ResultWorkspaceDialog> dialog = openPainted(context);
+        const double elapsed = clock.nsecsElapsed() / 1e6;
+        dialog.reset();
+        ResultWorkspaceDialog::releaseClosedWorkspaceMemory();
+        return elapsed;
+    };
+    const auto timeBare = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<PaintNotingDialog> dialog = bareSection(frames, labels, sheet);
+        dialog->resize(1920, 1080);
+        dialog->show();
+        waitFor([&dialog] { return dialog->painted; });
+        const double elapsed = clock.nsecsElapsed() / 1e6;
+        dialog.reset();
+        QCoreApplication::processEvents();
+        return elapsed;
+    };
+    timeBare(); // warm both sides once
+    timeOurs();
     std::vector<double> bareSamples;
     std::vector<double> ourSamples;
     for (int run = 0; run < runs; ++run) {
-        bareSamples.push_back(timeOnce(bare));
-        ourSamples.push_back(timeOnce(ours));
+        bareSamples.push_back(timeBare());
+        ourSamples.push_back(timeOurs());
     }
-    const Stats b = stats(bareSamples);
-    const Stats o = stats(ourSamples);
-    out << QStringLiteral("result workspace: %1 frames, %2 labels, %3 runs, build + show + one paint at 1920x1080\n")
+    out << QStringLiteral("open to painted at 1920x1080: ours the workspace (first section), bare %1 frames and %2 "
+                          "labels in a scroll area, %3 runs\n")
                .arg(frames)
                .arg(labels)
                .arg(runs);
-    printStats(out, "ours", o);
-    printStats(out, "bare", b);
-    out << QStringLiteral("ratio of medians %1 (aim: at most 2; ours under 1500 ms warm)\n")
-               .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2);
+    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 1000 ms"));
+}
+
+void runSwitchCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
+{
+    int frames = 0;
+    int labels = 0;
+    sectionSize(context, &frames, &labels);
+    std::unique_ptr<ResultWorkspaceDialog> ours = openPainted(context);
+    // The operator switches once the workspace is up and its sections built.
+    waitFor([&ours] { return ours->isSectionBuilt(ours->sectionCount() - 1); });
+    std::unique_ptr<PaintNotingDialog> bare = bareSection(frames, labels, ResultWorkspaceDialog::windowStyleSheet());
+    bare->resize(1920, 1080);
+    bare->show();
+    waitFor([&bare] { return bare->painted; });
+    const QList<QLabel *> bareLabels = bare->findChildren<QLabel *>();
+    QStringList english;
+    QStringList tagalog;
+    for (QLabel *label : bareLabels) {
+        english << label->text();
+        tagalog << translateText(label->text(), QStringLiteral("tl"), {}, 0) + QStringLiteral(" *");
+    }
+    bool toTagalog = true;
+    const auto timeOurs = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        ours->saveReportLanguageChoice(toTagalog ? QStringLiteral("tl") : QStringLiteral("en"));
+        ours->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    };
+    const auto timeBare = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        const QStringList &texts = toTagalog ? tagalog : english;
+        for (int i = 0; i < bareLabels.size(); ++i)
+            bareLabels.at(i)->setText(texts.at(i));
+        bare->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> bareSamples;
+    std::vector<double> ourSamples;
+    for (int run = 0; run < runs; ++run) {
+        bareSamples.push_back(timeBare());
+        ourSamples.push_back(timeOurs());
+        toTagalog = !toTagalog;
+        QCoreApplication::processEvents();
+    }
+    out << QStringLiteral("language switch to painted (Tagalog and back in turns), every section built: bare %1 "
+                          "labels given their other texts, %2 runs\n")
+               .arg(bareLabels.size())
+               .arg(runs);
+    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 300 ms"));
+    QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
 
 void runScrollCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
@@ -329,8 +440,10 @@ int main(int argc, char **argv)
     context.preferencesOrganisation = QStringLiteral("Bench Clinic");
 
     QTextStream out(stdout);
-    if (wanted("build"))
-        runBuildCase(context, runs, out);
+    if (wanted("open"))
+        runOpenCase(context, runs, out);
+    if (wanted("switch"))
+        runSwitchCase(context, runs, out);
     if (wanted("scroll"))
         runScrollCase(context, runs, out);
     if (wanted("language"))

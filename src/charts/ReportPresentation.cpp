@@ -313,10 +313,22 @@ void ReportPresentation::applyReportTypography(double requestedScale)
     auto *root = qobject_cast<QWidget *>(m_root.data());
     if (!root)
         return;
+    typesetLabels(root->findChildren<QLabel *>(), scaleUnchanged);
+    scheduleApply();
+}
 
+void ReportPresentation::applyReportTypographyTo(QWidget *subtree)
+{
+    if (!subtree)
+        return;
+    typesetLabels(subtree->findChildren<QLabel *>(), false);
+    scheduleApply();
+}
+
+void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scaleUnchanged)
+{
     const QString family = preferredUiFontFamily();
     const QString declarations = QStringLiteral(";font-family:'%1';font-size:%2pt;letter-spacing:0px;");
-    const QList<QLabel *> labels = root->findChildren<QLabel *>();
     for (QLabel *label : labels) {
         const QString text = label->text();
         if (!label->wordWrap() && text.size() >= 28 && label->maximumWidth() > 159)
@@ -376,5 +388,4 @@ void ReportPresentation::applyReportTypography(double requestedScale)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
         label->updateGeometry();
     }
-    scheduleApply();
 }

@@ -13,6 +13,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QLabel;
 class QSplitter;
 class QWidget;
 
@@ -34,6 +35,8 @@ public:
     // width that cannot give a positive column width is not registered.
     void adaptGridLayout(QGridLayout *layout, int minColumnWidth);
     void applyReportTypography(double requestedScale);
+    // The current scale on the labels of a part added to the page since.
+    void applyReportTypographyTo(QWidget *subtree);
 
     double scale() const { return m_scale; }
     bool isApplyPending() const { return m_applyPending; }
@@ -70,6 +73,7 @@ private:
     };
 
     void adaptStackedReportLayout();
+    void typesetLabels(const QList<QLabel *> &labels, bool scaleUnchanged);
 
     QPointer<QObject> m_root;
     QVector<GridLayoutRule> m_gridRules;

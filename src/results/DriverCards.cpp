@@ -5,7 +5,9 @@
 #include "consultation/HealthMindMapDialog.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
+#include "results/ResultWorkspaceDialog.h"
 #include "results/ResultsConstants.h"
+#include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -17,7 +19,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using B = ResultCardBuilders;
 namespace T = vornexa::results::text::drivers;
@@ -132,7 +137,14 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
     const QJsonObject report = v.report;
     const QString language = v.language;
     QObject::connect(mindMap, &QPushButton::clicked, mindMap, [viewer, dialog, client, report, language] {
-        showHealthMindMapDialog(viewer ? viewer.data() : dialog, client, report, language);
+        // The workspace may have changed its language since it was built.
+        const auto *workspace = qobject_cast<ResultWorkspaceDialog *>(dialog);
+        // The map lays out its scene before it shows; the cursor goes once
+        // it is up and waits for the operator.
+        auto wait = std::make_shared<WaitCursor>();
+        QTimer::singleShot(0, [wait] { wait->release(); });
+        showHealthMindMapDialog(viewer ? viewer.data() : dialog, client, workspace ? workspace->shownReport() : report,
+                                workspace ? workspace->reportLanguage() : language);
     });
     column->addWidget(mindMap, 0, Qt::AlignLeft);
 

@@ -20,9 +20,39 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
+
+void ReportVoiceDock::setFixedTexts()
+{
+    m_pause->setText(B::tr(K::kDockPause));
+    m_next->setText(B::tr(K::kDockNext));
+    m_stop->setText(B::tr(K::kDockStop));
+    for (int i = 0; i < m_language->count() && i < int(std::size(K::kDockLanguages)); ++i)
+        m_language->setItemText(i, B::tr(K::kDockLanguages[i].text));
+    m_language->setAccessibleName(B::tr(K::kDockLanguageName));
+    for (int i = 0; i < m_speed->count() && i < int(std::size(K::kDockSpeeds)); ++i)
+        m_speed->setItemText(i, B::tr(K::kDockSpeeds[i].text));
+    m_speed->setAccessibleName(B::tr(K::kDockSpeedName));
+    m_captions->setText(B::tr(K::kDockCaptions));
+    m_captions->setToolTip(B::tr(K::kDockCaptionsTip));
+    m_title->setText(B::tr(K::kDockTitle));
+    m_state->setAccessibleName(B::tr(K::kDockStateName));
+    m_progress->setAccessibleName(B::tr(K::kDockProgressName));
+    m_caption->setAccessibleName(B::tr(K::kDockCaptionName));
+}
+
+void ReportVoiceDock::retranslate()
+{
+    const bool language = m_language->blockSignals(true);
+    const bool speed = m_speed->blockSignals(true);
+    setFixedTexts();
+    m_language->blockSignals(language);
+    m_speed->blockSignals(speed);
+    updatePlaybackState();
+}
 
 ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *playButton, ReportPreferences *preferences,
                                  QDialog *dialog)
@@ -43,15 +73,12 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
     m_language = new QComboBox;
     for (const K::DockChoice &choice : K::kDockLanguages)
         m_language->addItem(B::tr(choice.text), QString::fromLatin1(choice.code));
-    m_language->setAccessibleName(B::tr(K::kDockLanguageName));
     m_speed = new QComboBox;
     for (const K::DockSpeed &speed : K::kDockSpeeds)
         m_speed->addItem(B::tr(speed.text), speed.rate);
-    m_speed->setAccessibleName(B::tr(K::kDockSpeedName));
     m_captions = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), B::tr(K::kDockCaptions));
     m_captions->setObjectName(QStringLiteral("reportVoiceCaptionsToggle"));
     m_captions->setCheckable(true);
-    m_captions->setToolTip(B::tr(K::kDockCaptionsTip));
     for (QWidget *widget :
          {static_cast<QWidget *>(m_pause), static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_stop),
           static_cast<QWidget *>(m_language), static_cast<QWidget *>(m_speed), static_cast<QWidget *>(m_captions)})
@@ -60,9 +87,9 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
 
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    QLabel *title = B::label(B::tr(K::kDockTitle), QStringLiteral("reportVoiceTitle"), false);
+    m_title = B::label(B::tr(K::kDockTitle), QStringLiteral("reportVoiceTitle"), false);
+    QLabel *title = m_title;
     m_state = B::label(QString(), QStringLiteral("reportVoiceState"), false);
-    m_state->setAccessibleName(B::tr(K::kDockStateName));
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("reportVoiceProgress"));
     m_progress->setRange(0, narration::dockProgressMaximum);
@@ -70,7 +97,6 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(6);
     m_progress->setMinimumWidth(40);
-    m_progress->setAccessibleName(B::tr(K::kDockProgressName));
     m_position = B::label(QString(), QStringLiteral("reportVoicePosition"), false);
     m_position->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(title, 0, Qt::AlignVCenter);
@@ -87,10 +113,10 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
     m_caption->setFixedHeight(K::kDockCaptionHeight);
     m_caption->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_caption->setPlainText(B::tr(narration::dockIdleCaption.toUtf8().constData()));
-    m_caption->setAccessibleName(B::tr(K::kDockCaptionName));
     m_caption->setStyleSheet(QString::fromUtf8(K::kDockCaptionStyle).arg(family));
     m_caption->hide();
     column->addWidget(m_caption);
+    setFixedTexts();
 
     // Initial choices: the guide's language (exact), else the first entry;
     // "en" and natural speed without a guide.

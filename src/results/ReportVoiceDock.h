@@ -30,6 +30,9 @@ public:
 
     // Refreshes every control from the guide's playback state.
     void updatePlaybackState();
+    // Sets the dock's own texts again through the translator installed now
+    // (after the workspace changed its report language).
+    void retranslate();
 
     QPushButton *pauseButton() const { return m_pause; }
     QPushButton *nextButton() const { return m_next; }
@@ -44,7 +47,10 @@ public:
     QTimer *uiTimer() const { return m_timer; }
 
 private:
+    void setFixedTexts();
+
     QPointer<OfflineNarrationGuide> m_guide;
+    QLabel *m_title = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_stop = nullptr;

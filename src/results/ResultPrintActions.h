@@ -61,6 +61,13 @@ public:
     // Where a finished export says so (with its path and an open button);
     // without one the report host shows the message.
     void setMessagePresenter(MessagePresenter *presenter) { m_presenter = presenter; }
+    // The report language of the A4 and 58 mm outputs, with the
+    // consultation document in that language for the copied summary.
+    void setLanguage(const QString &language, const QJsonObject &consultation)
+    {
+        m_language = language;
+        m_consultation = consultation;
+    }
 
 private:
     void openSavedPdf(const QString &path);

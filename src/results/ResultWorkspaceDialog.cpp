@@ -1,11 +1,14 @@
 #include "results/ResultWorkspaceDialog.h"
 
 #include "charts/BodySystemProfileChart.h"
+#include "charts/ConsultationDomainCompass.h"
 #include "charts/FlowLayout.h"
 #include "charts/ReportPresentation.h"
 #include "charts/ResultTraceabilityChart.h"
+#include "charts/WellnessDriverChart.h"
 #include "consultation/ConsultationExplorer.h"
-#include "consultation/core/ReportLanguageUi.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
 #include "report/VornBodyReportWidget.h"
 #include "results/ActionPathCard.h"
 #include "results/BodySystemBrowser.h"
@@ -31,9 +34,11 @@
 #include "results/SectionProgress.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/StateIcons.h"
+#include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspaceReportHost.h"
+#include "results/WorkspaceTranslator.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
@@ -43,6 +48,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -62,6 +68,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <iterator>
 #include <malloc.h>
 #include <mutex>
 
@@ -119,7 +126,27 @@ ResultWorkspaceDialog::ResultWorkspaceDialog(const ResultWorkspaceContext &conte
 
 ResultWorkspaceDialog::~ResultWorkspaceDialog() = default;
 
-std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const ResultWorkspaceContext &context)
+void ResultWorkspaceDialog::holdWaitCursorUntilPainted()
+{
+    if (!m_painted && !m_untilPainted)
+        m_untilPainted = std::make_unique<WaitCursor>();
+}
+
+void ResultWorkspaceDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // The page is painted in the same pass as the dialog's background.
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] {
+            m_untilPainted.reset();
+            Q_EMIT firstPainted();
+        });
+    }
+}
+
+std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const ResultWorkspaceContext &context,
+                                                                    Sections sections)
 {
     if (context.record.value(QLatin1String(K::kKeyDemo)).toBool()) {
         const QStringList lines{B::tr(K::kDemoLine1), QString(), B::tr(K::kDemoLine2), B::tr(K::kDemoLine3),
@@ -132,38 +159,54 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
         return nullptr;
     }
 
+    const WaitCursor wait;
     auto preferences = std::make_unique<ReportPreferences>(context.preferencesOrganisation);
-    WorkspaceValues values =
-        WorkspaceValues::derive(context.record, preferences->reportLanguage(), context.sessionId, context.scanTime);
-    // The language UI is installed before the first widget and removed with
-    // the dialog, on every path out.
-    auto languageUi = std::make_unique<ReportLanguageUi>(values.language, values.clientStrings);
+    // The page is made of English sources; the language pass shows them in
+    // the report language and can show them in another one later.
+    const QString language = normalizeReportLanguage(preferences->reportLanguage());
+    WorkspaceValues values = WorkspaceValues::derive(context.record, QLatin1String(K::kDefaultReportLanguage),
+                                                     context.sessionId, context.scanTime);
+    values.language = language;
     std::unique_ptr<ResultWorkspaceDialog> dialog(
         new ResultWorkspaceDialog(context, std::move(values), std::move(preferences), context.viewer));
-    dialog->m_languageUi = std::move(languageUi);
-    dialog->buildFrame(context);
-    dialog->buildPage();
-    dialog->buildShortcuts();
-    // One style sheet, set once on the finished page and before the
-    // typography pass: the pass scales each label from the size the sheet
-    // gives it, so a label measured without the sheet would lose its size.
+    // The translator is installed before the first widget and removed with
+    // the dialog, on every path out; it is held while the page is built.
+    dialog->m_languageUi =
+        std::make_unique<WorkspaceTranslator>(language, dialog->m_values.clientStrings, &dialog->m_pass);
+    dialog->m_shownReport =
+        language == QLatin1String(K::kDefaultReportLanguage)
+            ? dialog->m_values.report
+            : translateJsonValue(dialog->m_values.report, language, dialog->m_values.clientStrings).toObject();
+    {
+        const WorkspaceTranslator::Hold hold(dialog->m_languageUi.get());
+        dialog->buildFrame(context);
+        dialog->buildPage();
+        dialog->buildShortcuts();
+    }
+    // One style sheet, set once on the frame and before any typography: the
+    // typography scales each label from the size the sheet gives it, so a
+    // label measured without the sheet would lose its size.
     dialog->setStyleSheet(windowStyleSheet());
-    // Texts that never passed the translator, then the typography again,
-    // since translated texts change the sizes.
-    translateWorkspaceWidgets(*dialog->m_languageUi, dialog.get());
-    if (dialog->m_presentation)
-        dialog->m_presentation->applyReportTypography(dialog->m_presentation->scale());
+    dialog->m_pass.apply(dialog.get(), language, dialog->m_values.clientStrings);
     dialog->wireProgress();
-    // Every workspace opens in Client View.
-    dialog->setPresentationMode(true);
+    // Every workspace opens in Client View (set with the workspace's own
+    // texts).
+    dialog->setProperty("presentationMode", QStringLiteral("client"));
+    dialog->retranslateOwnTexts();
+    dialog->ensureSectionsThrough(0);
+    if (sections == Sections::All)
+        dialog->ensureAllSections();
+    else
+        dialog->scheduleIdleBuild();
     return dialog;
 }
 
 int ResultWorkspaceDialog::run(const ResultWorkspaceContext &context)
 {
-    std::unique_ptr<ResultWorkspaceDialog> dialog = build(context);
+    std::unique_ptr<ResultWorkspaceDialog> dialog = build(context, Sections::FirstThenIdle);
     if (!dialog)
         return QDialog::Rejected;
+    dialog->holdWaitCursorUntilPainted();
     dialog->showOnViewerScreen(context.viewer);
     const int code = dialog->exec();
     dialog.reset();
@@ -256,9 +299,16 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
 
     OfflineNarrationGuide *guide = context.ensureGuide ? context.ensureGuide() : nullptr;
     m_narration = new ResultNarrationButtons(this, guide, m_values.record);
-    QPushButton *play =
-        headerButton(QStyle::SP_MediaPlay, B::tr(K::kPlayComplete), QStringLiteral("vornResultHeaderButton"), 132);
-    m_narration->setCompleteButton(play);
+    QPushButton *play = nullptr;
+    {
+        // The play button moves into the voice dock, which the language
+        // pass leaves alone: it takes the report language as it is made.
+        m_languageUi->setHeld(false);
+        play =
+            headerButton(QStyle::SP_MediaPlay, B::tr(K::kPlayComplete), QStringLiteral("vornResultHeaderButton"), 132);
+        m_narration->setCompleteButton(play);
+        m_languageUi->setHeld(true);
+    }
 
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
@@ -320,7 +370,13 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
         group->addButton(button, i);
         button->hide();
         m_sectionButtons << button;
-        connect(button, &QPushButton::clicked, this, [this, button] {
+        connect(button, &QPushButton::clicked, this, [this, i, button] {
+            // The sections up to this one are built first: they decide
+            // where it sits.
+            for (int d = 0; d < K::kSectionCount; ++d) {
+                if (K::kSelectorSectionOrder[d] == i)
+                    ensureSectionsThrough(d);
+            }
             if (QWidget *target = m_sectionTargets.value(button))
                 m_scroll->scrollReportToWidget(target);
         });
@@ -411,10 +467,14 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     // main window's current one while it runs.
     const QJsonObject record = m_values.record;
     m_printActions = new ResultPrintActions(
-        *host, this, [record] { return record; }, m_values.report, m_values.language, this);
+        *host, this, [record] { return record; }, m_shownReport, m_values.language, this);
     m_printActions->attach(toolButtons.at(1), toolButtons.at(2));
     if (context.workstation)
         m_printActions->setMessagePresenter(&context.workstation->messages());
+    // What is printed or exported is the whole workspace's: its sections
+    // are built before the menu opens.
+    if (QMenu *printMenu = m_printActions->menu())
+        connect(printMenu, &QMenu::aboutToShow, this, &ResultWorkspaceDialog::ensureAllSections);
     dockColumn->addWidget(nav);
     dockColumn->addWidget(buildProgressRail());
     pageColumn->addWidget(dock);
@@ -542,6 +602,8 @@ void ResultWorkspaceDialog::saveSmoothScrollingPreference(bool enabled)
 
 void ResultWorkspaceDialog::setReportTextScale(double scale)
 {
+    const WaitCursor wait;
+    const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const double s = clampReportTextScale(scale);
     if (m_presentation)
         m_presentation->applyReportTypography(s);
@@ -550,9 +612,29 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
             flow->setColumnWidthFactor(s);
     }
     m_textSizeButton->setText(textSizeButtonText(s));
+    m_textScaleApplied = true;
     m_preferences->setResultTextScale(s);
     if (m_page)
         m_page->updateGeometry();
+    keepReadingPosition(position);
+}
+
+void ResultWorkspaceDialog::keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position)
+{
+    if (!position.widget)
+        return;
+    settleLayout();
+    m_scroll->keepReadingPosition(position, K::kReadingHoldMs);
+    // The page settles over the next turns (grids reflow, rows made again):
+    // the position is put back after each, unless the reader moved on.
+    for (int delay : {0, K::kReadingSettleMs}) {
+        QTimer::singleShot(delay, this, [this, position] {
+            if (!position.widget || !m_scroll->isHoldingReadingPosition())
+                return;
+            settleLayout();
+            m_scroll->keepReadingPosition(position, K::kReadingHoldMs);
+        });
+    }
 }
 
 void showReportShortcutHelp(ReportHost &host, QWidget *parent)
@@ -573,6 +655,8 @@ void stepCheckedAction(QActionGroup *group, int step)
 
 void ResultWorkspaceDialog::setPresentationMode(bool clientView)
 {
+    const SmoothReportScrollArea::ReadingPosition position =
+        m_scroll ? m_scroll->readingPosition() : SmoothReportScrollArea::ReadingPosition();
     setProperty("presentationMode", clientView ? QStringLiteral("client") : QStringLiteral("operator"));
     {
         const QSignalBlocker blocker(m_clientViewButton);
@@ -603,6 +687,7 @@ void ResultWorkspaceDialog::setPresentationMode(bool clientView)
     style()->unpolish(this);
     style()->polish(this);
     update();
+    keepReadingPosition(position);
 }
 
 void ResultWorkspaceDialog::addDetailsToggle(QAbstractButton *toggle, QWidget *panel)
@@ -678,11 +763,65 @@ void ResultWorkspaceDialog::updateSectionProgress()
 
 bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
 {
-    if (code == m_values.language)
+    const QString language = normalizeReportLanguage(code);
+    if (code.isEmpty() || language == m_values.language)
         return false;
-    m_preferences->setReportLanguage(code);
-    done(K::kReopenCode);
+    const WaitCursor wait;
+    const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
+    m_preferences->setReportLanguage(language);
+    m_values.language = language;
+    // A new translator for what the program and its dialogs look up from
+    // now on, then every built text from its English source.
+    m_languageUi.reset();
+    m_languageUi = std::make_unique<WorkspaceTranslator>(language, m_values.clientStrings, &m_pass);
+    // Widgets that answer the language change set their texts again first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    m_shownReport = language == QLatin1String(K::kDefaultReportLanguage)
+                        ? m_values.report
+                        : translateJsonValue(m_values.report, language, m_values.clientStrings).toObject();
+    showChartsInLanguage(m_page);
+    m_pass.apply(this, language, m_values.clientStrings);
+    // The reading position is taken again after the own texts (Client View
+    // sets its own), so it is the one from before the switch.
+    retranslateOwnTexts();
+    if (m_presentation)
+        m_presentation->applyReportTypography(m_presentation->scale());
+    // Widgets that make their rows again once laid out show them in the
+    // language too.
+    QTimer::singleShot(0, this, [this] { m_pass.apply(m_page, m_values.language, m_values.clientStrings); });
+    keepReadingPosition(position);
     return true;
+}
+
+void ResultWorkspaceDialog::retranslateOwnTexts()
+{
+    // Texts the workspace sets itself from the language: the language
+    // items' prefix and choice, the notice, the reading aids.
+    const QString prefix = reportLanguagePrefix(m_values.language);
+    {
+        const QSignalBlocker blocker(m_languageSelector);
+        for (int i = 0; i < m_languageSelector->count() && i < int(std::size(K::kReportLanguages)); ++i) {
+            m_languageSelector->setItemText(i, prefix + B::tr(K::kReportLanguages[i].text));
+            if (m_languageSelector->itemData(i).toString() == m_values.language)
+                m_languageSelector->setCurrentIndex(i);
+        }
+    }
+    m_languageNotice->setVisible(m_values.language != QLatin1String(K::kDefaultReportLanguage));
+    m_dock->retranslate();
+    m_printActions->setLanguage(m_values.language, m_shownReport);
+    setPresentationMode(property("presentationMode").toString() == QLatin1String("client"));
+    if (m_textScaleApplied)
+        m_textSizeButton->setText(textSizeButtonText(m_presentation ? m_presentation->scale() : 1.0));
+    // The position names the section checked now; the scroll position
+    // updates it from there.
+    const QList<QPushButton *> buttons = documentOrderButtons();
+    int current = 0;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i)->isChecked())
+            current = i;
+    }
+    m_positionLabel->setText(
+        sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size(), m_values.language));
 }
 
 void ResultWorkspaceDialog::setSectionTarget(int index, QWidget *target)
@@ -693,34 +832,63 @@ void ResultWorkspaceDialog::setSectionTarget(int index, QWidget *target)
 
 void ResultWorkspaceDialog::buildPage()
 {
-    const WorkspaceBuild build{m_values, m_pageLayout, m_presentation, this, m_narration, m_viewer};
-    QVBoxLayout *page = m_pageLayout;
-
-    ConsultationExplorer *explorer = nullptr;
-    QFrame *atGlance = OverviewCards::buildAtGlanceCard(build, &explorer);
-    page->addWidget(atGlance);
-    page->addWidget(OverviewCards::buildDecisionBoard(build));
-    page->addWidget(OverviewCards::buildProfileCard(build));
-    QFrame *drivers = DriverCards::buildDriversCard(build);
-    page->addWidget(drivers);
-    page->addWidget(DriverCards::buildPreventionCard(build));
-    page->addWidget(HealthContextCards::buildHealthContextCard(build));
-    QFrame *symptoms = HealthContextCards::buildSymptomReviewCard(build);
-    page->addWidget(symptoms);
-    QFrame *discussion = DiscussionGuideCard::build(build, &m_conversationFlowHost);
-    page->addWidget(discussion);
-    QFrame *lifestyle = LifestyleCards::buildLifestylePlanCard(build);
-    page->addWidget(lifestyle);
-    page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost));
-    page->addWidget(ActionPathCard::build(build));
-    page->addWidget(ReportContextCard::build(build));
-    page->addWidget(ConsultationOverviewCard::build(build, &m_transparencyCard));
-    QWidget *clientRow = ClientContextCards::build(build, &m_acquisitionCard);
-    page->addWidget(clientRow);
-    PersonalPlanSection::buildPersonalPlanSection(m_values.report, m_values.client, page);
+    // One host per section, in document order; each section's cards are
+    // built into its host when it is needed or when the window is idle.
+    m_sections.resize(K::kSectionCount);
+    for (PageSection &section : m_sections) {
+        section.host = new QWidget;
+        section.host->setObjectName(QLatin1String(K::kSectionHostName));
+        section.column = new QVBoxLayout(section.host);
+        section.column->setContentsMargins(0, 0, 0, 0);
+        section.column->setSpacing(m_pageLayout->spacing());
+        // An empty host takes no room (nor spacing) until its first card.
+        section.host->hide();
+        m_pageLayout->addWidget(section.host);
+    }
+    using Build = const WorkspaceBuild &;
+    auto &overview = m_sections[0].steps;
+    overview.push_back([this](Build build) {
+        ConsultationExplorer *explorer = nullptr;
+        build.page->addWidget(OverviewCards::buildAtGlanceCard(build, &explorer));
+        m_explorer = explorer;
+    });
+    overview.push_back([](Build build) { build.page->addWidget(OverviewCards::buildDecisionBoard(build)); });
+    overview.push_back([](Build build) { build.page->addWidget(OverviewCards::buildProfileCard(build)); });
+    auto &drivers = m_sections[1].steps;
+    drivers.push_back([](Build build) { build.page->addWidget(DriverCards::buildDriversCard(build)); });
+    drivers.push_back([](Build build) { build.page->addWidget(DriverCards::buildPreventionCard(build)); });
+    drivers.push_back([](Build build) { build.page->addWidget(HealthContextCards::buildHealthContextCard(build)); });
+    m_sections[2].steps.push_back(
+        [](Build build) { build.page->addWidget(HealthContextCards::buildSymptomReviewCard(build)); });
+    m_sections[3].steps.push_back(
+        [this](Build build) { build.page->addWidget(DiscussionGuideCard::build(build, &m_conversationFlowHost)); });
+    auto &lifestyle = m_sections[4].steps;
+    lifestyle.push_back([](Build build) { build.page->addWidget(LifestyleCards::buildLifestylePlanCard(build)); });
+    lifestyle.push_back(
+        [this](Build build) { build.page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost)); });
+    lifestyle.push_back([](Build build) { build.page->addWidget(ActionPathCard::build(build)); });
+    lifestyle.push_back([](Build build) { build.page->addWidget(ReportContextCard::build(build)); });
+    lifestyle.push_back([this](Build build) {
+        build.page->addWidget(ConsultationOverviewCard::build(build, &m_transparencyCard));
+        if (m_transparencyCard)
+            m_transparencyCard->setVisible(property("presentationMode").toString() != QLatin1String("client"));
+    });
+    auto &client = m_sections[5].steps;
+    client.push_back([this](Build build) {
+        build.page->addWidget(ClientContextCards::build(build, &m_acquisitionCard));
+        if (m_acquisitionCard)
+            m_acquisitionCard->setVisible(property("presentationMode").toString() != QLatin1String("client"));
+    });
+    client.push_back([this](Build build) {
+        PersonalPlanSection::buildPersonalPlanSection(m_values.report, m_values.client, build.page);
+    });
     // The body-system browser, then the 47 body topics as the last section.
-    BodySystemBrowser *browser = BodySystemBrowser::buildBodySystemBrowser(m_values.report, build);
-    VornBodyReportWidget *topics = BodyTopicsSection::build(build, m_reportHost);
+    m_sections[6].steps.push_back([this](Build build) {
+        BodySystemBrowser *browser = BodySystemBrowser::buildBodySystemBrowser(m_values.report, build);
+        browser->setSectionNavigation(m_sectionButtons.at(K::browser::kBrowserSectionButton), m_scroll);
+        m_browser = browser;
+    });
+    m_sections[7].steps.push_back([this](Build build) { BodyTopicsSection::build(build, m_reportHost); });
 
     // The hint row closes the page.
     auto *hintRow = new QHBoxLayout;
@@ -731,45 +899,197 @@ void ResultWorkspaceDialog::buildPage()
     back->setMinimumHeight(44);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
     hintRow->addWidget(back);
-    page->addLayout(hintRow);
+    m_pageLayout->addLayout(hintRow);
 
-    // Section buttons in creation order: Overview, Wellness Drivers, Symptom
-    // Review, Consultation Findings, Client Profile, Lifestyle Plan,
-    // Lifestyle Systems (the body-system browser), 47 Body Topics.
-    setSectionTarget(0, atGlance);
-    setSectionTarget(1, drivers);
-    setSectionTarget(2, symptoms);
-    setSectionTarget(3, discussion);
-    setSectionTarget(4, clientRow);
-    setSectionTarget(5, lifestyle);
-    setSectionTarget(K::browser::kBrowserSectionButton, browser->section());
-    setSectionTarget(K::browser::kBodyTopicsSectionButton, topics);
+    // Each section button jumps to its section's host.
+    for (int d = 0; d < K::kSectionCount; ++d)
+        setSectionTarget(K::kSelectorSectionOrder[d], m_sections[d].host);
 
-    // A row of the overview charts or a finding of the explorer opens its
-    // body system in the browser.
-    browser->setSectionNavigation(m_sectionButtons.at(K::browser::kBrowserSectionButton), m_scroll);
-    const QPointer<BodySystemBrowser> systems(browser);
-    const auto openRow = [systems](int row) {
-        if (systems)
-            systems->selectReportListRow(row);
+    m_idleBuild = new QTimer(this);
+    m_idleBuild->setSingleShot(true);
+    connect(m_idleBuild, &QTimer::timeout, this, [this] {
+        QElapsedTimer clock;
+        clock.start();
+        const bool more = buildNextSlice();
+        m_longestSliceMs = qMax(m_longestSliceMs, clock.nsecsElapsed() / 1e6);
+        if (more)
+            m_idleBuild->start(0);
+    });
+}
+
+void ResultWorkspaceDialog::wireChartRows(QWidget *root)
+{
+    // A row of the overview charts opens its body system in the browser,
+    // which is built first when it is not yet.
+    const auto openRow = [this](int row) {
+        ensureSectionsThrough(K::kBrowserDocumentIndex);
+        if (m_browser)
+            m_browser->selectReportListRow(row);
     };
-    for (BodySystemProfileChart *chart : m_page->findChildren<BodySystemProfileChart *>())
+    for (BodySystemProfileChart *chart : root->findChildren<BodySystemProfileChart *>())
         chart->setRowActivatedHandler(openRow);
-    for (ResultTraceabilityChart *chart : m_page->findChildren<ResultTraceabilityChart *>())
+    for (ResultTraceabilityChart *chart : root->findChildren<ResultTraceabilityChart *>())
         chart->setRowActivatedHandler(openRow);
+}
 
-    // The explorer asks for sections by their shortcut number (0 = Alt+1).
-    m_explorer = explorer;
-    if (explorer) {
-        explorer->openSectionHandler = [this](int index) {
+void ResultWorkspaceDialog::showChartsInLanguage(QWidget *root)
+{
+    // The charts paint the report's own words, which no text pass reaches:
+    // each is made again from the report in the shown language, in place.
+    const auto swap = [](QWidget *old, QWidget *fresh) {
+        fresh->setObjectName(old->objectName());
+        fresh->setMinimumSize(old->minimumSize());
+        fresh->setMaximumSize(old->maximumSize());
+        QWidget *parent = old->parentWidget();
+        QLayoutItem *item = parent && parent->layout() ? parent->layout()->replaceWidget(old, fresh) : nullptr;
+        if (!item) {
+            delete fresh;
+            return;
+        }
+        delete item;
+        delete old;
+    };
+    const QJsonArray systems = m_shownReport.value(QLatin1String(K::kKeyBodySystems)).toArray();
+    for (BodySystemProfileChart *chart : root->findChildren<BodySystemProfileChart *>())
+        swap(chart, new BodySystemProfileChart(systems));
+    for (ResultTraceabilityChart *chart : root->findChildren<ResultTraceabilityChart *>())
+        swap(chart, new ResultTraceabilityChart(systems));
+    for (WellnessDriverChart *chart : root->findChildren<WellnessDriverChart *>())
+        swap(chart, new WellnessDriverChart(m_shownReport.value(QLatin1String(K::kKeyDriverProfile)).toObject()));
+    for (ConsultationDomainCompass *chart : root->findChildren<ConsultationDomainCompass *>())
+        swap(chart, new ConsultationDomainCompass(m_shownReport.value(QLatin1String(K::kKeyDomains)).toObject()));
+    wireChartRows(root);
+}
+
+bool ResultWorkspaceDialog::isSectionBuilt(int documentIndex) const
+{
+    if (documentIndex < 0 || documentIndex >= sectionCount())
+        return false;
+    const PageSection &section = m_sections[size_t(documentIndex)];
+    return section.next >= section.steps.size();
+}
+
+void ResultWorkspaceDialog::runSliceStep(int documentIndex)
+{
+    PageSection &section = m_sections[size_t(documentIndex)];
+    if (section.next >= section.steps.size())
+        return;
+    const int firstItem = section.column->count();
+    {
+        const WorkspaceTranslator::Hold hold(m_languageUi.get());
+        const WorkspaceBuild build{m_values, section.column, m_presentation, this, m_narration, m_viewer};
+        const auto step = section.steps[section.next++];
+        step(build);
+    }
+    finishSlice(documentIndex, firstItem);
+}
+
+void ResultWorkspaceDialog::finishSlice(int documentIndex, int firstItem)
+{
+    PageSection &section = m_sections[size_t(documentIndex)];
+    // What the slice added: its cards' texts into the shown language, the
+    // page typography at the current scale, and the links into the rest.
+    QList<QWidget *> added;
+    for (int i = firstItem; i < section.column->count(); ++i) {
+        QLayoutItem *item = section.column->itemAt(i);
+        if (item->widget()) {
+            added << item->widget();
+        } else if (QLayout *layout = item->layout()) {
+            for (int j = 0; j < layout->count(); ++j) {
+                if (QWidget *widget = layout->itemAt(j)->widget())
+                    added << widget;
+            }
+        }
+    }
+    for (QWidget *widget : qAsConst(added)) {
+        if (m_values.language != QLatin1String(K::kDefaultReportLanguage))
+            showChartsInLanguage(widget);
+        else
+            wireChartRows(widget);
+    }
+    // The whole section: a card may place widgets in rows of rows; what was
+    // translated and typeset before is found as it was and left alone.
+    m_pass.apply(section.host, m_values.language, m_values.clientStrings);
+    if (m_presentation && !added.isEmpty())
+        m_presentation->applyReportTypographyTo(section.host);
+    if (!added.isEmpty()) {
+        section.host->show();
+        // The section's jump target is its first card once there is one.
+        if (firstItem == 0)
+            setSectionTarget(K::kSelectorSectionOrder[documentIndex], added.first());
+    }
+    if (documentIndex == 0 && m_explorer && !m_explorer->openSectionHandler) {
+        // The explorer asks for sections by their shortcut number (0 =
+        // Alt+1) and for findings by body-system id.
+        m_explorer->openSectionHandler = [this](int index) {
             if (index >= 0 && index < K::kSectionCount)
                 m_sectionButtons.at(K::kShortcutSectionOrder[index])->click();
         };
-        explorer->openFindingHandler = [systems](const QString &id) {
-            if (systems)
-                systems->selectReportListRow(id);
+        m_explorer->openFindingHandler = [this](const QString &id) {
+            ensureSectionsThrough(K::kBrowserDocumentIndex);
+            if (m_browser)
+                m_browser->selectReportListRow(id);
         };
     }
+    // Cards built into a page shown at a larger text size take its column
+    // widths too.
+    for (QWidget *host : {m_conversationFlowHost, m_programPhaseHost}) {
+        if (auto *flow = host ? dynamic_cast<FlowLayout *>(host->layout()) : nullptr)
+            flow->setColumnWidthFactor(m_presentation ? m_presentation->scale() : 1.0);
+    }
+}
+
+bool ResultWorkspaceDialog::buildNextSlice()
+{
+    for (int d = 0; d < sectionCount(); ++d) {
+        if (!isSectionBuilt(d)) {
+            runSliceStep(d);
+            for (int rest = d; rest < sectionCount(); ++rest) {
+                if (!isSectionBuilt(rest))
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+void ResultWorkspaceDialog::ensureSectionsThrough(int documentIndex)
+{
+    const int last = qMin(documentIndex, sectionCount() - 1);
+    bool built = false;
+    std::unique_ptr<WaitCursor> wait;
+    for (int d = 0; d <= last; ++d) {
+        while (!isSectionBuilt(d)) {
+            if (!wait && isVisible())
+                wait = std::make_unique<WaitCursor>();
+            runSliceStep(d);
+            built = true;
+        }
+    }
+    // Positions of what was just built are needed at once (a jump's
+    // target, a search's row).
+    if (built)
+        settleLayout();
+}
+
+void ResultWorkspaceDialog::ensureAllSections()
+{
+    ensureSectionsThrough(sectionCount() - 1);
+}
+
+void ResultWorkspaceDialog::scheduleIdleBuild()
+{
+    if (m_idleBuild && !m_idleBuild->isActive())
+        m_idleBuild->start(K::kIdleBuildStartMs);
+}
+
+void ResultWorkspaceDialog::settleLayout()
+{
+    // Layout requests run nested (a card's, then its section's, then the
+    // page's and the scroll area's); two rounds settle them.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void ResultWorkspaceDialog::buildShortcuts()
@@ -812,8 +1132,12 @@ void ResultWorkspaceDialog::buildShortcuts()
     for (const auto &step : systemSteps) {
         auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | step.key), this);
         shortcut->setObjectName(QLatin1String(step.button) + QStringLiteral("Shortcut"));
-        if (auto *button = findChild<QPushButton *>(QLatin1String(step.button)))
-            connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+        const QString name = QLatin1String(step.button);
+        connect(shortcut, &QShortcut::activated, this, [this, name] {
+            ensureSectionsThrough(K::kBrowserDocumentIndex);
+            if (auto *button = findChild<QPushButton *>(name))
+                button->click();
+        });
     }
 
     // Shortcuts work anywhere on the page, whatever has the focus.

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "results/SmoothReportScrollArea.h"
+#include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspaceValues.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class ConsultationExplorer;
 class QAction;
@@ -20,14 +24,16 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class ReportHost;
-class ReportLanguageUi;
+class BodySystemBrowser;
 class ReportPresentation;
 class ReportPreferences;
 class ReportVoiceDock;
 class ResultNarrationButtons;
 class ResultPrintActions;
-class SmoothReportScrollArea;
+class WaitCursor;
 class WorkspaceReportHost;
+class WorkspaceTranslator;
+struct WorkspaceBuild;
 struct ResultWorkspaceContext;
 
 // The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
@@ -50,11 +56,17 @@ class ResultWorkspaceDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Which sections of the page build() makes before it returns: all of
+    // them, or only the first, the others following in small slices while
+    // the window is idle (or at once when something needs them).
+    enum class Sections { All, FirstThenIdle };
+
     ~ResultWorkspaceDialog() override;
 
     // Checks the result (demo and not-ready boxes through the context's
     // messages) and builds the dialog; null when a check stopped it.
-    static std::unique_ptr<ResultWorkspaceDialog> build(const ResultWorkspaceContext &context);
+    static std::unique_ptr<ResultWorkspaceDialog> build(const ResultWorkspaceContext &context,
+                                                        Sections sections = Sections::All);
     // Builds, shows full screen on the viewer's screen and runs the dialog;
     // after the language-change code the context's reopen call is queued.
     // Returns the dialog's result code (Rejected when it was not built).
@@ -65,6 +77,8 @@ public:
     static void releaseClosedWorkspaceMemory();
     // Full screen on, or windowed at most 1280 x 860.
     static void toggleWorkspaceFullScreen(QDialog *dialog, QPushButton *button, QLabel *badge);
+    // The wait cursor from now until the dialog's first paint.
+    void holdWaitCursorUntilPainted();
     // Shows the dialog full screen on the screen of the viewer.
     void showOnViewerScreen(QWidget *viewer);
 
@@ -92,10 +106,28 @@ public:
     ConsultationExplorer *explorer() const { return m_explorer; }
     ResultPrintActions *printActions() const { return m_printActions; }
 
-    // Stores another report language and ends the dialog with the reopen
-    // code; the language the workspace was built with changes nothing.
-    // Returns whether the dialog was ended.
+    // Stores another report language and shows the workspace in it, in
+    // place: every text goes back to its English source and through the
+    // language pass again. The current language changes nothing. Returns
+    // whether the language changed.
     bool saveReportLanguageChoice(const QString &code);
+    QString reportLanguage() const { return m_values.language; }
+    // The consultation document in the shown language (the page itself is
+    // built from the English one in values()).
+    QJsonObject shownReport() const { return m_shownReport; }
+
+    // The page's sections in document order (the selector's order).
+    int sectionCount() const { return int(m_sections.size()); }
+    bool isSectionBuilt(int documentIndex) const;
+    // Builds what is missing of the sections up to and including this one
+    // (those above it decide where it sits).
+    void ensureSectionsThrough(int documentIndex);
+    void ensureAllSections();
+    // Builds one slice (one card) of the first unfinished section; false
+    // when every section is built.
+    bool buildNextSlice();
+    // The longest slice the idle build has taken so far, in ms.
+    double longestIdleSliceMs() const { return m_longestSliceMs; }
     // Client View hides the audit cards and closes every details panel;
     // Operator View shows the audit cards and the details toggles.
     void setPresentationMode(bool clientView);
@@ -126,12 +158,27 @@ public:
     // The nine style sheet parts joined in order.
     static QString windowStyleSheet();
 
+Q_SIGNALS:
+    // The first time the shown workspace has been painted.
+    void firstPainted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
                           std::unique_ptr<ReportPreferences> preferences, QWidget *parent);
     void buildFrame(const ResultWorkspaceContext &context);
     void buildPage();
+    void runSliceStep(int documentIndex);
+    void finishSlice(int documentIndex, int firstItem);
+    void scheduleIdleBuild();
+    void settleLayout();
     void buildShortcuts();
+    void retranslateOwnTexts();
+    void wireChartRows(QWidget *root);
+    void showChartsInLanguage(QWidget *root);
+    void keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position);
     QWidget *buildProgressRail();
     void buildReadingOptions();
     void wireProgress();
@@ -139,7 +186,25 @@ private:
 
     WorkspaceValues m_values;
     std::unique_ptr<ReportPreferences> m_preferences;
-    std::unique_ptr<ReportLanguageUi> m_languageUi;
+    WorkspaceLanguagePass m_pass;
+    std::unique_ptr<WorkspaceTranslator> m_languageUi;
+    // One section of the page: its host on the page and the card builders
+    // still to run into the host's column.
+    struct PageSection
+    {
+        QWidget *host = nullptr;
+        QVBoxLayout *column = nullptr;
+        std::vector<std::function<void(const WorkspaceBuild &)>> steps;
+        size_t next = 0;
+    };
+    std::vector<PageSection> m_sections;
+    QTimer *m_idleBuild = nullptr;
+    double m_longestSliceMs = 0;
+    bool m_textScaleApplied = false;
+    bool m_painted = false;
+    std::unique_ptr<WaitCursor> m_untilPainted;
+    QPointer<BodySystemBrowser> m_browser;
+    QJsonObject m_shownReport; // the report in the shown language
     QPointer<QWidget> m_viewer;
     ReportVoiceDock *m_dock = nullptr;
     ResultNarrationButtons *m_narration = nullptr;

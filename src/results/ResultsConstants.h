@@ -61,6 +61,21 @@ inline constexpr char kDefaultSensorName[] = "Configured VORN sensor";
 
 // ---- Frame -------------------------------------------------------------------
 inline constexpr int kReopenCode = 73;
+// The page's section hosts, and when the idle build of the sections not in
+// view starts after the workspace is shown (its first paint comes first).
+inline constexpr char kSectionHostName[] = "vornResultSectionHost";
+inline constexpr int kIdleBuildStartMs = 120; // ms
+// The reading position: probe step down from the view's top (px), and how
+// long it is held while a text size, view or language change reflows the
+// page.
+inline constexpr int kReadingProbeStep = 4;  // px
+inline constexpr int kReadingHoldMs = 600;   // ms
+inline constexpr int kReadingSettleMs = 120; // ms, the last put-back
+// The body-system browser's place among the sections in document order.
+inline constexpr int kBrowserDocumentIndex = 6;
+// The report sections the workspace's charts are made from.
+inline constexpr char kKeyDriverProfile[] = "routine_driver_profile";
+inline constexpr char kKeyDomains[] = "consultation_domains";
 inline constexpr int kPageMaximumWidth = 1760;
 inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;

@@ -3,6 +3,7 @@
 #include "results/ResultsConstants.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace vornexa::results;
 
@@ -53,6 +55,11 @@ void SmoothReportScrollArea::onAnimationValue(const QVariant &value)
 
 void SmoothReportScrollArea::onRangeChanged(int minimum, int maximum)
 {
+    if (m_heldPosition.widget && QDateTime::currentMSecsSinceEpoch() <= m_holdUntilMs) {
+        restoreReadingPosition();
+        return;
+    }
+    m_heldPosition = ReadingPosition();
     if (!m_sectionScrollActive) {
         stopSmoothScroll();
         return;
@@ -87,6 +94,7 @@ void SmoothReportScrollArea::animateScrollTo(int durationMs)
 
 void SmoothReportScrollArea::stopSmoothScroll()
 {
+    m_heldPosition = ReadingPosition();
     m_scrollAnimation.stop();
     m_targetValue = verticalScrollBar()->value();
     m_wheelDirection = 0;
@@ -215,4 +223,73 @@ bool SmoothReportScrollArea::viewportEvent(QEvent *event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
         stopSmoothScroll();
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+SmoothReportScrollArea::ReadingPosition SmoothReportScrollArea::readingPosition() const
+{
+    ReadingPosition position;
+    QWidget *content = widget();
+    if (!content)
+        return position;
+    const int top = verticalScrollBar()->value();
+    const int width = viewport()->width();
+    // The first widget met going down from the top edge, probing a few
+    // columns, so a gap between cards or a margin is stepped over. A card
+    // taller than half the view is taken only when nothing smaller is
+    // found: the text inside it moves while its top stays.
+    ReadingPosition fallback;
+    for (int dy = kReadingProbeStep; dy < viewport()->height() && !position.widget; dy += kReadingProbeStep) {
+        for (int column = 1; column <= 3 && !position.widget; ++column) {
+            const QPoint inView(width * column / 4, dy);
+            const QPoint inContent = content->mapFrom(viewport(), inView);
+            QWidget *hit = content->childAt(inContent);
+            if (!hit || hit == content)
+                continue;
+            const int offset = hit->mapTo(content, QPoint(0, 0)).y() - top;
+            if (offset >= -kReadingProbeStep * 4 && hit->height() < viewport()->height() / 2) {
+                position.widget = hit;
+                position.offset = offset;
+            } else if (!fallback.widget) {
+                fallback.widget = hit;
+                fallback.offset = offset;
+            }
+        }
+    }
+    if (!position.widget)
+        position = fallback;
+    return position;
+}
+
+int SmoothReportScrollArea::offsetOf(const QWidget *target) const
+{
+    QWidget *content = widget();
+    if (!target || !content || !content->isAncestorOf(target))
+        return std::numeric_limits<int>::min();
+    return target->mapTo(content, QPoint(0, 0)).y() - verticalScrollBar()->value();
+}
+
+void SmoothReportScrollArea::keepReadingPosition(const ReadingPosition &position, int holdMs)
+{
+    stopSmoothScroll();
+    if (!position.widget)
+        return;
+    m_heldPosition = position;
+    m_holdUntilMs = QDateTime::currentMSecsSinceEpoch() + holdMs;
+    restoreReadingPosition();
+}
+
+void SmoothReportScrollArea::restoreReadingPosition()
+{
+    QWidget *content = widget();
+    QWidget *anchor = m_heldPosition.widget;
+    if (!content || !anchor || !content->isAncestorOf(anchor))
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int value = anchor->mapTo(content, QPoint(0, 0)).y() - m_heldPosition.offset;
+    // Set as the glide sets it, so the bar's own change does not count as
+    // the reader scrolling away.
+    m_applyingAnimationValue = true;
+    bar->setValue(std::max(bar->minimum(), std::min(value, bar->maximum())));
+    m_applyingAnimationValue = false;
+    m_targetValue = bar->value();
 }

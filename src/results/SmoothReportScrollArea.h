@@ -33,6 +33,24 @@ public:
     int wheelDirection() const { return m_wheelDirection; }
     bool isSectionScrollActive() const { return m_sectionScrollActive; }
     QWidget *anchorWidget() const { return m_anchorWidget.data(); }
+
+    // The reader's place: the innermost widget at the top of the view and
+    // how far its top sits below the view's top.
+    struct ReadingPosition
+    {
+        QPointer<QWidget> widget;
+        int offset = 0;
+    };
+    ReadingPosition readingPosition() const;
+    // Puts that widget back at its offset now, and again on every change of
+    // the page's height until holdMs have passed or the reader scrolls
+    // (a page that reflows over a few turns of the event loop).
+    void keepReadingPosition(const ReadingPosition &position, int holdMs);
+    // Whether a kept position is still held (the reader has not scrolled).
+    bool isHoldingReadingPosition() const { return bool(m_heldPosition.widget); }
+    // Where the widget's top sits in the view now (its offset), or a very
+    // low number when it is gone.
+    int offsetOf(const QWidget *widget) const;
     bool isGliding() const { return m_scrollAnimation.state() == QAbstractAnimation::Running; }
     const QVariantAnimation &scrollAnimation() const { return m_scrollAnimation; }
 
@@ -54,6 +72,10 @@ private:
     bool m_configuringAnimation = false;
     bool m_smoothScrolling = true;
     bool m_sectionScrollActive = false;
+    void restoreReadingPosition();
+
     QPointer<QWidget> m_anchorWidget;
     int m_anchorTopMargin = 16;
+    ReadingPosition m_heldPosition;
+    qint64 m_holdUntilMs = 0;
 };

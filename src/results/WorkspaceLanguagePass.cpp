@@ -7,10 +7,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QHash>
 #include <QLabel>
+#include <QListWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QVector>
 #include <QWidget>
 
 namespace K = vornexa::results;
@@ -28,47 +29,160 @@ bool insideVoiceDock(const QWidget *widget, const QWidget *root)
     return false;
 }
 
+bool isRichLabel(const QLabel *label, const QString &text)
+{
+    return label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+}
+
 } // namespace
 
 void translateWorkspaceWidgets(const ReportLanguageUi &languageUi, QWidget *root)
 {
-    const QString code = languageUi.languageCode();
-    if (!root || code == QLatin1String(K::kDefaultReportLanguage))
+    if (!root || languageUi.languageCode() == QLatin1String(K::kDefaultReportLanguage))
         return;
-    const QStringList terms = languageUi.protectedTerms();
+    WorkspaceLanguagePass pass;
+    pass.apply(root, languageUi.languageCode(), languageUi.protectedTerms());
+}
+
+void WorkspaceLanguagePass::noteTranslation(const QString &source, const QString &translated)
+{
+    if (!translated.isEmpty() && translated != source)
+        m_english.insert(translated, source);
+}
+
+QString WorkspaceLanguagePass::sourceOf(QHash<const QObject *, Shown> &table, const QObject *object,
+                                        const QString &current) const
+{
+    const auto known = table.constFind(object);
+    if (known != table.constEnd() && known->shown == current)
+        return known->source;
+    return m_english.value(current, current);
+}
+
+void WorkspaceLanguagePass::setShown(QHash<const QObject *, Shown> &table, const QObject *object, const QString &source,
+                                     const QString &shown)
+{
+    if (source.isEmpty())
+        table.remove(object);
+    else
+        table.insert(object, Shown{source, shown});
+}
+
+QString WorkspaceLanguagePass::translated(const QString &source)
+{
+    if (source.isEmpty() || m_code == QLatin1String(K::kDefaultReportLanguage))
+        return source;
     // The same texts come back card after card ("View findings", "Show
-    // review details"); each is translated once per pass.
-    QHash<QString, QString> done;
-    const auto text = [&code, &terms, &done](const QString &source) {
-        if (source.isEmpty())
-            return source;
-        auto known = done.constFind(source);
-        if (known == done.constEnd())
-            known = done.insert(source, translateText(source, code, terms, 0));
-        return known.value();
-    };
-    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
+    // review details"); each is translated once per language.
+    auto known = m_done.constFind(source);
+    if (known == m_done.constEnd()) {
+        const QString text = translateText(source, m_code, m_terms, 0);
+        known = m_done.insert(source, text);
+        noteTranslation(source, text);
+    }
+    return known.value();
+}
+
+void WorkspaceLanguagePass::apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
+                                  bool includeRoot)
+{
+    if (!root)
+        return;
+    if (code != m_code || protectedTerms != m_terms) {
+        m_code = code;
+        m_terms = protectedTerms;
+        m_done.clear();
+    }
+    const bool english = code == QLatin1String(K::kDefaultReportLanguage);
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    if (includeRoot)
+        widgets.prepend(root);
+    for (QWidget *widget : qAsConst(widgets)) {
         if (insideVoiceDock(widget, root) || widget->property(K::kPropKeepOriginal).toBool())
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            const bool rich = label->textFormat() == Qt::RichText
-                              || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-            label->setText(rich ? translateHtmlText(label->text(), code, terms) : text(label->text()));
+            const QString source = sourceOf(m_texts, label, label->text());
+            QString shown = source;
+            if (!english && isRichLabel(label, source)) {
+                shown = translateHtmlText(source, code, protectedTerms);
+                noteTranslation(source, shown);
+            } else {
+                shown = translated(source);
+            }
+            if (label->text() != shown)
+                label->setText(shown);
+            setShown(m_texts, label, source, shown);
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-            button->setText(text(button->text()));
+            const QString source = sourceOf(m_texts, button, button->text());
+            const QString shown = translated(source);
+            if (button->text() != shown)
+                button->setText(shown);
+            setShown(m_texts, button, source, shown);
         } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
             const bool blocked = combo->blockSignals(true);
-            for (int i = 0; i < combo->count(); ++i)
-                combo->setItemText(i, text(combo->itemText(i)));
+            QVector<Shown> items = m_items.value(combo);
+            items.resize(combo->count());
+            for (int i = 0; i < combo->count(); ++i) {
+                const QString current = combo->itemText(i);
+                const QString source = items.at(i).shown == current && !items.at(i).source.isEmpty()
+                                           ? items.at(i).source
+                                           : m_english.value(current, current);
+                const QString shown = translated(source);
+                if (current != shown)
+                    combo->setItemText(i, shown);
+                items[i] = Shown{source, shown};
+            }
+            m_items.insert(combo, items);
             combo->blockSignals(blocked);
+        } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+            // Rows hold a name and its label on lines of their own; each
+            // line is translated alone.
+            const bool blocked = list->blockSignals(true);
+            QVector<Shown> items = m_items.value(list);
+            items.resize(list->count());
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem *item = list->item(i);
+                const QString current = item->text();
+                const QString source = items.at(i).shown == current && !items.at(i).source.isEmpty()
+                                           ? items.at(i).source
+                                           : m_english.value(current, current);
+                QStringList lines = source.split(QLatin1Char('\n'));
+                for (QString &line : lines)
+                    line = translated(line);
+                const QString shown = lines.join(QLatin1Char('\n'));
+                if (current != shown)
+                    item->setText(shown);
+                items[i] = Shown{source, shown};
+            }
+            m_items.insert(list, items);
+            list->blockSignals(blocked);
         } else if (auto *edit = qobject_cast<QTextEdit *>(widget)) {
-            if (edit->isReadOnly())
-                edit->setHtml(translateHtmlText(edit->toHtml(), code, terms));
+            if (edit->isReadOnly()) {
+                const QString current = edit->toHtml();
+                const QString source = sourceOf(m_texts, edit, current);
+                const QString shown = english ? source : translateHtmlText(source, code, protectedTerms);
+                if (shown != current) {
+                    edit->setHtml(shown);
+                    // The view normalises what it is given; what it shows
+                    // now is what the next pass will find.
+                    setShown(m_texts, edit, source, edit->toHtml());
+                } else {
+                    setShown(m_texts, edit, source, current);
+                }
+            }
         }
-        widget->setToolTip(text(widget->toolTip()));
+        const QString tipSource = sourceOf(m_tips, widget, widget->toolTip());
+        const QString tip = translated(tipSource);
+        if (widget->toolTip() != tip)
+            widget->setToolTip(tip);
+        setShown(m_tips, widget, tipSource, tip);
     }
     const QList<QAction *> actions = root->findChildren<QAction *>();
-    for (QAction *action : actions)
-        action->setText(text(action->text()));
+    for (QAction *action : actions) {
+        const QString source = sourceOf(m_texts, action, action->text());
+        const QString shown = translated(source);
+        if (action->text() != shown)
+            action->setText(shown);
+        setShown(m_texts, action, source, shown);
+    }
 }

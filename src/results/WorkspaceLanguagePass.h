@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QObject;
 class QWidget;
 class ReportLanguageUi;
 
@@ -11,3 +16,39 @@ class ReportLanguageUi;
 // keepOriginalLanguage, keep their wording; actions are always translated.
 // English changes nothing.
 void translateWorkspaceWidgets(const ReportLanguageUi &languageUi, QWidget *root);
+
+// The same pass for a workspace that changes language while it is shown:
+// it keeps, per widget, the English text it translated from and the text it
+// showed, so a later pass into another language (English included) starts
+// from the English again. A text the program set since the last pass is
+// taken as the new English source, unless it is a translation the pass or
+// the workspace's translator gave out, whose English is known.
+class WorkspaceLanguagePass
+{
+public:
+    // Translates what lies under root (and root itself when asked) into
+    // the language; "en" restores the English sources.
+    void apply(QWidget *root, const QString &code, const QStringList &protectedTerms, bool includeRoot = false);
+    // Notes that translated stands for source, so a text set from it is
+    // traced back to its English.
+    void noteTranslation(const QString &source, const QString &translated);
+
+private:
+    struct Shown
+    {
+        QString source;
+        QString shown;
+    };
+    QString sourceOf(QHash<const QObject *, Shown> &table, const QObject *object, const QString &current) const;
+    QString translated(const QString &source);
+    void setShown(QHash<const QObject *, Shown> &table, const QObject *object, const QString &source,
+                  const QString &shown);
+
+    QHash<const QObject *, Shown> m_texts;
+    QHash<const QObject *, Shown> m_tips;
+    QHash<const QObject *, QVector<Shown>> m_items;
+    QHash<QString, QString> m_english; // a translation given out -> its English
+    QHash<QString, QString> m_done;    // English -> translation, for the current pass
+    QString m_code;
+    QStringList m_terms;
+};

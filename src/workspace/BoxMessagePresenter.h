@@ -12,6 +12,6 @@ public:
                              QWidget *parent) override;
     bool confirm(const QString &title, const QString &text, QWidget *parent) override;
     // OK and the open button; the path or detail in the informative line.
-    bool offerToOpen(const QString &title, const QString &text, const QString &informativeText,
-                     const QString &openText, QWidget *parent) override;
+    bool offerToOpen(const QString &title, const QString &text, const QString &informativeText, const QString &openText,
+                     QWidget *parent) override;
 };

@@ -31,8 +31,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-using vornexa::test::RecordingContext;
 using vornexa::test::contextFor;
+using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
 
 namespace {
@@ -135,7 +135,7 @@ private Q_SLOTS:
     void aChartRowInTheWorkspaceOpensItsSystemAndChecksTheSection();
     void anExplorerFindingOpensItsSystemById();
     void altRightAndAltLeftStepThroughTheSystems();
-    void theBodyTopicsCloseThePageWithTheReadingNote();
+    void theBodyTopicsCloseThePageWithTheReadingNoteInTheLastSection();
 };
 
 void BodySystemBrowserTest::theBrowserFollowsItsFiltersStepsAndRequests_data()
@@ -502,7 +502,7 @@ void BodySystemBrowserTest::altRightAndAltLeftStepThroughTheSystems()
     QCOMPARE(browser->positionLabel()->text(), QStringLiteral("1 of 16"));
 }
 
-void BodySystemBrowserTest::theBodyTopicsCloseThePageWithTheReadingNote()
+void BodySystemBrowserTest::theBodyTopicsCloseThePageWithTheReadingNoteInTheLastSection()
 {
     RecordingContext workstation;
     std::unique_ptr<ResultWorkspaceDialog> dialog =
@@ -510,15 +510,20 @@ void BodySystemBrowserTest::theBodyTopicsCloseThePageWithTheReadingNote()
     QVERIFY(dialog);
     QVBoxLayout *page = dialog->pageLayout();
     const int count = page->count();
-    QVERIFY(count >= 4);
-    // Browser, body topics, reading note, then the hint row.
+    QVERIFY(count >= 3);
+    // The last two sections of the page: the browser, then the body topics
+    // with the reading note; the hint row closes the page.
+    QVERIFY(page->itemAt(count - 3)->widget() && page->itemAt(count - 2)->widget());
+    auto *systems = qobject_cast<QVBoxLayout *>(page->itemAt(count - 3)->widget()->layout());
+    auto *closing = qobject_cast<QVBoxLayout *>(page->itemAt(count - 2)->widget()->layout());
+    QVERIFY(systems && closing);
     auto *browser = dialog->findChild<BodySystemBrowser *>();
-    QCOMPARE(page->itemAt(count - 4)->widget(), browser->section());
-    QCOMPARE(page->stretch(count - 4), 1);
-    auto *topics = qobject_cast<VornBodyReportWidget *>(page->itemAt(count - 3)->widget());
+    QCOMPARE(systems->itemAt(0)->widget(), browser->section());
+    QCOMPARE(systems->stretch(0), 1);
+    auto *topics = qobject_cast<VornBodyReportWidget *>(closing->itemAt(0)->widget());
     QVERIFY(topics);
     QCOMPARE(topics->minimumHeight(), 760);
-    auto *scope = qobject_cast<QLabel *>(page->itemAt(count - 2)->widget());
+    auto *scope = qobject_cast<QLabel *>(closing->itemAt(1)->widget());
     QVERIFY(scope);
     QCOMPARE(scope->objectName(), QStringLiteral("vornResultScope"));
     QVERIFY(scope->wordWrap());

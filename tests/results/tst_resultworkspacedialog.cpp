@@ -28,22 +28,30 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using vornexa::test::RecordingContext;
 using vornexa::test::contextFor;
+using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
 
 namespace {
 
+// The cards in page order; a section's host stands for the cards in it.
+void collectPageNames(QLayout *layout, QStringList &names)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget *widget = layout->itemAt(i)->widget();
+        if (widget && widget->objectName() == QLatin1String("vornResultSectionHost"))
+            collectPageNames(widget->layout(), names);
+        else if (widget)
+            names << widget->objectName();
+        else if (layout->itemAt(i)->layout())
+            names << QStringLiteral("(row)");
+    }
+}
+
 QStringList pageObjectNames(ResultWorkspaceDialog *dialog)
 {
     QStringList names;
-    QVBoxLayout *page = dialog->pageLayout();
-    for (int i = 0; i < page->count(); ++i) {
-        if (QWidget *widget = page->itemAt(i)->widget())
-            names << widget->objectName();
-        else if (page->itemAt(i)->layout())
-            names << QStringLiteral("(row)");
-    }
+    collectPageNames(dialog->pageLayout(), names);
     return names;
 }
 
@@ -76,7 +84,7 @@ private Q_SLOTS:
     void theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer();
     void aCebuanoReportShowsTaHoItemsWithCebuanoSelectedAndTheNotice();
     void choosingTheActiveLanguageNeitherWritesNorCloses();
-    void choosingAnotherLanguageStoresItEndsWith73AndReopensOnceInThatLanguage();
+    void choosingAnotherLanguageStoresItAndShowsTheOpenWorkspaceInItWithoutReopening();
     void theNavigationRowHoldsTheToolsInOrderAndTheSectionButtonsHidden();
     void theSelectorFollowsTheSectionButtonsByIdentity();
     void aSavedScaleChecksItsPresetAndIsAppliedOnTheNextTurn();
@@ -388,39 +396,42 @@ void ResultWorkspaceDialogTest::choosingTheActiveLanguageNeitherWritesNorCloses(
                  .contains(QStringLiteral("report_language")));
 }
 
-void ResultWorkspaceDialogTest::choosingAnotherLanguageStoresItEndsWith73AndReopensOnceInThatLanguage()
+void ResultWorkspaceDialogTest::choosingAnotherLanguageStoresItAndShowsTheOpenWorkspaceInItWithoutReopening()
 {
     RecordingContext workstation;
     QWidget viewer;
     ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("empty")), &workstation);
     context.viewer = &viewer;
-    QStringList reopenedPrefixes;
-    context.reopen = [&reopenedPrefixes, context]() mutable {
-        context.reopen = nullptr;
-        std::unique_ptr<ResultWorkspaceDialog> again = ResultWorkspaceDialog::build(context);
-        reopenedPrefixes << again->languageSelector()->currentText();
-    };
+    int reopened = 0;
+    context.reopen = [&reopened] { ++reopened; };
+    QStringList shown;
     QTimer chooser;
     chooser.setInterval(50);
-    connect(&chooser, &QTimer::timeout, this, [] {
+    connect(&chooser, &QTimer::timeout, this, [&shown] {
         auto *dialog = qobject_cast<ResultWorkspaceDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         QComboBox *selector = dialog->languageSelector();
-        const int cebuano = selector->findData(QStringLiteral("cb"));
-        selector->setCurrentIndex(cebuano);
-        emit selector->activated(cebuano);
+        if (shown.isEmpty()) {
+            const int cebuano = selector->findData(QStringLiteral("cb"));
+            selector->setCurrentIndex(cebuano);
+            emit selector->activated(cebuano);
+            // The same dialog, still open, now in Cebuano.
+            shown << selector->currentText() << (dialog->isVisible() ? "open" : "closed");
+            return;
+        }
+        dialog->accept();
     });
     chooser.start();
-    QCOMPARE(ResultWorkspaceDialog::run(context), 73);
+    QCOMPARE(ResultWorkspaceDialog::run(context), int(QDialog::Accepted));
     chooser.stop();
+    QCOMPARE(shown, (QStringList{QStringLiteral("Taho: Cebuano"), QStringLiteral("open")}));
     QCOMPARE(QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
                  .value(QStringLiteral("report_language"))
                  .toString(),
              QStringLiteral("cb"));
-    QTRY_COMPARE(reopenedPrefixes.size(), 1);
     QTest::qWait(50);
-    QCOMPARE(reopenedPrefixes, QStringList(QStringLiteral("Taho: Cebuano")));
+    QCOMPARE(reopened, 0);
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
 

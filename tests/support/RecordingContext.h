@@ -29,8 +29,8 @@ public:
     }
     // Notes "title|text|informative text"; chooses the open button when
     // the answer is yes.
-    bool offerToOpen(const QString &title, const QString &text, const QString &informativeText,
-                     const QString &openText, QWidget *) override
+    bool offerToOpen(const QString &title, const QString &text, const QString &informativeText, const QString &openText,
+                     QWidget *) override
     {
         offers << title + QLatin1Char('|') + text + QLatin1Char('|') + informativeText;
         openTexts << openText;

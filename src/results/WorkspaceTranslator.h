@@ -1,0 +1,41 @@
+#pragma once
+
+#include "consultation/core/ReportLanguageUi.h"
+
+class WorkspaceLanguagePass;
+
+// The report-language translator of a shown workspace. While the workspace
+// builds a part of its page it is held, so the part is made of English
+// sources that the language pass then translates (and can translate again
+// into another language); otherwise it translates like the report-language
+// translator and tells the pass each translation it gives out, so a text
+// the program sets from it later is traced back to its English.
+class WorkspaceTranslator : public ReportLanguageUi
+{
+public:
+    WorkspaceTranslator(const QString &languageCode, const QStringList &protectedTerms, WorkspaceLanguagePass *pass);
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override;
+
+    void setHeld(bool held) { m_held = held; }
+    bool isHeld() const { return m_held; }
+
+    // Holds the translator for a scope (nothing when there is none).
+    class Hold
+    {
+    public:
+        explicit Hold(WorkspaceTranslator *translator);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        WorkspaceTranslator *m_translator = nullptr;
+        bool m_wasHeld = false;
+    };
+
+private:
+    WorkspaceLanguagePass *m_pass = nullptr;
+    bool m_held = false;
+};
