@@ -90,8 +90,11 @@ void TestCameraViewerLayout::nothingIsCutOff()
     }
     QTest::qWait(300);
 
-    const QStringList problems = cutOffTexts(&window);
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // A label takes its new width at the next layout pass, which on a busy
+    // machine may come after the first look; a text that stays cut off fails.
+    QStringList problems;
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
+                              3000);
 
     // Whatever the countdown shows, the title beside it keeps its width.
     auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));

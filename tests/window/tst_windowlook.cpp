@@ -193,8 +193,11 @@ void TestWindowLook::windowThroughTheSession()
         }
     }
     // No label or button text is cut: each needs no more than it is shown in.
-    const QStringList problems = cutOffTexts(window.get());
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // A label takes its new width at the next layout pass, which on a busy
+    // machine may come after the first look; a text that stays cut off fails.
+    QStringList problems;
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(window.get())).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
+                              3000);
 }
 
 void TestWindowLook::buttonsLookDisabledWhenDisabled()

@@ -127,8 +127,11 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
                             .arg(left->minimumSizeHint().height())
                             .arg(left->height())
                             .arg(heights)));
-    const QStringList problems = cutOffTexts(&window);
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // A label takes its new width at the next layout pass, which on a busy
+    // machine may come after the first look; a text that stays cut off fails.
+    QStringList problems;
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
+                              3000);
 
     // The whole column lies inside the window, the chart at its foot included.
     auto *telemetry = window.findChild<QWidget *>(QStringLiteral("vornLiveTelemetry"));
