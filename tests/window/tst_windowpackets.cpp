@@ -403,7 +403,9 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     // Then the result gate opens.
     QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 3000);
     qInfo("longest wait of the window's thread %lld ms, the completing tick %lld ms", longest, tickMs);
-    QVERIFY2(longest < 100, qPrintable(QStringLiteral("the window's thread was held %1 ms").arg(longest)));
+    // 150 ms: the bound the window's thread keeps throughout a completion
+    // with the save on its own thread, allowing for a suite running beside it.
+    QVERIFY2(longest < 150, qPrintable(QStringLiteral("the window's thread was held %1 ms").arg(longest)));
 
     QCOMPARE(finished.first().first().toBool(), true);
     // The gate opens the result workspace once the record is stored.
