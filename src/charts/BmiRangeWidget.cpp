@@ -4,7 +4,6 @@
 #include "charts/ChartConstants.h"
 #include "charts/ChartSupport.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,7 +22,7 @@ BmiRangeWidget::BmiRangeWidget(bool available, double bmi, QWidget *parent)
 { }
 
 BmiRangeWidget::BmiRangeWidget(bool available, double bmi, const QString &classification, QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
     , m_available(available)
     , m_bmi(std::isfinite(bmi) ? bmi : 0.0)
 {
@@ -63,16 +62,6 @@ int BmiRangeWidget::bandForClassification(const QString &classification)
             return i;
     }
     return -1;
-}
-
-void BmiRangeWidget::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    if (true && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
 }
 
 void BmiRangeWidget::paintChart(QPainter &painter, const QRect &) const

@@ -4,11 +4,10 @@
 // band the client's BMI falls in, or a prompt when no validated BMI exists.
 
 #include <QString>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
-class BmiRangeWidget : public QWidget
+class BmiRangeWidget : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -31,14 +30,9 @@ public:
     // Band named by a classification text, or -1 for any other text.
     static int bandForClassification(const QString &classification);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
 
-    ChartLayerCache m_cache;
     bool m_available = false;
     double m_bmi = 0.0;
     int m_band = 0;

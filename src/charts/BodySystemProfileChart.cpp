@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -37,7 +36,7 @@ int defaultLevel(const QString &status)
 } // namespace
 
 BodySystemProfileChart::BodySystemProfileChart(const QJsonArray &bodySystems, QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
 {
     for (int i = 0; i < bodySystems.size(); ++i) {
         const QJsonObject element = bodySystems.at(i).toObject();
@@ -195,15 +194,14 @@ void BodySystemProfileChart::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void BodySystemProfileChart::paintEvent(QPaintEvent *event)
+bool BodySystemProfileChart::isStill() const
 {
-    QPainter painter(this);
-    if (m_progress >= 1.0 && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, (quint64(quint32(m_hoveredRow + 1)) << 32) | quint32(m_selectedRow + 1),
-                     [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
+    return m_progress >= 1.0;
+}
+
+quint64 BodySystemProfileChart::cacheState() const
+{
+    return (quint64(quint32(m_hoveredRow + 1)) << 32) | quint32(m_selectedRow + 1);
 }
 
 void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed) const

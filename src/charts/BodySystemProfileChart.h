@@ -9,13 +9,12 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
 #include <functional>
 
-class BodySystemProfileChart : public QWidget
+class BodySystemProfileChart : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -56,13 +55,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
+    bool isStill() const override;
+    quint64 cacheState() const override;
 
-    ChartLayerCache m_cache;
     void activate(int row);
 
     QVector<Row> m_rows;

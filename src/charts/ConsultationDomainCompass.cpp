@@ -5,7 +5,6 @@
 #include "charts/ChartSupport.h"
 
 #include <QJsonArray>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,7 +12,7 @@
 using namespace vornexa::charts;
 
 ConsultationDomainCompass::ConsultationDomainCompass(const QJsonObject &domainsSection, QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
 {
     const QJsonArray domains = domainsSection.value(QStringLiteral("domains")).toArray();
     for (const QJsonValue &value : domains) {
@@ -32,16 +31,6 @@ ConsultationDomainCompass::ConsultationDomainCompass(const QJsonObject &domainsS
 }
 
 ConsultationDomainCompass::~ConsultationDomainCompass() = default;
-
-void ConsultationDomainCompass::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    if (true && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
-}
 
 void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) const
 {

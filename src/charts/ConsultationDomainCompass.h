@@ -7,11 +7,10 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QVector>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
-class ConsultationDomainCompass : public QWidget
+class ConsultationDomainCompass : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -24,14 +23,9 @@ public:
     // The compass draws only with exactly four domains.
     bool isDrawable() const { return m_means.size() == 4; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
 
-    ChartLayerCache m_cache;
     QStringList m_labels;
     QVector<double> m_means;
 };

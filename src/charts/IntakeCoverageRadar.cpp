@@ -5,7 +5,6 @@
 #include "charts/ChartSupport.h"
 
 #include <QJsonObject>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,7 +25,7 @@ qint64 sumOf(const QVector<int> &values)
 } // namespace
 
 IntakeCoverageRadar::IntakeCoverageRadar(const QJsonArray &completeness, QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
 {
     for (const QJsonValue &value : completeness) {
         const QJsonObject group = value.toObject();
@@ -59,16 +58,6 @@ int IntakeCoverageRadar::describedAverage() const
     if (m_percents.isEmpty())
         return 0;
     return int(sumOf(m_percents) / m_percents.size());
-}
-
-void IntakeCoverageRadar::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    if (true && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
 }
 
 void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const

@@ -7,11 +7,10 @@
 #include <QJsonArray>
 #include <QStringList>
 #include <QVector>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
-class IntakeCoverageRadar : public QWidget
+class IntakeCoverageRadar : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -28,14 +27,9 @@ public:
     int hubAverage() const;
     int describedAverage() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
 
-    ChartLayerCache m_cache;
     QStringList m_labels;
     QVector<int> m_percents;
 };

@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QJsonObject>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,7 +14,7 @@
 using namespace vornexa::charts;
 
 ResultTraceabilityChart::ResultTraceabilityChart(const QJsonArray &bodySystems, QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
 {
     for (int p = 0; p < bodySystems.size() && m_rows.size() < kTraceabilityMaxRows; ++p) {
         const QJsonObject element = bodySystems.at(p).toObject();
@@ -91,15 +90,9 @@ void ResultTraceabilityChart::leaveEvent(QEvent *)
     update();
 }
 
-void ResultTraceabilityChart::paintEvent(QPaintEvent *event)
+quint64 ResultTraceabilityChart::cacheState() const
 {
-    QPainter painter(this);
-    if (true && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, quint64(quint32(m_hoveredRow + 1)),
-                     [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
+    return quint64(quint32(m_hoveredRow + 1));
 }
 
 void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const

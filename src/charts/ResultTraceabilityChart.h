@@ -7,13 +7,12 @@
 #include <QJsonArray>
 #include <QString>
 #include <QVector>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
 #include <functional>
 
-class ResultTraceabilityChart : public QWidget
+class ResultTraceabilityChart : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -41,13 +40,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
+    quint64 cacheState() const override;
 
-    ChartLayerCache m_cache;
     QVector<Row> m_rows;
     std::function<void(int)> m_handler;
     int m_hoveredRow = -1;

@@ -6,7 +6,6 @@
 
 #include <QFontMetricsF>
 #include <QJsonArray>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,7 +22,7 @@ constexpr QRgb kColumns[4] = {colors::kDriverColumn1, colors::kDriverColumn2, co
 } // namespace
 
 WellnessDriverChart::WellnessDriverChart(const QJsonObject &driverSection, QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
 {
     const QJsonArray drivers = driverSection.value(QStringLiteral("drivers")).toArray();
     for (const QJsonValue &value : drivers) {
@@ -52,16 +51,6 @@ WellnessDriverChart::WellnessDriverChart(const QJsonObject &driverSection, QWidg
 }
 
 WellnessDriverChart::~WellnessDriverChart() = default;
-
-void WellnessDriverChart::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    if (true && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
-}
 
 void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) const
 {

@@ -7,11 +7,10 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
-class WellnessDriverChart : public QWidget
+class WellnessDriverChart : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -29,13 +28,8 @@ public:
 
     const QVector<Row> &rows() const { return m_rows; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
 
-    ChartLayerCache m_cache;
     QVector<Row> m_rows;
 };

@@ -4,7 +4,6 @@
 #include "charts/ChartConstants.h"
 #include "charts/ChartSupport.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -15,7 +14,7 @@ using namespace vornexa::charts;
 
 WellnessOverviewGauge::WellnessOverviewGauge(int coverage, int count1, int count2, int count3, int count4,
                                              QWidget *parent)
-    : QWidget(parent)
+    : CachedChartWidget(parent)
     , m_coverage(std::clamp(coverage, 0, 100))
     , m_counts{count1, count2, count3, count4}
 {
@@ -62,14 +61,9 @@ void WellnessOverviewGauge::finishAnimation()
         advanceFrame();
 }
 
-void WellnessOverviewGauge::paintEvent(QPaintEvent *event)
+bool WellnessOverviewGauge::isStill() const
 {
-    QPainter painter(this);
-    if (m_frame >= kGaugeFrameCount && ChartLayerCache::fits(this)) {
-        m_cache.draw(painter, this, 0, [this](QPainter &layer) { paintChart(layer, rect()); });
-        return;
-    }
-    paintChart(painter, event->rect());
+    return m_frame >= kGaugeFrameCount;
 }
 
 void WellnessOverviewGauge::paintChart(QPainter &painter, const QRect &) const

@@ -4,13 +4,12 @@
 // intake was recorded, as a number out of 100. It is not a health score.
 
 #include <QTimer>
-#include <QWidget>
 
-#include "charts/ChartLayerCache.h"
+#include "charts/CachedChartWidget.h"
 
 #include <array>
 
-class WellnessOverviewGauge : public QWidget
+class WellnessOverviewGauge : public CachedChartWidget
 {
     Q_OBJECT
 
@@ -30,14 +29,10 @@ public Q_SLOTS:
     // One animation step; the 24 ms timer runs it.
     void advanceFrame();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    // Draws the whole chart; rows outside exposed may be left out.
-    void paintChart(QPainter &painter, const QRect &exposed) const;
+    void paintChart(QPainter &painter, const QRect &exposed) const override;
+    bool isStill() const override;
 
-    ChartLayerCache m_cache;
     QTimer m_timer;
     int m_coverage = 0;
     int m_shownValue = 0;
