@@ -151,8 +151,10 @@ QFrame *buildLevelFrame(const QString &name, const QString &status, int level, c
         QHBoxLayout *content = B::hbox(segment, 8, 7, 8, 7, 6);
         content->addWidget(numberLabel(QString::fromUtf8(entry.symbol), "wellnessStatusSymbol", state, 24));
         content->addWidget(B::propertyLabel(stepName, "wellnessStatusName", state, false), 1);
-        segment->setToolTip(step == level ? B::tr(P::kCurrentStatus1).arg(stepName)
-                                          : B::tr(P::kStatusLevel2).arg(QString::number(step), stepName));
+        const QString englishName = QString::fromUtf8(entry.name);
+        segment->setToolTip(
+            B::trSentence(step == level ? QString::fromUtf8(P::kCurrentStatus1).arg(englishName)
+                                        : QString::fromUtf8(P::kStatusLevel2).arg(QString::number(step), englishName)));
         segments->addWidget(segment, 1);
     }
     column->addWidget(bar);

@@ -84,14 +84,16 @@ QFrame *OverviewCards::makeHighlightCard(const QString &caption, const QString &
     return card;
 }
 
-void OverviewCards::makeStatusSegment(QBoxLayout *layout, int count, const QString &label, const QString &key)
+void OverviewCards::makeStatusSegment(QBoxLayout *layout, int count, const char *label, const QString &key)
 {
     if (count <= 0)
         return;
+    const QString name = B::tr(label);
     QLabel *segment = B::propertyLabel(QString::number(count), "statusSegment", key, false);
     segment->setAlignment(Qt::AlignCenter);
-    segment->setToolTip(B::tr(T::kSegmentToolTip).arg(label, QString::number(count)));
-    segment->setAccessibleName(B::tr(T::kSegmentAccessibleName).arg(label, QString::number(count)));
+    segment->setToolTip(
+        B::trSentence(QString::fromUtf8(T::kSegmentToolTip).arg(QString::fromUtf8(label), QString::number(count))));
+    segment->setAccessibleName(B::tr(T::kSegmentAccessibleName).arg(name, QString::number(count)));
     layout->addWidget(segment, count);
 }
 
@@ -243,7 +245,7 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
         bar->addWidget(empty);
     } else {
         for (int i = 3; i >= 0; --i)
-            makeStatusSegment(bar, counts[i], B::tr(kLevels[i].name), QString::fromLatin1(kLevels[i].key));
+            makeStatusSegment(bar, counts[i], kLevels[i].name, QString::fromLatin1(kLevels[i].key));
     }
     column->addWidget(distribution);
 

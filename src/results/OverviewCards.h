@@ -26,7 +26,7 @@ public:
     static QString summarizeSystemNames(const QStringList &names);
 
     static QFrame *makeHighlightCard(const QString &caption, const QString &value, const QString &key);
-    static void makeStatusSegment(QBoxLayout *layout, int count, const QString &label, const QString &key);
+    static void makeStatusSegment(QBoxLayout *layout, int count, const char *label, const QString &key);
     static QFrame *makeStatusLegend(const QString &name, const QString &description, int count, const QString &key);
     static void makeProfileGuideRow(QBoxLayout *layout, int number, const QString &title, const QString &systems,
                                     const QString &key);

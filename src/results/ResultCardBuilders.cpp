@@ -24,6 +24,12 @@ QString ResultCardBuilders::tr(const char *text)
     return QCoreApplication::translate(K::kTrContext, text);
 }
 
+QString ResultCardBuilders::trSentence(const QString &english)
+{
+    const QByteArray text = english.toUtf8();
+    return QCoreApplication::translate(K::kTrContext, text.constData());
+}
+
 QLabel *ResultCardBuilders::label(const QString &text, const QString &objectName, bool wrap)
 {
     auto *result = new QLabel;

@@ -20,6 +20,10 @@ class ResultCardBuilders
 public:
     // The fixed text through the workspace translation call.
     static QString tr(const char *text);
+    // A sentence composed from English parts (a template and the words put
+    // into it), translated as one text: it reads wholly in the report
+    // language or wholly in English, as the language pass would give it.
+    static QString trSentence(const QString &english);
 
     // A plain-text label. objectName may be empty; property (when not null)
     // is set to value.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVector>
@@ -81,6 +82,29 @@ QString WorkspaceLanguagePass::translated(const QString &source)
         noteTranslation(source, text);
     }
     return known.value();
+}
+
+QString WorkspaceLanguagePass::translatedTip(const QString &source)
+{
+    const QString whole = translated(source);
+    if (whole != source)
+        return whole;
+    // A tool tip may list parts, each translated on its own where it was
+    // made ("Discuss first: 4; Wellness support: 10", "Report language -
+    // A4 / 58 mm"); a part is translated as that widget translated it.
+    static const QRegularExpression separator(QStringLiteral("; | - "));
+    QString result;
+    int from = 0;
+    for (QRegularExpressionMatchIterator it = separator.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += translated(source.mid(from, match.capturedStart() - from)) + match.captured();
+        from = match.capturedEnd();
+    }
+    if (from == 0)
+        return whole;
+    result += translated(source.mid(from));
+    noteTranslation(source, result);
+    return result;
 }
 
 void WorkspaceLanguagePass::apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
@@ -172,7 +196,7 @@ void WorkspaceLanguagePass::apply(QWidget *root, const QString &code, const QStr
             }
         }
         const QString tipSource = sourceOf(m_tips, widget, widget->toolTip());
-        const QString tip = translated(tipSource);
+        const QString tip = translatedTip(tipSource);
         if (widget->toolTip() != tip)
             widget->setToolTip(tip);
         setShown(m_tips, widget, tipSource, tip);

@@ -41,6 +41,7 @@ private:
     };
     QString sourceOf(QHash<const QObject *, Shown> &table, const QObject *object, const QString &current) const;
     QString translated(const QString &source);
+    QString translatedTip(const QString &source);
     void setShown(QHash<const QObject *, Shown> &table, const QObject *object, const QString &source,
                   const QString &shown);
 

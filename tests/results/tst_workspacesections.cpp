@@ -114,8 +114,8 @@ bool insideVoiceDock(const QWidget *widget)
 // again in place comes last among its siblings): label,
 // button, combo item, list row, read-only view and action texts and tool
 // tips. The voice dock speaks the guide's language and is left out.
-// Each widget's shown text, with its tool tip when withToolTips is set.
-QStringList shownTexts(ResultWorkspaceDialog *dialog, bool withToolTips = true)
+// Each widget's shown text, with its tool tip.
+QStringList shownTexts(ResultWorkspaceDialog *dialog)
 {
     QStringList texts;
     const QList<QWidget *> widgets = dialog->findChildren<QWidget *>();
@@ -142,8 +142,7 @@ QStringList shownTexts(ResultWorkspaceDialog *dialog, bool withToolTips = true)
         }
         const QString name =
             widget->objectName().isEmpty() ? QLatin1String(widget->metaObject()->className()) : widget->objectName();
-        texts << name + QStringLiteral(": ") + text
-                     + (withToolTips ? QStringLiteral(" [") + widget->toolTip() + QLatin1Char(']') : QString());
+        texts << name + QStringLiteral(": ") + text + QStringLiteral(" [") + widget->toolTip() + QLatin1Char(']');
     }
     for (QAction *action : dialog->findChildren<QAction *>())
         texts << QStringLiteral("action: ") + action->text();
@@ -288,18 +287,11 @@ void WorkspaceSectionsTest::aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLang
         QVERIFY(fresh);
         settle();
         QCOMPARE(switched->reportLanguage(), language);
-        const QStringList differing =
-            differences(shownTexts(switched.get(), false), shownTexts(fresh.get(), false));
+        const QStringList differing = differences(shownTexts(switched.get()), shownTexts(fresh.get()));
         // Known gaps: three evidence lines of the consultation explorer and
         // one conversation prompt keep their English after a switch into
-        // Tagalog or Cebuano; everything else shown reads as a fresh build
-        // does. Tool tips built from a translated attention name (the status
-        // segments, the report language selector) keep their English after a
-        // switch: they are listed, not asserted.
-        const QStringList tipsDiffering = differences(shownTexts(switched.get()), shownTexts(fresh.get()));
-        if (!tipsDiffering.isEmpty())
-            qInfo("%s tool tips after the switch:\n%s", qPrintable(language),
-                  qPrintable(tipsDiffering.join(QLatin1Char('\n'))));
+        // Tagalog or Cebuano; everything else shown, tool tips included,
+        // reads as a fresh build does.
         const int allowed = language == QLatin1String("en") ? 0 : 4;
         QVERIFY2(differing.isEmpty() || differing.indexOf(QStringLiteral("-- a fresh build shows instead:")) <= allowed,
                  qPrintable(language + QLatin1Char('\n') + differing.join(QLatin1Char('\n'))));
