@@ -1,12 +1,14 @@
 // The result workspace as the operator uses it on a shown window: sections
 // built as they are needed, the language switched in place, the reading
-// position kept across a change, what it gives back when it closes, and the
+// position kept across a change, a text-size step typesetting every label as
+// a fresh build at that size does, what it gives back when it closes, and the
 // wait cursor while it is busy.
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
 #include "results/BodySystemBrowser.h"
 #include "results/ResultWorkspaceContext.h"
@@ -171,6 +173,23 @@ QStringList differences(const QStringList &actual, const QStringList &expected)
     return onlySwitched << QStringLiteral("-- a fresh build shows instead:") << onlyFresh;
 }
 
+// Every label of the workspace with the point size it is drawn at, sorted:
+// the name, the start of the text and the size.
+QStringList labelPointSizes(ResultWorkspaceDialog *dialog)
+{
+    QStringList sizes;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (insideVoiceDock(label) || label->objectName() == QLatin1String("vornReportPosition"))
+            continue;
+        label->ensurePolished();
+        sizes << QStringLiteral("%1: %2 = %3 pt")
+                     .arg(label->objectName(), label->text().left(40))
+                     .arg(label->font().pointSizeF(), 0, 'f', 2);
+    }
+    sizes.sort();
+    return sizes;
+}
+
 } // namespace
 
 class WorkspaceSectionsTest : public QObject
@@ -183,6 +202,8 @@ private Q_SLOTS:
     void rightAfterOpeningWhatNeedsEverySectionFindsThemBuilt_data();
     void rightAfterOpeningWhatNeedsEverySectionFindsThemBuilt();
     void aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLanguageShows();
+    void aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThatScaleGives_data();
+    void aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThatScaleGives();
     void theWidgetAtTheTopStaysThereAcrossAChange_data();
     void theWidgetAtTheTopStaysThereAcrossAChange();
     void openingShowsTheWaitCursorUntilTheFirstPaintAndTheIdleSlicesShowNone();
@@ -296,6 +317,61 @@ void WorkspaceSectionsTest::aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLang
         QVERIFY2(differing.isEmpty() || differing.indexOf(QStringLiteral("-- a fresh build shows instead:")) <= allowed,
                  qPrintable(language + QLatin1Char('\n') + differing.join(QLatin1Char('\n'))));
     }
+}
+
+void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThatScaleGives_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("100 % to 124 %") << 1.0 << 1.24;
+    QTest::newRow("124 % to 200 %") << 1.24 << 2.0;
+    QTest::newRow("200 % to 112 %") << 2.0 << 1.12;
+}
+
+void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThatScaleGives()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    RecordingContext workstation;
+    const ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("full")), &workstation);
+
+    preferences().setValue(QStringLiteral("result_text_scale"), to);
+    std::unique_ptr<ResultWorkspaceDialog> fresh = shown(context, ResultWorkspaceDialog::Sections::All);
+    QVERIFY(fresh);
+    QTRY_COMPARE(fresh->presentation()->scale(), to);
+    settle(200);
+    const QStringList expected = labelPointSizes(fresh.get());
+    fresh.reset();
+
+    preferences().setValue(QStringLiteral("result_text_scale"), from);
+    std::unique_ptr<ResultWorkspaceDialog> dialog = shown(context, ResultWorkspaceDialog::Sections::All);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->presentation()->scale(), from);
+    settle(200);
+    QAction *preset = nullptr;
+    for (QAction *action : dialog->textSizeGroup()->actions()) {
+        if (qFuzzyCompare(action->data().toDouble(), to))
+            preset = action;
+    }
+    QVERIFY(preset);
+    // The labels do change with the step, so the comparison below says
+    // something.
+    QVERIFY(labelPointSizes(dialog.get()) != expected);
+
+    // The step as the operator waits for it: the change, the passes it
+    // schedules and the repaint.
+    QElapsedTimer clock;
+    clock.start();
+    preset->trigger();
+    QCoreApplication::processEvents();
+    dialog->repaint();
+    const qint64 elapsed = clock.elapsed();
+    qInfo("text size %.0f %% -> %.0f %% with every section built: %lld ms", from * 100, to * 100, elapsed);
+    QVERIFY(!WaitCursor::isShown());
+    settle(200);
+
+    const QStringList differing = differences(labelPointSizes(dialog.get()), expected);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 40).join(QLatin1Char('\n'))));
 }
 
 void WorkspaceSectionsTest::theWidgetAtTheTopStaysThereAcrossAChange_data()
