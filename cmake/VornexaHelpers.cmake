@@ -1,5 +1,8 @@
 # Shared build helpers.
 
+# The folder-include check of the library order (also a script of its own).
+include(CheckFolderIncludes)
+
 # vornexa_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A static library whose folder is its include root (headers are included as
 # "storage/ProtectedDataStore.h" from the src folder).
@@ -135,6 +138,62 @@ function(vornexa_check_windowless_libraries)
       _vornexa_reached_libraries(${target} reached)
       if(NOT "Qt5::Widgets" IN_LIST reached)
         message(FATAL_ERROR "Library ${target} has no windows: register it with vornexa_windowless_library(${target})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# vornexa_check_library_order(<areas>...): fails the configure step when a
+# target defined under src links a library of an area after its own in the
+# order, and when a folder under src that defines targets is no area of the
+# order. Each area of the order is a folder under src; a nested area
+# ("consultation/core") owns its folder, the folder around it the rest.
+function(vornexa_check_library_order)
+  set(areas ${ARGN})
+  _vornexa_directories_below("${CMAKE_SOURCE_DIR}" directories)
+  set(owned "")
+  foreach(directory ${directories})
+    if(NOT directory MATCHES "^${CMAKE_SOURCE_DIR}/src/")
+      continue()
+    endif()
+    get_property(defined DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    if(NOT defined)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}/src" "${directory}")
+    _vornexa_area_of_path("${relative}" "${areas}" area)
+    if(area STREQUAL "")
+      message(FATAL_ERROR "Folder src/${relative} defines targets but is no area of the library order")
+    endif()
+    foreach(target ${defined})
+      list(APPEND owned ${target})
+      set(area_of_${target} ${area})
+    endforeach()
+  endforeach()
+
+  foreach(target ${owned})
+    get_target_property(type ${target} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${target} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    list(FIND areas "${area_of_${target}}" rank)
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(NOT link IN_LIST owned)
+        continue()
+      endif()
+      list(FIND areas "${area_of_${link}}" link_rank)
+      if(link_rank GREATER rank)
+        message(FATAL_ERROR "${target} (area ${area_of_${target}}) links ${link} of area ${area_of_${link}}, "
+                            "which comes after it in the library order")
       endif()
     endforeach()
   endforeach()

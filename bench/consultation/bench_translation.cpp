@@ -36,10 +36,9 @@ QJsonObject readObject(const QString &path)
 // lists, so that every translation step has work.
 QJsonObject completeDocument()
 {
-    QJsonObject document =
-        readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine/golden/full-intake.json"))
-            .value(QStringLiteral("document"))
-            .toObject();
+    QJsonObject document = readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/engine/golden/full-intake.json"))
+                               .value(QStringLiteral("document"))
+                               .toObject();
     const QJsonObject extra =
         readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/mindmap-consultation.json"));
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
@@ -120,8 +119,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 40;
-    const QJsonObject client =
-        readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine/intakes/full-intake.json"));
+    const QJsonObject client = readObject(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/engine/intakes/full-intake.json"));
     const QStringList terms = collectJsonStrings(client);
     const QJsonObject document = completeDocument();
     const Baseline baseline;

@@ -7,7 +7,7 @@
 #include "consultation/core/ConsultationReportHtml.h"
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "storage/Branding.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"

@@ -1,7 +1,7 @@
 #include "device/DeviceSetupValidation.h"
 
 #include "device/DeviceSetupConstants.h"
-#include "device/core/HexSignature.h"
+#include "platform/HexId.h"
 
 using namespace DeviceSetupConstants;
 

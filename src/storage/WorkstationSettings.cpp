@@ -1,6 +1,6 @@
 #include "storage/WorkstationSettings.h"
 
-#include "device/core/HexSignature.h"
+#include "platform/HexId.h"
 #include "storage/AppConfigStore.h"
 #include "storage/JsonValues.h"
 #include "storage/SecretStore.h"

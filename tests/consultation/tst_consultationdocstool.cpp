@@ -6,7 +6,7 @@
 
 #include "MindMapFixtures.h"
 
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "engine/IntakeWellnessEngine.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -6,6 +6,7 @@
 #include "device/core/OnOffStateTracker.h"
 #include "device/core/PacketClassification.h"
 #include "device/core/PacketFramer.h"
+#include "platform/HexId.h"
 
 #include <QRandomGenerator>
 

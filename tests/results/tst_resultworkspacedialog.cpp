@@ -9,7 +9,7 @@
 
 #include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"

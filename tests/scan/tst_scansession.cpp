@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 
 #include "consultation/core/WellnessDocumentKeys.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"

@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
+#include "engine/EngineInputs.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
-#include "knowledge/engine/EngineInputs.h"
 #include "sections/BodySystemAssessments.h"
 
 #include <QJsonArray>

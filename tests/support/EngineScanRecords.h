@@ -9,8 +9,8 @@
 // history repeats a small set of distinct records under new session ids.
 // Link vornexa_session and vornexa_intakeengine.
 
+#include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "workspace/session/ScanResultRecord.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"

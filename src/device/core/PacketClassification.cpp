@@ -1,7 +1,7 @@
 #include "device/core/PacketClassification.h"
 
 #include "device/core/DeviceConstants.h"
-#include "device/core/HexSignature.h"
+#include "platform/HexId.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "workspace/session/ScanSession.h"
 
 #include "device/core/DeviceConstants.h"
-#include "device/core/HexSignature.h"
 #include "device/core/PacketClassification.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "platform/HexId.h"
 #include "storage/JsonValues.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"

@@ -7,10 +7,10 @@
 #include "TestSupport.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "report/BodyReportSummary.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kKnowledgeTests = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge");
+const QString kTests = QStringLiteral(VORNEXA_SOURCE_DIR "/tests");
 
 QJsonObject readObject(const QString &path)
 {
@@ -139,12 +139,12 @@ void BmiReadingTest::roundsHalvesUpOnTheDecimalValue()
 void BmiReadingTest::everyReadingAgreesOnEveryFixture_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString &folder : {QStringLiteral("/engine/intakes"), QStringLiteral("/assessment/intakes")}) {
-        const QDir dir(kKnowledgeTests + folder);
+    for (const QString &folder : {QStringLiteral("/engine/intakes"), QStringLiteral("/knowledge/assessment/intakes")}) {
+        const QDir dir(kTests + folder);
         const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
         QVERIFY(files.size() >= 6);
         for (const QString &file : files)
-            QTest::newRow(qPrintable(folder.section(QLatin1Char('/'), 1, 1) + QLatin1Char('/') + file))
+            QTest::newRow(qPrintable(folder.section(QLatin1Char('/'), -2, -2) + QLatin1Char('/') + file))
                 << dir.filePath(file);
     }
 }

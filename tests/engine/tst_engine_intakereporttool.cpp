@@ -13,7 +13,7 @@
 namespace {
 
 const QString kTool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-intake-report");
-const QString kIntakes = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine/intakes");
+const QString kIntakes = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/engine/intakes");
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -125,4 +125,4 @@ void IntakeReportToolTest::badArguments()
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeReportToolTest)
-#include "tst_knowledge_intakereporttool.moc"
+#include "tst_engine_intakereporttool.moc"

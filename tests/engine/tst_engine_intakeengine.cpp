@@ -10,9 +10,9 @@
 
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/WellnessDocumentKeys.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "knowledge/KnowledgeBase.h"
 #include "knowledge/KnowledgeBaseSchema.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kEngineDir = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/knowledge/engine");
+const QString kEngineDir = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/engine");
 
 QJsonObject readObject(const QString &path)
 {
@@ -703,4 +703,4 @@ void IntakeEngineTest::clientWordsHoldingPlaceholdersArriveVerbatim()
 }
 
 VORNEXA_TEST_MAIN_CORE(IntakeEngineTest)
-#include "tst_knowledge_intakeengine.moc"
+#include "tst_engine_intakeengine.moc"

@@ -1,7 +1,8 @@
-#include "knowledge/engine/IntakeWellnessEngine.h"
+#include "engine/IntakeWellnessEngine.h"
 
 #include "consultation/core/ConsultationBrief.h"
 #include "consultation/core/LifestyleProgram.h"
+#include "engine/EngineInputs.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeValidation.h"
@@ -11,7 +12,6 @@
 #include "knowledge/RuleEvaluation.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
-#include "knowledge/engine/EngineInputs.h"
 #include "sections/BodySystemAssessments.h"
 #include "sections/ClientDiscussionGuide.h"
 #include "sections/ConsultationActionMatrix.h"

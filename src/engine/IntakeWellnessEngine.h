@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knowledge/IntakeEngineResult.h"
+#include "engine/IntakeEngineResult.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

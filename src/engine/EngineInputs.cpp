@@ -1,4 +1,4 @@
-#include "knowledge/engine/EngineInputs.h"
+#include "engine/EngineInputs.h"
 
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/KnowledgeConstants.h"

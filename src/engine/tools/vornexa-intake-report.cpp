@@ -7,8 +7,8 @@
 // Exit codes: 0 the engine built the document, 1 the engine refused or
 // failed, 2 a bad argument or an unreadable intake file.
 
+#include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
-#include "knowledge/engine/IntakeWellnessEngine.h"
 #include "platform/PrivateFolders.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,3 @@
+#include "consultation/Explorer.h"
+
+#include "knowledge/Rules.h"

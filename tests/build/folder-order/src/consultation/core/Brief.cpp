@@ -1,0 +1,3 @@
+#include "consultation/core/Brief.h"
+
+#include "consultation/Explorer.h"

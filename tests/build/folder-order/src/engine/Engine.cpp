@@ -1,0 +1,4 @@
+#include "engine/Engine.h"
+
+#include "Engine.moc"
+#include <QString>

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "consultation/core/Brief.h"

@@ -1,0 +1,3 @@
+#include "knowledge/Rules.h"
+
+#include "engine/Engine.h"
