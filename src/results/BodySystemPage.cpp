@@ -3,10 +3,10 @@
 #include "charts/ReportPresentation.h"
 #include "narration/ResultNarration.h"
 #include "results/BodySystemImagePreview.h"
+#include "results/DetailsToggles.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
-#include "results/ResultWorkspaceDialog.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 
@@ -320,13 +320,10 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
         details->setVisible(checked);
         toggle->setText(checked ? B::tr(P::kHideDetails) : B::tr(P::kShowDetails));
     });
-    if (auto *dialog = qobject_cast<ResultWorkspaceDialog *>(build.dialog)) {
-        dialog->addDetailsToggle(toggle, details);
-        // A page made while the workspace already shows Client View follows
-        // it like the pages made before.
-        if (dialog->property("presentationMode").toString() == QLatin1String("client"))
-            toggle->hide();
-    }
+    // A page made while the workspace already shows Client View follows it
+    // like the pages made before.
+    if (build.detailsToggles)
+        build.detailsToggles->add(toggle, details);
 
     layout->addWidget(B::propertyLabel(B::tr(P::kSummaryCaption), "bodySystemCaption", true));
     auto *summary = new QGridLayout;

@@ -17,8 +17,8 @@ class BodySystemPage
 public:
     // Builds the page (QWidget "vornBodySystemPage") for one body system at
     // its attention level (1..4) with its attention label and anatomy
-    // picture. The page's details toggle and panel join the dialog's Client
-    // View lists when build.dialog is the result workspace.
+    // picture. The page's details toggle and panel join the Client View list
+    // of build.detailsToggles when there is one.
     static QWidget *buildBodySystemPage(const QJsonObject &system, int level, const QString &attentionLabel,
                                         const QString &imagePath, const WorkspaceBuild &build);
 

@@ -668,32 +668,11 @@ void ResultWorkspaceDialog::setPresentationMode(bool clientView)
         if (audit)
             audit->setVisible(!clientView);
     }
-    for (const QPointer<QAbstractButton> &toggle : qAsConst(m_detailToggles)) {
-        if (!toggle)
-            continue;
-        if (clientView) {
-            toggle->setChecked(false);
-            toggle->hide();
-        } else {
-            toggle->show();
-        }
-    }
-    if (clientView) {
-        for (const QPointer<QWidget> &panel : qAsConst(m_detailPanels)) {
-            if (panel)
-                panel->hide();
-        }
-    }
+    m_detailsToggles.setClientView(clientView);
     style()->unpolish(this);
     style()->polish(this);
     update();
     keepReadingPosition(position);
-}
-
-void ResultWorkspaceDialog::addDetailsToggle(QAbstractButton *toggle, QWidget *panel)
-{
-    m_detailToggles << toggle;
-    m_detailPanels << panel;
 }
 
 QList<QPushButton *> ResultWorkspaceDialog::documentOrderButtons() const
@@ -977,7 +956,8 @@ void ResultWorkspaceDialog::runSliceStep(int documentIndex)
     const int firstItem = section.column->count();
     {
         const WorkspaceTranslator::Hold hold(m_languageUi.get());
-        const WorkspaceBuild build{m_values, section.column, m_presentation, this, m_narration, m_viewer};
+        const WorkspaceBuild build{m_values,    section.column, m_presentation,   this,
+                                   m_narration, m_viewer,       &m_detailsToggles};
         const auto step = section.steps[section.next++];
         step(build);
     }

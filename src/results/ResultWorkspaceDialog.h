@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/DetailsToggles.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspaceValues.h"
@@ -144,8 +145,8 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     QPushButton *previousButton() const { return m_previousButton; }
     QPushButton *nextButton() const { return m_nextButton; }
-    // A page's "analysis details" toggle and its panel, for Client View.
-    void addDetailsToggle(QAbstractButton *toggle, QWidget *panel);
+    // The pages' "analysis details" toggles and panels, for Client View.
+    DetailsToggles *detailsToggles() { return &m_detailsToggles; }
     QActionGroup *textSizeGroup() const { return m_textSizeGroup; }
     QAction *smoothScrollingAction() const { return m_smoothAction; }
     QComboBox *sectionSelector() const { return m_sectionSelector; }
@@ -233,8 +234,7 @@ private:
     QPushButton *m_audioButton = nullptr;
     QActionGroup *m_textSizeGroup = nullptr;
     QAction *m_smoothAction = nullptr;
-    QList<QPointer<QAbstractButton>> m_detailToggles;
-    QList<QPointer<QWidget>> m_detailPanels;
+    DetailsToggles m_detailsToggles;
     QLabel *m_languageNotice = nullptr;
     QLabel *m_positionLabel = nullptr;
     QProgressBar *m_progress = nullptr;

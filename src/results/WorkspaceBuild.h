@@ -1,5 +1,6 @@
 #pragma once
 
+class DetailsToggles;
 class QDialog;
 class QVBoxLayout;
 class QWidget;
@@ -9,7 +10,8 @@ struct WorkspaceValues;
 
 // What every card builder of the result workspace is given: the shared
 // values, the page layout the cards are appended to, the page's
-// presentation, the dialog, the narration buttons and the viewer window.
+// presentation, the dialog, the narration buttons, the viewer window and the
+// Client View list that the body-system pages add their details toggles to.
 struct WorkspaceBuild
 {
     const WorkspaceValues &values;
@@ -18,4 +20,5 @@ struct WorkspaceBuild
     QDialog *dialog = nullptr;
     ResultNarrationButtons *narration = nullptr;
     QWidget *viewer = nullptr;
+    DetailsToggles *detailsToggles = nullptr;
 };

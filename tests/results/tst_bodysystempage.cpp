@@ -669,8 +669,9 @@ void BodySystemPageTest::clientViewClosesTwoOpenPagesAndOperatorViewShowsTheirTo
     std::unique_ptr<ResultWorkspaceDialog> dialog =
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
     QVERIFY(dialog);
-    const WorkspaceBuild build{dialog->values(), dialog->pageLayout(), dialog->presentation(),
-                               dialog.get(),     dialog->narration(),  nullptr};
+    const WorkspaceBuild build{
+        dialog->values(), dialog->pageLayout(),    dialog->presentation(), dialog.get(), dialog->narration(),
+        nullptr,          dialog->detailsToggles()};
     QList<QPushButton *> toggles;
     QList<QWidget *> panels;
     for (int i = 0; i < 2; ++i) {

@@ -549,7 +549,7 @@ void ResultWorkspaceDialogTest::clientViewClosesOpenDetailsAndOperatorViewShowsT
         toggle->setCheckable(true);
         auto *panel = new QWidget(dialog->page());
         connect(toggle, &QPushButton::toggled, panel, &QWidget::setVisible);
-        dialog->addDetailsToggle(toggle, panel);
+        dialog->detailsToggles()->add(toggle, panel);
         toggles << toggle;
         panels << panel;
     }
