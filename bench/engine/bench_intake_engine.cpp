@@ -6,9 +6,11 @@
 // the lifestyle-only pass, the prevention review and the brief) take. A
 // second case builds document and assessment for an intake whose free-text
 // answers all hold the 4,000 characters the intake dialog allows, beside the
-// same intake with short answers (target: under 200 ms). The baseline opens
-// the same SQLite file and runs one SELECT; it takes turns with the engine.
-// Prints min, median and max of each. Run by hand:
+// same intake with short answers (aim: under 200 ms). The aim of a warm
+// document with its assessment is under 10 ms at the median. The baseline
+// opens the same SQLite file and runs one SELECT; it takes turns with the
+// engine. Prints min, median and max of each and the ratios of medians. Run
+// by hand:
 // bench/bench_intake_engine [intakes].
 
 #include "consultation/core/ConsultationBrief.h"
@@ -278,7 +280,7 @@ int main(int argc, char **argv)
     // Warm, the sides taking turns per intake: the whole document, the
     // baseline, the body-system stage on its own, opening and seeding, and
     // the intake assessment.
-    QVector<qint64> warm, baseline, bodySystems, partTwo, openAndSeed, assessment;
+    QVector<qint64> warm, baseline, bodySystems, partTwo, openAndSeed, assessment, warmWithAssessment;
     int incomplete = 0;
     for (const QJsonObject &intake : intakes) {
         timer.start();
@@ -293,6 +295,7 @@ int main(int argc, char **argv)
         timer.start();
         buildIntakeAssessment(intake);
         assessment << timer.nsecsElapsed();
+        warmWithAssessment << warm.last() + assessment.last();
     }
 
     const Spread warmSpread = spreadOf(warm);
@@ -301,6 +304,7 @@ int main(int argc, char **argv)
     const Spread partTwoSpread = spreadOf(partTwo);
     const Spread openSpread = spreadOf(openAndSeed);
     const Spread assessSpread = spreadOf(assessment);
+    const Spread aimSpread = spreadOf(warmWithAssessment);
     std::printf("intakes: %d (engine failures: %d, incomplete documents: %d)\n", count, failures, incomplete);
     std::printf("time per document:\n");
     printSpread("warm document (knowledge base present)", warmSpread);
@@ -311,15 +315,19 @@ int main(int argc, char **argv)
     printSpread("body-system assessments", bodySpread);
     printSpread("second half (sections after the database, brief)", partTwoSpread);
     printSpread("intake assessment (beside the document)", assessSpread);
+    std::printf("warm document + assessment of one intake (aim: under 10 ms at the median):\n");
+    printSpread("document + assessment", aimSpread);
+    printSpread("baseline (open SQLite, one SELECT, close)", baseSpread);
     std::printf("ratio of medians, warm document / baseline: %.1fx\n",
                 baseSpread.median > 0 ? warmSpread.median / baseSpread.median : 0.0);
     const double bodyShare = warmSpread.median > 0 ? bodySpread.median / warmSpread.median : 0.0;
     std::printf("body-system stage share of a warm document (medians): %.0f%%\n", 100.0 * bodyShare);
     const double partTwoShare = warmSpread.median > 0 ? partTwoSpread.median / warmSpread.median : 0.0;
     std::printf("second-half share of a warm document (medians): %.0f%%\n", 100.0 * partTwoShare);
-    std::printf("warm document + assessment, median %.1f ms (aim < 10 ms): %s\n",
-                warmSpread.median + assessSpread.median,
-                warmSpread.median + assessSpread.median < 10.0 ? "met" : "NOT met");
+    std::printf("ratio of medians, document + assessment / baseline: %.1fx\n",
+                baseSpread.median > 0 ? aimSpread.median / baseSpread.median : 0.0);
+    std::printf("aim 10 ms (document + assessment, median %.3f ms): %s\n", aimSpread.median,
+                aimSpread.median < 10.0 ? "met" : "NOT met");
     std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
 
     // Free text at the dialog's limit: document and assessment together, the
@@ -349,6 +357,7 @@ int main(int argc, char **argv)
     std::printf("ratio of medians, long / short answers: %.1fx; long / baseline: %.1fx\n",
                 shortSpread.median > 0 ? longSpread.median / shortSpread.median : 0.0,
                 longBaseSpread.median > 0 ? longSpread.median / longBaseSpread.median : 0.0);
-    std::printf("4,000-character answers target 200 ms: %s\n", longSpread.max < 200.0 ? "met" : "NOT met");
+    std::printf("aim 200 ms (4,000-character answers, max %.3f ms): %s\n", longSpread.max,
+                longSpread.max < 200.0 ? "met" : "NOT met");
     return failures == 0 && incomplete == 0 ? 0 : 1;
 }
