@@ -266,7 +266,11 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                     const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
                     glow = veiled(glow, vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
                 }
-                painter.setPen(QPen(glow, glowWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                // Drawn at a lower resolution, the glow's ends are square:
+                // far cheaper to stroke than round ones, and on a glow this
+                // faint and that soft no different to the eye.
+                const Qt::PenCapStyle glowCap = marks == BackdropMarks::Soft ? Qt::SquareCap : Qt::RoundCap;
+                painter.setPen(QPen(glow, glowWidth, Qt::SolidLine, glowCap, Qt::BevelJoin));
                 painter.drawLine(QLineF(from, to));
                 continue;
             }

@@ -43,8 +43,9 @@ enum class StreakEnds { Round, Square };
 enum class MotionInk { Plain, UnderVignette };
 
 // Which moving marks are drawn: all of them, only the soft ones (the
-// streaks' faint glow and the rings, which a caller may draw at a lower
-// resolution) or only the streaks' bright lines.
+// streaks' faint glow and the rings, for a caller that draws them at a
+// lower resolution; the glow's ends are then square) or only the streaks'
+// bright lines.
 enum class BackdropMarks { All, Soft, Lines };
 
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,

@@ -1443,7 +1443,10 @@ void VornFrequencyBars::paintSoftFrame(const Layout &g, double breath)
 }
 
 // Lays the soft frame, scaled up smoothly, over the backdrop's rectangle
-// (the overlay puts the rounded corners back).
+// (the overlay puts the rounded corners back). The painter's smooth
+// transformation interpolates on this thread; the image's own smooth
+// scaling would spread the same work over several threads at a higher
+// total cost.
 void VornFrequencyBars::drawSoftFrame(QPainter &painter, const Layout &g, const QRect &dirty)
 {
     const QRectF backdrop = g.inner.adjusted(2, 2, -2, -2);
