@@ -1,40 +1,54 @@
-// CPU use of the workstation during a live 60-second scan on the X display,
-// fed by a loopback UDP device peer that sends the programmed ON packet
-// every 200 ms (as the end-to-end live scan test does). The workstation's
-// own CPU time is read from /proc/<pid>/stat (user plus system) once a
-// second. The baseline is the same window idle before the scan, in the same
-// run; the idle and scanning seconds are printed with min, median and max
-// and the ratio of the medians.
+// CPU use of a live 60-second scan on the X display, against a bare widget
+// of the scanner panel's on-screen size that repaints a cached picture with
+// a gradient at 30 frames a second through the same backing store. Both
+// sides count the X server's CPU with their own.
 //
-//   bench_livescan_cpu [--idle SECONDS] [--packet-ms MS]
+// The scan is fed by a loopback UDP device peer that sends the programmed ON
+// packet every 200 ms (as the end-to-end live scan test does). The bare side
+// runs as a child process of this program (--bare-widget) before the
+// workstation starts and again after it has ended, so the two sides take
+// turns on the same display. CPU time (user plus system) is read from
+// /proc/<pid>/stat once a second; each side prints min, median and max of
+// its per-second figures, and the ratio of the medians is printed last.
+//
+//   bench_livescan_cpu --xserver-pid PID --panel WxH [--bare-seconds S] [--packet-ms MS]
 //
 // Needs DISPLAY, xdotool and an unlocked keyring; bench/charts/livescan-cpu.sh
-// provides them on a virtual display of a chosen size.
+// provides them on a virtual display of a chosen size and passes the X
+// server's process id and the panel's size on that screen.
 
 #include "TestSupport.h"
 #include "WorkstationProcess.h"
 
+#include "charts/ChartColors.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVector>
+#include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include <unistd.h>
 
 namespace {
+
+namespace scanner = vornexa::charts::colors::scanner;
 
 const QByteArray onPacket = QByteArray::fromHex("A55A01");
 const QByteArray offPacket = QByteArray::fromHex("A55A00");
@@ -75,6 +89,53 @@ struct Spread
     double min = 0, median = 0, max = 0, mean = 0;
 };
 
+// The bare side: a window of the panel's size that paints a picture with a
+// gradient, made once, over its whole area 30 times a second.
+class BareWidget : public QWidget
+{
+public:
+    explicit BareWidget(const QSize &size)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+        setWindowTitle(QStringLiteral("bare 30 fps widget"));
+        resize(size);
+        move(0, 0);
+        m_timer.setInterval(33);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
+        m_timer.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.size() != size() * devicePixelRatioF()) {
+            m_picture = QPixmap(size() * devicePixelRatioF());
+            m_picture.setDevicePixelRatio(devicePixelRatioF());
+            QPainter painter(&m_picture);
+            QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
+            // The panel's own card gradient.
+            fill.setColorAt(0.0, QColor::fromRgba(scanner::kCardFillStart));
+            fill.setColorAt(0.48, QColor::fromRgba(scanner::kCardFillMiddle));
+            fill.setColorAt(1.0, QColor::fromRgba(scanner::kCardFillEnd));
+            painter.fillRect(rect(), fill);
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QTimer m_timer;
+    QPixmap m_picture;
+};
+
+int runBareWidget(const QSize &size)
+{
+    BareWidget widget(size);
+    widget.show();
+    return QApplication::exec();
+}
+
 Spread spreadOf(QVector<double> values)
 {
     Spread s;
@@ -100,17 +161,29 @@ struct Stretch
     double average = 0;
 };
 
-Stretch measure(const QString &pid, int seconds)
+// CPU seconds of all the processes together, or -1 when one is gone.
+double cpuSeconds(const QStringList &pids)
 {
-    Stretch stretch;
+    double total = 0;
+    for (const QString &pid : pids) {
+        const double seconds = cpuSeconds(pid);
+        if (seconds < 0)
+            return -1.0;
+        total += seconds;
+    }
+    return total;
+}
+
+Stretch measure(const QStringList &pids, int seconds, Stretch stretch = {})
+{
     QElapsedTimer wall;
     wall.start();
-    const double first = cpuSeconds(pid);
+    const double first = cpuSeconds(pids);
     double previous = first;
     qint64 previousMs = 0;
     for (int i = 0; i < seconds; ++i) {
         wait(int(std::max<qint64>(0, (i + 1) * 1000 - wall.elapsed())));
-        const double now = cpuSeconds(pid);
+        const double now = cpuSeconds(pids);
         const qint64 nowMs = wall.elapsed();
         if (now < 0 || previous < 0)
             break;
@@ -123,11 +196,44 @@ Stretch measure(const QString &pid, int seconds)
     return stretch;
 }
 
+// The bare widget in a child process for a stretch of seconds (after a
+// second to settle), with the X server's CPU counted in.
+bool measureBare(const QString &xserverPid, const QSize &panel, int seconds, Stretch &stretch, QTextStream &out)
+{
+    QProcess bare;
+    bare.setProgram(QCoreApplication::applicationFilePath());
+    bare.setArguments(
+        {QStringLiteral("--bare-widget"), QStringLiteral("%1x%2").arg(panel.width()).arg(panel.height())});
+    bare.setProcessChannelMode(QProcess::ForwardedChannels);
+    bare.start();
+    if (!bare.waitForStarted(5000)) {
+        out << "the bare widget did not start\n";
+        return false;
+    }
+    wait(1500);
+    const QString pid = QString::number(bare.processId());
+    const double before = stretch.average * stretch.perSecond.size();
+    const int count = stretch.perSecond.size();
+    stretch = measure({pid, xserverPid}, seconds, stretch);
+    // The average over both stretches, weighted by their seconds.
+    const int added = stretch.perSecond.size() - count;
+    const double addedAverage = stretch.average;
+    stretch.average = stretch.perSecond.isEmpty() ? 0 : (before + addedAverage * added) / stretch.perSecond.size();
+    const bool running = bare.state() == QProcess::Running;
+    bare.terminate();
+    bare.waitForFinished(5000);
+    if (!running || added < seconds) {
+        out << "the bare widget ended early: its figures are not valid\n";
+        return false;
+    }
+    return true;
+}
+
 QString line(const QString &label, const Stretch &stretch)
 {
     const Spread s = spreadOf(stretch.perSecond);
     return QStringLiteral("%1 average %2 %   per second min / median / max %3 / %4 / %5 %  (%6 s)\n")
-        .arg(label, -18)
+        .arg(label, -34)
         .arg(stretch.average, 5, 'f', 1)
         .arg(s.min, 5, 'f', 1)
         .arg(s.median, 5, 'f', 1)
@@ -139,22 +245,50 @@ QString line(const QString &label, const Stretch &stretch)
 
 int main(int argc, char **argv)
 {
+    // The bare side runs as a child of this program.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) == "--bare-widget") {
+            const QList<QByteArray> size = QByteArray(argv[i + 1]).split('x');
+            QApplication app(argc, argv);
+            if (size.size() != 2 || size.at(0).toInt() < 1 || size.at(1).toInt() < 1)
+                return 2;
+            return runBareWidget(QSize(size.at(0).toInt(), size.at(1).toInt()));
+        }
+    }
     QCoreApplication app(argc, argv);
     vornexa::test::applyApplicationIdentity();
     QTextStream out(stdout);
-    int idleSeconds = 10;
+    int bareSeconds = 15;
     int packetMs = 200;
+    QString xserverPid;
+    QSize panel;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--idle"))
-            idleSeconds = std::max(3, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--packet-ms"))
+        if (args.at(i) == QLatin1String("--bare-seconds")) {
+            bareSeconds = std::max(3, args.at(++i).toInt());
+        } else if (args.at(i) == QLatin1String("--packet-ms")) {
             packetMs = std::max(1, args.at(++i).toInt());
+        } else if (args.at(i) == QLatin1String("--xserver-pid")) {
+            xserverPid = args.at(++i);
+        } else if (args.at(i) == QLatin1String("--panel")) {
+            const QStringList size = args.at(++i).split(QLatin1Char('x'));
+            if (size.size() == 2)
+                panel = QSize(size.at(0).toInt(), size.at(1).toInt());
+        }
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         out << "needs an X display (see bench/charts/livescan-cpu.sh)\n";
         return 2;
     }
+    if (xserverPid.isEmpty() || cpuSeconds(xserverPid) < 0 || panel.isEmpty()) {
+        out << "needs --xserver-pid of the display's X server and --panel WxH (see bench/charts/livescan-cpu.sh)\n";
+        return 2;
+    }
+
+    // The bare side first, on a display nothing else draws on.
+    Stretch bare;
+    if (!measureBare(xserverPid, panel, bareSeconds, bare, out))
+        return 1;
 
     // This process writes the workstation's client into the same protected
     // files the workstation reads: the same home, folders and data root.
@@ -199,60 +333,69 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    WorkstationProcess workstation(home, {"VORNEXA_RESUME_STORED_CLIENT=1"});
-    if (!workstation.waitForStarted()) {
-        out << "the workstation did not start\n";
-        return 1;
-    }
-    const QString window = workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern());
-    if (window.isEmpty()) {
-        out << "the main window did not show\n";
-        return 1;
-    }
-
-    QUdpSocket peer;
+    Stretch scanning;
     int sent = 0;
-    QTimer sender;
-    sender.setInterval(packetMs);
-    QObject::connect(&sender, &QTimer::timeout, &peer, [&] {
-        if (peer.writeDatagram(onPacket, QHostAddress::LocalHost, port) == onPacket.size())
-            ++sent;
-    });
-    sender.start();
+    bool running = false;
+    {
+        WorkstationProcess workstation(home, {"VORNEXA_RESUME_STORED_CLIENT=1"});
+        if (!workstation.waitForStarted()) {
+            out << "the workstation did not start\n";
+            return 1;
+        }
+        const QString window = workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern());
+        if (window.isEmpty()) {
+            out << "the main window did not show\n";
+            return 1;
+        }
 
-    // Let the window settle and the device link come up, then the idle
-    // baseline: the same window, linked, not scanning.
-    wait(3000);
-    const Stretch idle = measure(workstation.pid(), idleSeconds);
+        QUdpSocket peer;
+        QTimer sender;
+        sender.setInterval(packetMs);
+        QObject::connect(&sender, &QTimer::timeout, &peer, [&] {
+            if (peer.writeDatagram(onPacket, QHostAddress::LocalHost, port) == onPacket.size())
+                ++sent;
+        });
+        sender.start();
+        // Let the window settle and the device link come up.
+        wait(3000);
 
-    // F5 through the window; pressed again during the start delay in case
-    // the first press came early (a press during the delay is ignored).
-    QElapsedTimer sinceF5;
-    sinceF5.start();
-    for (int press = 0; press < 2; ++press) {
-        vornexa::test::runProcess("xdotool", {"windowfocus", "--sync", window}, {}, 5000);
-        vornexa::test::runProcess("xdotool", {"key", "--window", window, "F5"}, {}, 5000);
-        wait(700);
+        // F5 through the window; pressed again during the start delay in
+        // case the first press came early (a press during the delay is
+        // ignored).
+        QElapsedTimer sinceF5;
+        sinceF5.start();
+        for (int press = 0; press < 2; ++press) {
+            vornexa::test::runProcess("xdotool", {"windowfocus", "--sync", window}, {}, 5000);
+            vornexa::test::runProcess("xdotool", {"key", "--window", window, "F5"}, {}, 5000);
+            wait(700);
+        }
+        wait(int(std::max<qint64>(0, kStartDelayMs + kMarginMs - sinceF5.elapsed())));
+        const int scanSeconds = kScanSeconds - 2 * kMarginMs / 1000;
+        scanning = measure({workstation.pid(), xserverPid}, scanSeconds);
+        sender.stop();
+        running = workstation.process.state() == QProcess::Running;
+        workstation.process.terminate();
+        workstation.process.waitForFinished(10000);
     }
-    wait(int(std::max<qint64>(0, kStartDelayMs + kMarginMs - sinceF5.elapsed())));
-    const int scanSeconds = kScanSeconds - 2 * kMarginMs / 1000;
-    const Stretch scanning = measure(workstation.pid(), scanSeconds);
-    sender.stop();
-    const bool running = workstation.process.state() == QProcess::Running;
 
-    out << QStringLiteral("workstation CPU use in % of one core, peer packet every %1 ms (%2 sent)\n")
+    // The bare side again, so that the two take turns.
+    wait(1000);
+    const bool bareAgain = measureBare(xserverPid, panel, bareSeconds, bare, out);
+
+    out << QStringLiteral("CPU use in % of one core, X server included on both sides; panel %1x%2; "
+                          "peer packet every %3 ms (%4 sent)\n")
+               .arg(panel.width())
+               .arg(panel.height())
                .arg(packetMs)
                .arg(sent);
-    out << line(QStringLiteral("idle window:"), idle);
-    out << line(QStringLiteral("live scan:"), scanning);
-    const Spread idleSpread = spreadOf(idle.perSecond);
+    out << line(QStringLiteral("bare 30 fps widget + X server:"), bare);
+    out << line(QStringLiteral("live scan + X server:"), scanning);
+    const Spread bareSpread = spreadOf(bare.perSecond);
     const Spread scanSpread = spreadOf(scanning.perSecond);
-    out << QStringLiteral("ratio of medians (scan / idle): %1\n")
-               .arg(idleSpread.median > 0 ? scanSpread.median / idleSpread.median : 0.0, 0, 'f', 2);
+    out << QStringLiteral("ratio of medians (live scan / bare widget): %1\n")
+               .arg(bareSpread.median > 0 ? scanSpread.median / bareSpread.median : 0.0, 0, 'f', 2);
     if (!running)
         out << "the workstation ended during the scan: the figures are not valid\n";
     out.flush();
-    workstation.process.terminate();
-    workstation.process.waitForFinished(10000);
-    return running ? 0 : 1;
+    return running && bareAgain ? 0 : 1;
 }

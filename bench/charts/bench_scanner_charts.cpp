@@ -1,22 +1,26 @@
-// Paint time of the scanner panel and the live activity strip, each against a
-// bare widget of the same size that paints one filled rectangle and a
-// 72-point polyline, measured in the same run with the two taking turns
-// frame by frame. Prints min, median and max of each side and the ratio of
-// the medians.
+// Paint time of the scanner panel against a bare widget of the same size
+// that repaints a cached picture with a gradient, measured in the same run
+// with the two taking turns frame by frame. Prints min, median and max of
+// each side and the ratio of the medians.
 //
-//   bench_scanner_charts [--frames N] [--rest MS] [--snapshots FOLDER] [--only scanning]
+//   bench_scanner_charts [--frames N] [--all] [--snapshots FOLDER]
 //
-// With --rest the bench waits MS milliseconds before each of its timed
-// frames, as the window does between the panel's 33 ms frames. A processor
-// that rests between frames starts each one slower (clock and caches), so
-// this is closer to the cost of a frame on screen; 28 matches a live scan.
+// By default it times the live scene at the panel's sizes on screen: 1040x723
+// in the workspace of a 1920x1080 screen and 728x395 on a 1366x768 screen,
+// with each side's frames starting 33 ms apart as the panel's timer paces
+// them (a processor that rests between frames starts each one slower, so
+// this is the cost of a frame on screen), with the half-resolution soft
+// layers and with every layer at full resolution.
 //
-// With --only scanning it times only the panel's scanning frame at
-// 1920x1080, so that a profiler sees nothing else.
+// With --all it also times, unpaced, the panel full screen (welcome card,
+// scanning, drawn from scratch), a 1366x768 panel and the live activity
+// strip against a bare widget drawing one filled rectangle and a 72-point
+// polyline.
 //
 // With --snapshots it also writes the panel (welcome, scanning at 0, 50 and
 // 100 %) and the strip with traffic as PNG pictures into FOLDER.
 
+#include "charts/ChartColors.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
 
@@ -24,9 +28,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
-#include <QThread>
 #include <QTextStream>
+#include <QThread>
 #include <QVector>
 
 #include <algorithm>
@@ -35,6 +40,41 @@
 
 namespace {
 
+namespace scanner = vornexa::charts::colors::scanner;
+
+// The bare side of the panel's cases: a picture with a gradient, made once,
+// drawn over the whole widget every frame.
+class BarePicture : public QWidget
+{
+public:
+    explicit BarePicture(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.size() != size()) {
+            m_picture = QPixmap(size());
+            QPainter painter(&m_picture);
+            QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
+            fill.setColorAt(0.0, QColor::fromRgba(scanner::kCardFillStart));
+            fill.setColorAt(0.48, QColor::fromRgba(scanner::kCardFillMiddle));
+            fill.setColorAt(1.0, QColor::fromRgba(scanner::kCardFillEnd));
+            painter.fillRect(rect(), fill);
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+// The bare side of the strip's cases: one filled rectangle and a 72-point
+// polyline.
 class BareWidget : public QWidget
 {
 public:
@@ -49,12 +89,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.fillRect(rect(), QColor(QStringLiteral("#071A12")));
+        painter.fillRect(rect(), QColor::fromRgba(scanner::kBackground));
         QPolygonF line;
         for (int i = 0; i < 72; ++i)
             line << QPointF(width() * i / 71.0, height() * (0.5 + 0.35 * std::sin(i * 0.3 + m_step * 0.05)));
         ++m_step;
-        painter.setPen(QPen(QColor(QStringLiteral("#9dffb8")), 2.0));
+        painter.setPen(QPen(QColor::fromRgba(scanner::kBandCurve), 2.0));
         painter.drawPolyline(line);
     }
 
@@ -90,14 +130,6 @@ struct Timing
     double ratio() const { return bare.median > 0.0 ? ours.median / bare.median : 0.0; }
 };
 
-int restMs = 0;
-
-void rest()
-{
-    if (restMs > 0)
-        QThread::msleep(static_cast<unsigned long>(restMs));
-}
-
 Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
 {
     for (int i = 0; i < 5; ++i) {
@@ -111,12 +143,48 @@ Timing measure(QWidget &bare, QWidget &widget, QImage &image, int frames, const 
     ourTimes.reserve(frames);
     QElapsedTimer timer;
     for (int i = 0; i < frames; ++i) {
-        rest();
         timer.start();
         bare.render(&image);
         bareTimes.append(timer.nsecsElapsed() / 1e6);
         step();
-        rest();
+        timer.start();
+        widget.render(&image);
+        ourTimes.append(timer.nsecsElapsed() / 1e6);
+    }
+    return {spreadOf(bareTimes), spreadOf(ourTimes)};
+}
+
+// As measure, with each side's frames starting 33 ms apart, as the panel's
+// timer paces them: the bare frame on the beat, ours half a beat later. A
+// warm-up of one breath (about 6 s of frames) comes first, so that the
+// sprites the panel keeps for a scan are all made, as after the first
+// seconds of a scan on screen.
+Timing measurePaced(QWidget &bare, QWidget &widget, QImage &image, int frames, const std::function<void()> &step)
+{
+    constexpr qint64 kBeatNs = 33'000'000;
+    for (int i = 0; i < 190; ++i) {
+        step();
+        widget.render(&image);
+    }
+    QVector<double> bareTimes;
+    QVector<double> ourTimes;
+    bareTimes.reserve(frames);
+    ourTimes.reserve(frames);
+    QElapsedTimer clock;
+    clock.start();
+    const auto waitUntil = [&clock](qint64 ns) {
+        const qint64 left = ns - clock.nsecsElapsed();
+        if (left > 0)
+            QThread::usleep(static_cast<unsigned long>(left / 1000));
+    };
+    QElapsedTimer timer;
+    for (int i = 0; i < frames; ++i) {
+        waitUntil((i + 1) * kBeatNs);
+        timer.start();
+        bare.render(&image);
+        bareTimes.append(timer.nsecsElapsed() / 1e6);
+        step();
+        waitUntil((i + 1) * kBeatNs + kBeatNs / 2);
         timer.start();
         widget.render(&image);
         ourTimes.append(timer.nsecsElapsed() / 1e6);
@@ -135,7 +203,7 @@ QString spreadText(const Spread &spread)
 QString line(const QString &label, const Timing &timing)
 {
     return QStringLiteral("%1 ours %2   bare %3   ratio %4\n")
-        .arg(label, -34)
+        .arg(label, -46)
         .arg(spreadText(timing.ours), spreadText(timing.bare))
         .arg(timing.ratio(), 0, 'f', 2);
 }
@@ -150,30 +218,25 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     int frames = 300;
     QString snapshots;
-    QString only;
+    bool all = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
             frames = std::max(10, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--rest") && i + 1 < args.size())
-            restMs = std::max(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--snapshots") && i + 1 < args.size())
             snapshots = args.at(++i);
-        else if (args.at(i) == QLatin1String("--only") && i + 1 < args.size())
-            only = args.at(++i);
+        else if (args.at(i) == QLatin1String("--all"))
+            all = true;
     }
 
     const QString pictures = QStringLiteral(VORNEXA_BIN_DIR "/assets/images/scan-anatomy/");
-    const QSize screen(1920, 1080);
-    QImage image(screen, QImage::Format_ARGB32_Premultiplied);
     QTextStream out(stdout);
+    out << QStringLiteral("frames per case: %1; ms per frame as min / median / max; bare and ours take turns;\n"
+                          "ratio = our median / bare median\n")
+               .arg(frames);
+    out.flush();
 
     VornFrequencyBars panel(pictures);
-    panel.resize(screen);
     panel.setAnatomyProfile(QStringLiteral("female"));
-    BareWidget bare;
-    bare.resize(screen);
-
-    const Timing welcome = measure(bare, panel, image, frames, [] {});
     panel.setScanning(true);
     panel.setProgress(0.5);
     int tick = 0;
@@ -182,62 +245,80 @@ int main(int argc, char **argv)
             panel.triggerPulse();
         panel.tickFrequencyBars();
     };
-    const Timing scanning = measure(bare, panel, image, frames, frame);
-    if (only == QLatin1String("scanning")) {
-        out << line(QStringLiteral("scanner panel 1920x1080, scanning:"), scanning);
-        return 0;
+
+    // The live scene at the panel's sizes on screen, paced as on screen.
+    struct OnScreen
+    {
+        QSize size;
+        const char *label;
+    };
+    const OnScreen onScreen[] = {{QSize(1040, 723), "panel 1040x723 (1920x1080 screen), 33 ms apart:"},
+                                 {QSize(728, 395), "panel 728x395 (1366x768 screen), 33 ms apart:"}};
+    for (const OnScreen &screen : onScreen) {
+        panel.resize(screen.size);
+        BarePicture bare;
+        bare.resize(screen.size);
+        QImage image(screen.size, QImage::Format_ARGB32_Premultiplied);
+        panel.setHalfResolutionLayers(true);
+        const Timing half = measurePaced(bare, panel, image, frames, frame);
+        out << line(QString::fromLatin1(screen.label), half);
+        out.flush();
+        panel.setHalfResolutionLayers(false);
+        const Timing full = measurePaced(bare, panel, image, frames, frame);
+        out << line(QStringLiteral("  same, every layer at full resolution:"), full);
+        out.flush();
+        panel.setHalfResolutionLayers(true);
     }
 
-    panel.setLayerCaching(false);
-    const Timing uncached = measure(bare, panel, image, frames, frame);
-    panel.setLayerCaching(true);
+    if (all) {
+        const QSize screen(1920, 1080);
+        QImage image(screen, QImage::Format_ARGB32_Premultiplied);
+        BareWidget bare;
+        bare.resize(screen);
+        VornFrequencyBars idle(pictures);
+        idle.resize(screen);
+        const Timing welcome = measure(bare, idle, image, frames, [] {});
+        panel.resize(screen);
+        const Timing scanning = measure(bare, panel, image, frames, frame);
+        panel.setLayerCaching(false);
+        const Timing uncached = measure(bare, panel, image, frames, frame);
+        panel.setLayerCaching(true);
+        const QSize laptop(1366, 768);
+        panel.resize(laptop);
+        bare.resize(laptop);
+        QImage laptopImage(laptop, QImage::Format_ARGB32_Premultiplied);
+        const Timing scanningLaptop = measure(bare, panel, laptopImage, frames, frame);
 
-    // The same scene on a smaller screen's workspace.
-    const QSize laptop(1366, 768);
-    panel.resize(laptop);
-    bare.resize(laptop);
-    QImage laptopImage(laptop, QImage::Format_ARGB32_Premultiplied);
-    const Timing scanningLaptop = measure(bare, panel, laptopImage, frames, frame);
-    // The panel's own size in the workspace on a 1920x1080 screen.
-    const QSize workspace(1040, 723);
-    panel.resize(workspace);
-    bare.resize(workspace);
-    QImage workspaceImage(workspace, QImage::Format_ARGB32_Premultiplied);
-    const Timing scanningWorkspace = measure(bare, panel, workspaceImage, frames, frame);
+        VornActivityChart chart;
+        chart.setSamplingEnabled(false);
+        chart.resize(1920, 96);
+        chart.setLinked(true);
+        chart.setScanning(true);
+        chart.setProgress(0.5);
+        BareWidget bareStrip;
+        bareStrip.resize(chart.size());
+        QImage strip(chart.size(), QImage::Format_ARGB32_Premultiplied);
+        int window = 0;
+        const auto sample = [&] {
+            for (int i = 0; i < (window * 7) % 25; ++i)
+                chart.notePacket();
+            ++window;
+            chart.sampleActivity();
+        };
+        const Timing chartTime = measure(bareStrip, chart, strip, frames, sample);
+        chart.setLayerCaching(false);
+        const Timing chartUncached = measure(bareStrip, chart, strip, frames, sample);
+        chart.setLayerCaching(true);
 
-    VornActivityChart chart;
-    chart.setSamplingEnabled(false);
-    chart.resize(1920, 96);
-    chart.setLinked(true);
-    chart.setScanning(true);
-    chart.setProgress(0.5);
-    BareWidget bareStrip;
-    bareStrip.resize(chart.size());
-    QImage strip(chart.size(), QImage::Format_ARGB32_Premultiplied);
-    int window = 0;
-    const auto sample = [&] {
-        for (int i = 0; i < (window * 7) % 25; ++i)
-            chart.notePacket();
-        ++window;
-        chart.sampleActivity();
-    };
-    const Timing chartTime = measure(bareStrip, chart, strip, frames, sample);
-    chart.setLayerCaching(false);
-    const Timing chartUncached = measure(bareStrip, chart, strip, frames, sample);
-    chart.setLayerCaching(true);
-
-    out << QStringLiteral("frames per case: %1; ms per frame as min / median / max; bare and ours take turns;\n"
-                          "ratio = our median / bare median; rest before each frame: %2 ms\n")
-               .arg(frames)
-               .arg(restMs);
-    out << line(QStringLiteral("scanner panel 1920x1080, welcome:"), welcome);
-    out << line(QStringLiteral("scanner panel 1920x1080, scanning:"), scanning);
-    out << line(QStringLiteral("  same, drawn from scratch:"), uncached);
-    out << line(QStringLiteral("scanner panel 1366x768, scanning:"), scanningLaptop);
-    out << line(QStringLiteral("scanner panel 1040x723, scanning:"), scanningWorkspace);
-    out << line(QStringLiteral("activity strip 1920x96:"), chartTime);
-    out << line(QStringLiteral("  same, drawn from scratch:"), chartUncached);
-    out.flush();
+        out << QStringLiteral("unpaced, against a filled rectangle and a 72-point polyline:\n");
+        out << line(QStringLiteral("panel 1920x1080, welcome:"), welcome);
+        out << line(QStringLiteral("panel 1920x1080, scanning:"), scanning);
+        out << line(QStringLiteral("  same, drawn from scratch:"), uncached);
+        out << line(QStringLiteral("panel 1366x768, scanning:"), scanningLaptop);
+        out << line(QStringLiteral("activity strip 1920x96:"), chartTime);
+        out << line(QStringLiteral("  same, drawn from scratch:"), chartUncached);
+        out.flush();
+    }
 
     if (!snapshots.isEmpty()) {
         QDir().mkpath(snapshots);

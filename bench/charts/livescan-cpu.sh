@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Measures the workstation's CPU use during a live 60-second scan on a
-# private virtual display of the given size, with an unlocked keyring in a
-# private D-Bus session.
+# Measures the CPU use of a live 60-second scan on a private virtual display
+# of the given size, with an unlocked keyring in a private D-Bus session,
+# against a bare 30 fps widget of the scanner panel's size on that screen;
+# the X server's CPU is counted on both sides.
 #
 #   bench/charts/livescan-cpu.sh [WIDTHxHEIGHT] [bench arguments...]
+#
+# The panel's size on the two workstation screens is known; for another
+# screen pass --panel WxH among the bench arguments.
 #
 # VORNEXA_BUILD names the build folder (default: build in the checkout).
 set -euo pipefail
@@ -44,5 +48,10 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 export DISPLAY=":$display_number"
+case "$screen" in
+    1920x1080) panel=1040x723 ;;
+    1366x768) panel=728x395 ;;
+    *) panel="" ;;
+esac
 echo "screen $screen"
-"$build/bench/bench_livescan_cpu" "$@"
+"$build/bench/bench_livescan_cpu" --xserver-pid "$xvfb_pid" ${panel:+--panel "$panel"} "$@"

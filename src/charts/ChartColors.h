@@ -141,3 +141,119 @@ inline constexpr char kAttentionContext[] = "#487B93";
 inline constexpr char kAttentionClarify[] = "#84928A";
 
 } // namespace vornexa::charts::colors
+
+// ===========================================================================
+// Scanner panel: the live scan's centre panel (welcome card and live scene)
+// and its radar sweep. Kept in a namespace of its own at the end of this file.
+// ===========================================================================
+namespace vornexa::charts::colors::scanner {
+
+// Panel surfaces: the fill behind everything, the outer card and the inner
+// frame's outline.
+inline constexpr QRgb kBackground = 0xFF071A12;
+inline constexpr QRgb kCardFillStart = 0xFF03130F;
+inline constexpr QRgb kCardFillMiddle = 0xFF08271D;
+inline constexpr QRgb kCardFillEnd = 0xFF0B3424;
+inline constexpr QRgb kCardOutline = 0xFF347557;
+inline constexpr QRgb kInnerFrameScanning = qRgba(116, 230, 156, 42);
+inline constexpr QRgb kInnerFrameIdle = qRgba(116, 230, 156, 22);
+
+// Welcome card: outline, fill, the shade over the photograph (top to
+// bottom), the band behind the top captions and the texts.
+inline constexpr QRgb kWelcomeCardOutline = qRgba(113, 218, 148, 125);
+inline constexpr QRgb kWelcomeCardFill = 0xFF0A2B1C;
+inline constexpr QRgb kWelcomeShadeTop = qRgba(3, 18, 11, 112);
+inline constexpr QRgb kWelcomeShadeUpper = qRgba(3, 18, 11, 18);
+inline constexpr QRgb kWelcomeShadeMiddle = qRgba(3, 18, 11, 24);
+inline constexpr QRgb kWelcomeShadeLower = qRgba(3, 18, 11, 176);
+inline constexpr QRgb kWelcomeShadeBottom = qRgba(3, 18, 11, 242);
+inline constexpr QRgb kWelcomeCaptionBandTop = qRgba(3, 18, 11, 150);
+inline constexpr QRgb kWelcomeCaptionBandMiddle = qRgba(3, 18, 11, 130);
+inline constexpr QRgb kWelcomeCaptionBandEnd = qRgba(3, 18, 11, 0);
+inline constexpr QRgb kWelcomeWorkspaceCaption = 0xFFD8FFE3;
+inline constexpr QRgb kWelcomeReadyCaption = 0xFF9EEAB4;
+inline constexpr QRgb kWelcomeTitle = 0xFFECFFF1;
+inline constexpr QRgb kWelcomeDescription = 0xFFCCEBD4;
+inline constexpr QRgb kWelcomeTagline = 0xFF8FD6A5;
+
+// Live scene: the stage's corner brackets and edge ticks, and the footer.
+inline constexpr QRgb kStageBracket = qRgba(123, 241, 162, 115);
+inline constexpr QRgb kStageTick = qRgba(116, 222, 150, 70);
+inline constexpr QRgb kFooterText = 0xFF9CF7B6;
+
+// The moving backdrop: its still glow and spokes, the streaks' glow and
+// bright line (alphas set by their fade), the expanding rings and the dark
+// vignette over the edges (its alpha set by its own gradient).
+inline constexpr QRgb kBackdropGlowCentre = qRgba(58, 198, 122, 42);
+inline constexpr QRgb kBackdropGlowMiddle = qRgba(8, 80, 48, 18);
+inline constexpr QRgb kBackdropGlowEdge = qRgba(1, 18, 13, 0);
+inline constexpr QRgb kBackdropSpokeInner = qRgba(67, 184, 132, 0);
+inline constexpr QRgb kBackdropSpokeMiddle = qRgba(67, 184, 132, 30);
+inline constexpr QRgb kBackdropSpokeOuter = qRgba(67, 184, 132, 8);
+inline constexpr QRgb kStreakGlow = qRgb(55, 223, 158);
+inline constexpr QRgb kStreakLineTail = qRgba(72, 211, 155, 0);
+inline constexpr QRgb kStreakLineHead = qRgb(143, 245, 199);
+inline constexpr QRgb kBackdropRing = qRgb(82, 204, 163);
+inline constexpr QRgb kVignette = qRgb(1, 12, 9);
+
+// The radar sweep: clear, its bright edge and its fading tail.
+inline constexpr QRgb kRadarSweepClear = qRgba(89, 255, 143, 0);
+inline constexpr QRgb kRadarSweepEdge = qRgba(89, 255, 143, 88);
+inline constexpr QRgb kRadarSweepTail = qRgba(89, 255, 143, 12);
+
+// The travelling scan line: its glow band and the line's brush.
+inline constexpr QRgb kScanGlowClear = qRgba(76, 255, 136, 0);
+inline constexpr QRgb kScanGlowPeak = qRgba(76, 255, 136, 34);
+inline constexpr QRgb kScanLineEnd = qRgba(82, 255, 139, 0);
+inline constexpr QRgb kScanLineMiddle = qRgba(119, 255, 164, 180);
+
+// The three orbit rings, innermost first.
+inline constexpr QRgb kOrbitRings[] = {qRgba(78, 242, 132, 150), qRgba(98, 242, 143, 125),
+                                       qRgba(118, 242, 154, 100)};
+
+// Core: glow, pulse ring (its alpha is this peak times the pulse) and orb.
+inline constexpr QRgb kCoreGlowCentre = qRgba(42, 245, 111, 74);
+inline constexpr QRgb kCoreGlowMiddle = qRgba(27, 183, 89, 27);
+inline constexpr QRgb kCoreGlowEdge = qRgba(14, 92, 54, 0);
+inline constexpr QRgb kPulseRing = qRgb(151, 255, 184);
+inline constexpr int kPulseRingPeakAlpha = 155;
+inline constexpr QRgb kOrbHighlight = 0xFFD8FFE3;
+inline constexpr QRgb kOrbLight = 0xFF58F58A;
+inline constexpr QRgb kOrbMiddle = 0xFF12A85A;
+inline constexpr QRgb kOrbRim = 0xFF052718;
+inline constexpr QRgb kOrbOutline = 0xFF87FFAB;
+
+// The figure's shadow and breathing aura. The aura's alphas grow with the
+// breath h (0..1): rest + breath x h.
+inline constexpr QRgb kShadowCentre = qRgba(59, 240, 117, 58);
+inline constexpr QRgb kShadowMiddle = qRgba(26, 142, 77, 24);
+inline constexpr QRgb kShadowEdge = qRgba(6, 37, 22, 0);
+inline constexpr QRgb kAuraCentre = qRgb(100, 255, 155);
+inline constexpr int kAuraCentreAlphaRest = 18;
+inline constexpr int kAuraCentreAlphaBreath = 28;
+inline constexpr QRgb kAuraMiddle = qRgb(39, 202, 100);
+inline constexpr int kAuraMiddleAlphaRest = 8;
+inline constexpr int kAuraMiddleAlphaBreath = 14;
+inline constexpr QRgb kAuraEdge = qRgba(18, 102, 57, 0);
+
+// Progress ring: the full track and the arc.
+inline constexpr QRgb kProgressTrack = qRgba(111, 181, 132, 44);
+inline constexpr QRgb kProgressArc = qRgba(149, 255, 181, 225);
+
+// Activity band: captions, guide lines, the area under the curve, the
+// curve's glow and line, and the end dot.
+inline constexpr QRgb kBandCaption = qRgba(132, 221, 158, 150);
+inline constexpr QRgb kBandSession = 0xFFB8FFCA;
+inline constexpr QRgb kBandGrid = qRgba(111, 214, 143, 28);
+inline constexpr QRgb kBandAreaTop = qRgba(77, 242, 124, 62);
+inline constexpr QRgb kBandAreaBottom = qRgba(16, 117, 62, 0);
+inline constexpr QRgb kBandCurveGlow = qRgba(79, 244, 126, 48);
+inline constexpr QRgb kBandCurve = 0xFF9DFFB8;
+inline constexpr QRgb kBandEndDotOutline = 0xFFD9FFE3;
+inline constexpr QRgb kBandEndDotFill = 0xFF56F28A;
+
+// Header: the profile caption and the shown system's name.
+inline constexpr QRgb kHeaderProfile = 0xFFBAFFCD;
+inline constexpr QRgb kHeaderSystem = 0xFFDCFFE6;
+
+} // namespace vornexa::charts::colors::scanner

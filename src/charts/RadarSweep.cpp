@@ -1,5 +1,7 @@
 #include "charts/RadarSweep.h"
 
+#include "charts/ChartColors.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -17,17 +19,21 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kLitEnd = 0.35;
 constexpr int kLitSamples = 48;
 
+namespace scanner = vornexa::charts::colors::scanner;
+
 struct Stop
 {
     double at;
-    int alpha;
+    QRgb colour;
 };
 
-// A bright edge at the angle that fades out over a third of the turn.
-constexpr Stop kStops[] = {{0.0, 0}, {0.07, 88}, {0.18, 12}, {0.34, 0}, {1.0, 0}};
-constexpr int kRed = 89;
-constexpr int kGreen = 255;
-constexpr int kBlue = 143;
+// A bright edge at the angle that fades out over a third of the turn; every
+// stop has the same colour, only its alpha changes.
+constexpr Stop kStops[] = {{0.0, scanner::kRadarSweepClear},
+                           {0.07, scanner::kRadarSweepEdge},
+                           {0.18, scanner::kRadarSweepTail},
+                           {0.34, scanner::kRadarSweepClear},
+                           {1.0, scanner::kRadarSweepClear}};
 
 // c times a / 255 per channel, rounded as the painter does.
 QRgb byteMul(QRgb c, uint a)
@@ -47,16 +53,22 @@ QConicalGradient RadarSweep::gradient(const QPointF &centre, double angle)
 {
     QConicalGradient sweep(centre, angle);
     for (const Stop &stop : kStops)
-        sweep.setColorAt(stop.at, QColor(kRed, kGreen, kBlue, stop.alpha));
+        sweep.setColorAt(stop.at, QColor::fromRgba(stop.colour));
     return sweep;
 }
 
 void RadarSweep::clear()
 {
+    // Assigned empty, so that the tables' memory is given back too.
     m_area = QRect();
-    m_positions.clear();
-    m_coverage.clear();
+    m_positions = QVector<quint32>();
+    m_coverage = QVector<quint8>();
     m_frame = QImage();
+}
+
+qint64 RadarSweep::bytes() const
+{
+    return qint64(m_positions.capacity()) * qint64(sizeof(quint32)) + m_coverage.capacity() + m_frame.sizeInBytes();
 }
 
 void RadarSweep::prepare(const QPointF &centre, double radius, qreal ratio)
@@ -119,9 +131,10 @@ void RadarSweep::prepare(const QPointF &centre, double radius, qreal ratio)
         const Stop &from = kStops[k];
         const Stop &to = kStops[k + 1];
         const double f = std::clamp((at - from.at) / (to.at - from.at), 0.0, 1.0);
-        const double alpha = from.alpha + f * (to.alpha - from.alpha);
+        const double alpha = qAlpha(from.colour) + f * (qAlpha(to.colour) - qAlpha(from.colour));
         const auto channel = [alpha](int c) { return int(std::lround(c * alpha / 255.0)); };
-        m_colours[i] = qRgba(channel(kRed), channel(kGreen), channel(kBlue), int(std::lround(alpha)));
+        m_colours[i] = qRgba(channel(qRed(from.colour)), channel(qGreen(from.colour)), channel(qBlue(from.colour)),
+                             int(std::lround(alpha)));
     }
     m_area = area;
     m_frame = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);

@@ -32,6 +32,8 @@ public:
     void prepare(const QPointF &centre, double radius, qreal ratio);
     void clear();
     bool isPrepared() const { return !m_area.isEmpty(); }
+    // Bytes held by the per-size tables and the frame.
+    qint64 bytes() const;
 
     // Draws the disc filled with gradient(centre, angle) with smoothed edges,
     // as drawEllipse(centre, radius, radius) with that brush would.

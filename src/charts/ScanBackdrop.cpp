@@ -1,5 +1,7 @@
 #include "charts/ScanBackdrop.h"
 
+#include "charts/ChartColors.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QLineF>
@@ -16,6 +18,8 @@
 namespace vornexa::charts {
 
 namespace {
+
+namespace scanner = colors::scanner;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSquash = 0.82;     // vertical offsets are squashed into ellipses
@@ -71,7 +75,7 @@ bool ellipseSurrounds(const QPointF &centre, double rx, double ry, const QRectF 
 
 // The vignette: a radial gradient of one dark colour whose alpha falls from
 // 22 at the centre to 0 at 0.45 of its radius and rises to 110 at the rim.
-const QColor kVignetteColour(1, 12, 9);
+const QColor kVignetteColour = QColor::fromRgb(scanner::kVignette);
 constexpr double kVignetteReach = 0.85;
 constexpr double kVignetteCentreAlpha = 22.0;
 constexpr double kVignetteClearAt = 0.45;
@@ -124,15 +128,15 @@ const QImage &streakInk()
 {
     static const QImage ink = [] {
         QImage image(kInkColumns, kInkRows, QImage::Format_ARGB32_Premultiplied);
-        const QColor bright(143, 245, 199);
+        const QColor bright = QColor::fromRgb(scanner::kStreakLineHead);
         for (int row = 0; row < kInkRows; ++row) {
             const double t = std::max(0.0, kInkTFrom + (row + 0.5) * kInkTSpan / kInkRows);
             const QColor colour = veiled(bright, vignetteOpacity(t));
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
             for (int column = 0; column < kInkColumns; ++column) {
                 const double f = std::clamp(kInkFFrom + (column + 0.5) * kInkFSpan / kInkColumns, 0.0, 1.0);
-                line[column] = qPremultiply(
-                    qRgba(colour.red(), colour.green(), colour.blue(), int(std::lround(255.0 * f))));
+                line[column] =
+                    qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(), int(std::lround(255.0 * f))));
             }
         }
         return image;
@@ -151,7 +155,7 @@ QTransform streakInkTransform(const QPointF &from, const QPointF &to, double inn
     // so that the map can be inverted.
     const double columnsPerF = kInkColumns / kInkFSpan;
     const double rowsPerT = kInkRows / kInkTSpan;
-    const QPointF fGrad = along / length2;        // df per device unit
+    const QPointF fGrad = along / length2;           // df per device unit
     const QPointF tGrad = fGrad * (outerT - innerT); // dt per device unit
     const QPointF across(-along.y() / std::sqrt(length2), along.x() / std::sqrt(length2));
     const double m11 = fGrad.x() * columnsPerF;
@@ -188,9 +192,9 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
     const double d = span(rect);
 
     QRadialGradient glow(centre, 0.7 * d);
-    glow.setColorAt(0.0, QColor(58, 198, 122, 42));
-    glow.setColorAt(0.4, QColor(8, 80, 48, 18));
-    glow.setColorAt(1.0, QColor(1, 18, 13, 0));
+    glow.setColorAt(0.0, QColor::fromRgba(scanner::kBackdropGlowCentre));
+    glow.setColorAt(0.4, QColor::fromRgba(scanner::kBackdropGlowMiddle));
+    glow.setColorAt(1.0, QColor::fromRgba(scanner::kBackdropGlowEdge));
     painter.fillRect(rect, glow);
 
     for (int k = 0; k < kSpokeCount; ++k) {
@@ -198,16 +202,17 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
         const QPointF from = offset(centre, a, 0.08 * d);
         const QPointF to = offset(centre, a, d);
         QLinearGradient along(from, to);
-        along.setColorAt(0.0, QColor(67, 184, 132, 0));
-        along.setColorAt(0.55, QColor(67, 184, 132, 30));
-        along.setColorAt(1.0, QColor(67, 184, 132, 8));
+        along.setColorAt(0.0, QColor::fromRgba(scanner::kBackdropSpokeInner));
+        along.setColorAt(0.55, QColor::fromRgba(scanner::kBackdropSpokeMiddle));
+        along.setColorAt(1.0, QColor::fromRgba(scanner::kBackdropSpokeOuter));
         painter.setPen(QPen(QBrush(along), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawLine(QLineF(from, to));
     }
 }
 
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
-                             BackdropClip clip, double coveredRadius, StreakEnds ends, MotionInk ink)
+                             BackdropClip clip, double coveredRadius, StreakEnds ends, MotionInk ink,
+                             BackdropMarks marks)
 {
     if (!canPaintScanBackdrop(rect, seconds))
         return;
@@ -222,7 +227,11 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
     // The glow is at most 20/255 opaque and 3 to 6 px wide, so smoothing
     // its edges shows nowhere, yet it would double the cost of the streaks.
     painter.setBrush(Qt::NoBrush);
+    const bool soft = marks != BackdropMarks::Lines;
+    const bool lines = marks != BackdropMarks::Soft;
     for (const bool glowPass : {true, false}) {
+        if (glowPass ? !soft : !lines)
+            continue;
         painter.setRenderHint(QPainter::Antialiasing, !glowPass);
         for (int j = 0; j < kStreakCount; ++j) {
             const double h = scanStreakHash(quint32(j)) / 16777216.0;
@@ -247,7 +256,8 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             if (glowPass) {
                 if (glowAlpha == 0)
                     continue;
-                QColor glow(55, 223, 158, glowAlpha);
+                QColor glow = QColor::fromRgb(scanner::kStreakGlow);
+                glow.setAlpha(glowAlpha);
                 if (underVignette) {
                     // One colour for the whole glow, veiled as at its
                     // middle: at 20 of 255 at most, the vignette's change
@@ -256,7 +266,11 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                     const double stretch = std::hypot(std::cos(angle), kSquash * std::sin(angle));
                     glow = veiled(glow, vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
                 }
-                painter.setPen(QPen(glow, glowWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                // Drawn at a lower resolution, the glow's ends are square:
+                // far cheaper to stroke than round ones, and on a glow this
+                // faint and that soft no different to the eye.
+                const Qt::PenCapStyle glowCap = marks == BackdropMarks::Soft ? Qt::SquareCap : Qt::RoundCap;
+                painter.setPen(QPen(glow, glowWidth, Qt::SolidLine, glowCap, Qt::BevelJoin));
                 painter.drawLine(QLineF(from, to));
                 continue;
             }
@@ -271,7 +285,7 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                     // past the ink's margins; such a line is a dot, in one
                     // veiled colour fading in along it.
                     QLinearGradient along(from, to);
-                    QColor mark = veiled(QColor(143, 245, 199),
+                    QColor mark = veiled(QColor::fromRgb(scanner::kStreakLineHead),
                                          vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
                     mark.setAlpha(0);
                     along.setColorAt(0.0, mark);
@@ -284,21 +298,25 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                 }
                 // The line's ink from the shared texture (see streakInk).
                 QBrush ink(streakInk());
-                ink.setTransform(streakInkTransform(from, to, stretch * inner / vignetteRadius,
-                                                    stretch * outer / vignetteRadius));
+                ink.setTransform(
+                    streakInkTransform(from, to, stretch * inner / vignetteRadius, stretch * outer / vignetteRadius));
                 painter.setOpacity(opacity * lineAlpha / 255.0);
                 painter.setPen(QPen(ink, lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
                 painter.drawLine(QLineF(from, to));
                 continue;
             }
             QLinearGradient along(from, to);
-            along.setColorAt(0.0, QColor(72, 211, 155, 0));
-            along.setColorAt(1.0, QColor(143, 245, 199, lineAlpha));
+            along.setColorAt(0.0, QColor::fromRgba(scanner::kStreakLineTail));
+            QColor head = QColor::fromRgb(scanner::kStreakLineHead);
+            head.setAlpha(lineAlpha);
+            along.setColorAt(1.0, head);
             painter.setPen(QPen(QBrush(along), lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
             painter.drawLine(QLineF(from, to));
         }
     }
     painter.setOpacity(opacity);
+    if (!soft)
+        return;
 
     painter.setBrush(Qt::NoBrush);
     for (int j = 0; j < kRingCount; ++j) {
@@ -313,7 +331,8 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
         // 1 px pen carrying the same ink (alpha times width) looks the same
         // and takes the painter's thin-line path, several times cheaper than
         // stroking a wide outline around the whole ellipse.
-        QColor ring(82, 204, 163, std::min(255, int(std::lround(alpha * width))));
+        QColor ring = QColor::fromRgb(scanner::kBackdropRing);
+        ring.setAlpha(std::min(255, int(std::lround(alpha * width))));
         if (underVignette) {
             // Veiled as halfway between the ring's nearest and furthest
             // points: the ring is too faint (40 of 255 at most) for the

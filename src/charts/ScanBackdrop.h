@@ -42,9 +42,16 @@ enum class StreakEnds { Round, Square };
 // so that the result is the same without a second pass over every pixel.
 enum class MotionInk { Plain, UnderVignette };
 
+// Which moving marks are drawn: all of them, only the soft ones (the
+// streaks' faint glow and the rings, for a caller that draws them at a
+// lower resolution; the glow's ends are then square) or only the streaks'
+// bright lines.
+enum class BackdropMarks { All, Soft, Lines };
+
 void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPointF &centre, double seconds,
                              BackdropClip clip = BackdropClip::Rounded, double coveredRadius = 0.0,
-                             StreakEnds ends = StreakEnds::Round, MotionInk ink = MotionInk::Plain);
+                             StreakEnds ends = StreakEnds::Round, MotionInk ink = MotionInk::Plain,
+                             BackdropMarks marks = BackdropMarks::All);
 // The still vignette that darkens the edges over everything below it.
 void paintScanBackdropVignette(QPainter &painter, const QRectF &rect, const QPointF &centre);
 

@@ -1,5 +1,6 @@
 #include "charts/VornFrequencyBars.h"
 
+#include "charts/ChartColors.h"
 #include "charts/ChartConstants.h"
 #include "charts/PanelSprite.h"
 #include "charts/RadarSweep.h"
@@ -16,11 +17,14 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace vornexa::charts;
+namespace scanner = vornexa::charts::colors::scanner;
 
 namespace {
 
@@ -146,12 +150,36 @@ constexpr int kOrbitPieceCount = 16;
 constexpr int kCoreSpriteCount = 12;
 // How far the breath (0..1) may move before the aura sprite is renewed.
 constexpr double kAuraBreathStep = 0.06;
+// Breath steps of the half-resolution aura: one sprite is kept for each of
+// the kAuraSteps + 1 breaths k / kAuraSteps, so after one breath no aura is
+// rendered again. Half a step moves the aura's middle by under one step of
+// 255 and its edge by under one pixel.
+constexpr int kAuraSteps = 16;
+// Pulse strengths of the half-resolution core glow are matched to 1/64: the
+// glow's radius then moves by well under a pixel between two of them.
+constexpr double kGlowPulseSteps = 64.0;
+
+qint64 pixmapBytes(const QPixmap &pixmap)
+{
+    return qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
+}
+
+QColor ink(QRgb rgba)
+{
+    return QColor::fromRgba(rgba);
+}
+
+QColor withAlpha(QRgb rgb, int alpha)
+{
+    QColor colour = QColor::fromRgb(rgb);
+    colour.setAlpha(std::clamp(alpha, 0, 255));
+    return colour;
+}
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
 {
-    QPen pen(QColor(78 + 20 * i, 242, 132 + 11 * i, 150 - 25 * i), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine,
-             Qt::SquareCap, Qt::BevelJoin);
+    QPen pen(ink(scanner::kOrbitRings[i]), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine, Qt::SquareCap, Qt::BevelJoin);
     pen.setDashPattern({double(i + 5), 3.5});
     return pen;
 }
@@ -312,6 +340,8 @@ void VornFrequencyBars::setScanning(bool scanning)
         m_timer.stop();
         m_levels.fill(kPanelRestLevel);
         m_targets.fill(kPanelRestLevel);
+        // The welcome card needs none of the scene's layers and sprites.
+        releaseScanLayers();
     }
     update();
 }
@@ -489,19 +519,48 @@ void VornFrequencyBars::changeEvent(QEvent *event)
 void VornFrequencyBars::invalidateLayers()
 {
     m_welcomeLayer = QPixmap();
+    releaseScanLayers();
+}
+
+// Everything the live scene keeps between frames, except the scaled icons
+// (rescaled only when the figure's size or the catalogue changes).
+void VornFrequencyBars::releaseScanLayers()
+{
     m_sceneBaseLayer = QPixmap();
     m_sceneOverlayLayer = QPixmap();
     m_sweep.clear();
-    m_orbitPieces.clear();
+    m_softSweep.clear();
+    m_softBase = QImage();
+    m_softFrame = QImage();
+    m_orbitPieces = QVector<QVector<QPainterPath>>();
     m_orbitUnit = -1.0;
     m_ringSprite = PanelSprite();
     m_ringSpan = 0;
     m_gridSprite = PanelSprite();
-    m_coreSprites.clear();
+    m_coreSprites = QVector<PanelSprite>();
+    m_softGlows = QVector<SoftSprite>();
+    m_softAuras = QVector<SoftSprite>();
     m_shadowSprite = PanelSprite();
     m_auraSprite = PanelSprite();
     for (TextSprite &entry : m_textSprites)
         entry = TextSprite();
+}
+
+qint64 VornFrequencyBars::scanLayerBytes() const
+{
+    qint64 bytes = pixmapBytes(m_sceneBaseLayer) + pixmapBytes(m_sceneOverlayLayer) + m_sweep.bytes()
+                   + m_softSweep.bytes() + m_softBase.sizeInBytes() + m_softFrame.sizeInBytes()
+                   + pixmapBytes(m_ringSprite.pixmap) + pixmapBytes(m_gridSprite.pixmap)
+                   + pixmapBytes(m_shadowSprite.pixmap) + pixmapBytes(m_auraSprite.pixmap);
+    for (const PanelSprite &sprite : m_coreSprites)
+        bytes += pixmapBytes(sprite.pixmap);
+    for (const SoftSprite &sprite : m_softGlows)
+        bytes += sprite.image.sizeInBytes();
+    for (const SoftSprite &sprite : m_softAuras)
+        bytes += sprite.image.sizeInBytes();
+    for (const TextSprite &entry : m_textSprites)
+        bytes += pixmapBytes(entry.sprite.pixmap);
+    return bytes;
 }
 
 QPixmap VornFrequencyBars::makeLayer(bool opaque) const
@@ -509,7 +568,7 @@ QPixmap VornFrequencyBars::makeLayer(bool opaque) const
     const qreal ratio = devicePixelRatioF();
     QPixmap layer(size() * ratio);
     layer.setDevicePixelRatio(ratio);
-    layer.fill(opaque ? QColor(QStringLiteral("#071A12")) : QColor(Qt::transparent));
+    layer.fill(opaque ? ink(scanner::kBackground) : QColor(Qt::transparent));
     return layer;
 }
 
@@ -544,7 +603,14 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawPixmap(QPointF(0, 0), m_sceneBaseLayer);
         }
-        m_sweep.prepare(geometry.centre, 2.05 * geometry.unit, devicePixelRatioF());
+        if (m_halfResolution) {
+            ensureSoftBase(geometry);
+            // The soft frame's sweep works in the frame's own pixels.
+            const double scale = softScale();
+            m_softSweep.prepare(geometry.centre * scale, 2.05 * geometry.unit * scale, 1.0);
+        } else {
+            m_sweep.prepare(geometry.centre, 2.05 * geometry.unit, devicePixelRatioF());
+        }
     } else if (m_welcomeLayer.isNull()) {
         m_welcomeLayer = makeLayer(true);
         QPainter painter(&m_welcomeLayer);
@@ -552,6 +618,15 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
         painter.setRenderHint(QPainter::Antialiasing, true);
         paintWelcome(painter, geometry);
     }
+}
+
+void VornFrequencyBars::setHalfResolutionLayers(bool enabled)
+{
+    if (enabled == m_halfResolution)
+        return;
+    m_halfResolution = enabled;
+    invalidateLayers();
+    update();
 }
 
 void VornFrequencyBars::setLayerCaching(bool enabled)
@@ -600,14 +675,33 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
         return;
     }
     const qreal ratio = m_sceneBaseLayer.devicePixelRatio();
-    const QRect source = QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toAlignedRect();
-    painter.drawPixmap(dirty, m_sceneBaseLayer, source);
+    const auto baseSource = [ratio](const QRect &area) {
+        return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+    };
+    if (m_halfResolution) {
+        // The backdrop with its soft moving layers comes from the soft
+        // frame; only the thin margin around it from the full-size base.
+        paintSoftFrame(geometry, (std::sin(0.62 * m_phase) + 1.0) / 2.0);
+        const QRect backdrop = geometry.inner.adjusted(2, 2, -2, -2).toAlignedRect();
+        for (const QRect &part : QRegion(dirty).subtracted(QRegion(backdrop)))
+            painter.drawPixmap(part, m_sceneBaseLayer, baseSource(part));
+        drawSoftFrame(painter, geometry, dirty);
+        // The streaks' bright lines are too thin to be drawn at half
+        // resolution.
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
+                                BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
+                                MotionInk::UnderVignette, BackdropMarks::Lines);
+    } else {
+        painter.drawPixmap(dirty, m_sceneBaseLayer, baseSource(dirty));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        // The orb is opaque, with a radius of at least 0.83 units (a pulse
+        // only widens it), and covers whatever lies inside it.
+        paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
+                                BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
+                                MotionInk::UnderVignette);
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    // The orb is opaque, with a radius of at least 0.83 units (a pulse only
-    // widens it), and covers whatever lies inside it.
-    paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                            BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
-                            MotionInk::UnderVignette);
     // The overlay is transparent but for its few still marks: only their
     // pieces are laid over the frame.
     for (const QRect &piece : overlayPieces(geometry)) {
@@ -623,17 +717,17 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
 // Fill, outer card, inner frame and the still part of the backdrop.
 void VornFrequencyBars::paintSceneBase(QPainter &painter, const Layout &g) const
 {
-    painter.fillRect(QRectF(rect()), QColor(QStringLiteral("#071A12")));
+    painter.fillRect(QRectF(rect()), ink(scanner::kBackground));
 
     QLinearGradient cardFill(g.outer.topLeft(), g.outer.bottomRight());
-    cardFill.setColorAt(0.0, QColor(QStringLiteral("#03130f")));
-    cardFill.setColorAt(0.48, QColor(QStringLiteral("#08271d")));
-    cardFill.setColorAt(1.0, QColor(QStringLiteral("#0b3424")));
-    painter.setPen(plainPen(QColor(QStringLiteral("#347557"))));
+    cardFill.setColorAt(0.0, ink(scanner::kCardFillStart));
+    cardFill.setColorAt(0.48, ink(scanner::kCardFillMiddle));
+    cardFill.setColorAt(1.0, ink(scanner::kCardFillEnd));
+    painter.setPen(plainPen(ink(scanner::kCardOutline)));
     painter.setBrush(cardFill);
     painter.drawRoundedRect(g.outer, 18, 18);
 
-    painter.setPen(plainPen(m_scanning ? QColor(116, 230, 156, 42) : QColor(116, 230, 156, 22)));
+    painter.setPen(plainPen(ink(m_scanning ? scanner::kInnerFrameScanning : scanner::kInnerFrameIdle)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(g.inner, 14, 14);
 
@@ -677,7 +771,7 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
 
     const QRectF &s = g.stage;
     const double bracket = std::clamp(0.045 * s.width(), 13.0, 25.0);
-    painter.setPen(plainPen(QColor(123, 241, 162, 115), 1.4));
+    painter.setPen(plainPen(ink(scanner::kStageBracket), 1.4));
     painter.drawLine(QLineF(s.left(), s.top(), s.left() + bracket, s.top()));
     painter.drawLine(QLineF(s.left(), s.top(), s.left(), s.top() + bracket));
     painter.drawLine(QLineF(s.right(), s.top(), s.right() - bracket, s.top()));
@@ -687,7 +781,7 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
     painter.drawLine(QLineF(s.right(), s.bottom(), s.right() - bracket, s.bottom()));
     painter.drawLine(QLineF(s.right(), s.bottom(), s.right(), s.bottom() - bracket));
 
-    painter.setPen(plainPen(QColor(116, 222, 150, 70)));
+    painter.setPen(plainPen(ink(scanner::kStageTick)));
     for (int i = 1; i <= 9; ++i) {
         const double y = s.top() + s.height() * i / 10.0;
         const double tick = i == 5 ? 10.0 : (i % 2 == 1 ? 4.0 : 7.0);
@@ -696,7 +790,7 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
     }
 
     painter.setFont(headerFontFor(font()));
-    painter.setPen(QColor(QStringLiteral("#9cf7b6")));
+    painter.setPen(ink(scanner::kFooterText));
     const QRectF footer = g.inner.adjusted(14, 0, -14, -9);
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
                      fitted(painter, QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"), Qt::ElideRight,
@@ -709,8 +803,8 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
 
     const QRectF card = g.card;
     const QRectF inset = card.adjusted(1, 1, -1, -1);
-    painter.setPen(plainPen(QColor(113, 218, 148, 125)));
-    painter.setBrush(QColor(QStringLiteral("#0A2B1C")));
+    painter.setPen(plainPen(ink(scanner::kWelcomeCardOutline)));
+    painter.setBrush(ink(scanner::kWelcomeCardFill));
     painter.drawRoundedRect(card, 18, 18);
 
     const QSize cardSize = card.size().toSize();
@@ -734,20 +828,20 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     }
 
     QLinearGradient shade(card.topLeft(), card.bottomLeft());
-    shade.setColorAt(0.0, QColor(3, 18, 11, 112));
-    shade.setColorAt(0.18, QColor(3, 18, 11, 18));
-    shade.setColorAt(0.48, QColor(3, 18, 11, 24));
-    shade.setColorAt(0.7, QColor(3, 18, 11, 176));
-    shade.setColorAt(1.0, QColor(3, 18, 11, 242));
+    shade.setColorAt(0.0, ink(scanner::kWelcomeShadeTop));
+    shade.setColorAt(0.18, ink(scanner::kWelcomeShadeUpper));
+    shade.setColorAt(0.48, ink(scanner::kWelcomeShadeMiddle));
+    shade.setColorAt(0.7, ink(scanner::kWelcomeShadeLower));
+    shade.setColorAt(1.0, ink(scanner::kWelcomeShadeBottom));
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawRoundedRect(inset, 17, 17);
     // The two captions at the top sit on the photograph: a band of the same
     // shade behind them keeps them readable over a bright picture.
     QLinearGradient captionBand(card.topLeft(), card.topLeft() + QPointF(0, kWelcomeCaptionBandHeight));
-    captionBand.setColorAt(0.0, QColor(3, 18, 11, 150));
-    captionBand.setColorAt(0.6, QColor(3, 18, 11, 130));
-    captionBand.setColorAt(1.0, QColor(3, 18, 11, 0));
+    captionBand.setColorAt(0.0, ink(scanner::kWelcomeCaptionBandTop));
+    captionBand.setColorAt(0.6, ink(scanner::kWelcomeCaptionBandMiddle));
+    captionBand.setColorAt(1.0, ink(scanner::kWelcomeCaptionBandEnd));
     painter.setBrush(captionBand);
     painter.drawRoundedRect(inset, 17, 17);
 
@@ -758,19 +852,19 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     painter.setFont(caption);
     const QRectF captionBox = card.adjusted(22, 16, -22, 0);
-    painter.setPen(QColor(QStringLiteral("#D8FFE3")));
+    painter.setPen(ink(scanner::kWelcomeWorkspaceCaption));
     const QString ready = QStringLiteral("\u25CF  OFFLINE READY");
     const double readyWidth = QFontMetricsF(caption).horizontalAdvance(ready);
     painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
                      fitted(painter, QStringLiteral("WELLNESS CONSULTATION WORKSPACE"), Qt::ElideRight,
                             captionBox.width() - readyWidth - 12));
-    painter.setPen(QColor(QStringLiteral("#9EEAB4")));
+    painter.setPen(ink(scanner::kWelcomeReadyCaption));
     painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, ready);
 
     QFont title = sizedFont(base, std::max(std::min(w / 34.0, 21.0), 14.0), true);
     title.setLetterSpacing(QFont::PercentageSpacing, 98);
     painter.setFont(title);
-    painter.setPen(QColor(QStringLiteral("#ecfff1")));
+    painter.setPen(ink(scanner::kWelcomeTitle));
     const double titleTop = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
     const QRectF titleBox(card.left() + 24, titleTop, card.width() - 48, 34);
     painter.drawText(
@@ -780,7 +874,7 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     const QFont description = sizedFont(base, std::max(std::min(w / 65.0, 12.0), 9.5), false);
     if (card.height() >= kWelcomeDescriptionMinCardHeight) {
         painter.setFont(description);
-        painter.setPen(QColor(QStringLiteral("#ccebd4")));
+        painter.setPen(ink(scanner::kWelcomeDescription));
         const QRectF box(card.left() + 34, titleBox.bottom() + 7, card.width() - 68,
                          std::max(card.bottom() - titleBox.bottom() - 30, 44.0));
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -791,7 +885,7 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     QFont tagline = sizedFont(description, std::max(description.pointSizeF() - 1.5, 7.5), true);
     tagline.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(tagline);
-    painter.setPen(QColor(QStringLiteral("#8fd6a5")));
+    painter.setPen(ink(scanner::kWelcomeTagline));
     const QRectF taglineBox = card.adjusted(24, 0, -24, -12);
     painter.drawText(taglineBox, Qt::AlignRight | Qt::AlignBottom,
                      fitted(painter, QStringLiteral("WELLNESS EDUCATION \u2022 VISUAL GUIDANCE \u2022 OFFLINE READY"),
@@ -803,19 +897,24 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const QRectF &s = g.stage;
     const QPointF c = g.centre;
     const double u = g.unit;
+    // The soft layers (sweep, core glow, shadow and aura) lie in the
+    // half-resolution frame already when it is used.
+    const bool soft = m_layerCaching && m_halfResolution;
+    const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
 
-    paintRadarSweep(painter, g);
+    if (!soft)
+        paintRadarSweep(painter, g);
     // Travelling scan line.
     const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
     QLinearGradient glowBand(QPointF(0, lineY - 13), QPointF(0, lineY + 13));
-    glowBand.setColorAt(0.0, QColor(76, 255, 136, 0));
-    glowBand.setColorAt(0.5, QColor(76, 255, 136, 34));
-    glowBand.setColorAt(1.0, QColor(76, 255, 136, 0));
+    glowBand.setColorAt(0.0, ink(scanner::kScanGlowClear));
+    glowBand.setColorAt(0.5, ink(scanner::kScanGlowPeak));
+    glowBand.setColorAt(1.0, ink(scanner::kScanGlowClear));
     painter.fillRect(QRectF(s.left(), lineY - 13, s.width(), 26), glowBand);
     QLinearGradient lineBrush(QPointF(s.left(), 0), QPointF(s.right(), 0));
-    lineBrush.setColorAt(0.0, QColor(82, 255, 139, 0));
-    lineBrush.setColorAt(0.5, QColor(119, 255, 164, 180));
-    lineBrush.setColorAt(1.0, QColor(82, 255, 139, 0));
+    lineBrush.setColorAt(0.0, ink(scanner::kScanLineEnd));
+    lineBrush.setColorAt(0.5, ink(scanner::kScanLineMiddle));
+    lineBrush.setColorAt(1.0, ink(scanner::kScanLineEnd));
     painter.setPen(QPen(QBrush(lineBrush), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
 
@@ -846,7 +945,11 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     // Core glow, pulse ring and orb, then the figure's shadow: drawn from
     // scratch, or as sprites rendered once per pulse strength and size.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
-    if (m_layerCaching) {
+    if (soft) {
+        coreSprite(g, m_pulse).draw(painter);
+        // The aura lies over the orb, which covers the frame's aura.
+        tintOrbWithAura(painter, g, breath);
+    } else if (m_layerCaching) {
         coreSprite(g, m_pulse).draw(painter);
         shadowSprite(g).draw(painter);
     } else {
@@ -857,11 +960,10 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     // Figure: breathing aura and the body-system illustration.
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
-    const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
-    if (m_layerCaching)
-        auraSprite(g, breath).draw(painter);
-    else
+    if (!m_layerCaching)
         paintAura(painter, g, breath, true);
+    else if (!soft)
+        auraSprite(g, breath).draw(painter);
 
     ensureIconCache(g.figure.size().toSize());
     if (!m_catalogue.isEmpty()) {
@@ -879,12 +981,12 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     if (m_layerCaching) {
         paintProgressRing(painter, ringBox);
     } else {
-        painter.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
+        painter.setPen(plainPen(ink(scanner::kProgressTrack), 3.0));
         painter.drawEllipse(ringBox);
     }
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
     if (spanAngle != 0 && !m_layerCaching) {
-        painter.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter.setPen(QPen(ink(scanner::kProgressArc), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter.drawArc(ringBox, 90 * 16, spanAngle);
     }
 
@@ -893,30 +995,35 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
 }
 
 // Core glow, pulse ring and orb about centre for a pulse strength.
-void VornFrequencyBars::paintCore(QPainter &painter, const QPointF &c, double unit, double pulse)
+void VornFrequencyBars::paintCore(QPainter &painter, const QPointF &c, double unit, double pulse, CorePart part)
 {
     const double core = kOrbBaseRadius * unit * (1.0 + 0.08 * pulse);
-    QRadialGradient glow(c, 1.75 * core);
-    glow.setColorAt(0.0, QColor(42, 245, 111, 74));
-    glow.setColorAt(0.55, QColor(27, 183, 89, 27));
-    glow.setColorAt(1.0, QColor(14, 92, 54, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glow);
-    painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+    if (part != CorePart::WithoutGlow) {
+        QRadialGradient glow(c, 1.75 * core);
+        glow.setColorAt(0.0, ink(scanner::kCoreGlowCentre));
+        glow.setColorAt(0.55, ink(scanner::kCoreGlowMiddle));
+        glow.setColorAt(1.0, ink(scanner::kCoreGlowEdge));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        painter.drawEllipse(c, 1.75 * core, 1.75 * core);
+    }
+    if (part == CorePart::GlowOnly)
+        return;
 
     if (pulse > 0.02) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(plainPen(QColor(151, 255, 184, int(std::lround(155.0 * pulse))), 1.5 + 1.4 * pulse));
+        painter.setPen(plainPen(withAlpha(scanner::kPulseRing, int(std::lround(scanner::kPulseRingPeakAlpha * pulse))),
+                                1.5 + 1.4 * pulse));
         const double radius = (1.08 + 0.78 * (1.0 - pulse)) * core;
         painter.drawEllipse(c, radius, radius);
     }
 
     QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
-    orb.setColorAt(0.0, QColor(QStringLiteral("#d8ffe3")));
-    orb.setColorAt(0.18, QColor(QStringLiteral("#58f58a")));
-    orb.setColorAt(0.58, QColor(QStringLiteral("#12a85a")));
-    orb.setColorAt(1.0, QColor(QStringLiteral("#052718")));
-    painter.setPen(plainPen(QColor(QStringLiteral("#87ffab")), 1.5));
+    orb.setColorAt(0.0, ink(scanner::kOrbHighlight));
+    orb.setColorAt(0.18, ink(scanner::kOrbLight));
+    orb.setColorAt(0.58, ink(scanner::kOrbMiddle));
+    orb.setColorAt(1.0, ink(scanner::kOrbRim));
+    painter.setPen(plainPen(ink(scanner::kOrbOutline), 1.5));
     painter.setBrush(orb);
     painter.drawEllipse(c, core, core);
 }
@@ -928,9 +1035,11 @@ void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double bre
     const QPointF centre = g.figure.center();
     const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
     QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
-    aura.setColorAt(0.0, QColor(100, 255, 155, int(std::lround(18 + 28 * breath))));
-    aura.setColorAt(0.6, QColor(39, 202, 100, int(std::lround(8 + 14 * breath))));
-    aura.setColorAt(1.0, QColor(18, 102, 57, 0));
+    aura.setColorAt(0.0, withAlpha(scanner::kAuraCentre, int(std::lround(scanner::kAuraCentreAlphaRest
+                                                                         + scanner::kAuraCentreAlphaBreath * breath))));
+    aura.setColorAt(0.6, withAlpha(scanner::kAuraMiddle, int(std::lround(scanner::kAuraMiddleAlphaRest
+                                                                         + scanner::kAuraMiddleAlphaBreath * breath))));
+    aura.setColorAt(1.0, ink(scanner::kAuraEdge));
     painter.setPen(Qt::NoPen);
     painter.setBrush(aura);
     // Beyond its radius the gradient is transparent, so the disc needs to
@@ -970,9 +1079,9 @@ void VornFrequencyBars::paintShadow(QPainter &painter, const Layout &g)
     painter.translate(g.figure.center().x(), g.figure.bottom() - 0.03 * side);
     painter.scale(1.0, 0.22);
     QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
-    shadow.setColorAt(0.0, QColor(59, 240, 117, 58));
-    shadow.setColorAt(0.55, QColor(26, 142, 77, 24));
-    shadow.setColorAt(1.0, QColor(6, 37, 22, 0));
+    shadow.setColorAt(0.0, ink(scanner::kShadowCentre));
+    shadow.setColorAt(0.55, ink(scanner::kShadowMiddle));
+    shadow.setColorAt(1.0, ink(scanner::kShadowEdge));
     painter.setPen(Qt::NoPen);
     painter.setBrush(shadow);
     painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
@@ -1002,11 +1111,17 @@ const PanelSprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
         reuse = m_coreSprites.last().pixmap;
         m_coreSprites.removeLast();
     }
-    const double outer = 1.75 * kOrbBaseRadius * g.unit * (1.0 + 0.08 * key) + 2.0;
+    // With the glow in the half-resolution frame, the sprite holds the
+    // pulse ring and the orb only.
+    const CorePart part = m_halfResolution ? CorePart::WithoutGlow : CorePart::All;
+    const double core = kOrbBaseRadius * g.unit * (1.0 + 0.08 * key);
+    double outer = 1.75 * core + 2.0;
+    if (part == CorePart::WithoutGlow)
+        outer = std::max(core + 2.0, (1.08 + 0.78 * (1.0 - key)) * core + (1.5 + 1.4 * key) / 2.0 + 2.0);
     const QPointF c = g.centre;
     PanelSprite sprite =
         PanelSprite::render(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), devicePixelRatioF(),
-                            std::move(reuse), [&](QPainter &painter) { paintCore(painter, c, g.unit, key); });
+                            std::move(reuse), [&](QPainter &painter) { paintCore(painter, c, g.unit, key, part); });
     sprite.key = key;
     m_coreSprites.prepend(std::move(sprite));
     return m_coreSprites.first();
@@ -1040,15 +1155,15 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
         m_sessionWidthFont = caption;
     }
     drawText(painter, TextSlot::BandCaption, captionBox, Qt::AlignLeft | Qt::AlignTop,
-             QStringLiteral("LIVE LINK ACTIVITY"), QColor(132, 221, 158, 150), Qt::ElideRight,
+             QStringLiteral("LIVE LINK ACTIVITY"), ink(scanner::kBandCaption), Qt::ElideRight,
              captionBox.width() - m_sessionWidth - 12);
     drawText(painter, TextSlot::Session, captionBox, Qt::AlignRight | Qt::AlignTop, session,
-             QColor(QStringLiteral("#B8FFCA")));
+             ink(scanner::kBandSession));
 
     // The guide lines never change with the band's rectangle: drawn once
     // into a sprite, they are laid over the scene in three thin strips.
     const auto paintGrid = [&band](QPainter &target) {
-        target.setPen(plainPen(QColor(111, 214, 143, 28)));
+        target.setPen(plainPen(ink(scanner::kBandGrid)));
         for (int i = 1; i <= 3; ++i) {
             const double y = band.top() + band.height() * i / 4.0;
             target.drawLine(QLineF(band.left(), y, band.right(), y));
@@ -1081,12 +1196,12 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
     area.lineTo(band.bottomLeft());
     area.closeSubpath();
     QLinearGradient areaFill(band.topLeft(), band.bottomLeft());
-    areaFill.setColorAt(0.0, QColor(77, 242, 124, 62));
-    areaFill.setColorAt(1.0, QColor(16, 117, 62, 0));
+    areaFill.setColorAt(0.0, ink(scanner::kBandAreaTop));
+    areaFill.setColorAt(1.0, ink(scanner::kBandAreaBottom));
     painter.setPen(Qt::NoPen);
     painter.setBrush(areaFill);
-    const QPen glowPen(QColor(79, 244, 126, 48), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QPen linePen(QColor(QStringLiteral("#9dffb8")), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen glowPen(ink(scanner::kBandCurveGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen linePen(ink(scanner::kBandCurve), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (!m_layerCaching) {
         // Drawn from scratch: the whole curve at once, as the faster way
         // below must look.
@@ -1106,8 +1221,8 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
         strokeCurveInPieces(painter, points, glowPen, linePen);
     }
 
-    painter.setPen(plainPen(QColor(QStringLiteral("#d9ffe3"))));
-    painter.setBrush(QColor(QStringLiteral("#56f28a")));
+    painter.setPen(plainPen(ink(scanner::kBandEndDotOutline)));
+    painter.setBrush(ink(scanner::kBandEndDotFill));
     painter.drawEllipse(points.last(), 3.5, 3.5);
 }
 
@@ -1120,11 +1235,11 @@ void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g)
     const QRectF right(box.left() + 0.54 * box.width(), box.top(), 0.46 * box.width(), box.height());
 
     drawText(painter, TextSlot::HeaderProfile, left, Qt::AlignLeft | Qt::AlignTop, headerProfileText(),
-             QColor(QStringLiteral("#baffcd")), Qt::ElideRight, std::lround(left.width()));
+             ink(scanner::kHeaderProfile), Qt::ElideRight, std::lround(left.width()));
     const QString system = headerSystemText();
     if (!system.isEmpty()) {
         drawText(painter, TextSlot::HeaderSystem, right, Qt::AlignRight | Qt::AlignTop, system,
-                 QColor(QStringLiteral("#dcffe6")), Qt::ElideLeft, std::lround(right.width()));
+                 ink(scanner::kHeaderSystem), Qt::ElideLeft, std::lround(right.width()));
     }
 }
 
@@ -1209,17 +1324,16 @@ void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringB
 {
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
     if (m_ringSprite.pixmap.isNull() || m_ringBox != ringBox || m_ringSpan != spanAngle) {
-        m_ringSprite = PanelSprite::render(ringBox.adjusted(-3, -3, 3, 3), devicePixelRatioF(),
-                                           std::move(m_ringSprite.pixmap), [&](QPainter &sprite) {
-                                               sprite.setBrush(Qt::NoBrush);
-                                               sprite.setPen(plainPen(QColor(111, 181, 132, 44), 3.0));
-                                               sprite.drawEllipse(ringBox);
-                                               if (spanAngle == 0)
-                                                   return;
-                                               sprite.setPen(QPen(QColor(149, 255, 181, 225), 3.0, Qt::SolidLine,
-                                                                  Qt::RoundCap, Qt::BevelJoin));
-                                               sprite.drawArc(ringBox, 90 * 16, spanAngle);
-                                           });
+        m_ringSprite = PanelSprite::render(
+            ringBox.adjusted(-3, -3, 3, 3), devicePixelRatioF(), std::move(m_ringSprite.pixmap), [&](QPainter &sprite) {
+                sprite.setBrush(Qt::NoBrush);
+                sprite.setPen(plainPen(ink(scanner::kProgressTrack), 3.0));
+                sprite.drawEllipse(ringBox);
+                if (spanAngle == 0)
+                    return;
+                sprite.setPen(QPen(ink(scanner::kProgressArc), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                sprite.drawArc(ringBox, 90 * 16, spanAngle);
+            });
         m_ringSprite.runs = PanelSprite::tileRuns(m_ringSprite.pixmap, kRingTile);
         m_ringBox = ringBox;
         m_ringSpan = spanAngle;
@@ -1282,4 +1396,140 @@ void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
         return;
     }
     m_sweep.draw(painter, -105.0 * m_phase);
+}
+
+// The backdrop's still part at half resolution, with the figure's shadow,
+// which is as soft; the frame is drawn over a copy of it every frame.
+void VornFrequencyBars::ensureSoftBase(const Layout &g)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(int(std::ceil(width() * ratio / 2.0)), int(std::ceil(height() * ratio / 2.0)));
+    if (!m_softBase.isNull() && m_softBase.size() == size)
+        return;
+    m_softBase = QImage(size, QImage::Format_RGB32);
+    m_softBase.fill(ink(scanner::kBackground));
+    {
+        QPainter painter(&m_softBase);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(softScale(), softScale());
+        painter.setFont(font());
+        paintSceneBase(painter, g);
+        paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
+        paintShadow(painter, g);
+    }
+    m_softFrame = QImage(size, QImage::Format_RGB32);
+    m_softGlows = QVector<SoftSprite>();
+    m_softAuras = QVector<SoftSprite>();
+}
+
+// The soft moving layers over the still backdrop: streaks and rings, the
+// radar sweep, the core glow and the breathing aura.
+void VornFrequencyBars::paintSoftFrame(const Layout &g, double breath)
+{
+    if (m_softBase.isNull() || m_softFrame.size() != m_softBase.size())
+        return;
+    std::memcpy(m_softFrame.bits(), m_softBase.constBits(), size_t(m_softBase.sizeInBytes()));
+    QPainter painter(&m_softFrame);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(softScale(), softScale());
+    paintScanBackdropMotion(painter, g.inner.adjusted(2, 2, -2, -2), g.centre, scanSeconds(), BackdropClip::Rectangle,
+                            kOrbBaseRadius * g.unit, StreakEnds::Square, MotionInk::UnderVignette, BackdropMarks::Soft);
+    painter.resetTransform();
+    m_softSweep.draw(painter, -105.0 * m_phase);
+    const SoftSprite &glow = softGlowSprite(g, m_pulse);
+    painter.drawImage(glow.at, glow.image);
+    const SoftSprite &aura = softAuraSprite(g, breath);
+    painter.drawImage(aura.at, aura.image);
+}
+
+// Lays the soft frame, scaled up smoothly, over the backdrop's rectangle
+// (the overlay puts the rounded corners back). The painter's smooth
+// transformation interpolates on this thread; the image's own smooth
+// scaling would spread the same work over several threads at a higher
+// total cost.
+void VornFrequencyBars::drawSoftFrame(QPainter &painter, const Layout &g, const QRect &dirty)
+{
+    const QRectF backdrop = g.inner.adjusted(2, 2, -2, -2);
+    if (m_softFrame.isNull() || !backdrop.intersects(QRectF(dirty)))
+        return;
+    const double scale = softScale();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(backdrop, m_softFrame, QRectF(backdrop.topLeft() * scale, backdrop.size() * scale));
+    painter.restore();
+}
+
+VornFrequencyBars::SoftSprite VornFrequencyBars::renderSoftSprite(const QRectF &area, double scale,
+                                                                  const std::function<void(QPainter &)> &paint)
+{
+    const QRect device = QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
+    SoftSprite sprite;
+    sprite.at = device.topLeft();
+    sprite.image = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+    sprite.image.fill(Qt::transparent);
+    QPainter painter(&sprite.image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(-QPointF(device.topLeft()));
+    painter.scale(scale, scale);
+    paint(painter);
+    return sprite;
+}
+
+// The core glow for this pulse strength, in the soft frame's pixels; a few
+// recent strengths are kept, as for the crisp core.
+const VornFrequencyBars::SoftSprite &VornFrequencyBars::softGlowSprite(const Layout &g, double pulse)
+{
+    const double key = std::round(std::clamp(pulse, 0.0, 1.0) * kGlowPulseSteps) / kGlowPulseSteps;
+    for (int i = 0; i < m_softGlows.size(); ++i) {
+        if (m_softGlows.at(i).key == key) {
+            if (i > 0)
+                m_softGlows.move(i, 0);
+            return m_softGlows.first();
+        }
+    }
+    if (m_softGlows.size() >= kCoreSpriteCount)
+        m_softGlows.removeLast();
+    const double outer = 1.75 * kOrbBaseRadius * g.unit * (1.0 + 0.08 * key) + 2.0;
+    const QPointF c = g.centre;
+    SoftSprite sprite =
+        renderSoftSprite(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), softScale(),
+                         [&](QPainter &painter) { paintCore(painter, c, g.unit, key, CorePart::GlowOnly); });
+    sprite.key = key;
+    m_softGlows.prepend(std::move(sprite));
+    return m_softGlows.first();
+}
+
+// The aura for the breath step nearest to breath, rendered once per step.
+const VornFrequencyBars::SoftSprite &VornFrequencyBars::softAuraSprite(const Layout &g, double breath)
+{
+    const int step = int(std::lround(std::clamp(breath, 0.0, 1.0) * kAuraSteps));
+    if (m_softAuras.size() != kAuraSteps + 1)
+        m_softAuras = QVector<SoftSprite>(kAuraSteps + 1);
+    SoftSprite &entry = m_softAuras[step];
+    if (entry.image.isNull()) {
+        const double stepBreath = double(step) / kAuraSteps;
+        const double radius = 0.58 * g.figureSide + 2.0;
+        const QPointF centre = g.figure.center();
+        entry = renderSoftSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
+                                 softScale(), [&](QPainter &painter) { paintAura(painter, g, stepBreath, false); });
+        entry.key = stepBreath;
+    }
+    return entry;
+}
+
+// The opaque orb covers the aura the soft frame holds under it: the same
+// aura, scaled up, is laid over the orb's disc again.
+void VornFrequencyBars::tintOrbWithAura(QPainter &painter, const Layout &g, double breath)
+{
+    const SoftSprite &aura = softAuraSprite(g, breath);
+    const double radius = kOrbBaseRadius * g.unit * (1.0 + 0.08 * m_pulse) + 0.75;
+    const QRectF disc(g.centre.x() - radius, g.centre.y() - radius, 2 * radius, 2 * radius);
+    const double scale = softScale();
+    QPainterPath clip;
+    clip.addEllipse(disc);
+    painter.save();
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(disc, aura.image, QRectF(disc.topLeft() * scale - QPointF(aura.at), disc.size() * scale));
+    painter.restore();
 }

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
@@ -71,6 +72,19 @@ public:
     // is drawn from scratch, which gives the same picture more slowly.
     void setLayerCaching(bool enabled);
     bool layerCaching() const { return m_layerCaching; }
+
+    // While layers are cached, the soft moving layers of the live scene
+    // (backdrop streaks and rings, radar sweep, core glow, breathing aura)
+    // are drawn at half resolution and scaled up once per frame by default;
+    // the crisp layers (orbit and progress rings, orb, figure, band curve,
+    // texts) are always drawn at full resolution. Off, every layer is drawn
+    // at full resolution: the same picture to the eye, at a higher cost.
+    void setHalfResolutionLayers(bool enabled);
+    bool halfResolutionLayers() const { return m_halfResolution; }
+
+    // Bytes held by the live scene's cached layers and sprites; they are
+    // freed when the scan stops, so an idle panel holds none of them.
+    qint64 scanLayerBytes() const;
 
     // State, for the main window and for checks.
     QString imageFolder() const { return m_imageFolder; }
@@ -132,6 +146,7 @@ private:
     // Loads the catalogue for the current profile unless it is loaded.
     void ensureCatalogue() const;
     void invalidateLayers();
+    void releaseScanLayers();
     void ensureLayers(const Layout &geometry);
     void paintWelcome(QPainter &painter, const Layout &geometry);
     void paintSceneBase(QPainter &painter, const Layout &geometry) const;
@@ -139,16 +154,35 @@ private:
     QVector<QRect> overlayPieces(const Layout &geometry) const;
     void paintRadarSweep(QPainter &painter, const Layout &geometry);
     void paintLiveScene(QPainter &painter, const Layout &geometry);
+    // The half-resolution picture of the backdrop and its soft moving
+    // layers, laid over the frame scaled up.
+    void ensureSoftBase(const Layout &geometry);
+    void paintSoftFrame(const Layout &geometry, double breath);
+    void drawSoftFrame(QPainter &painter, const Layout &geometry, const QRect &dirty);
+    double softScale() const { return devicePixelRatioF() / 2.0; }
     void paintActivityBand(QPainter &painter, const Layout &geometry);
     void paintHeader(QPainter &painter, const Layout &geometry);
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
     void paintProgressRing(QPainter &painter, const QRectF &ringBox);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
-    static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse);
+    enum class CorePart { All, GlowOnly, WithoutGlow };
+    static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse,
+                          CorePart part = CorePart::All);
     static void paintShadow(QPainter &painter, const Layout &geometry);
     static void paintAura(QPainter &painter, const Layout &geometry, double breath, bool smoothEdge);
     const PanelSprite &auraSprite(const Layout &geometry, double breath);
+    // A half-resolution picture in the soft frame's pixels.
+    struct SoftSprite
+    {
+        QImage image;
+        QPoint at;
+        double key = -1.0;
+    };
+    static SoftSprite renderSoftSprite(const QRectF &area, double scale, const std::function<void(QPainter &)> &paint);
+    const SoftSprite &softGlowSprite(const Layout &geometry, double pulse);
+    const SoftSprite &softAuraSprite(const Layout &geometry, double breath);
+    void tintOrbWithAura(QPainter &painter, const Layout &geometry, double breath);
     enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
     struct TextSprite
     {
@@ -194,6 +228,7 @@ private:
     bool m_transitioning = false;
     bool m_scanning = false;
     bool m_layerCaching = true;
+    bool m_halfResolution = true;
     bool m_catalogueLoaded = false;
     bool m_preloadQueued = false;
 
@@ -224,6 +259,15 @@ private:
     PanelSprite m_shadowSprite;
     // The breathing aura for a recent breath (its key).
     PanelSprite m_auraSprite;
+    // The half-resolution soft frame: the still backdrop with the figure's
+    // shadow, and the frame with the moving soft layers drawn over it.
+    QImage m_softBase;
+    QImage m_softFrame;
+    RadarSweep m_softSweep;
+    // Core glows for recent pulse strengths (most recent first), and one
+    // aura per breath step, in the soft frame's pixels.
+    QVector<SoftSprite> m_softGlows;
+    QVector<SoftSprite> m_softAuras;
     // The live scene's captions as sprites, and the session figure's width.
     TextSprite m_textSprites[int(TextSlot::Count)];
     QString m_sessionWidthText;

@@ -494,7 +494,9 @@ private Q_SLOTS:
         }
     }
 
-    // The cached layers must not change the picture.
+    // The cached layers must not change the picture. This compares them at
+    // full resolution; tst_scannerpanellayers compares the half-resolution
+    // soft layers with these.
     void cachedLayersDrawTheSamePicture_data()
     {
         QTest::addColumn<bool>("scanning");
@@ -515,6 +517,7 @@ private Q_SLOTS:
         QFETCH(int, ticks);
         VornFrequencyBars panel(chartstest::installedPictureFolder());
         freezeClock(panel);
+        panel.setHalfResolutionLayers(false);
         panel.resize(size);
         panel.setScanning(scanning);
         panel.setProgress(0.4);
