@@ -10,7 +10,10 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -226,12 +229,17 @@ constexpr std::size_t kEncodedPiece = kPlainPiece / 3 * 4;                      
 // fault per page at every save, which is more than the work done in it.
 struct PieceBuffers
 {
+    static constexpr std::size_t kSlots = 4;
     std::vector<unsigned char> plain = std::vector<unsigned char>(kPlainPiece);
     std::vector<unsigned char> raw = std::vector<unsigned char>(kPlainPiece);
     std::vector<char> encoded = std::vector<char>(kEncodedPiece);
     std::vector<unsigned char> blob = std::vector<unsigned char>(kPlainPiece);
-    std::vector<unsigned char> cipher = std::vector<unsigned char>(kPlainPiece);
     std::vector<char> input = std::vector<char>(kEncodedPiece + 64);
+    // The opened text on its way from the opener's thread to the sealer.
+    std::vector<unsigned char> handover[kSlots] = {std::vector<unsigned char>(kPlainPiece),
+                                                std::vector<unsigned char>(kPlainPiece),
+                                                std::vector<unsigned char>(kPlainPiece),
+                                                std::vector<unsigned char>(kPlainPiece)};
 };
 
 PieceBuffers &pieceBuffers()
@@ -375,6 +383,243 @@ bool writeJsonTextEnvelope(const QByteArray &json, const PrivateFileAppend &appe
     return true;
 }
 
+namespace {
+
+// The stored envelope read, decoded, decrypted and authenticated on a thread
+// of its own, while the caller seals and writes the new one: the two halves
+// of a splice cost about the same. The kept text passes between them in a
+// ring of pieces; neither text is ever held whole.
+class EnvelopeOpener
+{
+public:
+    EnvelopeOpener(const std::function<qint64(char *, qint64)> &read, const EnvelopeStamp &expected,
+                   const EnvelopeSplice &splice, PieceBuffers &buffers)
+        : m_read(read)
+        , m_expected(expected)
+        , m_keptBegin(splice.keptBegin)
+        , m_keptEnd(splice.keptEnd)
+        , m_buffers(buffers)
+        , m_blobSize(qint64(DataProtection::Stream::kHeaderBytes) + expected.textLength
+                     + qint64(DataProtection::Stream::kTagBytes))
+    { }
+
+    ~EnvelopeOpener()
+    {
+        abort();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void start()
+    {
+        m_thread = std::thread([this] { finish(run()); });
+    }
+
+    // True once the stored envelope proved to be the expected sealing and
+    // its opening started; false when it is another.
+    bool waitOpened()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_opened || m_finished; });
+        return m_opened && !(m_finished && !m_authentic);
+    }
+
+    // The next piece of kept text (possibly empty); false when there is no
+    // more or the envelope turned out to be another (authentic() tells).
+    bool next(const unsigned char **data, std::size_t *size)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_consumed < m_produced || m_finished; });
+        if (m_finished && !m_authentic)
+            return false;
+        if (m_consumed == m_produced)
+            return false;
+        const Slot &slot = m_slots[m_consumed % kSlots];
+        *data = m_buffers.handover[m_consumed % kSlots].data() + slot.begin;
+        *size = slot.end - slot.begin;
+        return true;
+    }
+
+    // The piece next() gave is used; its buffer may take more text.
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_consumed;
+        }
+        m_changed.notify_all();
+    }
+
+    // Whether the whole envelope authenticated as the expected sealing;
+    // only once next() returned false.
+    bool authentic()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished; });
+        return m_authentic;
+    }
+
+    void abort()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_aborted = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kSlots = PieceBuffers::kSlots;
+    struct Slot
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+
+    void finish(bool authentic)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+            m_authentic = authentic;
+        }
+        m_changed.notify_all();
+    }
+
+    // The slot the next cipher bytes go to, once the caller has let go of
+    // it; null when the work was given up.
+    unsigned char *freeSlot()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_produced - m_consumed < kSlots || m_aborted; });
+        return m_aborted ? nullptr : m_buffers.handover[m_produced % kSlots].data();
+    }
+
+    // Decrypts the filled slot in place and hands its kept bytes over.
+    void publish(unsigned char *slot, std::size_t used)
+    {
+        m_stream.process(slot, used);
+        const qint64 begin = std::max(m_textAt, m_keptBegin);
+        const qint64 end = std::min(m_textAt + qint64(used), m_keptEnd);
+        Slot kept;
+        if (begin < end) {
+            kept.begin = std::size_t(begin - m_textAt);
+            kept.end = std::size_t(end - m_textAt);
+        }
+        m_textAt += qint64(used);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_slots[m_produced % kSlots] = kept;
+            ++m_produced;
+        }
+        m_changed.notify_all();
+    }
+
+    bool run()
+    {
+        using Stream = DataProtection::Stream;
+        const qint64 payloadSize = qint64(base64EncodedSize(std::size_t(m_blobSize)));
+        const qint64 cipherEnd = m_blobSize - qint64(Stream::kTagBytes);
+        std::vector<char> &input = m_buffers.input;
+        std::vector<unsigned char> &blob = m_buffers.blob;
+        unsigned char header[Stream::kHeaderBytes];
+        unsigned char tag[Stream::kTagBytes];
+        unsigned char *slot = nullptr;
+        std::size_t slotUsed = 0;
+        qint64 blobAt = 0;
+        qint64 payloadLeft = payloadSize;
+        while (payloadLeft > 0) {
+            const qint64 take = std::min<qint64>(payloadLeft, qint64(kEncodedPiece));
+            if (!readExactly(m_read, input.data(), take))
+                return false;
+            payloadLeft -= take;
+            const std::ptrdiff_t decoded =
+                decodeBase64Piece(input.data(), std::size_t(take), blob.data(), payloadLeft == 0);
+            if (decoded < 0)
+                return false;
+            const unsigned char *at = blob.data();
+            std::size_t left = std::size_t(decoded);
+            while (left > 0) {
+                if (blobAt < qint64(Stream::kHeaderBytes)) {
+                    const std::size_t n = std::min<std::size_t>(left, std::size_t(qint64(Stream::kHeaderBytes) - blobAt));
+                    std::memcpy(header + blobAt, at, n);
+                    blobAt += qint64(n);
+                    at += n;
+                    left -= n;
+                    if (blobAt == qint64(Stream::kHeaderBytes)) {
+                        // Not the sealing this process made last: nothing
+                        // more is read. The key is only read once this
+                        // matched.
+                        if (std::memcmp(header, m_expected.header.constData(), Stream::kHeaderBytes) != 0
+                            || !m_stream.startOpening(header))
+                            return false;
+                        {
+                            std::lock_guard<std::mutex> lock(m_mutex);
+                            m_opened = true;
+                        }
+                        m_changed.notify_all();
+                    }
+                    continue;
+                }
+                if (blobAt < cipherEnd) {
+                    if (!slot && !(slot = freeSlot()))
+                        return false;
+                    const std::size_t n =
+                        std::min<std::size_t>({left, std::size_t(cipherEnd - blobAt), kPlainPiece - slotUsed});
+                    std::memcpy(slot + slotUsed, at, n);
+                    slotUsed += n;
+                    blobAt += qint64(n);
+                    at += n;
+                    left -= n;
+                    if (slotUsed == kPlainPiece || blobAt == cipherEnd) {
+                        publish(slot, slotUsed);
+                        slot = nullptr;
+                        slotUsed = 0;
+                    }
+                    continue;
+                }
+                const std::size_t n = std::min<std::size_t>(left, std::size_t(m_blobSize - blobAt));
+                if (n == 0)
+                    return false; // more blob than its length says
+                std::memcpy(tag + (blobAt - cipherEnd), at, n);
+                blobAt += qint64(n);
+                at += n;
+                left -= n;
+            }
+        }
+        // The closing bytes, and nothing after them.
+        const qint64 suffixSize = qint64(sizeof(kEnvelopeSuffix) - 1);
+        char extra = 0;
+        if (blobAt != m_blobSize || !readExactly(m_read, input.data(), suffixSize)
+            || std::memcmp(input.data(), kEnvelopeSuffix, std::size_t(suffixSize)) != 0 || m_read(&extra, 1) > 0)
+            return false;
+        return m_stream.finishOpening(tag)
+               && std::memcmp(tag, m_expected.tag.constData(), Stream::kTagBytes) == 0;
+    }
+
+    const std::function<qint64(char *, qint64)> &m_read;
+    const EnvelopeStamp &m_expected;
+    const qint64 m_keptBegin;
+    const qint64 m_keptEnd;
+    PieceBuffers &m_buffers;
+    const qint64 m_blobSize;
+    DataProtection::Stream m_stream; // used on the opener's thread only
+    qint64 m_textAt = 0;             // opener's thread only
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Slot m_slots[kSlots];
+    std::size_t m_produced = 0;
+    std::size_t m_consumed = 0;
+    bool m_opened = false;
+    bool m_finished = false;
+    bool m_authentic = false;
+    bool m_aborted = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
 SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *, qint64)> &read, qint64 storedSize,
                                      const EnvelopeStamp &expected, const EnvelopeSplice &splice,
                                      const PrivateFileAppend &append, EnvelopeStamp *written, QString *error)
@@ -391,9 +636,9 @@ SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *, qint64)>
     if (storedSize != prefixSize + payloadSize + suffixSize)
         return SpliceOutcome::OtherText;
 
-    static_assert(sizeof(kEnvelopePrefix) + sizeof(kEnvelopeSuffix) < 64, "envelope bytes fit the input's spare");
-    std::vector<char> &input = pieceBuffers().input;
-    if (!readExactly(read, input.data(), prefixSize) || std::memcmp(input.data(), kEnvelopePrefix, prefixSize) != 0)
+    PieceBuffers &buffers = pieceBuffers();
+    if (!readExactly(read, buffers.input.data(), prefixSize)
+        || std::memcmp(buffers.input.data(), kEnvelopePrefix, std::size_t(prefixSize)) != 0)
         return SpliceOutcome::OtherText;
 
     bool writeFailed = false;
@@ -406,87 +651,26 @@ SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *, qint64)>
         return SpliceOutcome::Failed;
     };
 
-    Stream opener;
-    EnvelopeSealer sealer(watched);
-    std::vector<unsigned char> &blob = pieceBuffers().blob;
-    std::vector<unsigned char> &cipher = pieceBuffers().cipher;
-    std::size_t cipherUsed = 0;
-    unsigned char header[Stream::kHeaderBytes];
-    unsigned char tag[Stream::kTagBytes];
-    qint64 blobAt = 0; // bytes of the blob seen
-    qint64 textAt = 0; // bytes of the stored text given
-    const qint64 cipherEnd = blobSize - qint64(Stream::kTagBytes);
-
-
-    qint64 payloadLeft = payloadSize;
-    while (payloadLeft > 0) {
-        const qint64 take = std::min<qint64>(payloadLeft, qint64(kEncodedPiece));
-        if (!readExactly(read, input.data(), take))
-            return SpliceOutcome::OtherText;
-        payloadLeft -= take;
-        const std::ptrdiff_t decoded = decodeBase64Piece(input.data(), std::size_t(take), blob.data(), payloadLeft == 0);
-        if (decoded < 0)
-            return SpliceOutcome::OtherText;
-        const unsigned char *at = blob.data();
-        std::size_t left = std::size_t(decoded);
-        while (left > 0) {
-            if (blobAt < qint64(Stream::kHeaderBytes)) {
-                const std::size_t n = std::min<std::size_t>(left, std::size_t(qint64(Stream::kHeaderBytes) - blobAt));
-                std::memcpy(header + blobAt, at, n);
-                blobAt += qint64(n);
-                at += n;
-                left -= n;
-                if (blobAt == qint64(Stream::kHeaderBytes)) {
-                    // Not the sealing this process made last: nothing more
-                    // is read. The key is only read once this matched, and
-                    // the new sealing starts after the opening did, so a
-                    // missing key is never made here.
-                    if (std::memcmp(header, expected.header.constData(), Stream::kHeaderBytes) != 0
-                        || !opener.startOpening(header))
-                        return SpliceOutcome::OtherText;
-                    if (!sealer.start(error))
-                        return writeFailed ? failed() : SpliceOutcome::Failed;
-                    if (!sealer.add(splice.head.constData(), std::size_t(splice.head.size())))
-                        return failed();
-                }
-                continue;
-            }
-            if (blobAt < cipherEnd) {
-                const std::size_t n = std::min<std::size_t>(
-                    {left, std::size_t(cipherEnd - blobAt), kPlainPiece - cipherUsed});
-                std::memcpy(cipher.data() + cipherUsed, at, n);
-                cipherUsed += n;
-                blobAt += qint64(n);
-                at += n;
-                left -= n;
-                if (cipherUsed == kPlainPiece || blobAt == cipherEnd) {
-                    opener.process(cipher.data(), cipherUsed);
-                    const qint64 begin = std::max(textAt, splice.keptBegin);
-                    const qint64 end = std::min(textAt + qint64(cipherUsed), splice.keptEnd);
-                    if (begin < end
-                        && !sealer.add(reinterpret_cast<const char *>(cipher.data()) + (begin - textAt),
-                                       std::size_t(end - begin)))
-                        return failed();
-                    textAt += qint64(cipherUsed);
-                    cipherUsed = 0;
-                }
-                continue;
-            }
-            const std::size_t n = std::min<std::size_t>(left, std::size_t(blobSize - blobAt));
-            if (n == 0)
-                return SpliceOutcome::OtherText; // more blob than its length says
-            std::memcpy(tag + (blobAt - cipherEnd), at, n);
-            blobAt += qint64(n);
-            at += n;
-            left -= n;
-        }
-    }
-    // The closing bytes, and nothing after them.
-    char extra = 0;
-    if (blobAt != blobSize || !readExactly(read, input.data(), suffixSize)
-        || std::memcmp(input.data(), kEnvelopeSuffix, suffixSize) != 0 || read(&extra, 1) > 0)
+    EnvelopeOpener opener(read, expected, splice, buffers);
+    opener.start();
+    // The new sealing starts only after the opening did, so a missing key
+    // is never made here.
+    if (!opener.waitOpened())
         return SpliceOutcome::OtherText;
-    if (!opener.finishOpening(tag) || std::memcmp(tag, expected.tag.constData(), Stream::kTagBytes) != 0)
+    EnvelopeSealer sealer(watched);
+    if (!sealer.start(error))
+        return writeFailed ? failed() : SpliceOutcome::Failed;
+    if (!sealer.add(splice.head.constData(), std::size_t(splice.head.size())))
+        return failed();
+    const unsigned char *piece = nullptr;
+    std::size_t size = 0;
+    while (opener.next(&piece, &size)) {
+        const bool added = size == 0 || sealer.add(reinterpret_cast<const char *>(piece), size);
+        opener.release();
+        if (!added)
+            return failed();
+    }
+    if (!opener.authentic())
         return SpliceOutcome::OtherText;
     if (!sealer.add(splice.tail.constData(), std::size_t(splice.tail.size())) || !sealer.finish(written))
         return failed();
