@@ -3,8 +3,8 @@
 // JSON): the history save the completion makes (load, decrypt and
 // authenticate, splice the new record in front, encrypt, back up, commit),
 // against a plain read, write and fsync of the same stored bytes in the same
-// run. The first save of the process, which reads every record, is timed
-// apart. The sides take turns, the first changing every round; each prints
+// run: both stream the file through small buffers. The first save of the
+// process, which reads every record, is timed apart. The sides take turns, the first changing every round; each prints
 // min, median and max and the ratio of medians. Aim: under 1.5 times.
 //
 //   bench_scanhistorysave [rounds]   (default 9)
@@ -45,20 +45,32 @@ struct Side
 
 void printSide(const char *name, const Side &side)
 {
-    std::printf("  %-52s min %8.1f  median %8.1f  max %8.1f ms\n", name, side.min(), side.median(), side.max());
+    std::printf("  %-64s min %8.1f  median %8.1f  max %8.1f ms\n", name, side.min(), side.median(), side.max());
 }
 
 // Reads the stored file and writes its bytes to another file of the same
-// folder, flushed, synced and renamed into place (QSaveFile's commit).
+// folder, flushed, synced and renamed into place (QSaveFile's commit), in
+// pieces through one small buffer: the history save streams too, so a
+// whole-file buffer (and its page faults) would flatter it.
 bool plainReadWriteSync(const QString &from, const QString &to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = source.readAll();
     QSaveFile target(to);
-    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.flush()
-           && target.commit();
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    static std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), qint64(buffer.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (target.write(buffer.data(), got) != got)
+            return false;
+    }
+    return target.flush() && target.commit();
 }
 
 } // namespace
@@ -132,7 +144,7 @@ int main(int argc, char **argv)
 
     std::printf("scan history save: %d records of %.0f KB (%.1f MiB of JSON, %.1f MiB stored), %d rounds\n",
                 ScanConstants::kHistoryLimit, recordKb, textMb, QFileInfo(stored).size() / 1048576.0, rounds);
-    printSide("plain read + write + fsync of the stored bytes", plain);
+    printSide("plain read + write + fsync of the stored bytes (256 KB pieces)", plain);
     printSide("history save (decrypt, splice, encrypt, backup, commit)", ours);
     const double ratio = ours.median() / plain.median();
     std::printf("  ratio of medians %.2fx (aim < 1.5x)%s\n", ratio, ratio < 1.5 ? "" : "  ABOVE AIM");

@@ -356,3 +356,143 @@ bool DataProtection::verify(const QByteArray &blob, QString *error)
     }
     return true;
 }
+
+namespace {
+
+crypto_onetimeauth_poly1305_state *macState(unsigned char *bytes)
+{
+    static_assert(sizeof(crypto_onetimeauth_poly1305_state) <= 256, "Poly1305 state does not fit");
+    return reinterpret_cast<crypto_onetimeauth_poly1305_state *>(bytes);
+}
+
+void addLength(unsigned char *out, unsigned long long value)
+{
+    for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+} // namespace
+
+DataProtection::Stream::Stream() = default;
+
+DataProtection::Stream::~Stream()
+{
+    sodium_memzero(m_subkey, sizeof m_subkey);
+    sodium_memzero(m_mac, sizeof m_mac);
+}
+
+// XChaCha20-Poly1305 (IETF construction) as crypto_aead_xchacha20poly1305_
+// ietf_encrypt computes it, in pieces: the subkey from HChaCha20 over the
+// first 16 nonce bytes, the Poly1305 key from the first ChaCha20 block under
+// the last 8, the text from block 1 on, and the MAC over the associated
+// data, padding, ciphertext, padding and both lengths.
+void DataProtection::Stream::start(bool sealing)
+{
+    static_assert(kHeaderBytes == ::kHeaderBytes && kTagBytes == ::kTagBytes, "blob layout");
+    m_sealing = sealing;
+    m_length = 0;
+    m_started = true;
+    std::memset(m_nonce, 0, sizeof m_nonce);
+    std::memcpy(m_nonce + 4, m_header + 1 + crypto_core_hchacha20_INPUTBYTES, 8);
+    unsigned char macKey[crypto_onetimeauth_poly1305_KEYBYTES];
+    crypto_stream_chacha20_ietf(macKey, sizeof macKey, m_nonce, m_subkey);
+    crypto_onetimeauth_poly1305_init(macState(m_mac), macKey);
+    sodium_memzero(macKey, sizeof macKey);
+    const QByteArray ad = associatedData();
+    static const unsigned char zeros[16] = {0};
+    crypto_onetimeauth_poly1305_update(macState(m_mac), reinterpret_cast<const unsigned char *>(ad.constData()),
+                                       size_t(ad.size()));
+    crypto_onetimeauth_poly1305_update(macState(m_mac), zeros, (0x10 - size_t(ad.size())) & 0xf);
+}
+
+bool DataProtection::Stream::startSealing(QString *error)
+{
+    m_started = false;
+    if (!sodiumReady()) {
+        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
+        return false;
+    }
+    const QString keyPath = keyFilePath();
+    const QByteArray encodedKeyPath = QFile::encodeName(keyPath);
+    Key key;
+    int state = readKey(encodedKeyPath, &key, error);
+    if (state == 1) {
+        if (!createKey(keyPath, error))
+            return false;
+        state = readKey(encodedKeyPath, &key, error);
+    }
+    if (state != 0) {
+        if (state == 1)
+            setError(error, QString::fromLatin1(kMsgKeyNotCreated));
+        return false;
+    }
+    m_header[0] = kBlobVersion;
+    randombytes_buf(m_header + 1, kNonceBytes);
+    crypto_core_hchacha20(m_subkey, m_header + 1, key.bytes, nullptr);
+    start(true);
+    return true;
+}
+
+bool DataProtection::Stream::startOpening(const unsigned char *header, QString *error)
+{
+    m_started = false;
+    // The form check of openBlobKey() needs only the header and a length.
+    const QByteArray probe = QByteArray(reinterpret_cast<const char *>(header), int(kHeaderBytes))
+                             + QByteArray(int(kTagBytes), '\0');
+    Key key;
+    if (!openBlobKey(probe, &key, error))
+        return false;
+    std::memcpy(m_header, header, kHeaderBytes);
+    crypto_core_hchacha20(m_subkey, m_header + 1, key.bytes, nullptr);
+    start(false);
+    return true;
+}
+
+void DataProtection::Stream::process(unsigned char *data, std::size_t size)
+{
+    if (!m_started || size == 0)
+        return;
+    if (!m_sealing)
+        crypto_onetimeauth_poly1305_update(macState(m_mac), data, size);
+    crypto_stream_chacha20_ietf_xor_ic(data, data, size, m_nonce, uint32_t(1 + m_length / kBlockBytes), m_subkey);
+    if (m_sealing)
+        crypto_onetimeauth_poly1305_update(macState(m_mac), data, size);
+    m_length += size;
+}
+
+void DataProtection::Stream::finalTag(unsigned char *tag)
+{
+    static const unsigned char zeros[16] = {0};
+    crypto_onetimeauth_poly1305_update(macState(m_mac), zeros, (0x10 - m_length) & 0xf);
+    unsigned char lengths[16];
+    addLength(lengths, static_cast<unsigned long long>(associatedData().size()));
+    addLength(lengths + 8, m_length);
+    crypto_onetimeauth_poly1305_update(macState(m_mac), lengths, sizeof lengths);
+    crypto_onetimeauth_poly1305_final(macState(m_mac), tag);
+    sodium_memzero(m_mac, sizeof m_mac);
+    m_started = false;
+}
+
+void DataProtection::Stream::finishSealing(unsigned char *tag)
+{
+    if (!m_started || !m_sealing) {
+        std::memset(tag, 0, kTagBytes);
+        return;
+    }
+    finalTag(tag);
+}
+
+bool DataProtection::Stream::finishOpening(const unsigned char *tag, QString *error)
+{
+    if (!m_started || m_sealing) {
+        setError(error, QString::fromLatin1(kMsgBlobDamaged));
+        return false;
+    }
+    unsigned char computed[kTagBytes];
+    finalTag(computed);
+    if (crypto_verify_16(computed, tag) != 0) {
+        setError(error, QString::fromLatin1(kMsgBlobDamaged));
+        return false;
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 // Per-user data protection: authenticated encryption (XChaCha20-Poly1305)
@@ -33,4 +34,52 @@ public:
     // restores the default.
     using OwnerCheck = std::function<bool(unsigned int ownerId)>;
     static void setKeyOwnerCheck(OwnerCheck check);
+
+    // Seals or opens one blob piece by piece, in place, so that a large
+    // blob is never held whole: the same blob protect() makes and
+    // unprotect() opens. A blob is its header (version byte and nonce), the
+    // ciphertext, then the tag.
+    class Stream
+    {
+    public:
+        static constexpr std::size_t kHeaderBytes = 25;
+        static constexpr std::size_t kTagBytes = 16;
+        // Every piece but the last is a multiple of this many bytes.
+        static constexpr std::size_t kBlockBytes = 64;
+
+        Stream();
+        ~Stream();
+        Stream(const Stream &) = delete;
+        Stream &operator=(const Stream &) = delete;
+
+        // Sealing: reads this user's key (made on first use, as protect()
+        // does) and draws a fresh nonce; header() then holds the blob's
+        // first kHeaderBytes.
+        bool startSealing(QString *error = nullptr);
+        // Opening: header is the blob's first kHeaderBytes. Never makes a key.
+        bool startOpening(const unsigned char *header, QString *error = nullptr);
+        const unsigned char *header() const { return m_header; }
+
+        // Encrypts (sealing) or decrypts (opening) size bytes in place.
+        void process(unsigned char *data, std::size_t size);
+
+        // Sealing: the tag of everything processed, kTagBytes to tag.
+        void finishSealing(unsigned char *tag);
+        // Opening: true when tag authenticates everything processed. What
+        // process() gave before is only to be used once this is true.
+        bool finishOpening(const unsigned char *tag, QString *error = nullptr);
+
+    private:
+        void start(bool sealing);
+        void authenticate(const unsigned char *data, std::size_t size);
+        void finalTag(unsigned char *tag);
+
+        unsigned char m_header[kHeaderBytes] = {};
+        unsigned char m_subkey[32] = {};
+        unsigned char m_nonce[12] = {};
+        alignas(16) unsigned char m_mac[256] = {}; // Poly1305 state
+        unsigned long long m_length = 0;             // bytes processed
+        bool m_sealing = false;
+        bool m_started = false;
+    };
 };

@@ -77,20 +77,19 @@ void encodeBase64(const char *input, std::size_t size, char *out)
     }
 }
 
-bool decodeBase64Strict(const char *input, std::size_t size, QByteArray *out)
+std::ptrdiff_t decodeBase64Piece(const char *input, std::size_t size, unsigned char *out, bool final)
 {
     if (size % 4 != 0)
-        return false;
+        return -1;
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     std::size_t padding = 0;
-    if (size >= 4) {
-        if (in[size - 1] == '=')
-            padding = in[size - 2] == '=' ? 2 : 1;
+    if (size >= 4 && in[size - 1] == '=') {
+        if (!final)
+            return -1;
+        padding = in[size - 2] == '=' ? 2 : 1;
     }
     const std::size_t outSize = size / 4 * 3 - padding;
-    QByteArray result;
-    result.resize(int(outSize));
-    auto *dst = reinterpret_cast<unsigned char *>(result.data());
+    unsigned char *dst = out;
     const std::size_t fullGroups = padding ? size / 4 - 1 : size / 4;
     std::uint8_t bad = 0;
     for (std::size_t g = 0; g < fullGroups; ++g) {
@@ -105,18 +104,32 @@ bool decodeBase64Strict(const char *input, std::size_t size, QByteArray *out)
     }
     // Every valid value is below 64, so one high bit marks an invalid character.
     if (bad & 0xC0)
-        return false;
+        return -1;
     if (padding) {
         const unsigned char *s = in + size - 4;
         const std::uint8_t a = kDecode[s[0]], b = kDecode[s[1]];
         const std::uint8_t c = padding == 1 ? kDecode[s[2]] : 0;
         if ((a | b | c) & 0xC0)
-            return false;
+            return -1;
         const std::uint32_t v = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6);
         dst[0] = static_cast<unsigned char>(v >> 16);
         if (padding == 1)
             dst[1] = static_cast<unsigned char>(v >> 8);
     }
+    return std::ptrdiff_t(outSize);
+}
+
+bool decodeBase64Strict(const char *input, std::size_t size, QByteArray *out)
+{
+    if (size % 4 != 0)
+        return false;
+    QByteArray result;
+    result.resize(int(size / 4 * 3));
+    const std::ptrdiff_t written =
+        decodeBase64Piece(input, size, reinterpret_cast<unsigned char *>(result.data()), true);
+    if (written < 0)
+        return false;
+    result.resize(int(written));
     *out = std::move(result);
     return true;
 }

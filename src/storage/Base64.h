@@ -15,3 +15,9 @@ std::size_t base64EncodedSize(std::size_t inputSize);
 void encodeBase64(const char *input, std::size_t size, char *out);
 
 bool decodeBase64Strict(const char *input, std::size_t size, QByteArray *out);
+
+// One piece of a longer base64 text, decoded strictly into out (size / 4 * 3
+// bytes at most): size is a multiple of four, and only the last piece
+// (final) may end in padding. The number of bytes written, or -1 when the
+// piece is not valid base64.
+std::ptrdiff_t decodeBase64Piece(const char *input, std::size_t size, unsigned char *out, bool final);

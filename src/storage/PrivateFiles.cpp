@@ -33,26 +33,55 @@ QString failureReason(const QFileDevice &file, int systemErrno)
 
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString)
 {
+    return commitPrivateFileWith(
+        path, [&bytes](const PrivateFileAppend &append) { return append(bytes.constData(), bytes.size()); }, {},
+        errorString);
+}
+
+PrivateCommitResult commitPrivateFileWith(const QString &path,
+                                          const std::function<bool(const PrivateFileAppend &append)> &produce,
+                                          const std::function<bool()> &beforeCommit, QString *errorString)
+{
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: each piece goes to the system as it is, without a copy.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (errorString)
             *errorString = file.errorString();
         return PrivateCommitResult::OpenFailed;
     }
     // The temporary file is narrowed before any content reaches it.
     file.setPermissions(kOwnerReadWrite);
-    errno = 0;
-    bool ok = file.write(bytes) == bytes.size();
+    bool writeFailed = false;
+    int systemErrno = 0;
+    const PrivateFileAppend append = [&](const char *data, qint64 size) {
+        if (writeFailed)
+            return false;
+        errno = 0;
+        if (file.write(data, size) != size) {
+            writeFailed = true;
+            systemErrno = errno;
+        }
+        return !writeFailed;
+    };
+    bool declined = !produce(append) && !writeFailed;
+    bool ok = !declined && !writeFailed;
     // Qt's commit can miss an error from the last buffered bytes: flush first.
-    ok = ok && file.flush() && file.error() == QFileDevice::NoError;
-    int systemErrno = ok ? 0 : errno;
+    if (ok) {
+        errno = 0;
+        ok = file.flush() && file.error() == QFileDevice::NoError;
+        systemErrno = ok ? 0 : errno;
+    }
+    if (ok && beforeCommit && !beforeCommit()) {
+        declined = true;
+        ok = false;
+    }
     if (ok) {
         errno = 0;
         ok = file.commit();
         systemErrno = ok ? 0 : errno;
     }
     if (!ok) {
-        if (errorString)
+        if (errorString && !declined)
             *errorString = failureReason(file, systemErrno);
         file.cancelWriting();
         return PrivateCommitResult::WriteFailed;

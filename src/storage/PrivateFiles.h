@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Owner-only folders and files. Folders come from makePrivateFolder (0700);
 // files are committed through a save file whose temporary file is made
 // owner-only before a single byte is written, so neither the temporary nor
@@ -16,6 +18,21 @@ enum class PrivateCommitResult { Committed, OpenFailed, WriteFailed };
 // stays and errorString receives the system's reason ("File too large",
 // "No space left on device").
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
+
+// Appends bytes to the file being written; false once a write failed.
+using PrivateFileAppend = std::function<bool(const char *data, qint64 size)>;
+
+// commitPrivateFile for content made piece by piece, so that a large file is
+// never held whole: produce writes the content through append, then
+// beforeCommit (when given) runs just before the file is replaced. When
+// either returns false, or a write failed, the previous file stays and the
+// result is WriteFailed; errorString then receives the system's reason of
+// a failed write and is left alone when produce or beforeCommit declined
+// (they keep their own reason).
+PrivateCommitResult commitPrivateFileWith(const QString &path,
+                                          const std::function<bool(const PrivateFileAppend &append)> &produce,
+                                          const std::function<bool()> &beforeCommit = {},
+                                          QString *errorString = nullptr);
 
 // Makes sure path exists as an owner-only file (0600) in a private folder:
 // a missing file is created empty, an existing one is narrowed, its content

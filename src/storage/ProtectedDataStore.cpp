@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -55,6 +56,26 @@ bool ensureDataDirectory(const QString &path, QString *error)
     if (makePrivateFolder(path))
         return true;
     setError(error, QString::fromLatin1(kMsgCannotCreateFolder).arg(path));
+    return false;
+}
+
+bool commitProtectedWith(const QString &path, const std::function<bool(const PrivateFileAppend &)> &produce,
+                         const std::function<bool()> &beforeCommit, QString *error)
+{
+    if (!ensureDataDirectory(QFileInfo(path).absolutePath(), error))
+        return false;
+    QString fileError;
+    switch (commitPrivateFileWith(path, produce, beforeCommit, &fileError)) {
+    case PrivateCommitResult::Committed: return true;
+    case PrivateCommitResult::OpenFailed:
+        setError(error, QString::fromLatin1(kMsgCannotOpenData).arg(fileError));
+        return false;
+    case PrivateCommitResult::WriteFailed: break;
+    }
+    // Left empty when the producer or the step before the commit declined:
+    // they gave their own reason.
+    if (!fileError.isEmpty())
+        setError(error, QString::fromLatin1(kMsgCannotCommit).arg(fileError));
     return false;
 }
 
@@ -582,20 +603,82 @@ QByteArray loadProtectedText(const QString &name, QString *error)
     return unprotectJsonText(std::move(bytes), error);
 }
 
-bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst)
+bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst,
+                       EnvelopeStamp *written)
 {
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
-    if (path.isEmpty() || json.isEmpty()) {
+    const QByteArray text = std::move(json);
+    if (path.isEmpty() || text.isEmpty()) {
         setError(error, QString::fromLatin1(kMsgInvalidWrite));
         return false;
     }
     if (!mayProtect(error))
         return false;
-    const QByteArray bytes = protectJsonText(std::move(json), error);
-    if (bytes.isEmpty())
+    // The envelope is made straight into the new file, piece by piece; the
+    // backup (or the format check) comes once it is complete, before the
+    // file replaces the stored one: a save that cannot protect leaves no
+    // backup behind.
+    EnvelopeStamp stamp;
+    const auto produce = [&](const PrivateFileAppend &append) {
+        return writeJsonTextEnvelope(text, append, &stamp, error);
+    };
+    const auto beforeCommit = [&]() {
+        return backupFirst ? backupProtectedFile(path, error) : formatIsKnown(path, error);
+    };
+    if (!commitProtectedWith(path, produce, beforeCommit, error))
         return false;
-    return commitEnvelope(path, bytes, error, backupFirst);
+    rememberCommit(path);
+    if (written)
+        *written = stamp;
+    return true;
+}
+
+SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected,
+                                     const EnvelopeSplice &splice, EnvelopeStamp *written, QString *error)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    const QString path = dataFilePath(name);
+    if (path.isEmpty()) {
+        setError(error, QString::fromLatin1(kMsgUnsafeName));
+        return SpliceSaveResult::Failed;
+    }
+    if (!expected.isValid())
+        return SpliceSaveResult::OtherText;
+    QFile stored(path);
+    struct stat storedStat;
+    if (!stored.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || ::fstat(stored.handle(), &storedStat) != 0)
+        return SpliceSaveResult::OtherText;
+
+    SpliceOutcome outcome = SpliceOutcome::OtherText;
+    EnvelopeStamp stamp;
+    const auto read = [&stored](char *data, qint64 size) { return stored.read(data, size); };
+    const auto produce = [&](const PrivateFileAppend &append) {
+        outcome = spliceJsonTextEnvelope(read, qint64(storedStat.st_size), expected, splice, append, &stamp, error);
+        return outcome == SpliceOutcome::Written;
+    };
+    // The file read is still the one at the data file's name (no other
+    // program put another there meanwhile), then it is backed up.
+    const auto beforeCommit = [&]() {
+        FileIdentity now;
+        if (!statIdentity(path, &now) || !sameIdentity(now, identityOf(storedStat))) {
+            outcome = SpliceOutcome::OtherText;
+            return false;
+        }
+        return backupProtectedFile(path, error);
+    };
+    QString commitError;
+    if (commitProtectedWith(path, produce, beforeCommit, &commitError)) {
+        rememberCommit(path);
+        if (written)
+            *written = stamp;
+        return SpliceSaveResult::Saved;
+    }
+    if (outcome == SpliceOutcome::OtherText)
+        return SpliceSaveResult::OtherText;
+    if (!commitError.isEmpty())
+        setError(error, commitError);
+    return SpliceSaveResult::Failed;
 }
 
 QStringList legacyDataFolders()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ProtectedEnvelope.h"
+
 #include <QJsonDocument>
 #include <QString>
 #include <QStringList>
@@ -33,10 +35,28 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
 QByteArray loadProtectedText(const QString &name, QString *error = nullptr);
 
 // saveProtectedJson for a JSON text the caller has made and checked: the
-// same protection, backup and atomic replacement. The text is let go as
-// soon as it is encrypted, so the save holds at most the encrypted form and
-// its envelope at once. An empty text is refused.
-bool saveProtectedText(const QString &name, QByteArray &&json, QString *error = nullptr, bool backupFirst = true);
+// same protection, backup and atomic replacement. The envelope is written
+// straight into the new file piece by piece, so the save holds no copy of
+// the text, its encryption or its envelope. An empty text is refused.
+// written (when given) receives the stamp of the new envelope.
+bool saveProtectedText(const QString &name, QByteArray &&json, QString *error = nullptr, bool backupFirst = true,
+                       EnvelopeStamp *written = nullptr);
+
+enum class SpliceSaveResult {
+    Saved,     // the new text replaced the stored one, after a backup
+    OtherText, // the file is not the expected sealing (or does not authenticate): nothing was changed
+    Failed,    // the new envelope could not be written or committed (error set); nothing was changed
+};
+
+// Replaces a stored text whose envelope has the stamp expected by a text
+// made from it (EnvelopeSplice), reading, decrypting and authenticating the
+// stored envelope and writing the new one piece by piece: neither text is
+// held whole. The same backup and atomic replacement as saveProtectedText;
+// the new file replaces the stored one only when the stored one
+// authenticated with the expected stamp and is still the file at the name.
+SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected,
+                                     const EnvelopeSplice &splice, EnvelopeStamp *written,
+                                     QString *error = nullptr);
 
 // Creates the data root and backups folder, checks the data protection key
 // against the stored data (checkDataProtectionKey) and migrates missing

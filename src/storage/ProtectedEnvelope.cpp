@@ -9,7 +9,12 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -210,4 +215,464 @@ QByteArray unprotectJsonText(QByteArray &&bytes, QString *error)
         return {};
     }
     return plain;
+}
+
+namespace {
+
+// The pieces the streams work in: small enough to stay in the processor's
+// cache between the steps, large enough that a call costs nothing. The
+// plain piece is a whole number of cipher blocks and of base64 groups.
+constexpr std::size_t kPlainPiece = DataProtection::Stream::kBlockBytes * 3 * 512; // bytes
+constexpr std::size_t kEncodedPiece = kPlainPiece / 3 * 4;                          // bytes
+
+// The pieces' buffers, made once per thread: a fresh buffer costs a page
+// fault per page at every save, which is more than the work done in it.
+struct PieceBuffers
+{
+    static constexpr std::size_t kSlots = 4;
+    std::vector<unsigned char> plain = std::vector<unsigned char>(kPlainPiece);
+    std::vector<unsigned char> raw = std::vector<unsigned char>(kPlainPiece);
+    std::vector<char> encoded = std::vector<char>(kEncodedPiece);
+    std::vector<unsigned char> blob = std::vector<unsigned char>(kPlainPiece);
+    std::vector<char> input = std::vector<char>(kEncodedPiece + 64);
+    // The opened text on its way from the opener's thread to the sealer.
+    std::vector<unsigned char> handover[kSlots] = {std::vector<unsigned char>(kPlainPiece),
+                                                std::vector<unsigned char>(kPlainPiece),
+                                                std::vector<unsigned char>(kPlainPiece),
+                                                std::vector<unsigned char>(kPlainPiece)};
+};
+
+PieceBuffers &pieceBuffers()
+{
+    thread_local PieceBuffers buffers;
+    return buffers;
+}
+
+// Seals a text given in pieces and writes its envelope through append.
+class EnvelopeSealer
+{
+public:
+    explicit EnvelopeSealer(const PrivateFileAppend &append)
+        : m_append(append)
+        , m_plain(pieceBuffers().plain)
+        , m_raw(pieceBuffers().raw)
+        , m_encoded(pieceBuffers().encoded)
+    { }
+
+    bool start(QString *error)
+    {
+        if (!m_stream.startSealing()) {
+            setError(error, withKeyProblem(kMsgCannotProtect));
+            return false;
+        }
+        if (!write(kEnvelopePrefix, sizeof(kEnvelopePrefix) - 1))
+            return false;
+        return passBlob(m_stream.header(), DataProtection::Stream::kHeaderBytes);
+    }
+
+    bool add(const char *data, std::size_t size)
+    {
+        while (size > 0) {
+            const std::size_t take = std::min(size, kPlainPiece - m_plainUsed);
+            std::memcpy(m_plain.data() + m_plainUsed, data, take);
+            m_plainUsed += take;
+            m_textLength += qint64(take);
+            data += take;
+            size -= take;
+            if (m_plainUsed == kPlainPiece && !sealPlain())
+                return false;
+        }
+        return true;
+    }
+
+    bool finish(EnvelopeStamp *stamp)
+    {
+        if (!sealPlain())
+            return false;
+        unsigned char tag[DataProtection::Stream::kTagBytes];
+        m_stream.finishSealing(tag);
+        if (!passBlob(tag, sizeof tag) || !flushRaw() || !write(kEnvelopeSuffix, sizeof(kEnvelopeSuffix) - 1))
+            return false;
+        if (stamp) {
+            stamp->header = QByteArray(reinterpret_cast<const char *>(m_stream.header()),
+                                       int(DataProtection::Stream::kHeaderBytes));
+            stamp->tag = QByteArray(reinterpret_cast<const char *>(tag), int(sizeof tag));
+            stamp->textLength = m_textLength;
+        }
+        return true;
+    }
+
+private:
+    bool write(const char *data, std::size_t size) { return m_append(data, qint64(size)); }
+
+    bool sealPlain()
+    {
+        if (m_plainUsed == 0)
+            return true;
+        m_stream.process(m_plain.data(), m_plainUsed);
+        const bool ok = passBlob(m_plain.data(), m_plainUsed);
+        m_plainUsed = 0;
+        return ok;
+    }
+
+    // Blob bytes on their way to base64: encoded a whole piece at a time,
+    // so that only the very end has padding.
+    bool passBlob(const unsigned char *data, std::size_t size)
+    {
+        while (size > 0) {
+            const std::size_t take = std::min(size, kPlainPiece - m_rawUsed);
+            std::memcpy(m_raw.data() + m_rawUsed, data, take);
+            m_rawUsed += take;
+            data += take;
+            size -= take;
+            if (m_rawUsed == kPlainPiece && !flushRaw())
+                return false;
+        }
+        return true;
+    }
+
+    bool flushRaw()
+    {
+        if (m_rawUsed == 0)
+            return true;
+        const std::size_t encoded = base64EncodedSize(m_rawUsed);
+        encodeBase64(reinterpret_cast<const char *>(m_raw.data()), m_rawUsed, m_encoded.data());
+        m_rawUsed = 0;
+        return write(m_encoded.data(), encoded);
+    }
+
+    const PrivateFileAppend &m_append;
+    DataProtection::Stream m_stream;
+    std::vector<unsigned char> &m_plain;
+    std::size_t m_plainUsed = 0;
+    std::vector<unsigned char> &m_raw;
+    std::size_t m_rawUsed = 0;
+    std::vector<char> &m_encoded;
+    qint64 m_textLength = 0;
+};
+
+bool readExactly(const std::function<qint64(char *, qint64)> &read, char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 got = read(data, size);
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= got;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeJsonTextEnvelope(const QByteArray &json, const PrivateFileAppend &append, EnvelopeStamp *stamp,
+                           QString *error)
+{
+    bool writeFailed = false;
+    const PrivateFileAppend watched = [&](const char *data, qint64 size) {
+        writeFailed = !append(data, size);
+        return !writeFailed;
+    };
+    EnvelopeSealer sealer(watched);
+    if (!sealer.start(error) && !writeFailed)
+        return false;
+    if (writeFailed || !sealer.add(json.constData(), std::size_t(json.size())) || !sealer.finish(stamp)) {
+        setError(error, QString::fromLatin1(kMsgCannotCommit).arg(QString::fromLatin1(kMsgIncompleteWrite)));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The stored envelope read, decoded, decrypted and authenticated on a thread
+// of its own, while the caller seals and writes the new one: the two halves
+// of a splice cost about the same. The kept text passes between them in a
+// ring of pieces; neither text is ever held whole.
+class EnvelopeOpener
+{
+public:
+    EnvelopeOpener(const std::function<qint64(char *, qint64)> &read, const EnvelopeStamp &expected,
+                   const EnvelopeSplice &splice, PieceBuffers &buffers)
+        : m_read(read)
+        , m_expected(expected)
+        , m_keptBegin(splice.keptBegin)
+        , m_keptEnd(splice.keptEnd)
+        , m_buffers(buffers)
+        , m_blobSize(qint64(DataProtection::Stream::kHeaderBytes) + expected.textLength
+                     + qint64(DataProtection::Stream::kTagBytes))
+    { }
+
+    ~EnvelopeOpener()
+    {
+        abort();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void start()
+    {
+        m_thread = std::thread([this] { finish(run()); });
+    }
+
+    // True once the stored envelope proved to be the expected sealing and
+    // its opening started; false when it is another.
+    bool waitOpened()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_opened || m_finished; });
+        return m_opened && !(m_finished && !m_authentic);
+    }
+
+    // The next piece of kept text (possibly empty); false when there is no
+    // more or the envelope turned out to be another (authentic() tells).
+    bool next(const unsigned char **data, std::size_t *size)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_consumed < m_produced || m_finished; });
+        if (m_finished && !m_authentic)
+            return false;
+        if (m_consumed == m_produced)
+            return false;
+        const Slot &slot = m_slots[m_consumed % kSlots];
+        *data = m_buffers.handover[m_consumed % kSlots].data() + slot.begin;
+        *size = slot.end - slot.begin;
+        return true;
+    }
+
+    // The piece next() gave is used; its buffer may take more text.
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_consumed;
+        }
+        m_changed.notify_all();
+    }
+
+    // Whether the whole envelope authenticated as the expected sealing;
+    // only once next() returned false.
+    bool authentic()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished; });
+        return m_authentic;
+    }
+
+    void abort()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_aborted = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kSlots = PieceBuffers::kSlots;
+    struct Slot
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+
+    void finish(bool authentic)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+            m_authentic = authentic;
+        }
+        m_changed.notify_all();
+    }
+
+    // The slot the next cipher bytes go to, once the caller has let go of
+    // it; null when the work was given up.
+    unsigned char *freeSlot()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_produced - m_consumed < kSlots || m_aborted; });
+        return m_aborted ? nullptr : m_buffers.handover[m_produced % kSlots].data();
+    }
+
+    // Decrypts the filled slot in place and hands its kept bytes over.
+    void publish(unsigned char *slot, std::size_t used)
+    {
+        m_stream.process(slot, used);
+        const qint64 begin = std::max(m_textAt, m_keptBegin);
+        const qint64 end = std::min(m_textAt + qint64(used), m_keptEnd);
+        Slot kept;
+        if (begin < end) {
+            kept.begin = std::size_t(begin - m_textAt);
+            kept.end = std::size_t(end - m_textAt);
+        }
+        m_textAt += qint64(used);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_slots[m_produced % kSlots] = kept;
+            ++m_produced;
+        }
+        m_changed.notify_all();
+    }
+
+    bool run()
+    {
+        using Stream = DataProtection::Stream;
+        const qint64 payloadSize = qint64(base64EncodedSize(std::size_t(m_blobSize)));
+        const qint64 cipherEnd = m_blobSize - qint64(Stream::kTagBytes);
+        std::vector<char> &input = m_buffers.input;
+        std::vector<unsigned char> &blob = m_buffers.blob;
+        unsigned char header[Stream::kHeaderBytes];
+        unsigned char tag[Stream::kTagBytes];
+        unsigned char *slot = nullptr;
+        std::size_t slotUsed = 0;
+        qint64 blobAt = 0;
+        qint64 payloadLeft = payloadSize;
+        while (payloadLeft > 0) {
+            const qint64 take = std::min<qint64>(payloadLeft, qint64(kEncodedPiece));
+            if (!readExactly(m_read, input.data(), take))
+                return false;
+            payloadLeft -= take;
+            const std::ptrdiff_t decoded =
+                decodeBase64Piece(input.data(), std::size_t(take), blob.data(), payloadLeft == 0);
+            if (decoded < 0)
+                return false;
+            const unsigned char *at = blob.data();
+            std::size_t left = std::size_t(decoded);
+            while (left > 0) {
+                if (blobAt < qint64(Stream::kHeaderBytes)) {
+                    const std::size_t n = std::min<std::size_t>(left, std::size_t(qint64(Stream::kHeaderBytes) - blobAt));
+                    std::memcpy(header + blobAt, at, n);
+                    blobAt += qint64(n);
+                    at += n;
+                    left -= n;
+                    if (blobAt == qint64(Stream::kHeaderBytes)) {
+                        // Not the sealing this process made last: nothing
+                        // more is read. The key is only read once this
+                        // matched.
+                        if (std::memcmp(header, m_expected.header.constData(), Stream::kHeaderBytes) != 0
+                            || !m_stream.startOpening(header))
+                            return false;
+                        {
+                            std::lock_guard<std::mutex> lock(m_mutex);
+                            m_opened = true;
+                        }
+                        m_changed.notify_all();
+                    }
+                    continue;
+                }
+                if (blobAt < cipherEnd) {
+                    if (!slot && !(slot = freeSlot()))
+                        return false;
+                    const std::size_t n =
+                        std::min<std::size_t>({left, std::size_t(cipherEnd - blobAt), kPlainPiece - slotUsed});
+                    std::memcpy(slot + slotUsed, at, n);
+                    slotUsed += n;
+                    blobAt += qint64(n);
+                    at += n;
+                    left -= n;
+                    if (slotUsed == kPlainPiece || blobAt == cipherEnd) {
+                        publish(slot, slotUsed);
+                        slot = nullptr;
+                        slotUsed = 0;
+                    }
+                    continue;
+                }
+                const std::size_t n = std::min<std::size_t>(left, std::size_t(m_blobSize - blobAt));
+                if (n == 0)
+                    return false; // more blob than its length says
+                std::memcpy(tag + (blobAt - cipherEnd), at, n);
+                blobAt += qint64(n);
+                at += n;
+                left -= n;
+            }
+        }
+        // The closing bytes, and nothing after them.
+        const qint64 suffixSize = qint64(sizeof(kEnvelopeSuffix) - 1);
+        char extra = 0;
+        if (blobAt != m_blobSize || !readExactly(m_read, input.data(), suffixSize)
+            || std::memcmp(input.data(), kEnvelopeSuffix, std::size_t(suffixSize)) != 0 || m_read(&extra, 1) > 0)
+            return false;
+        return m_stream.finishOpening(tag)
+               && std::memcmp(tag, m_expected.tag.constData(), Stream::kTagBytes) == 0;
+    }
+
+    const std::function<qint64(char *, qint64)> &m_read;
+    const EnvelopeStamp &m_expected;
+    const qint64 m_keptBegin;
+    const qint64 m_keptEnd;
+    PieceBuffers &m_buffers;
+    const qint64 m_blobSize;
+    DataProtection::Stream m_stream; // used on the opener's thread only
+    qint64 m_textAt = 0;             // opener's thread only
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Slot m_slots[kSlots];
+    std::size_t m_produced = 0;
+    std::size_t m_consumed = 0;
+    bool m_opened = false;
+    bool m_finished = false;
+    bool m_authentic = false;
+    bool m_aborted = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *, qint64)> &read, qint64 storedSize,
+                                     const EnvelopeStamp &expected, const EnvelopeSplice &splice,
+                                     const PrivateFileAppend &append, EnvelopeStamp *written, QString *error)
+{
+    using Stream = DataProtection::Stream;
+    const qint64 prefixSize = qint64(sizeof(kEnvelopePrefix) - 1);
+    const qint64 suffixSize = qint64(sizeof(kEnvelopeSuffix) - 1);
+    if (!expected.isValid() || expected.header.size() != int(Stream::kHeaderBytes)
+        || expected.tag.size() != int(Stream::kTagBytes) || splice.keptBegin < 0 || splice.keptEnd < splice.keptBegin
+        || splice.keptEnd > expected.textLength)
+        return SpliceOutcome::OtherText;
+    const qint64 blobSize = qint64(Stream::kHeaderBytes) + expected.textLength + qint64(Stream::kTagBytes);
+    const qint64 payloadSize = qint64(base64EncodedSize(std::size_t(blobSize)));
+    if (storedSize != prefixSize + payloadSize + suffixSize)
+        return SpliceOutcome::OtherText;
+
+    PieceBuffers &buffers = pieceBuffers();
+    if (!readExactly(read, buffers.input.data(), prefixSize)
+        || std::memcmp(buffers.input.data(), kEnvelopePrefix, std::size_t(prefixSize)) != 0)
+        return SpliceOutcome::OtherText;
+
+    bool writeFailed = false;
+    const PrivateFileAppend watched = [&](const char *data, qint64 size) {
+        writeFailed = !append(data, size);
+        return !writeFailed;
+    };
+    auto failed = [&]() {
+        setError(error, QString::fromLatin1(kMsgCannotCommit).arg(QString::fromLatin1(kMsgIncompleteWrite)));
+        return SpliceOutcome::Failed;
+    };
+
+    EnvelopeOpener opener(read, expected, splice, buffers);
+    opener.start();
+    // The new sealing starts only after the opening did, so a missing key
+    // is never made here.
+    if (!opener.waitOpened())
+        return SpliceOutcome::OtherText;
+    EnvelopeSealer sealer(watched);
+    if (!sealer.start(error))
+        return writeFailed ? failed() : SpliceOutcome::Failed;
+    if (!sealer.add(splice.head.constData(), std::size_t(splice.head.size())))
+        return failed();
+    const unsigned char *piece = nullptr;
+    std::size_t size = 0;
+    while (opener.next(&piece, &size)) {
+        const bool added = size == 0 || sealer.add(reinterpret_cast<const char *>(piece), size);
+        opener.release();
+        if (!added)
+            return failed();
+    }
+    if (!opener.authentic())
+        return SpliceOutcome::OtherText;
+    if (!sealer.add(splice.tail.constData(), std::size_t(splice.tail.size())) || !sealer.finish(written))
+        return failed();
+    return SpliceOutcome::Written;
 }

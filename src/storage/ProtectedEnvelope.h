@@ -4,6 +4,10 @@
 #include <QJsonDocument>
 #include <QString>
 
+#include "storage/PrivateFiles.h"
+
+#include <functional>
+
 // The stored form of a protected data file: plain JSON, or the envelope
 // {"_format":"dpapi-v1","payload":<base64 of the data protection blob>}.
 // Pure functions of the bytes (and this user's key); no file access.
@@ -55,3 +59,55 @@ QByteArray protectJsonText(QByteArray &&json, QString *error = nullptr);
 // when there is one (not a regular file, another user's file): a reason the
 // operator can act on.
 QString withKeyProblem(const char *text);
+
+// What tells one sealing of a text from every other: the blob's header
+// (version byte and a nonce drawn for this sealing), its authentication
+// tag and the text's length. Two envelopes with the same stamp that both
+// authenticate under this user's key hold the same text: the tag is a hash
+// of the ciphertext keyed by the key and nonce.
+struct EnvelopeStamp
+{
+    QByteArray header;
+    QByteArray tag;
+    qint64 textLength = -1;
+    bool isValid() const { return textLength >= 0 && !header.isEmpty() && !tag.isEmpty(); }
+    bool operator==(const EnvelopeStamp &other) const
+    {
+        return textLength == other.textLength && header == other.header && tag == other.tag;
+    }
+};
+
+// Writes the envelope of json through append piece by piece, without a
+// copy of the whole text, its blob or its envelope; stamp (when given)
+// receives the new sealing's stamp. False with error set when protection
+// failed or a write did.
+bool writeJsonTextEnvelope(const QByteArray &json, const PrivateFileAppend &append, EnvelopeStamp *stamp,
+                           QString *error = nullptr);
+
+// A new text made from the stored one: head, then the stored text's bytes
+// [keptBegin, keptEnd), then tail.
+struct EnvelopeSplice
+{
+    QByteArray head;
+    qint64 keptBegin = 0;
+    qint64 keptEnd = 0;
+    QByteArray tail;
+};
+
+enum class SpliceOutcome {
+    Written,   // the stored envelope was the expected one, authenticated; the new one is written
+    OtherText, // the stored bytes are not the expected sealing or do not authenticate
+    Failed,    // protection or a write failed (error set)
+};
+
+// Reads the stored envelope (storedSize bytes, through read) piece by
+// piece, decrypting and authenticating it, and writes the envelope of the
+// spliced text through append as it goes: neither text is ever held whole.
+// Only an envelope with the expected stamp is spliced; anything else ends
+// early as OtherText. What was written is only good when the outcome is
+// Written (a tag that fails is seen at the end). written receives the new
+// stamp.
+SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *data, qint64 size)> &read, qint64 storedSize,
+                                     const EnvelopeStamp &expected, const EnvelopeSplice &splice,
+                                     const PrivateFileAppend &append, EnvelopeStamp *written,
+                                     QString *error = nullptr);

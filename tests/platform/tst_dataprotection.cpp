@@ -74,6 +74,62 @@ private Q_SLOTS:
         QCOMPARE(back, plain);
     }
 
+    // Pieces of one block, of several, and a last piece of any size.
+    void aBlobSealedInPiecesOpensWholeAndTheOtherWayRound_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("piece");
+        QTest::newRow("empty") << 0 << 64;
+        QTest::newRow("shorter than a block") << 5 << 64;
+        QTest::newRow("whole blocks") << 64 * 10 << 64;
+        QTest::newRow("blocks and a rest") << 64 * 1000 + 17 << 64 * 3;
+        QTest::newRow("large pieces") << (1 << 20) + 1 << 64 * 1536;
+    }
+    void aBlobSealedInPiecesOpensWholeAndTheOtherWayRound()
+    {
+        QFETCH(int, size);
+        QFETCH(int, piece);
+        using Stream = DataProtection::Stream;
+        const QByteArray plain = randomBytes(size);
+
+        Stream sealer;
+        QString error;
+        QVERIFY2(sealer.startSealing(&error), qPrintable(error));
+        QByteArray sealed = plain;
+        auto *bytes = reinterpret_cast<unsigned char *>(sealed.data());
+        for (int at = 0; at < size; at += piece)
+            sealer.process(bytes + at, std::size_t(std::min(piece, size - at)));
+        unsigned char tag[Stream::kTagBytes];
+        sealer.finishSealing(tag);
+        const QByteArray blob = QByteArray(reinterpret_cast<const char *>(sealer.header()), int(Stream::kHeaderBytes))
+                                + sealed + QByteArray(reinterpret_cast<const char *>(tag), int(sizeof tag));
+        QByteArray back;
+        QVERIFY2(DataProtection::unprotect(blob, &back, &error), qPrintable(error));
+        QCOMPARE(back, plain);
+
+        QByteArray whole;
+        QVERIFY(DataProtection::protect(plain, &whole));
+        auto open = [&](const QByteArray &candidate, QByteArray *text) {
+            Stream opener;
+            if (!opener.startOpening(reinterpret_cast<const unsigned char *>(candidate.constData())))
+                return false;
+            *text = candidate.mid(int(Stream::kHeaderBytes), candidate.size() - int(Stream::kHeaderBytes + Stream::kTagBytes));
+            auto *data = reinterpret_cast<unsigned char *>(text->data());
+            for (int at = 0; at < text->size(); at += piece)
+                opener.process(data + at, std::size_t(std::min(piece, text->size() - at)));
+            return opener.finishOpening(
+                reinterpret_cast<const unsigned char *>(candidate.constData() + candidate.size() - Stream::kTagBytes));
+        };
+        QVERIFY(open(whole, &back));
+        QCOMPARE(back, plain);
+        // One changed byte anywhere past the version fails at the end.
+        for (const int at : {1, int(Stream::kHeaderBytes) + size / 2, whole.size() - 1}) {
+            QByteArray damaged = whole;
+            damaged[at] = char(damaged[at] ^ 0x01);
+            QVERIFY(!open(damaged, &back));
+        }
+    }
+
     void sameTextGivesDifferentBlobs()
     {
         QByteArray a, b;

@@ -292,6 +292,9 @@ private Q_SLOTS:
     void unreadableHistoryIsKeptByteForByte_data();
     void unreadableHistoryIsKeptByteForByte();
     void saveSplicesOnlyAnIdenticalText();
+    void aSplicedSaveWritesTheTextAFullSaveWrites_data();
+    void aSplicedSaveWritesTheTextAFullSaveWrites();
+    void aHistoryDamagedAfterASplicedSaveIsRefusedAndKept();
 
 private:
     QTemporaryDir m_dataRoot;
@@ -1264,6 +1267,80 @@ void ScanSessionTest::saveSplicesOnlyAnIdenticalText()
     QVERIFY2(file.prependToStore(kHistory, newRecord(6), 500, &error), qPrintable(error));
     QCOMPARE(file.lastPath(), ScanHistoryFile::Path::FullLoad);
     expectIds({QStringLiteral("NEW-6"), QStringLiteral("OLD-0")});
+}
+
+void ScanSessionTest::aSplicedSaveWritesTheTextAFullSaveWrites_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("below the limit") << 40 << 500;
+    QTest::newRow("at the limit: the oldest goes") << 500 << 500;
+    QTest::newRow("a limit of one keeps only the new record") << 30 << 1;
+}
+
+// The records are large enough that the history spans many of the store's
+// pieces. After the first (full) save, each save splices; its text must be
+// byte for byte what a full load and prepend of the stored text makes.
+void ScanSessionTest::aSplicedSaveWritesTheTextAFullSaveWrites()
+{
+    QFETCH(int, stored);
+    QFETCH(int, limit);
+    QJsonArray history;
+    for (int i = 0; i < stored; ++i)
+        history.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("OLD-%1").arg(i)},
+                                   {QStringLiteral("note"), QStringLiteral("\u00e9\"],").repeated(100 + i % 13)}});
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+
+    ScanHistoryFile file;
+    QString error;
+    for (int n = 0; n < 3; ++n) {
+        const QJsonObject record{{QStringLiteral("session_id"), QStringLiteral("NEW-%1").arg(n)},
+                                 {QStringLiteral("note"), QString(n * 70 + 1, QLatin1Char('['))}};
+        const QByteArray before = loadProtectedText(kHistory, &error);
+        QVERIFY2(!before.isEmpty(), qPrintable(error));
+        ScanHistoryFile fresh;
+        QByteArray expected;
+        QVERIFY(fresh.prepend(QByteArray(before), QJsonDocument(record).toJson(QJsonDocument::Compact), limit,
+                              &expected, &error));
+
+        QVERIFY2(file.prependToStore(kHistory, record, limit, &error), qPrintable(error));
+        QCOMPARE(file.lastPath(), n == 0 ? ScanHistoryFile::Path::FullLoad : ScanHistoryFile::Path::Spliced);
+        QCOMPARE(loadProtectedText(kHistory, &error), expected);
+    }
+    QCOMPARE(storedHistory().size(), std::min(stored + 3, std::max(limit, 1)));
+}
+
+// Every save decrypts and authenticates the whole file: a file damaged
+// after a save of this process is not spliced but read in full, refused,
+// and kept as it is, with no backup made; the operator is told why.
+void ScanSessionTest::aHistoryDamagedAfterASplicedSaveIsRefusedAndKept()
+{
+    QJsonArray history;
+    for (int i = 0; i < 50; ++i)
+        history.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("OLD-%1").arg(i)},
+                                   {QStringLiteral("note"), QString(3000, QLatin1Char('n'))}});
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+    ScanHistoryFile file;
+    QString error;
+    const QJsonObject record{{QStringLiteral("session_id"), QStringLiteral("NEW")}};
+    QVERIFY2(file.prependToStore(kHistory, record, 500, &error), qPrintable(error));
+    QVERIFY2(file.prependToStore(kHistory, record, 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::Spliced);
+
+    QByteArray bytes = vornexa::test::readBytes(dataFilePath(kHistory));
+    const int at = bytes.size() / 2;
+    bytes[at] = bytes[at] == 'A' ? 'B' : 'A';
+    QVERIFY(vornexa::test::writeBytes(dataFilePath(kHistory), bytes));
+    const QString backups = m_dataRoot.path() + QStringLiteral("/backups");
+    const QStringList backupsBefore = QDir(backups).entryList(QDir::Files);
+
+    vornexa::test::LogRecorder log;
+    QVERIFY(!file.prependToStore(kHistory, record, 500, &error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::None);
+    QVERIFY2(error.contains(QStringLiteral("could not unlock")), qPrintable(error));
+    QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), bytes);
+    QCOMPARE(QDir(backups).entryList(QDir::Files), backupsBefore);
+    QVERIFY(!log.warnings.filter(QStringLiteral("[Scan history] ")).isEmpty());
 }
 
 VORNEXA_TEST_MAIN_CORE(ScanSessionTest)

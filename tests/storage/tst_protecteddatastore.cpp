@@ -49,13 +49,24 @@ QByteArray envelopeAround(const QByteArray &plain)
     return kEnvelopeStart + blob.toBase64() + "\"}";
 }
 
+// The text an envelope holds, opened without the store (which refuses a
+// text that is not JSON); empty when it does not open.
+QByteArray openedText(const QByteArray &envelope)
+{
+    if (!envelope.startsWith(kEnvelopeStart) || !envelope.endsWith("\"}"))
+        return {};
+    QByteArray plain;
+    const QByteArray payload = envelope.mid(kEnvelopeStart.size(), envelope.size() - kEnvelopeStart.size() - 2);
+    return DataProtection::unprotect(QByteArray::fromBase64(payload), &plain) ? plain : QByteArray();
+}
+
 // An envelope made with a key that is not this user's.
-QByteArray foreignEnvelope()
+QByteArray foreignEnvelope(const QByteArray &plain = "[{\"name\":\"someone\"}]")
 {
     const QString keyPath = DataProtection::keyFilePath();
     const QByteArray ownKey = readBytes(keyPath);
     QFile::remove(keyPath);
-    const QByteArray envelope = envelopeAround("[{\"name\":\"someone\"}]");
+    const QByteArray envelope = envelopeAround(plain);
     QFile::remove(keyPath);
     if (!ownKey.isEmpty())
         writeBytes(keyPath, ownKey);
@@ -868,6 +879,119 @@ private Q_SLOTS:
             error,
             QStringLiteral("Could not create protected data directory: %1").arg(m_root + QStringLiteral("/backups")));
         QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), before);
+    }
+
+    // The stored text spans several of the store's pieces, so the kept run
+    // starts and ends inside pieces and the new text's pieces fall
+    // elsewhere than the old ones.
+    void splicedSaveEqualsAFullSaveOfTheSameText_data()
+    {
+        QTest::addColumn<int>("keptBegin");
+        QTest::addColumn<int>("keptEnd");
+        QTest::newRow("everything after the opening bracket") << 1 << -1;
+        QTest::newRow("a run cut inside pieces") << 1 << 250001;
+        QTest::newRow("a run that starts late") << 200003 << 300000;
+        QTest::newRow("nothing kept") << 0 << 0;
+    }
+    void splicedSaveEqualsAFullSaveOfTheSameText()
+    {
+        QFETCH(int, keptBegin);
+        QFETCH(int, keptEnd);
+        const QString name = QStringLiteral("vorn_scan_results.json");
+        QByteArray stored = "[";
+        for (int i = 0; stored.size() < 400000; ++i)
+            stored += QStringLiteral("{\"n\":%1,\"t\":\"%2\"},").arg(i).arg(QString(i % 61, QLatin1Char('z'))).toUtf8();
+        stored += "{\"n\":-1}]";
+        if (keptEnd < 0)
+            keptEnd = stored.size() - 1;
+        EnvelopeStamp stamp;
+        QString error;
+        QVERIFY2(saveProtectedText(name, QByteArray(stored), &error, true, &stamp), qPrintable(error));
+        QVERIFY(stamp.isValid());
+        QCOMPARE(stamp.textLength, qint64(stored.size()));
+        const int backupsBefore = backupsOf(m_root, QStringLiteral("vorn_scan_results")).size();
+
+        EnvelopeSplice splice;
+        splice.head = QByteArray("[{\"n\":\"new\"}") + (keptEnd > keptBegin ? "," : "");
+        splice.keptBegin = keptBegin;
+        splice.keptEnd = keptEnd;
+        splice.tail = "]";
+        EnvelopeStamp written;
+        QCOMPARE(spliceProtectedText(name, stamp, splice, &written, &error), SpliceSaveResult::Saved);
+        const QByteArray expected = splice.head + stored.mid(keptBegin, keptEnd - keptBegin) + splice.tail;
+        QCOMPARE(openedText(readBytes(m_root + QLatin1Char('/') + name)), expected);
+        QCOMPARE(written.textLength, qint64(expected.size()));
+        QVERIFY(!(written == stamp));
+        // The previous file went to the backups, as with every save.
+        QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")).size(), backupsBefore + 1);
+
+        // The new stamp splices again; the old one no longer does.
+        QCOMPARE(spliceProtectedText(name, stamp, splice, nullptr, &error), SpliceSaveResult::OtherText);
+        QCOMPARE(spliceProtectedText(name, written, EnvelopeSplice{"[1", 0, 0, "]"}, nullptr, &error),
+                 SpliceSaveResult::Saved);
+        QCOMPARE(loadProtectedText(name), QByteArray("[1]"));
+    }
+
+    // Whatever is wrong with the stored bytes, the splice declines and
+    // changes nothing: no backup, no new file, no temporary file left.
+    void spliceDeclinesAnyOtherFileAndKeepsIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a payload character changed in the middle") << QStringLiteral("flip");
+        QTest::newRow("the tag changed") << QStringLiteral("tag");
+        QTest::newRow("cut short") << QStringLiteral("cut");
+        QTest::newRow("bytes after the envelope") << QStringLiteral("extra");
+        QTest::newRow("the same text sealed again") << QStringLiteral("resealed");
+        QTest::newRow("another key's envelope") << QStringLiteral("foreign");
+        QTest::newRow("the key changed") << QStringLiteral("key");
+    }
+    void spliceDeclinesAnyOtherFileAndKeepsIt()
+    {
+        QFETCH(QString, change);
+        const QString name = QStringLiteral("vorn_scan_results.json");
+        const QString path = m_root + QLatin1Char('/') + name;
+        const QByteArray text = "[" + QByteArray(300000, 'x').replace(0, 1, "\"").append("\"") + "]";
+        EnvelopeStamp stamp;
+        QVERIFY(saveProtectedText(name, QByteArray(text), nullptr, true, &stamp));
+        QByteArray bytes = readBytes(path);
+        const int middle = kEnvelopeStart.size() + (bytes.size() - kEnvelopeStart.size()) / 2;
+        if (change == QLatin1String("flip")) {
+            bytes[middle] = bytes[middle] == 'A' ? 'B' : 'A';
+        } else if (change == QLatin1String("tag")) {
+            const int at = bytes.size() - 2 - 8; // inside the tag's characters
+            bytes[at] = bytes[at] == 'A' ? 'B' : 'A';
+        } else if (change == QLatin1String("cut")) {
+            bytes.remove(middle, 4);
+        } else if (change == QLatin1String("extra")) {
+            bytes += "\n";
+        } else if (change == QLatin1String("resealed")) {
+            QVERIFY(saveProtectedText(name, QByteArray(text), nullptr, false));
+            bytes = readBytes(path);
+        } else if (change == QLatin1String("foreign")) {
+            bytes = foreignEnvelope(text);
+            QVERIFY(!bytes.isEmpty());
+        } else {
+            // The same envelope, but another key at the key's place: it no
+            // longer authenticates.
+            QByteArray otherKey = readBytes(DataProtection::keyFilePath());
+            QCOMPARE(otherKey.size(), 32);
+            otherKey[0] = char(otherKey[0] ^ 0x5a);
+            QVERIFY(writeBytes(DataProtection::keyFilePath(), otherKey));
+        }
+        QVERIFY(writeBytes(path, bytes));
+        const QStringList backups = backupsOf(m_root, QStringLiteral("vorn_scan_results"));
+
+        QString error;
+        EnvelopeSplice splice{"[0,", 1, text.size() - 1, "]"};
+        QCOMPARE(spliceProtectedText(name, stamp, splice, nullptr, &error), SpliceSaveResult::OtherText);
+        QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")), backups);
+        QCOMPARE(QDir(m_root).entryList(QDir::Files), QStringList{name});
+        // A damaged file is still refused by the full load.
+        if (change == QLatin1String("flip") || change == QLatin1String("tag")) {
+            QVERIFY(loadProtectedText(name, &error).isEmpty());
+            QCOMPARE(error, kUnlockError);
+        }
     }
 
     void legacyFoldersInOrder()

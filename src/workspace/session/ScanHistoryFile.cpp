@@ -8,8 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <sodium.h>
-
 #include <climits>
 
 using namespace ScanConstants;
@@ -20,27 +18,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-// The key of the text hash, made once per process: the hash tells apart
-// texts this process saw, it is never stored.
-struct HashKey
-{
-    unsigned char bytes[crypto_shorthash_KEYBYTES] = {};
-    bool ready = false;
-    HashKey()
-    {
-        if (sodium_init() < 0)
-            return;
-        crypto_shorthash_keygen(bytes);
-        ready = true;
-    }
-};
-
-const HashKey &hashKey()
-{
-    static const HashKey key;
-    return key;
 }
 
 bool isJsonSpace(char c)
@@ -148,18 +125,6 @@ QString refusalFor(const QByteArray &text)
 
 } // namespace
 
-ScanHistoryFile::Stamp ScanHistoryFile::stampOf(const QByteArray &text)
-{
-    Stamp stamp;
-    stamp.length = text.size();
-    unsigned char hash[crypto_shorthash_BYTES];
-    crypto_shorthash(hash, reinterpret_cast<const unsigned char *>(text.constData()),
-                     static_cast<unsigned long long>(text.size()), hashKey().bytes);
-    for (const unsigned char byte : hash)
-        stamp.hash = (stamp.hash << 8) | byte;
-    return stamp;
-}
-
 bool ScanHistoryFile::prepend(QByteArray &&historyText, const QByteArray &recordJson, int limit, QByteArray *result,
                               QString *error)
 {
@@ -167,24 +132,18 @@ bool ScanHistoryFile::prepend(QByteArray &&historyText, const QByteArray &record
     m_pendingRecords.clear();
     result->clear();
     QByteArray old = std::move(historyText);
-    const bool hashing = hashKey().ready;
 
-    Ranges records;
+    std::vector<std::pair<int, int>> records;
     Path path = Path::Empty;
     if (!old.isEmpty()) {
-        if (hashing && m_known && old.size() == m_kept.length && stampOf(old) == m_kept) {
-            records = m_keptRecords;
-            path = Path::Spliced;
-        } else {
-            bool valid = arrayElements(old, &records);
-            for (std::size_t i = 0; valid && i < records.size(); ++i)
-                valid = validElement(old.constData() + records[i].first, records[i].second - records[i].first);
-            if (!valid) {
-                setError(error, refusalFor(old));
-                return false;
-            }
-            path = Path::FullLoad;
+        bool valid = arrayElements(old, &records);
+        for (std::size_t i = 0; valid && i < records.size(); ++i)
+            valid = validElement(old.constData() + records[i].first, records[i].second - records[i].first);
+        if (!valid) {
+            setError(error, refusalFor(old));
+            return false;
         }
+        path = Path::FullLoad;
     }
 
     const int keep = int(std::min<std::size_t>(records.size(), std::size_t(qMax(limit, 1) - 1)));
@@ -208,20 +167,18 @@ bool ScanHistoryFile::prepend(QByteArray &&historyText, const QByteArray &record
     }
     text.append(']');
     old = QByteArray();
-    if (hashing)
-        m_pending = stampOf(text);
     *result = std::move(text);
     m_lastPath = path;
     return true;
 }
 
-void ScanHistoryFile::keep()
+void ScanHistoryFile::keep(const EnvelopeStamp &stamp)
 {
-    if (!hashKey().ready || m_lastPath == Path::None) {
+    if (!stamp.isValid() || m_lastPath == Path::None) {
         forget();
         return;
     }
-    m_kept = m_pending;
+    m_kept = stamp;
     m_keptRecords = std::move(m_pendingRecords);
     m_pendingRecords.clear();
     m_known = true;
@@ -230,41 +187,78 @@ void ScanHistoryFile::keep()
 void ScanHistoryFile::forget()
 {
     m_known = false;
-    m_kept = Stamp();
+    m_kept = EnvelopeStamp();
     m_keptRecords.clear();
     m_pendingRecords.clear();
 }
 
+bool ScanHistoryFile::fail(const QString &reason, QString *error)
+{
+    forget();
+    qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << reason;
+    setError(error, reason);
+    return false;
+}
+
+ScanHistoryFile::SpliceResult ScanHistoryFile::spliceIntoStore(const QString &name, const QByteArray &recordJson,
+                                                               int limit, QString *error)
+{
+    if (!m_known)
+        return SpliceResult::NotSpliced;
+    const std::size_t keep = std::min<std::size_t>(m_keptRecords.size(), std::size_t(qMax(limit, 1) - 1));
+    EnvelopeSplice splice;
+    splice.head.reserve(recordJson.size() + 2);
+    splice.head.append('[');
+    splice.head.append(recordJson);
+    if (keep > 0) {
+        splice.head.append(',');
+        splice.keptBegin = m_keptRecords.front().first;
+        splice.keptEnd = m_keptRecords[keep - 1].second;
+    }
+    splice.tail = QByteArray(1, ']');
+    EnvelopeStamp written;
+    switch (spliceProtectedText(name, m_kept, splice, &written, error)) {
+    case SpliceSaveResult::OtherText: return SpliceResult::NotSpliced;
+    case SpliceSaveResult::Failed: return SpliceResult::Failed;
+    case SpliceSaveResult::Saved: break;
+    }
+    Ranges records;
+    records.reserve(keep + 1);
+    records.emplace_back(1, 1 + recordJson.size());
+    const qint64 shift = splice.head.size() - splice.keptBegin;
+    for (std::size_t i = 0; i < keep; ++i)
+        records.emplace_back(m_keptRecords[i].first + shift, m_keptRecords[i].second + shift);
+    m_keptRecords = std::move(records);
+    m_kept = written;
+    m_lastPath = Path::Spliced;
+    return SpliceResult::Saved;
+}
+
 bool ScanHistoryFile::prependToStore(const QString &name, const QJsonObject &record, int limit, QString *error)
 {
+    m_lastPath = Path::None;
+    const QByteArray recordJson = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    QString spliceError;
+    switch (spliceIntoStore(name, recordJson, limit, &spliceError)) {
+    case SpliceResult::Saved: return true;
+    case SpliceResult::Failed: return fail(spliceError, error);
+    case SpliceResult::NotSpliced: break;
+    }
+
     QString loadError;
     QByteArray history = loadProtectedText(name, &loadError);
-    QString reason;
     if (!loadError.isEmpty())
-        reason = QString::fromUtf8(kMsgHistoryUnreadable).arg(loadError);
-    else if (history.isEmpty() && QFileInfo::exists(dataFilePath(name)))
-        reason = QString::fromUtf8(kMsgHistoryNotJson); // an envelope that holds no text
-    if (!reason.isEmpty()) {
-        forget();
-        qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << reason;
-        setError(error, reason);
-        return false;
-    }
+        return fail(QString::fromUtf8(kMsgHistoryUnreadable).arg(loadError), error);
+    if (history.isEmpty() && QFileInfo::exists(dataFilePath(name)))
+        return fail(QString::fromUtf8(kMsgHistoryNotJson), error); // an envelope that holds no text
     QByteArray text;
     QString refusal;
-    if (!prepend(std::move(history), QJsonDocument(record).toJson(QJsonDocument::Compact), limit, &text, &refusal)) {
-        forget();
-        qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << refusal;
-        setError(error, refusal);
-        return false;
-    }
+    if (!prepend(std::move(history), recordJson, limit, &text, &refusal))
+        return fail(refusal, error);
     QString saveError;
-    if (!saveProtectedText(name, std::move(text), &saveError, true)) {
-        forget();
-        qCWarning(lcScanHistory).noquote() << "Scan result not stored:" << saveError;
-        setError(error, saveError);
-        return false;
-    }
-    keep();
+    EnvelopeStamp written;
+    if (!saveProtectedText(name, std::move(text), &saveError, true, &written))
+        return fail(saveError, error);
+    keep(written);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ProtectedEnvelope.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -12,14 +14,16 @@
 // the new record's compact text, then the kept records' bytes as they are.
 //
 // Where each record lies in the text is remembered from the previous load
-// or save, together with the text's length and a keyed hash of it. A later
-// save still decrypts and authenticates the file; when its text has the
-// remembered length and hash, the records are where they were and the new
-// one is spliced in front without reading them again. Any other text (the
+// or save, together with the stamp of the envelope that save wrote (its
+// nonce, its authentication tag and the text's length). A later save still
+// reads, decrypts and authenticates the whole file; when it is that very
+// envelope, the text is the one whose records were placed, and the new
+// record is spliced in front as the file streams from the old envelope to
+// the new one, without holding or reading the records. Any other file (the
 // first save of the process, a file changed by another program or restored
-// from a backup) is read in full: every record is parsed, and a text that is
-// not JSON or not an array is refused, so the file it came from is kept as
-// it is.
+// from a backup, one that does not authenticate) is read in full: every
+// record is parsed, and a text that is not JSON or not an array is refused,
+// so the file it came from is kept as it is.
 class ScanHistoryFile
 {
 public:
@@ -37,8 +41,9 @@ public:
     // The places of the new text's records wait for keep().
     bool prepend(QByteArray &&historyText, const QByteArray &recordJson, int limit, QByteArray *result,
                  QString *error = nullptr);
-    // The text the last prepend made is now the stored one.
-    void keep();
+    // The text the last prepend made is now the stored one, sealed with
+    // stamp.
+    void keep(const EnvelopeStamp &stamp);
     // Nothing is known of the stored text (a save that failed half-way may
     // have left either text).
     void forget();
@@ -53,20 +58,15 @@ public:
     bool prependToStore(const QString &name, const QJsonObject &record, int limit, QString *error = nullptr);
 
 private:
-    struct Stamp
-    {
-        qint64 length = -1;
-        quint64 hash = 0;
-        bool operator==(const Stamp &other) const { return length == other.length && hash == other.hash; }
-    };
-    using Ranges = std::vector<std::pair<int, int>>; // [begin, end) of each record
+    using Ranges = std::vector<std::pair<qint64, qint64>>; // [begin, end) of each record
 
-    static Stamp stampOf(const QByteArray &text);
+    enum class SpliceResult { Saved, Failed, NotSpliced };
+    SpliceResult spliceIntoStore(const QString &name, const QByteArray &recordJson, int limit, QString *error);
+    bool fail(const QString &reason, QString *error);
 
-    Stamp m_kept;
+    EnvelopeStamp m_kept;
     Ranges m_keptRecords;
     bool m_known = false;
-    Stamp m_pending;
     Ranges m_pendingRecords;
     Path m_lastPath = Path::None;
 };

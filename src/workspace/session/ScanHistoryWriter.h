@@ -18,9 +18,10 @@
 // through a load-prepend-save, so two completions in a row both reach the
 // history, newest first. Each outcome comes back on the thread that owns
 // the writer, in the same order. Between saves only the places of the
-// records in the history's text are kept (ScanHistoryFile): a save holds
-// the history's text and its encrypted form, never a parsed document, and
-// lets each go before the next is made.
+// records in the history's text are kept (ScanHistoryFile): a save that
+// finds the file it wrote last streams it into the new one through a few
+// small buffers, and only the first save of a process (or one after the
+// file changed) holds the history's text, never a parsed document.
 class ScanHistoryWriter : public QObject
 {
     Q_OBJECT
