@@ -6,6 +6,7 @@
 // (personalized consultation to prevention review), the part they add to
 // one engine build. Run by hand: bench/bench_consultation_core [rounds].
 
+#include "BenchSides.h"
 #include "consultation/core/ConsultationBrief.h"
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/WellnessDocumentKeys.h"
@@ -134,20 +135,11 @@ QJsonObject completeDocument(const Inputs &in)
     return buildSecondHalf(in, document);
 }
 
-struct Stats
-{
-    double min = 0, median = 0, max = 0;
-};
+using vornexa::bench::Side;
 
-Stats statsOf(QVector<double> values)
+void print(const char *label, const Side &side)
 {
-    std::sort(values.begin(), values.end());
-    return {values.first(), values.at(values.size() / 2), values.last()};
-}
-
-void print(const char *label, const Stats &stats)
-{
-    std::printf("  %-40s min %8.3f  median %8.3f  max %8.3f ms\n", label, stats.min, stats.median, stats.max);
+    vornexa::bench::printSide(label, side, "ms", 1.0, 40, 3);
 }
 
 double elapsedMs(QElapsedTimer &timer)
@@ -172,31 +164,36 @@ int main(int argc, char **argv)
     const QByteArray bytes = QJsonDocument(stored).toJson(QJsonDocument::Compact);
     std::printf("stored complete document: %d bytes, %d rounds\n", int(bytes.size()), rounds);
 
-    QVector<double> ours, roundTrip, builders;
+    Side ours, roundTrip, builders;
     int sink = 0;
-    for (int i = 0; i < rounds; ++i) {
+    for (int round = 0; round < rounds; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                const QJsonObject parsed =
+                    QJsonDocument::fromJson(QJsonDocument(stored).toJson(QJsonDocument::Compact)).object();
+                roundTrip.add(elapsedMs(timer));
+                sink += parsed.size();
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                const QJsonObject prepared = buildLifestyleProgram(stored);
+                const QJsonObject brief = buildConsultationBrief(inputs.intake, prepared);
+                ours.add(elapsedMs(timer));
+                sink += brief.size();
+            });
+
         QElapsedTimer timer;
         timer.start();
-        const QJsonObject prepared = buildLifestyleProgram(stored);
-        const QJsonObject brief = buildConsultationBrief(inputs.intake, prepared);
-        ours.append(elapsedMs(timer));
-        sink += brief.size();
-
-        timer.restart();
-        const QJsonObject parsed =
-            QJsonDocument::fromJson(QJsonDocument(stored).toJson(QJsonDocument::Compact)).object();
-        roundTrip.append(elapsedMs(timer));
-        sink += parsed.size();
-
-        timer.restart();
         sink += buildSecondHalf(inputs, QJsonObject()).size();
-        builders.append(elapsedMs(timer));
+        builders.add(elapsedMs(timer));
     }
-    const Stats oursStats = statsOf(ours);
-    const Stats baseline = statsOf(roundTrip);
-    print("lifestyle pass + brief (ours)", oursStats);
-    print("serialise-and-parse round trip (baseline)", baseline);
-    std::printf("  ratio of medians ours / baseline: %.2f\n", oursStats.median / baseline.median);
-    print("second-half section builders per build", statsOf(builders));
+    print("lifestyle pass + brief (ours)", ours);
+    print("serialise-and-parse round trip (baseline)", roundTrip);
+    vornexa::bench::printRatio(ours, roundTrip);
+    print("second-half section builders per build", builders);
     return sink > 0 ? 0 : 1;
 }

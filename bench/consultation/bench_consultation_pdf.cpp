@@ -3,6 +3,7 @@
 // (no fit check, no footer, no temporary file or commit). The two sides
 // take turns. Run by hand: bench/bench_consultation_pdf [rounds].
 
+#include "BenchSides.h"
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
 
@@ -15,25 +16,14 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-struct Stats
-{
-    double min = 0, median = 0, max = 0;
-};
-
-Stats statsOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return {samples.front(), samples[samples.size() / 2], samples.back()};
-}
+using vornexa::bench::Side;
 
 // The plain side: each page a QTextDocument at 10 pt on an A4 page of the
 // same printer set-up, drawn once per sheet.
@@ -68,17 +58,17 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const vornexa::bench::IsolatedHome home;
     QGuiApplication app(argc, argv);
+    vornexa::bench::useProgramIdentity();
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 20;
 
-    QTemporaryDir folder;
-    qputenv("HALCYRENTIX_DATA_ROOT", folder.filePath(QStringLiteral("data")).toLocal8Bit());
     QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/summary-rich-record.json"));
-    if (!folder.isValid() || !file.open(QIODevice::ReadOnly))
+    if (!home.isValid() || !file.open(QIODevice::ReadOnly))
         return 1;
     const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-    const QString ourPath = folder.filePath(QStringLiteral("ours.pdf"));
-    const QString plainPath = folder.filePath(QStringLiteral("plain.pdf"));
+    const QString ourPath = home.path() + QStringLiteral("/ours.pdf");
+    const QString plainPath = home.path() + QStringLiteral("/plain.pdf");
 
     // Warm both sides (fonts, translation tables) and take the pages once.
     const ConsultationReportResult warm = createConsultationPdf(record, ourPath, QStringLiteral("en"));
@@ -87,23 +77,29 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> ours, plain;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = createConsultationPdf(record, ourPath, QStringLiteral("en")).ok;
-        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        const bool plainOk = printBare(warm.pages, plainPath);
-        plain.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!ok || !plainOk)
-            return 1;
+    Side ours, plain;
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                ok = printBare(warm.pages, plainPath) && ok;
+                plain.add(double(timer.nsecsElapsed()) / 1e6);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                ok = createConsultationPdf(record, ourPath, QStringLiteral("en")).ok && ok;
+                ours.add(double(timer.nsecsElapsed()) / 1e6);
+            });
     }
-    const Stats a = statsOf(ours);
-    const Stats b = statsOf(plain);
+    if (!ok)
+        return 1;
     std::printf("record with a stored document, 4 pages, %d rounds\n", rounds);
-    std::printf("createConsultationPdf     min %8.2f  median %8.2f  max %8.2f ms\n", a.min, a.median, a.max);
-    std::printf("bare QTextDocument pages  min %8.2f  median %8.2f  max %8.2f ms\n", b.min, b.median, b.max);
-    std::printf("ratio of medians %.2f (aim: at most 1.5)\n", a.median / b.median);
+    vornexa::bench::printSide("createConsultationPdf", ours, "ms", 1.0, 24);
+    vornexa::bench::printSide("bare QTextDocument pages", plain, "ms", 1.0, 24);
+    vornexa::bench::printRatio(ours, plain, 1.5);
     return 0;
 }

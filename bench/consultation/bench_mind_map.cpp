@@ -2,6 +2,7 @@
 // a bare scene holding as many rich-text items with the same card texts. The
 // two sides take turns. Run by hand: bench/bench_mind_map [rounds].
 
+#include "BenchSides.h"
 #include "consultation/HealthMindMapScene.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -27,16 +27,7 @@ QJsonObject readObject(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-struct Stats
-{
-    double min = 0, median = 0, max = 0;
-};
-
-Stats statsOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return {samples.front(), samples[samples.size() / 2], samples.back()};
-}
+using vornexa::bench::Side;
 
 } // namespace
 
@@ -62,31 +53,35 @@ int main(int argc, char **argv)
 
     QGraphicsScene ours;
     QGraphicsScene bare;
-    std::vector<double> oursMs, bareMs;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        buildHealthMindMapScene(&ours, client, consultation, QStringLiteral("tl"));
-        ours.itemsBoundingRect();
-        oursMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-
-        timer.restart();
-        bare.clear();
-        for (const QString &html : cardHtml) {
-            auto *text = new QGraphicsTextItem;
-            text->setTextWidth(270);
-            text->setHtml(html);
-            text->boundingRect();
-            bare.addItem(text);
-        }
-        bare.itemsBoundingRect();
-        bareMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    Side oursMs, bareMs;
+    for (int round = 0; round < rounds; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                bare.clear();
+                for (const QString &html : cardHtml) {
+                    auto *text = new QGraphicsTextItem;
+                    text->setTextWidth(270);
+                    text->setHtml(html);
+                    text->boundingRect();
+                    bare.addItem(text);
+                }
+                bare.itemsBoundingRect();
+                bareMs.add(double(timer.nsecsElapsed()) / 1e6);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                buildHealthMindMapScene(&ours, client, consultation, QStringLiteral("tl"));
+                ours.itemsBoundingRect();
+                oursMs.add(double(timer.nsecsElapsed()) / 1e6);
+            });
     }
-    const Stats a = statsOf(oursMs);
-    const Stats b = statsOf(bareMs);
     std::printf("%d text items per scene, %d rounds\n", int(cardHtml.size()), rounds);
-    std::printf("mind map scene (tl)      min %8.3f  median %8.3f  max %8.3f ms\n", a.min, a.median, a.max);
-    std::printf("bare rich-text scene     min %8.3f  median %8.3f  max %8.3f ms\n", b.min, b.median, b.max);
-    std::printf("ratio of medians %.2f (aim: at most 2)\n", a.median / b.median);
+    vornexa::bench::printSide("mind map scene (tl)", oursMs, "ms", 1.0, 22, 3);
+    vornexa::bench::printSide("bare rich-text scene", bareMs, "ms", 1.0, 22, 3);
+    vornexa::bench::printRatio(oursMs, bareMs, 2.0);
     return 0;
 }

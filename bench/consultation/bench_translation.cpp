@@ -3,6 +3,7 @@
 // glossary scans per string (the least any phrase translation must do).
 // The two sides take turns. Run by hand: bench/bench_translation [rounds].
 
+#include "BenchSides.h"
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
@@ -102,16 +103,7 @@ struct Baseline
     }
 };
 
-struct Stats
-{
-    double min = 0, median = 0, max = 0;
-};
-
-Stats statsOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return {samples.front(), samples[samples.size() / 2], samples.back()};
-}
+using vornexa::bench::Side;
 
 } // namespace
 
@@ -128,22 +120,28 @@ int main(int argc, char **argv)
     volatile int sink = translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size();
     sink = sink + baseline.walk(document);
 
-    std::vector<double> ours, plain;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        sink = sink + translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size();
-        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        sink = sink + baseline.walk(document);
-        plain.push_back(double(timer.nsecsElapsed()) / 1e6);
+    Side ours, plain;
+    for (int round = 0; round < rounds; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                sink = sink + baseline.walk(document);
+                plain.add(double(timer.nsecsElapsed()) / 1e6);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                sink = sink + translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size();
+                ours.add(double(timer.nsecsElapsed()) / 1e6);
+            });
     }
-    const Stats a = statsOf(ours);
-    const Stats b = statsOf(plain);
     std::printf("document: %d top-level sections, %d protected terms, %d rounds\n", int(document.size()),
                 int(terms.size()), rounds);
-    std::printf("translateJsonValue (tl)  min %8.3f  median %8.3f  max %8.3f ms\n", a.min, a.median, a.max);
-    std::printf("hash + 12 scans baseline min %8.3f  median %8.3f  max %8.3f ms\n", b.min, b.median, b.max);
-    std::printf("ratio of medians %.2f (aim: at most 3, and under 50 ms warm)\n", a.median / b.median);
+    vornexa::bench::printSide("translateJsonValue (tl)", ours, "ms", 1.0, 24, 3);
+    vornexa::bench::printSide("hash + 12 scans baseline", plain, "ms", 1.0, 24, 3);
+    vornexa::bench::printRatio(ours, plain, 3.0);
+    std::printf("  ours under 50 ms warm: %s\n", ours.median() < 50 ? "yes" : "no  ABOVE AIM");
     return 0;
 }

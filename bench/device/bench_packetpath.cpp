@@ -16,6 +16,7 @@
 //
 //   bench_packetpath [rounds]   (default 9)
 
+#include "BenchSides.h"
 #include "device/VornConnection.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
@@ -29,7 +30,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSerialPort>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QUrl>
 
@@ -39,7 +39,6 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
-#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -56,19 +55,7 @@ const QByteArray kOther = QByteArray::fromHex("B2071122");
 // The whole UDP path against the plain reader, ratio of medians.
 constexpr double kUdpAim = 1.2;
 
-struct Timings
-{
-    std::vector<double> values;
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double max() const { return *std::max_element(values.begin(), values.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
+using vornexa::bench::Side;
 
 double threadCpuNs()
 {
@@ -198,25 +185,15 @@ template<typename Send> double timeRound(Receiver &receiver, int count, Send sen
     return done ? cpu / count : -1;
 }
 
-void printSide(const char *name, const Timings &t)
-{
-    std::printf("  %-34s min %7.2f  median %7.2f  max %7.2f us/packet   (%.0f packets/s per core at the median)\n",
-                name, t.min() / 1000, t.median() / 1000, t.max() / 1000, 1e9 / t.median());
-}
-
-void printCase(const char *what, const Timings &plain, const Timings &ours, double aim)
+// Times are processor nanoseconds per packet, printed as microseconds.
+void printCase(const char *what, const Side &plain, const Side &ours, double aim)
 {
     std::printf("%s\n", what);
-    printSide("plain reader (count only)", plain);
-    printSide("program path (link + session)", ours);
-    const double oursRate = 1e9 / ours.median();
-    const double ratio = ours.median() / plain.median();
-    if (aim <= 0) {
-        std::printf("  ratio of medians %.2fx; program path %.0f packets/s\n", ratio, oursRate);
-        return;
-    }
-    std::printf("  ratio of medians %.2fx (aim < %.1fx); program path %.0f packets/s%s\n", ratio, aim, oursRate,
-                ratio < aim ? "" : "  ABOVE AIM");
+    vornexa::bench::printSide("plain reader (count only)", plain, "us/packet", 1000, 34);
+    vornexa::bench::printSide("program path (link + session)", ours, "us/packet", 1000, 34);
+    vornexa::bench::printRatio(ours, plain, aim);
+    std::printf("  per core at the median: plain reader %.0f packets/s, program path %.0f packets/s\n",
+                1e9 / plain.median(), 1e9 / ours.median());
 }
 
 bool benchUdp(int rounds, int count)
@@ -251,16 +228,13 @@ bool benchUdp(int rounds, int count)
         }
     });
 
-    Timings plainTimes, oursTimes;
+    Side plainTimes, oursTimes;
     for (int round = 0; round < rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) {
-                plainTimes.values.push_back(timeRound(plain, count, [&] { sendDatagrams(plainPort, count, &plain); }));
-            } else {
-                oursTimes.values.push_back(
-                    timeRound(ours.counter, count, [&] { sendDatagrams(oursPort, count, &ours.counter); }));
-            }
-        }
+        vornexa::bench::takeTurns(
+            round, [&] { plainTimes.add(timeRound(plain, count, [&] { sendDatagrams(plainPort, count, &plain); })); },
+            [&] {
+                oursTimes.add(timeRound(ours.counter, count, [&] { sendDatagrams(oursPort, count, &ours.counter); }));
+            });
     }
     if (!ours.controller.session()->scanActive()) {
         std::fprintf(stderr, "UDP: the scan stopped: %s\n", qPrintable(ours.controller.session()->lastStopReason()));
@@ -333,16 +307,14 @@ bool benchTerminal(int rounds, int count)
         }
     });
 
-    Timings plainTimes, oursTimes;
+    Side plainTimes, oursTimes;
     for (int round = 0; round < rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0))
-                plainTimes.values.push_back(
-                    timeRound(plain, count, [&] { sendToTerminal(plainTerminal.master, count); }));
-            else
-                oursTimes.values.push_back(
-                    timeRound(ours.counter, count, [&] { sendToTerminal(oursTerminal.master, count); }));
-        }
+        vornexa::bench::takeTurns(
+            round,
+            [&] { plainTimes.add(timeRound(plain, count, [&] { sendToTerminal(plainTerminal.master, count); })); },
+            [&] {
+                oursTimes.add(timeRound(ours.counter, count, [&] { sendToTerminal(oursTerminal.master, count); }));
+            });
     }
     if (!ours.controller.session()->scanActive()) {
         std::fprintf(stderr, "terminal: the scan stopped: %s\n",
@@ -361,13 +333,9 @@ bool benchTerminal(int rounds, int count)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    const vornexa::bench::IsolatedHome home;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
-    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    vornexa::bench::useProgramIdentity();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
     // The intake a live scan request checks, and the device's signatures.

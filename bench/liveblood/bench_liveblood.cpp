@@ -9,6 +9,7 @@
 // - ranking 500 titles against three markers against a plain lower-case
 //   substring pass (aim: under 100 ms).
 
+#include "BenchSides.h"
 #include "liveblood/AiImageReview.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/CaptureGate.h"
@@ -31,18 +32,7 @@
 
 namespace {
 
-struct Stats
-{
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Stats stats(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
+using vornexa::bench::Side;
 
 double timeMs(const std::function<void()> &work)
 {
@@ -55,19 +45,23 @@ double timeMs(const std::function<void()> &work)
 void compare(const char *name, int rounds, const std::function<void()> &ours, const std::function<void()> &baseline,
              const std::function<void()> &between = {})
 {
-    std::vector<double> oursMs;
-    std::vector<double> baseMs;
-    for (int i = 0; i < rounds; ++i) {
-        oursMs.push_back(timeMs(ours));
-        if (between)
-            between();
-        baseMs.push_back(timeMs(baseline));
+    Side oursMs;
+    Side baseMs;
+    for (int round = 0; round < rounds; ++round) {
+        vornexa::bench::takeTurns(
+            round, [&] { baseMs.add(timeMs(baseline)); },
+            [&] {
+                oursMs.add(timeMs(ours));
+                // Unmeasured: what the side queued (a deferred paint) runs.
+                if (between)
+                    between();
+            });
     }
-    const Stats a = stats(oursMs);
-    const Stats b = stats(baseMs);
-    std::printf("%-28s ours     min %8.3f  median %8.3f  max %8.3f ms\n", name, a.min, a.median, a.max);
-    std::printf("%-28s baseline min %8.3f  median %8.3f  max %8.3f ms\n", "", b.min, b.median, b.max);
-    std::printf("%-28s ratio of medians %.2f\n\n", "", b.median > 0 ? a.median / b.median : 0.0);
+    std::printf("%s\n", name);
+    vornexa::bench::printSide("ours", oursMs, "ms", 1.0, 10, 3);
+    vornexa::bench::printSide("baseline", baseMs, "ms", 1.0, 10, 3);
+    vornexa::bench::printRatio(oursMs, baseMs);
+    std::printf("\n");
 }
 
 cv::Mat noiseFrame(int width, int height)

@@ -8,6 +8,7 @@
 //     PDF QPrinter (aim: at most 1.5x).
 // Run by hand: bench/bench_report [rounds].
 
+#include "BenchSides.h"
 #include "knowledge/IntakeAssessment.h"
 #include "report/BodyReportDocument.h"
 #include "report/BodyReportModel.h"
@@ -17,10 +18,10 @@
 #include "report/ReportPrinting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -75,38 +76,28 @@ void barePdf(const QString &html, const QString &path, const QPageSize &size)
     document.print(&printer);
 }
 
-struct Stats
-{
-    double min = 0, median = 0, max = 0;
-};
-
-Stats stats(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
+using vornexa::bench::Side;
 
 void compare(const char *title, int rounds, const std::function<void()> &ours, const std::function<void()> &baseline,
              const char *aim)
 {
-    std::vector<double> ourTimes;
-    std::vector<double> baseTimes;
+    Side ourTimes;
+    Side baseTimes;
     ours();
     baseline();
-    for (int round = 0; round < rounds; ++round) {
+    const auto timed = [](const std::function<void()> &work, Side *side) {
         QElapsedTimer timer;
         timer.start();
-        ours();
-        ourTimes.push_back(timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        baseline();
-        baseTimes.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    const Stats a = stats(ourTimes);
-    const Stats b = stats(baseTimes);
-    std::printf("%s\n  ours      min %8.2f  median %8.2f  max %8.2f ms\n  baseline  min %8.2f  median %8.2f  max "
-                "%8.2f ms\n  ratio of medians %.2f (%s)\n\n",
-                title, a.min, a.median, a.max, b.min, b.median, b.max, a.median / b.median, aim);
+        work();
+        side->add(timer.nsecsElapsed() / 1e6);
+    };
+    for (int round = 0; round < rounds; ++round)
+        vornexa::bench::takeTurns(
+            round, [&] { timed(baseline, &baseTimes); }, [&] { timed(ours, &ourTimes); });
+    std::printf("%s\n", title);
+    vornexa::bench::printSide("ours", ourTimes, "ms", 1.0, 8);
+    vornexa::bench::printSide("baseline", baseTimes, "ms", 1.0, 8);
+    std::printf("  ratio of medians %.2fx (%s)\n\n", vornexa::bench::ratioOfMedians(ourTimes, baseTimes), aim);
 }
 
 } // namespace
@@ -115,9 +106,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const vornexa::bench::IsolatedHome home;
     QApplication app(argc, argv);
+    vornexa::bench::useProgramIdentity();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    QTemporaryDir dir;
+    const QDir dir(home.path());
     const QJsonObject record = scanRecord();
     const QJsonObject model = buildBodyReportModel(record);
     const QString html = buildReportDocumentHtml(record, model, 0);

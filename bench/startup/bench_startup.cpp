@@ -10,6 +10,7 @@
 //
 // Usage: bench_startup [rounds]   (15 by default)
 
+#include "BenchSides.h"
 #include "EngineScanRecords.h"
 #include "storage/ProtectedDataStore.h"
 
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -81,24 +81,11 @@ Run runOnce(const QString &program, const QProcessEnvironment &environment, bool
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-struct Side
-{
-    std::vector<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double med() const { return median(ms); }
-};
+using vornexa::bench::Side;
 
 void printSide(const char *name, const Side &side)
 {
-    std::printf("  %-44s min %8.1f  median %8.1f  max %8.1f ms\n", name, side.min(), side.med(), side.max());
+    vornexa::bench::printSide(name, side, "ms", 1.0, 44, 1);
 }
 
 // Fills the data root with a client list and a full scan history of records
@@ -138,31 +125,34 @@ bool runCase(const char *title, const QProcessEnvironment &environment, int roun
     }
 
     Side ours, oursPictures, baseline;
-    for (int round = 0; round < rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) {
+    bool failed = false;
+    for (int round = 0; round < rounds && !failed; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
                 const Run b = runOnce(bare, environment, false);
-                if (!b.ok)
-                    return false;
-                baseline.ms.push_back(b.wallMs);
-            } else {
+                failed = failed || !b.ok;
+                baseline.add(b.wallMs);
+            },
+            [&] {
                 const Run a = runOnce(workstation, environment, true);
                 if (!a.ok) {
                     std::fprintf(stderr, "Round %d: the workstation did not print its probe lines.\n", round + 1);
-                    return false;
+                    failed = true;
                 }
-                ours.ms.push_back(a.wallMs);
-                oursPictures.ms.push_back(a.picturesWallMs);
-            }
-        }
+                ours.add(a.wallMs);
+                oursPictures.add(a.picturesWallMs);
+            });
     }
+    if (failed)
+        return false;
 
     std::printf("%s: start-up, %d runs each (DISPLAY=%s)\n", title, rounds, qgetenv("DISPLAY").constData());
     printSide("bare full-screen widget, first paint", baseline);
     printSide("workstation, first paint", ours);
     printSide("workstation, panel pictures loaded", oursPictures);
     std::printf("  ratio of medians: first paint %.2fx, pictures loaded %.2fx (against the bare first paint)\n",
-                ours.med() / baseline.med(), oursPictures.med() / baseline.med());
+                vornexa::bench::ratioOfMedians(ours, baseline), vornexa::bench::ratioOfMedians(oursPictures, baseline));
     std::fflush(stdout);
     return true;
 }
@@ -172,8 +162,7 @@ bool runCase(const char *title, const QProcessEnvironment &environment, int roun
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
-    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    vornexa::bench::useProgramIdentity();
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_startup needs an X display (DISPLAY).\n");

@@ -7,6 +7,7 @@
 //   bench_protectedstore [rounds]   (default 15; the 50 case runs three times
 //                                    as many, the 5,000 case a third)
 
+#include "BenchSides.h"
 #include "ScanHistoryFixture.h"
 #include "storage/ProtectedDataStore.h"
 
@@ -19,45 +20,27 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
+using vornexa::bench::Side;
 using vornexa::test::scanRecord;
-
-struct Timings
-{
-    std::vector<double> ms;
-
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
 
 double msSince(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e6;
 }
 
-void printPair(const char *what, const char *plainName, const Timings &plain, const char *oursName, const Timings &ours,
+void printPair(const char *what, const char *plainName, const Side &plain, const char *oursName, const Side &ours,
                double aim)
 {
-    std::printf("  %s  %-28s min %8.1f  median %8.1f  max %8.1f ms\n", what, plainName, plain.min(), plain.median(),
-                plain.max());
-    std::printf("  %s  %-28s min %8.1f  median %8.1f  max %8.1f ms\n", what, oursName, ours.min(), ours.median(),
-                ours.max());
-    const double ratio = ours.median() / plain.median();
-    std::printf("  %s  ratio of medians %.2fx (aim <= %.2fx)%s\n", what, ratio, aim, ratio <= aim ? "" : "  ABOVE AIM");
+    std::printf(" %s\n", what);
+    vornexa::bench::printSide(plainName, plain, "ms", 1.0, 28, 1);
+    vornexa::bench::printSide(oursName, ours, "ms", 1.0, 28, 1);
+    vornexa::bench::printRatio(ours, plain, aim);
 }
 
 bool plainSave(const QString &path, const QJsonDocument &document)
@@ -98,42 +81,46 @@ bool runCase(const QString &home, int records, int rounds)
     const qint64 plainSize = document.toJson(QJsonDocument::Compact).size();
     const qint64 storedSize = QFileInfo(dataFilePath(name)).size();
 
-    Timings plainSaves, protectedSaves, plainLoads, protectedLoads;
-    for (int round = 0; round < rounds; ++round) {
-        const bool plainFirst = round % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            QElapsedTimer timer;
-            if ((side == 0) == plainFirst) {
+    Side plainSaves, protectedSaves, plainLoads, protectedLoads;
+    bool failed = false;
+    for (int round = 0; round < rounds && !failed; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
                 timer.start();
-                if (!plainSave(plainPath, document))
-                    return false;
-                plainSaves.ms.push_back(msSince(timer));
-            } else {
+                failed = failed || !plainSave(plainPath, document);
+                plainSaves.add(msSince(timer));
+            },
+            [&] {
+                QElapsedTimer timer;
                 timer.start();
                 if (!saveProtectedJson(name, document, &error, true)) {
                     std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
-                    return false;
+                    failed = true;
                 }
-                protectedSaves.ms.push_back(msSince(timer));
-            }
-        }
-        for (int side = 0; side < 2; ++side) {
-            QElapsedTimer timer;
-            if ((side == 0) == plainFirst) {
+                protectedSaves.add(msSince(timer));
+            });
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
                 timer.start();
-                if (!plainLoad(plainPath, records))
-                    return false;
-                plainLoads.ms.push_back(msSince(timer));
-            } else {
+                failed = failed || !plainLoad(plainPath, records);
+                plainLoads.add(msSince(timer));
+            },
+            [&] {
+                QElapsedTimer timer;
                 timer.start();
                 if (loadProtectedJson(name, &error).array().size() != records) {
                     std::fprintf(stderr, "load failed: %s\n", qPrintable(error));
-                    return false;
+                    failed = true;
                 }
-                protectedLoads.ms.push_back(msSince(timer));
-            }
-        }
+                protectedLoads.add(msSince(timer));
+            });
     }
+    if (failed)
+        return false;
 
     std::printf("%d records: %.1f MB JSON, %.1f MB stored envelope, %d rounds, %d backups kept\n", records,
                 plainSize / 1e6, storedSize / 1e6, rounds,
@@ -150,12 +137,9 @@ bool runCase(const QString &home, int records, int rounds)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+    const vornexa::bench::IsolatedHome home;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
-    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    vornexa::bench::useProgramIdentity();
     // Enough rounds that the backup folder is full and every save also
     // deletes its oldest backup, as in long use.
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;

@@ -2,6 +2,7 @@
 // same text into lines and comma cells (no quotes, no trimming, no readings
 // built). The two sides take turns. Run by hand: bench/bench_vorn_parse [rounds].
 
+#include "BenchSides.h"
 #include "storage/VornSessionStore.h"
 
 #include <QCoreApplication>
@@ -15,16 +16,7 @@
 
 namespace {
 
-struct Stats
-{
-    double min = 0, median = 0, max = 0;
-};
-
-Stats statsOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return {samples.front(), samples[samples.size() / 2], samples.back()};
-}
+using vornexa::bench::Side;
 
 QByteArray csvExport(int targetBytes)
 {
@@ -56,22 +48,27 @@ int main(int argc, char **argv)
     const QByteArray bytes = csvExport(2 * 1024 * 1024);
 
     volatile int sink = VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size() + bareSplit(bytes);
-    std::vector<double> ours, plain;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        sink = sink + VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size();
-        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        sink = sink + bareSplit(bytes);
-        plain.push_back(double(timer.nsecsElapsed()) / 1e6);
+    Side ours, plain;
+    for (int round = 0; round < rounds; ++round) {
+        vornexa::bench::takeTurns(
+            round,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                sink = sink + bareSplit(bytes);
+                plain.add(double(timer.nsecsElapsed()) / 1e6);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                sink = sink + VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size();
+                ours.add(double(timer.nsecsElapsed()) / 1e6);
+            });
     }
-    const Stats a = statsOf(ours);
-    const Stats b = statsOf(plain);
     std::printf("CSV export of %d bytes, %d readings, %d rounds\n", int(bytes.size()),
                 int(VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size()), rounds);
-    std::printf("parseVornExport (csv)   min %8.2f  median %8.2f  max %8.2f ms\n", a.min, a.median, a.max);
-    std::printf("bare lines-and-cells    min %8.2f  median %8.2f  max %8.2f ms\n", b.min, b.median, b.max);
-    std::printf("ratio of medians %.2f (aim: at most 3)\n", a.median / b.median);
+    vornexa::bench::printSide("parseVornExport (csv)", ours, "ms", 1.0, 22);
+    vornexa::bench::printSide("bare lines-and-cells", plain, "ms", 1.0, 22);
+    vornexa::bench::printRatio(ours, plain, 3.0);
     return 0;
 }

@@ -13,6 +13,7 @@
 //
 //   bench_windowpackets [rounds]   (default 9)
 
+#include "BenchSides.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
 #include "device/VornConnection.h"
@@ -28,32 +29,18 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 const QByteArray kOn = QByteArray::fromHex("AA01");
 const QByteArray kOther = QByteArray::fromHex("BB07");
 
-struct Timings
-{
-    std::vector<double> values;
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double max() const { return *std::max_element(values.begin(), values.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
+using vornexa::bench::Side;
 
 class PaintCounter : public QObject
 {
@@ -118,14 +105,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    const vornexa::bench::IsolatedHome home;
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
-    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    vornexa::bench::useProgramIdentity();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     const int count = 20000;
     const int burst = 4000; // 16 ms of packets at 250,000 a second
@@ -187,18 +169,15 @@ int main(int argc, char **argv)
     bare.resize(400, 300);
     bare.show();
 
-    Timings windowTimes, bareTimes;
+    Side windowTimes, bareTimes;
     long windowPackets = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) {
-                bareTimes.values.push_back(feed(count, burst, [&](const QByteArray &p) { bare.packet(p); }));
-            } else {
-                windowTimes.values.push_back(
-                    feed(count, burst, [&](const QByteArray &p) { window.onDevicePacketState(p); }));
+        vornexa::bench::takeTurns(
+            round, [&] { bareTimes.add(feed(count, burst, [&](const QByteArray &p) { bare.packet(p); })); },
+            [&] {
+                windowTimes.add(feed(count, burst, [&](const QByteArray &p) { window.onDevicePacketState(p); }));
                 windowPackets += count;
-            }
-        }
+            });
     }
     if (!session->scanActive()) {
         std::fprintf(stderr, "the scan stopped: %s\n", qPrintable(session->lastStopReason()));
@@ -208,12 +187,10 @@ int main(int argc, char **argv)
     std::printf("window's per-packet slot during a live scan, 1920x1080 offscreen, %d packets a round in bursts of "
                 "%d, %d rounds (%d counted by the session)\n",
                 count, burst, rounds, session->packetCount());
-    std::printf("  %-40s min %7.3f  median %7.3f  max %7.3f us/packet\n", "bare widget slot (count, compare, update)",
-                bareTimes.min() / 1000, bareTimes.median() / 1000, bareTimes.max() / 1000);
-    std::printf("  %-40s min %7.3f  median %7.3f  max %7.3f us/packet\n", "window slot (CameraViewer)",
-                windowTimes.min() / 1000, windowTimes.median() / 1000, windowTimes.max() / 1000);
+    vornexa::bench::printSide("bare widget slot (count, compare, update)", bareTimes, "us/packet", 1000, 40, 3);
+    vornexa::bench::printSide("window slot (CameraViewer)", windowTimes, "us/packet", 1000, 40, 3);
     std::printf("  ratio of medians %.2fx; window slot %.3f us (aim < 10 us)%s; chart paints %.2f per 1000 packets\n",
-                windowTimes.median() / bareTimes.median(), windowTimes.median() / 1000,
+                vornexa::bench::ratioOfMedians(windowTimes, bareTimes), windowTimes.median() / 1000,
                 windowTimes.median() < 10000 ? "" : "  ABOVE AIM", paints.paints * 1000.0 / windowPackets);
     return 0;
 }

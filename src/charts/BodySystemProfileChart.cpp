@@ -265,7 +265,7 @@ void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed)
         else if (j == m_selectedRow)
             painter.fillRect(band, QColor(colors::kProfileSelected));
         else if (j % 2 == 1)
-            painter.fillRect(band, QColor(255, 255, 255, colors::kProfileOddRowAlpha));
+            painter.fillRect(band, QColor::fromRgba(colors::kProfileOddRow));
         painter.setPen(QPen(QColor(colors::kProfileSeparator), 1));
         painter.drawLine(QPointF(0, y + rowHeight), QPointF(w, y + rowHeight));
 

@@ -55,7 +55,7 @@ inline constexpr QRgb kProfileEmpty = 0xFF66786B;
 inline constexpr QRgb kProfileHovered = 0xFFDDEFE2;
 inline constexpr QRgb kProfileSelected = 0xFFE7F2E9;
 inline constexpr QRgb kProfileSeparator = 0xFFDFE7E1;
-inline constexpr int kProfileOddRowAlpha = 105;
+inline constexpr QRgb kProfileOddRow = qRgba(255, 255, 255, 105);
 
 // Traceability chart.
 inline constexpr QRgb kTraceEmpty = 0xFF65786A;
@@ -102,11 +102,34 @@ inline constexpr QRgb kDriverColumn2 = 0xFFEEF3EF;
 inline constexpr QRgb kDriverColumn3 = 0xFFFAF3E2;
 inline constexpr QRgb kDriverColumn4 = 0xFFFBECE3;
 inline constexpr QRgb kDriverEmpty = 0xFF64766A;
-inline constexpr int kDriverOddRowAlpha = 100;
+inline constexpr QRgb kDriverOddRow = qRgba(255, 255, 255, 100);
 inline constexpr QRgb kDriverSeparator = 0xFFDCE6DE;
 inline constexpr QRgb kDriverAnswer = 0xFF51685A;
 inline constexpr QRgb kDriverNotRecorded = 0xFF8A9890;
 inline constexpr QRgb kDriverDashed = 0xFFAEBBB1;
+
+// USB packet activity strip: the dark card, its grid and progress track, the
+// packet curve with its glow and area, the newest packet's flash (its alpha
+// follows the flash), the link badge by state and the footer.
+inline constexpr QRgb kActivityCardTop = 0xFF06150E;
+inline constexpr QRgb kActivityCardBottom = 0xFF0A2518;
+inline constexpr QRgb kActivityCardOutline = 0xFF2E6B47;
+inline constexpr QRgb kActivityTitle = 0xFFAEEBC0;
+inline constexpr QRgb kActivityGrid = qRgba(111, 206, 139, 35);
+inline constexpr QRgb kActivityProgressTrack = 0xFF163B27;
+inline constexpr QRgb kActivityProgress = 0xFF62DF87;
+inline constexpr QRgb kActivityAreaTop = qRgba(92, 238, 133, 70);
+inline constexpr QRgb kActivityAreaBottom = qRgba(28, 117, 64, 5);
+inline constexpr QRgb kActivityGlow = qRgba(91, 239, 132, 45);
+inline constexpr QRgb kActivityLineLinked = 0xFF9CFFB8;
+inline constexpr QRgb kActivityLineUnlinked = 0xFF557060;
+inline constexpr QRgb kActivityFlashOutline = 0xFFD3FFE0;
+inline constexpr QRgb kActivityFlashFill = 0xFF56F284;
+inline constexpr QRgb kActivityBadgeOffline = 0xFFE9A2AA;
+inline constexpr QRgb kActivityBadgeActiveScan = 0xFF8CFFAD;
+inline constexpr QRgb kActivityBadgeLiveInput = 0xFF72E996;
+inline constexpr QRgb kActivityBadgeLinkIdle = 0xFF91AF99;
+inline constexpr QRgb kActivityFooter = 0xFF6FA984;
 
 // Case visuals: finding categories (shared with the snapshot donut) and
 // routine categories (shared with the routine ring).

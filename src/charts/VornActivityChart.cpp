@@ -1,5 +1,6 @@
 #include "charts/VornActivityChart.h"
 
+#include "charts/ChartColors.h"
 #include "charts/ChartConstants.h"
 #include "charts/SmoothCurve.h"
 
@@ -166,12 +167,12 @@ QString VornActivityChart::badgeText() const
 QColor VornActivityChart::badgeColour() const
 {
     switch (badge()) {
-    case Badge::Offline: return QColor(QStringLiteral("#E9A2AA"));
-    case Badge::ActiveScan: return QColor(QStringLiteral("#8CFFAD"));
-    case Badge::LiveInput: return QColor(QStringLiteral("#72E996"));
+    case Badge::Offline: return QColor(colors::kActivityBadgeOffline);
+    case Badge::ActiveScan: return QColor(colors::kActivityBadgeActiveScan);
+    case Badge::LiveInput: return QColor(colors::kActivityBadgeLiveInput);
     case Badge::LinkIdle: break;
     }
-    return QColor(QStringLiteral("#91AF99"));
+    return QColor(colors::kActivityBadgeLinkIdle);
 }
 
 QString VornActivityChart::footerText() const
@@ -235,19 +236,19 @@ void VornActivityChart::paintBackground(QPainter &painter) const
 
     const QRectF card(rect());
     QLinearGradient cardFill(card.topLeft(), card.bottomRight());
-    cardFill.setColorAt(0.0, QColor(QStringLiteral("#06150E")));
-    cardFill.setColorAt(1.0, QColor(QStringLiteral("#0A2518")));
-    painter.setPen(QColor(QStringLiteral("#2E6B47")));
+    cardFill.setColorAt(0.0, QColor(colors::kActivityCardTop));
+    cardFill.setColorAt(1.0, QColor(colors::kActivityCardBottom));
+    painter.setPen(QColor(colors::kActivityCardOutline));
     painter.setBrush(cardFill);
     painter.drawRoundedRect(card, 10, 10);
 
     painter.setFont(interFont(7.0, 0.8));
-    painter.setPen(QColor(QStringLiteral("#AEEBC0")));
+    painter.setPen(QColor(colors::kActivityTitle));
     painter.drawText(QRectF(10, 5, 0.55 * w, 14), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("REAL-TIME SCAN LOAD"));
 
     const QRectF plot = plotRect();
-    painter.setPen(QColor(111, 206, 139, 35));
+    painter.setPen(QColor::fromRgba(colors::kActivityGrid));
     for (int i = 0; i <= 3; ++i) {
         const double y = plot.top() + plot.height() * i / 3.0;
         painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
@@ -258,7 +259,7 @@ void VornActivityChart::paintBackground(QPainter &painter) const
     }
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(QStringLiteral("#163B27")));
+    painter.setBrush(QColor(colors::kActivityProgressTrack));
     painter.drawRoundedRect(QRectF(10, h - 11, w - 20, 3), 1.5, 1.5);
 }
 
@@ -307,12 +308,12 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
         area.lineTo(plot.bottomLeft());
         area.closeSubpath();
         QLinearGradient areaFill(plot.topLeft(), plot.bottomLeft());
-        areaFill.setColorAt(0.0, QColor(92, 238, 133, 70));
-        areaFill.setColorAt(1.0, QColor(28, 117, 64, 5));
+        areaFill.setColorAt(0.0, QColor::fromRgba(colors::kActivityAreaTop));
+        areaFill.setColorAt(1.0, QColor::fromRgba(colors::kActivityAreaBottom));
         painter.setPen(Qt::NoPen);
         painter.setBrush(areaFill);
-        const QPen glowPen(QColor(91, 239, 132, 45), 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        const QPen linePen(m_linked ? QColor(QStringLiteral("#9CFFB8")) : QColor(QStringLiteral("#557060")), 1.5,
+        const QPen glowPen(QColor::fromRgba(colors::kActivityGlow), 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QPen linePen(QColor(m_linked ? colors::kActivityLineLinked : colors::kActivityLineUnlinked), 1.5,
                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (m_layerCaching) {
             // The area's upper edge lies under the opaque line drawn next,
@@ -334,8 +335,12 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
         const int outline = flashAlpha(m_flash, 180);
         const int fill = flashAlpha(m_flash, 210);
         if (outline > 0 || fill > 0) {
-            painter.setPen(QColor(211, 255, 224, outline));
-            painter.setBrush(QColor(86, 242, 132, fill));
+            QColor flashOutline(colors::kActivityFlashOutline);
+            flashOutline.setAlpha(outline);
+            QColor flashFill(colors::kActivityFlashFill);
+            flashFill.setAlpha(fill);
+            painter.setPen(flashOutline);
+            painter.setBrush(flashFill);
             const double radius = 2.0 + 1.8 * m_flash;
             painter.drawEllipse(points.last(), radius, radius);
         }
@@ -343,12 +348,12 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
 
     if (m_progress > 0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(QStringLiteral("#62DF87")));
+        painter.setBrush(QColor(colors::kActivityProgress));
         painter.drawRoundedRect(QRectF(10, h - 11, (w - 20) * m_progress, 3), 1.5, 1.5);
     }
 
     m_paintedTotal = m_totalPackets;
     painter.setFont(interFont(5.8, 0.0));
-    painter.setPen(QColor(QStringLiteral("#6FA984")));
+    painter.setPen(QColor(colors::kActivityFooter));
     painter.drawText(QRectF(10, h - 9, w - 20, 9), Qt::AlignRight | Qt::AlignBottom, footerText());
 }

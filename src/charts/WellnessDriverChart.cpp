@@ -97,7 +97,7 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
         const double y = 48 + j * rowHeight;
         const double yc = y + rowHeight / 2;
         if (j % 2 == 1)
-            painter.fillRect(QRectF(0, y, w, rowHeight), QColor(255, 255, 255, colors::kDriverOddRowAlpha));
+            painter.fillRect(QRectF(0, y, w, rowHeight), QColor::fromRgba(colors::kDriverOddRow));
         painter.setPen(QPen(QColor(colors::kDriverSeparator), 1, Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(QPointF(0, y + rowHeight), QPointF(w, y + rowHeight));
 

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 
@@ -200,10 +199,7 @@ void CameraController::onCameraFrame(const QImage &frame)
 
     const QImage taken = frame.format() == QImage::Format_RGB888 ? frame : frame.convertToFormat(QImage::Format_RGB888);
     cv::Mat copy = imageToRgbMat(taken);
-    {
-        QMutexLocker locker(&m_frameMutex);
-        *m_latestFrame = std::move(copy);
-    }
+    *m_latestFrame = std::move(copy);
     // The image owns its pixels (shared, never written again), so it stays
     // valid until the queued paint runs. A paint queued before a client
     // reset is dropped: the previous client's field never comes back.
@@ -219,22 +215,17 @@ void CameraController::onCameraFrame(const QImage &frame)
 
 void CameraController::clearLatestFrame()
 {
-    {
-        QMutexLocker locker(&m_frameMutex);
-        *m_latestFrame = cv::Mat();
-    }
+    *m_latestFrame = cv::Mat();
     ++m_frameGeneration;
     Q_EMIT placeholderRequested();
 }
 
 cv::Mat CameraController::latestFrame() const
 {
-    QMutexLocker locker(&m_frameMutex);
     return m_latestFrame->clone();
 }
 
 bool CameraController::hasLatestFrame() const
 {
-    QMutexLocker locker(&m_frameMutex);
     return !m_latestFrame->empty();
 }

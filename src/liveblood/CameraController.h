@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QMutex>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -86,8 +85,9 @@ private:
     CameraCaptureWorker *m_worker = nullptr;
     SourceFactory m_sourceFactory;
     LiveBloodMessages *m_messages = nullptr;
-    mutable QMutex m_frameMutex;
     // Held apart so that the header needs no OpenCV (the window includes it).
+    // Written and read on the GUI thread only: the worker's frames arrive
+    // queued.
     const std::unique_ptr<cv::Mat> m_latestFrame;
     // Frames are taken at most every 16 ms; the first one only starts the
     // clock (-1: not started).

@@ -18,9 +18,9 @@ class SimpleClipNarrator;
 class WorkstationContext;
 
 // The main window's side of the live-blood review, apart from the camera:
-// the findings catalogue, the findings marked for the current client with
-// their lock, the morphology note, the clip narrator of Explain Session and
-// the AI image review. The window keeps the named members as one-line
+// the findings catalogue, the findings marked for the current client, the
+// morphology note, the clip narrator of Explain Session and the AI image
+// review; all of it runs on the window's thread. The window keeps the named members as one-line
 // forwarders to it.
 class LiveBloodController : public QObject, public MorphologyFindingsSink
 {

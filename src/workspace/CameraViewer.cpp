@@ -90,12 +90,12 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_guidance = new GuidanceController(QString::fromLatin1(C::DefaultGuideLanguage), this);
     m_session->setNarrationIdleProbe([this] { return m_guidance->isIdle(); });
     m_toolsMenu = new ToolsMenu(this);
-    m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { playGuidanceCue(cue); });
+    m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { m_guidance->playCue(cue); });
     // The camera and the findings catalogue come before the widgets.
     m_camera = new CameraController(this);
     m_liveBlood = new LiveBloodController(m_context.get(), this, [this] { updateWorkflowStatus(); });
     m_camera->setMessages(m_liveBlood->messages());
-    syncSessionInputs();
+    m_sessionController->syncSessionInputs();
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
@@ -111,9 +111,9 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_splitter->setStretchFactor(0, 2);
     m_splitter->setStretchFactor(1, 3);
     root->addWidget(m_splitter, 1);
-    m_flows = std::make_unique<WorkspaceFlows>(WorkspaceFlows::Parts{
-        this, &m_activeClient, m_context.get(), m_sessionController, m_deviceLink, m_camera, m_guidance, m_sounds,
-        m_clockStrip, m_actionsCard, m_activityChart, m_cameraCard});
+    m_flows = std::make_unique<WorkspaceFlows>(
+        WorkspaceFlows::Parts{this, &m_activeClient, m_context.get(), m_sessionController, m_deviceLink, m_camera,
+                              m_guidance, m_sounds, m_clockStrip, m_actionsCard, m_activityChart, m_cameraCard});
     m_status = std::make_unique<WorkflowStatusView>(
         m_sessionController, &m_activeClient,
         WorkflowStatusView::Views{this, m_leftColumn, m_scannerWorkspace, m_stepper});
@@ -124,16 +124,15 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_narration->updateSoundButton();
     // The voice card shows the stored voice state from the first paint; the
     // guide and its player come later.
-    updateNarrationVoiceState(false);
+    m_narration->updateVoiceState(false);
     connectSignals();
-    connectScanSession();
 
     QScreen *screen = QGuiApplication::primaryScreen();
     m_splitter->setSizes(LayoutRules::splitterSizesFor(screen ? screen->availableGeometry().width() : -1));
 
     m_cameraCard->installEventFilter(this);
     m_leftColumn->installEventFilter(this);
-    startTimersAndCues();
+    m_flows->startTimersAndCues();
     refreshClientContext();
     showMaximized();
     m_liveBlood->loadEducationVideos(educationVideosFolder());
@@ -143,11 +142,6 @@ CameraViewer::CameraViewer(QWidget *parent)
 }
 
 CameraViewer::~CameraViewer() = default;
-
-bool CameraViewer::stopCamera(QString *message)
-{
-    return m_camera->stopCamera(message);
-}
 
 void CameraViewer::retryCameraConnection()
 {
@@ -159,7 +153,7 @@ QWidget *CameraViewer::buildLeftColumn()
     m_stepper = new WorkflowStepper(this);
     m_stepper->setToolTip(
         QStringLiteral("Select a workflow step to open its action. Use Left/Right and Enter from the keyboard."));
-    m_stepper->setStepActivatedHandler([this](int step) { onWorkflowStepActivated(step); });
+    m_stepper->setStepActivatedHandler([this](int step) { m_flows->onWorkflowStepActivated(step); });
     auto *column = new WorkspaceColumn(m_activeClient, m_stepper, this);
     m_leftColumn = column;
     m_brandBar = column->brandBar();
@@ -193,38 +187,41 @@ QWidget *CameraViewer::buildCameraCard()
 
 void CameraViewer::connectSignals()
 {
-    connect(m_deviceLink, &DeviceLinkController::programmedStateResetNeeded, this,
-            [this] { m_session->resetProgrammedState(); });
-    connect(m_deviceConnection, &VornConnection::connectionChanged, this,
-            [this](bool connected, const QString &message) { onDeviceDisconnectedDuringScan(connected, message); });
-    connect(m_deviceConnection, &VornConnection::packetReceived, this,
-            [this](const QByteArray &packet) { onDevicePacketState(packet); });
+    WorkspaceFlows *flows = m_flows.get();
+    connect(m_deviceLink, &DeviceLinkController::programmedStateResetNeeded, m_session,
+            &ScanSession::resetProgrammedState);
+    connect(m_deviceConnection, &VornConnection::connectionChanged, m_sessionController,
+            &ScanSessionController::onConnectionChanged);
+    connect(m_deviceConnection, &VornConnection::packetReceived, m_sessionController,
+            &ScanSessionController::onPacketReceived);
     connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
     connect(m_toolsMenu, &ToolsMenu::printerSetupRequested, this, [this] { ThermalPrinterSetupDialog(); });
-    connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [this] { openDeviceSetup(); });
+    connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [flows] { flows->openDeviceSetup(); });
     connect(m_toolsMenu, &ToolsMenu::cameraRetryRequested, this, [this] { retryCameraConnection(); });
-    connect(m_camera, &CameraController::liveFrameReady, this, [this](const QImage &frame) { showLiveFrame(frame); });
+    connect(m_camera, &CameraController::liveFrameReady, this, [this](const QImage &frame) {
+        m_cameraCard->showLiveFrame(frame, m_activeClient, m_liveBlood->markedFindings());
+    });
     connect(m_camera, &CameraController::placeholderRequested, this, [this] { showDoctorPlaceholder(); });
     connect(m_liveBlood, &LiveBloodController::markersChanged, this,
             [this] { m_cameraCard->repaintLiveFrame(m_activeClient, m_liveBlood->markedFindings()); });
-    connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, this, [this] { m_narration->openVoiceGuideSettings(); });
-    connect(m_toolsMenu, &ToolsMenu::exitRequested, this, [this] { close(); });
-    connect(m_startScanButton, &QPushButton::clicked, this, [this] { requestScan(); });
+    connect(m_toolsMenu, &ToolsMenu::voiceGuideRequested, m_narration, &NarrationControls::openVoiceGuideSettings);
+    connect(m_toolsMenu, &ToolsMenu::exitRequested, this, &QWidget::close);
+    connect(m_startScanButton, &QPushButton::clicked, m_sessionController, &ScanSessionController::requestScan);
     connect(m_showResultButton, &QPushButton::clicked, this, [this] { openDetailedResult(); });
-    connect(m_newClientButton, &QPushButton::clicked, this, [this] { startNewClientFlow(); });
-    connect(m_actionsCard, &SessionActionsCard::refusedNewClientRequested, this, [this] { startNewClientFlow(); });
-    connect(m_editClientButton, &QPushButton::clicked, this, [this] { editActiveClient(); });
+    connect(m_newClientButton, &QPushButton::clicked, this, [flows] { flows->startNewClientFlow(); });
+    connect(m_actionsCard, &SessionActionsCard::refusedNewClientRequested, this,
+            [flows] { flows->startNewClientFlow(); });
+    connect(m_editClientButton, &QPushButton::clicked, this, [flows] { flows->editActiveClient(); });
     connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this, [this] { showIntakeWellnessResult(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
-    connect(m_prepareDeviceButton, &QPushButton::clicked, this, [this] { startVornSession(); });
-    connect(m_clientCard->quickEditButton(), &QPushButton::clicked, this, [this] { m_editClientButton->click(); });
+    connect(m_prepareDeviceButton, &QPushButton::clicked, this, [flows] { flows->startVornSession(); });
+    connect(m_clientCard->quickEditButton(), &QPushButton::clicked, m_editClientButton, &QPushButton::click);
     connect(m_menuButton, &QPushButton::clicked, this,
-            [this] { showToolsMenu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4))); });
-}
+            [this] { m_toolsMenu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4))); });
 
-void CameraViewer::startTimersAndCues()
-{
-    m_flows->startTimersAndCues();
+    flows->connectScanSession();
+    connect(m_session, &ScanSession::allSoundsStopRequested, m_sounds, &ScanSoundBank::stopAll);
+    connect(m_session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
 }
 
 void CameraViewer::confirmExit()
@@ -234,35 +231,15 @@ void CameraViewer::confirmExit()
         close();
 }
 
-void CameraViewer::onWorkflowStepActivated(int step)
-{
-    m_flows->onWorkflowStepActivated(step);
-}
-
-void CameraViewer::startNewClientFlow()
-{
-    m_flows->startNewClientFlow();
-}
-
-void CameraViewer::editActiveClient()
-{
-    m_flows->editActiveClient();
-}
-
 void CameraViewer::onDeviceActionClicked()
 {
     const WorkstationSettings &settings = workstationSettings();
     if (settings.deviceMode != QLatin1String(C::DeviceModeVorn))
         requestAiImageReview();
     else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive))
-        checkConfiguredDevice();
+        m_flows->checkConfiguredDevice();
     else
         importVornReport();
-}
-
-OfflineNarrationGuide *CameraViewer::ensureNarrationGuide()
-{
-    return m_guidance->ensureGuide();
 }
 
 bool CameraViewer::adoptNarrationGuide(OfflineNarrationGuide *guide)
@@ -273,23 +250,6 @@ bool CameraViewer::adoptNarrationGuide(OfflineNarrationGuide *guide)
 void CameraViewer::setDeviceStatusText(const QString &text)
 {
     m_deviceStatusText = text;
-}
-
-// ---- Features owned by later work ------------------------------------------------
-
-void CameraViewer::showFeatureUnavailable(const QString &title, const QString &text)
-{
-    showInformation(title, text);
-}
-
-void CameraViewer::showInformation(const QString &title, const QString &text)
-{
-    m_context->showMessage(MessagePresenter::Kind::Information, title, text, this);
-}
-
-void CameraViewer::showWarning(const QString &title, const QString &text)
-{
-    m_context->showMessage(MessagePresenter::Kind::Warning, title, text, this);
 }
 
 WorkstationContext *CameraViewer::workstationContext() const
@@ -316,7 +276,7 @@ void CameraViewer::showDetailedVornConsultationResult()
     context.sessionId = m_session->sessionId();
     context.scanTime =
         m_session->sessionCompletedAt().isValid() ? m_session->sessionCompletedAt() : m_session->sessionStartedAt();
-    context.ensureGuide = [this] { return ensureNarrationGuide(); };
+    context.ensureGuide = [this] { return m_guidance->ensureGuide(); };
     context.workstation = m_context.get();
     context.viewer = this;
     context.reopen = [this] { showDetailedVornConsultationResult(); };
@@ -345,31 +305,6 @@ void CameraViewer::showIntakeWellnessResult()
 void CameraViewer::setAutomaticGuidance(bool on)
 {
     m_narration->setAutomaticGuidance(on);
-}
-
-void CameraViewer::narrateCurrentResult()
-{
-    m_narration->narrateCurrentResult();
-}
-
-void CameraViewer::showToolsMenu(const QPoint &globalPosition)
-{
-    m_toolsMenu->popup(globalPosition);
-}
-
-void CameraViewer::openDeviceSetup()
-{
-    m_flows->openDeviceSetup();
-}
-
-void CameraViewer::checkConfiguredDevice()
-{
-    m_flows->checkConfiguredDevice();
-}
-
-void CameraViewer::startVornSession()
-{
-    m_flows->startVornSession();
 }
 
 void CameraViewer::importVornReport()
@@ -415,23 +350,6 @@ void CameraViewer::requestAiImageReview()
     m_liveBlood->requestAiImageReview(m_activeClient.name, *m_camera, m_networkManager);
 }
 
-void CameraViewer::playGuidanceCue(const QString &cue)
-{
-    m_guidance->playCue(cue);
-}
-
-void CameraViewer::connectScanSession()
-{
-    m_flows->connectScanSession();
-    connect(m_session, &ScanSession::allSoundsStopRequested, this, [this] { stopScanSounds(); });
-    connect(m_session, &ScanSession::openResultRequested, this, [this] { openDetailedResult(); });
-}
-
-void CameraViewer::syncSessionInputs()
-{
-    m_sessionController->syncSessionInputs();
-}
-
 void CameraViewer::resetScanForNewSession()
 {
     m_clientCard->clearValues();
@@ -451,16 +369,6 @@ bool CameraViewer::isDeviceConnected() const
 QString CameraViewer::programmedState() const
 {
     return m_session->programmedState();
-}
-
-void CameraViewer::stopScanSounds()
-{
-    m_sounds->stopAll();
-}
-
-void CameraViewer::requestScan()
-{
-    m_sessionController->requestScan();
 }
 
 void CameraViewer::onDeviceDisconnectedDuringScan(bool connected, const QString &message)
@@ -505,11 +413,6 @@ void CameraViewer::updateWorkflowIndicators()
 {
     if (m_status)
         m_status->updateWorkflowIndicators(!m_importedReportText.isEmpty());
-}
-
-void CameraViewer::updateNarrationVoiceState(bool speaking)
-{
-    m_narration->updateVoiceState(speaking);
 }
 
 void CameraViewer::setScanProgress(int secondsElapsed, bool animate)
@@ -630,15 +533,17 @@ void CameraViewer::closeEvent(QCloseEvent *event)
         const QString saving = QString::fromUtf8(C::HistoryStillSavingText);
         qCWarning(lcReportHistory).noquote() << saving;
         event->ignore();
-        showWarning(QString::fromUtf8(C::HistoryStillSavingTitle), saving + QString::fromUtf8(C::CloseAgainText));
+        m_context->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(C::HistoryStillSavingTitle),
+                               saving + QString::fromUtf8(C::CloseAgainText), this);
         return;
     }
     // The same for an imported device report still on its way into the
     // session store.
     if (m_reportImport && !m_reportImport->waitUntilIdle(VornImportConstants::kSaveWaitOnCloseMs)) {
         event->ignore();
-        showWarning(QString::fromUtf8(VornImportConstants::kTitleStillSaving),
-                    QString::fromUtf8(VornImportConstants::kTextStillSaving) + QString::fromUtf8(C::CloseAgainText));
+        m_context->showMessage(
+            MessagePresenter::Kind::Warning, QString::fromUtf8(VornImportConstants::kTitleStillSaving),
+            QString::fromUtf8(VornImportConstants::kTextStillSaving) + QString::fromUtf8(C::CloseAgainText), this);
         return;
     }
     QWidget::closeEvent(event);
@@ -674,17 +579,7 @@ void CameraViewer::updateMorphologyNote()
     m_liveBlood->updateMorphologyNote();
 }
 
-void CameraViewer::explainSessionMarkers()
-{
-    m_liveBlood->explainSessionMarkers();
-}
-
 void CameraViewer::clearMarkers()
 {
     m_liveBlood->clearMarkers();
-}
-
-void CameraViewer::showLiveFrame(const QImage &frame)
-{
-    m_cameraCard->showLiveFrame(frame, m_activeClient, m_liveBlood->markedFindings());
 }

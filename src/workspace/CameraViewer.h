@@ -24,7 +24,6 @@ class OfflineNarrationGuide;
 class PrinterDirectory;
 class QAction;
 class QComboBox;
-class QImage;
 class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
@@ -73,7 +72,6 @@ public:
     void updateWorkflowStatus();
     // The stepper, the next-step hint and the client badges (part of the above).
     void updateWorkflowIndicators();
-    void updateNarrationVoiceState(bool speaking);
     // Saves the automatic-guidance setting and shows it on the menu entry
     // without running the entry's own handler.
     void setAutomaticGuidance(bool on);
@@ -141,11 +139,8 @@ public:
     MorphologyFindings &markedFindings();
     // Stop, then start the configured camera (the tools menu's retry).
     void retryCameraConnection();
-    // Paints a taken frame with the client line and the markers.
-    void showLiveFrame(const QImage &frame);
     void updateMorphologyNote();
     void requestAiImageReview();
-    void explainSessionMarkers();
     void clearMarkers();
     // The welcome picture in the camera view (no camera frame shown).
     void showDoctorPlaceholder();
@@ -171,7 +166,6 @@ private:
     QWidget *buildLeftColumn();
     QWidget *buildCameraCard();
     void connectSignals();
-    void startTimersAndCues();
 
     // ---- Layout helpers -------------------------------------------------------------
     void relayoutForSize();
@@ -179,35 +173,15 @@ private:
     void fitScannerColumnToSquare();
 
     // ---- Workflow --------------------------------------------------------------------------
-    void onWorkflowStepActivated(int step);
-    void startNewClientFlow();
-    void editActiveClient();
+    // The session card's device button: the AI image review on the
+    // microscope, the configured device check for a live link, the report
+    // import otherwise.
     void onDeviceActionClicked();
-    void connectScanSession();
-    void syncSessionInputs();
-    void stopScanSounds();
     void confirmExit();
-
-    // Filled by the work that owns each feature; until then the control that
-    // leads here says so honestly.
-    void requestScan();
     void openDetailedResult();
     void showDetailedVornConsultationResult();
     void showIntakeWellnessResult();
-    void narrateCurrentResult();
-    void showToolsMenu(const QPoint &globalPosition);
-    void checkConfiguredDevice();
-    void startVornSession();
     void importVornReport();
-    void playGuidanceCue(const QString &cue);
-    OfflineNarrationGuide *ensureNarrationGuide();
-    void openDeviceSetup();
-    void showFeatureUnavailable(const QString &title, const QString &text);
-    void showInformation(const QString &title, const QString &text);
-    void showWarning(const QString &title, const QString &text);
-    // Stops the camera worker and thread, waiting up to 3500 ms. False with
-    // the text to show when they did not stop in time.
-    bool stopCamera(QString *message);
 
     // ---- Services --------------------------------------------------------------------------
     QNetworkAccessManager *m_networkManager = nullptr;

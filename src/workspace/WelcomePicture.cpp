@@ -1,5 +1,7 @@
 #include "workspace/WelcomePicture.h"
 
+#include "workspace/WorkspaceColors.h"
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -103,11 +105,11 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(image.rect(), QColor(0xED, 0xF5, 0xEB));
+    painter.fillRect(image.rect(), QColor(WorkspaceColors::kWelcomeBase));
     QLinearGradient ground(0, 0, w, 0);
-    ground.setColorAt(0.0, QColor(0xF7, 0xFA, 0xF4));
-    ground.setColorAt(0.48, QColor(0xE8, 0xF1, 0xE5));
-    ground.setColorAt(1.0, QColor(0xD9, 0xE8, 0xD7));
+    ground.setColorAt(0.0, QColor(WorkspaceColors::kWelcomeGroundLeft));
+    ground.setColorAt(0.48, QColor(WorkspaceColors::kWelcomeGroundMiddle));
+    ground.setColorAt(1.0, QColor(WorkspaceColors::kWelcomeGroundRight));
     painter.fillRect(image.rect(), ground);
 
     const QImage photo = photoPath.isEmpty() ? QImage() : QImage(photoPath);
@@ -116,23 +118,23 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
         painter.drawImage(layout.photoTarget, photo, source);
         if (layout.rightPart) {
             QLinearGradient fade(0.37 * w, 0, 0.66 * w, 0);
-            fade.setColorAt(0.0, QColor(232, 241, 229, 255));
-            fade.setColorAt(1.0, QColor(232, 241, 229, 0));
+            fade.setColorAt(0.0, QColor::fromRgba(WorkspaceColors::kWelcomePhotoFadeFrom));
+            fade.setColorAt(1.0, QColor::fromRgba(WorkspaceColors::kWelcomePhotoFadeTo));
             painter.fillRect(image.rect(), fade);
         }
     }
 
     QLinearGradient shade(0, 0.42 * h, 0, h);
-    shade.setColorAt(0.0, QColor(28, 70, 39, 0));
-    shade.setColorAt(0.58, QColor(28, 70, 39, 105));
-    shade.setColorAt(1.0, QColor(20, 54, 30, 225));
+    shade.setColorAt(0.0, QColor::fromRgba(WorkspaceColors::kWelcomeShadeTop));
+    shade.setColorAt(0.58, QColor::fromRgba(WorkspaceColors::kWelcomeShadeMiddle));
+    shade.setColorAt(1.0, QColor::fromRgba(WorkspaceColors::kWelcomeShadeBottom));
     painter.fillRect(image.rect(), shade);
 
     QFont title(baseFont.family());
     title.setPointSize(layout.titlePointSize);
     title.setWeight(QFont::DemiBold);
     painter.setFont(title);
-    painter.setPen(Qt::white);
+    painter.setPen(QColor(WorkspaceColors::kWelcomeTitle));
     painter.drawText(layout.titleBox, Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Welcome to your wellness session"));
 
@@ -141,7 +143,7 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
         subtitle.setPointSize(layout.subtitlePointSize);
         subtitle.setWeight(QFont::Normal);
         painter.setFont(subtitle);
-        painter.setPen(QColor(0xE1, 0xEE, 0xE0));
+        painter.setPen(QColor(WorkspaceColors::kWelcomeSubtitle));
         painter.drawText(layout.subtitleBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          QStringLiteral("Your naturopathic wellness guide is ready. Connect the VORN USB sensor "
                                         "when you are ready to begin."));
@@ -157,12 +159,12 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
     if (textRoom > badge.width())
         badge.setWidth(textRoom);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 232));
+    painter.setBrush(QColor::fromRgba(WorkspaceColors::kWelcomeBadge));
     painter.drawRoundedRect(badge, 15, 15);
-    painter.setBrush(QColor(0x4E, 0x96, 0x5F));
+    painter.setBrush(QColor(WorkspaceColors::kWelcomeBadgeDot));
     painter.drawEllipse(QPointF(badge.left() + 15, badge.center().y() + 0.5), 5, 5);
     painter.setFont(badgeFont);
-    painter.setPen(QColor(0x31, 0x50, 0x3A));
+    painter.setPen(QColor(WorkspaceColors::kWelcomeBadgeText));
     painter.drawText(badge.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, badgeText);
     painter.end();
     return image;

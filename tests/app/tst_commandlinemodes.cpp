@@ -115,11 +115,7 @@ QString detailOf(const QJsonObject &report, const QString &name)
     return {};
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vornexa::test::readBytes;
 
 } // namespace
 
@@ -319,10 +315,10 @@ void TestCommandLineModes::reportFile()
     if (exitCode == 2) {
         QCOMPARE(run.process.standardOutput, QByteArray());
         if (!shellPrefix.isEmpty())
-            QCOMPARE(readFile(installation.filePath("check.json")), QByteArray(8192, 'x'));
+            QCOMPARE(readBytes(installation.filePath("check.json")), QByteArray(8192, 'x'));
         return;
     }
-    const QByteArray written = readFile(installation.filePath(expectedFile));
+    const QByteArray written = readBytes(installation.filePath(expectedFile));
     QVERIFY(!written.isEmpty());
     QCOMPARE(run.process.standardOutput, written);
     QCOMPARE(parseReport(written).value("passed").toBool(), exitCode == 0);

@@ -42,16 +42,6 @@ namespace {
 
 const QString lastPatientFile = QStringLiteral("last_patient_info.json");
 
-// This process and the restarted program read and write the same files.
-void shareHomeWith(const QTemporaryDir &home)
-{
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(".local/share").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", home.filePath(".cache").toLocal8Bit());
-    qputenv("HALCYRENTIX_DATA_ROOT", home.filePath("data-root").toLocal8Bit());
-}
-
 QPushButton *buttonWithText(QWidget *root, const QString &text)
 {
     const QList<QPushButton *> buttons = root->findChildren<QPushButton *>();
@@ -204,7 +194,7 @@ void TestIntakeRestart::typedClientSurvivesARestart()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    shareHomeWith(home);
+    WorkstationProcess::shareHomeWith(home);
 
     // As start-up does before it builds the window.
     QString error;

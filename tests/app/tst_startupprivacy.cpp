@@ -12,22 +12,8 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using vornexa::test::modeOf;
+using vornexa::test::writeBytes;
 
 class TestStartupPrivacy : public QObject
 {
@@ -46,12 +32,12 @@ private Q_SLOTS:
         const QString config = home.filePath(QStringLiteral(".config/Halcyrentix/Halcyrentix/config.json"));
         const QString legacy = home.filePath(QStringLiteral("old-install"));
         // A configuration with plain secrets, seeded as an installer would.
-        QVERIFY(writeFile(config, R"({"api_key": "sk-plain-secret", "ftp_user": "clinic-ftp", "font_size": 10})"));
+        QVERIFY(writeBytes(config, R"({"api_key": "sk-plain-secret", "ftp_user": "clinic-ftp", "font_size": 10})"));
         QVERIFY(::chmod(QFile::encodeName(config).constData(), 0644) == 0);
         for (const char *folder : {".config", ".config/Halcyrentix", ".config/Halcyrentix/Halcyrentix"})
             QVERIFY(::chmod(QFile::encodeName(home.filePath(QLatin1String(folder))).constData(), 0755) == 0);
         // A legacy client list, so start-up encrypts it and makes the key.
-        QVERIFY(writeFile(legacy + QStringLiteral("/clients.json"), R"([{"name":"LEGACY"}])"));
+        QVERIFY(writeBytes(legacy + QStringLiteral("/clients.json"), R"([{"name":"LEGACY"}])"));
         const QString dataRoot = home.filePath(QStringLiteral("clinic/store/data-root"));
 
         const mode_t previous = ::umask(0);

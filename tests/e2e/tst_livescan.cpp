@@ -37,17 +37,6 @@ quint16 freeUdpPort()
     return probe.localPort();
 }
 
-// This test process reads and writes the same protected files as the
-// workstation: the same home, folders and data root.
-void shareHomeWith(const QTemporaryDir &home)
-{
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(".local/share").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", home.filePath(".cache").toLocal8Bit());
-    qputenv("HALCYRENTIX_DATA_ROOT", home.filePath("data-root").toLocal8Bit());
-}
-
 QJsonObject intakeRecord()
 {
     ClientIntakeAnswers answers;
@@ -86,7 +75,7 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    shareHomeWith(home);
+    WorkstationProcess::shareHomeWith(home);
 
     const quint16 port = freeUdpPort();
     QVERIFY(port != 0);

@@ -76,11 +76,7 @@ ClientIntakeAnswers requiredOnly()
     return answers;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vornexa::test::readBytes;
 
 } // namespace
 
@@ -255,7 +251,7 @@ private Q_SLOTS:
         QVERIFY2(saveClientIntakeRecord(record, &error), qPrintable(error));
 
         const QString path = dataFilePath(QStringLiteral("last_patient_info.json"));
-        const QByteArray raw = readFile(path);
+        const QByteArray raw = readBytes(path);
         QVERIFY(raw.startsWith("{\"_format\":\"dpapi-v1\",\"payload\":\""));
         QVERIFY(!raw.contains("MARIA DELA CRUZ")); // blanks never occur in base64
 

@@ -6,4 +6,3 @@ vornexa_add_test(tst_knowledge_bmireading
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/agreement/tst_knowledge_bmireading.cpp
   LIBS vornexa_intakeengine vornexa_consultationcore vornexa_reportmodel
   LABELS knowledge)
-target_include_directories(tst_knowledge_bmireading PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../report")

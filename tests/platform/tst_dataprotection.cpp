@@ -28,13 +28,8 @@ QByteArray readKey()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray readBytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 using vornexa::test::modeOf;
+using vornexa::test::readBytes;
 
 } // namespace
 
@@ -303,7 +298,7 @@ private Q_SLOTS:
         if (after.isFile()) // never open a pipe here: it would wait for a writer
             QCOMPARE(readKey(), realKey);
         if (situation != QLatin1String("foreign owner")) {
-            QCOMPARE(readBytesOf(elsewhere), realKey);
+            QCOMPARE(readBytes(elsewhere), realKey);
             if (situation == QLatin1String("folder"))
                 QVERIFY(QDir().rmdir(path));
             else

@@ -17,18 +17,9 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using vornexa::test::modeOf;
+using vornexa::test::readBytes;
+using vornexa::test::writeBytes;
 
 bool writeObject(const QString &path, const QJsonObject &object)
 {
@@ -38,12 +29,6 @@ bool writeObject(const QString &path, const QJsonObject &object)
 QJsonObject readObject(const QString &path)
 {
     return QJsonDocument::fromJson(readBytes(path)).object();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 bool keyringSession()

@@ -12,12 +12,7 @@
 
 namespace {
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using vornexa::test::writeBytes;
 
 bool writeConfig(const QJsonObject &object)
 {

@@ -13,27 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using vornexa::test::modeOf;
+using vornexa::test::readBytes;
+using vornexa::test::writeBytes;
 
 class TestPrivateFiles : public QObject
 {

@@ -37,11 +37,7 @@ constexpr int kShortestRunMs = 100;
 constexpr int kSavesSpanned = 3;
 const QByteArray kEnvelopeStart = "{\"_format\":\"dpapi-v1\",\"payload\":\"";
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vornexa::test::readBytes;
 
 // Opens a stored envelope without the store (a backup is not a data file).
 QJsonDocument openEnvelope(const QByteArray &stored, QString *why)

@@ -4,6 +4,7 @@
 // programmed OFF state.
 #include "EngineScanRecords.h"
 #include "FakeClock.h"
+#include "PacketTimeline.h"
 #include "ScanHistoryFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
@@ -34,22 +35,6 @@ namespace {
 const QByteArray kOn = QByteArray::fromHex("AA01");
 const QByteArray kOff = QByteArray::fromHex("AA00");
 const QString kLinkLine = QStringLiteral("LINK      Live USB packet activity received and verified");
-
-// "100-1100/500,1300": single times and stepped ranges, in ms.
-QVector<qint64> parseTimes(const QString &plan)
-{
-    QVector<qint64> times;
-    for (const QString &part : plan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList range = part.split(QLatin1Char('/'));
-        const QStringList bounds = range.first().split(QLatin1Char('-'));
-        const qint64 from = bounds.first().toLongLong();
-        const qint64 to = bounds.size() > 1 ? bounds.at(1).toLongLong() : from;
-        const qint64 step = range.size() > 1 ? range.at(1).toLongLong() : 1;
-        for (qint64 t = from; t <= to; t += step)
-            times << t;
-    }
-    return times;
-}
 
 // A window whose device link listens on a loopback UDP port, a peer that
 // sends the device's datagrams, and a live scan that has just started.
@@ -248,7 +233,7 @@ void TestWindowPackets::throttles()
 
     QSignalSpy played(rig.session(), &ScanSession::soundPlayRequested);
     int count = 0;
-    for (qint64 t : parseTimes(packets)) {
+    for (qint64 t : vornexa::test::packetTimes(packets)) {
         rig.clock.setSteadyMs(t);
         rig.send(kOn);
         ++count;
@@ -288,7 +273,7 @@ void TestWindowPackets::gapSafeguard()
     LiveRig rig;
     QVERIFY(rig.start());
     int count = 0;
-    for (qint64 t : parseTimes(packets)) {
+    for (qint64 t : vornexa::test::packetTimes(packets)) {
         rig.clock.setSteadyMs(t);
         rig.send(kOn);
         ++count;

@@ -75,3 +75,12 @@ bool WorkstationProcess::seedConfig(const QTemporaryDir &home, const QByteArray 
     QFile file(folder + "/config.json");
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(json) == json.size();
 }
+
+void WorkstationProcess::shareHomeWith(const QTemporaryDir &home)
+{
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(".local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(".cache").toLocal8Bit());
+    qputenv("HALCYRENTIX_DATA_ROOT", home.filePath("data-root").toLocal8Bit());
+}

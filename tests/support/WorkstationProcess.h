@@ -31,6 +31,10 @@ public:
     bool acceptBoxAndWait(const QString &window);
     // Writes config.json into the home's configuration folder before start.
     static bool seedConfig(const QTemporaryDir &home, const QByteArray &json);
+    // Points this test process at the same home, XDG folders and data root
+    // a workstation started on the home uses, so both read and write the
+    // same files.
+    static void shareHomeWith(const QTemporaryDir &home);
 
     QProcess process;
 

@@ -1,0 +1,105 @@
+#pragma once
+
+// What every benchmark shares: the samples of one side with their min,
+// median and max, the turn order of the two sides, the printed lines (each
+// side, then the ratio of medians against an aim), and a home of its own
+// (HOME, the XDG folders and the data root in a temporary folder) so that a
+// run never reads or writes the operator's files.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace vornexa::bench {
+
+// The samples of one side, in the unit the benchmark measures.
+struct Side
+{
+    std::vector<double> values;
+
+    void add(double value) { values.push_back(value); }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+// Runs both sides once in a round, the first side changing every round, so
+// that neither always runs on a warm or a cold cache.
+template<typename Baseline, typename Ours> void takeTurns(int round, Baseline baseline, Ours ours)
+{
+    if (round % 2 == 0) {
+        baseline();
+        ours();
+    } else {
+        ours();
+        baseline();
+    }
+}
+
+// "  <name>  min …  median …  max … <unit>", each value divided by scale
+// (1000 prints nanoseconds as microseconds).
+inline void printSide(const char *name, const Side &side, const char *unit, double scale = 1.0, int nameWidth = 40,
+                      int decimals = 2)
+{
+    std::printf("  %-*s min %8.*f  median %8.*f  max %8.*f %s\n", nameWidth, name, decimals, side.min() / scale,
+                decimals, side.median() / scale, decimals, side.max() / scale, unit);
+}
+
+inline double ratioOfMedians(const Side &ours, const Side &baseline)
+{
+    return ours.median() / baseline.median();
+}
+
+// "  ratio of medians 1.12x (aim <= 1.50x)", marked when above the aim; no
+// aim (0) prints the ratio alone.
+inline void printRatio(const Side &ours, const Side &baseline, double aim = 0)
+{
+    const double ratio = ratioOfMedians(ours, baseline);
+    if (aim <= 0)
+        std::printf("  ratio of medians %.2fx\n", ratio);
+    else
+        std::printf("  ratio of medians %.2fx (aim <= %.2fx)%s\n", ratio, aim, ratio <= aim ? "" : "  ABOVE AIM");
+}
+
+// A temporary home for the run: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
+// XDG_CACHE_HOME inside it, and the data root at <home>/data. Made before
+// the application object, which reads them.
+class IsolatedHome
+{
+public:
+    IsolatedHome()
+    {
+        const QString home = m_dir.path();
+        qputenv("HOME", home.toUtf8());
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, (home + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+        qputenv("HALCYRENTIX_DATA_ROOT", dataRoot().toUtf8());
+    }
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString dataRoot() const { return m_dir.path() + QStringLiteral("/data"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The organisation and application names the program runs under, so the
+// settings and data folders are the program's own (inside the home above).
+inline void useProgramIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+}
+
+} // namespace vornexa::bench
