@@ -14,7 +14,6 @@
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
-#include "report/WorkstationReportHost.h"
 #include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
@@ -391,8 +390,7 @@ void CameraViewer::setPrinterDirectory(const PrinterDirectory *printers)
 
 void CameraViewer::ThermalPrinterSetupDialog()
 {
-    WorkstationReportHost host(*m_context);
-    ::ThermalPrinterSetupDialog dialog(host, m_printers ? *m_printers : systemPrinterDirectory(), clinicName(),
+    ::ThermalPrinterSetupDialog dialog(*m_context, m_printers ? *m_printers : systemPrinterDirectory(), clinicName(),
                                        workstationSettings().defaultPrinterName, this);
     dialog.exec();
 }
@@ -405,8 +403,7 @@ void CameraViewer::fillReceiptPrinterList(QComboBox *box, QPushButton *button)
 
 void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &languageCode)
 {
-    WorkstationReportHost host(*m_context);
-    ::showThermalSummaryDialog(host, m_printers ? *m_printers : systemPrinterDirectory(), parent,
+    ::showThermalSummaryDialog(*m_context, m_printers ? *m_printers : systemPrinterDirectory(), parent,
                                m_session->currentResult(), languageCode);
 }
 
