@@ -15,7 +15,7 @@
 LiveBloodController::LiveBloodController(WorkstationContext *context, QWidget *window,
                                          std::function<void()> workflowStatus)
     : QObject(window)
-    , m_messages(context, window)
+    , m_context(context)
     , m_window(window)
     , m_workflowStatus(std::move(workflowStatus))
 {
@@ -77,7 +77,7 @@ SimpleClipNarrator *LiveBloodController::narrator()
 void LiveBloodController::explainSessionMarkers()
 {
     SimpleClipNarrator *clips = narrator();
-    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_messages);
+    ::explainSessionMarkers(clips, &m_narrating, m_findings, m_context, m_window);
     // With every clip missing nothing plays and no end is signalled: the
     // next press must explain again, not stop a narration that never ran.
     if (m_narrating && !clips->isPlaying())
@@ -97,7 +97,8 @@ bool LiveBloodController::requestAiImageReview(const QString &clientName, const 
     request.activeClientName = clientName;
     request.latestFrame = camera.latestFrame();
     request.networkManager = network;
-    request.messages = &m_messages;
+    request.workstation = m_context;
+    request.dialogParent = m_window;
     request.context = this;
     request.review = m_reviewRunner ? m_reviewRunner : morphologyReviewRunner(this, m_window);
     const quint64 generation = m_clientGeneration;

@@ -3,7 +3,6 @@
 #include "liveblood/FindingsCatalogue.h"
 #include "liveblood/MorphologyFinding.h"
 #include "liveblood/MorphologyNotePanel.h"
-#include "liveblood/WorkstationMessages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,7 +34,6 @@ public:
     ~LiveBloodController() override;
 
     const FindingsCatalogue &catalogue() const { return m_catalogue; }
-    LiveBloodMessages *messages() { return &m_messages; }
 
     // The panel whose note, buttons and clips strip this drives.
     void setNotePanel(MorphologyNotePanel *panel);
@@ -71,7 +69,7 @@ Q_SIGNALS:
     void markersChanged();
 
 private:
-    WorkstationMessages m_messages;
+    WorkstationContext *m_context;
     QWidget *m_window;
     std::function<void()> m_workflowStatus;
     FindingsCatalogue m_catalogue;

@@ -93,7 +93,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     // The camera and the findings catalogue come before the widgets.
     m_camera = new CameraController(this);
     m_liveBlood = new LiveBloodController(m_context.get(), this, [this] { updateWorkflowStatus(); });
-    m_camera->setMessages(m_liveBlood->messages());
+    m_camera->setWorkstation(m_context.get(), this);
     syncSessionInputs();
 
     auto *root = new QVBoxLayout(this);

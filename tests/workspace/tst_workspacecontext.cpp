@@ -1,6 +1,7 @@
-// The main window's workstation context opening a saved file or a link: on
-// the offscreen platform no program opens anything, so the operator must be
-// told, through the window's presenter, which file or link did not open.
+// The main window's workstation context: its message boxes show texts from
+// outside (the AI service's errors) as written, and opening a saved file or
+// a link that no program opens (none does on the offscreen platform) tells
+// the operator, through the window's presenter, which one did not open.
 
 #include "RecordingContext.h"
 #include "TestSupport.h"
@@ -8,6 +9,8 @@
 #include "workspace/WorkspaceContext.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 
 using vornexa::test::RecordingMessagePresenter;
@@ -17,9 +20,30 @@ class WorkspaceContextTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void messageBoxesShowServiceTextAsWritten();
     void aFileOrLinkNoProgramOpensIsNamedInAWarning_data();
     void aFileOrLinkNoProgramOpensIsNamedInAWarning();
 };
+
+void WorkspaceContextTest::messageBoxesShowServiceTextAsWritten()
+{
+    QWidget window;
+    WorkspaceContext context(nullptr, nullptr);
+    QString seenText;
+    Qt::TextFormat seenFormat = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenText = box->text();
+        seenFormat = box->textFormat();
+        box->accept();
+    });
+    context.showMessage(MessagePresenter::Kind::Critical, QStringLiteral("OpenAI Error"),
+                        QStringLiteral("<b>quota</b> reached"), &window);
+    QCOMPARE(seenText, QStringLiteral("<b>quota</b> reached"));
+    QCOMPARE(seenFormat, Qt::PlainText);
+}
 
 void WorkspaceContextTest::aFileOrLinkNoProgramOpensIsNamedInAWarning_data()
 {
