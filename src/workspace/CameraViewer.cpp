@@ -374,9 +374,8 @@ void CameraViewer::startVornSession()
 void CameraViewer::importVornReport()
 {
     if (!m_reportImport) {
-        m_reportImportHost =
-            std::make_unique<WindowReportImportHost>(*this, *m_context, m_importedReportText, m_cameraViewLabel);
-        m_reportImport = std::make_unique<VornReportImport>(*m_reportImportHost);
+        m_reportImportHost = std::make_unique<WindowReportImportHost>(*this, m_importedReportText, m_cameraViewLabel);
+        m_reportImport = std::make_unique<VornReportImport>(*m_reportImportHost, *m_context);
     }
     m_reportImport->run();
 }
