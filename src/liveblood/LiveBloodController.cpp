@@ -4,13 +4,16 @@
 #include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
 #include "liveblood/ExplainSession.h"
+#include "liveblood/LiveBloodConstants.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
 #include "narration/NarrationLogging.h"
 #include "narration/SimpleClipNarrator.h"
+#include "storage/WorkstationContext.h"
 
 #include <QPushButton>
+#include <QUrl>
 
 LiveBloodController::LiveBloodController(WorkstationContext *context, QWidget *window,
                                          std::function<void()> workflowStatus)
@@ -34,6 +37,17 @@ void LiveBloodController::setNotePanel(MorphologyNotePanel *panel)
     m_panel = panel;
     connect(panel, &MorphologyNotePanel::explainSessionRequested, this, [this] { explainSessionMarkers(); });
     connect(panel, &MorphologyNotePanel::clearMarkersRequested, this, [this] { clearMarkers(); });
+    connect(panel->clipsBox(), &WellnessClipsBox::videoRequested, this, &LiveBloodController::playEducationVideo);
+}
+
+void LiveBloodController::playEducationVideo(const QString &fileName)
+{
+    // A clip that no player opens is named, so the operator knows which one
+    // to look for.
+    if (m_context)
+        m_context->openExternally(QUrl::fromLocalFile(educationVideoPath(fileName)),
+                                  LiveBloodConstants::videoNotOpenedTitle(), LiveBloodConstants::videoNotOpenedText(),
+                                  m_window);
 }
 
 void LiveBloodController::updateMorphologyNote()

@@ -55,6 +55,8 @@ public:
     bool isNarrating() const { return m_narrating; }
     // Fills the clips strip's library once, from the given folder.
     void loadEducationVideos(const QString &folder);
+    // A clips strip button: the clip plays in the desktop's player.
+    void playEducationVideo(const QString &fileName);
 
     // Sends the camera's newest frame to the AI service; the reviewed
     // candidates go to the review runner (the review dialog unless a test set
