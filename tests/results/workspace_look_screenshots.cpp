@@ -34,7 +34,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QTest>
 
 namespace {
@@ -141,7 +140,6 @@ int intake(const QString &folder, const QStringList &size)
     backdrop.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
     backdrop.show();
     IntakeWellnessResult result(&screensContext());
-    result.setUrlOpener([](const QUrl &) { return true; });
     result.setDialogRunner([&folder](QDialog &dialog) {
         dialog.show();
         grabScreen(folder + QStringLiteral("/intake-result.png"));
