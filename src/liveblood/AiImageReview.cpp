@@ -2,11 +2,11 @@
 
 #include "liveblood/AiReviewReply.h"
 #include "liveblood/LiveBloodConstants.h"
-#include "liveblood/LiveBloodMessages.h"
 #include "storage/AiServicesConfig.h"
 #include "storage/AppConfigStore.h"
 #include "storage/PrivateFiles.h"
 #include "storage/SecretStore.h"
+#include "storage/WorkstationContext.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -200,25 +200,29 @@ bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *j
 
 bool requestAiImageReview(const AiImageReviewRequest &request)
 {
-    LiveBloodMessages *messages = request.messages;
-    if (!messages || !request.networkManager)
+    WorkstationContext *workstation = request.workstation;
+    if (!workstation || !request.networkManager)
         return false;
     if (request.activeClientName.trimmed().isEmpty()) {
-        messages->warning(C::missingInfoTitle(), C::missingInfoText());
+        workstation->showMessage(MessagePresenter::Kind::Warning, C::missingInfoTitle(), C::missingInfoText(),
+                                 request.dialogParent);
         return false;
     }
     if (request.latestFrame.empty()) {
-        messages->warning(C::noImageTitle(), C::noImageText());
+        workstation->showMessage(MessagePresenter::Kind::Warning, C::noImageTitle(), C::noImageText(),
+                                 request.dialogParent);
         return false;
     }
     const QString key = readProtectedSecret(QLatin1String(C::kSecretKey));
     if (key.isEmpty()) {
-        messages->warning(C::notConfiguredTitle(), C::notConfiguredText());
+        workstation->showMessage(MessagePresenter::Kind::Warning, C::notConfiguredTitle(), C::notConfiguredText(),
+                                 request.dialogParent);
         return false;
     }
     QUrl endpoint;
     if (!aiServiceEndpoint(aiServiceBaseUrl(), &endpoint)) {
-        messages->warning(C::notConfiguredTitle(), C::insecureBaseText());
+        workstation->showMessage(MessagePresenter::Kind::Warning, C::notConfiguredTitle(), C::insecureBaseText(),
+                                 request.dialogParent);
         return false;
     }
 
@@ -227,7 +231,8 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
     const CaptureMeasures measures = measureCapture(working);
     const QStringList reasons = captureGateReasons(measures);
     if (!reasons.isEmpty()) {
-        messages->warning(C::recaptureTitle(), recaptureText(reasons));
+        workstation->showMessage(MessagePresenter::Kind::Warning, C::recaptureTitle(), recaptureText(reasons),
+                                 request.dialogParent);
         return false;
     }
 
@@ -236,7 +241,7 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
     QString title;
     QString text;
     if (!writeFieldImage(fieldImage(working), path, &jpeg, &title, &text)) {
-        messages->critical(title, text);
+        workstation->showMessage(MessagePresenter::Kind::Critical, title, text, request.dialogParent);
         return false;
     }
     const QByteArray dataUrl = QByteArray(C::kDataUrlPrefix) + jpeg.toBase64();
@@ -253,7 +258,8 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
     AiReviewReplyContext context;
     context.reply = reply;
     context.fieldImagePath = path;
-    context.messages = messages;
+    context.workstation = workstation;
+    context.dialogParent = request.dialogParent;
     context.allowedNames = aiReviewAllowedNames();
     context.measures = measures;
     context.review = request.review;

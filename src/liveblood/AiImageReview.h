@@ -13,9 +13,10 @@
 
 #include <functional>
 
-class LiveBloodMessages;
 class QNetworkAccessManager;
 class QObject;
+class QWidget;
+class WorkstationContext;
 
 // What the AI image review needs of the main window.
 struct AiImageReviewRequest
@@ -25,7 +26,9 @@ struct AiImageReviewRequest
     // no frame was taken yet.
     cv::Mat latestFrame;
     QNetworkAccessManager *networkManager = nullptr;
-    LiveBloodMessages *messages = nullptr;
+    // Where the review tells the operator something, over dialogParent.
+    WorkstationContext *workstation = nullptr;
+    QWidget *dialogParent = nullptr;
     // The reply is handled only while this object exists (the window).
     QObject *context = nullptr;
     MorphologyReviewRunner review;

@@ -1,7 +1,7 @@
 #include "liveblood/AiReviewReply.h"
 
 #include "liveblood/LiveBloodConstants.h"
-#include "liveblood/LiveBloodMessages.h"
+#include "storage/WorkstationContext.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -161,11 +161,12 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
     // reply stopped on its way (aborted) has nothing left to read.
     const QByteArray body = reply->isOpen() ? reply->read(C::kMaxReplyBytes + 1) : QByteArray();
     QFile::remove(context.fieldImagePath);
-    LiveBloodMessages *messages = context.messages;
+    WorkstationContext *workstation = context.workstation;
 
     if (context.clientStillActive && !context.clientStillActive()) {
-        if (messages)
-            messages->information(C::clientChangedTitle(), C::clientChangedText());
+        if (workstation)
+            workstation->showMessage(MessagePresenter::Kind::Information, C::clientChangedTitle(),
+                                     C::clientChangedText(), context.dialogParent);
         reply->deleteLater();
         return;
     }
@@ -174,8 +175,9 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
     const bool tooLarge =
         reply->property(C::kReplyTooLargeProperty).toBool() || body.size() > C::kMaxReplyBytes;
     if (aiReviewTransportFailure(reply->error(), tooLarge, reply->errorString(), &failure)) {
-        if (messages)
-            messages->critical(C::openAiErrorTitle(), failure);
+        if (workstation)
+            workstation->showMessage(MessagePresenter::Kind::Critical, C::openAiErrorTitle(), failure,
+                                     context.dialogParent);
         reply->deleteLater();
         return;
     }
@@ -184,16 +186,19 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
                                                        reply->errorString(), context.allowedNames, context.measures);
     switch (outcome.kind) {
     case AiReviewOutcome::Kind::Critical:
-        if (messages)
-            messages->critical(outcome.title, outcome.text);
+        if (workstation)
+            workstation->showMessage(MessagePresenter::Kind::Critical, outcome.title, outcome.text,
+                                     context.dialogParent);
         break;
     case AiReviewOutcome::Kind::Information:
-        if (messages)
-            messages->information(outcome.title, outcome.text);
+        if (workstation)
+            workstation->showMessage(MessagePresenter::Kind::Information, outcome.title, outcome.text,
+                                     context.dialogParent);
         break;
     case AiReviewOutcome::Kind::Warning:
-        if (messages)
-            messages->warning(outcome.title, outcome.text);
+        if (workstation)
+            workstation->showMessage(MessagePresenter::Kind::Warning, outcome.title, outcome.text,
+                                     context.dialogParent);
         break;
     case AiReviewOutcome::Kind::Review:
         if (context.review)

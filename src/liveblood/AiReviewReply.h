@@ -10,15 +10,18 @@
 
 #include <functional>
 
-class LiveBloodMessages;
 class QNetworkReply;
+class QWidget;
+class WorkstationContext;
 
 // What the request hands to the reply handler.
 struct AiReviewReplyContext
 {
     QPointer<QNetworkReply> reply;
     QString fieldImagePath;
-    LiveBloodMessages *messages = nullptr;
+    // Where the outcome is told, over dialogParent; may be null.
+    WorkstationContext *workstation = nullptr;
+    QWidget *dialogParent = nullptr;
     QStringList allowedNames;
     CaptureMeasures measures;
     // Runs the review dialog; the reply is released after it returns.

@@ -5,7 +5,7 @@
 #include "liveblood/FrameSource.h"
 #include "liveblood/LiveBloodConstants.h"
 #include "liveblood/LiveBloodLogging.h"
-#include "liveblood/LiveBloodMessages.h"
+#include "storage/WorkstationContext.h"
 
 #include <opencv2/core.hpp>
 
@@ -112,8 +112,9 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
 {
     QString message;
     if (!stopCamera(&message)) {
-        if (m_messages)
-            m_messages->warning(C::cameraUnavailableTitle(), message);
+        if (m_workstation)
+            m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraUnavailableTitle(), message,
+                                       m_dialogParent);
         return false;
     }
     if (!startCameraCaptureThread(cameraIndex, resolution))
@@ -124,13 +125,13 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
     const QPointer<CameraCaptureWorker> guarded(m_worker);
     connect(m_worker, &CameraCaptureWorker::cameraReady, this,
             [this, guarded](const QSize &size, double framesPerSecond) {
-                if (!guarded || guarded.data() != m_worker || !m_messages)
+                if (!guarded || guarded.data() != m_worker || !m_workstation)
                     return;
                 showReadyNotice(
                     C::cameraConnectedText().arg(size.width()).arg(size.height()).arg(framesPerSecond, 0, 'f', 0));
             });
     connect(m_worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
-        if (!guarded || guarded.data() != m_worker || !m_messages)
+        if (!guarded || guarded.data() != m_worker || !m_workstation)
             return;
         showFailureNotice(text);
     });
@@ -140,19 +141,19 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
 void CameraController::showReadyNotice(const QString &text)
 {
     m_readyNoticeOpen = true;
-    m_messages->information(C::cameraConnectedTitle(), text);
+    m_workstation->showMessage(MessagePresenter::Kind::Information, C::cameraConnectedTitle(), text, m_dialogParent);
     m_readyNoticeOpen = false;
     if (!m_pendingFailure.isNull()) {
         const QString failure = m_pendingFailure;
         m_pendingFailure.clear();
-        m_messages->warning(C::cameraFailedTitle(), failure);
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraFailedTitle(), failure, m_dialogParent);
     }
 }
 
 void CameraController::showFailureNotice(const QString &text)
 {
     if (!m_readyNoticeOpen) {
-        m_messages->warning(C::cameraFailedTitle(), text);
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraFailedTitle(), text, m_dialogParent);
         return;
     }
     // The camera failed while its ready notice is still open: that notice
@@ -170,8 +171,9 @@ bool CameraController::stopForClose()
     if (stopCamera(&message))
         return true;
     qCWarning(lcCamera).noquote() << message;
-    if (m_messages)
-        m_messages->warning(C::cameraStillStoppingTitle(), message + C::cameraStillStoppingSuffix());
+    if (m_workstation)
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraStillStoppingTitle(),
+                                   message + C::cameraStillStoppingSuffix(), m_dialogParent);
     return false;
 }
 

@@ -14,8 +14,9 @@ class Mat;
 
 class CameraCaptureWorker;
 class FrameSource;
-class LiveBloodMessages;
 class QThread;
+class QWidget;
+class WorkstationContext;
 
 // The main window's camera: the camera thread, its one worker, the stop
 // sequence, the frame slot and the newest frame. Lives on the GUI thread.
@@ -36,8 +37,12 @@ public:
     // Milliseconds of a clock that never steps back; replaces the process's
     // monotonic clock of the frame slot (tests).
     void setMonotonicClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
-    // Where the retry's notices go; may stay null (no boxes).
-    void setMessages(LiveBloodMessages *messages) { m_messages = messages; }
+    // Where the retry's notices go, over parent; may stay null (no boxes).
+    void setWorkstation(WorkstationContext *workstation, QWidget *parent)
+    {
+        m_workstation = workstation;
+        m_dialogParent = parent;
+    }
 
     // Stops the worker and the thread, waiting up to 3.5 s. False with the
     // text to show when they did not stop; worker and thread are then kept.
@@ -84,7 +89,8 @@ private:
     QThread *m_thread = nullptr;
     CameraCaptureWorker *m_worker = nullptr;
     SourceFactory m_sourceFactory;
-    LiveBloodMessages *m_messages = nullptr;
+    WorkstationContext *m_workstation = nullptr;
+    QWidget *m_dialogParent = nullptr;
     // Held apart so that the header needs no OpenCV (the window includes it).
     // Written and read on the GUI thread only: the worker's frames arrive
     // queued.

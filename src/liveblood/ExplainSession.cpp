@@ -3,14 +3,14 @@
 #include "liveblood/FindingsCatalogue.h"
 #include "liveblood/LiveBloodConstants.h"
 #include "liveblood/LiveBloodLogging.h"
-#include "liveblood/LiveBloodMessages.h"
 #include "narration/NarrationLogging.h"
 #include "narration/SimpleClipNarrator.h"
+#include "storage/WorkstationContext.h"
 
 namespace C = LiveBloodConstants;
 
 void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const MorphologyFindings &findings,
-                           LiveBloodMessages *messages)
+                           WorkstationContext *workstation, QWidget *parent)
 {
     if (!narrator || !narrating)
         return;
@@ -27,8 +27,9 @@ void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const 
 
     const QList<ExplainTag> tags = FindingsCatalogue::explainFolderForMarker(findings);
     if (tags.isEmpty()) {
-        if (messages)
-            messages->information(C::explainSessionTitle(), C::noMarkersText());
+        if (workstation)
+            workstation->showMessage(MessagePresenter::Kind::Information, C::explainSessionTitle(), C::noMarkersText(),
+                                     parent);
         return;
     }
     qCInfo(lcExplain).noquote() << "lang" << language << "tags count" << tags.size();

@@ -2,8 +2,9 @@
 
 #include "liveblood/MorphologyFinding.h"
 
-class LiveBloodMessages;
+class QWidget;
 class SimpleClipNarrator;
+class WorkstationContext;
 
 // The " Explain Session " button: while the clip narration runs, a press
 // stops it; otherwise the marked findings become explanation tags and their
@@ -11,4 +12,4 @@ class SimpleClipNarrator;
 // 3). No tag: "No active markers to explain. Add markers first.".
 // narrating: the window's flag that the clip narration runs.
 void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const MorphologyFindings &findings,
-                           LiveBloodMessages *messages);
+                           WorkstationContext *workstation, QWidget *parent);

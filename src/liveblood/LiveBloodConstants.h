@@ -94,6 +94,15 @@ inline QString noMarkersText()
 {
     return QStringLiteral("No active markers to explain. Add markers first.");
 }
+// A wellness clip that no program on this workstation plays; %1 is its path.
+inline QString videoNotOpenedTitle()
+{
+    return QStringLiteral("Could not open file");
+}
+inline QString videoNotOpenedText()
+{
+    return QStringLiteral("No application on this workstation opened %1.");
+}
 constexpr int kCauseThreshold = 3;
 constexpr char kAudioBaseFolder[] = "assets/audio";
 constexpr char kExplainerLanguage[] = "cebuano";

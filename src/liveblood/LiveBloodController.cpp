@@ -4,18 +4,21 @@
 #include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
 #include "liveblood/ExplainSession.h"
+#include "liveblood/LiveBloodConstants.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
 #include "narration/NarrationLogging.h"
 #include "narration/SimpleClipNarrator.h"
+#include "storage/WorkstationContext.h"
 
 #include <QPushButton>
+#include <QUrl>
 
 LiveBloodController::LiveBloodController(WorkstationContext *context, QWidget *window,
                                          std::function<void()> workflowStatus)
     : QObject(window)
-    , m_messages(context, window)
+    , m_context(context)
     , m_window(window)
     , m_workflowStatus(std::move(workflowStatus))
 {
@@ -34,6 +37,17 @@ void LiveBloodController::setNotePanel(MorphologyNotePanel *panel)
     m_panel = panel;
     connect(panel, &MorphologyNotePanel::explainSessionRequested, this, [this] { explainSessionMarkers(); });
     connect(panel, &MorphologyNotePanel::clearMarkersRequested, this, [this] { clearMarkers(); });
+    connect(panel->clipsBox(), &WellnessClipsBox::videoRequested, this, &LiveBloodController::playEducationVideo);
+}
+
+void LiveBloodController::playEducationVideo(const QString &fileName)
+{
+    // A clip that no player opens is named, so the operator knows which one
+    // to look for.
+    if (m_context)
+        m_context->openExternally(QUrl::fromLocalFile(educationVideoPath(fileName)),
+                                  LiveBloodConstants::videoNotOpenedTitle(), LiveBloodConstants::videoNotOpenedText(),
+                                  m_window);
 }
 
 void LiveBloodController::updateMorphologyNote()
@@ -77,7 +91,7 @@ SimpleClipNarrator *LiveBloodController::narrator()
 void LiveBloodController::explainSessionMarkers()
 {
     SimpleClipNarrator *clips = narrator();
-    ::explainSessionMarkers(clips, &m_narrating, m_findings, &m_messages);
+    ::explainSessionMarkers(clips, &m_narrating, m_findings, m_context, m_window);
     // With every clip missing nothing plays and no end is signalled: the
     // next press must explain again, not stop a narration that never ran.
     if (m_narrating && !clips->isPlaying())
@@ -97,7 +111,8 @@ bool LiveBloodController::requestAiImageReview(const QString &clientName, const 
     request.activeClientName = clientName;
     request.latestFrame = camera.latestFrame();
     request.networkManager = network;
-    request.messages = &m_messages;
+    request.workstation = m_context;
+    request.dialogParent = m_window;
     request.context = this;
     request.review = m_reviewRunner ? m_reviewRunner : morphologyReviewRunner(this, m_window);
     const quint64 generation = m_clientGeneration;

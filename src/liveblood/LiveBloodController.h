@@ -3,7 +3,6 @@
 #include "liveblood/FindingsCatalogue.h"
 #include "liveblood/MorphologyFinding.h"
 #include "liveblood/MorphologyNotePanel.h"
-#include "liveblood/WorkstationMessages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,7 +34,6 @@ public:
     ~LiveBloodController() override;
 
     const FindingsCatalogue &catalogue() const { return m_catalogue; }
-    LiveBloodMessages *messages() { return &m_messages; }
 
     // The panel whose note, buttons and clips strip this drives.
     void setNotePanel(MorphologyNotePanel *panel);
@@ -57,6 +55,8 @@ public:
     bool isNarrating() const { return m_narrating; }
     // Fills the clips strip's library once, from the given folder.
     void loadEducationVideos(const QString &folder);
+    // A clips strip button: the clip plays in the desktop's player.
+    void playEducationVideo(const QString &fileName);
 
     // Sends the camera's newest frame to the AI service; the reviewed
     // candidates go to the review runner (the review dialog unless a test set
@@ -71,7 +71,7 @@ Q_SIGNALS:
     void markersChanged();
 
 private:
-    WorkstationMessages m_messages;
+    WorkstationContext *m_context;
     QWidget *m_window;
     std::function<void()> m_workflowStatus;
     FindingsCatalogue m_catalogue;

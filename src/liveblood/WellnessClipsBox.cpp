@@ -4,13 +4,11 @@
 #include "liveblood/LiveBloodConstants.h"
 #include "storage/WorkstationSettings.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace C = LiveBloodConstants;
@@ -115,10 +113,7 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
         button->setStyleSheet(playButtonStyle());
         button->setProperty(C::kPreserveLocalThemeProperty, true);
         const QString fileName = video.fileName;
-        connect(button, &QPushButton::clicked, this, [this, fileName] {
-            Q_EMIT videoRequested(fileName);
-            openEducationVideo(fileName);
-        });
+        connect(button, &QPushButton::clicked, this, [this, fileName] { Q_EMIT videoRequested(fileName); });
         m_strip->addWidget(button);
     }
     if (offered.isEmpty())
@@ -126,9 +121,8 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
     m_strip->addStretch(1);
 }
 
-void openEducationVideo(const QString &fileName)
+QString educationVideoPath(const QString &fileName)
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/')
-                         + QLatin1String(C::kVideosFolder) + QLatin1Char('/') + fileName;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/')
+           + QLatin1String(C::kVideosFolder) + QLatin1Char('/') + fileName;
 }

@@ -29,7 +29,8 @@ public:
     static QString emptyButtonStyle();
 
 Q_SIGNALS:
-    // A play button was pressed (the file name of its video).
+    // A play button was pressed (the file name of its video); whoever
+    // shows the box plays it (see educationVideoPath).
     void videoRequested(const QString &fileName);
 
 private:
@@ -41,6 +42,5 @@ private:
     QHBoxLayout *m_strip = nullptr;
 };
 
-// Hands <Desktop>/videos/<fileName> to the desktop's default player; the
-// outcome is not checked.
-void openEducationVideo(const QString &fileName);
+// Where a wellness clip is: <Desktop>/videos/<fileName>.
+QString educationVideoPath(const QString &fileName);

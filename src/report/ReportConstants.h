@@ -404,7 +404,7 @@ inline constexpr char kSave58Name[] = "wellness-summary-58mm.pdf";
 inline constexpr char kPdfFilesFilter[] = "PDF files (*.pdf)";
 inline constexpr char kSave58FailedTitle[] = "Receipt could not be saved";
 
-// ---- The main window as the report's host --------------------------------------
+// ---- A saved file or link that no program opens ---------------------------------
 inline constexpr char kOpenFailedTitle[] = "Could not open file";
 inline constexpr char kOpenFailedText[] = "No application on this workstation opened %1.";
 

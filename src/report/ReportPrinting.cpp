@@ -4,10 +4,10 @@
 #include "report/BodyReportModel.h"
 #include "report/PrintJobs.h"
 #include "report/ReportConstants.h"
-#include "report/ReportHost.h"
 #include "report/ReportLogging.h"
 #include "report/ReportText.h"
 #include "storage/PrivateFiles.h"
+#include "storage/WorkstationContext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -198,10 +198,10 @@ bool isPrintPreview(const QPrinter *printer)
     return engine && engine->type() == QPaintEngine::Picture;
 }
 
-void showReportPrintOutcome(ReportHost &host, const ReceiptJobResult &job, QWidget *parent)
+void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
-    host.showMessage(ReportHost::MessageKind::Information, QString::fromUtf8(kReportPrintingTitle),
-                     job.message + QLatin1Char('\n') + job.detail, QString(), parent);
+    context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReportPrintingTitle),
+                        job.message + QLatin1Char('\n') + job.detail, parent);
 }
 
 bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, QString *error, int section)

@@ -9,7 +9,7 @@
 
 class QPrinter;
 class QWidget;
-class ReportHost;
+class WorkstationContext;
 
 // Paints the body report document of a section (-1 overview, 0 everything,
 // 1..47 one topic) on a configured printer, PDF or physical: laid out at 96
@@ -37,7 +37,7 @@ bool isPrintPreview(const QPrinter *printer);
 // The outcome of an A4 print for the operator, success or not: an
 // information box "Report printing" with the message, a line break and the
 // detail.
-void showReportPrintOutcome(ReportHost &host, const ReceiptJobResult &job, QWidget *parent);
+void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent);
 
 // Writes the section's document as an A4 PDF: first to "<path>.XXXXXX" in the
 // same folder, checked (at least 100 bytes, "%PDF-" start), then through a

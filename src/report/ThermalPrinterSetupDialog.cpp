@@ -3,8 +3,8 @@
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
-#include "report/ReportHost.h"
 #include "report/ReportLogging.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QComboBox>
@@ -58,16 +58,16 @@ QLabel *fieldValue(QWidget *parent)
 
 } // namespace
 
-ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(ReportHost &host, const PrinterDirectory &printers,
+ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context, const PrinterDirectory &printers,
                                                      const QString &clinicName, const QString &configuredPrinter,
                                                      QWidget *parent)
     : QDialog(parent)
-    , m_host(host)
+    , m_context(context)
     , m_printers(printers)
     , m_clinicName(clinicName)
     , m_configuredPrinter(configuredPrinter)
 {
-    m_host.playGuidanceCue(text(kCuePrinterSetup));
+    m_context.playGuidanceCue(text(kCuePrinterSetup));
 
     setObjectName(QStringLiteral("thermalPrinterDialog"));
     setWindowTitle(text(kSetupTitle));

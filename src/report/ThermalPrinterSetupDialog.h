@@ -6,7 +6,7 @@ class PrinterDirectory;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class ReportHost;
+class WorkstationContext;
 
 // Thermal Printer Setup: pick an installed printer, review what the print
 // system reports about it, send an 80 mm test receipt and save it as the
@@ -17,7 +17,7 @@ class ThermalPrinterSetupDialog : public QDialog
     Q_OBJECT
 
 public:
-    ThermalPrinterSetupDialog(ReportHost &host, const PrinterDirectory &printers, const QString &clinicName,
+    ThermalPrinterSetupDialog(WorkstationContext &context, const PrinterDirectory &printers, const QString &clinicName,
                               const QString &configuredPrinter, QWidget *parent = nullptr);
 
     // Refreshes the current-printer card, refills the printer list (keeping
@@ -33,7 +33,7 @@ private:
     // The configured printer and whether it is still installed.
     void refreshCurrentPrinter();
 
-    ReportHost &m_host;
+    WorkstationContext &m_context;
     const PrinterDirectory &m_printers;
     QString m_clinicName;
     QString m_configuredPrinter;

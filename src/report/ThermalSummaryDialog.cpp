@@ -2,13 +2,15 @@
 
 #include "charts/ReportControls.h"
 #include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/PdfFileName.h"
 #include "report/DialogScreenFit.h"
+#include "report/DocumentsFilePath.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
-#include "report/ReportHost.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QComboBox>
@@ -32,16 +34,16 @@ QString text(const char *utf8)
 
 } // namespace
 
-ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers,
+ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers,
                                            const QString &configuredPrinter, Composer composer, QWidget *parent)
     : QDialog(parent)
-    , m_host(host)
+    , m_context(context)
     , m_printers(printers)
     , m_configuredPrinter(configuredPrinter)
     , m_composer(std::move(composer))
 {
     m_summary = m_composer ? m_composer(false) : QString();
-    m_host.playGuidanceCue(text(kCueThermalReady));
+    m_context.playGuidanceCue(text(kCueThermalReady));
 
     setObjectName(QStringLiteral("vornReceiptPreview"));
     setProperty("preserveLocalTheme", true);
@@ -135,34 +137,35 @@ void ThermalSummaryDialog::printSummary()
         accept();
         return;
     }
-    m_host.showMessage(ReportHost::MessageKind::Warning, text(kPrint58FailedTitle), job.message, job.detail, this);
+    m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, text(kPrint58FailedTitle), job.message,
+                                             job.detail, this);
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen = m_host.chooseSaveFileName(this, text(kSave58Title), documentsFilePath(text(kSave58Name)),
-                                                     text(kPdfFilesFilter));
+    const QString chosen = m_context.chooseSaveFileName(text(kSave58Title), documentsFilePath(text(kSave58Name)),
+                                                        text(kPdfFilesFilter), this);
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
     if (job.ok)
-        m_host.openExternally(QUrl::fromLocalFile(job.detail));
+        m_context.openExternally(QUrl::fromLocalFile(job.detail), text(kOpenFailedTitle), text(kOpenFailedText), this);
     else
-        m_host.showMessage(ReportHost::MessageKind::Warning, text(kSave58FailedTitle), job.message, QString(), this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, text(kSave58FailedTitle), job.message, this);
 }
 
-void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,
+void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,
                               const QString &languageCode)
 {
-    showThermalSummaryDialog(host, systemPrinterDirectory(), parent, scanRecord, languageCode);
+    showThermalSummaryDialog(context, systemPrinterDirectory(), parent, scanRecord, languageCode);
 }
 
-void showThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers, QWidget *parent,
+void showThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers, QWidget *parent,
                               const QJsonObject &scanRecord, const QString &languageCode)
 {
     const QJsonObject consultation = scanRecord.value(QStringLiteral("wellness_consultation")).toObject();
     ThermalSummaryDialog dialog(
-        host, printers, workstationSettings().defaultPrinterName,
+        context, printers, workstationSettings().defaultPrinterName,
         [scanRecord, consultation, languageCode](bool extended) {
             return composeConsultationSummaryText(scanRecord, consultation, extended, languageCode);
         },

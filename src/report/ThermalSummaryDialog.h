@@ -9,7 +9,7 @@ class PrinterDirectory;
 class QComboBox;
 class QPushButton;
 class QTextBrowser;
-class ReportHost;
+class WorkstationContext;
 
 // The 58 mm thermal summary dialog: the consultation summary as it will come
 // out of a 58 mm receipt printer, concise or extended, with the receipt
@@ -23,8 +23,8 @@ class ThermalSummaryDialog : public QDialog
 public:
     using Composer = std::function<QString(bool extended)>;
 
-    ThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers, const QString &configuredPrinter,
-                         Composer composer, QWidget *parent = nullptr);
+    ThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers,
+                         const QString &configuredPrinter, Composer composer, QWidget *parent = nullptr);
 
     // The text the preview, printing and saving use now.
     QString summaryText() const { return m_summary; }
@@ -35,7 +35,7 @@ public:
 private:
     void setExtended(bool extended);
 
-    ReportHost &m_host;
+    WorkstationContext &m_context;
     const PrinterDirectory &m_printers;
     QString m_configuredPrinter;
     Composer m_composer;
@@ -49,8 +49,8 @@ private:
 // Opens the dialog modally on the scan result record's consultation summary
 // in the report language, with the system's printers and the configured
 // receipt printer preselected.
-void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,
+void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,
                               const QString &languageCode);
 // The same, listing the given printers.
-void showThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers, QWidget *parent,
+void showThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers, QWidget *parent,
                               const QJsonObject &scanRecord, const QString &languageCode);

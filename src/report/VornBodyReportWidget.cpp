@@ -1,12 +1,14 @@
 #include "report/VornBodyReportWidget.h"
 
+#include "consultation/core/PdfFileName.h"
 #include "report/BodyReportDocument.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
+#include "report/DocumentsFilePath.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
-#include "report/ReportHost.h"
 #include "report/ReportPrinting.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -65,11 +67,11 @@ QString scaledPointSizes(const QString &page, int points)
 
 } // namespace
 
-VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, QWidget *parent, ReportHost *host)
+VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, WorkstationContext &context, QWidget *parent)
     : QWidget(parent)
     , m_scanRecord(scanRecord)
     , m_model(buildBodyReportModel(scanRecord))
-    , m_host(host ? host : &desktopReportHost())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("vornBodyReport47"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -351,17 +353,17 @@ void VornBodyReportWidget::savePatientReportPdf()
 {
     const int section = selectedExportSection();
     if (section < -1) {
-        m_host->showMessage(ReportHost::MessageKind::Information, text(kSelectReportTitle), text(kSelectReportText),
-                            QString(), this);
+        m_context.showMessage(MessagePresenter::Kind::Information, text(kSelectReportTitle), text(kSelectReportText),
+                              this);
         return;
     }
-    const QString chosen = m_host->chooseSaveFileName(this, text(kSavePatientTitle),
-                                                      documentsFilePath(text(kSavePatientName)), text(kPdfFilter));
+    const QString chosen = m_context.chooseSaveFileName(
+        text(kSavePatientTitle), documentsFilePath(text(kSavePatientName)), text(kPdfFilter), this);
     if (chosen.isEmpty())
         return;
     QString error;
     if (!exportReportPdf(m_scanRecord, withPdfSuffix(chosen), &error, section))
-        m_host->showMessage(ReportHost::MessageKind::Warning, text(kPdfExportTitle), error, QString(), this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, text(kPdfExportTitle), error, this);
 }
 
 void VornBodyReportWidget::printA4()
@@ -369,8 +371,8 @@ void VornBodyReportWidget::printA4()
     const int section = selectedExportSection();
     if (section < -1) {
         // The same explanation as Save PDF: nothing printable is chosen.
-        m_host->showMessage(ReportHost::MessageKind::Information, text(kSelectReportTitle), text(kSelectReportText),
-                            QString(), this);
+        m_context.showMessage(MessagePresenter::Kind::Information, text(kSelectReportTitle), text(kSelectReportText),
+                              this);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -382,7 +384,7 @@ void VornBodyReportWidget::printA4()
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not.
-    showReportPrintOutcome(*m_host, printReportDocument(m_scanRecord, &printer, section), this);
+    showReportPrintOutcome(m_context, printReportDocument(m_scanRecord, &printer, section), this);
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()
@@ -420,23 +422,22 @@ void VornBodyReportWidget::showThermalReceiptDialog()
 
 void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
-    const QString chosen = m_host->chooseSaveFileName(dialog, text(kSaveReceiptTitle),
-                                                      documentsFilePath(text(kSaveReceiptName)), text(kPdfFilter));
+    const QString chosen = m_context.chooseSaveFileName(
+        text(kSaveReceiptTitle), documentsFilePath(text(kSaveReceiptName)), text(kPdfFilter), dialog);
     if (chosen.isEmpty())
         return;
     const QString path = withPdfSuffix(chosen);
     const ReceiptJobResult job = paper == 58 ? saveReceiptPdf58(summary, path) : saveReceiptPdf80(summary, path);
     if (!job.ok)
-        m_host->showMessage(ReportHost::MessageKind::Warning, text(kReceiptExportTitle), job.message, QString(),
-                            dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, text(kReceiptExportTitle), job.message, dialog);
 }
 
 void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
     const QStringList printers = availablePrinterNames();
     if (printers.isEmpty()) {
-        m_host->showMessage(ReportHost::MessageKind::Information, text(kReceiptPrinterTitle), text(kNoPrinterText),
-                            QString(), dialog);
+        m_context.showMessage(MessagePresenter::Kind::Information, text(kReceiptPrinterTitle), text(kNoPrinterText),
+                              dialog);
         return;
     }
     // The configured receipt printer first when it is installed.
@@ -447,8 +448,8 @@ void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summ
     if (!accepted)
         return;
     const ReceiptJobResult job = paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);
-    m_host->showMessage(ReportHost::MessageKind::Information, text(kReceiptPrintingTitle),
-                        job.message + QLatin1Char('\n') + job.detail, QString(), dialog);
+    m_context.showMessage(MessagePresenter::Kind::Information, text(kReceiptPrintingTitle),
+                          job.message + QLatin1Char('\n') + job.detail, dialog);
 }
 
 void VornBodyReportWidget::openAnchor(const QUrl &url)
@@ -480,7 +481,7 @@ void VornBodyReportWidget::openAnchor(const QUrl &url)
         return;
     }
     if (url.scheme() == QLatin1String(kHttpsScheme))
-        m_host->openExternally(url);
+        m_context.openExternally(url, text(kOpenFailedTitle), text(kOpenFailedText), this);
 }
 
 void VornBodyReportWidget::setPatientView(bool on)

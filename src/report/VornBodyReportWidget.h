@@ -14,7 +14,7 @@ class QPushButton;
 class QTextBrowser;
 class QUrl;
 class QWidget;
-class ReportHost;
+class WorkstationContext;
 
 // The on-screen 47-topic body report: the patient overview and each topic,
 // with search, filters, stepping, text sizes, a Patient view for a shared
@@ -26,8 +26,8 @@ class VornBodyReportWidget : public QWidget
     Q_OBJECT
 
 public:
-    // host: messages and file choices; the desktop's when null.
-    explicit VornBodyReportWidget(const QJsonObject &scanRecord, QWidget *parent = nullptr, ReportHost *host = nullptr);
+    // context: messages, file choices and opened links.
+    VornBodyReportWidget(const QJsonObject &scanRecord, WorkstationContext &context, QWidget *parent = nullptr);
 
     void renderCurrentTopic();
     void refreshCategories();
@@ -49,7 +49,7 @@ private:
 
     QJsonObject m_scanRecord;
     QJsonObject m_model;
-    ReportHost *m_host;
+    WorkstationContext &m_context;
     QHash<int, QString> m_pageCache;
     QHash<int, int> m_scrollMemory;
     QCheckBox *m_patientView = nullptr;

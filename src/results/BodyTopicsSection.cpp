@@ -12,10 +12,10 @@
 namespace W = vornexa::results::browser;
 using B = ResultCardBuilders;
 
-VornBodyReportWidget *BodyTopicsSection::build(const WorkspaceBuild &build, ReportHost *host)
+VornBodyReportWidget *BodyTopicsSection::build(const WorkspaceBuild &build, WorkstationContext &context)
 {
     // The record as the viewer holds it: the widget builds its own model.
-    auto *topics = new VornBodyReportWidget(build.values.record, nullptr, host);
+    auto *topics = new VornBodyReportWidget(build.values.record, context);
     topics->setMinimumHeight(W::kBodyTopicsMinimumHeight);
     QLabel *scope = B::label(B::tr(W::kResultScope), QStringLiteral("vornResultScope"));
     if (build.page) {

@@ -1,7 +1,7 @@
 #pragma once
 
-class ReportHost;
 class VornBodyReportWidget;
+class WorkstationContext;
 struct WorkspaceBuild;
 
 // The "47 Body Topics" section that closes the report page: the body report
@@ -11,7 +11,7 @@ class BodyTopicsSection
 public:
     // Appends the widget (at least 760 px high) and the word-wrapped
     // "vornResultScope" note to build.page; returns the widget, which the
-    // section navigation treats as the eighth section. host carries the
-    // widget's messages and file choices (the desktop's when null).
-    static VornBodyReportWidget *build(const WorkspaceBuild &build, ReportHost *host);
+    // section navigation treats as the eighth section. context carries the
+    // widget's messages, file choices and opened links.
+    static VornBodyReportWidget *build(const WorkspaceBuild &build, WorkstationContext &context);
 };

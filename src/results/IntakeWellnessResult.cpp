@@ -12,10 +12,8 @@
 #include "storage/WorkstationContext.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -99,7 +97,6 @@ QJsonArray prependWellnessAssessment(const QJsonArray &history, const QJsonObjec
 
 IntakeWellnessResult::IntakeWellnessResult(WorkstationContext *workstation)
     : m_workstation(workstation)
-    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
     , m_runDialog([](QDialog &dialog) { dialog.exec(); })
 { }
 
@@ -217,12 +214,10 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     open->setIcon(dialog.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(open, &QPushButton::clicked, &dialog, [this, &dialog, pdfPath] {
-        if (m_openUrl && m_openUrl(QUrl::fromLocalFile(pdfPath)))
-            return;
         // Without a PDF viewer the operator still needs to know where it is.
         if (m_workstation)
-            m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr(K::kOpenFailedTitle),
-                                       B::tr(K::kOpenFailedText).arg(QDir::toNativeSeparators(pdfPath)), &dialog);
+            m_workstation->openExternally(QUrl::fromLocalFile(pdfPath), B::tr(K::kOpenFailedTitle),
+                                          B::tr(K::kOpenFailedText), &dialog);
     });
     layout->addWidget(buttons);
     m_runDialog(dialog);

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QDialog;
-class QUrl;
 class QWidget;
 class WorkstationContext;
 
@@ -37,7 +36,6 @@ QJsonArray prependWellnessAssessment(const QJsonArray &history, const QJsonObjec
 class IntakeWellnessResult
 {
 public:
-    using UrlOpener = std::function<bool(const QUrl &url)>;
     // Runs the dialog; a test closes it instead.
     using DialogRunner = std::function<void(QDialog &dialog)>;
     // One line of the window's activity log.
@@ -45,7 +43,6 @@ public:
 
     explicit IntakeWellnessResult(WorkstationContext *workstation);
 
-    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     void setActivityLog(ActivityLog log) { m_activityLog = std::move(log); }
 
@@ -62,7 +59,6 @@ private:
                           const QString &pdfPath);
 
     WorkstationContext *m_workstation = nullptr;
-    UrlOpener m_openUrl;
     DialogRunner m_runDialog;
     ActivityLog m_activityLog;
 };

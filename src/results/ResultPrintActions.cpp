@@ -3,25 +3,22 @@
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
 #include "report/DialogScreenFit.h"
-#include "report/ReportHost.h"
 #include "report/ReportPrinting.h"
 #include "report/ThermalSummaryDialog.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "results/WaitCursor.h"
 #include "sections/PreventionReviewText.h"
-#include "storage/MessagePresenter.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
@@ -71,26 +68,16 @@ QString documentsFolder()
     return folder;
 }
 
-bool askToOpen(QWidget *parent, const QString &)
-{
-    QMessageBox box(QMessageBox::Information, B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QMessageBox::Ok, parent);
-    QPushButton *open = box.addButton(B::tr(K::kOpenPdf), QMessageBox::AcceptRole);
-    box.exec();
-    return box.clickedButton() == open;
-}
-
 } // namespace
 
-ResultPrintActions::ResultPrintActions(ReportHost &host, QWidget *dialog, RecordSource record, QJsonObject consultation,
-                                       QString language, QObject *parent)
+ResultPrintActions::ResultPrintActions(WorkstationContext &context, QWidget *dialog, RecordSource record,
+                                       QJsonObject consultation, QString language, QObject *parent)
     : QObject(parent)
-    , m_host(host)
+    , m_context(context)
     , m_dialog(dialog)
     , m_record(std::move(record))
     , m_consultation(std::move(consultation))
     , m_language(std::move(language))
-    , m_openQuestion(askToOpen)
-    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 { }
 
 void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButton)
@@ -141,8 +128,8 @@ void ResultPrintActions::previewA4Consultation()
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
     wait.release();
     if (!result.ok) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
-                           m_dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
+                              m_dialog);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -150,7 +137,7 @@ void ResultPrintActions::previewA4Consultation()
     printer.setPageMargins(QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
                            QPageLayout::Millimeter);
     printer.setColorMode(QPrinter::Color);
-    m_host.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
+    m_context.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
     QPrintPreviewDialog preview(&printer, m_dialog);
     preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
     preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
@@ -170,7 +157,7 @@ void ResultPrintActions::previewA4Consultation()
     });
     preview.exec();
     if (printed)
-        showReportPrintOutcome(m_host, job, m_dialog);
+        showReportPrintOutcome(m_context, job, m_dialog);
 }
 
 QString ResultPrintActions::proposedA4Path() const
@@ -191,30 +178,29 @@ QString ResultPrintActions::proposedCompletePath()
 QString ResultPrintActions::saveA4ConsultationPdf()
 {
     const QString chosen =
-        m_host.chooseSaveFileName(m_dialog, B::tr(K::kA4SaveCaption), proposedA4Path(), B::tr(K::kA4SaveFilter));
+        m_context.chooseSaveFileName(B::tr(K::kA4SaveCaption), proposedA4Path(), B::tr(K::kA4SaveFilter), m_dialog);
     if (chosen.isEmpty())
         return QString();
     WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
     wait.release();
     if (!result.ok) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
-                           m_dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
+                              m_dialog);
         return QString();
     }
-    m_host.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
-    if (m_openQuestion && m_openQuestion(m_dialog, result.pdfPath))
+    m_context.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
+    if (m_context.messages().offerToOpen(B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QString(), B::tr(K::kOpenPdf),
+                                         m_dialog))
         openSavedPdf(result.pdfPath);
     return result.pdfPath;
 }
 
 void ResultPrintActions::openSavedPdf(const QString &path)
 {
-    if (m_openUrl && m_openUrl(QUrl::fromLocalFile(path)))
-        return;
     // Without a PDF viewer the operator still needs to know where it is.
-    m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kOpenFailedTitle),
-                       B::tr(K::kOpenFailedText).arg(QDir::toNativeSeparators(path)), QString(), m_dialog);
+    m_context.openExternally(QUrl::fromLocalFile(path), B::tr(K::kOpenFailedTitle), B::tr(K::kOpenFailedText),
+                             m_dialog);
 }
 
 void ResultPrintActions::showThermalSummary()
@@ -223,13 +209,13 @@ void ResultPrintActions::showThermalSummary()
     // once it is up and waits for the operator.
     auto wait = std::make_shared<WaitCursor>();
     QTimer::singleShot(0, [wait] { wait->release(); });
-    showThermalSummaryDialog(m_host, m_dialog, m_record(), m_language);
+    showThermalSummaryDialog(m_context, m_dialog, m_record(), m_language);
 }
 
 QString ResultPrintActions::exportCompleteScanReportPdf()
 {
-    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr(K::kCompleteSaveCaption), proposedCompletePath(),
-                                                     B::tr(K::kCompleteSaveFilter));
+    const QString chosen = m_context.chooseSaveFileName(B::tr(K::kCompleteSaveCaption), proposedCompletePath(),
+                                                        B::tr(K::kCompleteSaveFilter), m_dialog);
     if (chosen.isEmpty())
         return QString();
     const QString path = withPdfSuffix(chosen);
@@ -238,18 +224,12 @@ QString ResultPrintActions::exportCompleteScanReportPdf()
     const bool saved = exportReportPdf(m_record(), path, &error, K::kCompleteReportSection);
     wait.release();
     if (!saved) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kReportExportTitle), error, QString(), m_dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(K::kReportExportTitle), error, m_dialog);
         return QString();
     }
-    m_host.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
-    const QString shown = QDir::toNativeSeparators(path);
-    if (m_presenter) {
-        if (m_presenter->offerToOpen(B::tr(K::kReportExportTitle), B::tr(K::kCompleteSavedText), shown,
-                                     B::tr(K::kOpenPdf), m_dialog))
-            openSavedPdf(path);
-    } else {
-        m_host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kReportExportTitle),
-                           B::tr(K::kCompleteSavedText), shown, m_dialog);
-    }
+    m_context.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
+    if (m_context.messages().offerToOpen(B::tr(K::kReportExportTitle), B::tr(K::kCompleteSavedText),
+                                         QDir::toNativeSeparators(path), B::tr(K::kOpenPdf), m_dialog))
+        openSavedPdf(path);
     return path;
 }

@@ -8,7 +8,6 @@
 #include <functional>
 
 class OfflineNarrationGuide;
-class ReportHost;
 class QWidget;
 class WorkstationContext;
 
@@ -25,6 +24,8 @@ struct ResultWorkspaceContext
     // Makes the guide when it was not made yet; returns null when there is
     // none to make. Unset means no guide.
     std::function<OfflineNarrationGuide *()> ensureGuide;
+    // Messages, save dialogs, opened files and cues of the workspace and its
+    // print and export actions; required.
     WorkstationContext *workstation = nullptr;
     QPointer<QWidget> viewer;
     // Runs the workspace again from the start (queued by the workspace with
@@ -32,7 +33,4 @@ struct ResultWorkspaceContext
     std::function<void()> reopen;
     // The report preferences organisation; empty reads the branding.
     QString preferencesOrganisation;
-    // Messages, save dialogs and cues of the print and export actions; null
-    // uses the desktop's boxes with the workstation's cues.
-    ReportHost *reportHost = nullptr;
 };

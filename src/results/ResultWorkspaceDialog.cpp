@@ -37,7 +37,6 @@
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceLanguagePass.h"
-#include "results/WorkspaceReportHost.h"
 #include "results/WorkspaceTranslator.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
@@ -457,20 +456,13 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     flow->addWidget(m_audioButton);
     flow->addWidget(toolButtons.at(1));
     flow->addWidget(toolButtons.at(2));
-    ReportHost *host = context.reportHost;
-    if (!host) {
-        m_ownReportHost = std::make_unique<WorkspaceReportHost>(context.workstation);
-        host = m_ownReportHost.get();
-    }
-    m_reportHost = host;
+    m_workstation = context.workstation;
     // The workspace is modal, so the record it was built from stays the
     // main window's current one while it runs.
     const QJsonObject record = m_values.record;
     m_printActions = new ResultPrintActions(
-        *host, this, [record] { return record; }, m_shownReport, m_values.language, this);
+        *m_workstation, this, [record] { return record; }, m_shownReport, m_values.language, this);
     m_printActions->attach(toolButtons.at(1), toolButtons.at(2));
-    if (context.workstation)
-        m_printActions->setMessagePresenter(&context.workstation->messages());
     // What is printed or exported is the whole workspace's: its sections
     // are built before the menu opens.
     if (QMenu *printMenu = m_printActions->menu())
@@ -579,7 +571,7 @@ void ResultWorkspaceDialog::buildReadingOptions()
     connect(m_smoothAction, &QAction::toggled, this, &ResultWorkspaceDialog::saveSmoothScrollingPreference);
     QAction *help = menu->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), B::tr(K::kKeyboardShortcuts));
     help->setObjectName(QStringLiteral("vornKeyboardHelp"));
-    connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_reportHost, this); });
+    connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_workstation, this); });
     m_textSizeButton->setMenu(menu);
 
     // The saved scale checks its preset now and is applied as saved on the
@@ -637,10 +629,10 @@ void ResultWorkspaceDialog::keepReadingPosition(const SmoothReportScrollArea::Re
     }
 }
 
-void showReportShortcutHelp(ReportHost &host, QWidget *parent)
+void showReportShortcutHelp(WorkstationContext &context, QWidget *parent)
 {
-    host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kShortcutHelpTitle), B::tr(K::kShortcutHelpText),
-                     B::tr(K::kShortcutHelpDetails), parent);
+    context.messages().showDetailedMessage(MessagePresenter::Kind::Information, B::tr(K::kShortcutHelpTitle),
+                                           B::tr(K::kShortcutHelpText), B::tr(K::kShortcutHelpDetails), parent);
 }
 
 void stepCheckedAction(QActionGroup *group, int step)
@@ -867,7 +859,7 @@ void ResultWorkspaceDialog::buildPage()
         browser->setSectionNavigation(m_sectionButtons.at(K::browser::kBrowserSectionButton), m_scroll);
         m_browser = browser;
     });
-    m_sections[7].steps.push_back([this](Build build) { BodyTopicsSection::build(build, m_reportHost); });
+    m_sections[7].steps.push_back([this](Build build) { BodyTopicsSection::build(build, *m_workstation); });
 
     // The hint row closes the page.
     auto *hintRow = new QHBoxLayout;

@@ -24,7 +24,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class ReportHost;
 class BodySystemBrowser;
 class ReportPresentation;
 class ReportPreferences;
@@ -32,17 +31,17 @@ class ReportVoiceDock;
 class ResultNarrationButtons;
 class ResultPrintActions;
 class WaitCursor;
-class WorkspaceReportHost;
 class WorkspaceTranslator;
 struct WorkspaceBuild;
 struct ResultWorkspaceContext;
+class WorkstationContext;
 
 // The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
 // "cb", "Report: " otherwise.
 QString reportLanguagePrefix(const QString &code);
 
 // The box listing the workspace's keyboard shortcuts.
-void showReportShortcutHelp(ReportHost &host, QWidget *parent);
+void showReportShortcutHelp(WorkstationContext &context, QWidget *parent);
 
 // Triggers the action a step away from the checked one, kept within the
 // ends (so a step past an end triggers the end action again).
@@ -223,12 +222,11 @@ private:
     QWidget *m_conversationFlowHost = nullptr;
     QWidget *m_programPhaseHost = nullptr;
     ConsultationExplorer *m_explorer = nullptr;
-    std::unique_ptr<WorkspaceReportHost> m_ownReportHost;
     ResultPrintActions *m_printActions = nullptr;
     QComboBox *m_languageSelector = nullptr;
     QComboBox *m_sectionSelector = nullptr;
     QTimer *m_progressTimer = nullptr;
-    ReportHost *m_reportHost = nullptr;
+    WorkstationContext *m_workstation = nullptr;
     QPushButton *m_chartsButton = nullptr;
     QPushButton *m_textSizeButton = nullptr;
     QPushButton *m_audioButton = nullptr;

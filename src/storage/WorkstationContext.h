@@ -4,13 +4,15 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
 struct WorkstationSettings;
 
 // What a dialog needs of the workstation that opens it: whether a scan is
 // starting or running, the automatic guidance cue, messages to the operator,
-// a folder choice and the process-wide settings. Every dialog takes this one
-// interface instead of a set of callbacks of its own.
+// a folder or file choice, opening a saved file or a link with the desktop
+// and the process-wide settings. Every dialog and every area tells the
+// operator through this one interface, never through boxes of its own.
 class WorkstationContext
 {
 public:
@@ -25,10 +27,29 @@ public:
     virtual MessagePresenter &messages() = 0;
     // An existing folder chosen by the operator, or empty when cancelled.
     virtual QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent) = 0;
+    // The file the operator chose to save to (proposed: the file the dialog
+    // starts on), or empty when cancelled.
+    virtual QString chooseSaveFileName(const QString &title, const QString &proposed, const QString &filter,
+                                       QWidget *parent) = 0;
     virtual WorkstationSettings &settings() = 0;
 
     void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)
     {
         messages().showMessage(kind, title, text, parent);
     }
+
+    // Opens a saved file or a link with the program the desktop has for it.
+    // When no program takes it (no PDF viewer installed, say), the operator
+    // gets a warning with failedTitle and failedText, whose %1 names the
+    // file's path (or the link): a saved file is never left without notice.
+    // True when a program took it.
+    bool openExternally(const QUrl &url, const QString &failedTitle, const QString &failedText, QWidget *parent);
+
+    // The file path of a local URL in the platform's separators, else the
+    // URL as text: what the warning names.
+    static QString displayedLocation(const QUrl &url);
+
+protected:
+    // Hands the URL to the desktop; true when a program took it.
+    virtual bool openWithDesktop(const QUrl &url) = 0;
 };

@@ -14,7 +14,6 @@
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
-#include "report/WorkstationReportHost.h"
 #include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
@@ -94,7 +93,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     // The camera and the findings catalogue come before the widgets.
     m_camera = new CameraController(this);
     m_liveBlood = new LiveBloodController(m_context.get(), this, [this] { updateWorkflowStatus(); });
-    m_camera->setMessages(m_liveBlood->messages());
+    m_camera->setWorkstation(m_context.get(), this);
     m_sessionController->syncSessionInputs();
 
     auto *root = new QVBoxLayout(this);
@@ -310,9 +309,8 @@ void CameraViewer::setAutomaticGuidance(bool on)
 void CameraViewer::importVornReport()
 {
     if (!m_reportImport) {
-        m_reportImportHost =
-            std::make_unique<WindowReportImportHost>(*this, *m_context, m_importedReportText, m_cameraViewLabel);
-        m_reportImport = std::make_unique<VornReportImport>(*m_reportImportHost);
+        m_reportImportHost = std::make_unique<WindowReportImportHost>(*this, m_importedReportText, m_cameraViewLabel);
+        m_reportImport = std::make_unique<VornReportImport>(*m_reportImportHost, *m_context);
     }
     m_reportImport->run();
 }
@@ -326,8 +324,7 @@ void CameraViewer::setPrinterDirectory(const PrinterDirectory *printers)
 
 void CameraViewer::ThermalPrinterSetupDialog()
 {
-    WorkstationReportHost host(*m_context);
-    ::ThermalPrinterSetupDialog dialog(host, m_printers ? *m_printers : systemPrinterDirectory(), clinicName(),
+    ::ThermalPrinterSetupDialog dialog(*m_context, m_printers ? *m_printers : systemPrinterDirectory(), clinicName(),
                                        workstationSettings().defaultPrinterName, this);
     dialog.exec();
 }
@@ -340,8 +337,7 @@ void CameraViewer::fillReceiptPrinterList(QComboBox *box, QPushButton *button)
 
 void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &languageCode)
 {
-    WorkstationReportHost host(*m_context);
-    ::showThermalSummaryDialog(host, m_printers ? *m_printers : systemPrinterDirectory(), parent,
+    ::showThermalSummaryDialog(*m_context, m_printers ? *m_printers : systemPrinterDirectory(), parent,
                                m_session->currentResult(), languageCode);
 }
 

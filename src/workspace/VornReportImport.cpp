@@ -3,6 +3,7 @@
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ClientList.h"
+#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/VornImportConstants.h"
 #include "workspace/VornReportDialog.h"
@@ -93,9 +94,10 @@ bool openRegularFile(const QString &path, QFile *file)
 
 } // namespace
 
-VornReportImport::VornReportImport(VornReportImportHost &host, QObject *parent)
+VornReportImport::VornReportImport(VornReportImportHost &host, WorkstationContext &context, QObject *parent)
     : QObject(parent)
     , m_host(host)
+    , m_context(context)
     , m_worker(new VornImportWorker(this))
 {
     connect(m_worker, &VornImportWorker::prepared, this, &VornReportImport::onPrepared);
@@ -301,5 +303,5 @@ QJsonObject VornReportImport::deviceObject()
 
 void VornReportImport::warn(const QString &title, const QString &message)
 {
-    m_host.showImportWarning(title, message);
+    m_context.showMessage(MessagePresenter::Kind::Warning, title, message, m_host.importParentWidget());
 }

@@ -11,6 +11,7 @@
 
 class QLabel;
 class VornReportImportHost;
+class WorkstationContext;
 
 // The device report import: the operator picks a CSV, JSON or text export
 // of the sensor software; it is checked, stored as a session record, turned
@@ -28,7 +29,9 @@ class VornReportImport : public QObject
     Q_OBJECT
 
 public:
-    explicit VornReportImport(VornReportImportHost &host, QObject *parent = nullptr);
+    // host: the window's side of the import; context: where its warnings
+    // go, over the host's parent widget.
+    VornReportImport(VornReportImportHost &host, WorkstationContext &context, QObject *parent = nullptr);
     // Waits for an import still being saved.
     ~VornReportImport() override;
 
@@ -87,6 +90,7 @@ private:
     void warn(const QString &title, const QString &text);
 
     VornReportImportHost &m_host;
+    WorkstationContext &m_context;
     VornImportWorker *m_worker;
     // Outcomes waiting while an earlier one is still on screen.
     QList<VornImportOutcome> m_outcomes;

@@ -8,7 +8,8 @@
 class QLabel;
 class QWidget;
 
-// What the device report import needs of the main window. The window
+// What the device report import needs of the main window besides its
+// shared context (which carries the import's warnings). The window
 // implements it (or hands an adapter) and keeps ownership of everything.
 class VornReportImportHost
 {
@@ -28,8 +29,4 @@ public:
     virtual QLabel *importStatusLabel() = 0;
     virtual QLabel *cameraViewLabel() = 0;
     virtual void refreshWorkflowStatus() = 0;
-    // A check that stopped the import. A warning box over the parent widget
-    // unless the host routes messages elsewhere (the window: through its
-    // shared context).
-    virtual void showImportWarning(const QString &title, const QString &text);
 };

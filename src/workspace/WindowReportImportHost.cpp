@@ -1,13 +1,10 @@
 #include "workspace/WindowReportImportHost.h"
 
-#include "storage/WorkstationContext.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/session/ScanSession.h"
 
-WindowReportImportHost::WindowReportImportHost(CameraViewer &window, WorkstationContext &context, QString &reviewText,
-                                               QLabel *cameraLabel)
+WindowReportImportHost::WindowReportImportHost(CameraViewer &window, QString &reviewText, QLabel *cameraLabel)
     : m_window(window)
-    , m_context(context)
     , m_reviewText(reviewText)
     , m_cameraLabel(cameraLabel)
 { }
@@ -40,9 +37,4 @@ void WindowReportImportHost::setReportReviewText(const QString &text)
 void WindowReportImportHost::refreshWorkflowStatus()
 {
     m_window.updateWorkflowStatus();
-}
-
-void WindowReportImportHost::showImportWarning(const QString &title, const QString &text)
-{
-    m_context.showMessage(MessagePresenter::Kind::Warning, title, text, &m_window);
 }

@@ -3,19 +3,17 @@
 #include "workspace/VornReportImportHost.h"
 
 class CameraViewer;
-class WorkstationContext;
 
 // The main window's side of the device report import: the window is the
 // dialogs' parent, its active client is the report's client, its activity
 // log, current result, review text, camera view and workflow status take
-// what the import produces, and the import's warnings go through the
-// window's shared context like every other message of the window.
+// what the import produces.
 class WindowReportImportHost : public VornReportImportHost
 {
 public:
     // reviewText and cameraLabel belong to the window and outlive the host;
     // cameraLabel may be null.
-    WindowReportImportHost(CameraViewer &window, WorkstationContext &context, QString &reviewText, QLabel *cameraLabel);
+    WindowReportImportHost(CameraViewer &window, QString &reviewText, QLabel *cameraLabel);
 
     QWidget *importParentWidget() override;
     ActiveClient importActiveClient() const override;
@@ -26,11 +24,9 @@ public:
     QLabel *importStatusLabel() override { return nullptr; }
     QLabel *cameraViewLabel() override { return m_cameraLabel; }
     void refreshWorkflowStatus() override;
-    void showImportWarning(const QString &title, const QString &text) override;
 
 private:
     CameraViewer &m_window;
-    WorkstationContext &m_context;
     QString &m_reviewText;
     QLabel *m_cameraLabel;
 };

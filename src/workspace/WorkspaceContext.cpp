@@ -3,7 +3,9 @@
 #include "storage/WorkstationSettings.h"
 #include "workspace/session/ScanSession.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 
 WorkspaceContext::WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue)
     : m_session(session)
@@ -34,6 +36,17 @@ void WorkspaceContext::playGuidanceCue(const QString &cue)
 QString WorkspaceContext::chooseFolder(const QString &title, const QString &startFolder, QWidget *parent)
 {
     return QFileDialog::getExistingDirectory(parent, title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QString WorkspaceContext::chooseSaveFileName(const QString &title, const QString &proposed, const QString &filter,
+                                             QWidget *parent)
+{
+    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+}
+
+bool WorkspaceContext::openWithDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 WorkstationSettings &WorkspaceContext::settings()

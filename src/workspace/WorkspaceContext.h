@@ -10,7 +10,8 @@ class ScanSession;
 // The main window's side of the dialogs' context: the scan state comes from
 // the window's scan session, cues go through the window's guidance, and
 // messages through a presenter (message boxes unless a test puts its own
-// presenter in place).
+// presenter in place); files are chosen with the platform's dialogs and
+// opened with the desktop's handler.
 class WorkspaceContext : public WorkstationContext
 {
 public:
@@ -24,7 +25,12 @@ public:
     void playGuidanceCue(const QString &cue) override;
     MessagePresenter &messages() override { return *m_presenter; }
     QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent) override;
+    QString chooseSaveFileName(const QString &title, const QString &proposed, const QString &filter,
+                               QWidget *parent) override;
     WorkstationSettings &settings() override;
+
+protected:
+    bool openWithDesktop(const QUrl &url) override;
 
 private:
     ScanSession *m_session;

@@ -8,10 +8,10 @@
 #include "GeneratedVideo.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/FindingsCatalogue.h"
-#include "liveblood/LiveBloodMessages.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     const FindingsCatalogue catalogue;
     CameraController controller;
     QWidget window;
-    MessageBoxMessages messages(&window);
+    WorkspaceContext messages(nullptr, nullptr);
 
     if (scene == QLatin1String("pictures")) {
         auto *grid = new QGridLayout(&window);
@@ -136,7 +136,7 @@ int main(int argc, char **argv)
                 }
                 liveView->setPixmap(picture);
             });
-        controller.setMessages(scene == QLatin1String("connected") ? &messages : nullptr);
+        controller.setWorkstation(scene == QLatin1String("connected") ? &messages : nullptr, &window);
         controller.retryCameraConnection(0, QSize(1280, 720));
         shown = &window;
     }

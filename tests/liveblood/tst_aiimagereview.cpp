@@ -1,5 +1,4 @@
 #include "LocalHttpServer.h"
-#include "RecordingMessages.h"
 #include "TestSupport.h"
 
 #include "liveblood/AiImageReview.h"
@@ -40,7 +39,20 @@
 #include <functional>
 #include <memory>
 
+using vornexa::test::RecordingContext;
+
 namespace {
+
+// A message's kind as the tables name it.
+QString kindName(MessagePresenter::Kind kind)
+{
+    switch (kind) {
+    case MessagePresenter::Kind::Warning: return QStringLiteral("warning");
+    case MessagePresenter::Kind::Critical: return QStringLiteral("critical");
+    case MessagePresenter::Kind::Information: break;
+    }
+    return QStringLiteral("information");
+}
 
 // Noise with a red square in the middle, red-green-blue order.
 cv::Mat fieldFrame(int width, int height)
@@ -149,11 +161,11 @@ private:
         std::function<void()> afterRequest;
         int transferTimeoutMs = 0;
     };
-    bool runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review,
+    bool runReview(LocalHttpServer *server, RecordingContext *workstation, ReviewCall *review,
                    const ReviewOptions &options);
-    bool runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review)
+    bool runReview(LocalHttpServer *server, RecordingContext *workstation, ReviewCall *review)
     {
-        return runReview(server, messages, review, ReviewOptions());
+        return runReview(server, workstation, review, ReviewOptions());
     }
 };
 
@@ -306,37 +318,39 @@ void AiImageReviewTest::baseUrlRules()
 
 void AiImageReviewTest::preconditionsStopAtTheFirstFailure()
 {
-    RecordingMessages messages;
+    RecordingContext workstation;
     QNetworkAccessManager manager;
     AiImageReviewRequest request;
     request.networkManager = &manager;
-    request.messages = &messages;
+    request.workstation = &workstation;
     request.activeClientName = QStringLiteral("   ");
     qunsetenv("HALCYRENTIX_OPENAI_API_KEY");
     QVERIFY(!requestAiImageReview(request));
-    QCOMPARE(messages.boxes.last().title, QStringLiteral("Missing Info"));
-    QCOMPARE(messages.boxes.last().text, QStringLiteral("Please enter the client's name before reviewing the image."));
+    QCOMPARE(workstation.presenter.shown.last().title, QStringLiteral("Missing Info"));
+    QCOMPARE(workstation.presenter.shown.last().text,
+             QStringLiteral("Please enter the client's name before reviewing the image."));
 
     request.activeClientName = QStringLiteral("Ana Cruz");
     QVERIFY(!requestAiImageReview(request));
-    QCOMPARE(messages.boxes.last().title, QStringLiteral("No Image"));
+    QCOMPARE(workstation.presenter.shown.last().title, QStringLiteral("No Image"));
 
     request.latestFrame = fieldFrame(640, 480);
     qputenv("HALCYRENTIX_OPENAI_API_KEY", "");
-    const auto before = messages.boxes.size();
+    const auto before = workstation.presenter.shown.size();
     requestAiImageReview(request);
     // An empty variable leaves the secret to the credential store, which
     // holds none here.
-    QCOMPARE(messages.boxes.size(), before + 1);
-    QCOMPARE(messages.boxes.last().title, QStringLiteral("AI not configured"));
-    QCOMPARE(messages.boxes.last().text, QStringLiteral("Configure the OpenAI API key before running AI review."));
+    QCOMPARE(workstation.presenter.shown.size(), before + 1);
+    QCOMPARE(workstation.presenter.shown.last().title, QStringLiteral("AI not configured"));
+    QCOMPARE(workstation.presenter.shown.last().text,
+             QStringLiteral("Configure the OpenAI API key before running AI review."));
 
     qputenv("HALCYRENTIX_OPENAI_API_KEY", "sk-test-key");
     cv::Mat grey(480, 640, CV_8UC3, cv::Scalar(128, 128, 128));
     request.latestFrame = grey;
     QVERIFY(!requestAiImageReview(request));
-    QCOMPARE(messages.boxes.last().kind, QStringLiteral("warning"));
-    QCOMPARE(messages.boxes.last().title, QStringLiteral("Recapture recommended"));
+    QCOMPARE(workstation.presenter.shown.last().kind, MessagePresenter::Kind::Warning);
+    QCOMPARE(workstation.presenter.shown.last().title, QStringLiteral("Recapture recommended"));
     QVERIFY(!QFileInfo::exists(fieldImagePath()));
 }
 
@@ -344,17 +358,17 @@ void AiImageReviewTest::plainHttpToAnotherHostIsRefusedBeforeAnythingIsWritten()
 {
     for (const QString &base : {QStringLiteral("http://192.168.1.5"), QString(""), QStringLiteral("nonsense")}) {
         setBaseUrl(base);
-        RecordingMessages messages;
+        RecordingContext workstation;
         QNetworkAccessManager manager;
         AiImageReviewRequest request;
         request.activeClientName = QStringLiteral("Ana Cruz");
         request.latestFrame = fieldFrame(640, 480);
         request.networkManager = &manager;
-        request.messages = &messages;
+        request.workstation = &workstation;
         QVERIFY(!requestAiImageReview(request));
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes.first().title, QStringLiteral("AI not configured"));
-        QCOMPARE(messages.boxes.first().text,
+        QCOMPARE(workstation.presenter.shown.size(), 1);
+        QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("AI not configured"));
+        QCOMPARE(workstation.presenter.shown.first().text,
                  QStringLiteral("The AI service address must start with https:// (plain http is allowed only on this "
                                 "computer)."));
         QVERIFY(!QFileInfo::exists(fieldImagePath()));
@@ -362,7 +376,7 @@ void AiImageReviewTest::plainHttpToAnotherHostIsRefusedBeforeAnythingIsWritten()
     }
 }
 
-bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingMessages *messages, ReviewCall *review,
+bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingContext *workstation, ReviewCall *review,
                                   const ReviewOptions &options)
 {
     setBaseUrl(options.baseUrl.isNull() ? server->baseUrl() + QStringLiteral("/") : options.baseUrl);
@@ -372,7 +386,7 @@ bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingMessages *me
     request.activeClientName = QStringLiteral("Ana Cruz");
     request.latestFrame = fieldFrame(1280, 720);
     request.networkManager = &manager;
-    request.messages = messages;
+    request.workstation = workstation;
     request.context = &context;
     request.review = [review](const MorphologyCandidates &candidates, const QString &statusLine) {
         ++review->calls;
@@ -388,13 +402,13 @@ bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingMessages *me
         return false;
     if (options.afterRequest)
         options.afterRequest();
-    const int before = messages->boxes.size() + review->calls;
+    const int before = workstation->presenter.shown.size() + review->calls;
     QElapsedTimer clock;
     clock.start();
-    while (messages->boxes.size() + review->calls == before && clock.elapsed() < 10000)
+    while (workstation->presenter.shown.size() + review->calls == before && clock.elapsed() < 10000)
         QTest::qWait(10);
     QTest::qWait(20);
-    return messages->boxes.size() + review->calls == before + 1;
+    return workstation->presenter.shown.size() + review->calls == before + 1;
 }
 
 void AiImageReviewTest::requestCarriesTheSchemaAndTheField()
@@ -402,9 +416,9 @@ void AiImageReviewTest::requestCarriesTheSchemaAndTheField()
     LocalHttpServer server;
     QVERIFY(server.listen());
     server.answer(200, chatReply(result(true, QStringLiteral("Sharp field."), {})));
-    RecordingMessages messages;
+    RecordingContext workstation;
     ReviewCall review;
-    QVERIFY(runReview(&server, &messages, &review));
+    QVERIFY(runReview(&server, &workstation, &review));
     QCOMPARE(server.requests.size(), 1);
     const LocalHttpServer::Request &request = server.requests.first();
     QCOMPARE(request.method, QByteArray("POST"));
@@ -541,23 +555,24 @@ void AiImageReviewTest::repliesGiveOneOutcomeAndTheFieldIsDeleted()
     LocalHttpServer server;
     QVERIFY(server.listen());
     server.answer(status, body);
-    RecordingMessages messages;
+    RecordingContext workstation;
     ReviewCall review;
-    QVERIFY(runReview(&server, &messages, &review));
+    QVERIFY(runReview(&server, &workstation, &review));
     QVERIFY(!QFileInfo::exists(fieldImagePath()));
     if (kind == QLatin1String("review")) {
         QCOMPARE(review.calls, 1);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(workstation.presenter.shown.isEmpty());
         return;
     }
     QCOMPARE(review.calls, 0);
-    QCOMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().kind, kind);
-    QCOMPARE(messages.boxes.first().title, title);
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(kindName(workstation.presenter.shown.first().kind), kind);
+    QCOMPARE(workstation.presenter.shown.first().title, title);
     if (text == QLatin1String("server replied"))
-        QVERIFY2(messages.boxes.first().text.contains(text), qPrintable(messages.boxes.first().text));
+        QVERIFY2(workstation.presenter.shown.first().text.contains(text),
+                 qPrintable(workstation.presenter.shown.first().text));
     else
-        QCOMPARE(messages.boxes.first().text, text);
+        QCOMPARE(workstation.presenter.shown.first().text, text);
 }
 
 void AiImageReviewTest::candidateRulesKeepOnlyWellEvidencedAllowedNames()
@@ -628,17 +643,17 @@ void AiImageReviewTest::replyAfterTheClientChangedRecordsNothing()
     server.answer(200, chatReply(result(true, QStringLiteral("fine"),
                                         QJsonArray{candidate("Microcytes", 90, "small pale cells")})));
     bool sameClient = true;
-    RecordingMessages messages;
+    RecordingContext workstation;
     ReviewCall review;
     ReviewOptions options;
     options.clientStillActive = [&sameClient] { return sameClient; };
     // The operator starts the next client while the service is still busy.
     options.afterRequest = [&sameClient] { sameClient = false; };
-    QVERIFY(runReview(&server, &messages, &review, options));
+    QVERIFY(runReview(&server, &workstation, &review, options));
     QCOMPARE(server.requests.size(), 1);
     QCOMPARE(review.calls, 0);
-    QCOMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().text,
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().text,
              QStringLiteral("The AI review finished after the client changed; nothing was recorded."));
     QVERIFY(!QFileInfo::exists(fieldImagePath()));
     // Nothing about the client travels with the request.
@@ -653,7 +668,7 @@ void AiImageReviewTest::controllerForgetsTheFrameAndThePendingReviewAtAClientRes
                                         QJsonArray{candidate("Microcytes", 90, "small pale cells")})));
     setBaseUrl(server.baseUrl());
 
-    vornexa::test::RecordingContext context;
+    RecordingContext context;
     QWidget window;
     LiveBloodController liveBlood(&context, &window, {});
     int reviews = 0;
@@ -725,7 +740,7 @@ void AiImageReviewTest::oversizedReplyIsStoppedWithoutBlockingTheWindow()
     QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
 
     LocalHttpServer unused;
-    RecordingMessages messages;
+    RecordingContext workstation;
     ReviewCall review;
     QElapsedTimer clock;
     ReviewOptions options;
@@ -737,15 +752,16 @@ void AiImageReviewTest::oversizedReplyIsStoppedWithoutBlockingTheWindow()
         sinceTick.start();
         tick.start();
     };
-    const bool answered = runReview(&unused, &messages, &review, options);
+    const bool answered = runReview(&unused, &workstation, &review, options);
     const qint64 elapsed = clock.elapsed();
     tick.stop();
     serviceThread.quit();
     serviceThread.wait();
     QVERIFY(answered);
-    QCOMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().title, QStringLiteral("OpenAI Error"));
-    QCOMPARE(messages.boxes.first().text, QStringLiteral("The AI service sent an answer that is too large."));
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("OpenAI Error"));
+    QCOMPARE(workstation.presenter.shown.first().text,
+             QStringLiteral("The AI service sent an answer that is too large."));
     QVERIFY(!QFileInfo::exists(fieldImagePath()));
     // Busy test machines get three times the 100 ms the window may be held.
     QVERIFY2(longestGap < 300, qPrintable(QString::number(longestGap)));
@@ -801,17 +817,18 @@ void AiImageReviewTest::failuresSayWhatHappened()
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         options.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     }
-    RecordingMessages messages;
+    RecordingContext workstation;
     ReviewCall review;
-    QVERIFY(runReview(&server, &messages, &review, options));
-    QCOMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().kind, QStringLiteral("critical"));
-    QCOMPARE(messages.boxes.first().title, QStringLiteral("OpenAI Error"));
+    QVERIFY(runReview(&server, &workstation, &review, options));
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().kind, MessagePresenter::Kind::Critical);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("OpenAI Error"));
     if (expected.endsWith(QLatin1String(": "))) {
-        QVERIFY2(messages.boxes.first().text.startsWith(expected), qPrintable(messages.boxes.first().text));
-        QVERIFY(messages.boxes.first().text.size() > expected.size());
+        QVERIFY2(workstation.presenter.shown.first().text.startsWith(expected),
+                 qPrintable(workstation.presenter.shown.first().text));
+        QVERIFY(workstation.presenter.shown.first().text.size() > expected.size());
     } else {
-        QCOMPARE(messages.boxes.first().text, expected);
+        QCOMPARE(workstation.presenter.shown.first().text, expected);
     }
     QVERIFY(!QFileInfo::exists(fieldImagePath()));
 }
@@ -844,7 +861,7 @@ void AiImageReviewTest::closingTheWindowLeavesNoFieldPicture()
         cv::cvtColor(fieldFrame(320, 240), bgr, cv::COLOR_RGB2BGR);
         return writeFieldImage(fieldImage(bgr), fieldImagePath(), &jpeg, &title, &text);
     };
-    vornexa::test::RecordingContext context;
+    RecordingContext context;
     QWidget window;
 
     // A picture left by a program that ended mid-review goes at start-up,

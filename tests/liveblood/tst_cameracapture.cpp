@@ -1,12 +1,12 @@
 #include "GeneratedVideo.h"
-#include "RecordingMessages.h"
+#include "RecordingContext.h"
 #include "ScriptedFrameSource.h"
 #include "TestSupport.h"
 
 #include "liveblood/CameraCaptureWorker.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/FrameConversion.h"
-#include "liveblood/LiveBloodMessages.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -22,6 +22,8 @@
 #include <QThread>
 
 #include <atomic>
+
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -265,37 +267,38 @@ void CameraCaptureTest::frameConversionHandlesOtherLayouts()
 void CameraCaptureTest::retryAnnouncesTheCameraWithItsDeliveredSize()
 {
     CameraController controller;
-    RecordingMessages messages;
-    controller.setMessages(&messages);
+    RecordingContext workstation;
+    controller.setWorkstation(&workstation, nullptr);
     auto camera = scriptedCamera(&controller);
     camera->size = cv::Size(320, 240);
     camera->framesPerSecond = 0.0;
     QVERIFY(controller.retryCameraConnection(0, QSize(1280, 720)));
-    QTRY_COMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().kind, QStringLiteral("information"));
-    QCOMPARE(messages.boxes.first().title, QStringLiteral("Camera connected"));
-    QCOMPARE(messages.boxes.first().text, QStringLiteral("The microscope is ready at 320 × 240 (30 fps)."));
+    QTRY_COMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().kind, MessagePresenter::Kind::Information);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("Camera connected"));
+    QCOMPARE(workstation.presenter.shown.first().text,
+             QStringLiteral("The microscope is ready at 320 × 240 (30 fps)."));
     QVERIFY(controller.stopCamera());
 }
 
 void CameraCaptureTest::retryReportsAFailedOpenOnlyForTheCurrentWorker()
 {
     CameraController controller;
-    RecordingMessages messages;
-    controller.setMessages(&messages);
+    RecordingContext workstation;
+    controller.setWorkstation(&workstation, nullptr);
     auto camera = scriptedCamera(&controller);
     camera->opens = false;
     QVERIFY(controller.retryCameraConnection(3, QSize(1280, 720)));
-    QTRY_COMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().title, QStringLiteral("Camera connection failed"));
-    QCOMPARE(messages.boxes.first().text,
+    QTRY_COMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("Camera connection failed"));
+    QCOMPARE(workstation.presenter.shown.first().text,
              QStringLiteral("Camera 3 could not be opened. It may be disconnected or in use by another application."));
 
     // A failure queued by a worker that a retry has since replaced is not
     // shown: the second worker's error is still queued when the third
     // retry deletes it.
     QTRY_VERIFY(controller.cameraThread()->isFinished());
-    messages.boxes.clear();
+    workstation.presenter.shown.clear();
     const int opensBefore = camera->openCalls.load();
     QVERIFY(controller.retryCameraConnection(4, QSize(1280, 720)));
     while (camera->openCalls.load() < opensBefore + 2) // without delivering its queued error
@@ -304,16 +307,16 @@ void CameraCaptureTest::retryReportsAFailedOpenOnlyForTheCurrentWorker()
     QVERIFY(controller.retryCameraConnection(5, QSize(1280, 720)));
     QTRY_VERIFY(controller.cameraThread()->isFinished());
     QTest::qWait(50);
-    QCOMPARE(messages.boxes.size(), 1);
-    QVERIFY(messages.boxes.first().text.startsWith(QStringLiteral("Camera 5 ")));
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QVERIFY(workstation.presenter.shown.first().text.startsWith(QStringLiteral("Camera 5 ")));
     QVERIFY(controller.stopCamera());
 }
 
 void CameraCaptureTest::retryWhileAWorkerIsStuckStartsNothing()
 {
     CameraController controller;
-    RecordingMessages messages;
-    controller.setMessages(&messages);
+    RecordingContext workstation;
+    controller.setWorkstation(&workstation, nullptr);
     auto camera = scriptedCamera(&controller);
     camera->script = [](int index) { return ScriptedCamera::Read{true, index == 0 ? 8000 : 0}; };
     QVERIFY(controller.startCameraCaptureThread(0, QSize(640, 480)));
@@ -321,14 +324,15 @@ void CameraCaptureTest::retryWhileAWorkerIsStuckStartsNothing()
     CameraCaptureWorker *stuck = controller.captureWorker();
 
     QVERIFY(!controller.retryCameraConnection(0, QSize(640, 480)));
-    QCOMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().title, QStringLiteral("Camera unavailable"));
-    QCOMPARE(messages.boxes.first().text, QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and "
-                                                         "reconnect the device, then try again."));
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("Camera unavailable"));
+    QCOMPARE(workstation.presenter.shown.first().text,
+             QStringLiteral("The camera did not stop within 3.5 seconds. Disconnect and "
+                            "reconnect the device, then try again."));
     QCOMPARE(controller.captureWorker(), stuck);
     QVERIFY(!controller.stopForClose());
-    QCOMPARE(messages.boxes.last().title, QStringLiteral("Camera is still stopping"));
-    QVERIFY(messages.boxes.last().text.endsWith(
+    QCOMPARE(workstation.presenter.shown.last().title, QStringLiteral("Camera is still stopping"));
+    QVERIFY(workstation.presenter.shown.last().text.endsWith(
         QStringLiteral("\n\nPlease wait a moment and close the application again.")));
 
     // A later stop sequence ends it.
@@ -340,8 +344,9 @@ void CameraCaptureTest::failureClosesAReadyNoticeStillOpenInsteadOfStackingOnIt(
 {
     CameraController controller;
     QWidget window;
-    MessageBoxMessages messages(&window);
-    controller.setMessages(&messages);
+    // The window's own context: real message boxes over the window.
+    WorkspaceContext workstation(nullptr, nullptr);
+    controller.setWorkstation(&workstation, &window);
     auto camera = scriptedCamera(&controller);
     // Three frames, then nothing: "Camera connected" opens, and the failure
     // after 30 empty reads arrives while the operator has not closed it yet.

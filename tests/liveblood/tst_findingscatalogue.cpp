@@ -1,7 +1,7 @@
 #include "LogRecorder.h"
 #include "TestSupport.h"
 
-#include "RecordingMessages.h"
+#include "RecordingContext.h"
 
 #include "liveblood/ExplainSession.h"
 #include "liveblood/FindingsCatalogue.h"
@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -197,22 +199,23 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
     QTemporaryDir folder;
     SimpleClipNarrator narrator;
     narrator.setApplicationFolder(folder.path());
-    RecordingMessages messages;
+    RecordingContext workstation;
     bool narrating = false;
     vornexa::test::LogRecorder log;
 
-    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Echinocytes"), 3)}, &messages);
+    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Echinocytes"), 3)}, &workstation, nullptr);
     QVERIFY(!narrating);
-    QCOMPARE(messages.boxes.size(), 1);
-    QCOMPARE(messages.boxes.first().kind, QStringLiteral("information"));
-    QCOMPARE(messages.boxes.first().title, QStringLiteral("Explain Session"));
-    QCOMPARE(messages.boxes.first().text, QStringLiteral("No active markers to explain. Add markers first."));
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().kind, MessagePresenter::Kind::Information);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("Explain Session"));
+    QCOMPARE(workstation.presenter.shown.first().text,
+             QStringLiteral("No active markers to explain. Add markers first."));
 
     explainSessionMarkers(&narrator, &narrating,
                           {finding(QStringLiteral("Microcytes"), 2), finding(QStringLiteral("Rouleaux Formation"), 4)},
-                          &messages);
+                          &workstation, nullptr);
     QVERIFY(narrating);
-    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(workstation.presenter.shown.size(), 1);
     QCOMPARE(narrator.languageFolder(), QStringLiteral("ceb"));
     QCOMPARE(narrator.baseFolder(), QStringLiteral("assets/audio"));
     QCOMPARE(narrator.causeThreshold(), 3);
@@ -220,7 +223,7 @@ void FindingsCatalogueTest::explainSessionPlaysTheMarkedFindingsOrSaysThereAreNo
     QCOMPARE(narrator.clipList().first().folder, QStringLiteral("rouleaux"));
 
     // A second press stops the narration.
-    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Microcytes"), 2)}, &messages);
+    explainSessionMarkers(&narrator, &narrating, {finding(QStringLiteral("Microcytes"), 2)}, &workstation, nullptr);
     QVERIFY(!narrating);
     QVERIFY(!narrator.isPlaying());
 

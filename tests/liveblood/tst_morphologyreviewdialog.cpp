@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "liveblood/LiveBloodMessages.h"
 #include "liveblood/MorphologyReviewDialog.h"
 
 #include <QApplication>
@@ -56,7 +55,6 @@ private Q_SLOTS:
     void cancelRecordsNothing();
     void emptyCandidateListShowsTheEmptyStateAndCannotAdd();
     void serviceTextIsShownAsPlainText();
-    void messageBoxesShowServiceTextAsWritten();
     void reviewRunnerRunsTheDialogModallyAndRecords();
 };
 
@@ -174,25 +172,6 @@ void MorphologyReviewDialogTest::serviceTextIsShownAsPlainText()
     QCOMPARE(quality->text(), QStringLiteral("Image quality: Passed. <img src='x'>reason"));
     QCOMPARE(dialog.table()->item(0, 3)->toolTip(),
              QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href='x'&gt;link&lt;/a&gt;"));
-}
-
-void MorphologyReviewDialogTest::messageBoxesShowServiceTextAsWritten()
-{
-    QWidget window;
-    MessageBoxMessages messages(&window);
-    QString seenText;
-    Qt::TextFormat seenFormat = Qt::AutoText;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seenText = box->text();
-        seenFormat = box->textFormat();
-        box->accept();
-    });
-    messages.critical(QStringLiteral("OpenAI Error"), QStringLiteral("<b>quota</b> reached"));
-    QCOMPARE(seenText, QStringLiteral("<b>quota</b> reached"));
-    QCOMPARE(seenFormat, Qt::PlainText);
 }
 
 void MorphologyReviewDialogTest::reviewRunnerRunsTheDialogModallyAndRecords()

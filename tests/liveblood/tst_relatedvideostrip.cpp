@@ -1,14 +1,21 @@
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include "liveblood/LiveBloodColours.h"
+#include "liveblood/LiveBloodController.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/WellnessClipsBox.h"
 #include "workspace/ClinicTheme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -83,6 +90,28 @@ private Q_SLOTS:
         QVERIFY2(qAbs(painted.red() - background.red()) <= 2 && qAbs(painted.green() - background.green()) <= 2
                      && qAbs(painted.blue() - background.blue()) <= 2,
                  qPrintable(painted.name() + QStringLiteral(" against ") + background.name()));
+    }
+
+    void aClipThatNoPlayerOpensIsNamedInAWarning()
+    {
+        RecordingContext workstation;
+        workstation.opens = false; // no video player on this workstation
+        QWidget window;
+        LiveBloodController controller(&workstation, &window, [] {});
+        MorphologyNotePanel panel;
+        controller.setNotePanel(&panel);
+        panel.clipsBox()->setLibrary({{QStringLiteral("Microcytes explained"), QStringLiteral("microcytes.mp4")}});
+        panel.clipsBox()->populateRelatedVideos({QStringLiteral("Microcytes")});
+        const QList<QPushButton *> buttons = stripButtons(panel.clipsBox());
+        QCOMPARE(buttons.size(), 1);
+        buttons.first()->click();
+        const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                             + QStringLiteral("/videos/microcytes.mp4");
+        QCOMPARE(workstation.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(workstation.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+        QCOMPARE(workstation.presenter.messages,
+                 QStringList{QStringLiteral("Could not open file|No application on this workstation opened %1.")
+                                 .arg(QDir::toNativeSeparators(path))});
     }
 
     void noteKeepsItsPanelColour()

@@ -1,15 +1,12 @@
 #pragma once
 
-// Stand-ins for the dialogs' surroundings: a printer list the test writes
-// (the dialogs' own logic runs unchanged on it) and a host that records
-// cues, messages and opened links and answers save dialogs with a chosen
-// name, so no test waits for a modal box.
+// A printer list the test writes, so the printer dialogs' own logic runs
+// unchanged on it. Messages, save dialogs and opened files go to
+// RecordingContext (tests/support).
 
 #include "report/PrinterDirectory.h"
-#include "report/ReportHost.h"
 
 #include <QList>
-#include <QUrl>
 
 class FakePrinterDirectory : public PrinterDirectory
 {
@@ -50,37 +47,4 @@ public:
         }
         return false;
     }
-};
-
-class RecordingHost : public ReportHost
-{
-public:
-    struct Message
-    {
-        MessageKind kind;
-        QString title;
-        QString text;
-        QString informativeText;
-    };
-
-    QStringList cues;
-    QList<Message> messages;
-    QList<QUrl> opened;
-    QString saveAnswer; // empty: the operator cancels
-    QStringList saveTitles;
-    QStringList saveProposals; // the proposed file of each save dialog
-
-    void playGuidanceCue(const QString &cue) override { cues << cue; }
-    void showMessage(MessageKind kind, const QString &title, const QString &text, const QString &informativeText,
-                     QWidget *) override
-    {
-        messages.append({kind, title, text, informativeText});
-    }
-    QString chooseSaveFileName(QWidget *, const QString &title, const QString &proposed, const QString &) override
-    {
-        saveTitles << title;
-        saveProposals << proposed;
-        return saveAnswer;
-    }
-    void openExternally(const QUrl &url) override { opened << url; }
 };

@@ -3,8 +3,8 @@
 // print system named by CUPS_SERVER. Run it on an X display to look at them
 // as an operator sees them:  DISPLAY=:98 report_screenshots /tmp/shots
 
+#include "RecordingContext.h"
 #include "ReportFixtures.h"
-#include "ReportTestDoubles.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
 #include "report/SystemPrinterDirectory.h"
@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -46,10 +48,10 @@ int main(int argc, char **argv)
     applyClinicTheme(&app);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
-    RecordingHost host;
+    RecordingContext context;
     const QJsonObject record = reportfixtures::completedScan();
 
-    VornBodyReportWidget page(record, nullptr, &host);
+    VornBodyReportWidget page(record, context);
     page.resize(1280, 860);
     shoot(&page, folder + QStringLiteral("/page-overview.png"));
     page.findChild<QListWidget *>(QStringLiteral("bodyReportCategories"))->setCurrentRow(7);
@@ -64,7 +66,7 @@ int main(int argc, char **argv)
 
     const PrinterDirectory &printers = systemPrinterDirectory();
     for (const QString &name : printers.printerNames()) {
-        ThermalPrinterSetupDialog setup(host, printers, QStringLiteral("Harbor Wellness Clinic"),
+        ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
                                         QStringLiteral("Receipt58"));
         auto *list = setup.findChild<QComboBox *>(QStringLiteral("thermalPrinterList"));
         list->setCurrentIndex(list->findData(name));
@@ -72,7 +74,7 @@ int main(int argc, char **argv)
     }
 
     const QJsonObject consultation = record.value(QStringLiteral("wellness_consultation")).toObject();
-    ThermalSummaryDialog summary(host, printers, QStringLiteral("Receipt58"), [&](bool extended) {
+    ThermalSummaryDialog summary(context, printers, QStringLiteral("Receipt58"), [&](bool extended) {
         return composeConsultationSummaryText(record, consultation, extended, QStringLiteral("en"));
     });
     shoot(&summary, folder + QStringLiteral("/summary-concise.png"));

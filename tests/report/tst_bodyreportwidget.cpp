@@ -2,8 +2,8 @@
 // the page cache and scroll memory, links, Patient view and exports.
 
 #include "PdfInspection.h"
+#include "RecordingContext.h"
 #include "ReportFixtures.h"
-#include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
 #include "report/BodyReportModel.h"
@@ -29,6 +29,7 @@
 
 #include <set>
 
+using vornexa::test::RecordingContext;
 using namespace reportfixtures;
 
 namespace {
@@ -102,8 +103,8 @@ void BodyReportWidgetTest::aRecordThatIsNotReadyShowsOnlyItsMessage()
 {
     QJsonObject demo = m_record;
     demo.insert(QStringLiteral("demo"), true);
-    RecordingHost host;
-    VornBodyReportWidget page(demo, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(demo, context);
     QCOMPARE(page.objectName(), QStringLiteral("vornBodyReport47"));
     QVERIFY(page.findChild<QListWidget *>() == nullptr);
     QVERIFY(page.findChild<QTextBrowser *>() == nullptr);
@@ -116,8 +117,8 @@ void BodyReportWidgetTest::aRecordThatIsNotReadyShowsOnlyItsMessage()
 
 void BodyReportWidgetTest::readyPageListsTheOverviewAndEveryTopic()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     auto *list = child<QListWidget>(&page, "bodyReportCategories");
     QCOMPARE(list->count(), 48);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Your summary\nHabits score, next steps & 47 topics"));
@@ -156,8 +157,8 @@ void BodyReportWidgetTest::searchAndFiltersHideRows()
     QFETCH(QString, search);
     QFETCH(int, filter);
 
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     child<QLineEdit>(&page, "bodyReportSearch")->setText(search);
     child<QComboBox>(&page, "bodyReportFilter")->setCurrentIndex(filter);
     auto *list = child<QListWidget>(&page, "bodyReportCategories");
@@ -194,8 +195,8 @@ void BodyReportWidgetTest::searchAndFiltersHideRows()
 
 void BodyReportWidgetTest::aSearchWithoutMatchesClearsThePage()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     child<QLineEdit>(&page, "bodyReportSearch")->setText(QStringLiteral("zzz-no-such-topic"));
     auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
     QCOMPARE(child<QListWidget>(&page, "bodyReportCategories")->currentItem(), nullptr);
@@ -210,8 +211,8 @@ void BodyReportWidgetTest::aSearchWithoutMatchesClearsThePage()
 
 void BodyReportWidgetTest::steppingSkipsHiddenRows()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     child<QComboBox>(&page, "bodyReportFilter")->setCurrentIndex(3);
     auto *list = child<QListWidget>(&page, "bodyReportCategories");
     const QList<int> visible = visibleSections(list);
@@ -229,8 +230,8 @@ void BodyReportWidgetTest::steppingSkipsHiddenRows()
 
 void BodyReportWidgetTest::textSizeReusesTheCachedPageAndKeepsTheScroll()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     page.resize(1200, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -264,8 +265,8 @@ void BodyReportWidgetTest::everyPointSizeOfThePageScalesWithTheTextSize()
     QFETCH(int, row);
     QFETCH(int, sizeIndex);
     QFETCH(double, factor);
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
     child<QListWidget>(&page, "bodyReportCategories")->setCurrentRow(row);
     // The point sizes the page's text is set in, in document order.
@@ -326,8 +327,8 @@ void BodyReportWidgetTest::longPagesHaveNoHorizontalScrollBar()
     QFETCH(int, width);
     QFETCH(int, row);
     QFETCH(int, sizeIndex);
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     page.resize(1200, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -344,8 +345,8 @@ void BodyReportWidgetTest::longPagesHaveNoHorizontalScrollBar()
 
 void BodyReportWidgetTest::returningToATopicRestoresItsScroll()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     page.resize(1000, 700);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -377,8 +378,8 @@ void BodyReportWidgetTest::vornLinksOpenTopicsAndHttpsGoesOut()
 {
     QFETCH(QString, url);
     QFETCH(int, section);
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     auto *search = child<QLineEdit>(&page, "bodyReportSearch");
     search->setText(QStringLiteral("function"));
     auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
@@ -393,13 +394,13 @@ void BodyReportWidgetTest::vornLinksOpenTopicsAndHttpsGoesOut()
         QCOMPARE(browser->property("sectionId").toInt(), section);
         QCOMPARE(visibleSections(child<QListWidget>(&page, "bodyReportCategories")).size(), 48);
     }
-    QCOMPARE(host.opened, url.startsWith(QLatin1String("https")) ? QList<QUrl>{QUrl(url)} : QList<QUrl>());
+    QCOMPARE(context.opened, url.startsWith(QLatin1String("https")) ? QList<QUrl>{QUrl(url)} : QList<QUrl>());
 }
 
 void BodyReportWidgetTest::patientViewHidesNavigationAndEnlarges()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto *patient = child<QCheckBox>(&page, "bodyReportPatientView");
@@ -415,44 +416,45 @@ void BodyReportWidgetTest::patientViewHidesNavigationAndEnlarges()
 
 void BodyReportWidgetTest::exportsNeedAChoiceAndFollowTheScope()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
     child<QLineEdit>(&page, "bodyReportSearch")->setText(QStringLiteral("zzz"));
     child<QPushButton>(&page, "bodyReportSavePdf")->click();
-    QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.first().title, QStringLiteral("Select report"));
-    QCOMPARE(host.messages.first().text, QStringLiteral("Choose a topic or the patient overview first."));
-    QVERIFY(host.saveTitles.isEmpty());
+    QCOMPARE(context.presenter.shown.size(), 1);
+    QCOMPARE(context.presenter.shown.first().title, QStringLiteral("Select report"));
+    QCOMPARE(context.presenter.shown.first().text, QStringLiteral("Choose a topic or the patient overview first."));
+    QVERIFY(context.saveTitles.isEmpty());
     // Print A4 explains the missing choice the same way.
     page.printA4();
-    QCOMPARE(host.messages.size(), 2);
-    QCOMPARE(host.messages.last().title, QStringLiteral("Select report"));
+    QCOMPARE(context.presenter.shown.size(), 2);
+    QCOMPARE(context.presenter.shown.last().title, QStringLiteral("Select report"));
 
     // "Overview + all 47 topics" exports everything whatever the row.
     child<QComboBox>(&page, "bodyReportExportScope")->setCurrentIndex(2);
     QCOMPARE(page.selectedExportSection(), 0);
-    host.saveAnswer = m_dir.filePath(QStringLiteral("patient"));
+    context.saveAnswer = m_dir.filePath(QStringLiteral("patient"));
     child<QPushButton>(&page, "bodyReportSavePdf")->click();
-    QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save patient report")});
+    QCOMPARE(context.saveTitles, QStringList{QStringLiteral("Save patient report")});
     // The working directory may be the program's folder: the Documents folder
     // is proposed, with the default name.
-    QCOMPARE(host.saveProposals, QStringList{documentsFolder().filePath(QStringLiteral("VORNEXA-patient-report.pdf"))});
-    QCOMPARE(host.messages.size(), 2);
+    QCOMPARE(context.saveProposals,
+             QStringList{documentsFolder().filePath(QStringLiteral("VORNEXA-patient-report.pdf"))});
+    QCOMPARE(context.presenter.shown.size(), 2);
     QVERIFY(vornexa::test::pdfPageCount(m_dir.filePath(QStringLiteral("patient.pdf"))) >= 49);
 
     // A failing export warns with the service's text.
-    host.saveAnswer = m_dir.filePath(QStringLiteral("patient.pdf/inner.pdf"));
+    context.saveAnswer = m_dir.filePath(QStringLiteral("patient.pdf/inner.pdf"));
     child<QPushButton>(&page, "bodyReportSavePdf")->click();
-    QCOMPARE(host.messages.size(), 3);
-    QCOMPARE(host.messages.last().title, QStringLiteral("PDF export"));
-    QCOMPARE(host.messages.last().text, QStringLiteral("Could not prepare the PDF file."));
+    QCOMPARE(context.presenter.shown.size(), 3);
+    QCOMPARE(context.presenter.shown.last().title, QStringLiteral("PDF export"));
+    QCOMPARE(context.presenter.shown.last().text, QStringLiteral("Could not prepare the PDF file."));
 }
 
 void BodyReportWidgetTest::receiptDialogPaperDecidesTheSavedWidth()
 {
-    RecordingHost host;
-    VornBodyReportWidget page(m_record, nullptr, &host);
-    host.saveAnswer = m_dir.filePath(QStringLiteral("receipt80"));
+    RecordingContext context;
+    VornBodyReportWidget page(m_record, context);
+    context.saveAnswer = m_dir.filePath(QStringLiteral("receipt80"));
     bool driven = false;
     QString preview;
     QTimer::singleShot(0, [&] {
@@ -469,9 +471,9 @@ void BodyReportWidgetTest::receiptDialogPaperDecidesTheSavedWidth()
     page.showThermalReceiptDialog();
     QVERIFY(driven);
     QVERIFY(preview.contains(QStringLiteral("Client: Ramon Dela Cruz")));
-    QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save receipt PDF")});
-    QCOMPARE(host.saveProposals, QStringList{documentsFolder().filePath(QStringLiteral("VORNEXA-receipt.pdf"))});
-    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(context.saveTitles, QStringList{QStringLiteral("Save receipt PDF")});
+    QCOMPARE(context.saveProposals, QStringList{documentsFolder().filePath(QStringLiteral("VORNEXA-receipt.pdf"))});
+    QVERIFY(context.presenter.shown.isEmpty());
     const auto info =
         vornexa::test::runProcess(QStringLiteral("pdfinfo"), {m_dir.filePath(QStringLiteral("receipt80.pdf"))});
     QVERIFY2(info.standardOutput.contains("Page size:       227 x"), info.standardOutput.constData());

@@ -1,6 +1,7 @@
 // Dialogs fit the screen they open on: the size rule as a table, and the
 // 58 mm summary dialog on a 1366 x 768 display, its buttons on screen.
 
+#include "RecordingContext.h"
 #include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+
+using vornexa::test::RecordingContext;
 
 class DialogScreenFitTest : public QObject
 {
@@ -49,13 +52,13 @@ void DialogScreenFitTest::theThermalSummaryFitsA1366By768Screen()
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(area.height() <= 768, "runs on a 1366 x 768 display");
-    RecordingHost host;
+    RecordingContext context;
     FakePrinterDirectory printers;
     printers.add(QStringLiteral("POS-58"), QStringLiteral("Thermal receipt 58 mm"));
     QString summary = QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n");
     for (int line = 0; line < 80; ++line)
         summary += QStringLiteral("A line of the extended record %1\n").arg(line);
-    ThermalSummaryDialog dialog(host, printers, QString(), [&summary](bool) { return summary; });
+    ThermalSummaryDialog dialog(context, printers, QString(), [&summary](bool) { return summary; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY2(dialog.height() <= area.height() - DialogScreenFit::kScreenMargin,

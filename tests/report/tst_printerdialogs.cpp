@@ -4,6 +4,7 @@
 // printing failures and saving the receipt PDF.
 
 #include "PdfInspection.h"
+#include "RecordingContext.h"
 #include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void aFailedTestReceiptShowsMessageAndThePrintSystemsReason();
     void selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPrinter();
     void summaryDialogUsesTheChosenContentForSaving();
+    void aSavedReceiptThatNoViewerOpensIsNamedInAWarning();
     void summaryPrintButtonNeedsAPrinter();
     void summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen();
 
@@ -98,10 +102,10 @@ void PrinterDialogsTest::init()
 
 void PrinterDialogsTest::setupOpensOnTheConfiguredPrinterWhenInstalled()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
-    QCOMPARE(host.cues, QStringList{QStringLiteral("printer_setup_guide")});
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    QCOMPARE(context.cues, QStringList{QStringLiteral("printer_setup_guide")});
     QCOMPARE(dialog.objectName(), QStringLiteral("thermalPrinterDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Thermal Printer Setup"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("POS-58 \u00b7 available"));
@@ -118,9 +122,9 @@ void PrinterDialogsTest::setupOpensOnTheConfiguredPrinterWhenInstalled()
 
 void PrinterDialogsTest::setupMarksAMissingConfiguredPrinterAndSelectsTheDefault()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("Old Receipt"));
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("Old Receipt"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("Old Receipt \u00b7 unavailable"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(),
              QStringLiteral("statusError"));
@@ -135,10 +139,10 @@ void PrinterDialogsTest::setupMarksAMissingConfiguredPrinterAndSelectsTheDefault
 
 void PrinterDialogsTest::setupWithoutConfigurationSaysSo()
 {
-    RecordingHost host;
+    RecordingContext context;
     FakePrinterDirectory printers = clinicPrinters();
     printers.systemDefault.clear();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("  "));
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("  "));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(), QStringLiteral("Not configured"));
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->property("role").toString(),
              QStringLiteral("statusWarning"));
@@ -148,9 +152,9 @@ void PrinterDialogsTest::setupWithoutConfigurationSaysSo()
 
 void PrinterDialogsTest::refreshKeepsTheSelectionWhileInstalled()
 {
-    RecordingHost host;
+    RecordingContext context;
     FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QString());
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QString());
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
     list->setCurrentIndex(list->findData(QStringLiteral("Jammed")));
     printers.add(QStringLiteral("New One"), QStringLiteral("Receipt"));
@@ -189,9 +193,9 @@ void PrinterDialogsTest::statusFollowsStateAndName()
     QFETCH(QString, kind);
     QFETCH(QString, text);
     QFETCH(QString, state);
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), printer);
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), printer);
     QCOMPARE(statusKind(&dialog), kind);
     QCOMPARE(statusText(&dialog), text);
     QCOMPARE(child<QLabel>(&dialog, "thermalPrinterState")->text(), state);
@@ -202,9 +206,9 @@ void PrinterDialogsTest::statusFollowsStateAndName()
 
 void PrinterDialogsTest::withoutPrintersNothingCanBeTestedOrSaved()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers;
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->currentText(), QStringLiteral("No installed printers found"));
@@ -220,9 +224,9 @@ void PrinterDialogsTest::withoutPrintersNothingCanBeTestedOrSaved()
 void PrinterDialogsTest::savingWritesTheConfigurationAndCloses()
 {
     writeConfig("{\"model\":\"vorn\"}");
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
     dialog.show();
     child<QPushButton>(&dialog, "thermalPrinterSave")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -238,9 +242,9 @@ void PrinterDialogsTest::aFailingSaveKeepsTheDialogAndTheOldPrinter()
     // The configuration file is a folder: reading it fails, nothing is written.
     QVERIFY(QDir().mkpath(appConfigFilePath()));
     workstationSettings().defaultPrinterName = QStringLiteral("Office Laser");
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("Office Laser"));
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("Office Laser"));
     dialog.show();
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
     list->setCurrentIndex(list->findData(QStringLiteral("POS-58")));
@@ -256,9 +260,9 @@ void PrinterDialogsTest::aFailingSaveKeepsTheDialogAndTheOldPrinter()
 
 void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndThePrintSystemsReason()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalPrinterSetupDialog dialog(host, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
     // The list names a printer the print system itself does not know (or no
     // print system answers): its own error text follows the message.
     child<QPushButton>(&dialog, "thermalPrinterTest")->click();
@@ -296,16 +300,16 @@ void PrinterDialogsTest::selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPr
 
 void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
     QList<bool> asked;
-    ThermalSummaryDialog dialog(host, printers, QString(), [&asked](bool extended) {
+    ThermalSummaryDialog dialog(context, printers, QString(), [&asked](bool extended) {
         asked << extended;
         // The empty line ends the client paragraph: what follows is its own.
         return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nEXTENDED RECORD LINE")
                         : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
     });
-    QCOMPARE(host.cues, QStringList{QStringLiteral("thermal_ready")});
+    QCOMPARE(context.cues, QStringList{QStringLiteral("thermal_ready")});
     QCOMPARE(dialog.objectName(), QStringLiteral("vornReceiptPreview"));
     QVERIFY(dialog.property("preserveLocalTheme").toBool());
     QCOMPARE(asked, QList<bool>{false});
@@ -319,36 +323,55 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
                 .contains(QStringLiteral("Extended record line")));
 
     const QString target = m_dir.filePath(QStringLiteral("handout"));
-    host.saveAnswer = target;
+    context.saveAnswer = target;
     child<QPushButton>(&dialog, "vornReceiptSave")->click();
-    QCOMPARE(host.saveTitles, QStringList{QStringLiteral("Save 58 mm receipt")});
-    QCOMPARE(host.saveProposals, QStringList{QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                                 .filePath(QStringLiteral("wellness-summary-58mm.pdf"))});
-    QVERIFY(!host.saveProposals.first().startsWith(QDir::currentPath() + QLatin1Char('/')));
-    QVERIFY(host.messages.isEmpty());
-    QCOMPARE(host.opened, QList<QUrl>{QUrl::fromLocalFile(target + QStringLiteral(".pdf"))});
+    QCOMPARE(context.saveTitles, QStringList{QStringLiteral("Save 58 mm receipt")});
+    QCOMPARE(context.saveProposals,
+             QStringList{QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                             .filePath(QStringLiteral("wellness-summary-58mm.pdf"))});
+    QVERIFY(!context.saveProposals.first().startsWith(QDir::currentPath() + QLatin1Char('/')));
+    QVERIFY(context.presenter.shown.isEmpty());
+    QCOMPARE(context.opened, QList<QUrl>{QUrl::fromLocalFile(target + QStringLiteral(".pdf"))});
     QVERIFY(vornexa::test::pdfText(target + QStringLiteral(".pdf"))
                 .simplified()
                 .contains(QStringLiteral("Extended record line")));
 
     // A name that already ends in the extension, in capitals, is kept.
-    host.saveAnswer = m_dir.filePath(QStringLiteral("CAPS.PDF"));
+    context.saveAnswer = m_dir.filePath(QStringLiteral("CAPS.PDF"));
     child<QPushButton>(&dialog, "vornReceiptSave")->click();
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("CAPS.PDF"))));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("CAPS.PDF.pdf"))));
 
     // Cancelled save dialog: nothing happens.
-    host.saveAnswer.clear();
+    context.saveAnswer.clear();
     child<QPushButton>(&dialog, "vornReceiptSave")->click();
-    QCOMPARE(host.opened.size(), 2);
-    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(context.opened.size(), 2);
+    QVERIFY(context.presenter.shown.isEmpty());
+}
+
+void PrinterDialogsTest::aSavedReceiptThatNoViewerOpensIsNamedInAWarning()
+{
+    RecordingContext context;
+    context.opens = false; // no PDF viewer on this workstation
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog dialog(context, printers, QString(), [](bool) { return QStringLiteral("Short handout"); });
+    const QString target = m_dir.filePath(QStringLiteral("no viewer.pdf"));
+    context.saveAnswer = target;
+    child<QPushButton>(&dialog, "vornReceiptSave")->click();
+    // The receipt is saved, and the operator learns where it is.
+    QVERIFY(vornexa::test::pdfText(target).contains(QStringLiteral("Short handout")));
+    QCOMPARE(context.opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+    QCOMPARE(context.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+    QCOMPARE(context.presenter.messages,
+             QStringList{QStringLiteral("Could not open file|No application on this workstation opened %1.")
+                             .arg(QDir::toNativeSeparators(target))});
 }
 
 void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalSummaryDialog unconfigured(host, printers, QString(), [](bool) { return QStringLiteral("Text"); });
+    ThermalSummaryDialog unconfigured(context, printers, QString(), [](bool) { return QStringLiteral("Text"); });
     auto *print = child<QPushButton>(&unconfigured, "vornReceiptPrint");
     auto *box = child<QComboBox>(&unconfigured, "vornReceiptPrinter");
     QCOMPARE(box->currentIndex(), 0);
@@ -358,7 +381,7 @@ void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
     box->setCurrentIndex(0);
     QVERIFY(!print->isEnabled());
 
-    ThermalSummaryDialog configured(host, printers, QStringLiteral("POS-58"),
+    ThermalSummaryDialog configured(context, printers, QStringLiteral("POS-58"),
                                     [](bool) { return QStringLiteral("Text"); });
     QCOMPARE(child<QComboBox>(&configured, "vornReceiptPrinter")->currentData().toString(), QStringLiteral("POS-58"));
     QVERIFY(child<QPushButton>(&configured, "vornReceiptPrint")->isEnabled());
@@ -366,16 +389,17 @@ void PrinterDialogsTest::summaryPrintButtonNeedsAPrinter()
 
 void PrinterDialogsTest::summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen()
 {
-    RecordingHost host;
+    RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
-    ThermalSummaryDialog dialog(host, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); });
+    ThermalSummaryDialog dialog(context, printers, QStringLiteral("POS-58"),
+                                [](bool) { return QStringLiteral("Text"); });
     dialog.show();
     child<QPushButton>(&dialog, "vornReceiptPrint")->click();
     QVERIFY(dialog.isVisible());
-    QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.first().title, QStringLiteral("58 mm printing unavailable"));
-    QCOMPARE(host.messages.first().text, QStringLiteral("The selected printer is unavailable."));
-    QVERIFY(!host.messages.first().informativeText.trimmed().isEmpty());
+    QCOMPARE(context.presenter.shown.size(), 1);
+    QCOMPARE(context.presenter.shown.first().title, QStringLiteral("58 mm printing unavailable"));
+    QCOMPARE(context.presenter.shown.first().text, QStringLiteral("The selected printer is unavailable."));
+    QVERIFY(!context.presenter.shown.first().informativeText.trimmed().isEmpty());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)

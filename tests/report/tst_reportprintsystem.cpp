@@ -4,8 +4,8 @@
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
+#include "RecordingContext.h"
 #include "ReportFixtures.h"
-#include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
 #include "report/BodyReportSummary.h"
@@ -27,6 +27,8 @@
 
 #include <memory>
 
+using vornexa::test::RecordingContext;
+using vornexa::test::RecordingMessagePresenter;
 using namespace reportfixtures;
 using vornexa::test::runProcess;
 
@@ -250,8 +252,8 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         return {job.ok, job.message, job.detail};
     }
     case PrintPath::SetupTestReceipt: {
-        RecordingHost host;
-        ThermalPrinterSetupDialog dialog(host, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
+        RecordingContext context;
+        ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
         child<QPushButton>(&dialog, "thermalPrinterTest")->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
         const bool ok = status->property("printerStatusKind").toString() == QLatin1String("success");
@@ -261,19 +263,19 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         return {ok, split > 0 ? text.left(split) : text, split > 0 ? text.mid(split + 1) : QString()};
     }
     case PrintPath::SummaryDialog: {
-        RecordingHost host;
-        ThermalSummaryDialog dialog(host, systemPrinterDirectory(), queue, [summary](bool) { return summary; });
+        RecordingContext context;
+        ThermalSummaryDialog dialog(context, systemPrinterDirectory(), queue, [summary](bool) { return summary; });
         dialog.show();
         child<QPushButton>(&dialog, "vornReceiptPrint")->click();
-        if (dialog.result() == QDialog::Accepted && host.messages.isEmpty())
+        if (dialog.result() == QDialog::Accepted && context.presenter.shown.isEmpty())
             return {true, QString(), QString()};
-        if (host.messages.size() != 1)
-            return {false, QStringLiteral("%1 messages").arg(host.messages.size()), QString()};
-        return {false, host.messages.first().text, host.messages.first().informativeText};
+        if (context.presenter.shown.size() != 1)
+            return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()), QString()};
+        return {false, context.presenter.shown.first().text, context.presenter.shown.first().informativeText};
     }
     case PrintPath::A4Widget: {
-        RecordingHost host;
-        VornBodyReportWidget page(completedScan(), nullptr, &host);
+        RecordingContext context;
+        VornBodyReportWidget page(completedScan(), context);
         // The operator picks the queue in the print dialog and prints.
         vornexa::test::ModalScript script({[queue](QWidget *modal) {
             auto *dialog = qobject_cast<QPrintDialog *>(modal);
@@ -284,9 +286,10 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         }});
         page.printA4();
-        if (host.messages.size() != 1)
-            return {false, QStringLiteral("%1 messages").arg(host.messages.size()), script.seen.join(QLatin1Char(','))};
-        const RecordingHost::Message &message = host.messages.first();
+        if (context.presenter.shown.size() != 1)
+            return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
+                    script.seen.join(QLatin1Char(','))};
+        const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         if (message.title != QLatin1String("Report printing"))
             return {false, message.title, message.text};
         return {message.text.startsWith(QLatin1String("Report sent to the printer.")),
@@ -378,8 +381,8 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 
 void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter()
 {
-    RecordingHost host;
-    ThermalPrinterSetupDialog dialog(host, systemPrinterDirectory(), QStringLiteral("Clinic"),
+    RecordingContext context;
+    ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"),
                                      QStringLiteral("LateQueue"));
     auto *current = child<QLabel>(&dialog, "thermalPrinterCurrent");
     QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 unavailable"));

@@ -2,6 +2,7 @@
 // per page section (scrolled to it), for a look on a real X display:
 //   result_screenshots <folder> <full|empty|edge> <width>x<height>
 
+#include "RecordingContext.h"
 #include "ResultsFixtures.h"
 
 #include "results/BodySystemBrowser.h"
@@ -28,7 +29,9 @@ int main(int argc, char **argv)
     const QString folder = arguments.at(1);
     const QStringList size = arguments.at(3).split(QLatin1Char('x'));
     QDir().mkpath(folder);
+    vornexa::test::RecordingContext workstation;
     ResultWorkspaceContext context;
+    context.workstation = &workstation;
     context.record = vornexa::test::resultFixture(arguments.at(2));
     context.completed = true;
     context.sessionId = context.record.value(QStringLiteral("session_id")).toString();

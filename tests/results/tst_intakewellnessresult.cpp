@@ -72,8 +72,8 @@ QString IntakeWellnessResultTest::runOnce(QString *subtitle, bool openFails, Rec
 {
     RecordingContext own;
     RecordingContext *workstation = context ? context : &own;
+    workstation->opens = !openFails;
     IntakeWellnessResult result(workstation);
-    result.setUrlOpener([openFails](const QUrl &) { return !openFails; });
     result.setDialogRunner([subtitle, openFails](QDialog &dialog) {
         if (subtitle)
             *subtitle = dialog.findChild<QLabel *>(QStringLiteral("intakeWellnessSubtitle"))->text();

@@ -1,11 +1,11 @@
 // Copy and Print / Export of the result workspace on the fixture scan record:
 // the clipboard text, the file-name rules, and real PDFs read back with
-// poppler (page count, page size, text), with a host that answers the save
-// dialogs and records the boxes.
+// poppler (page count, page size, text), with a workstation context that
+// answers the save dialogs and records the boxes and the opened files.
 
+#include "ModalScript.h"
 #include "PdfInspection.h"
 #include "RecordingContext.h"
-#include "ReportTestDoubles.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
@@ -27,6 +27,7 @@
 #include <QUrl>
 
 using vornexa::test::RecordingContext;
+using vornexa::test::RecordingMessagePresenter;
 using vornexa::test::resultFixture;
 using namespace vornexa::test;
 
@@ -61,6 +62,7 @@ private slots:
     void printMenuHoldsTheEntriesInOrder();
     void a4SaveWritesFourA4PagesAndOffersToOpenThem();
     void a4SaveThatCannotOpenThePdfTellsWhereItIs();
+    void aWorkspaceReceiptThatNoViewerOpensIsNamedInAWarning();
     void a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns();
     void a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage();
     void recordWithoutSessionGivesA4UnavailableForPreviewAndSave();
@@ -134,13 +136,13 @@ void ResultPrintActionsTest::copiedSummaryCarriesThePreventionReviewOnlyWhenTher
 
 void ResultPrintActionsTest::copyShowsCopiedForAMomentAndIgnoresASecondClick()
 {
-    RecordingHost host;
+    RecordingContext workstation;
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     QWidget dialog;
     QPushButton copy(QStringLiteral("Copy"));
     QPushButton print(QStringLiteral("Print / Export"));
     ResultPrintActions actions(
-        host, &dialog, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
+        workstation, &dialog, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     actions.attach(&copy, &print);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -190,50 +192,79 @@ void ResultPrintActionsTest::printMenuHoldsTheEntriesInOrder()
 void ResultPrintActionsTest::a4SaveWritesFourA4PagesAndOffersToOpenThem()
 {
     QTemporaryDir folder;
-    RecordingHost host;
-    host.saveAnswer = folder.filePath(QStringLiteral("summary"));
+    RecordingContext workstation;
+    workstation.saveAnswer = folder.filePath(QStringLiteral("summary"));
+    workstation.presenter.answer = true; // the operator chooses "Open"
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
-    QStringList asked;
-    QList<QUrl> opened;
-    actions.setOpenQuestion([&asked](QWidget *, const QString &path) {
-        asked << path;
-        return true;
-    });
-    actions.setUrlOpener([&opened](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
 
     const QString path = actions.saveA4ConsultationPdf();
     QCOMPARE(path, folder.filePath(QStringLiteral("summary.pdf")));
     QCOMPARE(pdfPageCount(path), 4);
     for (int page = 1; page <= 4; ++page)
         QCOMPARE(pdfPageSize(path, page), QStringLiteral("595x842"));
-    QCOMPARE(host.saveTitles, QStringList(QStringLiteral("Save A4 wellness consultation")));
-    QCOMPARE(host.cues, QStringList(QStringLiteral("report_saved")));
-    QCOMPARE(asked, QStringList(path));
-    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
-    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(workstation.saveTitles, QStringList(QStringLiteral("Save A4 wellness consultation")));
+    QCOMPARE(workstation.cues, QStringList(QStringLiteral("report_saved")));
+    QCOMPARE(workstation.presenter.offers,
+             QStringList(QStringLiteral("A4 report saved|The consultation report is ready.|")));
+    QCOMPARE(workstation.presenter.openTexts, QStringList(QStringLiteral("Open")));
+    QCOMPARE(workstation.opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
+    QVERIFY(workstation.presenter.shown.isEmpty());
 }
 
 void ResultPrintActionsTest::a4SaveThatCannotOpenThePdfTellsWhereItIs()
 {
     QTemporaryDir folder;
-    RecordingHost host;
-    host.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
+    RecordingContext workstation;
+    workstation.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
+    workstation.presenter.answer = true;
+    workstation.opens = false; // no PDF viewer installed
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
-    actions.setOpenQuestion([](QWidget *, const QString &) { return true; });
-    actions.setUrlOpener([](const QUrl &) { return false; });
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
 
     const QString path = actions.saveA4ConsultationPdf();
     QVERIFY(!path.isEmpty());
-    QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.first().kind, ReportHost::MessageKind::Warning);
-    QVERIFY2(host.messages.first().text.contains(path), qPrintable(host.messages.first().text));
+    QCOMPARE(workstation.opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
+    QCOMPARE(workstation.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+    QCOMPARE(workstation.presenter.messages,
+             QStringList(QStringLiteral("PDF not opened|No application opened the PDF. It is saved at:\n%1")
+                             .arg(QDir::toNativeSeparators(path))));
+}
+
+void ResultPrintActionsTest::aWorkspaceReceiptThatNoViewerOpensIsNamedInAWarning()
+{
+    QTemporaryDir folder;
+    RecordingContext workstation;
+    workstation.opens = false; // no PDF viewer installed
+    workstation.saveAnswer = folder.filePath(QStringLiteral("receipt 58"));
+    ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("full")), &workstation);
+    auto dialog = ResultWorkspaceDialog::build(context);
+    QVERIFY(dialog);
+    auto *print = dialog->findChild<QPushButton *>(QStringLiteral("vornPrintReports"));
+    QVERIFY(print && print->menu());
+    QAction *preview58 = nullptr;
+    for (QAction *action : print->menu()->actions()) {
+        if (action->text() == QLatin1String("Preview 58 mm summary"))
+            preview58 = action;
+    }
+    QVERIFY(preview58);
+    // The operator saves the receipt from the 58 mm dialog, then closes it.
+    ModalScript script({[](QWidget *modal) {
+        if (auto *save = modal->findChild<QPushButton *>(QStringLiteral("vornReceiptSave")))
+            save->click();
+        modal->close();
+    }});
+    preview58->trigger();
+    const QString path = folder.filePath(QStringLiteral("receipt 58.pdf"));
+    QCOMPARE(script.seen.size(), 1);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(workstation.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(workstation.presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+    QCOMPARE(workstation.presenter.messages,
+             QStringList(QStringLiteral("Could not open file|No application on this workstation opened %1.")
+                             .arg(QDir::toNativeSeparators(path))));
 }
 
 void ResultPrintActionsTest::a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns()
@@ -248,21 +279,19 @@ void ResultPrintActionsTest::a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns
     const QByteArray before = digest(target);
     // A folder that cannot be made (a file stands where it would be), which
     // holds even for a test run as root.
-    RecordingHost host;
-    host.saveAnswer = target + QStringLiteral("/inner.pdf");
+    RecordingContext workstation;
+    workstation.saveAnswer = target + QStringLiteral("/inner.pdf");
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
-    bool asked = false;
-    actions.setOpenQuestion([&asked](QWidget *, const QString &) { return asked = true; });
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
 
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
     QCOMPARE(digest(target), before);
-    QVERIFY(!asked);
-    QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.first().title, QStringLiteral("A4 report unavailable"));
-    QVERIFY(!host.messages.first().text.isEmpty());
-    QVERIFY(host.cues.isEmpty());
+    QVERIFY(workstation.presenter.offers.isEmpty());
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("A4 report unavailable"));
+    QVERIFY(!workstation.presenter.shown.first().text.isEmpty());
+    QVERIFY(workstation.cues.isEmpty());
 }
 
 void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage()
@@ -271,65 +300,59 @@ void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLan
     QJsonObject client = record.value(QStringLiteral("client")).toObject();
     client.insert(QStringLiteral("name"), QStringLiteral("Ana/Cruz: Jr"));
     record.insert(QStringLiteral("client"), client);
-    RecordingHost host;
+    RecordingContext workstation;
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(actions.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Ana-Cruz- Jr-tl.pdf"));
 
     client.remove(QStringLiteral("name"));
     record.insert(QStringLiteral("client"), client);
     ResultPrintActions unnamed(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QCOMPARE(unnamed.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Client-en.pdf"));
 }
 
 void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAndSave()
 {
     QTemporaryDir folder;
-    RecordingHost host;
-    host.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
+    RecordingContext workstation;
+    workstation.saveAnswer = folder.filePath(QStringLiteral("summary.pdf"));
     const QJsonObject record{{QStringLiteral("schema"), QStringLiteral("not a session")}};
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
+        workstation, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
     actions.previewA4Consultation(); // a preview dialog would block the test here
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
-    QCOMPARE(host.messages.size(), 2);
-    for (const RecordingHost::Message &message : qAsConst(host.messages)) {
-        QCOMPARE(message.kind, ReportHost::MessageKind::Warning);
+    QCOMPARE(workstation.presenter.shown.size(), 2);
+    for (const RecordingMessagePresenter::Message &message : qAsConst(workstation.presenter.shown)) {
+        QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
         QCOMPARE(message.title, QStringLiteral("A4 report unavailable"));
     }
-    QVERIFY(host.cues.isEmpty());
+    QVERIFY(workstation.cues.isEmpty());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("summary.pdf"))));
 }
 
 void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath()
 {
     QTemporaryDir folder;
-    RecordingHost host;
-    host.saveAnswer = folder.filePath(QStringLiteral("complete.PDF"));
+    RecordingContext workstation;
+    workstation.saveAnswer = folder.filePath(QStringLiteral("complete.PDF"));
+    workstation.presenter.answer = true; // the operator chooses "Open"
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
-    RecordingContext workstation;
-    workstation.presenter.answer = true; // the operator chooses "Open"
-    actions.setMessagePresenter(&workstation.presenter);
-    QList<QUrl> opened;
-    actions.setUrlOpener([&opened](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
     const QString path = actions.exportCompleteScanReportPdf();
-    QCOMPARE(path, host.saveAnswer);
+    QCOMPARE(path, workstation.saveAnswer);
     // The success goes through the shared context's presenter, with the
-    // path and the open button, and nothing through the report host.
-    QVERIFY2(host.messages.isEmpty(), host.messages.isEmpty() ? "" : qPrintable(host.messages.first().text));
+    // path and the open button, and no other message.
+    QVERIFY2(workstation.presenter.shown.isEmpty(),
+             workstation.presenter.shown.isEmpty() ? "" : qPrintable(workstation.presenter.messages.first()));
     QCOMPARE(workstation.presenter.offers,
              QStringList(QStringLiteral("Report export|Complete report saved.|%1").arg(QDir::toNativeSeparators(path))));
     QCOMPARE(workstation.presenter.openTexts, QStringList(QStringLiteral("Open")));
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QCOMPARE(host.cues, QStringList(QStringLiteral("report_saved")));
-    QCOMPARE(host.saveTitles, QStringList(QStringLiteral("Save complete scan report")));
+    QCOMPARE(workstation.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(workstation.cues, QStringList(QStringLiteral("report_saved")));
+    QCOMPARE(workstation.saveTitles, QStringList(QStringLiteral("Save complete scan report")));
     const int pages = pdfPageCount(path);
     QVERIFY2(pages > 47, qPrintable(QString::number(pages)));
     QCOMPARE(pdfPageSize(path, 1), QStringLiteral("595x842"));
@@ -361,29 +384,29 @@ void ResultPrintActionsTest::completeReportFailureKeepsTheOldFileAndWarns()
     const QByteArray before = digest(target);
     // A folder that cannot be made (a file stands where it would be), which
     // holds even for a test run as root.
-    RecordingHost host;
-    host.saveAnswer = target + QStringLiteral("/inner.pdf");
+    RecordingContext workstation;
+    workstation.saveAnswer = target + QStringLiteral("/inner.pdf");
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QVERIFY(actions.exportCompleteScanReportPdf().isEmpty());
     QCOMPARE(digest(target), before);
-    QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.first().title, QStringLiteral("Report export"));
-    QVERIFY(!host.messages.first().text.isEmpty());
+    QCOMPARE(workstation.presenter.shown.size(), 1);
+    QCOMPARE(workstation.presenter.shown.first().title, QStringLiteral("Report export"));
+    QVERIFY(!workstation.presenter.shown.first().text.isEmpty());
 }
 
 void ResultPrintActionsTest::cancelledSaveDialogsDoNothing()
 {
-    RecordingHost host; // answers every save dialog with a cancel
+    RecordingContext workstation; // answers every save dialog with a cancel
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
     QVERIFY(actions.exportCompleteScanReportPdf().isEmpty());
-    QCOMPARE(host.saveTitles.size(), 2);
-    QVERIFY(host.messages.isEmpty());
-    QVERIFY(host.cues.isEmpty());
+    QCOMPARE(workstation.saveTitles.size(), 2);
+    QVERIFY(workstation.presenter.shown.isEmpty());
+    QVERIFY(workstation.cues.isEmpty());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultPrintActionsTest)

@@ -5,7 +5,7 @@
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
-#include "ReportTestDoubles.h"
+#include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
@@ -58,10 +58,10 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     QFETCH(QString, queue);
     QFETCH(QString, text);
     const int received = m_print.receivedJobs(queue);
-    RecordingHost host;
+    RecordingContext context;
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
-        host, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
+        context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
         QStringLiteral("en"));
 
     ModalScript script({[](QWidget *modal) {
@@ -84,9 +84,9 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
                         }});
     actions.previewA4Consultation();
 
-    QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.first().title, QStringLiteral("Report printing"));
-    QCOMPARE(host.messages.first().text, text);
+    QCOMPARE(context.presenter.shown.size(), 1);
+    QCOMPARE(context.presenter.shown.first().title, QStringLiteral("Report printing"));
+    QCOMPARE(context.presenter.shown.first().text, text);
     if (text.startsWith(QLatin1String("Report sent"))) {
         const QStringList jobs = m_print.waitForJobs(queue, received + 1);
         QCOMPARE(jobs.size(), received + 1);

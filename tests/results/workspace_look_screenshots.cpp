@@ -12,7 +12,7 @@
 //     the whole screen with the intake-only result dialog, from a temporary
 //     data root holding the full fixture's client.
 
-#include "ReportTestDoubles.h"
+#include "RecordingContext.h"
 #include "ResultsFixtures.h"
 
 #include "results/IntakeWellnessResult.h"
@@ -21,7 +21,6 @@
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
 #include "storage/ProtectedDataStore.h"
-#include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QApplication>
@@ -35,7 +34,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QTest>
 
 namespace {
@@ -54,9 +52,24 @@ void grabScreen(const QString &path)
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
 }
 
+// The program's workstation: nothing is shown or opened; every message is
+// printed to the warning stream on the way out.
+vornexa::test::RecordingContext &screensContext()
+{
+    static vornexa::test::RecordingContext context;
+    return context;
+}
+
+void printMessages()
+{
+    for (const QString &message : qAsConst(screensContext().presenter.messages))
+        qWarning("%s", qPrintable(message));
+}
+
 ResultWorkspaceContext fixtureContext(const QString &fixture)
 {
     ResultWorkspaceContext context;
+    context.workstation = &screensContext();
     context.record = vornexa::test::resultFixture(fixture);
     context.completed = true;
     context.sessionId = context.record.value(QStringLiteral("session_id")).toString();
@@ -101,43 +114,17 @@ int pdfs(const QString &folder)
     std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
     if (!dialog)
         return 1;
-    RecordingHost host;
+    vornexa::test::RecordingContext &workstation = screensContext();
     const QJsonObject record = context.record;
-    ResultPrintActions actions(host, dialog.get(), [record] { return record; }, dialog->values().report,
-                               dialog->values().language);
-    actions.setOpenQuestion([](QWidget *, const QString &) { return false; });
-    host.saveAnswer = folder + QStringLiteral("/a4-consultation.pdf");
+    ResultPrintActions actions(
+        workstation, dialog.get(), [record] { return record; }, dialog->values().report, dialog->values().language);
+    workstation.saveAnswer = folder + QStringLiteral("/a4-consultation.pdf");
     const QString a4 = actions.saveA4ConsultationPdf();
-    host.saveAnswer = folder + QStringLiteral("/complete-report.pdf");
+    workstation.saveAnswer = folder + QStringLiteral("/complete-report.pdf");
     const QString complete = actions.exportCompleteScanReportPdf();
-    for (const auto &message : host.messages)
-        qWarning("%s: %s", qPrintable(message.title), qPrintable(message.text));
+    printMessages();
     return a4.isEmpty() || complete.isEmpty() ? 1 : 0;
 }
-
-// What the intake-only result needs of the workstation: its boxes go to the
-// warning stream, so a refusal shows up on the terminal.
-class QuietContext : public WorkstationContext
-{
-public:
-    bool scanInProgress() const override { return false; }
-    bool demoMode() const override { return false; }
-    void playGuidanceCue(const QString &) override { }
-    MessagePresenter &messages() override { return m_presenter; }
-    QString chooseFolder(const QString &, const QString &, QWidget *) override { return QString(); }
-    WorkstationSettings &settings() override { return workstationSettings(); }
-
-private:
-    class Presenter : public MessagePresenter
-    {
-    public:
-        void showMessage(Kind, const QString &title, const QString &text, QWidget *) override
-        {
-            qWarning("%s: %s", qPrintable(title), qPrintable(text));
-        }
-        bool confirm(const QString &, const QString &, QWidget *) override { return false; }
-    } m_presenter;
-};
 
 int intake(const QString &folder, const QStringList &size)
 {
@@ -152,14 +139,13 @@ int intake(const QString &folder, const QStringList &size)
     QWidget backdrop;
     backdrop.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
     backdrop.show();
-    QuietContext context;
-    IntakeWellnessResult result(&context);
-    result.setUrlOpener([](const QUrl &) { return true; });
+    IntakeWellnessResult result(&screensContext());
     result.setDialogRunner([&folder](QDialog &dialog) {
         dialog.show();
         grabScreen(folder + QStringLiteral("/intake-result.png"));
     });
     const QString pdf = result.showIntakeWellnessResult(&backdrop);
+    printMessages();
     if (!pdf.isEmpty())
         QFile::copy(pdf, folder + QStringLiteral("/intake-4-page.pdf"));
     return pdf.isEmpty() ? 1 : 0;

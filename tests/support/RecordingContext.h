@@ -1,14 +1,16 @@
 #pragma once
 
-// A workstation context for dialog tests: it records every message, question
-// and cue instead of showing boxes or playing clips, and answers scan state,
-// demo mode, questions and folder choices as the test sets them.
+// A workstation context for dialog tests: it records every message, question,
+// cue, save dialog and opened file instead of showing boxes, dialogs or
+// programs, and answers scan state, demo mode, questions, folder and file
+// choices and whether a program opens a file as the test sets them.
 
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 namespace vornexa::test {
 
@@ -17,10 +19,25 @@ namespace vornexa::test {
 class RecordingMessagePresenter : public MessagePresenter
 {
 public:
+    // One message as it was given, its explanatory text apart.
+    struct Message
+    {
+        Kind kind;
+        QString title;
+        QString text;
+        QString informativeText;
+    };
+
     void showMessage(Kind kind, const QString &title, const QString &text, QWidget *) override
     {
-        kinds << kind;
-        messages << title + QLatin1Char('|') + text;
+        record(kind, title, text, QString());
+    }
+    // Noted in messages as the window's box reads it (text, blank line,
+    // informative text) and apart in shown.
+    void showDetailedMessage(Kind kind, const QString &title, const QString &text, const QString &informativeText,
+                             QWidget *) override
+    {
+        record(kind, title, text, informativeText);
     }
     bool confirm(const QString &title, const QString &text, QWidget *) override
     {
@@ -39,10 +56,20 @@ public:
 
     QList<Kind> kinds;
     QStringList messages;
+    QList<Message> shown;
     QStringList questions;
     QStringList offers;
     QStringList openTexts;
     bool answer = false;
+
+private:
+    void record(Kind kind, const QString &title, const QString &text, const QString &informativeText)
+    {
+        kinds << kind;
+        messages << title + QLatin1Char('|')
+                        + (informativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + informativeText);
+        shown.append({kind, title, text, informativeText});
+    }
 };
 
 class RecordingContext : public WorkstationContext
@@ -53,13 +80,33 @@ public:
     void playGuidanceCue(const QString &cue) override { cues << cue; }
     MessagePresenter &messages() override { return presenter; }
     QString chooseFolder(const QString &, const QString &, QWidget *) override { return folder; }
+    // Notes the title and the proposed file; answers saveAnswer.
+    QString chooseSaveFileName(const QString &title, const QString &proposed, const QString &, QWidget *) override
+    {
+        saveTitles << title;
+        saveProposals << proposed;
+        return saveAnswer;
+    }
     WorkstationSettings &settings() override { return workstationSettings(); }
 
     bool scanning = false;
     bool demo = false;
     QString folder;
+    QString saveAnswer; // empty: the operator cancels the save dialog
+    QStringList saveTitles;
+    QStringList saveProposals;
     QStringList cues;
+    // Every file or link handed to the desktop; whether a program took it.
+    QList<QUrl> opened;
+    bool opens = true;
     RecordingMessagePresenter presenter;
+
+protected:
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened << url;
+        return opens;
+    }
 };
 
 } // namespace vornexa::test

@@ -15,6 +15,7 @@
 #include "workspace/VornReportDialog.h"
 #include "workspace/VornReportImport.h"
 #include "workspace/VornReportImportHost.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +48,8 @@ using vornexa::test::ModalScript;
 
 namespace {
 
-// The window side of the import, as the main window provides it.
+// The window side of the import, as the main window provides it, with the
+// window's own context: its warnings are real message boxes.
 class TestHost : public VornReportImportHost
 {
 public:
@@ -67,6 +69,7 @@ public:
     void refreshWorkflowStatus() override { ++workflowRefreshes; }
 
     QWidget window;
+    WorkspaceContext context{nullptr, nullptr};
     QLabel *camera = nullptr;
     QLabel *status = nullptr;
     ActiveClient client;
@@ -278,7 +281,7 @@ void TestVornReportImport::successfulImportWritesEveryFileAndOpensTheReview()
                             else
                                 modal->close();
                         }});
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QCOMPARE(runAndWait(import), Ended::Reviewed);
 
     QCOMPARE(script.seen.size(), 2);
@@ -353,7 +356,7 @@ void TestVornReportImport::otherDeviceModesDoNothingAtAll()
     TestHost host;
     host.client.name = "ANA";
     ModalScript script({});
-    VornReportImport(host).run();
+    VornReportImport(host, host.context).run();
     QTest::qWait(100);
     QVERIFY(script.seen.isEmpty());
     QVERIFY(host.log.isEmpty());
@@ -409,7 +412,7 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing()
     TestHost host;
     host.client.name = clientName;
     ModalScript script({chooseFile(report), pressOk()});
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QCOMPARE(runAndWait(import), Ended::Stopped);
     QCOMPARE(script.seen, (QStringList{"QFileDialog: Import VORN device report", "QMessageBox: " + title}));
     QCOMPARE(script.texts, QStringList{text});
@@ -423,7 +426,7 @@ void TestVornReportImport::fileDeletedAfterItWasPickedCannotBeOpened()
     TestHost host;
     host.client.name = "ANA";
     ModalScript script({pressOk()});
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QCOMPARE(importAndWait(import, m_root->filePath("gone.csv")), Ended::Stopped);
     QCOMPARE(script.seen, QStringList{"QMessageBox: VORN import failed"});
     QCOMPARE(script.texts, QStringList{"The selected report could not be opened."});
@@ -448,7 +451,7 @@ void TestVornReportImport::failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog()
     TestHost host;
     host.client.name = "ANA";
     ModalScript script({pressOk()});
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QCOMPARE(importAndWait(import, report), Ended::Stopped);
     QCOMPARE(script.seen, QStringList{"QMessageBox: Report generation failed"});
     QCOMPARE(script.texts, QStringList{"The report folder is not writable."});
@@ -472,7 +475,7 @@ void TestVornReportImport::damagedClientListAndHistoryAreNeverOverwrittenAndTheO
     QVERIFY(writeFile(report, kCsv));
     TestHost host;
     host.client.name = "ANA";
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
 
     // The session store comes first and refuses: nothing else is written.
     {
@@ -521,7 +524,7 @@ void TestVornReportImport::largestSingleLineReportFinishesPromptly()
     QElapsedTimer timer;
     timer.start();
     ModalScript review({[](QWidget *modal) { modal->close(); }});
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QCOMPARE(importAndWait(import, report), Ended::Reviewed);
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -569,7 +572,7 @@ void TestVornReportImport::nonRegularPathsAreRefusedAtOnceAndNothingChanges()
     TestHost host;
     host.client.name = "ANA";
     ModalScript script({pressOk()});
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(importAndWait(import, path, 5000), Ended::Stopped);
@@ -624,7 +627,7 @@ void TestVornReportImport::onlyUtf8TextIsAccepted()
     QVERIFY(writeFile(report, bytes));
     TestHost host;
     host.client.name = "ANA";
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     if (!accepted) {
         ModalScript script({pressOk()});
         QCOMPARE(importAndWait(import, report), Ended::Stopped);
@@ -674,7 +677,7 @@ void TestVornReportImport::largeImportOverAFullStoreNeverHoldsTheWindow()
 
     TestHost host;
     host.client.name = "ANA";
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
 
     // The window's thread keeps serving a 10 ms timer from the pick of the
     // file to the end of the import.
@@ -727,7 +730,7 @@ void TestVornReportImport::secondImportWaitsForTheFirstAndBothAreStored()
     QVERIFY(writeFile(second, "Pulse: 64\n"));
     TestHost host;
     host.client.name = "ANA";
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QSignalSpy done(&import, &VornReportImport::finished);
     ModalScript reviews({[](QWidget *modal) { modal->close(); }, [](QWidget *modal) { modal->close(); }});
     import.importFile(first);
@@ -754,7 +757,7 @@ void TestVornReportImport::fileNameHoldingMarkupIsShownAsTyped()
     QVERIFY(writeFile(report, "Parameter,Value\n<b>Pulse</b>,72\n"));
     TestHost host;
     host.client.name = "ANA";
-    VornReportImport import(host);
+    VornReportImport import(host, host.context);
     QString titleText;
     Qt::TextFormat titleFormat = Qt::RichText;
     QList<Qt::TextFormat> formats;
