@@ -141,6 +141,9 @@ void ResultWorkspaceDialog::paintEvent(QPaintEvent *event)
         m_painted = true;
         QTimer::singleShot(0, this, [this] {
             m_untilPainted.reset();
+            // The sections not in view follow once the window is on screen.
+            if (m_idleBuildWanted)
+                m_scheduler->scheduleIdleBuild(K::kIdleBuildStartMs);
             Q_EMIT firstPainted();
         });
     }
@@ -193,6 +196,7 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     // Every workspace opens in Client View (set with the workspace's own
     // texts).
     dialog->setProperty("presentationMode", QStringLiteral("client"));
+    dialog->applySavedTextScale();
     dialog->retranslateOwnTexts();
     dialog->ensureSectionsThrough(0);
     if (sections == Sections::All)
@@ -583,15 +587,28 @@ void ResultWorkspaceDialog::buildReadingOptions()
     connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_reportHost, this); });
     m_textSizeButton->setMenu(menu);
 
-    // The saved scale checks its preset now and is applied as saved on the
-    // next turn of the event loop, once the page exists.
-    const double saved = m_preferences->resultTextScale();
-    const double preset = textScalePreset(saved);
+    // The saved scale checks its preset now; the page takes it before its
+    // first card (applySavedTextScale).
+    const double preset = textScalePreset(m_preferences->resultTextScale());
     for (QAction *action : m_textSizeGroup->actions()) {
         if (qFuzzyCompare(action->data().toDouble(), preset))
             action->setChecked(true);
     }
-    QTimer::singleShot(0, this, [this, saved] { setReportTextScale(saved); });
+}
+
+void ResultWorkspaceDialog::applySavedTextScale()
+{
+    // Set on the empty page, so that each card is typeset once, at the
+    // saved size, as it is built (a scale changed after the first section
+    // would typeset and lay it out a second time before the first paint).
+    const double saved = m_preferences->resultTextScale();
+    const double scale = clampReportTextScale(saved);
+    if (m_presentation)
+        m_presentation->applyReportTypography(scale);
+    m_textSizeButton->setText(textSizeButtonText(scale));
+    m_textScaleApplied = true;
+    if (!qFuzzyCompare(saved, scale))
+        m_preferences->setResultTextScale(scale);
 }
 
 void ResultWorkspaceDialog::saveSmoothScrollingPreference(bool enabled)
@@ -839,7 +856,8 @@ void ResultWorkspaceDialog::buildPage()
         this,
         [this](QVBoxLayout *column, const WorkspaceSectionScheduler::Step &step) {
             const WorkspaceTranslator::Hold hold(m_languageUi.get());
-            const WorkspaceBuild build{m_values, column, m_presentation, this, m_narration, m_viewer};
+            m_placed.clear();
+            const WorkspaceBuild build{m_values, column, m_presentation, this, m_narration, m_viewer, &m_placed};
             return step(build);
         },
         [this](int documentIndex, int firstItem) { finishSlice(documentIndex, firstItem); },
@@ -862,7 +880,8 @@ void ResultWorkspaceDialog::buildPage()
     card(2, [](Build build) { build.page->addWidget(HealthContextCards::buildSymptomReviewCard(build)); });
     card(3, [this](Build build) { build.page->addWidget(DiscussionGuideCard::build(build, &m_conversationFlowHost)); });
     card(4, [](Build build) { build.page->addWidget(LifestyleCards::buildLifestylePlanCard(build)); });
-    card(4, [this](Build build) { build.page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost)); });
+    card(4,
+         [this](Build build) { build.page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost)); });
     card(4, [](Build build) { build.page->addWidget(ActionPathCard::build(build)); });
     card(4, [](Build build) { build.page->addWidget(ReportContextCard::build(build)); });
     card(4, [this](Build build) {
@@ -878,11 +897,15 @@ void ResultWorkspaceDialog::buildPage()
     card(5, [this](Build build) {
         PersonalPlanSection::buildPersonalPlanSection(m_values.report, m_values.client, build.page);
     });
-    // The body-system browser, then the 47 body topics as the last section.
-    card(6, [this](Build build) {
-        BodySystemBrowser *browser = BodySystemBrowser::buildBodySystemBrowser(m_values.report, build);
+    // The body-system browser, its frame first and then a system at a time,
+    // then the 47 body topics as the last section.
+    m_scheduler->addStep(6, [this](Build build) {
+        if (m_browser)
+            return m_browser->buildNextSystem(build);
+        BodySystemBrowser *browser = BodySystemBrowser::beginBodySystemBrowser(m_values.report, build);
         browser->setSectionNavigation(m_sectionButtons.at(K::browser::kBrowserSectionButton), m_scroll);
         m_browser = browser;
+        return browser->isComplete();
     });
     card(7, [this](Build build) { BodyTopicsSection::build(build, m_reportHost); });
 
@@ -985,11 +1008,21 @@ void ResultWorkspaceDialog::finishSlice(int documentIndex, int firstItem)
         else
             wireChartRows(widget);
     }
-    // The whole section: a card may place widgets in rows of rows; what was
-    // translated and typeset before is found as it was and left alone.
-    m_pass.apply(host, m_values.language, m_values.clientStrings);
-    if (m_presentation && !added.isEmpty())
-        m_presentation->applyReportTypographyTo(host);
+    // The whole section when the slice added cards (a card may place
+    // widgets in rows of rows; what was translated and typeset before is
+    // found as it was and left alone), else what a part of a step placed
+    // inside what is there.
+    const QList<QWidget *> changed = added.isEmpty() ? m_placed : QList<QWidget *>{host};
+    for (QWidget *widget : changed) {
+        m_pass.apply(widget, m_values.language, m_values.clientStrings);
+        if (m_presentation)
+            m_presentation->applyReportTypographyTo(widget);
+    }
+    // A section built in parts gets the pass over all of it once complete:
+    // rows a part added to a list are read there.
+    if (added.isEmpty() && !m_placed.isEmpty() && m_scheduler->isSectionBuilt(documentIndex))
+        m_pass.apply(host, m_values.language, m_values.clientStrings);
+    m_placed.clear();
     if (!added.isEmpty()) {
         host->show();
         // The section's jump target is its first card once there is one.
@@ -1036,7 +1069,10 @@ void ResultWorkspaceDialog::ensureAllSections()
 
 void ResultWorkspaceDialog::scheduleIdleBuild()
 {
-    if (m_scheduler)
+    // Slices that ran before the first paint would hold it back: they start
+    // once the window has been painted.
+    m_idleBuildWanted = m_scheduler != nullptr;
+    if (m_idleBuildWanted && m_painted)
         m_scheduler->scheduleIdleBuild(K::kIdleBuildStartMs);
 }
 

@@ -59,7 +59,8 @@ class ResultWorkspaceDialog : public QDialog
 public:
     // Which sections of the page build() makes before it returns: all of
     // them, or only the first, the others following in small slices while
-    // the window is idle (or at once when something needs them).
+    // the window is idle once it has been painted (or at once when
+    // something needs them).
     enum class Sections { All, FirstThenIdle };
 
     ~ResultWorkspaceDialog() override;
@@ -173,6 +174,7 @@ private:
                           std::unique_ptr<ReportPreferences> preferences, QWidget *parent);
     void buildFrame(const ResultWorkspaceContext &context);
     void buildPage();
+    void applySavedTextScale();
     void finishSlice(int documentIndex, int firstItem);
     void scheduleIdleBuild();
     void settleLayout();
@@ -191,8 +193,10 @@ private:
     WorkspaceLanguagePass m_pass;
     std::unique_ptr<WorkspaceTranslator> m_languageUi;
     WorkspaceSectionScheduler *m_scheduler = nullptr;
+    QList<QWidget *> m_placed; // what the running part of a step placed
     bool m_textScaleApplied = false;
     bool m_painted = false;
+    bool m_idleBuildWanted = false;
     std::unique_ptr<WaitCursor> m_untilPainted;
     QPointer<BodySystemBrowser> m_browser;
     QJsonObject m_shownReport; // the report in the shown language

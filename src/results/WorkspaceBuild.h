@@ -1,5 +1,6 @@
 #pragma once
 
+template<typename T> class QList;
 class QDialog;
 class QVBoxLayout;
 class QWidget;
@@ -9,7 +10,10 @@ struct WorkspaceValues;
 
 // What every card builder of the result workspace is given: the shared
 // values, the page layout the cards are appended to, the page's
-// presentation, the dialog, the narration buttons and the viewer window.
+// presentation, the dialog, the narration buttons and the viewer window. A
+// step built in parts notes in placed (when given) the widgets a part put
+// somewhere other than the page (a page of a stack), so that they are
+// translated and typeset with the part.
 struct WorkspaceBuild
 {
     const WorkspaceValues &values;
@@ -18,4 +22,5 @@ struct WorkspaceBuild
     QDialog *dialog = nullptr;
     ResultNarrationButtons *narration = nullptr;
     QWidget *viewer = nullptr;
+    QList<QWidget *> *placed = nullptr;
 };
