@@ -907,7 +907,8 @@ void ResultWorkspaceDialog::buildPage()
         m_browser = browser;
         return browser->isComplete();
     });
-    card(7, [this](Build build) { BodyTopicsSection::build(build, m_reportHost); });
+    auto topics = std::make_shared<BodyTopicsSection>();
+    m_scheduler->addStep(7, [this, topics](Build build) { return topics->buildNextPart(build, m_reportHost); });
 
     // The hint row closes the page.
     auto *hintRow = new QHBoxLayout;

@@ -146,11 +146,15 @@ void WorkspaceSectionScheduler::scheduleIdleBuild(int delayMs)
 
 void WorkspaceSectionScheduler::runIdleSlice()
 {
+    int section = 0;
+    while (section < sectionCount() && isSectionBuilt(section))
+        ++section;
     QElapsedTimer clock;
     clock.start();
     const bool more = buildNextSlice();
     const double ms = clock.nsecsElapsed() / 1e6;
-    m_sliceTimes.append(ms);
+    if (section < sectionCount())
+        m_slices.append({section, ms});
     m_longestSliceMs = qMax(m_longestSliceMs, ms);
     if (more)
         m_idle->start(0);

@@ -63,8 +63,14 @@ public:
     bool buildNextSlice();
     // Starts the idle build (after a short delay) unless it runs already.
     void scheduleIdleBuild(int delayMs);
-    // The idle slices so far, in ms, in order, and the longest of them.
-    QVector<double> idleSliceTimes() const { return m_sliceTimes; }
+    // The idle slices so far, in order: the section each built into and
+    // how long it took; and the longest of them.
+    struct IdleSlice
+    {
+        int section = -1;
+        double ms = 0;
+    };
+    QVector<IdleSlice> idleSlices() const { return m_slices; }
     double longestIdleSliceMs() const { return m_longestSliceMs; }
 
 private:
@@ -85,6 +91,6 @@ private:
     std::function<void()> m_settle;
     std::vector<Section> m_sections;
     QTimer *m_idle = nullptr;
-    QVector<double> m_sliceTimes;
+    QVector<IdleSlice> m_slices;
     double m_longestSliceMs = 0;
 };

@@ -257,22 +257,38 @@ void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWind
     QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 30000);
     probe.stop();
 
-    const QVector<double> slices = dialog->sections()->idleSliceTimes();
+    const QVector<WorkspaceSectionScheduler::IdleSlice> slices = dialog->sections()->idleSlices();
     QStringList times;
-    for (double ms : slices)
-        times << QString::number(ms, 'f', 1);
-    qInfo("%d idle slices (ms): %s", int(slices.size()), qPrintable(times.join(QLatin1Char(' '))));
+    QVector<double> browserSlices;
+    QVector<bool> builtBySlices(dialog->sectionCount());
+    for (const WorkspaceSectionScheduler::IdleSlice &slice : slices) {
+        times << QStringLiteral("%1:%2").arg(slice.section + 1).arg(slice.ms, 0, 'f', 1);
+        builtBySlices[slice.section] = true;
+        if (slice.section == K::kBrowserDocumentIndex)
+            browserSlices << slice.ms;
+    }
+    qInfo("%d idle slices (section:ms): %s", int(slices.size()), qPrintable(times.join(QLatin1Char(' '))));
     qInfo("longest idle slice %.1f ms; longest wait between the window's timer ticks %.1f ms",
           dialog->longestIdleSliceMs(), longestGap);
-    // Every section came from the idle slices, the browser a system at a
-    // time (its frame, then one slice per system).
+    // Every section but the first, opened at once, came from the idle
+    // slices; the browser a system at a time (its frame, then one slice per
+    // system).
     const int systems = record.value(QStringLiteral("wellness_consultation"))
                             .toObject()
                             .value(QStringLiteral("body_systems"))
                             .toArray()
                             .size();
+    QVERIFY(!builtBySlices.at(0));
+    for (int d = 1; d < dialog->sectionCount(); ++d)
+        QVERIFY2(builtBySlices.at(d), qPrintable(QString::number(d)));
     QVERIFY(systems > 4);
-    QVERIFY2(slices.size() > systems, qPrintable(QString::number(slices.size())));
+    QCOMPARE(browserSlices.size(), systems + 1);
+    // The body topics in two: the widget made, then placed.
+    QCOMPARE(std::count_if(slices.begin(), slices.end(),
+                           [](const WorkspaceSectionScheduler::IdleSlice &slice) {
+                               return slice.section == K::kSectionCount - 1;
+                           }),
+             2);
     auto *browser = dialog->findChild<BodySystemBrowser *>();
     QVERIFY(browser);
     QCOMPARE(browser->list()->count(), systems);
@@ -280,11 +296,9 @@ void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWind
     QCOMPARE(browser->emptyIndex(), systems);
     QCOMPARE(browser->list()->currentRow(), 0);
     QCOMPARE(browser->pages()->currentIndex(), 0);
-    // The browser's slices (its frame, then a system each) come before the
-    // body topics' at the end of the idle build. Each is meant to stay under
-    // 30 ms; the machines that run the tests are busy, so the median of the
-    // browser's is held to three times that.
-    QVector<double> browserSlices = slices.mid(slices.size() - systems - 2, systems + 1);
+    // Each slice is meant to stay under 30 ms; the machines that run the
+    // tests are busy, so the median of the browser's is held to three times
+    // that.
     std::sort(browserSlices.begin(), browserSlices.end());
     QVERIFY2(browserSlices.at(browserSlices.size() / 2) < 90, qPrintable(times.join(QLatin1Char(' '))));
 }
