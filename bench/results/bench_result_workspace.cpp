@@ -4,6 +4,11 @@
 //            first section built, the rest left to the idle slices),
 //            against one section's worth of frames and word-wrapped labels
 //            in a scroll area with the same style sheet, shown and painted;
+//  reopen    "Open Results" again as the operator triggers it: the viewer's
+//            call that builds, shows full screen and runs the workspace
+//            modally, to its first paint (then it is closed), against the
+//            bare section of "open" shown full screen and run modally the
+//            same way;
 //  switch    the report language switched on the shown workspace as the
 //            operator does it (Tagalog and back in turns), to the window
 //            painted again, against the same section's worth of bare labels
@@ -16,7 +21,7 @@
 //            workspace, against a bare walk over another one that reads each
 //            text the pass looks at and sets it back unchanged.
 //
-//   bench_result_workspace [--runs N] [--case open|switch|scroll|language|all] [record.json]
+//   bench_result_workspace [--runs N] [--case open|reopen|switch|scroll|language|all] [record.json]
 
 #include "consultation/core/ReportLanguageUi.h"
 #include "consultation/core/ReportTranslation.h"
@@ -42,6 +47,7 @@
 #include <QSettings>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -258,6 +264,90 @@ void runOpenCase(const ResultWorkspaceContext &context, int runs, QTextStream &o
     report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 1000 ms"));
 }
 
+// Notes the first paint of the next workspace shown and closes it then.
+class FirstPaintCloser : public QObject
+{
+public:
+    QElapsedTimer clock;
+    double paintedMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<ResultWorkspaceDialog *>(watched)) {
+                QObject::connect(dialog, &ResultWorkspaceDialog::firstPainted, dialog, [this, dialog] {
+                    if (paintedMs < 0)
+                        paintedMs = clock.nsecsElapsed() / 1e6;
+                    dialog->reject();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void runReopenCase(ResultWorkspaceContext context, int runs, QTextStream &out)
+{
+    int frames = 0;
+    int labels = 0;
+    sectionSize(context, &frames, &labels);
+    const QString sheet = ResultWorkspaceDialog::windowStyleSheet();
+    // The main window the workspace opens over, full screen as it runs.
+    QWidget viewer;
+    viewer.showFullScreen();
+    waitFor([&viewer] { return viewer.isVisible(); });
+    settle();
+    context.viewer = &viewer;
+    FirstPaintCloser closer;
+    qApp->installEventFilter(&closer);
+    const auto timeOurs = [&] {
+        closer.paintedMs = -1;
+        closer.clock.start();
+        ResultWorkspaceDialog::run(context);
+        settle();
+        return closer.paintedMs;
+    };
+    const auto timeBare = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<PaintNotingDialog> dialog = bareSection(frames, labels, sheet);
+        dialog->setParent(&viewer, Qt::Dialog);
+        dialog->setModal(true);
+        double painted = -1;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, dialog.get(), [&] {
+            if (dialog->painted && painted < 0) {
+                painted = clock.nsecsElapsed() / 1e6;
+                dialog->reject();
+            }
+        });
+        poll.start(0);
+        dialog->setGeometry(viewer.geometry());
+        dialog->showFullScreen();
+        dialog->exec();
+        dialog.reset();
+        settle();
+        return painted;
+    };
+    timeBare(); // warm both sides once
+    timeOurs();
+    std::vector<double> bareSamples;
+    std::vector<double> ourSamples;
+    for (int run = 0; run < runs; ++run) {
+        bareSamples.push_back(timeBare());
+        ourSamples.push_back(timeOurs());
+    }
+    qApp->removeEventFilter(&closer);
+    out << QStringLiteral("Open Results again to painted, as the operator triggers it (built, shown full screen "
+                          "over the viewer and run modally): bare %1 frames and %2 labels in a scroll area run the "
+                          "same way, %3 runs\n")
+               .arg(frames)
+               .arg(labels)
+               .arg(runs);
+    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 1000 ms"));
+}
+
 void runSwitchCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
 {
     int frames = 0;
@@ -442,6 +532,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     if (wanted("open"))
         runOpenCase(context, runs, out);
+    if (wanted("reopen"))
+        runReopenCase(context, runs, out);
     if (wanted("switch"))
         runSwitchCase(context, runs, out);
     if (wanted("scroll"))

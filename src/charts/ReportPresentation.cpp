@@ -295,9 +295,11 @@ void ReportPresentation::adaptStackedReportLayout()
     for (QLabel *label : labels) {
         if (!label->wordWrap() || label->text().isEmpty() || label->width() < 1)
             continue;
-        label->setMinimumHeight(0);
-        const int needed = label->heightForWidth(label->width());
-        if (needed > 0 && needed != label->minimumHeight())
+        // A label's height for a width does not depend on its minimum, which
+        // is changed only when it differs (each change lays the page out
+        // again).
+        const int needed = qMax(0, label->heightForWidth(label->width()));
+        if (needed != label->minimumHeight())
             label->setMinimumHeight(needed);
     }
 

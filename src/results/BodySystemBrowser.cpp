@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -182,12 +183,19 @@ BodySystemBrowser::BodySystemBrowser(QFrame *section)
 
 BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &report, const WorkspaceBuild &build)
 {
+    BodySystemBrowser *browser = beginBodySystemBrowser(report, build);
+    while (!browser->buildNextSystem(build)) { }
+    return browser;
+}
+
+BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &report, const WorkspaceBuild &build)
+{
     QFrame *section = B::frame(QStringLiteral("vornResultSection"));
     auto *browser = new BodySystemBrowser(section);
     browser->m_bodySystems = report.value(QLatin1String(K::kKeyBodySystems)).toArray();
-    QJsonArray systems = browser->m_bodySystems;
-    if (systems.isEmpty())
-        systems.append(fallbackBodySystem());
+    browser->m_systemsToBuild = browser->m_bodySystems;
+    if (browser->m_systemsToBuild.isEmpty())
+        browser->m_systemsToBuild.append(fallbackBodySystem());
     QStyle *st = QApplication::style();
     QVBoxLayout *column = B::vbox(section, 18, 15, 18, 17, 12);
 
@@ -258,19 +266,6 @@ BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &
         build.presentation->registerWidget(splitter, W::kSplitterStackWidth);
     column->addWidget(splitter, 1);
 
-    // One row and one page per system, in document order: page index = row.
-    for (const QJsonValue &entry : qAsConst(systems)) {
-        const QJsonObject system = entry.toObject();
-        const int level = bodySystemAttentionLevel(system);
-        const QString label = bodySystemAttentionLabel(system, level);
-        const QString status = str(system, K::kKeyStatus);
-        auto *item = new QListWidgetItem(st->standardIcon(statusIcon(status)),
-                                         str(system, K::kKeyName) + QLatin1Char('\n') + label, browser->m_list);
-        item->setData(Qt::UserRole, status);
-        browser->m_pages->addWidget(
-            BodySystemPage::buildBodySystemPage(system, level, label, anatomyImagePath(str(system, W::kKeyId)), build));
-    }
-
     // Empty state.
     auto *empty = new QWidget;
     empty->setObjectName(QStringLiteral("vornSystemEmptyState"));
@@ -282,6 +277,7 @@ BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &
     auto *clear = new QPushButton(st->standardIcon(QStyle::SP_BrowserReload), B::tr(W::kClearFilters));
     clear->setObjectName(QStringLiteral("vornClearSystemFilters"));
     emptyColumn->addWidget(clear, 0, Qt::AlignLeft);
+    browser->m_empty = empty;
     browser->m_emptyIndex = browser->m_pages->addWidget(empty);
 
     connect(browser->m_search, &QLineEdit::textChanged, browser, &BodySystemBrowser::filterBodySystemList);
@@ -292,11 +288,50 @@ BodySystemBrowser *BodySystemBrowser::buildBodySystemBrowser(const QJsonObject &
     connect(browser->m_previous, &QPushButton::clicked, browser, [list] { stepVisibleListRow(list, -1); });
     connect(browser->m_next, &QPushButton::clicked, browser, [list] { stepVisibleListRow(list, +1); });
 
-    browser->m_list->setCurrentRow(0);
-    browser->filterBodySystemList();
+    // The position reads from the start as it will once every system is in
+    // (the first of all), so that it is typeset with its text.
+    browser->m_position->setText(B::tr(W::kPositionFormat).arg(1).arg(browser->m_systemsToBuild.size()));
+    browser->m_previous->setEnabled(false);
+    browser->m_next->setEnabled(false);
     if (build.page)
         build.page->addWidget(section, 1);
     return browser;
+}
+
+bool BodySystemBrowser::buildNextSystem(const WorkspaceBuild &build)
+{
+    if (isComplete())
+        return true;
+    // One row and one page per system, in document order: page index = row,
+    // the empty state staying after the last page.
+    const QJsonObject system = m_systemsToBuild.at(m_built++).toObject();
+    const int level = bodySystemAttentionLevel(system);
+    const QString label = bodySystemAttentionLabel(system, level);
+    const QString status = str(system, K::kKeyStatus);
+    QStyle *st = QApplication::style();
+    auto *item =
+        new QListWidgetItem(st->standardIcon(statusIcon(status)), str(system, K::kKeyName) + QLatin1Char('\n') + label);
+    item->setData(Qt::UserRole, status);
+    QWidget *page =
+        BodySystemPage::buildBodySystemPage(system, level, label, anatomyImagePath(str(system, W::kKeyId)), build);
+    const int row = m_list->count();
+    {
+        // The first row becomes current only once the browser is complete.
+        const QSignalBlocker blocker(m_list);
+        m_list->addItem(item);
+    }
+    m_pages->insertWidget(row, page);
+    m_emptyIndex = m_pages->indexOf(m_empty);
+    if (build.placed)
+        build.placed->append(page);
+    if (!isComplete()) {
+        if (row == 0)
+            m_pages->setCurrentIndex(0);
+        return false;
+    }
+    m_list->setCurrentRow(0);
+    filterBodySystemList();
+    return true;
 }
 
 void BodySystemBrowser::filterBodySystemList()

@@ -67,6 +67,14 @@ public:
     // when there is none) and appends it to build.page with stretch 1; the
     // splitter is registered with build.presentation.
     static BodySystemBrowser *buildBodySystemBrowser(const QJsonObject &report, const WorkspaceBuild &build);
+    // The same in parts, for a window that stays responsive while it is
+    // built: begin() appends the section with its header, filters, empty
+    // list and empty state; each buildNextSystem() adds one system's row
+    // and page. The browser is complete (filters applied, a row current)
+    // when buildNextSystem() returns true.
+    static BodySystemBrowser *beginBodySystemBrowser(const QJsonObject &report, const WorkspaceBuild &build);
+    bool buildNextSystem(const WorkspaceBuild &build);
+    bool isComplete() const { return m_built >= m_systemsToBuild.size(); }
 
     // Re-applies the search text and the focus filter, keeps a visible row
     // current and updates the position and the Previous / Next states.
@@ -105,6 +113,9 @@ private:
 
     QFrame *m_section = nullptr;
     QJsonArray m_bodySystems; // as the document holds them, for id requests
+    QJsonArray m_systemsToBuild; // the rows and pages to make, in order
+    int m_built = 0;
+    QWidget *m_empty = nullptr;
     QListWidget *m_list = nullptr;
     QLineEdit *m_search = nullptr;
     QPushButton *m_focus = nullptr;

@@ -12,11 +12,18 @@
 namespace W = vornexa::results::browser;
 using B = ResultCardBuilders;
 
-VornBodyReportWidget *BodyTopicsSection::build(const WorkspaceBuild &build, WorkstationContext &context)
+namespace {
+
+VornBodyReportWidget *makeTopics(const WorkspaceBuild &build, WorkstationContext &context)
 {
     // The record as the viewer holds it: the widget builds its own model.
     auto *topics = new VornBodyReportWidget(build.values.record, context);
     topics->setMinimumHeight(W::kBodyTopicsMinimumHeight);
+    return topics;
+}
+
+void place(VornBodyReportWidget *topics, const WorkspaceBuild &build)
+{
     QLabel *scope = B::label(B::tr(W::kResultScope), QStringLiteral("vornResultScope"));
     if (build.page) {
         build.page->addWidget(topics);
@@ -24,5 +31,42 @@ VornBodyReportWidget *BodyTopicsSection::build(const WorkspaceBuild &build, Work
     } else {
         scope->setParent(topics);
     }
+}
+
+} // namespace
+
+VornBodyReportWidget *BodyTopicsSection::build(const WorkspaceBuild &build, WorkstationContext &context)
+{
+    VornBodyReportWidget *topics = makeTopics(build, context);
+    place(topics, build);
     return topics;
+}
+
+bool BodyTopicsSection::buildNextPart(const WorkspaceBuild &build, WorkstationContext &context)
+{
+    QWidget *section = build.page ? build.page->parentWidget() : nullptr;
+    switch (m_part++) {
+    case 0: {
+        // Made under the section, hidden, so that it is styled as it will
+        // be shown.
+        VornBodyReportWidget *topics = makeTopics(build, context);
+        if (section) {
+            topics->hide();
+            topics->setParent(section);
+        }
+        m_topics = topics;
+        return false;
+    }
+    default:
+        if (m_topics) {
+            place(widget(), build);
+            m_topics->show();
+        }
+        return true;
+    }
+}
+
+VornBodyReportWidget *BodyTopicsSection::widget() const
+{
+    return static_cast<VornBodyReportWidget *>(m_topics.data());
 }

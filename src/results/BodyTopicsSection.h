@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+
+class QWidget;
 class VornBodyReportWidget;
 class WorkstationContext;
 struct WorkspaceBuild;
@@ -14,4 +17,15 @@ public:
     // section navigation treats as the eighth section. context carries the
     // widget's messages, file choices and opened links.
     static VornBodyReportWidget *build(const WorkspaceBuild &build, WorkstationContext &context);
+
+    // The same in parts, for a window that stays responsive while it is
+    // built: the widget is made hidden under the page's section, then placed
+    // with its note. Each call runs the next part; true once the section is
+    // placed.
+    bool buildNextPart(const WorkspaceBuild &build, WorkstationContext &context);
+    VornBodyReportWidget *widget() const;
+
+private:
+    QPointer<QWidget> m_topics;
+    int m_part = 0;
 };

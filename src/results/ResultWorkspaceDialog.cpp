@@ -37,6 +37,7 @@
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceLanguagePass.h"
+#include "results/WorkspaceSectionScheduler.h"
 #include "results/WorkspaceTranslator.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
@@ -139,6 +140,9 @@ void ResultWorkspaceDialog::paintEvent(QPaintEvent *event)
         m_painted = true;
         QTimer::singleShot(0, this, [this] {
             m_untilPainted.reset();
+            // The sections not in view follow once the window is on screen.
+            if (m_idleBuildWanted)
+                m_scheduler->scheduleIdleBuild(K::kIdleBuildStartMs);
             Q_EMIT firstPainted();
         });
     }
@@ -191,6 +195,7 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     // Every workspace opens in Client View (set with the workspace's own
     // texts).
     dialog->setProperty("presentationMode", QStringLiteral("client"));
+    dialog->applySavedTextScale();
     dialog->retranslateOwnTexts();
     dialog->ensureSectionsThrough(0);
     if (sections == Sections::All)
@@ -574,15 +579,28 @@ void ResultWorkspaceDialog::buildReadingOptions()
     connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_workstation, this); });
     m_textSizeButton->setMenu(menu);
 
-    // The saved scale checks its preset now and is applied as saved on the
-    // next turn of the event loop, once the page exists.
-    const double saved = m_preferences->resultTextScale();
-    const double preset = textScalePreset(saved);
+    // The saved scale checks its preset now; the page takes it before its
+    // first card (applySavedTextScale).
+    const double preset = textScalePreset(m_preferences->resultTextScale());
     for (QAction *action : m_textSizeGroup->actions()) {
         if (qFuzzyCompare(action->data().toDouble(), preset))
             action->setChecked(true);
     }
-    QTimer::singleShot(0, this, [this, saved] { setReportTextScale(saved); });
+}
+
+void ResultWorkspaceDialog::applySavedTextScale()
+{
+    // Set on the empty page, so that each card is typeset once, at the
+    // saved size, as it is built (a scale changed after the first section
+    // would typeset and lay it out a second time before the first paint).
+    const double saved = m_preferences->resultTextScale();
+    const double scale = clampReportTextScale(saved);
+    if (m_presentation)
+        m_presentation->applyReportTypography(scale);
+    m_textSizeButton->setText(textSizeButtonText(scale));
+    m_textScaleApplied = true;
+    if (!qFuzzyCompare(saved, scale))
+        m_preferences->setResultTextScale(scale);
 }
 
 void ResultWorkspaceDialog::saveSmoothScrollingPreference(bool enabled)
@@ -805,61 +823,64 @@ void ResultWorkspaceDialog::buildPage()
 {
     // One host per section, in document order; each section's cards are
     // built into its host when it is needed or when the window is idle.
-    m_sections.resize(K::kSectionCount);
-    for (PageSection &section : m_sections) {
-        section.host = new QWidget;
-        section.host->setObjectName(QLatin1String(K::kSectionHostName));
-        section.column = new QVBoxLayout(section.host);
-        section.column->setContentsMargins(0, 0, 0, 0);
-        section.column->setSpacing(m_pageLayout->spacing());
-        // An empty host takes no room (nor spacing) until its first card.
-        section.host->hide();
-        m_pageLayout->addWidget(section.host);
-    }
+    m_scheduler = new WorkspaceSectionScheduler(
+        this,
+        [this](QVBoxLayout *column, const WorkspaceSectionScheduler::Step &step) {
+            const WorkspaceTranslator::Hold hold(m_languageUi.get());
+            m_placed.clear();
+            const WorkspaceBuild build{m_values,  column,  m_presentation,    this,
+                                       m_narration, m_viewer, &m_detailsToggles, &m_placed};
+            return step(build);
+        },
+        [this](int documentIndex, int firstItem) { finishSlice(documentIndex, firstItem); },
+        [this] { settleLayout(); });
+    m_scheduler->addSections(K::kSectionCount, m_pageLayout, m_pageLayout->spacing());
     using Build = const WorkspaceBuild &;
-    auto &overview = m_sections[0].steps;
-    overview.push_back([this](Build build) {
+    const auto card = [this](int documentIndex, std::function<void(Build)> build) {
+        m_scheduler->addStep(documentIndex, WorkspaceSectionScheduler::once(std::move(build)));
+    };
+    card(0, [this](Build build) {
         ConsultationExplorer *explorer = nullptr;
         build.page->addWidget(OverviewCards::buildAtGlanceCard(build, &explorer));
         m_explorer = explorer;
     });
-    overview.push_back([](Build build) { build.page->addWidget(OverviewCards::buildDecisionBoard(build)); });
-    overview.push_back([](Build build) { build.page->addWidget(OverviewCards::buildProfileCard(build)); });
-    auto &drivers = m_sections[1].steps;
-    drivers.push_back([](Build build) { build.page->addWidget(DriverCards::buildDriversCard(build)); });
-    drivers.push_back([](Build build) { build.page->addWidget(DriverCards::buildPreventionCard(build)); });
-    drivers.push_back([](Build build) { build.page->addWidget(HealthContextCards::buildHealthContextCard(build)); });
-    m_sections[2].steps.push_back(
-        [](Build build) { build.page->addWidget(HealthContextCards::buildSymptomReviewCard(build)); });
-    m_sections[3].steps.push_back(
-        [this](Build build) { build.page->addWidget(DiscussionGuideCard::build(build, &m_conversationFlowHost)); });
-    auto &lifestyle = m_sections[4].steps;
-    lifestyle.push_back([](Build build) { build.page->addWidget(LifestyleCards::buildLifestylePlanCard(build)); });
-    lifestyle.push_back(
-        [this](Build build) { build.page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost)); });
-    lifestyle.push_back([](Build build) { build.page->addWidget(ActionPathCard::build(build)); });
-    lifestyle.push_back([](Build build) { build.page->addWidget(ReportContextCard::build(build)); });
-    lifestyle.push_back([this](Build build) {
+    card(0, [](Build build) { build.page->addWidget(OverviewCards::buildDecisionBoard(build)); });
+    card(0, [](Build build) { build.page->addWidget(OverviewCards::buildProfileCard(build)); });
+    card(1, [](Build build) { build.page->addWidget(DriverCards::buildDriversCard(build)); });
+    card(1, [](Build build) { build.page->addWidget(DriverCards::buildPreventionCard(build)); });
+    card(1, [](Build build) { build.page->addWidget(HealthContextCards::buildHealthContextCard(build)); });
+    card(2, [](Build build) { build.page->addWidget(HealthContextCards::buildSymptomReviewCard(build)); });
+    card(3, [this](Build build) { build.page->addWidget(DiscussionGuideCard::build(build, &m_conversationFlowHost)); });
+    card(4, [](Build build) { build.page->addWidget(LifestyleCards::buildLifestylePlanCard(build)); });
+    card(4,
+         [this](Build build) { build.page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost)); });
+    card(4, [](Build build) { build.page->addWidget(ActionPathCard::build(build)); });
+    card(4, [](Build build) { build.page->addWidget(ReportContextCard::build(build)); });
+    card(4, [this](Build build) {
         build.page->addWidget(ConsultationOverviewCard::build(build, &m_transparencyCard));
         if (m_transparencyCard)
             m_transparencyCard->setVisible(property("presentationMode").toString() != QLatin1String("client"));
     });
-    auto &client = m_sections[5].steps;
-    client.push_back([this](Build build) {
+    card(5, [this](Build build) {
         build.page->addWidget(ClientContextCards::build(build, &m_acquisitionCard));
         if (m_acquisitionCard)
             m_acquisitionCard->setVisible(property("presentationMode").toString() != QLatin1String("client"));
     });
-    client.push_back([this](Build build) {
+    card(5, [this](Build build) {
         PersonalPlanSection::buildPersonalPlanSection(m_values.report, m_values.client, build.page);
     });
-    // The body-system browser, then the 47 body topics as the last section.
-    m_sections[6].steps.push_back([this](Build build) {
-        BodySystemBrowser *browser = BodySystemBrowser::buildBodySystemBrowser(m_values.report, build);
+    // The body-system browser, its frame first and then a system at a time,
+    // then the 47 body topics as the last section.
+    m_scheduler->addStep(6, [this](Build build) {
+        if (m_browser)
+            return m_browser->buildNextSystem(build);
+        BodySystemBrowser *browser = BodySystemBrowser::beginBodySystemBrowser(m_values.report, build);
         browser->setSectionNavigation(m_sectionButtons.at(K::browser::kBrowserSectionButton), m_scroll);
         m_browser = browser;
+        return browser->isComplete();
     });
-    m_sections[7].steps.push_back([this](Build build) { BodyTopicsSection::build(build, *m_workstation); });
+    auto topics = std::make_shared<BodyTopicsSection>();
+    m_scheduler->addStep(7, [this, topics](Build build) { return topics->buildNextPart(build, *m_workstation); });
 
     // The hint row closes the page.
     auto *hintRow = new QHBoxLayout;
@@ -874,18 +895,7 @@ void ResultWorkspaceDialog::buildPage()
 
     // Each section button jumps to its section's host.
     for (int d = 0; d < K::kSectionCount; ++d)
-        setSectionTarget(K::kSelectorSectionOrder[d], m_sections[d].host);
-
-    m_idleBuild = new QTimer(this);
-    m_idleBuild->setSingleShot(true);
-    connect(m_idleBuild, &QTimer::timeout, this, [this] {
-        QElapsedTimer clock;
-        clock.start();
-        const bool more = buildNextSlice();
-        m_longestSliceMs = qMax(m_longestSliceMs, clock.nsecsElapsed() / 1e6);
-        if (more)
-            m_idleBuild->start(0);
-    });
+        setSectionTarget(K::kSelectorSectionOrder[d], m_scheduler->host(d));
 }
 
 void ResultWorkspaceDialog::wireChartRows(QWidget *root)
@@ -932,38 +942,30 @@ void ResultWorkspaceDialog::showChartsInLanguage(QWidget *root)
     wireChartRows(root);
 }
 
-bool ResultWorkspaceDialog::isSectionBuilt(int documentIndex) const
+int ResultWorkspaceDialog::sectionCount() const
 {
-    if (documentIndex < 0 || documentIndex >= sectionCount())
-        return false;
-    const PageSection &section = m_sections[size_t(documentIndex)];
-    return section.next >= section.steps.size();
+    return m_scheduler ? m_scheduler->sectionCount() : 0;
 }
 
-void ResultWorkspaceDialog::runSliceStep(int documentIndex)
+bool ResultWorkspaceDialog::isSectionBuilt(int documentIndex) const
 {
-    PageSection &section = m_sections[size_t(documentIndex)];
-    if (section.next >= section.steps.size())
-        return;
-    const int firstItem = section.column->count();
-    {
-        const WorkspaceTranslator::Hold hold(m_languageUi.get());
-        const WorkspaceBuild build{m_values,    section.column, m_presentation,   this,
-                                   m_narration, m_viewer,       &m_detailsToggles};
-        const auto step = section.steps[section.next++];
-        step(build);
-    }
-    finishSlice(documentIndex, firstItem);
+    return m_scheduler && m_scheduler->isSectionBuilt(documentIndex);
+}
+
+double ResultWorkspaceDialog::longestIdleSliceMs() const
+{
+    return m_scheduler ? m_scheduler->longestIdleSliceMs() : 0.0;
 }
 
 void ResultWorkspaceDialog::finishSlice(int documentIndex, int firstItem)
 {
-    PageSection &section = m_sections[size_t(documentIndex)];
+    QWidget *host = m_scheduler->host(documentIndex);
+    QVBoxLayout *column = m_scheduler->column(documentIndex);
     // What the slice added: its cards' texts into the shown language, the
     // page typography at the current scale, and the links into the rest.
     QList<QWidget *> added;
-    for (int i = firstItem; i < section.column->count(); ++i) {
-        QLayoutItem *item = section.column->itemAt(i);
+    for (int i = firstItem; i < column->count(); ++i) {
+        QLayoutItem *item = column->itemAt(i);
         if (item->widget()) {
             added << item->widget();
         } else if (QLayout *layout = item->layout()) {
@@ -979,13 +981,23 @@ void ResultWorkspaceDialog::finishSlice(int documentIndex, int firstItem)
         else
             wireChartRows(widget);
     }
-    // The whole section: a card may place widgets in rows of rows; what was
-    // translated and typeset before is found as it was and left alone.
-    m_pass.apply(section.host, m_values.language, m_values.clientStrings);
-    if (m_presentation && !added.isEmpty())
-        m_presentation->applyReportTypographyTo(section.host);
+    // The whole section when the slice added cards (a card may place
+    // widgets in rows of rows; what was translated and typeset before is
+    // found as it was and left alone), else what a part of a step placed
+    // inside what is there.
+    const QList<QWidget *> changed = added.isEmpty() ? m_placed : QList<QWidget *>{host};
+    for (QWidget *widget : changed) {
+        m_pass.apply(widget, m_values.language, m_values.clientStrings);
+        if (m_presentation)
+            m_presentation->applyReportTypographyTo(widget);
+    }
+    // A section built in parts gets the pass over all of it once complete:
+    // rows a part added to a list are read there.
+    if (added.isEmpty() && !m_placed.isEmpty() && m_scheduler->isSectionBuilt(documentIndex))
+        m_pass.apply(host, m_values.language, m_values.clientStrings);
+    m_placed.clear();
     if (!added.isEmpty()) {
-        section.host->show();
+        host->show();
         // The section's jump target is its first card once there is one.
         if (firstItem == 0)
             setSectionTarget(K::kSelectorSectionOrder[documentIndex], added.first());
@@ -1013,47 +1025,28 @@ void ResultWorkspaceDialog::finishSlice(int documentIndex, int firstItem)
 
 bool ResultWorkspaceDialog::buildNextSlice()
 {
-    for (int d = 0; d < sectionCount(); ++d) {
-        if (!isSectionBuilt(d)) {
-            runSliceStep(d);
-            for (int rest = d; rest < sectionCount(); ++rest) {
-                if (!isSectionBuilt(rest))
-                    return true;
-            }
-            return false;
-        }
-    }
-    return false;
+    return m_scheduler && m_scheduler->buildNextSlice();
 }
 
 void ResultWorkspaceDialog::ensureSectionsThrough(int documentIndex)
 {
-    const int last = qMin(documentIndex, sectionCount() - 1);
-    bool built = false;
-    std::unique_ptr<WaitCursor> wait;
-    for (int d = 0; d <= last; ++d) {
-        while (!isSectionBuilt(d)) {
-            if (!wait && isVisible())
-                wait = std::make_unique<WaitCursor>();
-            runSliceStep(d);
-            built = true;
-        }
-    }
-    // Positions of what was just built are needed at once (a jump's
-    // target, a search's row).
-    if (built)
-        settleLayout();
+    if (m_scheduler)
+        m_scheduler->ensureSectionsThrough(documentIndex);
 }
 
 void ResultWorkspaceDialog::ensureAllSections()
 {
-    ensureSectionsThrough(sectionCount() - 1);
+    if (m_scheduler)
+        m_scheduler->ensureAll();
 }
 
 void ResultWorkspaceDialog::scheduleIdleBuild()
 {
-    if (m_idleBuild && !m_idleBuild->isActive())
-        m_idleBuild->start(K::kIdleBuildStartMs);
+    // Slices that ran before the first paint would hold it back: they start
+    // once the window has been painted.
+    m_idleBuildWanted = m_scheduler != nullptr;
+    if (m_idleBuildWanted && m_painted)
+        m_scheduler->scheduleIdleBuild(K::kIdleBuildStartMs);
 }
 
 void ResultWorkspaceDialog::settleLayout()

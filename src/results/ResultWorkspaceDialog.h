@@ -31,6 +31,7 @@ class ReportVoiceDock;
 class ResultNarrationButtons;
 class ResultPrintActions;
 class WaitCursor;
+class WorkspaceSectionScheduler;
 class WorkspaceTranslator;
 struct WorkspaceBuild;
 struct ResultWorkspaceContext;
@@ -58,7 +59,8 @@ class ResultWorkspaceDialog : public QDialog
 public:
     // Which sections of the page build() makes before it returns: all of
     // them, or only the first, the others following in small slices while
-    // the window is idle (or at once when something needs them).
+    // the window is idle once it has been painted (or at once when
+    // something needs them).
     enum class Sections { All, FirstThenIdle };
 
     ~ResultWorkspaceDialog() override;
@@ -116,18 +118,20 @@ public:
     // built from the English one in values()).
     QJsonObject shownReport() const { return m_shownReport; }
 
-    // The page's sections in document order (the selector's order).
-    int sectionCount() const { return int(m_sections.size()); }
+    // The page's sections in document order (the selector's order), built
+    // by the scheduler.
+    WorkspaceSectionScheduler *sections() const { return m_scheduler; }
+    int sectionCount() const;
     bool isSectionBuilt(int documentIndex) const;
     // Builds what is missing of the sections up to and including this one
     // (those above it decide where it sits).
     void ensureSectionsThrough(int documentIndex);
     void ensureAllSections();
-    // Builds one slice (one card) of the first unfinished section; false
-    // when every section is built.
+    // Builds one slice of the first unfinished section; false when every
+    // section is built.
     bool buildNextSlice();
     // The longest slice the idle build has taken so far, in ms.
-    double longestIdleSliceMs() const { return m_longestSliceMs; }
+    double longestIdleSliceMs() const;
     // Client View hides the audit cards and closes every details panel;
     // Operator View shows the audit cards and the details toggles.
     void setPresentationMode(bool clientView);
@@ -170,7 +174,7 @@ private:
                           std::unique_ptr<ReportPreferences> preferences, QWidget *parent);
     void buildFrame(const ResultWorkspaceContext &context);
     void buildPage();
-    void runSliceStep(int documentIndex);
+    void applySavedTextScale();
     void finishSlice(int documentIndex, int firstItem);
     void scheduleIdleBuild();
     void settleLayout();
@@ -188,20 +192,11 @@ private:
     std::unique_ptr<ReportPreferences> m_preferences;
     WorkspaceLanguagePass m_pass;
     std::unique_ptr<WorkspaceTranslator> m_languageUi;
-    // One section of the page: its host on the page and the card builders
-    // still to run into the host's column.
-    struct PageSection
-    {
-        QWidget *host = nullptr;
-        QVBoxLayout *column = nullptr;
-        std::vector<std::function<void(const WorkspaceBuild &)>> steps;
-        size_t next = 0;
-    };
-    std::vector<PageSection> m_sections;
-    QTimer *m_idleBuild = nullptr;
-    double m_longestSliceMs = 0;
+    WorkspaceSectionScheduler *m_scheduler = nullptr;
+    QList<QWidget *> m_placed; // what the running part of a step placed
     bool m_textScaleApplied = false;
     bool m_painted = false;
+    bool m_idleBuildWanted = false;
     std::unique_ptr<WaitCursor> m_untilPainted;
     QPointer<BodySystemBrowser> m_browser;
     QJsonObject m_shownReport; // the report in the shown language

@@ -1,6 +1,7 @@
 #pragma once
 
 class DetailsToggles;
+template<typename T> class QList;
 class QDialog;
 class QVBoxLayout;
 class QWidget;
@@ -12,6 +13,9 @@ struct WorkspaceValues;
 // values, the page layout the cards are appended to, the page's
 // presentation, the dialog, the narration buttons, the viewer window and the
 // Client View list that the body-system pages add their details toggles to.
+// A step built in parts notes in placed (when given) the widgets a part put
+// somewhere other than the page (a page of a stack), so that they are
+// translated and typeset with the part.
 struct WorkspaceBuild
 {
     const WorkspaceValues &values;
@@ -21,4 +25,5 @@ struct WorkspaceBuild
     ResultNarrationButtons *narration = nullptr;
     QWidget *viewer = nullptr;
     DetailsToggles *detailsToggles = nullptr;
+    QList<QWidget *> *placed = nullptr;
 };

@@ -87,7 +87,7 @@ private Q_SLOTS:
     void choosingAnotherLanguageStoresItAndShowsTheOpenWorkspaceInItWithoutReopening();
     void theNavigationRowHoldsTheToolsInOrderAndTheSectionButtonsHidden();
     void theSelectorFollowsTheSectionButtonsByIdentity();
-    void aSavedScaleChecksItsPresetAndIsAppliedOnTheNextTurn();
+    void aSavedScaleChecksItsPresetAndIsThePagesBeforeItsFirstCard();
     void textSizeStepsPastTheEndsReapplyTheEndPreset();
     void clientViewClosesOpenDetailsAndOperatorViewShowsTheTogglesUnchecked();
     void audioShowsTheDockWithItsTimerAndHidesItAgain();
@@ -483,7 +483,7 @@ void ResultWorkspaceDialogTest::theSelectorFollowsTheSectionButtonsByIdentity()
     QCOMPARE(dialog->sectionSelector()->currentIndex(), 4);
 }
 
-void ResultWorkspaceDialogTest::aSavedScaleChecksItsPresetAndIsAppliedOnTheNextTurn()
+void ResultWorkspaceDialogTest::aSavedScaleChecksItsPresetAndIsThePagesBeforeItsFirstCard()
 {
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))
         .setValue(QStringLiteral("result_text_scale"), 1.3);
@@ -492,8 +492,8 @@ void ResultWorkspaceDialogTest::aSavedScaleChecksItsPresetAndIsAppliedOnTheNextT
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
     QVERIFY(dialog);
     QCOMPARE(dialog->textSizeGroup()->checkedAction()->data().toDouble(), 1.24);
-    QCOMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 112%"));
-    QTRY_COMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 130%"));
+    // The page is typeset at the saved size from its first card on.
+    QCOMPARE(dialog->textSizeButton()->text(), QStringLiteral("Text \u00b7 130%"));
     QCOMPARE(dialog->presentation()->scale(), 1.3);
 
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"))

@@ -16,6 +16,7 @@
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WaitCursor.h"
+#include "results/WorkspaceSectionScheduler.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,13 +34,16 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using vornexa::test::contextFor;
 using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
+namespace K = vornexa::results;
 
 namespace {
 
@@ -199,6 +203,9 @@ class WorkspaceSectionsTest : public QObject
 private Q_SLOTS:
     void cleanup() { preferences().clear(); }
     void onlyTheFirstSectionIsBuiltOnOpenAndTheRestFollowInShortIdleSlices();
+    void theIdleBuildMakesEverySectionInSlicesThatKeepTheWindowResponsive();
+    void aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt_data();
+    void aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt();
     void rightAfterOpeningWhatNeedsEverySectionFindsThemBuilt_data();
     void rightAfterOpeningWhatNeedsEverySectionFindsThemBuilt();
     void aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLanguageShows();
@@ -224,6 +231,170 @@ void WorkspaceSectionsTest::onlyTheFirstSectionIsBuiltOnOpenAndTheRestFollowInSh
     // One card a slice; the body-system browser and the 47 topics are one
     // card each and take longer than the others.
     qInfo("longest idle slice %.1f ms", dialog->longestIdleSliceMs());
+}
+
+void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWindowResponsive()
+{
+    RecordingContext workstation;
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        shown(contextFor(record, &workstation), ResultWorkspaceDialog::Sections::FirstThenIdle);
+    QVERIFY(dialog);
+    QSignalSpy painted(dialog.get(), &ResultWorkspaceDialog::firstPainted);
+    QVERIFY(painted.wait(10000));
+    // A timer on the window's thread, as the clock and the voice dock have:
+    // the longest wait between its ticks is the longest the window was busy.
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        longestGap = qMax(longestGap, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    sinceTick.start();
+    probe.start();
+    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 30000);
+    probe.stop();
+
+    const QVector<WorkspaceSectionScheduler::IdleSlice> slices = dialog->sections()->idleSlices();
+    QStringList times;
+    QVector<double> browserSlices;
+    QVector<bool> builtBySlices(dialog->sectionCount());
+    for (const WorkspaceSectionScheduler::IdleSlice &slice : slices) {
+        times << QStringLiteral("%1:%2").arg(slice.section + 1).arg(slice.ms, 0, 'f', 1);
+        builtBySlices[slice.section] = true;
+        if (slice.section == K::kBrowserDocumentIndex)
+            browserSlices << slice.ms;
+    }
+    qInfo("%d idle slices (section:ms): %s", int(slices.size()), qPrintable(times.join(QLatin1Char(' '))));
+    qInfo("longest idle slice %.1f ms; longest wait between the window's timer ticks %.1f ms",
+          dialog->longestIdleSliceMs(), longestGap);
+    // Every section but the first, opened at once, came from the idle
+    // slices; the browser a system at a time (its frame, then one slice per
+    // system).
+    const int systems = record.value(QStringLiteral("wellness_consultation"))
+                            .toObject()
+                            .value(QStringLiteral("body_systems"))
+                            .toArray()
+                            .size();
+    QVERIFY(!builtBySlices.at(0));
+    for (int d = 1; d < dialog->sectionCount(); ++d)
+        QVERIFY2(builtBySlices.at(d), qPrintable(QString::number(d)));
+    QVERIFY(systems > 4);
+    QCOMPARE(browserSlices.size(), systems + 1);
+    // The body topics in two: the widget made, then placed.
+    QCOMPARE(std::count_if(slices.begin(), slices.end(),
+                           [](const WorkspaceSectionScheduler::IdleSlice &slice) {
+                               return slice.section == K::kSectionCount - 1;
+                           }),
+             2);
+    auto *browser = dialog->findChild<BodySystemBrowser *>();
+    QVERIFY(browser);
+    QCOMPARE(browser->list()->count(), systems);
+    QCOMPARE(browser->pages()->count(), systems + 1);
+    QCOMPARE(browser->emptyIndex(), systems);
+    QCOMPARE(browser->list()->currentRow(), 0);
+    QCOMPARE(browser->pages()->currentIndex(), 0);
+    // Each slice is meant to stay under 30 ms; the machines that run the
+    // tests are busy, so the median of the browser's is held to three times
+    // that.
+    std::sort(browserSlices.begin(), browserSlices.end());
+    QVERIFY2(browserSlices.at(browserSlices.size() / 2) < 90, qPrintable(times.join(QLatin1Char(' '))));
+}
+
+void WorkspaceSectionsTest::aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("jump to its section") << "jump";
+    QTest::newRow("jump to the last section") << "last";
+    QTest::newRow("open a finding of the explorer") << "finding";
+    QTest::newRow("step through the body systems from the keyboard") << "systems";
+    QTest::newRow("open the print and export menu") << "print";
+    QTest::newRow("switch the report language") << "language";
+}
+
+void WorkspaceSectionsTest::aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt()
+{
+    QFETCH(QString, action);
+    RecordingContext workstation;
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    const ResultWorkspaceContext context = contextFor(record, &workstation);
+    std::unique_ptr<ResultWorkspaceDialog> dialog = shown(context, ResultWorkspaceDialog::Sections::FirstThenIdle);
+    QVERIFY(dialog);
+    dialog->smoothScrollingAction()->setChecked(false);
+    // Slices as the idle build runs them, until the browser stands on the
+    // page with some of its systems.
+    BodySystemBrowser *browser = nullptr;
+    while (!browser || browser->list()->count() < 3) {
+        QVERIFY(dialog->buildNextSlice());
+        browser = dialog->findChild<BodySystemBrowser *>();
+    }
+    QVERIFY(!dialog->isSectionBuilt(K::kBrowserDocumentIndex));
+    const int systems = record.value(QStringLiteral("wellness_consultation"))
+                            .toObject()
+                            .value(QStringLiteral("body_systems"))
+                            .toArray()
+                            .size();
+    QVERIFY(browser->list()->count() < systems);
+
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    if (action == QLatin1String("jump") || action == QLatin1String("last")) {
+        QPushButton *button = dialog->sectionButtons().at(
+            action == QLatin1String("jump") ? K::browser::kBrowserSectionButton : K::kSectionCount - 1);
+        button->click();
+        QWidget *target = dialog->sectionTarget(button);
+        QVERIFY(target && target->height() > 0);
+        const int expected = qMin(target->mapTo(dialog->page(), QPoint(0, 0)).y() - 16, bar->maximum());
+        QVERIFY2(qAbs(bar->value() - expected) <= 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(bar->value()).arg(expected)));
+    } else if (action == QLatin1String("finding")) {
+        dialog->explorer()->openFindingHandler(QStringLiteral("blood-pressure"));
+        QVERIFY(browser->list()->currentRow() >= 0);
+        QCOMPARE(browser->pages()->currentIndex(), browser->list()->currentRow());
+    } else if (action == QLatin1String("systems")) {
+        QShortcut *next = nullptr;
+        for (QShortcut *shortcut : dialog->findChildren<QShortcut *>()) {
+            if (shortcut->objectName() == QLatin1String("vornNextSystemShortcut"))
+                next = shortcut;
+        }
+        QVERIFY(next);
+        Q_EMIT next->activated();
+        QCOMPARE(browser->list()->currentRow(), 1);
+    } else if (action == QLatin1String("print")) {
+        auto *print = dialog->findChild<QPushButton *>(QStringLiteral("vornPrintReports"));
+        QVERIFY(print && print->menu());
+        Q_EMIT print->menu()->aboutToShow();
+        QVERIFY(everySectionBuilt(*dialog));
+    } else {
+        // The systems made before the switch and those made after it read
+        // as a fresh build in that language does.
+        QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
+        dialog->ensureSectionsThrough(K::kBrowserDocumentIndex);
+        preferences().setValue(QStringLiteral("report_language"), QStringLiteral("tl"));
+        std::unique_ptr<ResultWorkspaceDialog> fresh = shown(context, ResultWorkspaceDialog::Sections::All);
+        QVERIFY(fresh);
+        auto *freshBrowser = fresh->findChild<BodySystemBrowser *>();
+        QVERIFY(freshBrowser);
+        QCOMPARE(browser->list()->count(), freshBrowser->list()->count());
+        for (int row = 0; row < freshBrowser->list()->count(); ++row)
+            QCOMPARE(browser->list()->item(row)->text(), freshBrowser->list()->item(row)->text());
+        for (int page = 0; page < freshBrowser->pages()->count(); ++page) {
+            QStringList ours;
+            QStringList theirs;
+            for (QLabel *label : browser->pages()->widget(page)->findChildren<QLabel *>())
+                ours << label->text();
+            for (QLabel *label : freshBrowser->pages()->widget(page)->findChildren<QLabel *>())
+                theirs << label->text();
+            QCOMPARE(ours, theirs);
+        }
+    }
+    // Whatever needed it found the browser complete: every system's row and
+    // page, the empty state after them.
+    QVERIFY(dialog->isSectionBuilt(K::kBrowserDocumentIndex));
+    QCOMPARE(browser->list()->count(), systems);
+    QCOMPARE(browser->pages()->count(), systems + 1);
+    QCOMPARE(browser->emptyIndex(), systems);
 }
 
 void WorkspaceSectionsTest::rightAfterOpeningWhatNeedsEverySectionFindsThemBuilt_data()
