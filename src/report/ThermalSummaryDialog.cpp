@@ -23,15 +23,6 @@
 
 using namespace ReportConstants;
 
-namespace {
-
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
-
 ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirectory &printers,
                                            const QString &configuredPrinter, Composer composer, QWidget *parent)
     : QDialog(parent)
@@ -41,11 +32,11 @@ ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirect
     , m_composer(std::move(composer))
 {
     m_summary = m_composer ? m_composer(false) : QString();
-    m_host.playGuidanceCue(text(kCueThermalReady));
+    m_host.playGuidanceCue(QString::fromUtf8(kCueThermalReady));
 
     setObjectName(QStringLiteral("vornReceiptPreview"));
     setProperty("preserveLocalTheme", true);
-    setWindowTitle(text(kSummaryDialogTitle));
+    setWindowTitle(QString::fromUtf8(kSummaryDialogTitle));
     setModal(true);
     // The preview scrolls inside, so on a short screen the dialog keeps its
     // buttons on screen rather than its preferred height.
@@ -58,7 +49,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirect
     const std::pair<const char *, const char *> heads[] = {
         {kSummaryEyebrow, "eyebrow"}, {kSummaryHeading, "title"}, {kSummarySubtitle, "subtitle"}};
     for (const auto &head : heads) {
-        auto *label = new QLabel(text(head.first), this);
+        auto *label = new QLabel(QString::fromUtf8(head.first), this);
         label->setProperty("role", QString::fromLatin1(head.second));
         label->setWordWrap(true);
         layout->addWidget(label);
@@ -66,21 +57,21 @@ ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirect
 
     m_content = new QComboBox(this);
     m_content->setObjectName(QStringLiteral("vornReceiptContent"));
-    m_content->addItem(text(kContentConcise), false);
-    m_content->addItem(text(kContentExtended), true);
-    m_content->setAccessibleName(text(kContentAccessible));
-    m_content->setToolTip(text(kContentTip));
+    m_content->addItem(QString::fromUtf8(kContentConcise), false);
+    m_content->addItem(QString::fromUtf8(kContentExtended), true);
+    m_content->setAccessibleName(QString::fromUtf8(kContentAccessible));
+    m_content->setToolTip(QString::fromUtf8(kContentTip));
     layout->addWidget(m_content);
 
     auto *printerRow = new QHBoxLayout;
-    auto *printerLabel = new QLabel(text(kPrinterLabel), this);
+    auto *printerLabel = new QLabel(QString::fromUtf8(kPrinterLabel), this);
     m_printerBox = new QComboBox(this);
     m_printerBox->setObjectName(QStringLiteral("vornReceiptPrinter"));
-    m_printerBox->setAccessibleName(text(kPrinterAccessible));
+    m_printerBox->setAccessibleName(QString::fromUtf8(kPrinterAccessible));
     m_printerBox->setMinimumContentsLength(20);
     m_printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     printerLabel->setBuddy(m_printerBox);
-    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), text(kRefresh), this);
+    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), this);
     refresh->setObjectName(QStringLiteral("vornReceiptRefresh"));
     printerRow->addWidget(printerLabel);
     printerRow->addWidget(m_printerBox, 1);
@@ -95,11 +86,11 @@ ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirect
     layout->addWidget(m_preview, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_print = buttons->addButton(text(kPrint58), QDialogButtonBox::AcceptRole);
+    m_print = buttons->addButton(QString::fromUtf8(kPrint58), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("vornReceiptPrint"));
     m_print->setIcon(loadScaledIcon(QString::fromLatin1(kPrinterIcon), 24));
     m_print->setProperty("variant", QStringLiteral("success"));
-    QPushButton *save = buttons->addButton(text(kSavePdf), QDialogButtonBox::ActionRole);
+    QPushButton *save = buttons->addButton(QString::fromUtf8(kSavePdf), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("vornReceiptSave"));
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     layout->addWidget(buttons);
@@ -117,7 +108,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(ReportHost &host, const PrinterDirect
     connect(save, &QPushButton::clicked, this, [this] { saveThermalSummaryPdf(); });
 
     fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter);
-    setStyleSheet(text(kSummarySheet));
+    setStyleSheet(QString::fromUtf8(kSummarySheet));
     polishReportControls(this);
 }
 
@@ -135,20 +126,23 @@ void ThermalSummaryDialog::printSummary()
         accept();
         return;
     }
-    m_host.showMessage(ReportHost::MessageKind::Warning, text(kPrint58FailedTitle), job.message, job.detail, this);
+    m_host.showMessage(ReportHost::MessageKind::Warning, QString::fromUtf8(kPrint58FailedTitle), job.message,
+                       job.detail, this);
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen = m_host.chooseSaveFileName(this, text(kSave58Title), documentsFilePath(text(kSave58Name)),
-                                                     text(kPdfFilesFilter));
+    const QString chosen = m_host.chooseSaveFileName(this, QString::fromUtf8(kSave58Title),
+                                                     documentsFilePath(QString::fromUtf8(kSave58Name)),
+                                                     QString::fromUtf8(kPdfFilesFilter));
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
     if (job.ok)
         m_host.openExternally(QUrl::fromLocalFile(job.detail));
     else
-        m_host.showMessage(ReportHost::MessageKind::Warning, text(kSave58FailedTitle), job.message, QString(), this);
+        m_host.showMessage(ReportHost::MessageKind::Warning, QString::fromUtf8(kSave58FailedTitle), job.message,
+                           QString(), this);
 }
 
 void showThermalSummaryDialog(ReportHost &host, QWidget *parent, const QJsonObject &scanRecord,

@@ -31,7 +31,7 @@ struct AssessedSystem
 QString queryError(const QSqlQuery &query)
 {
     const QString text = query.lastError().text().trimmed();
-    return text.isEmpty() ? sectionText(kQueryFailedFallback) : text;
+    return text.isEmpty() ? QString::fromUtf8(kQueryFailedFallback) : text;
 }
 
 // Any failing query ends the build with an empty array.
@@ -155,7 +155,7 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
             item.insert(QStringLiteral("field"), field);
             item.insert(QStringLiteral("reason"), reason);
             item.insert(QStringLiteral("weight"), weight);
-            item.insert(QStringLiteral("source"), sectionText(kEvidenceSource));
+            item.insert(QStringLiteral("source"), QString::fromUtf8(kEvidenceSource));
             item.insert(QStringLiteral("matched_term"), ruleEvidence.term);
             item.insert(QStringLiteral("recorded_excerpt"), ruleEvidence.recordedExcerpt);
             item.insert(QStringLiteral("matching_method"), ruleEvidence.method);
@@ -171,30 +171,30 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         int attentionLevel = 1;
         QString attentionLabel;
         if (directWording || recordedMeasure || (points >= kPriorityPoints && distinct >= kPriorityDistinctFields)) {
-            status = sectionText(kStatusDiscussionPriority);
-            statusLabel = sectionText(kStatusLabelDiscussionPriority);
+            status = QString::fromUtf8(kStatusDiscussionPriority);
+            statusLabel = QString::fromUtf8(kStatusLabelDiscussionPriority);
             attentionLevel = 4;
-            attentionLabel = sectionText(kAttentionLabelPriority);
+            attentionLabel = QString::fromUtf8(kAttentionLabelPriority);
         } else if (points >= kSupportPoints) {
-            status = sectionText(kStatusWellnessSupport);
-            statusLabel = sectionText(kStatusLabelWellnessSupport);
+            status = QString::fromUtf8(kStatusWellnessSupport);
+            statusLabel = QString::fromUtf8(kStatusLabelWellnessSupport);
             attentionLevel = 3;
-            attentionLabel = sectionText(kAttentionLabelSupport);
+            attentionLabel = QString::fromUtf8(kAttentionLabelSupport);
         } else if (available.isEmpty()) {
-            status = sectionText(kStatusBaseline);
-            statusLabel = sectionText(kStatusLabelBaseline);
+            status = QString::fromUtf8(kStatusBaseline);
+            statusLabel = QString::fromUtf8(kStatusLabelBaseline);
             attentionLevel = 1;
-            attentionLabel = sectionText(kAttentionLabelBaseline);
+            attentionLabel = QString::fromUtf8(kAttentionLabelBaseline);
         } else {
-            status = sectionText(kStatusContextAvailable);
-            statusLabel = sectionText(kStatusLabelContextAvailable);
+            status = QString::fromUtf8(kStatusContextAvailable);
+            statusLabel = QString::fromUtf8(kStatusLabelContextAvailable);
             attentionLevel = 2;
-            attentionLabel = sectionText(kAttentionLabelMonitor);
+            attentionLabel = QString::fromUtf8(kAttentionLabelMonitor);
         }
 
         QString basis;
         if (itemCount == 0)
-            basis = sectionText(available.isEmpty() ? kBasisNoInformation : kBasisContextOnly);
+            basis = QString::fromUtf8(available.isEmpty() ? kBasisNoInformation : kBasisContextOnly);
         else
             basis = reasons.mid(0, kBasisReasonCount).join(QLatin1Char(' '));
 
@@ -229,14 +229,14 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
             return fails(guidance, error);
         QJsonArray guidanceItems;
         if (guidance.next()) {
-            guidanceItems.append(QJsonObject{{QStringLiteral("type"), sectionText(kGuidanceFoodType)},
-                                             {QStringLiteral("title"), sectionText(kGuidanceFoodTitle)},
+            guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceFoodType)},
+                                             {QStringLiteral("title"), QString::fromUtf8(kGuidanceFoodTitle)},
                                              {QStringLiteral("guidance"), guidance.value(0).toString()}});
-            guidanceItems.append(QJsonObject{{QStringLiteral("type"), sectionText(kGuidanceRoutineType)},
-                                             {QStringLiteral("title"), sectionText(kGuidanceRoutineTitle)},
+            guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceRoutineType)},
+                                             {QStringLiteral("title"), QString::fromUtf8(kGuidanceRoutineTitle)},
                                              {QStringLiteral("guidance"), guidance.value(1).toString()}});
-            guidanceItems.append(QJsonObject{{QStringLiteral("type"), sectionText(kGuidanceTrackingType)},
-                                             {QStringLiteral("title"), sectionText(kGuidanceTrackingTitle)},
+            guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceTrackingType)},
+                                             {QStringLiteral("title"), QString::fromUtf8(kGuidanceTrackingTitle)},
                                              {QStringLiteral("guidance"), guidance.value(2).toString()}});
         }
         guidance.finish();
@@ -253,21 +253,21 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         object.insert(QStringLiteral("evidence"), evidence);
         object.insert(QStringLiteral("signal_count"), itemCount);
         object.insert(QStringLiteral("distinct_field_count"), distinct);
-        object.insert(QStringLiteral("evidence_strength"), sectionText(strength));
+        object.insert(QStringLiteral("evidence_strength"), QString::fromUtf8(strength));
         object.insert(QStringLiteral("direct_client_wording"), directWording);
         object.insert(QStringLiteral("recorded_measure_signal"), recordedMeasure);
         object.insert(QStringLiteral("discussion_relevance_points"), points);
         object.insert(QStringLiteral("intake_coverage_percent"), coverage);
-        object.insert(QStringLiteral("context_quality"), sectionText(contextQuality));
+        object.insert(QStringLiteral("context_quality"), QString::fromUtf8(contextQuality));
         object.insert(QStringLiteral("missing_context_fields"), QJsonArray::fromStringList(missing));
         object.insert(QStringLiteral("explanation_confidence_percent"), confidence);
-        object.insert(QStringLiteral("explanation_confidence_label"), sectionText(confidenceLabel));
-        object.insert(QStringLiteral("confidence_scope"), sectionText(kConfidenceScope));
+        object.insert(QStringLiteral("explanation_confidence_label"), QString::fromUtf8(confidenceLabel));
+        object.insert(QStringLiteral("confidence_scope"), QString::fromUtf8(kConfidenceScope));
         object.insert(QStringLiteral("naturopathic_guidance"), guidanceItems);
         object.insert(QStringLiteral("wellness_attention_level"), attentionLevel);
         object.insert(QStringLiteral("wellness_attention_label"), attentionLabel);
-        object.insert(QStringLiteral("wellness_attention_scope"), sectionText(kAttentionScope));
-        object.insert(QStringLiteral("rule_source"), sectionText(kBodySystemRuleSource));
+        object.insert(QStringLiteral("wellness_attention_scope"), QString::fromUtf8(kAttentionScope));
+        object.insert(QStringLiteral("rule_source"), QString::fromUtf8(kBodySystemRuleSource));
 
         AssessedSystem system;
         system.object = object;

@@ -11,11 +11,6 @@ namespace G = SectionsConstants::Guide;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QString trimmedText(const QJsonObject &intake, const char *key)
 {
     return jsonValueToText(intake.value(QLatin1String(key))).trimmed();
@@ -23,17 +18,17 @@ QString trimmedText(const QJsonObject &intake, const char *key)
 
 QString orFallback(const QString &text, const char *fallback)
 {
-    return text.isEmpty() ? utf8(fallback) : text;
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
 QJsonObject question(const char *type, const QJsonValue &topic, const QJsonValue &text, const char *scope)
 {
     QJsonObject item;
-    item.insert(QStringLiteral("type"), utf8(type));
+    item.insert(QStringLiteral("type"), QString::fromUtf8(type));
     item.insert(QStringLiteral("topic"), topic);
     item.insert(QStringLiteral("question"), text);
     item.insert(QStringLiteral("answer_status"), QStringLiteral("not_recorded"));
-    item.insert(QStringLiteral("scope"), utf8(scope));
+    item.insert(QStringLiteral("scope"), QString::fromUtf8(scope));
     return item;
 }
 
@@ -84,7 +79,7 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
         highlight.insert(QStringLiteral("plain_explanation"), system.value(QStringLiteral("explanation")));
         highlight.insert(QStringLiteral("why_shown"), system.value(QStringLiteral("basis")));
         highlight.insert(QStringLiteral("talking_points"), points);
-        highlight.insert(QStringLiteral("status"), utf8(G::kHighlightStatus));
+        highlight.insert(QStringLiteral("status"), QString::fromUtf8(G::kHighlightStatus));
         highlights.append(highlight);
         focusNames.append(jsonValueToText(system.value(QStringLiteral("name"))));
     }
@@ -102,7 +97,8 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
             break;
         const QString text = jsonValueToText(value).trimmed();
         if (!text.isEmpty())
-            questions.append(question("open_intake_context", utf8(G::kFollowupTopic), text, G::kFollowupScope));
+            questions.append(
+                question("open_intake_context", QString::fromUtf8(G::kFollowupTopic), text, G::kFollowupScope));
     }
 
     QJsonArray actions;
@@ -113,8 +109,8 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
             continue;
         QJsonObject option;
         option.insert(QStringLiteral("action"), value);
-        option.insert(QStringLiteral("selection_status"), utf8(G::kActionStatus));
-        option.insert(QStringLiteral("instruction"), utf8(G::kActionInstruction));
+        option.insert(QStringLiteral("selection_status"), QString::fromUtf8(G::kActionStatus));
+        option.insert(QStringLiteral("instruction"), QString::fromUtf8(G::kActionInstruction));
         actions.append(option);
     }
 
@@ -133,27 +129,27 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
 
     const QJsonArray timeline = personalizedConsultation.value(QStringLiteral("action_timeline")).toArray();
     const QJsonValue reviewWindow = timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail"))
-                                                         : QJsonValue(utf8(G::kReviewFallback));
+                                                         : QJsonValue(QString::fromUtf8(G::kReviewFallback));
 
     QJsonArray steps;
     steps.append(conversationStep(1, QStringLiteral("Listen"),
-                                  utf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
-    steps.append(conversationStep(
-        2, QStringLiteral("Explain"),
-        utf8(G::kStepExplain)
-            .arg(focusNames.isEmpty() ? utf8(G::kStepExplainFallback) : focusNames.join(QStringLiteral(", ")))));
-    steps.append(conversationStep(3, QStringLiteral("Clarify"), utf8(G::kStepClarify)));
-    steps.append(
-        conversationStep(4, QStringLiteral("Choose"), utf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
-    steps.append(conversationStep(5, QStringLiteral("Check & review"), utf8(G::kStepReview)));
+                                  QString::fromUtf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
+    steps.append(conversationStep(2, QStringLiteral("Explain"),
+                                  QString::fromUtf8(G::kStepExplain)
+                                      .arg(focusNames.isEmpty() ? QString::fromUtf8(G::kStepExplainFallback)
+                                                                : focusNames.join(QStringLiteral(", ")))));
+    steps.append(conversationStep(3, QStringLiteral("Clarify"), QString::fromUtf8(G::kStepClarify)));
+    steps.append(conversationStep(4, QStringLiteral("Choose"),
+                                  QString::fromUtf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
+    steps.append(conversationStep(5, QStringLiteral("Check & review"), QString::fromUtf8(G::kStepReview)));
 
     QJsonObject teachBack;
-    teachBack.insert(QStringLiteral("prompt"), utf8(G::kTeachBackPrompt));
-    teachBack.insert(QStringLiteral("purpose"), utf8(G::kTeachBackPurpose));
-    teachBack.insert(QStringLiteral("if_unclear"), utf8(G::kTeachBackUnclear));
+    teachBack.insert(QStringLiteral("prompt"), QString::fromUtf8(G::kTeachBackPrompt));
+    teachBack.insert(QStringLiteral("purpose"), QString::fromUtf8(G::kTeachBackPurpose));
+    teachBack.insert(QStringLiteral("if_unclear"), QString::fromUtf8(G::kTeachBackUnclear));
     QJsonArray tips;
     for (const char *tip : G::kOperatorTips)
-        tips.append(utf8(tip));
+        tips.append(QString::fromUtf8(tip));
 
     QJsonObject section;
     section.insert(QStringLiteral("client_voice"), clientVoice);
@@ -169,6 +165,6 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     section.insert(QStringLiteral("operator_tips"), tips);
     section.insert(QStringLiteral("source_ids"),
                    QJsonArray{QStringLiteral("AHRQ-TEACH-BACK-2024"), QStringLiteral("CDC-PLAIN-LANGUAGE-2025")});
-    section.insert(QStringLiteral("scope"), utf8(G::kScope));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(G::kScope));
     return section;
 }

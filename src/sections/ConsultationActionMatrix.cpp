@@ -7,15 +7,6 @@
 namespace C = SectionsConstants;
 namespace M = SectionsConstants::Matrix;
 
-namespace {
-
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJsonArray &bodySystems,
                                           const QJsonObject &personalizedConsultation,
                                           const QJsonObject &decisionSupport)
@@ -45,9 +36,9 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
         if (startAction.isEmpty() && !points.isEmpty())
             startAction = jsonValueToText(points.first()).simplified();
         if (startAction.isEmpty())
-            startAction = utf8(M::kStartFallback);
+            startAction = QString::fromUtf8(M::kStartFallback);
         if (trackNext.isEmpty())
-            trackNext = utf8(M::kTrackFallback);
+            trackNext = QString::fromUtf8(M::kTrackFallback);
 
         QJsonObject row;
         row.insert(QStringLiteral("rank"), rows.size() + 1);
@@ -72,17 +63,17 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
     const QString goal = jsonValueToText(intake.value(QStringLiteral("wellness_goals"))).simplified();
     QJsonArray sequence;
     for (const char *step : M::kSequence)
-        sequence.append(utf8(step));
+        sequence.append(QString::fromUtf8(step));
 
     QJsonObject section;
-    section.insert(QStringLiteral("engine_version"), utf8(M::kEngineVersion));
-    section.insert(QStringLiteral("recorded_goal"), goal.isEmpty() ? utf8(M::kGoalFallback) : goal);
+    section.insert(QStringLiteral("engine_version"), QString::fromUtf8(M::kEngineVersion));
+    section.insert(QStringLiteral("recorded_goal"), goal.isEmpty() ? QString::fromUtf8(M::kGoalFallback) : goal);
     section.insert(QStringLiteral("rows"), rows);
     section.insert(QStringLiteral("focus_count"), rows.size());
     section.insert(QStringLiteral("plan_coherence_percent"), coherence);
-    section.insert(QStringLiteral("readiness"), utf8(readiness));
+    section.insert(QStringLiteral("readiness"), QString::fromUtf8(readiness));
     section.insert(QStringLiteral("consultation_sequence"), sequence);
-    section.insert(QStringLiteral("scope"), utf8(M::kScope));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(M::kScope));
     section.insert(QStringLiteral("source"), personalizedConsultation.value(QStringLiteral("personalization_source")));
     return section;
 }

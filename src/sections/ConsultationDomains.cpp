@@ -50,20 +50,20 @@ QJsonObject buildConsultationDomains(const QJsonArray &bodySystems)
             conversationLevel = qBound(1, int(std::floor(mean + 0.5)), 4);
         }
         QJsonObject object;
-        object.insert(QStringLiteral("id"), sectionText(domain.id));
-        object.insert(QStringLiteral("label"), sectionText(domain.label));
+        object.insert(QStringLiteral("id"), QString::fromUtf8(domain.id));
+        object.insert(QStringLiteral("label"), QString::fromUtf8(domain.label));
         object.insert(QStringLiteral("conversation_attention_level"), conversationLevel);
         object.insert(QStringLiteral("mean_attention_level"), mean);
         object.insert(QStringLiteral("highest_attention_level"), highest);
         object.insert(QStringLiteral("system_count"), count);
         object.insert(QStringLiteral("focus_systems"), focus);
-        object.insert(QStringLiteral("basis"), sectionText(kDomainBasis));
+        object.insert(QStringLiteral("basis"), QString::fromUtf8(kDomainBasis));
         domains.append(object);
     }
 
     QJsonObject section;
     section.insert(QStringLiteral("domains"), domains);
-    section.insert(QStringLiteral("scale"), sectionText(kDomainScale));
-    section.insert(QStringLiteral("scope"), sectionText(kDomainScope));
+    section.insert(QStringLiteral("scale"), QString::fromUtf8(kDomainScale));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(kDomainScope));
     return section;
 }

@@ -13,11 +13,6 @@ namespace I = SectionsConstants::Integrity;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QString comparedForm(const QJsonObject &intake, const char *key)
 {
     return normalizeTermText(jsonValueToText(intake.value(QLatin1String(key))));
@@ -38,35 +33,35 @@ QJsonObject buildContextIntegrity(const QJsonObject &intake, const QJsonObject &
     const double hours = jsonValueToText(intake.value(QStringLiteral("sleep_hours"))).trimmed().toDouble(&hoursRead);
     if (hoursRead) {
         if ((sleep == QLatin1String("good") || sleep == QLatin1String("excellent")) && hours < I::kShortSleepHours)
-            makeClarificationRecord(prompts, QStringLiteral("sleep-quality-duration"), utf8(I::kSleepQualityTitle),
-                                    utf8(I::kSleepQualityDetail),
+            makeClarificationRecord(prompts, QStringLiteral("sleep-quality-duration"),
+                                    QString::fromUtf8(I::kSleepQualityTitle), QString::fromUtf8(I::kSleepQualityDetail),
                                     {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
         else if (sleep == QLatin1String("poor") && hours >= I::kLongSleepHours)
-            makeClarificationRecord(prompts, QStringLiteral("sleep-duration-quality"), utf8(I::kSleepDurationTitle),
-                                    utf8(I::kSleepDurationDetail),
-                                    {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
+            makeClarificationRecord(
+                prompts, QStringLiteral("sleep-duration-quality"), QString::fromUtf8(I::kSleepDurationTitle),
+                QString::fromUtf8(I::kSleepDurationDetail), {QStringLiteral("sleep"), QStringLiteral("sleep_hours")});
     }
     if (diet == QLatin1String("balanced") && meals == QLatin1String("irregular"))
-        makeClarificationRecord(prompts, QStringLiteral("food-quality-timing"), utf8(I::kFoodTitle),
-                                utf8(I::kFoodDetail), {QStringLiteral("diet"), QStringLiteral("meals")});
+        makeClarificationRecord(prompts, QStringLiteral("food-quality-timing"), QString::fromUtf8(I::kFoodTitle),
+                                QString::fromUtf8(I::kFoodDetail), {QStringLiteral("diet"), QStringLiteral("meals")});
     if (activity == QLatin1String("active") && !movement.isEmpty()
         && (containsWholeTermOrStem(movement, QStringLiteral("pain"))
             || containsWholeTermOrStem(movement, QStringLiteral("limited"))
             || containsWholeTermOrStem(movement, QStringLiteral("difficult"))))
-        makeClarificationRecord(prompts, QStringLiteral("activity-comfort"), utf8(I::kActivityTitle),
-                                utf8(I::kActivityDetail),
+        makeClarificationRecord(prompts, QStringLiteral("activity-comfort"), QString::fromUtf8(I::kActivityTitle),
+                                QString::fromUtf8(I::kActivityDetail),
                                 {QStringLiteral("activity"), QStringLiteral("movement_context")});
 
     QJsonArray measures;
     for (const I::MeasureContext &measure : I::kMeasures)
-        makeContextToConfirmRecord(intake, measures, utf8(measure.field), utf8(measure.label),
-                                   utf8(measure.context).split(QLatin1Char('|')));
+        makeContextToConfirmRecord(intake, measures, QString::fromUtf8(measure.field), QString::fromUtf8(measure.label),
+                                   QString::fromUtf8(measure.context).split(QLatin1Char('|')));
 
     QJsonArray boundaries;
     for (const char *boundary : I::kBoundaries)
-        boundaries.append(utf8(boundary));
+        boundaries.append(QString::fromUtf8(boundary));
     if (!bmiAvailable)
-        boundaries.append(utf8(I::kNoBmiBoundary));
+        boundaries.append(QString::fromUtf8(I::kNoBmiBoundary));
 
     const int invalid = analysisQuality.value(QStringLiteral("invalid_fields")).toArray().size();
     const int missing = analysisQuality.value(QStringLiteral("missing_required")).toArray().size();
@@ -79,13 +74,13 @@ QJsonObject buildContextIntegrity(const QJsonObject &intake, const QJsonObject &
 
     QJsonObject section;
     section.insert(QStringLiteral("integrity_score"), score);
-    section.insert(QStringLiteral("status"), utf8(status));
-    section.insert(QStringLiteral("label"), utf8(label));
+    section.insert(QStringLiteral("status"), QString::fromUtf8(status));
+    section.insert(QStringLiteral("label"), QString::fromUtf8(label));
     section.insert(QStringLiteral("clarification_prompts"), prompts);
     section.insert(QStringLiteral("measurement_context"), measures);
     section.insert(QStringLiteral("boundaries"), boundaries);
     section.insert(QStringLiteral("invalid_value_count"), invalid);
     section.insert(QStringLiteral("missing_required_count"), missing);
-    section.insert(QStringLiteral("scope"), utf8(I::kScope));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(I::kScope));
     return section;
 }

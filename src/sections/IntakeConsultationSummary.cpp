@@ -25,10 +25,10 @@ QJsonObject buildIntakeConsultationSummary(const QJsonArray &bodySystems, const 
 
     QJsonObject summary;
     summary.insert(QStringLiteral("headline"),
-                   sectionText(names.isEmpty() ? kSummaryHeadlineBaseline : kSummaryHeadlineFocused));
+                   QString::fromUtf8(names.isEmpty() ? kSummaryHeadlineBaseline : kSummaryHeadlineFocused));
     summary.insert(QStringLiteral("overview"),
-                   names.isEmpty() ? sectionText(kSummaryOverviewBaseline)
-                                   : sectionText(kSummaryOverviewFocused).arg(names.join(QStringLiteral(", "))));
+                   names.isEmpty() ? QString::fromUtf8(kSummaryOverviewBaseline)
+                                   : QString::fromUtf8(kSummaryOverviewFocused).arg(names.join(QStringLiteral(", "))));
     summary.insert(QStringLiteral("priority_systems"), QJsonArray::fromStringList(names));
     summary.insert(QStringLiteral("key_next_steps"), steps);
     summary.insert(QStringLiteral("analysis_quality_summary"),

@@ -14,10 +14,11 @@ using namespace SectionsConstants;
 void tryScenario(const QMap<QString, QJsonObject> &driversById, QJsonArray &scenarios,
                  const ScenarioDefinition &definition)
 {
-    makeContinuationScenario(driversById, scenarios, sectionText(definition.id), sectionText(definition.driverId),
-                             sectionText(definition.title), splitPipeList(sectionText(definition.topics)),
-                             sectionText(definition.populationAssociation), sectionText(definition.protectiveDirection),
-                             splitPipeList(sectionText(definition.sources)));
+    makeContinuationScenario(
+        driversById, scenarios, QString::fromUtf8(definition.id), QString::fromUtf8(definition.driverId),
+        QString::fromUtf8(definition.title), splitPipeList(QString::fromUtf8(definition.topics)),
+        QString::fromUtf8(definition.populationAssociation), QString::fromUtf8(definition.protectiveDirection),
+        splitPipeList(QString::fromUtf8(definition.sources)));
 }
 
 } // namespace
@@ -42,9 +43,9 @@ QJsonObject buildLifestyleContinuationScenarios(const QJsonObject &routineDriver
     section.insert(QStringLiteral("scenarios"), scenarios);
     section.insert(QStringLiteral("scenario_count"), scenarios.size());
     section.insert(QStringLiteral("status"),
-                   sectionText(scenarios.isEmpty() ? kScenarioStatusNone : kScenarioStatusAvailable));
-    section.insert(QStringLiteral("probability_status"), sectionText(kProbabilityNotCalculated));
-    section.insert(QStringLiteral("time_horizon_status"), sectionText(kTimeHorizonNotEstimated));
-    section.insert(QStringLiteral("scope"), sectionText(kScenarioScope));
+                   QString::fromUtf8(scenarios.isEmpty() ? kScenarioStatusNone : kScenarioStatusAvailable));
+    section.insert(QStringLiteral("probability_status"), QString::fromUtf8(kProbabilityNotCalculated));
+    section.insert(QStringLiteral("time_horizon_status"), QString::fromUtf8(kTimeHorizonNotEstimated));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(kScenarioScope));
     return section;
 }

@@ -13,11 +13,6 @@ namespace P = SectionsConstants::Personalized;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Floor division, so the half-up rounding below also holds for a negative
 // quality figure from a malformed validation result.
 int floorDiv(int numerator, int denominator)
@@ -38,7 +33,8 @@ template<std::size_t N> QJsonArray fieldItems(const QJsonObject &intake, const P
 {
     QJsonArray items;
     for (const P::FieldRow &row : rows)
-        items.append(intakeFieldValue(intake, utf8(row.id), utf8(row.label), utf8(row.key)));
+        items.append(intakeFieldValue(intake, QString::fromUtf8(row.id), QString::fromUtf8(row.label),
+                                      QString::fromUtf8(row.key)));
     return items;
 }
 
@@ -99,7 +95,7 @@ QJsonObject timelineEntry(const QString &period, const QString &title, const QJs
 QString bmiContextText(bool bmiAvailable, double bmi)
 {
     if (!bmiAvailable)
-        return utf8(P::kBmiNotCalculated);
+        return QString::fromUtf8(P::kBmiNotCalculated);
     // The grouping reads the printed value, so 24.97 (printed 25) is not
     // "23.0–24.9".
     const double shown = roundBmiToTenth(bmi);
@@ -108,7 +104,7 @@ QString bmiContextText(bool bmiAvailable, double bmi)
                            : shown < 25.0 ? P::kBmiIncreased
                                           : P::kBmiHigh;
     // One pass, so neither value can be read as a placeholder of the other.
-    return utf8(P::kBmiContext).arg(QString::number(shown), utf8(grouping));
+    return QString::fromUtf8(P::kBmiContext).arg(QString::number(shown), QString::fromUtf8(grouping));
 }
 
 int readinessStepCount(const QString &readiness)
@@ -145,24 +141,24 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
                                           const QJsonObject &consultationSummary, const QJsonObject &analysisQuality,
                                           bool bmiAvailable, double bmi)
 {
-    const QString notRecorded = utf8(C::kNotRecorded);
+    const QString notRecorded = QString::fromUtf8(C::kNotRecorded);
 
     // Client context.
     const QString bmiContext = bmiContextText(bmiAvailable, bmi);
     QJsonObject profile;
     for (const P::FieldRow &row : P::kProfileRows)
-        profile.insert(utf8(row.id), intakeText(intake, utf8(row.key), notRecorded));
+        profile.insert(QString::fromUtf8(row.id), intakeText(intake, QString::fromUtf8(row.key), notRecorded));
     profile.insert(QStringLiteral("bmi_context"), bmiContext);
 
     QJsonObject clientVoice;
     for (const P::FieldRow &row : P::kClientVoiceRows)
-        clientVoice.insert(utf8(row.id), intakeText(intake, utf8(row.key), notRecorded));
+        clientVoice.insert(QString::fromUtf8(row.id), intakeText(intake, QString::fromUtf8(row.key), notRecorded));
 
     const QJsonArray dailyPattern = fieldItems(intake, P::kDailyPatternRows);
     QJsonArray recordedMeasures = fieldItems(intake, P::kMeasureRows);
     QJsonObject bmiItem;
     bmiItem.insert(QStringLiteral("id"), QStringLiteral("bmi"));
-    bmiItem.insert(QStringLiteral("label"), utf8(P::kBmiMeasureLabel));
+    bmiItem.insert(QStringLiteral("label"), QString::fromUtf8(P::kBmiMeasureLabel));
     bmiItem.insert(QStringLiteral("value"), bmiContext);
     bmiItem.insert(QStringLiteral("recorded"), bmiAvailable);
     recordedMeasures.append(bmiItem);
@@ -172,8 +168,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     QJsonArray safetyContext;
     bool safetyComplete = true;
     for (const P::FieldRow &row : P::kSafetyRows) {
-        QJsonObject item = intakeFieldValue(intake, utf8(row.id), utf8(row.label), utf8(row.key));
-        const bool recorded = isRecordedAnswer(intake.value(utf8(row.key)));
+        QJsonObject item = intakeFieldValue(intake, QString::fromUtf8(row.id), QString::fromUtf8(row.label),
+                                            QString::fromUtf8(row.key));
+        const bool recorded = isRecordedAnswer(intake.value(QString::fromUtf8(row.key)));
         item.insert(QStringLiteral("recorded"), recorded);
         safetyComplete = safetyComplete && recorded;
         safetyContext.append(item);
@@ -183,19 +180,21 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     QJsonArray completeness;
     QList<int> groupPercents;
     for (const P::CompletenessGroup &group : P::kCompletenessGroups) {
-        const QStringList keys = utf8(group.keys).split(QLatin1Char(' '));
+        const QStringList keys = QString::fromUtf8(group.keys).split(QLatin1Char(' '));
         const QJsonObject record =
             qstrcmp(group.id, P::kSafetyGroupId) == 0
-                ? computeRecordedAnswerCompleteness(intake, utf8(group.id), utf8(group.label), keys)
-                : computeInputCompleteness(intake, utf8(group.id), utf8(group.label), keys);
+                ? computeRecordedAnswerCompleteness(intake, QString::fromUtf8(group.id), QString::fromUtf8(group.label),
+                                                    keys)
+                : computeInputCompleteness(intake, QString::fromUtf8(group.id), QString::fromUtf8(group.label), keys);
         groupPercents.append(record.value(QStringLiteral("percent")).toInt());
         completeness.append(record);
     }
 
     const QString readiness = intakeText(intake, QStringLiteral("readiness"), notRecorded);
     const QString preferredFocus =
-        intakeText(intake, QStringLiteral("preferred_focus"), utf8(P::kPreferredFocusFallback));
-    const QString followup = intakeText(intake, QStringLiteral("followup_preference"), utf8(P::kFollowupFallback));
+        intakeText(intake, QStringLiteral("preferred_focus"), QString::fromUtf8(P::kPreferredFocusFallback));
+    const QString followup =
+        intakeText(intake, QStringLiteral("followup_preference"), QString::fromUtf8(P::kFollowupFallback));
 
     QJsonArray gapLabels;
     for (const char *key : {"missing_optional", "invalid_fields"})
@@ -203,7 +202,7 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
             gapLabels.append(gap.toObject().value(QStringLiteral("label")));
 
     // Goal alignment and tracking prompts, one walk over the leading systems.
-    const QString goalText = intakeText(intake, QStringLiteral("wellness_goals"), utf8(P::kGoalFallback));
+    const QString goalText = intakeText(intake, QStringLiteral("wellness_goals"), QString::fromUtf8(P::kGoalFallback));
     QJsonArray goalAlignment;
     QJsonArray trackingPrompts;
     for (const QJsonValue &value : bodySystems) {
@@ -226,7 +225,8 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
             alignment.insert(QStringLiteral("client_goal"), goalText);
             alignment.insert(QStringLiteral("intake_basis"), system.value(QStringLiteral("basis")));
             alignment.insert(QStringLiteral("proposed_action"),
-                             points.isEmpty() ? QJsonValue(utf8(P::kProposedActionFallback)) : points.first());
+                             points.isEmpty() ? QJsonValue(QString::fromUtf8(P::kProposedActionFallback))
+                                              : points.first());
             alignment.insert(QStringLiteral("evidence_strength"), system.value(QStringLiteral("evidence_strength")));
             goalAlignment.append(alignment);
         }
@@ -235,10 +235,11 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     const QJsonArray focusAreas = consultationSummary.value(QStringLiteral("priority_systems")).toArray();
     const QString name = intakeText(intake, QStringLiteral("name"), QString());
     const int blank = name.indexOf(QLatin1Char(' '));
-    const QString firstName = name.isEmpty() ? utf8(P::kTheClient) : blank < 0 ? name : name.left(blank);
+    const QString firstName = name.isEmpty() ? QString::fromUtf8(P::kTheClient) : blank < 0 ? name : name.left(blank);
     const QString openingStatement =
-        focusAreas.isEmpty() ? utf8(P::kOpeningNoFocus).arg(firstName)
-                             : utf8(P::kOpeningWithFocus).arg(firstName, jsonValueToText(focusAreas.first()));
+        focusAreas.isEmpty()
+            ? QString::fromUtf8(P::kOpeningNoFocus).arg(firstName)
+            : QString::fromUtf8(P::kOpeningWithFocus).arg(firstName, jsonValueToText(focusAreas.first()));
 
     // First actions.
     const QJsonArray nextSteps = consultationSummary.value(QStringLiteral("key_next_steps")).toArray();
@@ -247,22 +248,23 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     for (int i = 0; i < stepCount; ++i)
         todayActions.append(nextSteps.at(i));
     if (todayActions.isEmpty())
-        todayActions.append(utf8(P::kTodayActionFallback));
+        todayActions.append(QString::fromUtf8(P::kTodayActionFallback));
 
     QJsonArray followupQuestions;
     for (const P::FollowupQuestion &question : P::kFollowupQuestions)
-        appendLimitedEntry(intake, followupQuestions, utf8(question.key), utf8(question.question));
+        appendLimitedEntry(intake, followupQuestions, QString::fromUtf8(question.key),
+                           QString::fromUtf8(question.question));
     if (!safetyComplete && followupQuestions.size() < P::kFollowupLimit)
-        followupQuestions.append(utf8(P::kSafetyQuestion));
+        followupQuestions.append(QString::fromUtf8(P::kSafetyQuestion));
 
     // Preparation.
     const int quality = analysisQuality.value(QStringLiteral("quality_percent")).toInt();
     const int coverage = meanPercentHalfUp(groupPercents);
     const bool goalRecorded = hasIntakeValue(intake, QStringLiteral("wellness_goals"));
     const int score = consultationPreparationScore(quality, coverage, safetyComplete, goalRecorded);
-    const QString scoreLabel = utf8(score >= P::kReadyScore  ? P::kLabelReady
-                                    : score >= P::kGoodScore ? P::kLabelGood
-                                                             : P::kLabelMore);
+    const QString scoreLabel = QString::fromUtf8(score >= P::kReadyScore  ? P::kLabelReady
+                                                 : score >= P::kGoodScore ? P::kLabelGood
+                                                                          : P::kLabelMore);
     QJsonObject preparation;
     preparation.insert(QStringLiteral("score"), score);
     preparation.insert(QStringLiteral("label"), scoreLabel);
@@ -270,8 +272,8 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     preparation.insert(QStringLiteral("intake_coverage_percent"), coverage);
     preparation.insert(QStringLiteral("safety_context_complete"), safetyComplete);
     preparation.insert(QStringLiteral("goal_recorded"), goalRecorded);
-    preparation.insert(QStringLiteral("explanation"), utf8(P::kPreparationExplanation));
-    preparation.insert(QStringLiteral("score_scope"), utf8(P::kPreparationScope));
+    preparation.insert(QStringLiteral("explanation"), QString::fromUtf8(P::kPreparationExplanation));
+    preparation.insert(QStringLiteral("score_scope"), QString::fromUtf8(P::kPreparationScope));
 
     // Action evidence and trackers; the aligned system is entry min(i, last).
     QJsonArray actionEvidence;
@@ -283,7 +285,7 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
             aligned ? goalAlignment.at(qMin(i, goalAlignment.size() - 1)).toObject() : QJsonObject();
         const QJsonValue focus = aligned ? system.value(QStringLiteral("focus"))
                                          : QJsonValue(preferredFocus == QLatin1String(P::kPreferredFocusFallback)
-                                                          ? utf8(P::kClientSelectedFocus)
+                                                          ? QString::fromUtf8(P::kClientSelectedFocus)
                                                           : preferredFocus);
         const QString n = QString::number(i + 1);
 
@@ -291,25 +293,27 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
         evidence.insert(QStringLiteral("id"), QStringLiteral("action_") + n);
         evidence.insert(QStringLiteral("focus"), focus);
         evidence.insert(QStringLiteral("action"), action);
-        evidence.insert(QStringLiteral("intake_basis"), aligned ? system.value(QStringLiteral("intake_basis"))
-                                                                : QJsonValue(utf8(P::kEvidenceBasisFallback)));
+        evidence.insert(QStringLiteral("intake_basis"), aligned
+                                                            ? system.value(QStringLiteral("intake_basis"))
+                                                            : QJsonValue(QString::fromUtf8(P::kEvidenceBasisFallback)));
         evidence.insert(QStringLiteral("client_goal"), goalText);
-        evidence.insert(QStringLiteral("evidence_strength"), aligned ? system.value(QStringLiteral("evidence_strength"))
-                                                                     : QJsonValue(utf8(P::kEvidenceStrengthFallback)));
-        evidence.insert(QStringLiteral("traceability"), utf8(P::kTraceability));
+        evidence.insert(QStringLiteral("evidence_strength"),
+                        aligned ? system.value(QStringLiteral("evidence_strength"))
+                                : QJsonValue(QString::fromUtf8(P::kEvidenceStrengthFallback)));
+        evidence.insert(QStringLiteral("traceability"), QString::fromUtf8(P::kTraceability));
         actionEvidence.append(evidence);
 
         QJsonObject tracker;
         tracker.insert(QStringLiteral("id"), QStringLiteral("tracker_") + n);
         tracker.insert(QStringLiteral("focus"), focus);
         tracker.insert(QStringLiteral("action"), action);
-        tracker.insert(QStringLiteral("baseline_prompt"), utf8(P::kBaselinePrompt));
+        tracker.insert(QStringLiteral("baseline_prompt"), QString::fromUtf8(P::kBaselinePrompt));
         tracker.insert(QStringLiteral("tracking_method"),
                        trackingPrompts.isEmpty()
-                           ? utf8(P::kTrackingFallback)
+                           ? QString::fromUtf8(P::kTrackingFallback)
                            : jsonValueToText(trackingPrompts.at(qMin(i, trackingPrompts.size() - 1))));
         tracker.insert(QStringLiteral("review_window"), followup);
-        tracker.insert(QStringLiteral("success_definition"), utf8(P::kSuccessDefinition));
+        tracker.insert(QStringLiteral("success_definition"), QString::fromUtf8(P::kSuccessDefinition));
         tracker.insert(QStringLiteral("status"), QStringLiteral("not_started"));
         outcomeTracker.append(tracker);
     }
@@ -318,46 +322,49 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     // one pass, so a client's text that happens to hold "%2" is copied as it
     // stands instead of being replaced by a later value.
     const QString leadingFocus =
-        focusAreas.isEmpty() ? utf8(P::kLeadingFocusFallback) : jsonValueToText(focusAreas.first());
-    const QString lowerFallback = utf8(C::kNotYetRecorded);
+        focusAreas.isEmpty() ? QString::fromUtf8(P::kLeadingFocusFallback) : jsonValueToText(focusAreas.first());
+    const QString lowerFallback = QString::fromUtf8(C::kNotYetRecorded);
     QJsonArray script;
     script.append(
         numberedText(1, QStringLiteral("Reflect"), QStringLiteral("prompt"),
-                     utf8(P::kScriptReflect)
+                     QString::fromUtf8(P::kScriptReflect)
                          .arg(withinSentence(intakeText(intake, QStringLiteral("concerns"), lowerFallback)),
                               withinSentence(intakeText(intake, QStringLiteral("wellness_goals"), lowerFallback)))));
-    script.append(numberedText(2, QStringLiteral("Confirm"), QStringLiteral("prompt"), utf8(P::kScriptConfirm)));
-    script.append(numberedText(3, QStringLiteral("Explain"), QStringLiteral("prompt"),
-                               utf8(P::kScriptExplain).arg(leadingFocus)));
     script.append(
-        numberedText(4, QStringLiteral("Agree"), QStringLiteral("prompt"), utf8(P::kScriptAgree).arg(readiness)));
+        numberedText(2, QStringLiteral("Confirm"), QStringLiteral("prompt"), QString::fromUtf8(P::kScriptConfirm)));
+    script.append(numberedText(3, QStringLiteral("Explain"), QStringLiteral("prompt"),
+                               QString::fromUtf8(P::kScriptExplain).arg(leadingFocus)));
+    script.append(numberedText(4, QStringLiteral("Agree"), QStringLiteral("prompt"),
+                               QString::fromUtf8(P::kScriptAgree).arg(readiness)));
     script.append(numberedText(5, QStringLiteral("Review"), QStringLiteral("prompt"),
-                               utf8(P::kScriptReview).arg(withinSentence(followup))));
+                               QString::fromUtf8(P::kScriptReview).arg(withinSentence(followup))));
 
     QJsonArray timeline;
     timeline.append(timelineEntry(QStringLiteral("Today"), QStringLiteral("Agree on the starting point"),
-                                  utf8(P::kTimelineToday).arg(preferredFocus)));
+                                  QString::fromUtf8(P::kTimelineToday).arg(preferredFocus)));
     timeline.append(timelineEntry(QStringLiteral("Next 7 days"), QStringLiteral("Try and observe"),
-                                  trackingPrompts.isEmpty() ? QJsonValue(utf8(P::kTimelineWeekFallback))
+                                  trackingPrompts.isEmpty() ? QJsonValue(QString::fromUtf8(P::kTimelineWeekFallback))
                                                             : trackingPrompts.first()));
     timeline.append(timelineEntry(QStringLiteral("Review"), QStringLiteral("Learn from the pattern"),
-                                  utf8(P::kTimelineReview).arg(followup)));
+                                  QString::fromUtf8(P::kTimelineReview).arg(followup)));
 
     QJsonArray agenda;
     int agendaStep = 0;
     for (const P::AgendaStep &step : P::kAgenda)
-        agenda.append(numberedText(++agendaStep, utf8(step.title), QStringLiteral("detail"), utf8(step.detail)));
+        agenda.append(numberedText(++agendaStep, QString::fromUtf8(step.title), QStringLiteral("detail"),
+                                   QString::fromUtf8(step.detail)));
 
     const QStringList focusTexts = texts(focusAreas);
     const QStringList trackingTexts = texts(trackingPrompts);
     const QString summaryText =
-        utf8(P::kSummaryTemplate)
+        QString::fromUtf8(P::kSummaryTemplate)
             .arg(intakeText(intake, QStringLiteral("name"), notRecorded),
                  intakeText(intake, QStringLiteral("concerns"), notRecorded),
                  intakeText(intake, QStringLiteral("wellness_goals"), notRecorded), QString::number(score), scoreLabel,
-                 focusTexts.isEmpty() ? utf8(P::kSummaryNoFocus) : focusTexts.join(QStringLiteral(", ")),
+                 focusTexts.isEmpty() ? QString::fromUtf8(P::kSummaryNoFocus) : focusTexts.join(QStringLiteral(", ")),
                  joinAsList(texts(todayActions)),
-                 trackingTexts.isEmpty() ? utf8(P::kSummaryNoTracking) : joinAsList(trackingTexts), followup);
+                 trackingTexts.isEmpty() ? QString::fromUtf8(P::kSummaryNoTracking) : joinAsList(trackingTexts),
+                 followup);
 
     QJsonObject section;
     section.insert(QStringLiteral("profile"), profile);
@@ -384,6 +391,6 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     section.insert(QStringLiteral("preferred_focus"), preferredFocus);
     section.insert(QStringLiteral("intake_gap_labels"), gapLabels);
     section.insert(QStringLiteral("consultation_agenda"), agenda);
-    section.insert(QStringLiteral("personalization_source"), utf8(P::kPersonalizationSource));
+    section.insert(QStringLiteral("personalization_source"), QString::fromUtf8(P::kPersonalizationSource));
     return section;
 }

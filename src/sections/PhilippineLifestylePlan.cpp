@@ -12,11 +12,6 @@ namespace L = SectionsConstants::Lifestyle;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Worked out once per call, before any list is built.
 struct LifestylePlanSignals
 {
@@ -36,7 +31,7 @@ struct LifestylePlanSignals
 
 bool acceptsAnyTerm(const QString &clientText, const char *terms)
 {
-    return containsAnyTerm(clientText, utf8(terms).split(QLatin1Char('|')));
+    return containsAnyTerm(clientText, QString::fromUtf8(terms).split(QLatin1Char('|')));
 }
 
 LifestylePlanSignals workOutSignals(const QJsonObject &intake, const QJsonArray &bodySystems)
@@ -103,25 +98,27 @@ QJsonObject threeKeys(const char *k1, const QString &v1, const char *k2, const Q
 
 QJsonObject foodItem(const L::FoodRow &row, const char *lastKey)
 {
-    return threeKeys("title", utf8(row.title), "detail", utf8(row.detail), lastKey, utf8(row.basis));
+    return threeKeys("title", QString::fromUtf8(row.title), "detail", QString::fromUtf8(row.detail), lastKey,
+                     QString::fromUtf8(row.basis));
 }
 
 QJsonObject beverageItem(const L::BeverageRow &row)
 {
-    return threeKeys("title", utf8(row.title), "recipe", utf8(row.recipe), "frequency", utf8(row.frequency));
+    return threeKeys("title", QString::fromUtf8(row.title), "recipe", QString::fromUtf8(row.recipe), "frequency",
+                     QString::fromUtf8(row.frequency));
 }
 
 QJsonObject limitItem(const QString &title, const QString &detail, const char *priority, const char *basis)
 {
-    QJsonObject item = threeKeys("title", title, "detail", detail, "intake_basis", utf8(basis));
-    item.insert(QStringLiteral("priority"), utf8(priority));
+    QJsonObject item = threeKeys("title", title, "detail", detail, "intake_basis", QString::fromUtf8(basis));
+    item.insert(QStringLiteral("priority"), QString::fromUtf8(priority));
     return item;
 }
 
 QJsonObject starterItem(const char *period, const QString &action)
 {
     QJsonObject item;
-    item.insert(QStringLiteral("period"), utf8(period));
+    item.insert(QStringLiteral("period"), QString::fromUtf8(period));
     item.insert(QStringLiteral("action"), action);
     return item;
 }
@@ -133,26 +130,27 @@ QJsonObject hydrationPlan(const QJsonObject &intake, bool fluidCaution)
     QString guide;
     QString step;
     if (fluidCaution) {
-        guide = utf8(L::kGuideNoTarget);
-        step = utf8(L::kStepFluid);
+        guide = QString::fromUtf8(L::kGuideNoTarget);
+        step = QString::fromUtf8(L::kStepFluid);
     } else {
         const bool male =
             normalizeTermText(joinedIntakeList(intake, QStringLiteral("gender"))) == QLatin1String("male");
-        guide = utf8(L::kGuideTarget).arg(utf8(male ? L::kGlassesMale : L::kGlassesOther));
-        step = utf8(hydration.contains(QLatin1String("under 4")) ? L::kStepUnderFour
-                    : hydration.contains(QLatin1String("4 6"))   ? L::kStepFourToSix
-                                                                 : L::kStepDefault);
+        guide = QString::fromUtf8(L::kGuideTarget).arg(QString::fromUtf8(male ? L::kGlassesMale : L::kGlassesOther));
+        step = QString::fromUtf8(hydration.contains(QLatin1String("under 4")) ? L::kStepUnderFour
+                                 : hydration.contains(QLatin1String("4 6"))   ? L::kStepFourToSix
+                                                                              : L::kStepDefault);
     }
     QJsonArray schedule;
     for (const L::ScheduleRow &row : L::kSchedule) {
         QJsonObject entry;
-        entry.insert(QStringLiteral("time"), utf8(row.time));
-        entry.insert(QStringLiteral("action"), utf8(fluidCaution ? row.withCaution : row.without));
+        entry.insert(QStringLiteral("time"), QString::fromUtf8(row.time));
+        entry.insert(QStringLiteral("action"), QString::fromUtf8(fluidCaution ? row.withCaution : row.without));
         schedule.append(entry);
     }
     QJsonObject plan;
-    plan.insert(QStringLiteral("recorded_pattern"), answer.isEmpty() ? utf8(C::kNotRecorded) : answer);
-    plan.insert(QStringLiteral("status"), utf8(fluidCaution ? L::kHydrationLimited : L::kHydrationGeneral));
+    plan.insert(QStringLiteral("recorded_pattern"), answer.isEmpty() ? QString::fromUtf8(C::kNotRecorded) : answer);
+    plan.insert(QStringLiteral("status"),
+                QString::fromUtf8(fluidCaution ? L::kHydrationLimited : L::kHydrationGeneral));
     plan.insert(QStringLiteral("daily_guide"), guide);
     plan.insert(QStringLiteral("starting_step"), step);
     plan.insert(QStringLiteral("schedule"), schedule);
@@ -168,17 +166,17 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
 
     QJsonArray tags;
     if (s.bloodPressureContext)
-        tags.append(utf8(L::kTagBloodPressure));
+        tags.append(QString::fromUtf8(L::kTagBloodPressure));
     if (s.glucoseContext)
-        tags.append(utf8(L::kTagGlucose));
+        tags.append(QString::fromUtf8(L::kTagGlucose));
     if (s.digestiveContext)
-        tags.append(utf8(L::kTagDigestive));
+        tags.append(QString::fromUtf8(L::kTagDigestive));
     if (s.fluidCaution)
-        tags.append(utf8(L::kTagFluid));
+        tags.append(QString::fromUtf8(L::kTagFluid));
     for (const QString &area : s.resultFocusAreas)
-        tags.append(utf8(L::kTagFocus).arg(area));
+        tags.append(QString::fromUtf8(L::kTagFocus).arg(area));
     if (tags.isEmpty())
-        tags.append(utf8(L::kTagDefault));
+        tags.append(QString::fromUtf8(L::kTagDefault));
 
     QJsonArray prioritize;
     prioritize.append(foodItem(L::kVegetables, "intake_basis"));
@@ -188,24 +186,28 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
 
     QJsonArray limit;
     if (s.allergyRecorded)
-        limit.append(limitItem(utf8(L::kAllergyTitle), utf8(L::kAllergyDetail).arg(s.allergyText), L::kPriorityAvoid,
+        limit.append(limitItem(QString::fromUtf8(L::kAllergyTitle),
+                               QString::fromUtf8(L::kAllergyDetail).arg(s.allergyText), L::kPriorityAvoid,
                                L::kAllergyBasis));
-    limit.append(limitItem(utf8(L::kSweetTitle), utf8(s.glucoseContext ? L::kSweetDetailGlucose : L::kSweetDetail),
+    limit.append(limitItem(QString::fromUtf8(L::kSweetTitle),
+                           QString::fromUtf8(s.glucoseContext ? L::kSweetDetailGlucose : L::kSweetDetail),
                            s.glucoseContext ? L::kPriorityDiscuss : L::kPriorityLimit,
                            s.glucoseContext ? L::kSweetBasisGlucose : L::kSweetBasis));
-    limit.append(limitItem(utf8(L::kSaltyTitle), utf8(L::kSaltyDetail),
+    limit.append(limitItem(QString::fromUtf8(L::kSaltyTitle), QString::fromUtf8(L::kSaltyDetail),
                            s.bloodPressureContext ? L::kPriorityDiscuss : L::kPriorityLimit,
                            s.bloodPressureContext ? L::kSaltyBasisPressure : L::kSaltyBasis));
-    limit.append(limitItem(utf8(L::kFriedTitle), utf8(L::kFriedDetail), L::kPriorityLimit, L::kFriedBasis));
+    limit.append(limitItem(QString::fromUtf8(L::kFriedTitle), QString::fromUtf8(L::kFriedDetail), L::kPriorityLimit,
+                           L::kFriedBasis));
 
     QJsonArray options;
     options.append(beverageItem(L::kWater));
     options.append(beverageItem(s.glucoseContext ? L::kFruitInsteadOfJuice : L::kSmallBlend));
-    options.append(threeKeys("title", utf8(L::kSoupTitle), "recipe",
-                             utf8(s.bloodPressureContext ? L::kSoupRecipePressure : L::kSoupRecipe), "frequency",
-                             utf8(L::kSoupFrequency)));
+    options.append(threeKeys("title", QString::fromUtf8(L::kSoupTitle), "recipe",
+                             QString::fromUtf8(s.bloodPressureContext ? L::kSoupRecipePressure : L::kSoupRecipe),
+                             "frequency", QString::fromUtf8(L::kSoupFrequency)));
     QJsonObject beverages;
-    beverages.insert(QStringLiteral("strategy"), utf8(s.glucoseContext ? L::kStrategyGlucose : L::kStrategy));
+    beverages.insert(QStringLiteral("strategy"),
+                     QString::fromUtf8(s.glucoseContext ? L::kStrategyGlucose : L::kStrategy));
     beverages.insert(QStringLiteral("options"), options);
 
     QJsonArray supports;
@@ -217,10 +219,11 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
     const QJsonArray todayActions = personalizedConsultation.value(QStringLiteral("today_actions")).toArray();
     const QString firstAction = todayActions.isEmpty() ? QString() : todayActions.first().toString().trimmed();
     QJsonArray starter;
-    starter.append(starterItem(L::kDayOne, utf8(L::kDayOneAction)));
-    starter.append(starterItem(L::kDaysTwoToSix, firstAction.isEmpty() ? utf8(L::kDefaultAction)
-                                                                       : utf8(L::kLinkedAction).arg(firstAction)));
-    starter.append(starterItem(L::kDaySeven, utf8(L::kDaySevenAction)));
+    starter.append(starterItem(L::kDayOne, QString::fromUtf8(L::kDayOneAction)));
+    starter.append(starterItem(L::kDaysTwoToSix, firstAction.isEmpty()
+                                                     ? QString::fromUtf8(L::kDefaultAction)
+                                                     : QString::fromUtf8(L::kLinkedAction).arg(firstAction)));
+    starter.append(starterItem(L::kDaySeven, QString::fromUtf8(L::kDaySevenAction)));
 
     QJsonObject safety;
     safety.insert(QStringLiteral("complete"), s.safetyRecordComplete);
@@ -228,15 +231,15 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
     safety.insert(QStringLiteral("allergy_or_sensitivity_recorded"), s.allergyRecorded);
     safety.insert(QStringLiteral("pregnancy_or_breastfeeding_context"), s.pregnancyContext);
     safety.insert(QStringLiteral("fluid_caution_recorded"), s.fluidCaution);
-    safety.insert(QStringLiteral("message"), utf8(L::kSafetyMessage));
+    safety.insert(QStringLiteral("message"), QString::fromUtf8(L::kSafetyMessage));
 
     QJsonArray sources;
     for (const char *id : L::kSourceIds)
-        sources.append(utf8(id));
+        sources.append(QString::fromUtf8(id));
 
     QJsonObject section;
-    section.insert(QStringLiteral("title"), utf8(L::kTitle));
-    section.insert(QStringLiteral("status"), utf8(s.safetyHold ? L::kStatusHold : L::kStatusReady));
+    section.insert(QStringLiteral("title"), QString::fromUtf8(L::kTitle));
+    section.insert(QStringLiteral("status"), QString::fromUtf8(s.safetyHold ? L::kStatusHold : L::kStatusReady));
     section.insert(QStringLiteral("focus_tags"), tags);
     section.insert(QStringLiteral("result_focus_areas"), QJsonArray::fromStringList(s.resultFocusAreas));
     section.insert(QStringLiteral("hydration_plan"), hydrationPlan(intake, s.fluidCaution));
@@ -247,6 +250,6 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
     section.insert(QStringLiteral("seven_day_starter"), starter);
     section.insert(QStringLiteral("safety_review"), safety);
     section.insert(QStringLiteral("source_ids"), sources);
-    section.insert(QStringLiteral("scope"), utf8(L::kScope));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(L::kScope));
     return section;
 }

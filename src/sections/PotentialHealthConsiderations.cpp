@@ -3,7 +3,6 @@
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
-#include "sections/SectionText.h"
 #include "sections/SectionsConstants.h"
 
 namespace {
@@ -12,7 +11,7 @@ using namespace SectionsConstants;
 
 QStringList textList(const char *utf8)
 {
-    return splitPipeList(sectionText(utf8));
+    return splitPipeList(QString::fromUtf8(utf8));
 }
 
 // The rounded BMI in general format: 25 rather than 25.0, 17.3 as it is.
@@ -24,18 +23,18 @@ QString bmiText(double bmi)
 QJsonObject fallbackItem()
 {
     QJsonObject item;
-    item.insert(QStringLiteral("id"), sectionText(kFallbackId));
-    item.insert(QStringLiteral("title"), sectionText(kFallbackTitle));
-    item.insert(QStringLiteral("level"), sectionText(kFallbackLevel));
-    item.insert(QStringLiteral("level_label"), sectionText(kFallbackLevelLabel));
-    item.insert(QStringLiteral("evidence_basis_type"), sectionText(kFallbackEvidenceBasis));
-    item.insert(QStringLiteral("prediction_status"), sectionText(kProbabilityNotCalculated));
-    item.insert(QStringLiteral("basis"), sectionText(kFallbackBasis));
+    item.insert(QStringLiteral("id"), QString::fromUtf8(kFallbackId));
+    item.insert(QStringLiteral("title"), QString::fromUtf8(kFallbackTitle));
+    item.insert(QStringLiteral("level"), QString::fromUtf8(kFallbackLevel));
+    item.insert(QStringLiteral("level_label"), QString::fromUtf8(kFallbackLevelLabel));
+    item.insert(QStringLiteral("evidence_basis_type"), QString::fromUtf8(kFallbackEvidenceBasis));
+    item.insert(QStringLiteral("prediction_status"), QString::fromUtf8(kProbabilityNotCalculated));
+    item.insert(QStringLiteral("basis"), QString::fromUtf8(kFallbackBasis));
     item.insert(QStringLiteral("possible_topics"), QJsonArray());
-    item.insert(QStringLiteral("explanation"), sectionText(kFallbackExplanation));
-    item.insert(QStringLiteral("conversation_prompt"), sectionText(kFallbackPrompt));
+    item.insert(QStringLiteral("explanation"), QString::fromUtf8(kFallbackExplanation));
+    item.insert(QStringLiteral("conversation_prompt"), QString::fromUtf8(kFallbackPrompt));
     item.insert(QStringLiteral("source_ids"), QJsonArray());
-    item.insert(QStringLiteral("scope"), sectionText(kFallbackScope));
+    item.insert(QStringLiteral("scope"), QString::fromUtf8(kFallbackScope));
     return item;
 }
 
@@ -50,18 +49,20 @@ QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject
     const double bmi = roundBmiToTenth(unroundedBmi);
     if (bmiAvailable) {
         if (bmi < kBmiLowBelow) {
-            makeConsiderationRecord(items, sectionText(kBmiLowId), sectionText(kBmiLowTitle),
-                                    sectionText(kLevelAssociation), sectionText(kBmiLowBasis).arg(bmiText(bmi)),
-                                    textList(kBmiLowTopics), sectionText(kBmiLowExplanation),
-                                    sectionText(kBmiLowPrompt), textList(kBmiSources));
+            makeConsiderationRecord(items, QString::fromUtf8(kBmiLowId), QString::fromUtf8(kBmiLowTitle),
+                                    QString::fromUtf8(kLevelAssociation),
+                                    QString::fromUtf8(kBmiLowBasis).arg(bmiText(bmi)), textList(kBmiLowTopics),
+                                    QString::fromUtf8(kBmiLowExplanation), QString::fromUtf8(kBmiLowPrompt),
+                                    textList(kBmiSources));
         } else if (bmi >= kBmiHighFrom) {
             const bool obese = bmi >= kBmiObeseFrom;
-            makeConsiderationRecord(
-                items, sectionText(kBmiHighId), sectionText(obese ? kBmiObeseTitle : kBmiHighTitle),
-                sectionText(kLevelAssociation),
-                sectionText(kBmiHighBasis).arg(bmiText(bmi), sectionText(obese ? kBmiObeseRange : kBmiHighRange)),
-                textList(kBmiHighTopics), sectionText(kBmiHighExplanation), sectionText(kBmiHighPrompt),
-                textList(kBmiSources));
+            makeConsiderationRecord(items, QString::fromUtf8(kBmiHighId),
+                                    QString::fromUtf8(obese ? kBmiObeseTitle : kBmiHighTitle),
+                                    QString::fromUtf8(kLevelAssociation),
+                                    QString::fromUtf8(kBmiHighBasis)
+                                        .arg(bmiText(bmi), QString::fromUtf8(obese ? kBmiObeseRange : kBmiHighRange)),
+                                    textList(kBmiHighTopics), QString::fromUtf8(kBmiHighExplanation),
+                                    QString::fromUtf8(kBmiHighPrompt), textList(kBmiSources));
         }
     }
 
@@ -73,17 +74,17 @@ QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject
         const QJsonObject priority = value.toObject();
         const QString topic = priority.value(QStringLiteral("topic")).toString();
         const QString summary = priority.value(QStringLiteral("summary")).toString();
-        if (!bloodPressureDone && topic == sectionText(kBloodPressureTopic)) {
+        if (!bloodPressureDone && topic == QString::fromUtf8(kBloodPressureTopic)) {
             bloodPressureDone = true;
-            makeConsiderationRecord(items, sectionText(kBloodPressureId), sectionText(kBloodPressureTitle),
-                                    sectionText(kLevelConfirm), summary, textList(kBloodPressureTopics),
-                                    sectionText(kBloodPressureExplanation), sectionText(kBloodPressurePrompt),
-                                    textList(kBloodPressureSources));
-        } else if (!tobaccoDone && topic == sectionText(kTobaccoTopic)) {
+            makeConsiderationRecord(items, QString::fromUtf8(kBloodPressureId), QString::fromUtf8(kBloodPressureTitle),
+                                    QString::fromUtf8(kLevelConfirm), summary, textList(kBloodPressureTopics),
+                                    QString::fromUtf8(kBloodPressureExplanation),
+                                    QString::fromUtf8(kBloodPressurePrompt), textList(kBloodPressureSources));
+        } else if (!tobaccoDone && topic == QString::fromUtf8(kTobaccoTopic)) {
             tobaccoDone = true;
-            makeConsiderationRecord(items, sectionText(kTobaccoId), sectionText(kTobaccoTitle),
-                                    sectionText(kLevelAssociation), summary, textList(kTobaccoTopics),
-                                    sectionText(kTobaccoExplanation), sectionText(kTobaccoPrompt),
+            makeConsiderationRecord(items, QString::fromUtf8(kTobaccoId), QString::fromUtf8(kTobaccoTitle),
+                                    QString::fromUtf8(kLevelAssociation), summary, textList(kTobaccoTopics),
+                                    QString::fromUtf8(kTobaccoExplanation), QString::fromUtf8(kTobaccoPrompt),
                                     textList(kTobaccoSources));
         }
     }

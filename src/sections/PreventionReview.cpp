@@ -10,16 +10,11 @@ namespace P = SectionsConstants::Prevention;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QString trackFor(const QString &driverId)
 {
     for (const P::Track &track : P::kTracks)
         if (driverId == QLatin1String(track.driverId))
-            return utf8(track.text);
+            return QString::fromUtf8(track.text);
     return QString();
 }
 
@@ -37,7 +32,7 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
     double diastolic = 0;
     const bool reading = parseBloodPressure(recorded.toString(), &systolic, &diastolic);
     if (!reading)
-        clarify.append(utf8(P::kNoteBloodPressure));
+        clarify.append(QString::fromUtf8(P::kNoteBloodPressure));
 
     // Below the adult age (or without one) a reading is not interpreted, and
     // the age note says why; a very high reading is still named for prompt
@@ -45,16 +40,16 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
     QJsonArray confirmations;
     const bool veryHigh = reading && (systolic >= P::kPromptSystolic || diastolic >= P::kPromptDiastolic);
     if (!adult)
-        clarify.append(utf8(P::kNoteAge));
+        clarify.append(QString::fromUtf8(P::kNoteAge));
     if (veryHigh || (adult && reading && (systolic >= P::kConfirmSystolic || diastolic >= P::kConfirmDiastolic))) {
         QJsonObject item;
-        item.insert(QStringLiteral("id"), utf8(P::kItemId));
+        item.insert(QStringLiteral("id"), QString::fromUtf8(P::kItemId));
         item.insert(QStringLiteral("field"), QStringLiteral("blood_pressure"));
-        item.insert(QStringLiteral("title"), utf8(veryHigh ? P::kTitlePrompt : P::kTitleConfirm));
+        item.insert(QStringLiteral("title"), QString::fromUtf8(veryHigh ? P::kTitlePrompt : P::kTitleConfirm));
         item.insert(QStringLiteral("recorded"), recorded);
-        item.insert(QStringLiteral("priority"), utf8(veryHigh ? P::kPriorityPrompt : P::kPriorityConfirm));
-        item.insert(QStringLiteral("why"), utf8(P::kWhy));
-        item.insert(QStringLiteral("action"), utf8(veryHigh ? P::kActionPrompt : P::kActionConfirm));
+        item.insert(QStringLiteral("priority"), QString::fromUtf8(veryHigh ? P::kPriorityPrompt : P::kPriorityConfirm));
+        item.insert(QStringLiteral("why"), QString::fromUtf8(P::kWhy));
+        item.insert(QStringLiteral("action"), QString::fromUtf8(veryHigh ? P::kActionPrompt : P::kActionConfirm));
         item.insert(QStringLiteral("source_ids"), QJsonArray{QStringLiteral("WHO-HYPERTENSION-2025")});
         item.insert(QStringLiteral("diagnosis_status"), QStringLiteral("not_diagnosed"));
         confirmations.append(item);
@@ -82,24 +77,24 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
 
     for (const char *field : P::kRoutineFields)
         if (intake.value(QLatin1String(field)).toString().trimmed().isEmpty())
-            clarify.append(utf8(P::kNoteRoutine).arg(QLatin1String(field)));
+            clarify.append(QString::fromUtf8(P::kNoteRoutine).arg(QLatin1String(field)));
     const QString diet = normalizeTermText(intake.value(QStringLiteral("diet")).toString());
     if (diet == QLatin1String("high carb") || diet == QLatin1String("high fat"))
-        clarify.append(utf8(P::kNoteDiet));
+        clarify.append(QString::fromUtf8(P::kNoteDiet));
 
     QJsonObject section;
-    section.insert(QStringLiteral("schema"), utf8(P::kSchema));
-    section.insert(QStringLiteral("basis"), utf8(P::kBasis));
+    section.insert(QStringLiteral("schema"), QString::fromUtf8(P::kSchema));
+    section.insert(QStringLiteral("basis"), QString::fromUtf8(P::kBasis));
     section.insert(QStringLiteral("confirmations"), confirmations);
     section.insert(QStringLiteral("opportunities"), opportunities);
     section.insert(QStringLiteral("clarify"), clarify);
     section.insert(QStringLiteral("confirmation_count"), confirmations.size());
     section.insert(QStringLiteral("opportunity_count"), opportunities.size());
     section.insert(QStringLiteral("clarification_count"), clarify.size());
-    section.insert(QStringLiteral("screening_note"), utf8(P::kScreeningNote));
-    section.insert(QStringLiteral("review_note"), utf8(P::kReviewNote));
-    section.insert(QStringLiteral("scope"), utf8(P::kScope));
-    section.insert(QStringLiteral("urgent_note"), utf8(P::kUrgentNote));
+    section.insert(QStringLiteral("screening_note"), QString::fromUtf8(P::kScreeningNote));
+    section.insert(QStringLiteral("review_note"), QString::fromUtf8(P::kReviewNote));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(P::kScope));
+    section.insert(QStringLiteral("urgent_note"), QString::fromUtf8(P::kUrgentNote));
     section.insert(QStringLiteral("prediction_status"), QStringLiteral("not_predicted"));
     section.insert(QStringLiteral("detection_status"), QStringLiteral("not_a_detection_test"));
     section.insert(QStringLiteral("source_ids"),

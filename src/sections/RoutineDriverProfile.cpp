@@ -2,7 +2,6 @@
 
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
-#include "sections/SectionText.h"
 #include "sections/SectionsConstants.h"
 
 #include <QJsonArray>
@@ -35,8 +34,9 @@ QJsonObject buildRoutineDriverProfile(const QJsonObject &intake)
         const QString field = QString::fromUtf8(driver.field);
         const QString answer = normalizeTermText(intake.value(field).toString());
         const DriverAnswerLine &line = chooseLine(driver, answer);
-        makeRoutineDriverRecord(intake, drivers, sectionText(driver.id), sectionText(driver.label), field, line.level,
-                                sectionText(line.explanation), splitPipeList(sectionText(driver.sources)));
+        makeRoutineDriverRecord(intake, drivers, QString::fromUtf8(driver.id), QString::fromUtf8(driver.label), field,
+                                line.level, QString::fromUtf8(line.explanation),
+                                splitPipeList(QString::fromUtf8(driver.sources)));
     }
 
     int recorded = 0;
@@ -63,7 +63,7 @@ QJsonObject buildRoutineDriverProfile(const QJsonObject &intake)
     profile.insert(QStringLiteral("focus_count"), focus);
     profile.insert(QStringLiteral("supportive_count"), supportive);
     profile.insert(QStringLiteral("discuss_first"), discussFirst);
-    profile.insert(QStringLiteral("scale"), sectionText(kRoutineScale));
-    profile.insert(QStringLiteral("scope"), sectionText(kRoutineScope));
+    profile.insert(QStringLiteral("scale"), QString::fromUtf8(kRoutineScale));
+    profile.insert(QStringLiteral("scope"), QString::fromUtf8(kRoutineScope));
     return profile;
 }

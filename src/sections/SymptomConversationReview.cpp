@@ -41,35 +41,35 @@ QList<SymptomField> prepareFields(const QJsonObject &intake)
 
 QJsonObject reportedEntry(const SymptomArea &area, const SymptomField &field, const QString &term)
 {
-    const QString areaId = sectionText(area.id);
+    const QString areaId = QString::fromUtf8(area.id);
     QJsonObject entry;
-    entry.insert(QStringLiteral("id"), sectionText(kReportedIdPrefix) + areaId);
-    entry.insert(QStringLiteral("label"), sectionText(area.label));
+    entry.insert(QStringLiteral("id"), QString::fromUtf8(kReportedIdPrefix) + areaId);
+    entry.insert(QStringLiteral("label"), QString::fromUtf8(area.label));
     entry.insert(QStringLiteral("body_system_id"), areaId);
     entry.insert(QStringLiteral("recorded_term"), term);
     entry.insert(QStringLiteral("recorded_excerpt"), field.excerpt);
     entry.insert(QStringLiteral("source_field"), field.name);
-    entry.insert(QStringLiteral("status"), sectionText(kReportedStatusWording));
-    entry.insert(QStringLiteral("confirmation_status"), sectionText(kReportedConfirmation));
-    entry.insert(QStringLiteral("source_ids"), QJsonArray{sectionText(kSourceSymptoms)});
-    entry.insert(QStringLiteral("scope"), sectionText(kReportedWordingScope));
+    entry.insert(QStringLiteral("status"), QString::fromUtf8(kReportedStatusWording));
+    entry.insert(QStringLiteral("confirmation_status"), QString::fromUtf8(kReportedConfirmation));
+    entry.insert(QStringLiteral("source_ids"), QJsonArray{QString::fromUtf8(kSourceSymptoms)});
+    entry.insert(QStringLiteral("scope"), QString::fromUtf8(kReportedWordingScope));
     return entry;
 }
 
 QJsonObject questionEntry(const SymptomArea &area, const QJsonObject &system)
 {
-    const QString areaId = sectionText(area.id);
+    const QString areaId = QString::fromUtf8(area.id);
     QJsonObject entry;
-    entry.insert(QStringLiteral("id"), sectionText(kQuestionIdPrefix) + areaId);
+    entry.insert(QStringLiteral("id"), QString::fromUtf8(kQuestionIdPrefix) + areaId);
     entry.insert(QStringLiteral("body_system_id"), areaId);
     entry.insert(QStringLiteral("body_system_name"), system.value(QStringLiteral("name")).toString());
-    entry.insert(QStringLiteral("prompt"), sectionText(area.prompt));
+    entry.insert(QStringLiteral("prompt"), QString::fromUtf8(area.prompt));
     entry.insert(QStringLiteral("examples"), sectionTextList(area.examples));
     entry.insert(QStringLiteral("why_asked"), system.value(QStringLiteral("basis")).toString());
-    entry.insert(QStringLiteral("answer_status"), sectionText(kQuestionAnswerStatus));
-    entry.insert(QStringLiteral("display_status"), sectionText(kQuestionDisplayStatus));
-    entry.insert(QStringLiteral("source_ids"), QJsonArray{sectionText(kSourceSymptoms)});
-    entry.insert(QStringLiteral("scope"), sectionText(kQuestionScope));
+    entry.insert(QStringLiteral("answer_status"), QString::fromUtf8(kQuestionAnswerStatus));
+    entry.insert(QStringLiteral("display_status"), QString::fromUtf8(kQuestionDisplayStatus));
+    entry.insert(QStringLiteral("source_ids"), QJsonArray{QString::fromUtf8(kSourceSymptoms)});
+    entry.insert(QStringLiteral("scope"), QString::fromUtf8(kQuestionScope));
     return entry;
 }
 
@@ -82,8 +82,8 @@ QJsonObject buildSymptomConversationReview(const QJsonObject &intake, const QJso
     QSet<QString> seen;
     QJsonArray reported;
     for (const SymptomArea &area : kSymptomAreas) {
-        const QString areaId = sectionText(area.id);
-        const QStringList terms = splitPipeList(sectionText(area.terms));
+        const QString areaId = QString::fromUtf8(area.id);
+        const QStringList terms = splitPipeList(QString::fromUtf8(area.terms));
         bool found = false;
         for (const SymptomField &field : fields) {
             for (const QString &term : terms) {
@@ -102,13 +102,14 @@ QJsonObject buildSymptomConversationReview(const QJsonObject &intake, const QJso
         }
     }
     for (const StructuredSymptomAnswer &answer : kStructuredSymptomAnswers)
-        buildReportedSymptomEntries(intake, seen, reported, sectionText(answer.areaId), sectionText(answer.label),
-                                    sectionText(answer.field), sectionText(answer.expectedAnswer));
+        buildReportedSymptomEntries(intake, seen, reported, QString::fromUtf8(answer.areaId),
+                                    QString::fromUtf8(answer.label), QString::fromUtf8(answer.field),
+                                    QString::fromUtf8(answer.expectedAnswer));
 
     const QMap<QString, QJsonObject> systemsById = indexObjectsById(bodySystems);
     QJsonArray questions;
     for (const SymptomArea &area : kSymptomAreas) {
-        const auto system = systemsById.constFind(sectionText(area.id));
+        const auto system = systemsById.constFind(QString::fromUtf8(area.id));
         if (system != systemsById.constEnd() && isFocusStatus(system->value(QStringLiteral("status")).toString()))
             questions.append(questionEntry(area, *system));
     }
@@ -119,10 +120,10 @@ QJsonObject buildSymptomConversationReview(const QJsonObject &intake, const QJso
     section.insert(QStringLiteral("confirmation_questions"), questions);
     section.insert(QStringLiteral("confirmation_question_count"), questions.size());
     section.insert(QStringLiteral("reported_status"),
-                   sectionText(reported.isEmpty() ? kSymptomStatusNone : kSymptomStatusReported));
-    section.insert(QStringLiteral("inference_status"), sectionText(kSymptomInferenceStatus));
-    section.insert(QStringLiteral("source"), sectionText(kSymptomSource));
-    section.insert(QStringLiteral("urgent_symptom_boundary"), sectionText(kUrgentSymptomBoundary));
-    section.insert(QStringLiteral("scope"), sectionText(kSymptomScope));
+                   QString::fromUtf8(reported.isEmpty() ? kSymptomStatusNone : kSymptomStatusReported));
+    section.insert(QStringLiteral("inference_status"), QString::fromUtf8(kSymptomInferenceStatus));
+    section.insert(QStringLiteral("source"), QString::fromUtf8(kSymptomSource));
+    section.insert(QStringLiteral("urgent_symptom_boundary"), QString::fromUtf8(kUrgentSymptomBoundary));
+    section.insert(QStringLiteral("scope"), QString::fromUtf8(kSymptomScope));
     return section;
 }

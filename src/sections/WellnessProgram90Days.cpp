@@ -7,15 +7,6 @@
 
 namespace P = SectionsConstants::Program;
 
-namespace {
-
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 QJsonObject buildWellnessProgram90Days(const QJsonObject &intake, const QJsonObject &lifestylePlan)
 {
     QStringList actions;
@@ -25,7 +16,7 @@ QJsonObject buildWellnessProgram90Days(const QJsonObject &intake, const QJsonObj
             actions.append(action);
     }
     if (actions.isEmpty())
-        actions.append(utf8(P::kActionFallback));
+        actions.append(QString::fromUtf8(P::kActionFallback));
 
     QJsonArray phases;
     int startDay = 1;
@@ -35,11 +26,11 @@ QJsonObject buildWellnessProgram90Days(const QJsonObject &intake, const QJsonObj
         QJsonObject phase;
         phase.insert(QStringLiteral("start_day"), startDay);
         phase.insert(QStringLiteral("end_day"), row.endDay);
-        phase.insert(QStringLiteral("period_label"), utf8(P::kPeriodLabel).arg(startDay).arg(row.endDay));
-        phase.insert(QStringLiteral("title"), utf8(row.title));
+        phase.insert(QStringLiteral("period_label"), QString::fromUtf8(P::kPeriodLabel).arg(startDay).arg(row.endDay));
+        phase.insert(QStringLiteral("title"), QString::fromUtf8(row.title));
         phase.insert(QStringLiteral("objective"), action);
         phase.insert(QStringLiteral("lifestyle_action"), action);
-        phase.insert(QStringLiteral("review_prompt"), utf8(P::kReviewPrompt));
+        phase.insert(QStringLiteral("review_prompt"), QString::fromUtf8(P::kReviewPrompt));
         phases.append(phase);
         startDay = row.endDay + 1;
         ++index;
@@ -49,15 +40,15 @@ QJsonObject buildWellnessProgram90Days(const QJsonObject &intake, const QJsonObj
         checkpoints.append(day);
 
     QJsonObject section;
-    section.insert(QStringLiteral("program_version"), utf8(P::kVersion));
+    section.insert(QStringLiteral("program_version"), QString::fromUtf8(P::kVersion));
     section.insert(QStringLiteral("duration_days"), P::kDurationDays);
     section.insert(QStringLiteral("checkpoints"), checkpoints);
-    section.insert(QStringLiteral("status"), utf8(P::kStatus));
+    section.insert(QStringLiteral("status"), QString::fromUtf8(P::kStatus));
     if (intake.contains(QStringLiteral("wellness_goals")))
         section.insert(QStringLiteral("recorded_goal"), intake.value(QStringLiteral("wellness_goals")));
     section.insert(QStringLiteral("phases"), phases);
-    section.insert(QStringLiteral("activation_rule"), utf8(P::kActivationRule));
-    section.insert(QStringLiteral("estimate_scope"), utf8(P::kEstimateScope));
-    section.insert(QStringLiteral("success_measure"), utf8(P::kSuccessMeasure));
+    section.insert(QStringLiteral("activation_rule"), QString::fromUtf8(P::kActivationRule));
+    section.insert(QStringLiteral("estimate_scope"), QString::fromUtf8(P::kEstimateScope));
+    section.insert(QStringLiteral("success_measure"), QString::fromUtf8(P::kSuccessMeasure));
     return section;
 }
