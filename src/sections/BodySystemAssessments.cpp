@@ -16,6 +16,13 @@
 
 namespace {
 
+constexpr char kBasisNoInformation[] = "No specific information for this body-system area was supplied in the intake.";
+constexpr char kBasisContextOnly[] = "The intake contains related context, but no defined priority rule was triggered.";
+
+constexpr char kConfidenceHighlyTraceable[] = "highly traceable";
+constexpr char kConfidenceWellSupported[] = "well supported";
+constexpr char kConfidenceLimitedContext[] = "limited context";
+
 using namespace SectionsConstants;
 
 struct AssessedSystem
@@ -172,24 +179,24 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         QString attentionLabel;
         if (directWording || recordedMeasure || (points >= kPriorityPoints && distinct >= kPriorityDistinctFields)) {
             status = QString::fromUtf8(kStatusDiscussionPriority);
-            statusLabel = QString::fromUtf8(kStatusLabelDiscussionPriority);
+            statusLabel = QStringLiteral("Discuss first");
             attentionLevel = 4;
-            attentionLabel = QString::fromUtf8(kAttentionLabelPriority);
+            attentionLabel = QStringLiteral("Priority attention");
         } else if (points >= kSupportPoints) {
             status = QString::fromUtf8(kStatusWellnessSupport);
-            statusLabel = QString::fromUtf8(kStatusLabelWellnessSupport);
+            statusLabel = QStringLiteral("Wellness support");
             attentionLevel = 3;
-            attentionLabel = QString::fromUtf8(kAttentionLabelSupport);
+            attentionLabel = QStringLiteral("Support focus");
         } else if (available.isEmpty()) {
             status = QString::fromUtf8(kStatusBaseline);
-            statusLabel = QString::fromUtf8(kStatusLabelBaseline);
+            statusLabel = QStringLiteral("Baseline review");
             attentionLevel = 1;
-            attentionLabel = QString::fromUtf8(kAttentionLabelBaseline);
+            attentionLabel = QStringLiteral("Baseline review");
         } else {
             status = QString::fromUtf8(kStatusContextAvailable);
-            statusLabel = QString::fromUtf8(kStatusLabelContextAvailable);
+            statusLabel = QStringLiteral("Context available");
             attentionLevel = 2;
-            attentionLabel = QString::fromUtf8(kAttentionLabelMonitor);
+            attentionLabel = QStringLiteral("Monitor");
         }
 
         QString basis;
@@ -230,13 +237,13 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         QJsonArray guidanceItems;
         if (guidance.next()) {
             guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceFoodType)},
-                                             {QStringLiteral("title"), QString::fromUtf8(kGuidanceFoodTitle)},
+                                             {QStringLiteral("title"), QStringLiteral("Food foundation")},
                                              {QStringLiteral("guidance"), guidance.value(0).toString()}});
             guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceRoutineType)},
-                                             {QStringLiteral("title"), QString::fromUtf8(kGuidanceRoutineTitle)},
+                                             {QStringLiteral("title"), QStringLiteral("Daily routine")},
                                              {QStringLiteral("guidance"), guidance.value(1).toString()}});
             guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceTrackingType)},
-                                             {QStringLiteral("title"), QString::fromUtf8(kGuidanceTrackingTitle)},
+                                             {QStringLiteral("title"), QStringLiteral("Simple tracking")},
                                              {QStringLiteral("guidance"), guidance.value(2).toString()}});
         }
         guidance.finish();
@@ -262,11 +269,17 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         object.insert(QStringLiteral("missing_context_fields"), QJsonArray::fromStringList(missing));
         object.insert(QStringLiteral("explanation_confidence_percent"), confidence);
         object.insert(QStringLiteral("explanation_confidence_label"), QString::fromUtf8(confidenceLabel));
-        object.insert(QStringLiteral("confidence_scope"), QString::fromUtf8(kConfidenceScope));
+        object.insert(
+            QStringLiteral("confidence_scope"),
+            QStringLiteral(
+                "Confidence that this discussion focus is traceable to supplied intake; not diagnostic certainty."));
         object.insert(QStringLiteral("naturopathic_guidance"), guidanceItems);
         object.insert(QStringLiteral("wellness_attention_level"), attentionLevel);
         object.insert(QStringLiteral("wellness_attention_label"), attentionLabel);
-        object.insert(QStringLiteral("wellness_attention_scope"), QString::fromUtf8(kAttentionScope));
+        object.insert(QStringLiteral("wellness_attention_scope"),
+                      QStringLiteral("A four-level consultation indicator derived from supplied intake. Higher levels "
+                                     "mean more conversation "
+                                     "attention, not reduced organ function."));
         object.insert(QStringLiteral("rule_source"), QString::fromUtf8(kBodySystemRuleSource));
 
         AssessedSystem system;

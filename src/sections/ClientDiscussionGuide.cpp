@@ -11,6 +11,16 @@ namespace G = SectionsConstants::Guide;
 
 namespace {
 
+constexpr char kSymptomScope[] = "Ask without assuming the example is present.";
+
+constexpr char kFollowupScope[] = "Complete missing context; do not guess the answer.";
+
+constexpr const char *kOperatorTips[] = {u8"Lead with the client\u2019s concern and goal.",
+                                         "Explain one important idea at a time using familiar words.",
+                                         "Ask open questions and record the answer before treating it as current.",
+                                         "Offer practical options and let the client choose the starting step.",
+                                         "Close with teach-back and a specific follow-up observation."};
+
 QString trimmedText(const QJsonObject &intake, const char *key)
 {
     return jsonValueToText(intake.value(QLatin1String(key))).trimmed();
@@ -90,7 +100,7 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
             break;
         const QJsonObject confirmation = value.toObject();
         questions.append(question("symptom_confirmation", confirmation.value(QStringLiteral("body_system_name")),
-                                  confirmation.value(QStringLiteral("prompt")), G::kSymptomScope));
+                                  confirmation.value(QStringLiteral("prompt")), kSymptomScope));
     }
     for (const QJsonValue &value : personalizedConsultation.value(QStringLiteral("followup_questions")).toArray()) {
         if (questions.size() >= G::kQuestionLimit)
@@ -98,7 +108,7 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
         const QString text = jsonValueToText(value).trimmed();
         if (!text.isEmpty())
             questions.append(
-                question("open_intake_context", QString::fromUtf8(G::kFollowupTopic), text, G::kFollowupScope));
+                question("open_intake_context", QStringLiteral("Complete the conversation"), text, kFollowupScope));
     }
 
     QJsonArray actions;
@@ -110,7 +120,8 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
         QJsonObject option;
         option.insert(QStringLiteral("action"), value);
         option.insert(QStringLiteral("selection_status"), QString::fromUtf8(G::kActionStatus));
-        option.insert(QStringLiteral("instruction"), QString::fromUtf8(G::kActionInstruction));
+        option.insert(QStringLiteral("instruction"),
+                      QStringLiteral("Invite the client to choose or adapt this into one realistic starting step."));
         actions.append(option);
     }
 
@@ -128,27 +139,45 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     }
 
     const QJsonArray timeline = personalizedConsultation.value(QStringLiteral("action_timeline")).toArray();
-    const QJsonValue reviewWindow = timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail"))
-                                                         : QJsonValue(QString::fromUtf8(G::kReviewFallback));
+    const QJsonValue reviewWindow =
+        timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail"))
+                             : QJsonValue(QStringLiteral("Agree on a practical review time with the client."));
 
     QJsonArray steps;
-    steps.append(conversationStep(1, QStringLiteral("Listen"),
-                                  QString::fromUtf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
-    steps.append(conversationStep(2, QStringLiteral("Explain"),
-                                  QString::fromUtf8(G::kStepExplain)
-                                      .arg(focusNames.isEmpty() ? QString::fromUtf8(G::kStepExplainFallback)
-                                                                : focusNames.join(QStringLiteral(", ")))));
-    steps.append(conversationStep(3, QStringLiteral("Clarify"), QString::fromUtf8(G::kStepClarify)));
-    steps.append(conversationStep(4, QStringLiteral("Choose"),
-                                  QString::fromUtf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
-    steps.append(conversationStep(5, QStringLiteral("Check & review"), QString::fromUtf8(G::kStepReview)));
+    steps.append(conversationStep(
+        1, QStringLiteral("Listen"),
+        QStringLiteral("Start with the client\u2019s own concern: %1").arg(orFallback(concern, C::kNotYetRecorded))));
+    steps.append(
+        conversationStep(2, QStringLiteral("Explain"),
+                         QStringLiteral("Explain why the intake highlights %1 using one idea at a time.")
+                             .arg(focusNames.isEmpty() ? QStringLiteral("the client\u2019s stated wellness goal")
+                                                       : focusNames.join(QStringLiteral(", ")))));
+    steps.append(conversationStep(
+        3, QStringLiteral("Clarify"),
+        QStringLiteral("Ask the targeted questions and record the answers before adding them to the summary.")));
+    steps.append(
+        conversationStep(4, QStringLiteral("Choose"),
+                         QStringLiteral("Let the client select one realistic action connected to their goal: %1")
+                             .arg(orFallback(goal, C::kNotYetRecorded))));
+    steps.append(conversationStep(
+        5, QStringLiteral("Check & review"),
+        QStringLiteral(
+            "Ask for the plan in the client\u2019s own words, then confirm what will be tracked and when it will be "
+            "reviewed.")));
 
     QJsonObject teachBack;
-    teachBack.insert(QStringLiteral("prompt"), QString::fromUtf8(G::kTeachBackPrompt));
-    teachBack.insert(QStringLiteral("purpose"), QString::fromUtf8(G::kTeachBackPurpose));
-    teachBack.insert(QStringLiteral("if_unclear"), QString::fromUtf8(G::kTeachBackUnclear));
+    teachBack.insert(QStringLiteral("prompt"),
+                     QStringLiteral("I want to make sure I explained this clearly. In your own words, what is the main "
+                                    "change you plan to try, what "
+                                    "will you observe, and when will you review it?"));
+    teachBack.insert(QStringLiteral("purpose"),
+                     QStringLiteral("Checks the clarity of the explanation; it is not a memory test of the client."));
+    teachBack.insert(
+        QStringLiteral("if_unclear"),
+        QStringLiteral(
+            "Explain again using fewer and simpler words, then invite the client to describe the plan again."));
     QJsonArray tips;
-    for (const char *tip : G::kOperatorTips)
+    for (const char *tip : kOperatorTips)
         tips.append(QString::fromUtf8(tip));
 
     QJsonObject section;
@@ -165,6 +194,10 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     section.insert(QStringLiteral("operator_tips"), tips);
     section.insert(QStringLiteral("source_ids"),
                    QJsonArray{QStringLiteral("AHRQ-TEACH-BACK-2024"), QStringLiteral("CDC-PLAIN-LANGUAGE-2025")});
-    section.insert(QStringLiteral("scope"), QString::fromUtf8(G::kScope));
+    section.insert(
+        QStringLiteral("scope"),
+        QStringLiteral(
+            "Offline communication support assembled only from validated intake-derived content. It does not add a "
+            "diagnosis, measurement, symptom, treatment, or product claim."));
     return section;
 }

@@ -7,6 +7,13 @@
 namespace C = SectionsConstants;
 namespace M = SectionsConstants::Matrix;
 
+namespace {
+
+constexpr const char *kSequence[] = {"Explain why the focus appears", "Choose one realistic lifestyle action",
+                                     "Agree on what the client will observe and when to review"};
+
+} // namespace
+
 QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJsonArray &bodySystems,
                                           const QJsonObject &personalizedConsultation,
                                           const QJsonObject &decisionSupport)
@@ -36,9 +43,9 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
         if (startAction.isEmpty() && !points.isEmpty())
             startAction = jsonValueToText(points.first()).simplified();
         if (startAction.isEmpty())
-            startAction = QString::fromUtf8(M::kStartFallback);
+            startAction = QStringLiteral("Choose one realistic routine connected to this focus area.");
         if (trackNext.isEmpty())
-            trackNext = QString::fromUtf8(M::kTrackFallback);
+            trackNext = QStringLiteral("Record completion and the client's own observation for seven days.");
 
         QJsonObject row;
         row.insert(QStringLiteral("rank"), rows.size() + 1);
@@ -62,18 +69,21 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
                                                               : M::kReadinessReview;
     const QString goal = jsonValueToText(intake.value(QStringLiteral("wellness_goals"))).simplified();
     QJsonArray sequence;
-    for (const char *step : M::kSequence)
+    for (const char *step : kSequence)
         sequence.append(QString::fromUtf8(step));
 
     QJsonObject section;
     section.insert(QStringLiteral("engine_version"), QString::fromUtf8(M::kEngineVersion));
-    section.insert(QStringLiteral("recorded_goal"), goal.isEmpty() ? QString::fromUtf8(M::kGoalFallback) : goal);
+    section.insert(QStringLiteral("recorded_goal"),
+                   goal.isEmpty() ? QStringLiteral("Clarify one wellness goal") : goal);
     section.insert(QStringLiteral("rows"), rows);
     section.insert(QStringLiteral("focus_count"), rows.size());
     section.insert(QStringLiteral("plan_coherence_percent"), coherence);
     section.insert(QStringLiteral("readiness"), QString::fromUtf8(readiness));
     section.insert(QStringLiteral("consultation_sequence"), sequence);
-    section.insert(QStringLiteral("scope"), QString::fromUtf8(M::kScope));
+    section.insert(QStringLiteral("scope"),
+                   QStringLiteral("A deterministic bridge from recorded intake to explanation, action and follow-up. "
+                                  "It does not add a diagnosis."));
     section.insert(QStringLiteral("source"), personalizedConsultation.value(QStringLiteral("personalization_source")));
     return section;
 }

@@ -8,6 +8,22 @@
 
 namespace {
 
+struct DomainDefinition
+{
+    const char *id;
+    const char *label;
+    const char *members; // body-system ids, "|" separated, in listed order
+};
+
+constexpr DomainDefinition kDomains[] = {
+    {"cardiometabolic", "Circulation & metabolism",
+     "heart-circulation|blood-nutrient-transport|metabolism-blood-sugar|liver-gallbladder|kidney-urinary"},
+    {"food-digestion", "Food & digestive comfort", "digestive|oral-dental|skin-hair-nails"},
+    {"recovery-resilience", "Recovery & resilience",
+     "brain-nervous|sleep-recovery|immune-resilience|hormonal-reproductive"},
+    {"movement-senses", "Movement, breathing & senses", "muscle-bone-joint|respiratory|eyes-vision|ears-balance"},
+};
+
 // A whole number clamped to 1..4; anything else counts as 1.
 int memberLevel(const QJsonValue &value)
 {
@@ -64,6 +80,10 @@ QJsonObject buildConsultationDomains(const QJsonArray &bodySystems)
     QJsonObject section;
     section.insert(QStringLiteral("domains"), domains);
     section.insert(QStringLiteral("scale"), QString::fromUtf8(kDomainScale));
-    section.insert(QStringLiteral("scope"), QString::fromUtf8(kDomainScope));
+    section.insert(
+        QStringLiteral("scope"),
+        QStringLiteral(
+            "Grouped consultation navigation only. The compass is not a body measurement, health score, diagnosis, or "
+            "disease-severity chart."));
     return section;
 }

@@ -5,6 +5,13 @@
 
 #include <QStringList>
 
+namespace {
+
+constexpr char kSummaryHeadlineBaseline[] = "Baseline wellness review";
+constexpr char kSummaryHeadlineFocused[] = "A focused, connected wellness conversation";
+
+} // namespace
+
 QJsonObject buildIntakeConsultationSummary(const QJsonArray &bodySystems, const QJsonObject &analysisQuality)
 {
     using namespace SectionsConstants;
@@ -26,9 +33,16 @@ QJsonObject buildIntakeConsultationSummary(const QJsonArray &bodySystems, const 
     QJsonObject summary;
     summary.insert(QStringLiteral("headline"),
                    QString::fromUtf8(names.isEmpty() ? kSummaryHeadlineBaseline : kSummaryHeadlineFocused));
-    summary.insert(QStringLiteral("overview"),
-                   names.isEmpty() ? QString::fromUtf8(kSummaryOverviewBaseline)
-                                   : QString::fromUtf8(kSummaryOverviewFocused).arg(names.join(QStringLiteral(", "))));
+    summary.insert(
+        QStringLiteral("overview"),
+        names.isEmpty()
+            ? QStringLiteral("The intake does not identify a leading wellness discussion area. Review the baseline "
+                             "systems and complete any "
+                             "missing intake fields.")
+            : QStringLiteral(
+                  "Start with %1. These are consultation priorities from validated client intake, not diagnoses or "
+                  "device-derived organ scores.")
+                  .arg(names.join(QStringLiteral(", "))));
     summary.insert(QStringLiteral("priority_systems"), QJsonArray::fromStringList(names));
     summary.insert(QStringLiteral("key_next_steps"), steps);
     summary.insert(QStringLiteral("analysis_quality_summary"),
