@@ -37,10 +37,21 @@
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
+namespace {
+
+constexpr char kA4Unavailable[] = "A4 report unavailable";
+
+constexpr char kOpenPdf[] = "Open";
+
+constexpr char kReportExportTitle[] = "Report export";
+constexpr char kCompleteSavedText[] = "Complete report saved.";
+
+} // namespace
+
 QString cleanReportFileName(const QString &name)
 {
     if (name.isEmpty())
-        return QString::fromUtf8(K::kA4DefaultClient);
+        return QStringLiteral("Client");
     const QString forbidden = QString::fromUtf8(K::kFileNameForbidden);
     QString cleaned = name;
     for (QChar &c : cleaned) {
@@ -57,7 +68,7 @@ QString consultationSummaryClipboardText(const QJsonObject &consultation)
     const QString review =
         formatPreventionReview(consultation.value(QLatin1String(K::kKeyPreventionReview)).toObject());
     if (!review.isEmpty())
-        text += QString::fromUtf8(K::kPreventionHeading) + review;
+        text += QStringLiteral("\n\nPREVENTION / SCREENING\n") + review;
     return text;
 }
 
@@ -73,8 +84,9 @@ QString documentsFolder()
 
 bool askToOpen(QWidget *parent, const QString &)
 {
-    QMessageBox box(QMessageBox::Information, B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QMessageBox::Ok, parent);
-    QPushButton *open = box.addButton(B::tr(K::kOpenPdf), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Information, B::tr("A4 report saved"), B::tr("The consultation report is ready."),
+                    QMessageBox::Ok, parent);
+    QPushButton *open = box.addButton(B::tr(kOpenPdf), QMessageBox::AcceptRole);
     box.exec();
     return box.clickedButton() == open;
 }
@@ -97,23 +109,23 @@ void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButto
 {
     m_copyButton = copyButton;
     if (copyButton) {
-        copyButton->setToolTip(B::tr(K::kCopyTip));
+        copyButton->setToolTip(B::tr("Copy the consultation summary to the clipboard"));
         connect(copyButton, &QPushButton::clicked, this, &ResultPrintActions::copyConsultationSummary);
     }
     if (!printButton)
         return;
     QStyle *style = QApplication::style();
     m_menu = new QMenu(printButton);
-    m_menu->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), B::tr(K::kMenuPreviewA4), this,
-                      &ResultPrintActions::previewA4Consultation);
-    m_menu->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), B::tr(K::kMenuSaveA4), this,
+    m_menu->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                      B::tr("Preview and print 4-page A4 summary"), this, &ResultPrintActions::previewA4Consultation);
+    m_menu->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), B::tr("Save 4-page A4 summary as PDF"), this,
                       [this] { saveA4ConsultationPdf(); });
     m_menu->addSeparator();
-    m_menu->addAction(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize), B::tr(K::kMenuPreview58), this,
-                      &ResultPrintActions::showThermalSummary);
+    m_menu->addAction(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize), B::tr("Preview 58 mm summary"),
+                      this, &ResultPrintActions::showThermalSummary);
     m_menu->addSeparator();
-    QAction *complete =
-        m_menu->addAction(B::tr(K::kMenuCompleteReport), this, [this] { exportCompleteScanReportPdf(); });
+    QAction *complete = m_menu->addAction(B::tr("Save wellness overview + all 47 topics as PDF"), this,
+                                          [this] { exportCompleteScanReportPdf(); });
     complete->setObjectName(QString::fromLatin1(K::kCompleteReportAction));
     printButton->setMenu(m_menu);
 }
@@ -127,7 +139,7 @@ void ResultPrintActions::copyConsultationSummary()
     if (!m_copyButton)
         return;
     QPushButton *button = m_copyButton;
-    button->setText(B::tr(K::kCopied));
+    button->setText(B::tr("Copied"));
     button->setEnabled(false);
     QTimer::singleShot(K::kCopiedMs, button, [button] {
         button->setText(B::tr(K::kCopy));
@@ -141,7 +153,7 @@ void ResultPrintActions::previewA4Consultation()
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
     wait.release();
     if (!result.ok) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(kA4Unavailable), result.statusMessage, QString(),
                            m_dialog);
         return;
     }
@@ -152,7 +164,7 @@ void ResultPrintActions::previewA4Consultation()
     printer.setColorMode(QPrinter::Color);
     m_host.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
     QPrintPreviewDialog preview(&printer, m_dialog);
-    preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
+    preview.setWindowTitle(B::tr("A4 wellness consultation preview"));
     preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
                                                DialogScreenFit::availableArea(m_dialog)));
     // The preview paints pictures; a print goes to the print system as a job
@@ -177,7 +189,7 @@ QString ResultPrintActions::proposedA4Path() const
 {
     const QJsonObject client = m_record().value(QLatin1String(K::kKeyClient)).toObject();
     const QJsonValue name = client.value(QLatin1String(K::kKeyName));
-    const QString clientName = name.isString() ? name.toString() : QString::fromUtf8(K::kA4DefaultClient);
+    const QString clientName = name.isString() ? name.toString() : QStringLiteral("Client");
     return documentsFolder() + QLatin1String(K::kA4FilePrefix) + cleanReportFileName(clientName) + QLatin1Char('-')
            + m_language + QLatin1String(K::kPdfSuffix);
 }
@@ -190,15 +202,15 @@ QString ResultPrintActions::proposedCompletePath()
 
 QString ResultPrintActions::saveA4ConsultationPdf()
 {
-    const QString chosen =
-        m_host.chooseSaveFileName(m_dialog, B::tr(K::kA4SaveCaption), proposedA4Path(), B::tr(K::kA4SaveFilter));
+    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr("Save A4 wellness consultation"), proposedA4Path(),
+                                                     B::tr("PDF document (*.pdf)"));
     if (chosen.isEmpty())
         return QString();
     WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
     wait.release();
     if (!result.ok) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kA4Unavailable), result.statusMessage, QString(),
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(kA4Unavailable), result.statusMessage, QString(),
                            m_dialog);
         return QString();
     }
@@ -228,8 +240,8 @@ void ResultPrintActions::showThermalSummary()
 
 QString ResultPrintActions::exportCompleteScanReportPdf()
 {
-    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr(K::kCompleteSaveCaption), proposedCompletePath(),
-                                                     B::tr(K::kCompleteSaveFilter));
+    const QString chosen = m_host.chooseSaveFileName(m_dialog, B::tr("Save complete scan report"),
+                                                     proposedCompletePath(), B::tr("PDF (*.pdf)"));
     if (chosen.isEmpty())
         return QString();
     const QString path = withPdfSuffix(chosen);
@@ -238,18 +250,18 @@ QString ResultPrintActions::exportCompleteScanReportPdf()
     const bool saved = exportReportPdf(m_record(), path, &error, K::kCompleteReportSection);
     wait.release();
     if (!saved) {
-        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(K::kReportExportTitle), error, QString(), m_dialog);
+        m_host.showMessage(ReportHost::MessageKind::Warning, B::tr(kReportExportTitle), error, QString(), m_dialog);
         return QString();
     }
     m_host.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
     const QString shown = QDir::toNativeSeparators(path);
     if (m_presenter) {
-        if (m_presenter->offerToOpen(B::tr(K::kReportExportTitle), B::tr(K::kCompleteSavedText), shown,
-                                     B::tr(K::kOpenPdf), m_dialog))
+        if (m_presenter->offerToOpen(B::tr(kReportExportTitle), B::tr(kCompleteSavedText), shown, B::tr(kOpenPdf),
+                                     m_dialog))
             openSavedPdf(path);
     } else {
-        m_host.showMessage(ReportHost::MessageKind::Information, B::tr(K::kReportExportTitle),
-                           B::tr(K::kCompleteSavedText), shown, m_dialog);
+        m_host.showMessage(ReportHost::MessageKind::Information, B::tr(kReportExportTitle), B::tr(kCompleteSavedText),
+                           shown, m_dialog);
     }
     return path;
 }
