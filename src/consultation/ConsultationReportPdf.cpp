@@ -32,16 +32,6 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 QString newSessionId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -81,14 +71,16 @@ QString headerBlock(const Branding &branding, bool withLogo)
         for (const auto &value : values)
             if (!value.first.simplified().isEmpty())
                 shown << text(value.first, value.second);
-        return shown.isEmpty() ? QString() : utf8(K::kHeaderParagraph).arg(shown.join(utf8(K::kHeaderLineBreak)));
+        return shown.isEmpty()
+                   ? QString()
+                   : QString::fromUtf8(K::kHeaderParagraph).arg(shown.join(QString::fromUtf8(K::kHeaderLineBreak)));
     };
     const QString paragraphs =
         lines({{branding.tagline, K::kHeaderTaglineBudget}})
         + lines({{branding.address, K::kHeaderAddressBudget}, {branding.phone, K::kHeaderPhoneBudget}});
-    return utf8(K::kHeaderBlock)
+    return QString::fromUtf8(K::kHeaderBlock)
         .arg(text(branding.clinicName, K::kHeaderClinicBudget), paragraphs,
-             withLogo ? utf8(K::kLogoMarkup) : QString());
+             withLogo ? QString::fromUtf8(K::kLogoMarkup) : QString());
 }
 
 QString displayDate(const QJsonValue &value)
@@ -98,18 +90,18 @@ QString displayDate(const QJsonValue &value)
     if (!parsed.isValid())
         parsed = QDateTime::fromString(text, Qt::ISODate);
     if (!value.isString() || !parsed.isValid())
-        return utf8(K::kDisplayDateMissing);
-    return QLocale::c().toString(parsed.toLocalTime(), utf8(K::kDisplayDateFormat));
+        return QString::fromUtf8(K::kDisplayDateMissing);
+    return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8(K::kDisplayDateFormat));
 }
 
 QString defaultTargetPath(const QJsonObject &sessionRecord)
 {
-    static const QRegularExpression unsafe(utf8(K::kUnsafeFileNameExpression));
-    QString id = sessionRecord.value(key("session_id")).toString();
+    static const QRegularExpression unsafe(QString::fromUtf8(K::kUnsafeFileNameExpression));
+    QString id = sessionRecord.value(QStringLiteral("session_id")).toString();
     id.replace(unsafe, QStringLiteral("-"));
     if (id.isEmpty())
         id = newSessionId();
-    return dataRootPath() + utf8(K::kReportsFolder) + id + utf8(K::kPdfSuffix);
+    return dataRootPath() + QString::fromUtf8(K::kReportsFolder) + id + QString::fromUtf8(K::kPdfSuffix);
 }
 
 // Paints the result into path; true when the painter succeeded and the file
@@ -119,7 +111,7 @@ bool paintPdf(const ConsultationReportResult &result, const QString &path, const
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(K::kReportDpi);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setDocName(utf8(K::kPdfDocumentName).arg(clientName));
+    printer.setDocName(QString::fromUtf8(K::kPdfDocumentName).arg(clientName));
     printer.setOutputFileName(path);
     if (!printTextDocumentPages(result, &printer))
         return false;
@@ -130,21 +122,21 @@ bool commitPdf(const QString &temporaryPath, const QString &target, QString *mes
 {
     QFile source(temporaryPath);
     if (!source.open(QIODevice::ReadOnly)) {
-        *message = utf8(K::kMsgCannotSave);
+        *message = QString::fromUtf8(K::kMsgCannotSave);
         return false;
     }
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError || bytes.size() != source.size()
         || !bytes.trimmed().endsWith(K::kPdfEnd)) {
-        *message = utf8(K::kMsgCannotCommit);
+        *message = QString::fromUtf8(K::kMsgCannotCommit);
         return false;
     }
     switch (commitPrivateFile(target, bytes)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: *message = utf8(K::kMsgCannotSave); return false;
+    case PrivateCommitResult::OpenFailed: *message = QString::fromUtf8(K::kMsgCannotSave); return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    *message = utf8(K::kMsgCannotCommit);
+    *message = QString::fromUtf8(K::kMsgCannotCommit);
     return false;
 }
 
@@ -162,14 +154,14 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     ConsultationReportResult result;
     result.reportLanguage = normalizeReportLanguage(language);
 
-    const QJsonObject client = sessionRecord.value(key("client")).toObject();
-    const QString clientName = client.value(key("name")).toString();
+    const QJsonObject client = sessionRecord.value(QStringLiteral("client")).toObject();
+    const QString clientName = client.value(QStringLiteral("name")).toString();
     if (clientName.trimmed().isEmpty()) {
-        result.statusMessage = utf8(K::kMsgClientRequired);
+        result.statusMessage = QString::fromUtf8(K::kMsgClientRequired);
         return result;
     }
 
-    const QJsonValue stored = sessionRecord.value(key("wellness_consultation"));
+    const QJsonValue stored = sessionRecord.value(QStringLiteral("wellness_consultation"));
     QJsonObject document;
     if (stored.isObject() && !stored.toObject().isEmpty()) {
         document = buildLifestyleProgram(stored.toObject());
@@ -181,25 +173,26 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         }
         document = buildLifestyleProgram(engine.document);
     }
-    if (!document.contains(key("consultation_brief")))
-        document.insert(key("consultation_brief"), buildConsultationBrief(client, document));
+    if (!document.contains(QStringLiteral("consultation_brief")))
+        document.insert(QStringLiteral("consultation_brief"), buildConsultationBrief(client, document));
     result.consultation = document;
 
     const Branding branding = loadBranding();
     const QImage logo = loadLogoCanvas(branding.logoPath);
     if (!logo.isNull())
-        result.imageResources.insert(utf8(K::kLogoResourceUrl), logo);
+        result.imageResources.insert(QString::fromUtf8(K::kLogoResourceUrl), logo);
     const QString header = headerBlock(branding, !logo.isNull());
 
     QJsonObject session = sessionRecord;
-    session.insert(key("created_at"), displayDate(sessionRecord.value(key("created_at"))));
+    session.insert(QStringLiteral("created_at"), displayDate(sessionRecord.value(QStringLiteral("created_at"))));
 
     const auto buildPages = [&](ReportPageLayout layout) {
         result.pages = pageBuilder(session, document, header, chooseReportFontFamily(), layout, result.reportLanguage);
         result.html = result.pages.join(QLatin1Char('\n'));
     };
     buildPages(ReportPageLayout::Normal);
-    result.footerTitle = clientName + utf8(K::kFooterTitleJoin) + sessionRecord.value(key("session_id")).toString();
+    result.footerTitle = clientName + QString::fromUtf8(K::kFooterTitleJoin)
+                         + sessionRecord.value(QStringLiteral("session_id")).toString();
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();
@@ -208,13 +201,13 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     // is owner-only.
     const bool folderReady = outputPath.isEmpty() ? makePrivateFolder(folder) : makeMissingFoldersPrivate(folder);
     if (!folderReady || !QFileInfo(folder).isDir()) {
-        result.statusMessage = utf8(K::kMsgFolderNotWritable);
+        result.statusMessage = QString::fromUtf8(K::kMsgFolderNotWritable);
         return result;
     }
 
-    QTemporaryFile temporary(folder + utf8(K::kTemporaryPdfTemplate));
+    QTemporaryFile temporary(folder + QString::fromUtf8(K::kTemporaryPdfTemplate));
     if (!temporary.open()) {
-        result.statusMessage = utf8(K::kMsgCannotPrepare);
+        result.statusMessage = QString::fromUtf8(K::kMsgCannotPrepare);
         return result;
     }
     const QString temporaryPath = temporary.fileName();
@@ -230,7 +223,7 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         painted = paintPdf(result, temporaryPath, clientName);
     }
     if (!painted) {
-        result.statusMessage = utf8(K::kMsgCannotFit);
+        result.statusMessage = QString::fromUtf8(K::kMsgCannotFit);
         return result;
     }
 
@@ -241,19 +234,19 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     }
     result.ok = true;
     result.pdfPath = target;
-    result.statusMessage = utf8(K::kMsgPdfCreated);
+    result.statusMessage = QString::fromUtf8(K::kMsgPdfCreated);
     return result;
 }
 
 QJsonObject buildIntakeSessionRecord(const QJsonObject &clientIntake)
 {
-    return QJsonObject{{key("schema"), utf8(K::kIntakeSessionSchema)},
-                       {key("session_id"), newSessionId()},
-                       {key("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-                       {key("status"), utf8(K::kIntakeSessionStatus)},
-                       {key("source_type"), utf8(K::kIntakeSessionSource)},
-                       {key("client"), clientIntake},
-                       {key("readings"), QJsonArray()}};
+    return QJsonObject{{QStringLiteral("schema"), QString::fromUtf8(K::kIntakeSessionSchema)},
+                       {QStringLiteral("session_id"), newSessionId()},
+                       {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                       {QStringLiteral("status"), QString::fromUtf8(K::kIntakeSessionStatus)},
+                       {QStringLiteral("source_type"), QString::fromUtf8(K::kIntakeSessionSource)},
+                       {QStringLiteral("client"), clientIntake},
+                       {QStringLiteral("readings"), QJsonArray()}};
 }
 
 ConsultationReportResult createIntakeSessionPdf(const QJsonObject &clientIntake, const QString &outputPath,

@@ -42,14 +42,9 @@ std::function<QStringList()> &serialPortLister()
     return lister;
 }
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QLabel *roleLabel(const char *content, const char *role, QWidget *parent)
 {
-    QLabel *label = new QLabel(text(content), parent);
+    QLabel *label = new QLabel(QString::fromUtf8(content), parent);
     label->setProperty("role", QString::fromLatin1(role));
     return label;
 }
@@ -85,11 +80,11 @@ DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationCont
     , m_context(context)
     , m_demoMode(context && context->demoMode())
     , m_liveTracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs)
-    , m_liveState(text(kStateUnknown))
+    , m_liveState(QString::fromUtf8(kStateUnknown))
 {
     m_initialDemoMode = demoModeActive();
-    setObjectName(text(kDialogObjectName));
-    setWindowTitle(text(kDialogTitle));
+    setObjectName(QString::fromUtf8(kDialogObjectName));
+    setWindowTitle(QString::fromUtf8(kDialogTitle));
     setMinimumSize(640, 480);
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -136,7 +131,7 @@ void DeviceSetupDialog::buildLayout()
     workflowLabel->setProperty("cameraFieldLabel", true);
     m_workflowCombo = new QComboBox(workflow);
     m_workflowCombo->setObjectName(QStringLiteral("workflowCombo"));
-    m_workflowCombo->addItem(text("VORN \u00B7 Device connection"), text(kWorkflowVorn));
+    m_workflowCombo->addItem(QStringLiteral("VORN \u00B7 Device connection"), QString::fromUtf8(kWorkflowVorn));
     m_workflowCombo->setEnabled(false);
     m_demoCheck = new QCheckBox(tr("Enable demo mode"), workflow);
     m_demoCheck->setObjectName(QStringLiteral("vornEnableDemoMode"));
@@ -171,7 +166,8 @@ void DeviceSetupDialog::buildLayout()
     m_modelEdit->setPlaceholderText(tr("Enter the exact manufacturer and model"));
     m_connectionCombo = new QComboBox(device);
     m_connectionCombo->setObjectName(QStringLiteral("connectionCombo"));
-    m_connectionCombo->addItem(text("Live connection \u00B7 Connected / Disconnected"), text(kConnectionUsbLive));
+    m_connectionCombo->addItem(QStringLiteral("Live connection \u00B7 Connected / Disconnected"),
+                               QString::fromUtf8(kConnectionUsbLive));
     m_connectionCombo->setEnabled(false);
     m_transportCombo = new QComboBox(device);
     m_transportCombo->setObjectName(QStringLiteral("transportCombo"));
@@ -230,7 +226,7 @@ void DeviceSetupDialog::buildLayout()
                                 "caption", packets);
     caption->setWordWrap(true);
     grid->addWidget(caption, 1, 0, 1, 3);
-    m_banner = new QLabel(text(kBannerDisconnected), packets);
+    m_banner = new QLabel(QString::fromUtf8(kBannerDisconnected), packets);
     m_banner->setObjectName(QStringLiteral("connectionBanner"));
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setMinimumHeight(36);
@@ -275,7 +271,7 @@ void DeviceSetupDialog::buildLayout()
     grid->addWidget(m_offEdit, 6, 1);
     grid->addWidget(m_useOffButton, 6, 2);
 
-    m_liveStateLabel = new QLabel(text(kLiveWaiting), packets);
+    m_liveStateLabel = new QLabel(QString::fromUtf8(kLiveWaiting), packets);
     m_liveStateLabel->setObjectName(QStringLiteral("liveStateLabel"));
     m_liveStateLabel->setAlignment(Qt::AlignCenter);
     m_liveStateLabel->setMinimumHeight(34);
@@ -299,8 +295,9 @@ void DeviceSetupDialog::buildLayout()
     outer->addWidget(scroll, 1);
 
     QDialogButtonBox *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_saveButton = buttons->addButton(text(m_initialDemoMode == m_demoCheck->isChecked() ? kSaveText : kApplyDemoText),
-                                      QDialogButtonBox::AcceptRole);
+    m_saveButton = buttons->addButton(
+        QString::fromUtf8(m_initialDemoMode == m_demoCheck->isChecked() ? kSaveText : kApplyDemoText),
+        QDialogButtonBox::AcceptRole);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setProperty("variant", QStringLiteral("success"));
     // The save button runs the checks itself; the box must not accept.
@@ -313,7 +310,7 @@ void DeviceSetupDialog::buildLayout()
 void DeviceSetupDialog::connectSignals()
 {
     connect(m_demoCheck, &QCheckBox::toggled, this, [this](bool checked) {
-        m_saveButton->setText(text(checked != m_initialDemoMode ? kApplyDemoText : kSaveText));
+        m_saveButton->setText(QString::fromUtf8(checked != m_initialDemoMode ? kApplyDemoText : kSaveText));
     });
     connect(m_transportCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { onConnectionModeChanged(); });
@@ -345,14 +342,14 @@ void DeviceSetupDialog::connectSignals()
         connectToEndpoint();
     });
     connect(m_endpointCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { updateConnectionBanner(false, text(kChooseConnect)); });
+            [this] { updateConnectionBanner(false, QString::fromUtf8(kChooseConnect)); });
     connect(m_connectionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DeviceSetupDialog::updateUsbLiveControls);
     connect(m_browseButton, &QPushButton::clicked, this, [this] {
-        const QString chosen = m_context
-                                   ? m_context->chooseFolder(text(kFolderChooserTitle), m_folderEdit->text(), this)
-                                   : QFileDialog::getExistingDirectory(this, text(kFolderChooserTitle),
-                                                                       m_folderEdit->text(), QFileDialog::ShowDirsOnly);
+        const QString chosen =
+            m_context ? m_context->chooseFolder(QString::fromUtf8(kFolderChooserTitle), m_folderEdit->text(), this)
+                      : QFileDialog::getExistingDirectory(this, QString::fromUtf8(kFolderChooserTitle),
+                                                          m_folderEdit->text(), QFileDialog::ShowDirsOnly);
         if (!chosen.isEmpty())
             m_folderEdit->setText(chosen);
     });
@@ -362,11 +359,12 @@ void DeviceSetupDialog::showWellnessDeviceDialog(VornConnection *connection, Wor
                                                  QWidget *parent, const std::function<void(DeviceSetupDialog &)> &wire)
 {
     if (context && context->scanInProgress()) {
-        context->showMessage(MessagePresenter::Kind::Information, text(kScanBusyTitle), text(kScanBusyText), parent);
+        context->showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kScanBusyTitle),
+                             QString::fromUtf8(kScanBusyText), parent);
         return;
     }
     if (context)
-        context->playGuidanceCue(text(kCueDeviceSetup));
+        context->playGuidanceCue(QString::fromUtf8(kCueDeviceSetup));
     DeviceSetupDialog dialog(connection, context, parent);
     if (wire)
         wire(dialog);
@@ -388,7 +386,7 @@ QString DeviceSetupDialog::storedTransport() const
 {
     const QString endpoint = workstationSettings().configuredDeviceEndpoint;
     if (!endpoint.contains(QLatin1String("://")))
-        return text(kTransportHid);
+        return QString::fromUtf8(kTransportHid);
     return QUrl(endpoint, QUrl::TolerantMode).scheme().toLower();
 }
 
@@ -424,7 +422,7 @@ void DeviceSetupDialog::onConnectionModeChanged()
     QString placeholder;
     if (transport == QLatin1String("hid")) {
         for (const UsbDeviceEntry &device : listPresentUsbDevices())
-            m_endpointCombo->addItem(device.first + QString::fromUtf8(" \u00B7 ") + device.second, device.second);
+            m_endpointCombo->addItem(device.first + QStringLiteral(" \u00B7 ") + device.second, device.second);
         placeholder = QStringLiteral("USB\\VID_1234&PID_5678");
     } else if (transport == QLatin1String("serial")) {
         QStringList ports;
@@ -471,13 +469,13 @@ void DeviceSetupDialog::connectToEndpoint()
 {
     const QString value = currentComboValue();
     m_liveTracker.reset();
-    m_liveState = text(kStateUnknown);
+    m_liveState = QString::fromUtf8(kStateUnknown);
     if (!m_connection) {
-        updateConnectionBanner(false, text(kNoService));
+        updateConnectionBanner(false, QString::fromUtf8(kNoService));
         return;
     }
     if (value.isEmpty()) {
-        updateConnectionBanner(false, text(kNoEndpoint));
+        updateConnectionBanner(false, QString::fromUtf8(kNoEndpoint));
         return;
     }
     m_trialOpened = true;
@@ -503,16 +501,16 @@ void DeviceSetupDialog::updateUsbLiveControls()
 void DeviceSetupDialog::updateConnectionBanner(bool connected, const QString &message)
 {
     m_connected = connected;
-    m_banner->setText(text(connected ? kBannerConnected : kBannerDisconnected));
-    m_banner->setStyleSheet(text(connected ? kBannerConnectedStyle : kBannerDisconnectedStyle));
+    m_banner->setText(QString::fromUtf8(connected ? kBannerConnected : kBannerDisconnected));
+    m_banner->setStyleSheet(QString::fromUtf8(connected ? kBannerConnectedStyle : kBannerDisconnectedStyle));
     if (!message.trimmed().isEmpty())
         m_bannerCaption->setText(message);
     else
-        m_bannerCaption->setText(text(connected ? kCaptionConnected : kCaptionDisconnected));
+        m_bannerCaption->setText(QString::fromUtf8(connected ? kCaptionConnected : kCaptionDisconnected));
     if (!connected) {
         m_currentPacket.clear();
         m_liveTracker.reset();
-        m_liveState = text(kStateUnknown);
+        m_liveState = QString::fromUtf8(kStateUnknown);
         m_livePacketEdit->clear();
         m_useOnButton->setEnabled(false);
         m_useOffButton->setEnabled(false);
@@ -523,7 +521,7 @@ void DeviceSetupDialog::updateConnectionBanner(bool connected, const QString &me
 void DeviceSetupDialog::startLiveStateFrom(const QString &programmedState)
 {
     m_liveTracker.reset();
-    m_liveState = text(kStateUnknown);
+    m_liveState = QString::fromUtf8(kStateUnknown);
     if (!m_connected)
         return;
     // A reset tracker takes its first ON or OFF at once.
@@ -547,7 +545,7 @@ void DeviceSetupDialog::evaluateLivePacket(const QByteArray &packet, bool reset)
 {
     if (reset) {
         m_liveTracker.reset();
-        m_liveState = text(kStateUnknown);
+        m_liveState = QString::fromUtf8(kStateUnknown);
     }
     const QString classification = classifyStatusPacket(packet, m_onEdit->text(), m_offEdit->text());
     if (m_liveTracker.observe(classification, QDateTime::currentMSecsSinceEpoch()))
@@ -558,17 +556,17 @@ void DeviceSetupDialog::evaluateLivePacket(const QByteArray &packet, bool reset)
 void DeviceSetupDialog::updateLiveState()
 {
     if (!m_connected || m_currentPacket.isEmpty()) {
-        m_liveStateLabel->setText(text(kLiveWaiting));
+        m_liveStateLabel->setText(QString::fromUtf8(kLiveWaiting));
         m_liveStateLabel->setStyleSheet(QString());
     } else if (m_liveState == QLatin1String(kStateOn)) {
-        m_liveStateLabel->setText(text(kLiveOn));
-        m_liveStateLabel->setStyleSheet(text(kLiveOnStyle));
+        m_liveStateLabel->setText(QString::fromUtf8(kLiveOn));
+        m_liveStateLabel->setStyleSheet(QString::fromUtf8(kLiveOnStyle));
     } else if (m_liveState == QLatin1String(kStateOff)) {
-        m_liveStateLabel->setText(text(kLiveOff));
-        m_liveStateLabel->setStyleSheet(text(kLiveOffStyle));
+        m_liveStateLabel->setText(QString::fromUtf8(kLiveOff));
+        m_liveStateLabel->setStyleSheet(QString::fromUtf8(kLiveOffStyle));
     } else {
-        m_liveStateLabel->setText(text(kLiveDetecting));
-        m_liveStateLabel->setStyleSheet(text(kLiveDetectingStyle));
+        m_liveStateLabel->setText(QString::fromUtf8(kLiveDetecting));
+        m_liveStateLabel->setStyleSheet(QString::fromUtf8(kLiveDetectingStyle));
     }
 }
 
@@ -628,7 +626,7 @@ void DeviceSetupDialog::saveDeviceSetup()
     QString error;
     if (!saveWellnessDeviceConfig(&error)) {
         settings = previous;
-        showMessage(MessagePresenter::Kind::Warning, text(kNotSavedTitle), error);
+        showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kNotSavedTitle), error);
         return;
     }
     m_saved = true;
@@ -651,7 +649,8 @@ void DeviceSetupDialog::finishAfterClose()
         if (m_connection && !stored.isEmpty())
             m_connection->openFromSettings(stored);
         if (m_saved && settings.connectionMode == QLatin1String(kConnectionUsbLive))
-            showMessage(MessagePresenter::Kind::Information, text(kSavedTitle), text(kSavedText));
+            showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSavedTitle),
+                        QString::fromUtf8(kSavedText));
         return;
     }
 

@@ -12,15 +12,10 @@ using namespace ReportConstants;
 
 namespace {
 
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // value() on a const object never inserts the key.
 QJsonValue member(const QJsonObject &object, const char *name)
 {
-    return object.value(key(name));
+    return object.value(QString::fromUtf8(name));
 }
 
 QJsonObject objectMember(const QJsonObject &object, const char *name)
@@ -48,13 +43,13 @@ bool isCompletedUsbScanResult(const QJsonObject &record)
     const QJsonObject acquisition = objectMember(record, kKeyAcquisition);
     const QJsonObject device = objectMember(record, kKeyDevice);
 
-    if (acquisition.contains(key(kKeyElapsedMs))) {
+    if (acquisition.contains(QString::fromUtf8(kKeyElapsedMs))) {
         const double elapsed = memberNumber(acquisition, kKeyElapsedMs);
         if (!std::isfinite(elapsed) || elapsed < kMinElapsedMs)
             return false;
     }
 
-    if (acquisition.contains(key(kKeyMaxPacketGapMs))) {
+    if (acquisition.contains(QString::fromUtf8(kKeyMaxPacketGapMs))) {
         const QJsonValue gap = member(acquisition, kKeyMaxPacketGapMs);
         if (!gap.isDouble())
             return false;

@@ -22,11 +22,6 @@ using namespace ReportConstants;
 
 namespace {
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 void repolish(QWidget *widget)
 {
     widget->style()->unpolish(widget);
@@ -36,21 +31,21 @@ void repolish(QWidget *widget)
 
 QLabel *roleLabel(const char *content, const char *role, QWidget *parent)
 {
-    auto *label = new QLabel(text(content), parent);
+    auto *label = new QLabel(QString::fromUtf8(content), parent);
     label->setProperty("role", QString::fromLatin1(role));
     return label;
 }
 
 QLabel *fieldLabel(const char *content, QWidget *parent)
 {
-    auto *label = new QLabel(text(content), parent);
+    auto *label = new QLabel(QString::fromUtf8(content), parent);
     label->setProperty("printerFieldLabel", true);
     return label;
 }
 
 QLabel *fieldValue(QWidget *parent)
 {
-    auto *label = new QLabel(text(kNoValue), parent);
+    auto *label = new QLabel(QString::fromUtf8(kNoValue), parent);
     label->setProperty("printerFieldValue", true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -67,10 +62,10 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     , m_clinicName(clinicName)
     , m_configuredPrinter(configuredPrinter)
 {
-    m_context.playGuidanceCue(text(kCuePrinterSetup));
+    m_context.playGuidanceCue(QString::fromUtf8(kCuePrinterSetup));
 
     setObjectName(QStringLiteral("thermalPrinterDialog"));
-    setWindowTitle(text(kSetupTitle));
+    setWindowTitle(QString::fromUtf8(kSetupTitle));
     setModal(true);
     setMinimumSize(kSetupMinWidth, kSetupMinHeight);
     resize(kSetupWidth, kSetupHeight);
@@ -107,9 +102,10 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     m_printerBox = new QComboBox(installedCard);
     m_printerBox->setObjectName(QStringLiteral("thermalPrinterList"));
     m_printerBox->setMinimumHeight(36);
-    m_printerBox->setAccessibleName(text(kInstalledPrinterAccessible));
+    m_printerBox->setAccessibleName(QString::fromUtf8(kInstalledPrinterAccessible));
     pickRow->addWidget(m_printerBox, 1);
-    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), text(kRefresh), installedCard);
+    auto *refresh =
+        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), installedCard);
     refresh->setObjectName(QStringLiteral("thermalPrinterRefresh"));
     refresh->setProperty("variant", QStringLiteral("secondary"));
     pickRow->addWidget(refresh);
@@ -139,12 +135,13 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     layout->addWidget(installedCard, 1);
 
     auto *statusRow = new QHBoxLayout;
-    m_status = new QLabel(text(kStatusInitial), this);
+    m_status = new QLabel(QString::fromUtf8(kStatusInitial), this);
     m_status->setObjectName(QStringLiteral("thermalPrinterStatus"));
     m_status->setProperty("printerStatus", true);
     m_status->setWordWrap(true);
     statusRow->addWidget(m_status, 1);
-    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), text(kPrintTestReceipt), this);
+    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString::fromUtf8(kPrintTestReceipt),
+                             this);
     m_test->setObjectName(QStringLiteral("thermalPrinterTest"));
     m_test->setProperty("variant", QStringLiteral("tonal"));
     statusRow->addWidget(m_test);
@@ -153,10 +150,11 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     auto *footer = new QHBoxLayout;
     footer->addWidget(roleLabel(kSetupFooter, "subtitle", this));
     footer->addStretch();
-    auto *cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), text(kCancel), this);
+    auto *cancel =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8(kCancel), this);
     cancel->setObjectName(QStringLiteral("thermalPrinterCancel"));
     cancel->setProperty("variant", QStringLiteral("secondary"));
-    m_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), text(kSavePrinter), this);
+    m_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8(kSavePrinter), this);
     m_save->setObjectName(QStringLiteral("thermalPrinterSave"));
     m_save->setProperty("variant", QStringLiteral("success"));
     m_save->setDefault(true);
@@ -186,11 +184,12 @@ void ThermalPrinterSetupDialog::refreshCurrentPrinter()
 {
     const QString configured = m_configuredPrinter.trimmed();
     if (configured.isEmpty()) {
-        m_current->setText(text(kNotConfigured));
+        m_current->setText(QString::fromUtf8(kNotConfigured));
         m_current->setProperty("role", QStringLiteral("statusWarning"));
     } else {
         const bool available = isAvailablePrinter(m_printers, configured);
-        m_current->setText(configured + text(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix));
+        m_current->setText(configured
+                           + QString::fromUtf8(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix));
         m_current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
     }
     repolish(m_current);
@@ -216,9 +215,9 @@ void ThermalPrinterSetupDialog::printerStatusSummary()
                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
         m_printerBox->setCurrentIndex(index >= 0 ? index : 0);
     } else {
-        m_printerBox->addItem(text(kNoPrintersItem), QString());
+        m_printerBox->addItem(QString::fromUtf8(kNoPrintersItem), QString());
         m_printerBox->setEnabled(false);
-        setStatus(text(kNoPrintersStatus), kKindWarning);
+        setStatus(QString::fromUtf8(kNoPrintersStatus), kKindWarning);
     }
     classifyPrinterStatus();
 }
@@ -231,33 +230,34 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     m_test->setEnabled(usable);
     m_save->setEnabled(usable);
     if (!usable) {
-        m_model->setText(text(kNoValue));
-        m_location->setText(text(kNoValue));
-        m_state->setText(text(kStateUnavailable));
-        m_default->setText(text(kNoValue));
+        m_model->setText(QString::fromUtf8(kNoValue));
+        m_location->setText(QString::fromUtf8(kNoValue));
+        m_state->setText(QString::fromUtf8(kStateUnavailable));
+        m_default->setText(QString::fromUtf8(kNoValue));
         return;
     }
     m_model->setText(details.makeAndModel.trimmed().isEmpty() ? details.description : details.makeAndModel);
-    m_location->setText(details.location.trimmed().isEmpty() ? text(kLocalLocation) : details.location);
+    m_location->setText(details.location.trimmed().isEmpty() ? QString::fromUtf8(kLocalLocation) : details.location);
     m_state->setText(printerStateText(details));
-    m_default->setText(text(details.isDefault ? kYes : kNo));
+    m_default->setText(QString::fromUtf8(details.isDefault ? kYes : kNo));
     if (printerRefusesJobs(details))
-        setStatus(text(kReceiptPrinterUnavailable) + QLatin1Char(' ') + printerStateText(details), kKindError);
+        setStatus(QString::fromUtf8(kReceiptPrinterUnavailable) + QLatin1Char(' ') + printerStateText(details),
+                  kKindError);
     else if (details.state == PrinterState::Error)
-        setStatus(text(kStatusPrinterError), kKindError);
+        setStatus(QString::fromUtf8(kStatusPrinterError), kKindError);
     else if (looksLikeReceiptPrinter(m_printers, name))
-        setStatus(text(kStatusThermalReady), kKindReady);
+        setStatus(QString::fromUtf8(kStatusThermalReady), kKindReady);
     else
-        setStatus(text(kStatusSystemPrinter), kKindWarning);
+        setStatus(QString::fromUtf8(kStatusSystemPrinter), kKindWarning);
 }
 
 void ThermalPrinterSetupDialog::printTestReceipt()
 {
     const QString printer = m_printerBox->currentData().toString();
     const QString receipt =
-        text(kTestReceiptFormat)
+        QString::fromUtf8(kTestReceiptFormat)
             .arg(m_clinicName, printer, QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
-    setStatus(text(kStatusSending), kKindWorking);
+    setStatus(QString::fromUtf8(kStatusSending), kKindWorking);
     // Let the status show before printing blocks the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const ReceiptJobResult job = printReceipt(printer, receipt, kWidePaperMm, m_printers);
@@ -277,7 +277,7 @@ void ThermalPrinterSetupDialog::saveDefaultPrinter()
         return;
     }
     qCWarning(lcPrinterSettings) << error;
-    setStatus(text(kStatusSaveFailed) + error, kKindError);
+    setStatus(QString::fromUtf8(kStatusSaveFailed) + error, kKindError);
 }
 
 void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
@@ -291,7 +291,7 @@ void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDi
     {
         const QSignalBlocker blocker(box);
         box->clear();
-        box->addItem(text(kSelectorPlaceholder), QString());
+        box->addItem(QString::fromUtf8(kSelectorPlaceholder), QString());
         for (const QString &name : availablePrinterNames(printers))
             box->addItem(name, name);
         const int index = box->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);

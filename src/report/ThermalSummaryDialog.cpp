@@ -25,15 +25,6 @@
 
 using namespace ReportConstants;
 
-namespace {
-
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
-
 ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers,
                                            const QString &configuredPrinter, Composer composer, QWidget *parent)
     : QDialog(parent)
@@ -43,11 +34,11 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     , m_composer(std::move(composer))
 {
     m_summary = m_composer ? m_composer(false) : QString();
-    m_context.playGuidanceCue(text(kCueThermalReady));
+    m_context.playGuidanceCue(QString::fromUtf8(kCueThermalReady));
 
     setObjectName(QStringLiteral("vornReceiptPreview"));
     setProperty("preserveLocalTheme", true);
-    setWindowTitle(text(kSummaryDialogTitle));
+    setWindowTitle(QString::fromUtf8(kSummaryDialogTitle));
     setModal(true);
     // The preview scrolls inside, so on a short screen the dialog keeps its
     // buttons on screen rather than its preferred height.
@@ -60,7 +51,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     const std::pair<const char *, const char *> heads[] = {
         {kSummaryEyebrow, "eyebrow"}, {kSummaryHeading, "title"}, {kSummarySubtitle, "subtitle"}};
     for (const auto &head : heads) {
-        auto *label = new QLabel(text(head.first), this);
+        auto *label = new QLabel(QString::fromUtf8(head.first), this);
         label->setProperty("role", QString::fromLatin1(head.second));
         label->setWordWrap(true);
         layout->addWidget(label);
@@ -68,21 +59,21 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
 
     m_content = new QComboBox(this);
     m_content->setObjectName(QStringLiteral("vornReceiptContent"));
-    m_content->addItem(text(kContentConcise), false);
-    m_content->addItem(text(kContentExtended), true);
-    m_content->setAccessibleName(text(kContentAccessible));
-    m_content->setToolTip(text(kContentTip));
+    m_content->addItem(QString::fromUtf8(kContentConcise), false);
+    m_content->addItem(QString::fromUtf8(kContentExtended), true);
+    m_content->setAccessibleName(QString::fromUtf8(kContentAccessible));
+    m_content->setToolTip(QString::fromUtf8(kContentTip));
     layout->addWidget(m_content);
 
     auto *printerRow = new QHBoxLayout;
-    auto *printerLabel = new QLabel(text(kPrinterLabel), this);
+    auto *printerLabel = new QLabel(QString::fromUtf8(kPrinterLabel), this);
     m_printerBox = new QComboBox(this);
     m_printerBox->setObjectName(QStringLiteral("vornReceiptPrinter"));
-    m_printerBox->setAccessibleName(text(kPrinterAccessible));
+    m_printerBox->setAccessibleName(QString::fromUtf8(kPrinterAccessible));
     m_printerBox->setMinimumContentsLength(20);
     m_printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     printerLabel->setBuddy(m_printerBox);
-    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), text(kRefresh), this);
+    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), this);
     refresh->setObjectName(QStringLiteral("vornReceiptRefresh"));
     printerRow->addWidget(printerLabel);
     printerRow->addWidget(m_printerBox, 1);
@@ -97,11 +88,11 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     layout->addWidget(m_preview, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_print = buttons->addButton(text(kPrint58), QDialogButtonBox::AcceptRole);
+    m_print = buttons->addButton(QString::fromUtf8(kPrint58), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("vornReceiptPrint"));
     m_print->setIcon(loadScaledIcon(QString::fromLatin1(kPrinterIcon), 24));
     m_print->setProperty("variant", QStringLiteral("success"));
-    QPushButton *save = buttons->addButton(text(kSavePdf), QDialogButtonBox::ActionRole);
+    QPushButton *save = buttons->addButton(QString::fromUtf8(kSavePdf), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("vornReceiptSave"));
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     layout->addWidget(buttons);
@@ -119,7 +110,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     connect(save, &QPushButton::clicked, this, [this] { saveThermalSummaryPdf(); });
 
     fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter);
-    setStyleSheet(text(kSummarySheet));
+    setStyleSheet(QString::fromUtf8(kSummarySheet));
     polishReportControls(this);
 }
 
@@ -137,21 +128,21 @@ void ThermalSummaryDialog::printSummary()
         accept();
         return;
     }
-    m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, text(kPrint58FailedTitle), job.message,
+    m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kPrint58FailedTitle), job.message,
                                              job.detail, this);
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen = m_context.chooseSaveFileName(text(kSave58Title), documentsFilePath(text(kSave58Name)),
-                                                        text(kPdfFilesFilter), this);
+    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8(kSave58Title), documentsFilePath(QString::fromUtf8(kSave58Name)),
+                                                        QString::fromUtf8(kPdfFilesFilter), this);
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
     if (job.ok)
-        m_context.openExternally(QUrl::fromLocalFile(job.detail), text(kOpenFailedTitle), text(kOpenFailedText), this);
+        m_context.openExternally(QUrl::fromLocalFile(job.detail), QString::fromUtf8(kOpenFailedTitle), QString::fromUtf8(kOpenFailedText), this);
     else
-        m_context.showMessage(MessagePresenter::Kind::Warning, text(kSave58FailedTitle), job.message, this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kSave58FailedTitle), job.message, this);
 }
 
 void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,

@@ -38,11 +38,6 @@ using namespace ReportConstants;
 
 namespace {
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // Every point size of the page scaled by the same factor, so headings keep
 // their size over the body text at every text size.
 QString scaledPointSizes(const QString &page, int points)
@@ -75,7 +70,7 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
 {
     setObjectName(QStringLiteral("vornBodyReport47"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(text(kPageSheet));
+    setStyleSheet(QString::fromUtf8(kPageSheet));
     setProperty("preparedAssessmentCount", 1);
     setProperty("renderedSectionCount", 0);
 
@@ -84,13 +79,13 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     layout->setSpacing(10);
 
     auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(text(kPageTitle), this);
-    title->setStyleSheet(text(kPageTitleStyle));
+    auto *title = new QLabel(QString::fromUtf8(kPageTitle), this);
+    title->setStyleSheet(QString::fromUtf8(kPageTitleStyle));
     titleRow->addWidget(title);
     titleRow->addStretch();
-    m_patientView = new QCheckBox(text(kPatientView), this);
+    m_patientView = new QCheckBox(QString::fromUtf8(kPatientView), this);
     m_patientView->setObjectName(QStringLiteral("bodyReportPatientView"));
-    m_patientView->setToolTip(text(kPatientViewTip));
+    m_patientView->setToolTip(QString::fromUtf8(kPatientViewTip));
     titleRow->addWidget(m_patientView);
     layout->addLayout(titleRow);
 
@@ -102,8 +97,8 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
         return;
     }
 
-    auto *info = new QLabel(text(kPageInfo), this);
-    info->setStyleSheet(text(kPageInfoStyle));
+    auto *info = new QLabel(QString::fromUtf8(kPageInfo), this);
+    info->setStyleSheet(QString::fromUtf8(kPageInfoStyle));
     info->setWordWrap(true);
     layout->addWidget(info);
 
@@ -118,13 +113,13 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     navigationLayout->setContentsMargins(0, 0, 8, 0);
     m_search = new QLineEdit(m_navigation);
     m_search->setObjectName(QStringLiteral("bodyReportSearch"));
-    m_search->setPlaceholderText(text(kSearchPlaceholder));
+    m_search->setPlaceholderText(QString::fromUtf8(kSearchPlaceholder));
     m_search->setClearButtonEnabled(true);
     navigationLayout->addWidget(m_search);
     m_filter = new QComboBox(m_navigation);
     m_filter->setObjectName(QStringLiteral("bodyReportFilter"));
     for (const char *item : kFilterItems)
-        m_filter->addItem(text(item));
+        m_filter->addItem(QString::fromUtf8(item));
     navigationLayout->addWidget(m_filter);
     m_categories = new QListWidget(m_navigation);
     m_categories->setObjectName(QStringLiteral("bodyReportCategories"));
@@ -132,7 +127,7 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     m_categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navigationLayout->addWidget(m_categories, 1);
 
-    auto *overview = new QListWidgetItem(text(kOverviewRowText), m_categories);
+    auto *overview = new QListWidgetItem(QString::fromUtf8(kOverviewRowText), m_categories);
     overview->setData(Qt::UserRole, -1);
     for (const QJsonValue &value : m_model.value(QStringLiteral("categories")).toArray()) {
         const QJsonObject category = value.toObject();
@@ -148,16 +143,16 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     auto *stepRow = new QHBoxLayout;
-    m_previous = new QPushButton(text(kPrevious), content);
+    m_previous = new QPushButton(QString::fromUtf8(kPrevious), content);
     m_previous->setObjectName(QStringLiteral("bodyReportPrevious"));
-    m_next = new QPushButton(text(kNext), content);
+    m_next = new QPushButton(QString::fromUtf8(kNext), content);
     m_next->setObjectName(QStringLiteral("bodyReportNext"));
     m_position = new QLabel(content);
     m_position->setObjectName(QStringLiteral("bodyReportPosition"));
     m_textSize = new QComboBox(content);
     m_textSize->setObjectName(QStringLiteral("bodyReportTextSize"));
     for (const char *item : kTextSizeItems)
-        m_textSize->addItem(text(item));
+        m_textSize->addItem(QString::fromUtf8(item));
     stepRow->addWidget(m_previous);
     stepRow->addWidget(m_next);
     stepRow->addWidget(m_position, 1);
@@ -181,15 +176,15 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     auto *exportRow = new QHBoxLayout;
     m_exportScope = new QComboBox(content);
     m_exportScope->setObjectName(QStringLiteral("bodyReportExportScope"));
-    m_exportScope->addItem(text(kExportCurrentView), 1);
-    m_exportScope->addItem(text(kExportOverview), -1);
-    m_exportScope->addItem(text(kExportEverything), 0);
+    m_exportScope->addItem(QString::fromUtf8(kExportCurrentView), 1);
+    m_exportScope->addItem(QString::fromUtf8(kExportOverview), -1);
+    m_exportScope->addItem(QString::fromUtf8(kExportEverything), 0);
     exportRow->addWidget(m_exportScope);
     exportRow->addStretch();
-    auto *savePdf = new QPushButton(text(kSavePdf), content);
+    auto *savePdf = new QPushButton(QString::fromUtf8(kSavePdf), content);
     savePdf->setObjectName(QStringLiteral("bodyReportSavePdf"));
-    auto *printA4Button = new QPushButton(text(kPrintA4), content);
-    auto *thermal = new QPushButton(text(kThermalReceipt), content);
+    auto *printA4Button = new QPushButton(QString::fromUtf8(kPrintA4), content);
+    auto *thermal = new QPushButton(QString::fromUtf8(kThermalReceipt), content);
     thermal->setObjectName(QStringLiteral("bodyReportThermal"));
     exportRow->addWidget(savePdf);
     exportRow->addWidget(printA4Button);
@@ -242,8 +237,8 @@ void VornBodyReportWidget::renderCurrentTopic()
     if (!current) {
         m_browser->setProperty("sectionId", -2);
         m_browser->setProperty("renderKey", QString());
-        m_position->setText(text(kNoMatchPosition));
-        m_browser->setHtml(text(kNoMatchHtml));
+        m_position->setText(QString::fromUtf8(kNoMatchPosition));
+        m_browser->setHtml(QString::fromUtf8(kNoMatchHtml));
         return;
     }
 
@@ -251,7 +246,8 @@ void VornBodyReportWidget::renderCurrentTopic()
     const int sizeIndex = m_textSize->currentIndex();
     const int points = kTextSizePoints[sizeIndex >= 1 && sizeIndex <= 2 ? sizeIndex : 0];
     const QString key = QStringLiteral("%1:%2").arg(section).arg(points);
-    m_position->setText(section == -1 ? text(kOverviewPosition) : text(kTopicPosition).arg(section));
+    m_position->setText(section == -1 ? QString::fromUtf8(kOverviewPosition)
+                                      : QString::fromUtf8(kTopicPosition).arg(section));
     if (m_browser->property("renderKey").toString() == key)
         return;
 
@@ -353,17 +349,17 @@ void VornBodyReportWidget::savePatientReportPdf()
 {
     const int section = selectedExportSection();
     if (section < -1) {
-        m_context.showMessage(MessagePresenter::Kind::Information, text(kSelectReportTitle), text(kSelectReportText),
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSelectReportTitle), QString::fromUtf8(kSelectReportText),
                               this);
         return;
     }
     const QString chosen = m_context.chooseSaveFileName(
-        text(kSavePatientTitle), documentsFilePath(text(kSavePatientName)), text(kPdfFilter), this);
+        QString::fromUtf8(kSavePatientTitle), documentsFilePath(QString::fromUtf8(kSavePatientName)), QString::fromUtf8(kPdfFilter), this);
     if (chosen.isEmpty())
         return;
     QString error;
     if (!exportReportPdf(m_scanRecord, withPdfSuffix(chosen), &error, section))
-        m_context.showMessage(MessagePresenter::Kind::Warning, text(kPdfExportTitle), error, this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kPdfExportTitle), error, this);
 }
 
 void VornBodyReportWidget::printA4()
@@ -371,7 +367,7 @@ void VornBodyReportWidget::printA4()
     const int section = selectedExportSection();
     if (section < -1) {
         // The same explanation as Save PDF: nothing printable is chosen.
-        m_context.showMessage(MessagePresenter::Kind::Information, text(kSelectReportTitle), text(kSelectReportText),
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSelectReportTitle), QString::fromUtf8(kSelectReportText),
                               this);
         return;
     }
@@ -390,13 +386,13 @@ void VornBodyReportWidget::printA4()
 void VornBodyReportWidget::showThermalReceiptDialog()
 {
     QDialog dialog(this);
-    dialog.setWindowTitle(text(kThermalDialogTitle));
+    dialog.setWindowTitle(QString::fromUtf8(kThermalDialogTitle));
     dialog.resize(520, 650);
     auto *layout = new QVBoxLayout(&dialog);
     auto *paper = new QComboBox(&dialog);
     paper->setObjectName(QStringLiteral("bodyReportReceiptPaper"));
-    paper->addItem(text(kPaper58), 58);
-    paper->addItem(text(kPaper80), 80);
+    paper->addItem(QString::fromUtf8(kPaper58), 58);
+    paper->addItem(QString::fromUtf8(kPaper80), 80);
     layout->addWidget(paper);
     const QString summary = buildConsultationSummaryText(m_scanRecord);
     auto *preview = new QTextBrowser(&dialog);
@@ -404,9 +400,9 @@ void VornBodyReportWidget::showThermalReceiptDialog()
     preview->setHtml(buildReceiptHtml(summary));
     layout->addWidget(preview, 1);
     auto *row = new QHBoxLayout;
-    auto *save = new QPushButton(text(kSaveReceiptPdf), &dialog);
+    auto *save = new QPushButton(QString::fromUtf8(kSaveReceiptPdf), &dialog);
     save->setObjectName(QStringLiteral("bodyReportReceiptSave"));
-    auto *print = new QPushButton(text(kPrintReceipt), &dialog);
+    auto *print = new QPushButton(QString::fromUtf8(kPrintReceipt), &dialog);
     print->setObjectName(QStringLiteral("bodyReportReceiptPrint"));
     row->addWidget(save);
     row->addWidget(print);
@@ -423,32 +419,33 @@ void VornBodyReportWidget::showThermalReceiptDialog()
 void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
     const QString chosen = m_context.chooseSaveFileName(
-        text(kSaveReceiptTitle), documentsFilePath(text(kSaveReceiptName)), text(kPdfFilter), dialog);
+        QString::fromUtf8(kSaveReceiptTitle), documentsFilePath(QString::fromUtf8(kSaveReceiptName)), QString::fromUtf8(kPdfFilter), dialog);
     if (chosen.isEmpty())
         return;
     const QString path = withPdfSuffix(chosen);
     const ReceiptJobResult job = paper == 58 ? saveReceiptPdf58(summary, path) : saveReceiptPdf80(summary, path);
     if (!job.ok)
-        m_context.showMessage(MessagePresenter::Kind::Warning, text(kReceiptExportTitle), job.message, dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kReceiptExportTitle), job.message, dialog);
 }
 
 void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
     const QStringList printers = availablePrinterNames();
     if (printers.isEmpty()) {
-        m_context.showMessage(MessagePresenter::Kind::Information, text(kReceiptPrinterTitle), text(kNoPrinterText),
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrinterTitle), QString::fromUtf8(kNoPrinterText),
                               dialog);
         return;
     }
     // The configured receipt printer first when it is installed.
     const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
     bool accepted = false;
-    const QString printer = QInputDialog::getItem(dialog, text(kSelectPrinterTitle), text(kInstalledPrinterLabel),
-                                                  printers, configured >= 0 ? configured : 0, false, &accepted);
+    const QString printer =
+        QInputDialog::getItem(dialog, QString::fromUtf8(kSelectPrinterTitle), QString::fromUtf8(kInstalledPrinterLabel),
+                              printers, configured >= 0 ? configured : 0, false, &accepted);
     if (!accepted)
         return;
     const ReceiptJobResult job = paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);
-    m_context.showMessage(MessagePresenter::Kind::Information, text(kReceiptPrintingTitle),
+    m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrintingTitle),
                           job.message + QLatin1Char('\n') + job.detail, dialog);
 }
 
@@ -481,7 +478,7 @@ void VornBodyReportWidget::openAnchor(const QUrl &url)
         return;
     }
     if (url.scheme() == QLatin1String(kHttpsScheme))
-        m_context.openExternally(url, text(kOpenFailedTitle), text(kOpenFailedText), this);
+        m_context.openExternally(url, QString::fromUtf8(kOpenFailedTitle), QString::fromUtf8(kOpenFailedText), this);
 }
 
 void VornBodyReportWidget::setPatientView(bool on)

@@ -3,7 +3,6 @@
 #include "charts/ReportPresentation.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
-#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -14,9 +13,11 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::actionpath;
 
 namespace {
+
+constexpr const char *kActionPathStages[] = {"1  RECORDED INTAKE SIGNAL", "2  POSSIBLE ASSOCIATED TOPIC",
+                                             "3  ACTION CONVERSATION", "4  FOLLOW-UP OBSERVATION"};
 
 constexpr int kMaxGroups = 3;
 constexpr int kMaxTopics = 3;
@@ -30,15 +31,18 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
 {
     QFrame *card = B::frame(QStringLiteral("vornActionPathCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornActionPath"), B::tr(T::kWhyActionMattersIntakeBasedWellness),
-                     B::tr(T::kTurnPotentialConcernsIntoClearNext), B::tr(T::kReviewEachGroupedCardFromThe),
-                     B::tr(T::kActionOpportunity), QStringLiteral("Subtitle"));
+    B::addCardHeader(
+        column, QStringLiteral("vornActionPath"), B::tr("WHY ACTION MATTERS  \u00b7  INTAKE-BASED WELLNESS PATHWAY"),
+        B::tr("Turn potential concerns into clear next steps"),
+        B::tr("Review each grouped card from the recorded intake signal to a possible associated topic, then "
+              "agree on an action conversation and one observation to review."),
+        B::tr("ACTION OPPORTUNITY"), QStringLiteral("Subtitle"));
     auto *groups = new QVBoxLayout;
     groups->setSpacing(12);
     const QJsonArray considerations = build.values.sectionArray("potential_health_considerations");
     const QJsonArray prompts =
         build.values.section("personalized_consultation").value(QLatin1String("tracking_prompts")).toArray();
-    const auto &captions = vornexa::results::kActionPathStages;
+    const auto &captions = kActionPathStages;
     const char *stageKeys[] = {"signal", "topic", "action", "review"};
     int g = 1;
     for (const QJsonValue &entry : considerations) {
@@ -59,11 +63,11 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
         texts[0] = str(item, "basis");
         texts[1] = topics.isEmpty()
                        ? str(item, "title")
-                       : B::tr(T::kTitleAndTopics).arg(str(item, "title"), topics.join(QStringLiteral(", ")));
+                       : B::tr("%1\nTopics: %2").arg(str(item, "title"), topics.join(QStringLiteral(", ")));
         texts[2] = str(item, "conversation_prompt").trimmed();
         if (texts[2].isEmpty())
-            texts[2] = B::tr(T::kDiscussOneRealisticLifestyleActionConnected);
-        texts[3] = B::tr(T::kChooseOneSimpleDailyObservationAnd);
+            texts[2] = B::tr("Discuss one realistic lifestyle action connected to the recorded intake.");
+        texts[3] = B::tr("Choose one simple daily observation and agree when to review it.");
         if (!prompts.isEmpty()) {
             const QString prompt = prompts.at((g - 1) % prompts.size()).toString().trimmed();
             if (!prompt.isEmpty())
@@ -82,7 +86,7 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
             if (i == 1) {
                 QLabel *level = B::propertyLabel(str(item, "level_label").toUpper(), "actionPathAssociation",
                                                  str(item, "level"), false);
-                level->setToolTip(B::tr(T::kEvidenceBasis1PersonalFutureOutcome).arg(basisType));
+                level->setToolTip(B::tr("Evidence basis: %1. Personal future outcome: not calculated.").arg(basisType));
                 stageColumn->addWidget(level, 0, Qt::AlignLeft);
             }
             stageColumn->addWidget(B::propertyLabel(texts[i], "actionPathText", QString::fromLatin1(stageKeys[i])));
@@ -97,10 +101,16 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
     }
     if (g == 1) {
         groups->addWidget(
-            B::label(B::tr(T::kNoPotentialAssociationPathwayWasProduced), QStringLiteral("vornActionPathEmpty")));
+            B::label(B::tr("No potential association pathway was produced from the validated intake. Continue with the "
+                           "client's wellness goals and personalized action plan."),
+                     QStringLiteral("vornActionPathEmpty")));
     }
     column->addLayout(groups);
-    column->addWidget(
-        B::label(B::tr(T::kImportantThisPathwayShowsDocumentedPopulation), QStringLiteral("vornActionPathBoundary")));
+    column->addWidget(B::label(
+        B::tr("IMPORTANT  \u00b7  This pathway shows documented population associations and client-reported "
+              "context. It cannot predict that a health problem will occur. Consistent healthy actions can "
+              "support risk reduction, and progress should be reviewed using real observations and appropriate "
+              "measurements."),
+        QStringLiteral("vornActionPathBoundary")));
     return card;
 }

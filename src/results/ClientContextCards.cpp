@@ -13,9 +13,10 @@
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::clientcontext;
 
 namespace {
+
+constexpr char kNotSupplied2[] = "Not supplied";
 
 constexpr int kMaxDailyPattern = 5;
 
@@ -53,11 +54,11 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
 
     QFrame *client = sectionCard();
     auto *column = static_cast<QVBoxLayout *>(client->layout());
-    column->addWidget(B::propertyLabel(B::tr(T::kClientContext), "resultSectionTitle", true));
+    column->addWidget(B::propertyLabel(B::tr("Client context"), "resultSectionTitle", true));
     column->addWidget(
-        B::propertyLabel(B::tr(T::kIdentityLine)
-                             .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr(T::kNotSupplied)),
-                                  orFallback(text(v.client, "gender"), B::tr(T::kProfileNotSupplied)),
+        B::propertyLabel(B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
+                             .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr("not supplied")),
+                                  orFallback(text(v.client, "gender"), B::tr("profile not supplied")),
                                   orFallback(text(v.client, "height"), QStringLiteral("\u2014")),
                                   orFallback(text(v.client, "weight"), QStringLiteral("\u2014"))),
                          "resultPrimaryText", true));
@@ -68,10 +69,10 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
             conditions << condition;
     }
     column->addWidget(B::propertyLabel(
-        B::tr(T::kConcern1NwellnessGoal2Nreported)
-            .arg(blankOr(text(v.client, "concerns"), B::tr(T::kNotSupplied2)),
-                 blankOr(text(v.client, "wellness_goals"), B::tr(T::kNotSupplied2)),
-                 conditions.isEmpty() ? B::tr(T::kNoneRecorded) : conditions.join(QStringLiteral(", "))),
+        B::tr("Concern: %1\nWellness goal: %2\nReported background: %3")
+            .arg(blankOr(text(v.client, "concerns"), B::tr(kNotSupplied2)),
+                 blankOr(text(v.client, "wellness_goals"), B::tr(kNotSupplied2)),
+                 conditions.isEmpty() ? B::tr("None recorded") : conditions.join(QStringLiteral(", "))),
         "resultBodyText", true));
     const QJsonObject plan = v.section("personalized_consultation");
     QStringList pattern;
@@ -84,25 +85,25 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
         pattern << QStringLiteral("%1: %2").arg(text(item, "label"), text(item, "value"));
     }
     column->addWidget(B::propertyLabel(
-        B::tr(T::kHeightAndWeightContext1Ndaily)
+        B::tr("Height-and-weight context: %1\nDaily pattern: %2")
             .arg(text(plan.value(QLatin1String("profile")).toObject(), "bmi_context"),
-                 pattern.isEmpty() ? B::tr(T::kNotSupplied2) : pattern.join(QStringLiteral("  \u00b7  "))),
+                 pattern.isEmpty() ? B::tr(kNotSupplied2) : pattern.join(QStringLiteral("  \u00b7  "))),
         "resultBodyText", true));
     column->addStretch(1);
     rowLayout->addWidget(client, 1);
 
     QFrame *acquisition = sectionCard();
     auto *acquisitionColumn = static_cast<QVBoxLayout *>(acquisition->layout());
-    acquisitionColumn->addWidget(B::propertyLabel(B::tr(T::kAcquisitionRecord), "resultSectionTitle", true));
+    acquisitionColumn->addWidget(B::propertyLabel(B::tr("Acquisition record"), "resultSectionTitle", true));
     // The fallback sensor name is a fixed text; a configured name is shown
     // as the operator typed it.
     const bool unnamed = v.sensorName == QLatin1String(K::kDefaultSensorName);
     acquisitionColumn->addWidget(
         B::propertyLabel(unnamed ? B::tr(K::kDefaultSensorName) : v.sensorName, "resultPrimaryText", true));
     acquisitionColumn->addWidget(
-        B::propertyLabel(B::tr(T::kModel1Nhardware2NintegrityConnected)
-                             .arg(orFallback(text(v.device, "model").trimmed(), B::tr(T::kNotSupplied2)),
-                                  orFallback(text(v.device, "hardware_id").trimmed(), B::tr(T::kNotSupplied2))),
+        B::propertyLabel(B::tr("Model: %1\nHardware: %2\nIntegrity: Connected and ON for the full scan")
+                             .arg(orFallback(text(v.device, "model").trimmed(), B::tr(kNotSupplied2)),
+                                  orFallback(text(v.device, "hardware_id").trimmed(), B::tr(kNotSupplied2))),
                          "resultBodyText", true));
     acquisitionColumn->addStretch(1);
     rowLayout->addWidget(acquisition, 1);

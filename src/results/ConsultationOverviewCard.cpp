@@ -4,7 +4,6 @@
 #include "report/BodyReportModel.h"
 #include "results/ReportSourcesCard.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -15,7 +14,6 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::overview;
 
 namespace {
 
@@ -35,10 +33,10 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     const QJsonObject plan = v.section("personalized_consultation");
     QFrame *card = B::frame(QStringLiteral("vornResultOverview"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 9);
-    column->addWidget(
-        B::label(B::tr(T::kConsultationOverviewIntakeBasedWellnessReview), QStringLiteral("vornOverviewEyebrow")));
+    column->addWidget(B::label(B::tr("CONSULTATION OVERVIEW  \u00b7  INTAKE-BASED WELLNESS REVIEW"),
+                               QStringLiteral("vornOverviewEyebrow")));
     const QString headline = summary.value(QLatin1String("headline")).toString();
-    column->addWidget(B::label(headline.isEmpty() ? B::tr(T::kWholePersonWellnessOverview) : headline,
+    column->addWidget(B::label(headline.isEmpty() ? B::tr("Whole-person wellness overview") : headline,
                                QStringLiteral("vornOverviewTitle")));
     column->addWidget(
         B::label(summary.value(QLatin1String("overview")).toString(), QStringLiteral("vornOverviewText")));
@@ -58,8 +56,8 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
                                                   .value(QLatin1String("wellness_score"))
                                                   .toObject()));
     } else {
-        score->setText(
-            B::tr(T::kWellnessScoreUnavailable1).arg(model.value(QLatin1String("message")).toString().toHtmlEscaped()));
+        score->setText(B::tr("Wellness score unavailable: %1")
+                           .arg(model.value(QLatin1String("message")).toString().toHtmlEscaped()));
     }
     column->addWidget(score);
 
@@ -68,10 +66,11 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
         if (entry.isString())
             priorities << entry.toString();
     }
-    column->addWidget(B::label(priorities.isEmpty()
-                                   ? B::tr(T::kPriorityMapCompleteMoreIntakeFields)
-                                   : B::tr(T::kPriorityMap1).arg(priorities.join(QStringLiteral("  \u2022  "))),
-                               QStringLiteral("vornPriorityLine")));
+    column->addWidget(
+        B::label(priorities.isEmpty()
+                     ? B::tr("PRIORITY MAP  \u00b7  Complete more intake fields to identify focused discussion areas")
+                     : B::tr("PRIORITY MAP  \u00b7  %1").arg(priorities.join(QStringLiteral("  \u2022  "))),
+                 QStringLiteral("vornPriorityLine")));
 
     const QJsonObject voice = plan.value(QLatin1String("client_voice")).toObject();
     const QJsonArray today = plan.value(QLatin1String("today_actions")).toArray();
@@ -82,21 +81,26 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     }
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    cards->addWidget(
-        B::makeExplanationCard(QStringLiteral("1"), B::tr(T::kWhatYouToldUs),
-                               stringOr(voice, "primary_concern", B::tr(T::kMainConcernNotYetRecorded)),
-                               stringOr(voice, "wellness_goal", B::tr(T::kConfirmWhatAUsefulWellnessOutcome)),
-                               QStringLiteral("listen")),
-        1);
-    cards->addWidget(
-        B::makeExplanationCard(QStringLiteral("2"), B::tr(T::kWhatWeReviewFirst),
-                               priorities.isEmpty() ? B::tr(T::kCompleteTheOpenIntakeContext) : priorities.first(),
-                               B::tr(T::kThisAreaConnectsMostClearlyWith), QStringLiteral("explain")),
-        1);
-    cards->addWidget(B::makeExplanationCard(QStringLiteral("3"), B::tr(T::kWhatHappensNext),
-                                            today.isEmpty() ? B::tr(T::kChooseOnePracticalStartingAction) : firstAction,
-                                            B::tr(T::kAgreeTogetherTrackOneSimpleObservation), QStringLiteral("act")),
+    cards->addWidget(B::makeExplanationCard(QStringLiteral("1"), B::tr("WHAT YOU TOLD US"),
+                                            stringOr(voice, "primary_concern", B::tr("Main concern not yet recorded")),
+                                            stringOr(voice, "wellness_goal",
+                                                     B::tr("Confirm what a useful wellness outcome would look like.")),
+                                            QStringLiteral("listen")),
                      1);
+    cards->addWidget(
+        B::makeExplanationCard(
+            QStringLiteral("2"), B::tr("WHAT WE REVIEW FIRST"),
+            priorities.isEmpty() ? B::tr("Complete the open intake context") : priorities.first(),
+            B::tr("This area connects most clearly with the information shared in the intake, so it is the easiest "
+                  "place to begin the conversation."),
+            QStringLiteral("explain")),
+        1);
+    cards->addWidget(
+        B::makeExplanationCard(QStringLiteral("3"), B::tr("WHAT HAPPENS NEXT"),
+                               today.isEmpty() ? B::tr("Choose one practical starting action") : firstAction,
+                               B::tr("Agree together, track one simple observation, and review what was practical."),
+                               QStringLiteral("act")),
+        1);
     column->addLayout(cards);
     QFrame *sources = ReportSourcesCard::build(build, column);
     if (transparencyCard)

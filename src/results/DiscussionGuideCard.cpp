@@ -3,7 +3,6 @@
 #include "charts/FlowLayout.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
-#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -15,9 +14,10 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::discussion;
 
 namespace {
+
+constexpr const char *kClientVoiceCaptions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS", "READINESS"};
 
 using ResultFields::str;
 
@@ -28,15 +28,18 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     const QJsonObject guide = build.values.section("client_discussion_guide");
     QFrame *card = B::frame(QStringLiteral("vornDiscussionGuideCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornDiscussionGuide"), B::tr(T::kConsultationFindingsPlainLanguage),
-                     B::tr(T::kACompleteConversationPathForExplaining), B::tr(T::kUseTheClientSOwnWords),
-                     B::tr(T::k5StepConsultation));
+    B::addCardHeader(
+        column, QStringLiteral("vornDiscussionGuide"), B::tr("CONSULTATION FINDINGS  \u00b7  PLAIN LANGUAGE"),
+        B::tr("A complete conversation path for explaining this result"),
+        B::tr("Use the client\u2019s own words, explain only the strongest intake-based highlights, clarify "
+              "open questions, agree on one realistic action, then check understanding and follow-up."),
+        B::tr("5-STEP CONSULTATION"));
 
     const QJsonObject voice = guide.value(QLatin1String("client_voice")).toObject();
     auto *voiceGrid = new QGridLayout;
     voiceGrid->setObjectName(QStringLiteral("vornDiscussionVoiceGrid"));
     voiceGrid->setSpacing(7);
-    const auto &captions = vornexa::results::kClientVoiceCaptions;
+    const auto &captions = kClientVoiceCaptions;
     const char *keys[] = {"concern", "goal", "preferred_focus", "readiness"};
     for (int i = 0; i < 4; ++i) {
         QFrame *tile = B::frame();
@@ -48,7 +51,7 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     }
     column->addLayout(voiceGrid);
 
-    column->addWidget(B::propertyLabel(B::tr(T::kThreePointsToExplainFirst), "discussionSectionHeading", true));
+    column->addWidget(B::propertyLabel(B::tr("THREE POINTS TO EXPLAIN FIRST"), "discussionSectionHeading", true));
     auto *highlightGrid = new QGridLayout;
     highlightGrid->setObjectName(QStringLiteral("vornDiscussionHighlightGrid"));
     highlightGrid->setSpacing(8);
@@ -60,23 +63,27 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
         QFrame *tile = B::frame();
         tile->setProperty("discussionHighlight", true);
         QVBoxLayout *tileColumn = B::vbox(tile, 11, 9, 11, 10, 4);
-        tileColumn->addWidget(
-            B::propertyLabel(B::tr(T::kPoint12).arg(QString::number(n), str(highlight, "attention_label").toUpper()),
-                             "discussionHighlightNumber", true));
+        tileColumn->addWidget(B::propertyLabel(
+            B::tr("POINT %1  \u00b7  %2").arg(QString::number(n), str(highlight, "attention_label").toUpper()),
+            "discussionHighlightNumber", true));
         tileColumn->addWidget(B::propertyLabel(str(highlight, "title"), "discussionHighlightTitle", true));
         tileColumn->addWidget(B::propertyLabel(str(highlight, "plain_explanation"), "discussionHighlightText", true));
         tileColumn->addStretch(1);
-        tileColumn->addWidget(
-            B::propertyLabel(B::tr(T::kWhyShown1).arg(str(highlight, "why_shown")), "discussionHighlightBasis", true));
+        tileColumn->addWidget(B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(str(highlight, "why_shown")),
+                                               "discussionHighlightBasis", true));
         highlightGrid->addWidget(tile, 0, n - 1);
     }
     if (highlights.isEmpty()) {
         highlightGrid->addWidget(
-            B::propertyLabel(B::tr(T::kNoSupportOrPriorityDiscussionArea), "discussionEmpty", true), 0, 0);
+            B::propertyLabel(
+                B::tr("No Support or Priority discussion area is available. Complete the intake and begin with the "
+                      "client\u2019s stated wellness goal."),
+                "discussionEmpty", true),
+            0, 0);
     }
     column->addLayout(highlightGrid);
 
-    column->addWidget(B::propertyLabel(B::tr(T::kFollowThisConversationSequence), "discussionSectionHeading", true));
+    column->addWidget(B::propertyLabel(B::tr("FOLLOW THIS CONVERSATION SEQUENCE"), "discussionSectionHeading", true));
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("vornConversationFlowHost"));
     auto *flow = new FlowLayout(host, 0, 10, 10);
@@ -106,7 +113,7 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     QFrame *questions = B::frame();
     questions->setProperty("discussionCloseCard", QStringLiteral("questions"));
     QVBoxLayout *questionColumn = B::vbox(questions, 11, 9, 11, 10, 4);
-    questionColumn->addWidget(B::propertyLabel(B::tr(T::kQuestionsToClarify), "discussionCloseTitle", true));
+    questionColumn->addWidget(B::propertyLabel(B::tr("QUESTIONS TO CLARIFY"), "discussionCloseTitle", true));
     const QJsonArray open = guide.value(QLatin1String("questions_to_clarify")).toArray();
     for (int i = 0; i < open.size() && i < 3; ++i) {
         questionColumn->addWidget(B::propertyLabel(
@@ -115,14 +122,14 @@ QFrame *DiscussionGuideCard::build(const WorkspaceBuild &build, QWidget **flowHo
     }
     if (open.isEmpty())
         questionColumn->addWidget(
-            B::propertyLabel(B::tr(T::kNoAdditionalQuestionWasGenerated), "discussionQuestion", true));
+            B::propertyLabel(B::tr("No additional question was generated."), "discussionQuestion", true));
     questionColumn->addStretch(1);
     close->addWidget(questions, 3);
     const QJsonObject teachBack = guide.value(QLatin1String("teach_back")).toObject();
     QFrame *teach = B::frame();
     teach->setProperty("discussionCloseCard", QStringLiteral("teachback"));
     QVBoxLayout *teachColumn = B::vbox(teach, 12, 9, 12, 10, 4);
-    teachColumn->addWidget(B::propertyLabel(B::tr(T::kCloseWithTeachBack), "discussionCloseTitle", true));
+    teachColumn->addWidget(B::propertyLabel(B::tr("CLOSE WITH TEACH-BACK"), "discussionCloseTitle", true));
     teachColumn->addWidget(B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(teachBack, "prompt")),
                                             "discussionTeachBackPrompt", true));
     teachColumn->addWidget(B::propertyLabel(str(teachBack, "purpose"), "discussionTeachBackPurpose", true));

@@ -6,7 +6,6 @@
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
 #include "results/ResultWorkspaceDialog.h"
-#include "results/ResultsConstants.h"
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -25,7 +24,6 @@
 #include <memory>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::drivers;
 
 namespace {
 
@@ -79,18 +77,25 @@ QFrame *DriverCards::buildDriversCard(const WorkspaceBuild &build)
     const QJsonObject profile = build.values.section("routine_driver_profile");
     QFrame *card = B::frame(QStringLiteral("vornDriverChartsCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornDriver"), B::tr(T::kDailyWellnessDriversClientReportedRoutines),
-                     B::tr(T::kConnectEverydayPatternsToTheWellness), B::tr(T::kTheLeftChartShowsWhichRoutines),
-                     B::tr(T::kRoutinesRecordedBadge).arg(profile.value(QLatin1String("recorded_count")).toInt()),
+    B::addCardHeader(column, QStringLiteral("vornDriver"),
+                     B::tr("DAILY WELLNESS DRIVERS  \u00b7  CLIENT-REPORTED ROUTINES"),
+                     B::tr("Connect everyday patterns to the wellness conversation"),
+                     B::tr("The left chart shows which routines are supportive, worth observing, or useful to discuss "
+                           "first. The compass groups the body-system discussion into four simple themes."),
+                     B::tr("%1 OF 8 ROUTINES RECORDED").arg(profile.value(QLatin1String("recorded_count")).toInt()),
                      QStringLiteral("Subtitle"));
     auto *charts = new QHBoxLayout;
     charts->setSpacing(12);
-    charts->addWidget(chartPanel(QStringLiteral("routines"), B::tr(T::kEightDailyRoutineDrivers),
-                                 B::tr(T::kReadEachRowFromTheSaved), new WellnessDriverChart(profile)),
-                      1);
-    QFrame *compass = chartPanel(QStringLiteral("compass"), B::tr(T::kConsultationCompass),
-                                 B::tr(T::kAWiderDirectionMeansMoreRecorded),
-                                 new ConsultationDomainCompass(build.values.section("consultation_domains")));
+    charts->addWidget(
+        chartPanel(QStringLiteral("routines"), B::tr("EIGHT DAILY ROUTINE DRIVERS"),
+                   B::tr("Read each row from the saved answer on the right to its suggested conversation level."),
+                   new WellnessDriverChart(profile)),
+        1);
+    QFrame *compass =
+        chartPanel(QStringLiteral("compass"), B::tr("CONSULTATION COMPASS"),
+                   B::tr("A wider direction means more recorded information points to conversation attention in that "
+                         "theme."),
+                   new ConsultationDomainCompass(build.values.section("consultation_domains")));
     compass->setMinimumWidth(365);
     compass->setMaximumWidth(455);
     compass->setProperty("reportFillWhenStacked", true);
@@ -100,22 +105,29 @@ QFrame *DriverCards::buildDriversCard(const WorkspaceBuild &build)
     auto *summary = new QHBoxLayout;
     summary->setSpacing(8);
     summary->addWidget(
-        makeDriverSummary(B::tr(T::kSupportiveRoutines),
-                          B::tr(T::kAreasToMaintain).arg(profile.value(QLatin1String("supportive_count")).toInt()),
-                          QStringLiteral("supportive")),
+        makeDriverSummary(
+            B::tr("SUPPORTIVE ROUTINES"),
+            B::tr("%1 recorded area(s) to maintain").arg(profile.value(QLatin1String("supportive_count")).toInt()),
+            QStringLiteral("supportive")),
         1);
     summary->addWidget(
-        makeDriverSummary(B::tr(T::kSupportOpportunities),
-                          B::tr(T::kAreasToReview).arg(profile.value(QLatin1String("focus_count")).toInt()),
-                          QStringLiteral("focus")),
+        makeDriverSummary(
+            B::tr("SUPPORT OPPORTUNITIES"),
+            B::tr("%1 recorded area(s) to review").arg(profile.value(QLatin1String("focus_count")).toInt()),
+            QStringLiteral("focus")),
         1);
     const QString start = joined(profile.value(QLatin1String("discuss_first")).toArray(), QStringLiteral("  \u2022  "));
-    summary->addWidget(makeDriverSummary(B::tr(T::kSuggestedStart),
-                                         start.isEmpty() ? B::tr(T::kContinueTheClientSStatedWellness) : start,
-                                         QStringLiteral("start")),
-                       2);
+    summary->addWidget(
+        makeDriverSummary(B::tr("SUGGESTED START"),
+                          start.isEmpty() ? B::tr("Continue the client\u2019s stated wellness goal") : start,
+                          QStringLiteral("start")),
+        2);
     column->addLayout(summary);
-    column->addWidget(B::label(B::tr(T::kHowToExplainThisTheseCharts), QStringLiteral("vornDriverBoundary")));
+    column->addWidget(B::label(
+        B::tr("HOW TO EXPLAIN THIS  \u00b7  These charts organize discussion from saved intake answers. They "
+              "do not show organ performance, disease severity, diagnostic certainty, or measurements from the "
+              "USB device."),
+        QStringLiteral("vornDriverBoundary")));
     return card;
 }
 
@@ -124,11 +136,15 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
     const WorkspaceValues &v = build.values;
     QFrame *card = B::frame(QStringLiteral("vornContinuationCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornContinuation"),
-                     B::tr(T::kIfCurrentLifestylePatternsContinuePrevention),
-                     B::tr(T::kPotentialHealthConcernsToDiscussBefore), B::tr(T::kEachCardConnectsOneRecordedExposure),
-                     B::tr(T::kNoPersonalForecast));
-    auto *mindMap = new QPushButton(B::tr(T::kOpenHealthMindMap));
+    B::addCardHeader(
+        column, QStringLiteral("vornContinuation"),
+        B::tr("IF CURRENT LIFESTYLE PATTERNS CONTINUE  \u00b7  PREVENTION VIEW"),
+        B::tr("Potential health concerns to discuss before they become harder to change"),
+        B::tr("Each card connects one recorded exposure to documented population-level concerns and a "
+              "practical protective direction. The software does not calculate whether or when a problem will "
+              "occur for this client."),
+        B::tr("NO PERSONAL FORECAST"));
+    auto *mindMap = new QPushButton(B::tr("Open health mind map"));
     mindMap->setObjectName(QStringLiteral("vornHealthMindMapButton"));
     mindMap->setProperty("variant", QStringLiteral("success"));
     const QPointer<QWidget> viewer = build.viewer;
@@ -160,15 +176,15 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
         frame->setProperty("continuationScenario", true);
         QVBoxLayout *body = B::vbox(frame, 14, 12, 14, 12, 7);
         addFlagLabel(body, str(scenario, "title"), "scenarioTitle");
-        addFlagLabel(body, B::tr(T::kRecordedPattern), "scenarioCaption");
+        addFlagLabel(body, B::tr("Recorded pattern"), "scenarioCaption");
         addFlagLabel(body, str(scenario, "recorded_pattern"), "scenarioBody");
-        addFlagLabel(body, B::tr(T::kAssociatedTopicsNotPredictedOutcomes), "scenarioCaption");
+        addFlagLabel(body, B::tr("Associated topics \u00b7 not predicted outcomes"), "scenarioCaption");
         addFlagLabel(body, joined(scenario.value(QLatin1String("potential_topics")), QStringLiteral(" \u00b7 ")),
                      "scenarioBody");
-        addFlagLabel(body, B::tr(T::kAPracticalDirection), "scenarioCaption");
+        addFlagLabel(body, B::tr("A practical direction"), "scenarioCaption");
         addFlagLabel(body, str(scenario, "protective_direction"), "scenarioBody");
         addFlagLabel(body,
-                     B::tr(T::kPopulationEvidence1)
+                     B::tr("Population evidence \u00b7 %1")
                          .arg(joined(scenario.value(QLatin1String("source_ids")), QStringLiteral(", "))),
                      "scenarioCaption");
         body->itemAt(body->count() - 1)->widget()->setToolTip(str(scenario, "population_association"));
@@ -177,13 +193,20 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
     }
     if (scenarios.isEmpty()) {
         grid->addWidget(
-            B::label(B::tr(T::kNoReviewedContinuationScenarioWasTriggered), QStringLiteral("vornContinuationEmpty")), 0,
-            0);
+            B::label(
+                B::tr(
+                    "No reviewed continuation scenario was triggered by the recorded lifestyle categories. This does "
+                    "not prove an absence of health risk; review the client\u2019s concerns and missing information."),
+                QStringLiteral("vornContinuationEmpty")),
+            0, 0);
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    column->addWidget(
-        B::label(B::tr(T::kImportantPersonalProbabilityNotCalculatedTime), QStringLiteral("vornContinuationBoundary")));
+    column->addWidget(B::label(
+        B::tr("IMPORTANT  \u00b7  Personal probability: not calculated  \u00b7  Time to outcome: not estimated "
+              " \u00b7  VORN/USB measurement: not used. Explain these as prevention opportunities, never as "
+              "inevitable future conditions."),
+        QStringLiteral("vornContinuationBoundary")));
     return card;
 }

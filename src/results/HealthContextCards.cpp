@@ -3,7 +3,6 @@
 #include "charts/BmiRangeWidget.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
-#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -17,7 +16,6 @@
 #include <cmath>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::health;
 
 namespace {
 
@@ -58,33 +56,37 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     const double value = bmi.value(QLatin1String("value")).toDouble();
     // A value that is not a finite number is as good as none.
     const bool available = bmi.value(QLatin1String("available")).toBool() && std::isfinite(value);
-    bmiColumn->addWidget(B::label(B::tr(T::kBodyMassIndexAdultScreening), QStringLiteral("vornBmiEyebrow")));
+    bmiColumn->addWidget(B::label(B::tr("BODY MASS INDEX  \u00b7  ADULT SCREENING"), QStringLiteral("vornBmiEyebrow")));
     auto *valueRow = new QHBoxLayout;
     valueRow->addWidget(B::label(available ? QString::number(value, 'f', 1) : QStringLiteral("\u2014"),
                                  QStringLiteral("vornBmiValue"), false),
                         0, Qt::AlignBottom);
-    const QString unit = available ? QString::fromUtf8(vornexa::results::kBmiUnit) : B::tr(T::kNotAvailable);
+    const QString unit = available ? QStringLiteral("kg/m\u00b2") : B::tr("NOT AVAILABLE");
     valueRow->addWidget(B::label(unit, QStringLiteral("vornBmiUnit"), false), 0, Qt::AlignBottom);
     valueRow->addStretch(1);
     bmiColumn->addLayout(valueRow);
-    bmiColumn->addWidget(B::label(orDefault(str(bmi, "classification"), B::tr(T::kNotCalculated)).toUpper(),
+    bmiColumn->addWidget(B::label(orDefault(str(bmi, "classification"), B::tr("Not calculated")).toUpper(),
                                   QStringLiteral("vornBmiClassification")));
     bmiColumn->addWidget(new BmiRangeWidget(available, available ? value : 0.0));
     bmiColumn->addWidget(
-        B::label(orDefault(str(bmi, "asia_pacific_context"), B::tr(T::kValidatedAgeHeightAndWeightAre)),
+        B::label(orDefault(str(bmi, "asia_pacific_context"), B::tr("Validated age, height, and weight are required.")),
                  QStringLiteral("vornBmiLocalContext")));
     bmiColumn->addStretch(1);
-    bmiColumn->addWidget(
-        B::label(orDefault(str(bmi, "scope"), B::tr(T::kBmiIsAScreeningIndexAnd)), QStringLiteral("vornBmiScope")));
+    bmiColumn->addWidget(B::label(
+        orDefault(str(bmi, "scope"), B::tr("BMI is a screening index and does not diagnose a health problem.")),
+        QStringLiteral("vornBmiScope")));
     row->addWidget(bmiCard);
 
     QFrame *panel = B::frame(QStringLiteral("vornPotentialHealthPanel"));
     QVBoxLayout *panelColumn = B::vbox(panel, 16, 12, 16, 14, 7);
-    panelColumn->addWidget(B::label(B::tr(T::kPotentialHealthConsiderationsBasedOnRecorded),
+    panelColumn->addWidget(B::label(B::tr("POTENTIAL HEALTH CONSIDERATIONS  \u00b7  BASED ON RECORDED INTAKE"),
                                     QStringLiteral("vornPotentialHealthEyebrow")));
+    panelColumn->addWidget(B::label(B::tr("Topics to explain carefully\u2014not confirmed health problems"),
+                                    QStringLiteral("vornPotentialHealthTitle")));
     panelColumn->addWidget(
-        B::label(B::tr(T::kTopicsToExplainCarefullyNotConfirmed), QStringLiteral("vornPotentialHealthTitle")));
-    panelColumn->addWidget(B::label(B::tr(T::kEachItemShowsItsTriggerAnd), QStringLiteral("vornPotentialHealthIntro")));
+        B::label(B::tr("Each item shows its trigger and limitation. These associations do not come from USB signal "
+                       "activity and cannot establish a diagnosis."),
+                 QStringLiteral("vornPotentialHealthIntro")));
     auto *items = new QHBoxLayout;
     items->setSpacing(8);
     const QJsonArray considerations = build.values.sectionArray("potential_health_considerations");
@@ -98,20 +100,23 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
         status->setAlignment(Qt::AlignLeft);
         column->addWidget(status);
         column->addWidget(B::propertyLabel(str(item, "title"), "potentialHealthTitle", true));
-        column->addWidget(B::propertyLabel(B::tr(T::kWhyShown1).arg(str(item, "basis")), "potentialHealthBasis", true));
+        column->addWidget(
+            B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(str(item, "basis")), "potentialHealthBasis", true));
         const QString topics =
             joinedStrings(item.value(QLatin1String("possible_topics")).toArray(), QStringLiteral("  \u2022  "));
-        column->addWidget(
-            B::propertyLabel(topics.isEmpty() ? str(item, "explanation") : B::tr(T::kPossibleTopics1).arg(topics),
-                             "potentialHealthTopics", true));
+        column->addWidget(B::propertyLabel(topics.isEmpty() ? str(item, "explanation")
+                                                            : B::tr("POSSIBLE TOPICS  \u00b7  %1").arg(topics),
+                                           "potentialHealthTopics", true));
         column->addStretch(1);
-        column->addWidget(
-            B::propertyLabel(B::tr(T::kAskNext1).arg(str(item, "conversation_prompt")), "potentialHealthPrompt", true));
+        column->addWidget(B::propertyLabel(B::tr("ASK NEXT  \u00b7  %1").arg(str(item, "conversation_prompt")),
+                                           "potentialHealthPrompt", true));
         items->addWidget(frame, 1);
     }
     if (considerations.isEmpty()) {
-        items->addWidget(
-            B::propertyLabel(B::tr(T::kNoPotentialConsiderationCouldBeGenerated), "potentialHealthTopics", true));
+        items->addWidget(B::propertyLabel(
+            B::tr("No potential consideration could be generated because the required validated intake context was "
+                  "unavailable."),
+            "potentialHealthTopics", true));
     }
     panelColumn->addLayout(items);
     row->addWidget(panel, 1);
@@ -123,9 +128,13 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     const QJsonObject review = build.values.section("symptom_conversation_review");
     QFrame *card = B::frame(QStringLiteral("vornSymptomReviewCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornSymptom"), B::tr(T::kSymptomConversationReviewIntakeAware),
-                     B::tr(T::kSeparateWhatTheClientReportedFrom), B::tr(T::kReportedWordingComesDirectlyFromSaved),
-                     B::tr(T::kAskConfirmRecord));
+    B::addCardHeader(
+        column, QStringLiteral("vornSymptom"), B::tr("SYMPTOM CONVERSATION REVIEW  \u00b7  INTAKE-AWARE"),
+        B::tr("Separate what the client reported from what still needs to be asked"),
+        B::tr("Reported wording comes directly from saved intake text. Suggested questions are linked to "
+              "highlighted wellness areas, but their example symptoms are not treated as present unless the "
+              "client confirms them."),
+        B::tr("ASK \u00b7 CONFIRM \u00b7 RECORD"));
     auto *row = new QHBoxLayout;
     row->setSpacing(9);
 
@@ -133,9 +142,12 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     reported->setProperty("symptomPanel", QStringLiteral("reported"));
     reported->setMinimumWidth(285);
     QVBoxLayout *reportedColumn = B::vbox(reported, 13, 11, 13, 12, 7);
-    reportedColumn->addWidget(
-        B::propertyLabel(B::tr(T::kReportedInTheClientSOwn), "symptomPanelTitle", QStringLiteral("reported")));
-    reportedColumn->addWidget(B::propertyLabel(B::tr(T::kThesePhrasesWereDetectedOnlyWhen), "symptomPanelHelp", true));
+    reportedColumn->addWidget(B::propertyLabel(B::tr("REPORTED IN THE CLIENT\u2019S OWN WORDS"), "symptomPanelTitle",
+                                               QStringLiteral("reported")));
+    reportedColumn->addWidget(B::propertyLabel(
+        B::tr("These phrases were detected only when positively stated in the concern, consultation notes, or "
+              "movement context."),
+        "symptomPanelHelp", true));
     const QJsonArray symptoms = review.value(QLatin1String("reported_symptoms")).toArray();
     for (int i = 0; i < symptoms.size() && i < kMaxReportedSymptoms; ++i) {
         const QJsonObject symptom = symptoms.at(i).toObject();
@@ -147,13 +159,15 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
                                                "reportedSymptomExcerpt", true));
         QString field = str(symptom, "source_field");
         field.replace(QLatin1Char('_'), QLatin1Char(' '));
-        itemColumn->addWidget(
-            B::propertyLabel(B::tr(T::kRecorded1NeedsConfirmation).arg(field.toUpper()), "reportedSymptomMeta", true));
+        itemColumn->addWidget(B::propertyLabel(
+            B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()), "reportedSymptomMeta", true));
         reportedColumn->addWidget(item);
     }
     if (symptoms.isEmpty()) {
-        reportedColumn->addWidget(
-            B::label(B::tr(T::kNoReviewedSymptomPhraseWasDetected), QStringLiteral("vornNoReportedSymptoms")));
+        reportedColumn->addWidget(B::label(
+            B::tr("No reviewed symptom phrase was detected in the saved narrative fields. This does not mean the "
+                  "client has no symptoms\u2014ask and record their answer."),
+            QStringLiteral("vornNoReportedSymptoms")));
     }
     reportedColumn->addStretch(1);
     row->addWidget(reported, 2);
@@ -162,8 +176,11 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     questions->setProperty("symptomPanel", QStringLiteral("questions"));
     QVBoxLayout *questionColumn = B::vbox(questions, 13, 11, 13, 12, 7);
     questionColumn->addWidget(
-        B::propertyLabel(B::tr(T::kTargetedQuestionsToConfirmNow), "symptomPanelTitle", QStringLiteral("questions")));
-    questionColumn->addWidget(B::propertyLabel(B::tr(T::kAskNaturallyRecordTheAnswerAnd), "symptomPanelHelp", true));
+        B::propertyLabel(B::tr("TARGETED QUESTIONS TO CONFIRM NOW"), "symptomPanelTitle", QStringLiteral("questions")));
+    questionColumn->addWidget(B::propertyLabel(
+        B::tr("Ask naturally, record the answer, and avoid assigning a cause. Questions are selected from the "
+              "current intake-based focus areas."),
+        "symptomPanelHelp", true));
     auto *grid = new QGridLayout;
     grid->setSpacing(7);
     grid->setColumnStretch(0, 1);
@@ -173,13 +190,13 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
         const QJsonObject question = asked.at(i).toObject();
         QFrame *item = B::frame();
         item->setProperty("symptomQuestionCard", true);
-        item->setToolTip(B::tr(T::kWhyThisQuestionIsShown1).arg(str(question, "why_asked")));
+        item->setToolTip(B::tr("Why this question is shown: %1").arg(str(question, "why_asked")));
         QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
         itemColumn->addWidget(
             B::propertyLabel(str(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
         itemColumn->addWidget(B::propertyLabel(str(question, "prompt"), "symptomQuestionPrompt", true));
         itemColumn->addWidget(B::propertyLabel(
-            B::tr(T::kListenFor1)
+            B::tr("LISTEN FOR  \u00b7  %1")
                 .arg(joinedStrings(question.value(QLatin1String("examples")).toArray(), QStringLiteral("  \u2022  "))),
             "symptomQuestionExamples", true));
         itemColumn->addStretch(1);
@@ -187,8 +204,10 @@ QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
     }
     if (asked.isEmpty()) {
         grid->addWidget(
-            B::label(B::tr(T::kNoTargetedSymptomQuestionWasGenerated), QStringLiteral("vornNoSymptomQuestions")), 0, 0,
-            1, 2);
+            B::label(B::tr("No targeted symptom question was generated because no body-system area reached Support or "
+                           "Priority. Begin with the client\u2019s own concern and complete missing intake context."),
+                     QStringLiteral("vornNoSymptomQuestions")),
+            0, 0, 1, 2);
     }
     questionColumn->addLayout(grid);
     row->addWidget(questions, 5);

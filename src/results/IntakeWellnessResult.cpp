@@ -30,6 +30,31 @@ using B = ResultCardBuilders;
 
 namespace {
 
+// Qt's rich text has no table-cell display nor rounded corners: each topic is
+// a two-cell table, its number in a small 30 x 30 cell of its own.
+constexpr char kIntakeSection[] =
+    "<table class='topic' width='96%' cellspacing='0' cellpadding='10' bgcolor='#fbfdfb' border='1'><tr>"
+    "<td class='index' width='30'><table cellspacing='0' cellpadding='0' border='0'><tr>"
+    "<td class='badge' width='30' height='30' align='center' valign='middle' bgcolor='#39794d'>%1</td></tr></table>"
+    "</td><td class='copy'><div class='meta'>%2 \u00b7 %3</div><h3>%4</h3><p>%5</p><ul>%6</ul></td></tr></table>";
+constexpr char kIntakePage[] =
+    "\n<style>\n"
+    "body{font-family:'Segoe UI',Arial,sans-serif;color:#263b2d;font-size:11.5pt;line-height:1.45;background:#fff}\n"
+    "h2{color:#245a37;font-size:17pt;margin:12px 0 8px}h3{color:#2d6840;font-size:12pt;margin:1px 0 4px}\n"
+    ".scope{background:#edf6ed;border:1px solid #c8ddca;border-radius:8px;padding:10px;margin:4px 0 12px}\n"
+    "table.topic{border-color:#d5e3d7;border-style:solid;border-collapse:collapse;margin:7px 0}\n"
+    "td.index{border:0;padding-right:0}\n"
+    "td.badge{color:white;font-weight:700;padding:0}\n"
+    "td.copy{border:0;padding-left:11px}.copy p{margin:3px 0}.copy ul{margin:5px 0 2px 18px}"
+    ".meta{font-size:8.5pt;color:#66806d;font-weight:700;letter-spacing:.5px}\n"
+    "</style>\n"
+    "<div class='scope'><b>What this result means</b><br>This organizes information supplied in the intake into "
+    "wellness conversation priorities. Philippine population statistics determine which prevention topics are "
+    "emphasized; they do not calculate this client's disease risk or provide a diagnosis.</div>\n"
+    "<h2>Priorities to discuss</h2>%1\n"
+    "<div class='scope'><b>Offline and traceable</b><br>The analysis used the local SQLite knowledge base. Blank "
+    "fields were not guessed.</div>\n";
+
 QString escaped(const QJsonValue &value)
 {
     return value.toString().toHtmlEscaped();
@@ -48,7 +73,7 @@ QString intakePrioritiesHtml(const QJsonObject &document)
         for (const QJsonValue &action : topic.value(QLatin1String("actions")).toArray())
             actions += QLatin1String("<li>") + escaped(action) + QLatin1String("</li>");
         // One pass, so a "%1" inside a value stays as typed.
-        html += QString::fromUtf8(K::kIntakeSection)
+        html += QString::fromUtf8(kIntakeSection)
                     .arg(counter)
                     .arg(escaped(topic.value(QLatin1String("topic"))),
                          topic.value(QLatin1String("level")).toString().toUpper().toHtmlEscaped(),
@@ -57,20 +82,22 @@ QString intakePrioritiesHtml(const QJsonObject &document)
         ++counter;
     }
     if (html.isEmpty())
-        html = B::tr(K::kIntakeNoRule);
+        html = B::tr("<p>No specific rule was triggered. Review missing intake fields and agree on one clear wellness "
+                     "goal.</p>");
     return html;
 }
 
 QString intakeResultPage(const QString &prioritiesHtml)
 {
-    QString page = QString::fromUtf8(K::kIntakePage);
+    QString page = QString::fromUtf8(kIntakePage);
     page.replace(QLatin1String("%1"), prioritiesHtml);
     return page;
 }
 
 QString intakeResultSubtitle(const QString &clientName, int topics, int completeness)
 {
-    return B::tr(topics == 1 ? K::kIntakeSubtitleOne : K::kIntakeSubtitle)
+    return (topics == 1 ? B::tr("%1 \u00b7 %2 priority topic \u00b7 %3% intake completeness")
+                        : B::tr("%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness"))
         .arg(clientName.toHtmlEscaped())
         .arg(topics)
         .arg(completeness);
@@ -107,15 +134,15 @@ QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
     const QString name = intake.value(QLatin1String(K::kKeyName)).toString();
     if (name.trimmed().isEmpty()) {
         if (m_workstation)
-            m_workstation->showMessage(MessagePresenter::Kind::Information, B::tr(K::kIntakeRequiredTitle),
-                                       B::tr(K::kIntakeRequiredText), parent);
+            m_workstation->showMessage(MessagePresenter::Kind::Information, B::tr("Client intake required"),
+                                       B::tr("Create or select a client before generating a wellness result."), parent);
         return QString();
     }
     const ConsultationReportResult result =
         createIntakeSessionPdf(intake, QString(), QLatin1String(K::kDefaultReportLanguage));
     if (!result.ok) {
         if (m_workstation)
-            m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr(K::kIntakeUnavailableTitle),
+            m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr("Wellness result unavailable"),
                                        result.statusMessage, parent);
         return QString();
     }
@@ -127,7 +154,7 @@ QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
     if (!saveClientReportRecord(intake, id, result.pdfPath, QLatin1String(K::kIntakeRecordType), &clientError))
         failures << clientError;
     if (!recordAssessment(intake, result.consultation, id, result.pdfPath, &assessmentError))
-        failures << B::tr(K::kAssessmentNotSaved).arg(assessmentError);
+        failures << B::tr("The wellness-assessment history was not updated: %1").arg(assessmentError);
     reportUnsavedRecords(failures, parent);
     showResultDialog(parent, intake, result.consultation, result.pdfPath);
     return result.pdfPath;
@@ -142,9 +169,10 @@ void IntakeWellnessResult::reportUnsavedRecords(const QStringList &failures, QWi
             m_activityLog(QLatin1String(K::kStoreLogTag), failure);
     }
     if (m_workstation)
-        m_workstation->showMessage(
-            MessagePresenter::Kind::Warning, B::tr(K::kRecordsNotSavedTitle),
-            B::tr(K::kRecordsNotSavedText) + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")), parent);
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr("Report records not saved"),
+                                   B::tr("The PDF report was made, but these records of it were not saved:")
+                                       + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")),
+                                   parent);
 }
 
 bool IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJsonObject &document, const QString &id,
@@ -152,7 +180,7 @@ bool IntakeWellnessResult::recordAssessment(const QJsonObject &intake, const QJs
 {
     const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kAssessmentsFile), error);
     if (error->isEmpty() && !stored.isNull() && !stored.isArray())
-        *error = B::tr(K::kAssessmentsNotAList);
+        *error = B::tr("the stored history does not hold a list.");
     if (!error->isEmpty()) {
         // A history that cannot be read is kept as it is: replacing it would
         // lose every entry once the backups rotate.
@@ -176,7 +204,7 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
 {
     QDialog dialog(parent);
     dialog.setObjectName(QLatin1String(K::kIntakeDialogName));
-    dialog.setWindowTitle(B::tr(K::kIntakeDialogTitle));
+    dialog.setWindowTitle(B::tr("Offline wellness consultation result"));
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     dialog.resize(intakeResultDialogSize(screen ? &area : nullptr));
@@ -185,10 +213,10 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(18, 15, 18, 15);
     layout->setSpacing(8);
-    auto *eyebrow = new QLabel(B::tr(K::kIntakeEyebrow));
+    auto *eyebrow = new QLabel(B::tr("OFFLINE \u00b7 PHILIPPINE WELLNESS CONTEXT"));
     eyebrow->setProperty("role", QStringLiteral("eyebrow"));
     layout->addWidget(eyebrow);
-    auto *title = new QLabel(B::tr(K::kIntakeTitle));
+    auto *title = new QLabel(B::tr("Client intake wellness result"));
     title->setProperty("role", QStringLiteral("title"));
     layout->addWidget(title);
     // The figure the PDF prints on its first page, so dialog and PDF agree.
@@ -208,7 +236,7 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     browser->setHtml(intakeResultPage(intakePrioritiesHtml(document)));
     layout->addWidget(browser, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QPushButton *open = buttons->addButton(B::tr(K::kIntakeOpenPdf), QDialogButtonBox::ActionRole);
+    QPushButton *open = buttons->addButton(B::tr("Open 4-page PDF"), QDialogButtonBox::ActionRole);
     open->setObjectName(QStringLiteral("intakeWellnessOpenPdf"));
     open->setProperty("variant", QStringLiteral("success"));
     open->setIcon(dialog.style()->standardIcon(QStyle::SP_FileDialogDetailedView));

@@ -18,7 +18,6 @@
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::lifestyle;
 
 namespace {
 
@@ -45,36 +44,40 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     header->setSpacing(14);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(
-        B::label(B::tr(T::kPhilippineLifestyleSupportIntakeResultAware), QStringLiteral("vornLifestyleEyebrow")));
-    titles->addWidget(B::label(B::tr(T::kAPracticalFoodFirstPlanThe), QStringLiteral("vornLifestyleTitle")));
-    titles->addWidget(B::label(B::tr(T::kChooseOneOrTwoAffordableChanges), QStringLiteral("vornLifestyleIntro")));
+    titles->addWidget(B::label(B::tr("PHILIPPINE LIFESTYLE SUPPORT  \u00b7  INTAKE + RESULT AWARE"),
+                               QStringLiteral("vornLifestyleEyebrow")));
+    titles->addWidget(B::label(B::tr("A practical food-first plan the client can begin at home"),
+                               QStringLiteral("vornLifestyleTitle")));
+    titles->addWidget(B::label(
+        B::tr("Choose one or two affordable changes. Local examples can be exchanged for foods of similar type "
+              "that fit availability, preference, allergy, and budget."),
+        QStringLiteral("vornLifestyleIntro")));
     header->addLayout(titles, 1);
-    auto *play = new QPushButton(B::tr(T::kPlayLifestyleGuide));
+    auto *play = new QPushButton(B::tr("Play Lifestyle Guide"));
     if (build.narration) {
         build.narration->setupNarrationButton(play, {QString::fromLatin1(K::kCueLifestyle)},
-                                              B::tr(T::kNarrateHowToPresentThePersonalized));
+                                              B::tr("Narrate how to present the personalized lifestyle plan"));
     }
     header->addWidget(play, 0, Qt::AlignTop);
-    header->addWidget(B::label(B::tr(T::k7DayStarterPlan), QStringLiteral("vornLifestyleBadge"), false), 0,
+    header->addWidget(B::label(B::tr("7-DAY STARTER PLAN"), QStringLiteral("vornLifestyleBadge"), false), 0,
                       Qt::AlignTop);
     column->addLayout(header);
 
     QStringList tags;
     for (const QJsonValue &tag : plan.value(QLatin1String("focus_tags")).toArray())
         tags << tag.toString();
-    column->addWidget(B::label(B::tr(T::kPersonalizedFocus1).arg(tags.join(QStringLiteral("  \u2022  "))),
+    column->addWidget(B::label(B::tr("PERSONALIZED FOCUS  \u00b7  %1").arg(tags.join(QStringLiteral("  \u2022  "))),
                                QStringLiteral("vornLifestyleFocus")));
 
     auto *grid = new QGridLayout;
     grid->setSpacing(9);
     const QJsonObject hydration = plan.value(QLatin1String("hydration_plan")).toObject();
     QVBoxLayout *panel = nullptr;
-    QFrame *hydrationPanel = B::makeLifestylePanel(B::tr(T::k01HydrationPlan), str(hydration, "recorded_pattern"),
-                                                   QStringLiteral("hydration"), &panel);
+    QFrame *hydrationPanel = B::makeLifestylePanel(
+        B::tr("01  \u00b7  HYDRATION PLAN"), str(hydration, "recorded_pattern"), QStringLiteral("hydration"), &panel);
     panel->addWidget(B::propertyLabel(str(hydration, "daily_guide"), "lifestyleLead", true));
     panel->addWidget(
-        B::propertyLabel(B::tr(T::kStartHere1).arg(str(hydration, "starting_step")), "lifestyleStart", true));
+        B::propertyLabel(B::tr("START HERE  \u00b7  %1").arg(str(hydration, "starting_step")), "lifestyleStart", true));
     const QJsonArray schedule = hydration.value(QLatin1String("schedule")).toArray();
     for (int i = 0; i < schedule.size() && i < 3; ++i) {
         const QJsonObject entry = schedule.at(i).toObject();
@@ -84,14 +87,15 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     }
     panel->addStretch(1);
     grid->addWidget(hydrationPanel, 0, 0);
-    QFrame *prioritize =
-        B::makeLifestylePanel(B::tr(T::k02FoodsToPrioritize), B::tr(T::kBuildThePlateFromAffordableLocal),
-                              QStringLiteral("prioritize"), &panel);
+    QFrame *prioritize = B::makeLifestylePanel(B::tr("02  \u00b7  FOODS TO PRIORITIZE"),
+                                               B::tr("Build the plate from affordable local choices"),
+                                               QStringLiteral("prioritize"), &panel);
     addItems(panel, plan.value(QLatin1String("foods_to_prioritize")).toArray(), 4,
              [](const QJsonObject &) { return QStringLiteral("prioritize"); });
     grid->addWidget(prioritize, 0, 1);
-    QFrame *limit = B::makeLifestylePanel(B::tr(T::k03FoodsToLimitAvoid), B::tr(T::kReduceTheItemsMostRelevantTo),
-                                          QStringLiteral("limit"), &panel);
+    QFrame *limit =
+        B::makeLifestylePanel(B::tr("03  \u00b7  FOODS TO LIMIT / AVOID"),
+                              B::tr("Reduce the items most relevant to this intake"), QStringLiteral("limit"), &panel);
     addItems(panel, plan.value(QLatin1String("foods_to_limit")).toArray(), 4, [](const QJsonObject &item) {
         // Exact comparison: only "avoid" is the stronger tone.
         return str(item, "priority") == QLatin1String("avoid") ? QStringLiteral("avoid") : QStringLiteral("limit");
@@ -104,12 +108,13 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     auto *second = new QHBoxLayout;
     second->setSpacing(9);
     const QJsonObject beverages = plan.value(QLatin1String("juice_and_beverage_plan")).toObject();
-    QFrame *beverage = B::makeLifestylePanel(B::tr(T::k04JuiceBeveragePlan), str(beverages, "strategy"),
+    QFrame *beverage = B::makeLifestylePanel(B::tr("04  \u00b7  JUICE + BEVERAGE PLAN"), str(beverages, "strategy"),
                                              QStringLiteral("beverage"), &panel);
     addItems(panel, beverages.value(QLatin1String("options")).toArray(), 3,
              [](const QJsonObject &) { return QStringLiteral("beverage"); });
     second->addWidget(beverage, 1);
-    QFrame *natural = B::makeLifestylePanel(B::tr(T::k05NaturalHomeSupports), B::tr(T::kFoodLevelAndRoutineOptionsNo),
+    QFrame *natural = B::makeLifestylePanel(B::tr("05  \u00b7  NATURAL HOME SUPPORTS"),
+                                            B::tr("Food-level and routine options\u2014no cure or treatment claim"),
                                             QStringLiteral("natural"), &panel);
     addItems(panel, plan.value(QLatin1String("natural_home_supports")).toArray(), 4, [](const QJsonObject &item) {
         return str(item, "status") == QLatin1String("safety_hold") ? QStringLiteral("safety")
@@ -118,7 +123,8 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     second->addWidget(natural, 1);
     column->addLayout(second);
 
-    column->addWidget(B::propertyLabel(B::tr(T::kTheFirstSevenDaysKeepIt), "lifestyleSectionHeading", true));
+    column->addWidget(
+        B::propertyLabel(B::tr("THE FIRST SEVEN DAYS  \u00b7  KEEP IT SIMPLE"), "lifestyleSectionHeading", true));
     auto *starter = new QHBoxLayout;
     starter->setSpacing(8);
     const QJsonArray days = plan.value(QLatin1String("seven_day_starter")).toArray();
@@ -132,9 +138,9 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
         starter->addWidget(dayCard);
     }
     column->addLayout(starter);
-    column->addWidget(
-        B::label(B::tr(T::kSafetyCheck) + str(plan.value(QLatin1String("safety_review")).toObject(), "message"),
-                 QStringLiteral("vornLifestyleSafety")));
+    column->addWidget(B::label(B::tr("SAFETY CHECK  \u00b7  ")
+                                   + str(plan.value(QLatin1String("safety_review")).toObject(), "message"),
+                               QStringLiteral("vornLifestyleSafety")));
     column->addWidget(B::label(str(plan, "scope"), QStringLiteral("vornLifestyleScope")));
     return card;
 }
@@ -145,10 +151,12 @@ QFrame *LifestyleCards::buildProgramCard(const WorkspaceBuild &build, QWidget **
     QFrame *card = B::frame(QStringLiteral("vornWellnessProgramCard"));
     QVBoxLayout *column = B::vbox(card, 20, 17, 20, 19, 11);
     const QJsonValue rule = program.value(QLatin1String("activation_rule"));
-    B::addCardHeader(column, QStringLiteral("vornProgram"), B::tr(T::kPersonalizedWellnessProgramOfflinePlan),
-                     B::tr(T::kProgramTitle),
-                     rule.isString() ? rule.toString() : B::tr(T::kStartWithPracticalLifestyleActionsAnd),
-                     B::tr(T::k90DayProgram));
+    B::addCardHeader(
+        column, QStringLiteral("vornProgram"), B::tr("PERSONALIZED WELLNESS PROGRAM  \u00b7  OFFLINE PLAN"),
+        B::tr("7, 15, 30, 60 and 90-day progress pathway"),
+        rule.isString() ? rule.toString()
+                        : B::tr("Start with practical lifestyle actions and review the client's own observations."),
+        B::tr("90-DAY PROGRAM"));
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("vornProgramPhaseHost"));
     auto *flow = new FlowLayout(host, 0, 9, 9);

@@ -23,12 +23,29 @@
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::glance;
 
 namespace {
 
-using Level = K::ConversationLevel;
-constexpr const Level *kLevels = K::kConversationLevels;
+// The 4-level conversation scale, Priority to Baseline (guide rows 1 to 4).
+struct ConversationLevel
+{
+    const char *key;
+    const char *status; // null: any other status
+    const char *name;
+    const char *description;
+    const char *guide;
+    const char *glyph;
+};
+constexpr ConversationLevel kConversationLevels[] = {
+    {"priority", K::kStatusPriority, "Priority", "Discuss first", "DISCUSS FIRST", "!"},
+    {"support", K::kStatusSupport, "Support", "Build daily support", "BUILD DAILY SUPPORT", "+"},
+    {"monitor", K::kStatusMonitor, "Monitor", "Keep an eye on", "OBSERVE TOGETHER", "\u25c9"},
+    {"baseline", nullptr, "Baseline", "General review", "GENERAL REVIEW", "\u2713"},
+};
+constexpr const char *kDecisionBoardColumns[] = {"FOCUS AREA", "WHY IT APPEARS", "START NOW", "TRACK NEXT"};
+
+using Level = ConversationLevel;
+constexpr const Level *kLevels = kConversationLevels;
 
 int levelOf(const QString &status)
 {
@@ -52,25 +69,29 @@ QFrame *cardFrame(const QString &name, int spacing)
 
 QString OverviewCards::summaryText(int priority, int support)
 {
-    const QString supportWord = support == 1 ? B::tr(T::kSupportArea) : B::tr(T::kSupportAreas);
+    const QString supportWord = support == 1 ? B::tr("support area") : B::tr("support areas");
     if (priority >= 1) {
-        const QString priorityWord = priority == 1 ? B::tr(T::kPriorityArea) : B::tr(T::kPriorityAreas);
-        return B::tr(T::kTheIntakeHighlights12To)
+        const QString priorityWord = priority == 1 ? B::tr("priority area") : B::tr("priority areas");
+        return B::tr("The intake highlights %1 %2 to discuss first and %3 %4 to strengthen with practical wellness "
+                     "steps.")
             .arg(QString::number(priority), priorityWord, QString::number(support), supportWord);
     }
     if (support >= 1) {
-        return B::tr(T::kNoPriorityAreaWasHighlightedBegin).arg(QString::number(support), supportWord);
+        return B::tr("No priority area was highlighted. Begin with the %1 %2, then review the remaining systems "
+                     "together.")
+            .arg(QString::number(support), supportWord);
     }
-    return B::tr(T::kNoFocusedAreaWasHighlightedFrom);
+    return B::tr("No focused area was highlighted from the saved intake. Review the client\u2019s goals and the "
+                 "available body-system context together.");
 }
 
 QString OverviewCards::summarizeSystemNames(const QStringList &names)
 {
     if (names.isEmpty())
-        return B::tr(T::kNoneHighlighted);
+        return B::tr("None highlighted");
     QString text = names.mid(0, 3).join(QStringLiteral(", "));
     if (names.size() > 3)
-        text += B::tr(T::kMoreNames).arg(names.size() - 3);
+        text += B::tr(" +%1 more").arg(names.size() - 3);
     return text;
 }
 
@@ -91,9 +112,9 @@ void OverviewCards::makeStatusSegment(QBoxLayout *layout, int count, const char 
     const QString name = B::tr(label);
     QLabel *segment = B::propertyLabel(QString::number(count), "statusSegment", key, false);
     segment->setAlignment(Qt::AlignCenter);
-    segment->setToolTip(
-        B::trSentence(QString::fromUtf8(T::kSegmentToolTip).arg(QString::fromUtf8(label), QString::number(count))));
-    segment->setAccessibleName(B::tr(T::kSegmentAccessibleName).arg(name, QString::number(count)));
+    segment->setToolTip(B::trSentence(
+        QStringLiteral("%1: %2 body-system area(s)").arg(QString::fromUtf8(label), QString::number(count))));
+    segment->setAccessibleName(B::tr("%1, %2 areas").arg(name, QString::number(count)));
     layout->addWidget(segment, count);
 }
 
@@ -145,22 +166,27 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     QVBoxLayout *column = B::vbox(card, 14, 14, 14, 14, 14);
 
     QFrame *focus = B::frame(QStringLiteral("vornPrimaryFocusCard"));
-    focus->setAccessibleName(B::tr(T::kPrimaryConsultationFocus));
+    focus->setAccessibleName(B::tr("Primary consultation focus"));
     focus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     QVBoxLayout *focusColumn = B::vbox(focus, 18, 16, 18, 16, 8);
     focusColumn->setAlignment(Qt::AlignTop);
     focusColumn->addWidget(
-        B::label(v.focusName.isEmpty() ? B::tr(T::kYourReportOverview) : B::tr(T::kHighlightedInYourInformation),
+        B::label(v.focusName.isEmpty() ? B::tr("YOUR REPORT OVERVIEW") : B::tr("HIGHLIGHTED IN YOUR INFORMATION"),
                  QStringLiteral("vornPrimaryFocusCaption")));
-    focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr(T::kReviewTheIntakeTogether) : v.focusName,
+    focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr("Review the intake together") : v.focusName,
                                     QStringLiteral("vornAtGlanceTitle")));
     focusColumn->addWidget(
         B::label(summaryText(v.priorityCount, v.supportCount), QStringLiteral("vornAtGlanceSummary")));
-    focusColumn->addWidget(B::label(B::tr(T::kBasedOnYourRecordedInformation1).arg(v.bodySystems.size()),
-                                    QStringLiteral("vornAtGlanceEyebrow")));
+    focusColumn->addWidget(
+        B::label(B::tr("BASED ON YOUR RECORDED INFORMATION  \u00b7  %1 TOPICS").arg(v.bodySystems.size()),
+                 QStringLiteral("vornAtGlanceEyebrow")));
     column->addWidget(focus);
 
-    QLabel *key = B::label(B::tr(T::kHowToReadThisReportYour), QStringLiteral("vornReportReadingKey"));
+    QLabel *key = B::label(
+        B::tr("HOW TO READ THIS REPORT  \u00b7  Your recorded answers explain the highlights below. Blue shows "
+              "context, teal marks report sections, and amber asks for attention or clarification. A missing "
+              "answer is not a normal result."),
+        QStringLiteral("vornReportReadingKey"));
     key->setProperty("preserveLocalTheme", true);
     key->setStyleSheet(QStringLiteral("color:#20364D;background:#E8F1FC;border:1px solid #C9D8E4;border-radius:8px;"
                                       "padding:12px;font-size:10.5pt;"));
@@ -173,7 +199,7 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
         *explorerOut = explorer;
 
     QFrame *coverage = B::frame(QStringLiteral("vornTotalWellnessCard"));
-    coverage->setAccessibleName(B::tr(T::kRecordedIntakeCoverageAndConsultationContext));
+    coverage->setAccessibleName(B::tr("Recorded intake coverage and consultation context"));
     QHBoxLayout *coverageRow = B::hbox(coverage, 18, 14, 20, 14, 22);
     auto *gauge = new WellnessOverviewGauge(v.coverage, 100 - v.coverage, v.coverage, 0, 0);
     coverageRow->addWidget(gauge, 0, Qt::AlignCenter);
@@ -181,36 +207,39 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     text->setSpacing(6);
     auto *eyebrowRow = new QHBoxLayout;
     eyebrowRow->addWidget(
-        B::label(B::tr(T::kConsultationOverviewRecordedContext), QStringLiteral("vornTotalWellnessEyebrow")), 1);
-    auto *playOverview = new QPushButton(B::tr(T::kPlayOverview));
+        B::label(B::tr("CONSULTATION OVERVIEW  \u00b7  RECORDED CONTEXT"), QStringLiteral("vornTotalWellnessEyebrow")),
+        1);
+    auto *playOverview = new QPushButton(B::tr("Play Overview"));
     if (build.narration) {
         build.narration->setupNarrationButton(playOverview, {QString::fromLatin1(K::kCueOverviewIntro)},
-                                              B::tr(T::kPlayTheOfflineIntroductionToThis));
+                                              B::tr("Play the offline introduction to this intake-based consultation"));
     }
     eyebrowRow->addWidget(playOverview, 0, Qt::AlignTop);
     text->addLayout(eyebrowRow);
     text->addWidget(
-        B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr(T::kRecordedIntakeCoverage), QString::number(v.coverage)),
+        B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr("Recorded intake coverage"), QString::number(v.coverage)),
                  QStringLiteral("vornTotalWellnessTitle")));
-    text->addWidget(
-        B::label(B::tr(T::kCoverageText)
-                     .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
-                          QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
-                          QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
-                          QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
-                 QStringLiteral("vornTotalWellnessText")));
+    text->addWidget(B::label(
+        B::tr("%1 of %2 key intake fields are recorded. %3 body-system topics have a recorded link; %4 have no "
+              "reviewed evidence link. Missing information is not a normal result. These charts describe the "
+              "consultation context, not the client's health score.")
+            .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
+                 QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
+                 QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
+                 QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
+        QStringLiteral("vornTotalWellnessText")));
     const QJsonArray groups = v.brief.value(QLatin1String("coverage_groups")).toArray();
     for (const QJsonValue &entry : groups) {
         const QJsonObject group = entry.toObject();
         QLabel *groupLabel =
-            B::label(B::tr(T::kCoverageGroup)
+            B::label(B::tr("%1 \u00b7 %2 of %3 recorded")
                          .arg(str(group, "label"), QString::number(group.value(QLatin1String("recorded")).toInt()),
                               QString::number(group.value(QLatin1String("total")).toInt())));
         text->addWidget(groupLabel);
         auto *bar = new QProgressBar;
         bar->setRange(0, 100);
         bar->setValue(qBound(0, group.value(QLatin1String("percent")).toInt(), 100));
-        bar->setFormat(B::tr(T::kPRecorded));
+        bar->setFormat(B::tr("%p% recorded"));
         bar->setMinimumHeight(24);
         bar->setAccessibleName(groupLabel->text());
         bar->setStyleSheet(QStringLiteral(
@@ -221,26 +250,28 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     auto *highlights = new QHBoxLayout;
     highlights->setSpacing(8);
     highlights->addWidget(makeHighlightCard(
-        B::tr(T::kContextIntakeReviewAreas),
-        B::tr(T::kSystemsOfTotal)
+        B::tr("CONTEXT / INTAKE REVIEW AREAS"),
+        B::tr("%1 of %2 systems")
             .arg(QString::number(v.monitorCount + v.baselineCount), QString::number(v.bodySystems.size())),
         QStringLiteral("balanced")));
-    highlights->addWidget(makeHighlightCard(B::tr(T::kStartTheConversation),
-                                            v.focusName.isEmpty() ? B::tr(T::kReviewWellnessGoals) : v.focusName,
+    highlights->addWidget(makeHighlightCard(B::tr("START THE CONVERSATION"),
+                                            v.focusName.isEmpty() ? B::tr("Review wellness goals") : v.focusName,
                                             QStringLiteral("focus")));
     text->addLayout(highlights);
-    text->addWidget(
-        B::label(B::tr(T::kConsultationGuideOnlyCalculatedFromIntake), QStringLiteral("vornTotalWellnessBoundary")));
+    text->addWidget(B::label(
+        B::tr("Consultation guide only \u00b7 calculated from intake-based attention levels, not a vital sign, "
+              "laboratory value, or diagnosis."),
+        QStringLiteral("vornTotalWellnessBoundary")));
     coverageRow->addLayout(text, 1);
     column->addWidget(coverage);
 
     QFrame *distribution = B::frame(QStringLiteral("vornStatusDistribution"));
-    distribution->setAccessibleName(B::tr(T::kBodySystemWellnessStatusDistribution));
+    distribution->setAccessibleName(B::tr("Body-system wellness status distribution"));
     QHBoxLayout *bar = B::hbox(distribution, 0, 0, 0, 0, 3);
     const int counts[] = {v.priorityCount, v.supportCount, v.monitorCount, v.baselineCount};
     if (v.bodySystems.isEmpty()) {
-        QLabel *empty =
-            B::propertyLabel(B::tr(T::kCompleteTheIntakeToBuildThe), "statusSegment", QStringLiteral("empty"));
+        QLabel *empty = B::propertyLabel(B::tr("Complete the intake to build the body-system map"), "statusSegment",
+                                         QStringLiteral("empty"));
         empty->setAlignment(Qt::AlignCenter);
         bar->addWidget(empty);
     } else {
@@ -257,7 +288,10 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
                            1);
     }
     column->addLayout(legends);
-    column->addWidget(B::label(B::tr(T::kHowToReadThisTheScale), QStringLiteral("vornStatusDistributionHelp")));
+    column->addWidget(
+        B::label(B::tr("How to read this: the scale organizes the conversation from general review to first priority. "
+                       "It does not represent organ damage or disease severity."),
+                 QStringLiteral("vornStatusDistributionHelp")));
     return card;
 }
 
@@ -266,12 +300,15 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
     const QJsonObject matrix = build.values.section("consultation_action_matrix");
     QFrame *card = cardFrame(QStringLiteral("vornDecisionBoard"), 9);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    B::addCardHeader(column, QStringLiteral("vornDecisionBoard"), B::tr(T::kConsultationDecisionBoardIntakeToAction),
-                     B::tr(T::kExplainTheResultChooseOneAction), B::tr(T::kTheThreeStrongestIntakeLinkedAreas),
-                     B::tr(T::kPlanCoherenceBadge).arg(matrix.value(QLatin1String("plan_coherence_percent")).toInt()));
+    B::addCardHeader(
+        column, QStringLiteral("vornDecisionBoard"), B::tr("CONSULTATION DECISION BOARD  \u00b7  INTAKE TO ACTION"),
+        B::tr("Explain the result, choose one action, then track progress"),
+        B::tr("The three strongest intake-linked areas are connected below to a practical starting action, and "
+              "a follow-up observation."),
+        B::tr("%1% PLAN COHERENCE").arg(matrix.value(QLatin1String("plan_coherence_percent")).toInt()));
     auto *heads = new QGridLayout;
     heads->setHorizontalSpacing(8);
-    const auto &headTexts = K::kDecisionBoardColumns;
+    const auto &headTexts = kDecisionBoardColumns;
     for (int i = 0; i < 4; ++i) {
         heads->addWidget(B::propertyLabel(B::tr(headTexts[i]), "decisionBoardColumn", true), 0, i);
         heads->setColumnStretch(i, 1);
@@ -296,7 +333,7 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
         auto *focusColumn = new QVBoxLayout;
         focusColumn->addWidget(B::propertyLabel(str(row, "focus"), "decisionBoardFocus", true));
         focusColumn->addWidget(
-            B::propertyLabel(B::tr(T::kDecisionMeta)
+            B::propertyLabel(B::tr("%1 \u00b7 %2 EVIDENCE")
                                  .arg(str(row, "attention_label").toUpper(),
                                       QString::number(row.value(QLatin1String("evidence_count")).toInt())),
                              "decisionBoardMeta", true));
@@ -313,11 +350,18 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
         column->addWidget(frame);
     }
     if (rows.isEmpty()) {
-        column->addWidget(B::label(B::tr(T::kCompleteTheIntakeAndRecordOne), QStringLiteral("vornDecisionBoardEmpty")));
+        column->addWidget(B::label(
+            B::tr("Complete the intake and record one clear wellness goal before building the consultation action "
+                  "board."),
+            QStringLiteral("vornDecisionBoardEmpty")));
     }
     const QString scope = str(matrix, "scope");
-    column->addWidget(B::label(scope.isEmpty() ? B::tr(T::kThisBoardOrganizesRecordedIntakeInto) : scope,
-                               QStringLiteral("vornDecisionBoardScope")));
+    column->addWidget(B::label(
+        scope.isEmpty()
+            ? B::tr("This board organizes recorded intake into a consultation flow; it does not add a diagnosis or "
+                    "forecast of health improvement.")
+            : scope,
+        QStringLiteral("vornDecisionBoardScope")));
     return card;
 }
 
@@ -326,10 +370,13 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
     const WorkspaceValues &v = build.values;
     QFrame *card = cardFrame(QStringLiteral("vornSystemProfileCard"), 10);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    B::addCardHeader(column, QStringLiteral("vornSystemProfile"),
-                     B::tr(T::kAllBodyWellnessProfile1Intake).arg(v.bodySystems.size()),
-                     B::tr(T::kSeeTheCompleteResultOnOne), B::tr(T::kEachRowShowsHowMuchConsultation),
-                     B::tr(T::k4LevelConversationScale), QStringLiteral("Subtitle"));
+    B::addCardHeader(
+        column, QStringLiteral("vornSystemProfile"),
+        B::tr("ALL-BODY WELLNESS PROFILE  \u00b7  %1 INTAKE-MAPPED AREAS").arg(v.bodySystems.size()),
+        B::tr("See the complete result on one chart"),
+        B::tr("Each row shows how much consultation attention the saved intake suggests. Start at the right, "
+              "then select any row to open its full client-friendly explanation."),
+        B::tr("4-LEVEL CONVERSATION SCALE"), QStringLiteral("Subtitle"));
     auto *body = new QHBoxLayout;
     body->setSpacing(12);
     auto *chart = new BodySystemProfileChart(v.bodySystems);
@@ -342,7 +389,7 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
     guide->setMaximumWidth(330);
     guide->setProperty("reportFillWhenStacked", true);
     QVBoxLayout *guideColumn = B::vbox(guide, 14, 12, 14, 13, 8);
-    guideColumn->addWidget(B::label(B::tr(T::kHowToExplainTheResult), QStringLiteral("vornSystemProfileGuideTitle")));
+    guideColumn->addWidget(B::label(B::tr("HOW TO EXPLAIN THE RESULT"), QStringLiteral("vornSystemProfileGuideTitle")));
     QStringList names[4];
     for (const QJsonValue &entry : v.bodySystems) {
         const QJsonObject system = entry.toObject();
@@ -353,9 +400,13 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
                             QString::fromLatin1(kLevels[i].key));
     }
     guideColumn->addWidget(
-        B::label(B::tr(T::kOpenBodySystemsBelowForThe), QStringLiteral("vornSystemProfileGuideHelp")));
+        B::label(B::tr("Open Body Systems below for the recorded reason, everyday explanation, questions to ask, and "
+                       "practical support for each area."),
+                 QStringLiteral("vornSystemProfileGuideHelp")));
     guideColumn->addWidget(
-        B::label(B::tr(T::kReadingNoteMovingRightMeansMore), QStringLiteral("vornSystemProfileBoundary")));
+        B::label(B::tr("READING NOTE  \u00b7  Moving right means more conversation attention based on recorded intake. "
+                       "It does not mean worsening disease, organ damage, or a measured body condition."),
+                 QStringLiteral("vornSystemProfileBoundary")));
     body->addWidget(guide);
     column->addLayout(body);
     return card;

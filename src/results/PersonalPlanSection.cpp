@@ -15,9 +15,10 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::plan;
 
 namespace {
+
+constexpr char kShowConsultationConversationGuide[] = "Show consultation conversation guide";
 
 constexpr int kMaxGaps = 8;
 
@@ -71,7 +72,8 @@ QFrame *PersonalPlanSection::makePersonalColumn(const QString &title, const QStr
     QVBoxLayout *layout = B::vbox(column, 13, 10, 13, 11, 5);
     layout->addWidget(B::propertyLabel(title, "personalColumnTitle", true));
     if (items.isEmpty()) {
-        layout->addWidget(B::propertyLabel(B::tr(T::kCompleteThisPartOfTheIntake), "personalColumnText", true));
+        layout->addWidget(B::propertyLabel(B::tr("Complete this part of the intake to personalize the conversation."),
+                                           "personalColumnText", true));
     }
     for (int i = 0; i < items.size(); ++i) {
         layout->addWidget(B::propertyLabel(QStringLiteral("%1.  %2").arg(QString::number(i + 1), items.at(i)),
@@ -88,9 +90,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QJsonObject prep = plan.value(QLatin1String("consultation_preparation")).toObject();
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
-    column->addWidget(B::label(B::tr(T::kPersonalizedConsultationPlan), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(
-        B::label(B::tr(T::kAPracticalConversationFor1).arg(str(client, "name")), QStringLiteral("vornPersonalTitle")));
+    column->addWidget(B::label(B::tr("PERSONALIZED CONSULTATION PLAN"), QStringLiteral("vornPersonalEyebrow")));
+    column->addWidget(B::label(B::tr("A practical conversation for %1").arg(str(client, "name")),
+                               QStringLiteral("vornPersonalTitle")));
     column->addWidget(B::label(str(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
     const int score = prep.value(QLatin1String("score")).toInt();
@@ -109,7 +111,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     bannerRow->addLayout(stack, 1);
     column->addWidget(banner);
 
-    column->addWidget(caption(B::tr(T::kIntakeCoverageByConsultationSection)));
+    column->addWidget(caption(B::tr("INTAKE COVERAGE BY CONSULTATION SECTION")));
     auto *coverage = new QGridLayout;
     coverage->setHorizontalSpacing(8);
     coverage->setVerticalSpacing(7);
@@ -123,7 +125,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         QVBoxLayout *cellColumn = B::vbox(cell, 10, 7, 10, 8, 2);
         cellColumn->addWidget(B::propertyLabel(str(entry, "label"), "coverageName", true));
         cellColumn->addWidget(B::propertyLabel(
-            B::tr(T::kCoverageValue)
+            B::tr("%1%  \u00b7  %2/%3 recorded")
                 .arg(QString::number(percent), QString::number(entry.value(QLatin1String("completed")).toInt()),
                      QString::number(entry.value(QLatin1String("total")).toInt())),
             "coverageValue", true));
@@ -136,23 +138,23 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QString concern = str(voice, "primary_concern");
     const QString goal = str(voice, "wellness_goal");
     if (concern != QLatin1String(vornexa::results::kNotRecordedValue))
-        voiceItems << B::tr(T::kConcern1).arg(concern);
+        voiceItems << B::tr("Concern: %1").arg(concern);
     if (goal != QLatin1String(vornexa::results::kNotRecordedValue))
-        voiceItems << B::tr(T::kGoal1).arg(goal);
+        voiceItems << B::tr("Goal: %1").arg(goal);
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
-    columns->addWidget(makePersonalColumn(B::tr(T::kClientSVoice), voiceItems, QStringLiteral("voice")), 1);
-    columns->addWidget(makePersonalColumn(B::tr(T::kTodaySPracticalActions), strings(arr(plan, "today_actions")),
+    columns->addWidget(makePersonalColumn(B::tr("CLIENT'S VOICE"), voiceItems, QStringLiteral("voice")), 1);
+    columns->addWidget(makePersonalColumn(B::tr("TODAY'S PRACTICAL ACTIONS"), strings(arr(plan, "today_actions")),
                                           QStringLiteral("action")),
                        1);
-    columns->addWidget(makePersonalColumn(B::tr(T::kSimpleFollowUpTracking), strings(arr(plan, "tracking_prompts")),
+    columns->addWidget(makePersonalColumn(B::tr("SIMPLE FOLLOW-UP TRACKING"), strings(arr(plan, "tracking_prompts")),
                                           QStringLiteral("tracking")),
                        1);
     column->addLayout(columns);
 
     const QJsonArray alignment = arr(plan, "goal_alignment");
     if (!alignment.isEmpty()) {
-        column->addWidget(caption(B::tr(T::kHowTheIntakeConnectsToThe)));
+        column->addWidget(caption(B::tr("HOW THE INTAKE CONNECTS TO THE PLAN")));
         auto *list = new QVBoxLayout;
         list->setSpacing(6);
         for (int i = 0; i < alignment.size(); ++i) {
@@ -161,7 +163,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             row->setProperty("goalAlignment", true);
             QHBoxLayout *rowLayout = B::hbox(row, 11, 8, 12, 8, 10);
             rowLayout->addWidget(indexLabel(i + 1, "alignmentIndex", 28));
-            rowLayout->addWidget(B::propertyLabel(B::tr(T::kAlignmentText)
+            rowLayout->addWidget(B::propertyLabel(B::tr("%1  \u00b7  %2\nNext step: %3")
                                                       .arg(str(entry, "focus"), str(entry, "intake_basis"),
                                                            str(entry, "proposed_action")),
                                                   "alignmentText", true),
@@ -171,7 +173,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         column->addLayout(list);
     }
 
-    column->addWidget(caption(B::tr(T::kPersonalizedActionTimeline)));
+    column->addWidget(caption(B::tr("PERSONALIZED ACTION TIMELINE")));
     auto *timeline = new QHBoxLayout;
     timeline->setSpacing(8);
     for (const QJsonValue &value : arr(plan, "action_timeline")) {
@@ -188,7 +190,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonArray evidence = arr(plan, "action_evidence");
     if (!evidence.isEmpty()) {
-        column->addWidget(caption(B::tr(T::kActionTraceabilityWhyEachStepIs)));
+        column->addWidget(caption(B::tr("ACTION TRACEABILITY  \u00b7  WHY EACH STEP IS HERE")));
         auto *list = new QVBoxLayout;
         list->setSpacing(7);
         for (int i = 0; i < evidence.size(); ++i) {
@@ -201,11 +203,12 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             stack2->setSpacing(2);
             stack2->addWidget(B::propertyLabel(str(entry, "action"), "actionEvidenceAction", true));
             stack2->addWidget(B::propertyLabel(
-                B::tr(T::kEvidenceBasisLine)
+                B::tr("%1  \u00b7  Basis: %2  \u00b7  Evidence: %3")
                     .arg(str(entry, "focus"), str(entry, "intake_basis"), str(entry, "evidence_strength").toUpper()),
                 "actionEvidenceBasis", true));
             rowLayout->addLayout(stack2, 1);
-            QLabel *badge = B::propertyLabel(B::tr(T::kIntakeFocusAction), "traceabilityBadge", true, false);
+            QLabel *badge =
+                B::propertyLabel(B::tr("INTAKE  \u2192  FOCUS  \u2192  ACTION"), "traceabilityBadge", true, false);
             badge->setAlignment(Qt::AlignCenter);
             rowLayout->addWidget(badge, 0, Qt::AlignTop);
             list->addWidget(row);
@@ -215,7 +218,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonArray tracker = arr(plan, "outcome_tracker");
     if (!tracker.isEmpty()) {
-        column->addWidget(caption(B::tr(T::kClientDefinedOutcomeTracker)));
+        column->addWidget(caption(B::tr("CLIENT-DEFINED OUTCOME TRACKER")));
         auto *list = new QVBoxLayout;
         list->setSpacing(8);
         for (const QJsonValue &value : tracker) {
@@ -225,9 +228,10 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             QHBoxLayout *rowLayout = B::hbox(row, 12, 10, 12, 11, 4);
             rowLayout->addWidget(B::propertyLabel(str(entry, "focus").toUpper(), "trackerFocus", true));
             rowLayout->addWidget(
-                B::propertyLabel(B::tr(T::kTrack1).arg(str(entry, "tracking_method")), "trackerText", true), 1);
+                B::propertyLabel(B::tr("Track  \u00b7  %1").arg(str(entry, "tracking_method")), "trackerText", true),
+                1);
             rowLayout->addWidget(
-                B::propertyLabel(B::tr(T::kReview1).arg(str(entry, "review_window")), "trackerReview", true));
+                B::propertyLabel(B::tr("Review  \u00b7  %1").arg(str(entry, "review_window")), "trackerReview", true));
             list->addWidget(row);
         }
         column->addLayout(list);
@@ -236,7 +240,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QJsonArray script = arr(plan, "conversation_script");
     if (!script.isEmpty()) {
         auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                       B::tr(T::kShowConsultationConversationGuide));
+                                       B::tr(kShowConsultationConversationGuide));
         toggle->setObjectName(QStringLiteral("vornScriptToggle"));
         toggle->setCheckable(true);
         QFrame *panel = B::frame(QStringLiteral("vornScriptPanel"));
@@ -258,8 +262,8 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         panel->hide();
         QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel](bool checked) {
             panel->setVisible(checked);
-            toggle->setText(checked ? B::tr(T::kHideConsultationConversationGuide)
-                                    : B::tr(T::kShowConsultationConversationGuide));
+            toggle->setText(checked ? B::tr("Hide consultation conversation guide")
+                                    : B::tr(kShowConsultationConversationGuide));
         });
         column->addWidget(toggle);
         column->addWidget(panel);
@@ -267,7 +271,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonArray questions = arr(plan, "followup_questions");
     if (!questions.isEmpty()) {
-        const QString showText = B::tr(T::kShow1ConsultationQuestionS).arg(questions.size());
+        const QString showText = B::tr("Show %1 consultation question(s)").arg(questions.size());
         auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion), showText);
         toggle->setObjectName(QStringLiteral("vornQuestionsToggle"));
         toggle->setCheckable(true);
@@ -281,7 +285,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         panel->hide();
         QObject::connect(toggle, &QPushButton::toggled, panel, [toggle, panel, showText](bool checked) {
             panel->setVisible(checked);
-            toggle->setText(checked ? B::tr(T::kHideConsultationQuestions) : showText);
+            toggle->setText(checked ? B::tr("Hide consultation questions") : showText);
         });
         column->addWidget(toggle);
         column->addWidget(panel);
@@ -289,16 +293,18 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QStringList gaps = strings(arr(plan, "intake_gap_labels")).mid(0, kMaxGaps);
     column->addWidget(B::label(
-        gaps.isEmpty() ? B::tr(T::kIntakeStatusPersonalizedContextIsComplete)
-                       : B::tr(T::kPersonalizationOpportunityAdd1).arg(gaps.join(QStringLiteral("  \u2022  "))),
+        gaps.isEmpty()
+            ? B::tr("INTAKE STATUS  \u00b7  Personalized context is complete for this consultation.")
+            : B::tr("PERSONALIZATION OPPORTUNITY  \u00b7  Add: %1").arg(gaps.join(QStringLiteral("  \u2022  "))),
         QStringLiteral("vornPersonalGaps")));
     QStringList safety;
     for (const QJsonValue &value : arr(plan, "safety_context")) {
         const QJsonObject entry = value.toObject();
         safety << QStringLiteral("%1: %2").arg(str(entry, "label"), str(entry, "value"));
     }
-    QLabel *safetyLabel = B::label(B::tr(T::kConsultationSafetyContext1).arg(safety.join(QStringLiteral("  \u2022  "))),
-                                   QStringLiteral("vornPersonalSafety"));
+    QLabel *safetyLabel =
+        B::label(B::tr("CONSULTATION SAFETY CONTEXT  \u00b7  %1").arg(safety.join(QStringLiteral("  \u2022  "))),
+                 QStringLiteral("vornPersonalSafety"));
     safetyLabel->setProperty("complete", plan.value(QLatin1String("safety_context_complete")).toBool());
     column->addWidget(safetyLabel);
     pageLayout->addWidget(card);

@@ -3,7 +3,6 @@
 #include "charts/IntakeCoverageRadar.h"
 #include "charts/ResultTraceabilityChart.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -14,16 +13,17 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::context;
 
 QFrame *ReportContextCard::build(const WorkspaceBuild &build)
 {
     const WorkspaceValues &v = build.values;
     QFrame *card = B::frame(QStringLiteral("vornPrecisionCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(column, QStringLiteral("vornPrecision"), B::tr(T::kReportContextInformationAvailable),
-                     B::tr(T::kWhatInformationSupportsYourResults), B::tr(T::kTheRadarShowsWhichIntakeSections),
-                     B::tr(T::kInformationQualityBadge)
+    B::addCardHeader(column, QStringLiteral("vornPrecision"), B::tr("REPORT CONTEXT  \u00b7  INFORMATION AVAILABLE"),
+                     B::tr("What information supports your results?"),
+                     B::tr("The radar shows which intake sections were completed. The bars show how traceable each "
+                           "highlighted explanation is to recorded information."),
+                     B::tr("%1% INFORMATION QUALITY")
                          .arg(v.section("analysis_quality").value(QLatin1String("quality_percent")).toInt()),
                      QStringLiteral("Subtitle"));
     auto *row = new QHBoxLayout;
@@ -39,13 +39,21 @@ QFrame *ReportContextCard::build(const WorkspaceBuild &build)
     };
     const QJsonArray completeness =
         v.section("personalized_consultation").value(QLatin1String("consultation_completeness")).toArray();
-    row->addWidget(panel(QStringLiteral("coverage"), B::tr(T::kIntakeCompletenessBySection),
-                         B::tr(T::kAWiderShapeMeansMoreInformation), new IntakeCoverageRadar(completeness), true),
+    row->addWidget(panel(QStringLiteral("coverage"), B::tr("INTAKE COMPLETENESS BY SECTION"),
+                         B::tr("A wider shape means more information was recorded in that section."),
+                         new IntakeCoverageRadar(completeness), true),
                    0);
-    row->addWidget(panel(QStringLiteral("traceability"), B::tr(T::kHowResultsLinkToYourAnswers),
-                         B::tr(T::kSelectARowToOpenThe), new ResultTraceabilityChart(v.bodySystems), false),
-                   1);
+    row->addWidget(
+        panel(QStringLiteral("traceability"), B::tr("HOW RESULTS LINK TO YOUR ANSWERS"),
+              B::tr("Select a row to open the system. Traceability shows how well the explanation maps to supplied "
+                    "answers; coverage shows how much related context is available."),
+              new ResultTraceabilityChart(v.bodySystems), false),
+        1);
     column->addLayout(row);
-    column->addWidget(B::label(B::tr(T::kHowToReadThisHigherPercentages), QStringLiteral("vornPrecisionBoundary")));
+    column->addWidget(
+        B::label(B::tr("HOW TO READ THIS  \u00b7  Higher percentages mean the explanation is more traceable to "
+                       "completed intake fields. They are not diagnostic confidence, test accuracy, or proof of a "
+                       "condition. Limited coverage should lead to clarification\u2014not stronger claims."),
+                 QStringLiteral("vornPrecisionBoundary")));
     return card;
 }

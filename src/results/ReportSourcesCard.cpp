@@ -17,9 +17,10 @@
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
-namespace T = vornexa::results::text::sources;
 
 namespace {
+
+constexpr char kShowChecksAndBoundaries[] = "Show checks and boundaries";
 
 using ResultFields::arr;
 using ResultFields::num;
@@ -40,10 +41,11 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(B::label(B::tr(T::kReportSourcesAndLimits), QStringLiteral("vornTransparencyEyebrow")));
-    titles->addWidget(B::label(B::tr(T::kWhereTheResultsComeFromAnd), QStringLiteral("vornTransparencyTitle")));
+    titles->addWidget(B::label(B::tr("REPORT SOURCES AND LIMITS"), QStringLiteral("vornTransparencyEyebrow")));
+    titles->addWidget(B::label(B::tr("Where the results come from and what needs checking"),
+                               QStringLiteral("vornTransparencyTitle")));
     header->addLayout(titles, 1);
-    auto *toggle = new QPushButton(B::tr(T::kShowChecksAndBoundaries));
+    auto *toggle = new QPushButton(B::tr(kShowChecksAndBoundaries));
     toggle->setObjectName(QStringLiteral("vornTransparencyToggle"));
     toggle->setCheckable(true);
     header->addWidget(toggle, 0, Qt::AlignTop);
@@ -63,25 +65,28 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
         if (status == QLatin1String(K::kStatusPriority) || status == QLatin1String(K::kStatusSupport))
             ++focus;
     }
-    metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kContextIntegrity),
+    metricRow->addWidget(B::makeTransparencyMetric(B::tr("CONTEXT INTEGRITY"),
                                                    QStringLiteral("%1%").arg(integrityScore), str(integrity, "label"),
                                                    B::metricLevel(integrityScore)),
                          1);
-    metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kPlanCoherence), QStringLiteral("%1%").arg(coherence),
-                                                   B::tr(T::kGoalActionEvidenceFollowUpAnd), B::metricLevel(coherence)),
+    metricRow->addWidget(B::makeTransparencyMetric(B::tr("PLAN COHERENCE"), QStringLiteral("%1%").arg(coherence),
+                                                   B::tr("Goal, action evidence, follow-up, and safety context"),
+                                                   B::metricLevel(coherence)),
                          1);
-    metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kTraceableFocus), B::tr(T::kTraceableAreas).arg(focus),
-                                                   B::tr(T::kRankedFromValidatedIntakeSignals), QStringLiteral("info")),
+    metricRow->addWidget(B::makeTransparencyMetric(B::tr("TRACEABLE FOCUS"), B::tr("%1 area(s)").arg(focus),
+                                                   B::tr("Ranked from validated intake signals"),
+                                                   QStringLiteral("info")),
                          1);
-    metricRow->addWidget(B::makeTransparencyMetric(B::tr(T::kOpenQuestions), QString::number(open),
-                                                   open != 0 ? B::tr(T::kConfirmBeforeFinalDiscussion)
-                                                             : B::tr(T::kNoClarificationCurrentlyQueued),
+    metricRow->addWidget(B::makeTransparencyMetric(B::tr("OPEN QUESTIONS"), QString::number(open),
+                                                   open != 0 ? B::tr("Confirm before final discussion")
+                                                             : B::tr("No clarification currently queued"),
                                                    open != 0 ? QStringLiteral("partial") : QStringLiteral("strong")),
                          1);
     metricRow->addWidget(
-        B::makeTransparencyMetric(B::tr(T::kLanguageSafety),
-                                  B::tr(T::kAcceptedSignals).arg(num(language, "accepted_text_signal_count")),
-                                  B::tr(T::kLanguageSafetyDetail).arg(QString::number(denied), QString::number(family)),
+        B::makeTransparencyMetric(B::tr("LANGUAGE SAFETY"),
+                                  B::tr("%1 accepted").arg(num(language, "accepted_text_signal_count")),
+                                  B::tr("%1 denied \u00b7 %2 family-context signal(s) kept out of personal matching")
+                                      .arg(QString::number(denied), QString::number(family)),
                                   denied + family < 1 ? QStringLiteral("info") : QStringLiteral("strong")),
         1);
     column->addWidget(metrics);
@@ -96,7 +101,7 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     const auto line = [detailColumn](const QString &text) {
         detailColumn->addWidget(B::propertyLabel(text, "transparencyText", true));
     };
-    caption(B::tr(T::kDecisionQualityGates));
+    caption(B::tr("DECISION QUALITY GATES"));
     auto *gates = new QGridLayout;
     gates->setHorizontalSpacing(7);
     gates->setVerticalSpacing(6);
@@ -114,15 +119,15 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     const QJsonArray suppressed = arr(language, "suppressed_negated_signals");
     const QJsonArray contextOnly = arr(language, "context_only_mentions");
     if (!suppressed.isEmpty() || !contextOnly.isEmpty()) {
-        caption(B::tr(T::kLanguageInterpretationCheck));
+        caption(B::tr("LANGUAGE INTERPRETATION CHECK"));
         for (const QJsonValue &entry : suppressed)
-            B::addLanguageCheckLine(detailColumn, entry.toObject(), B::tr(T::kDeniedStatementExcluded));
+            B::addLanguageCheckLine(detailColumn, entry.toObject(), B::tr("Denied statement excluded"));
         for (const QJsonValue &entry : contextOnly)
-            B::addLanguageCheckLine(detailColumn, entry.toObject(), B::tr(T::kFamilyContextKeptSeparate));
+            B::addLanguageCheckLine(detailColumn, entry.toObject(), B::tr("Family context kept separate"));
     }
     const QJsonArray prompts = arr(integrity, "clarification_prompts");
     if (!prompts.isEmpty()) {
-        caption(B::tr(T::kClarificationsToConfirm));
+        caption(B::tr("CLARIFICATIONS TO CONFIRM"));
         for (const QJsonValue &entry : prompts) {
             const QJsonObject prompt = entry.toObject();
             line(QStringLiteral("\u2022 %1 \u2014 %2").arg(str(prompt, "title"), str(prompt, "detail")));
@@ -130,22 +135,22 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     }
     const QJsonArray measurements = arr(integrity, "measurement_context");
     if (!measurements.isEmpty()) {
-        caption(B::tr(T::kRecordedMeasurementContextToConfirm));
+        caption(B::tr("RECORDED MEASUREMENT CONTEXT TO CONFIRM"));
         for (const QJsonValue &entry : measurements) {
             const QJsonObject measurement = entry.toObject();
             QStringList confirm;
             for (const QJsonValue &item : arr(measurement, "context_to_confirm"))
                 confirm << item.toString();
-            line(B::tr(T::kMeasurementLine)
+            line(B::tr("\u2022 %1: %2 \u2014 confirm %3")
                      .arg(str(measurement, "label"), str(measurement, "recorded_value"),
                           confirm.join(QStringLiteral(", "))));
         }
     }
     const QJsonObject boundary = decision.value(QLatin1String("wellness_safety_boundary")).toObject();
-    detailColumn->addWidget(
-        B::label(B::tr(T::kWellnessSafetyBoundary1N2).arg(str(boundary, "label"), str(boundary, "operator_action")),
-                 QStringLiteral("vornSafetyBoundary")));
-    caption(B::tr(T::kAnalysisBoundaries));
+    detailColumn->addWidget(B::label(
+        B::tr("WELLNESS SAFETY BOUNDARY  \u00b7  %1\n%2").arg(str(boundary, "label"), str(boundary, "operator_action")),
+        QStringLiteral("vornSafetyBoundary")));
+    caption(B::tr("ANALYSIS BOUNDARIES"));
     QStringList bullets;
     for (const QJsonValue &entry : arr(integrity, "boundaries"))
         bullets << QStringLiteral("\u2022 %1").arg(entry.toString());
@@ -158,13 +163,13 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     QObject::connect(toggle, &QPushButton::toggled, card, [toggle, metrics, details](bool checked) {
         metrics->setVisible(checked);
         details->setVisible(checked);
-        toggle->setText(checked ? B::tr(T::kHideChecksAndBoundaries) : B::tr(T::kShowChecksAndBoundaries));
+        toggle->setText(checked ? B::tr("Hide checks and boundaries") : B::tr(kShowChecksAndBoundaries));
     });
     overview->addWidget(card);
 
     const QJsonArray connections = v.sectionArray("wellness_connections");
     if (!connections.isEmpty()) {
-        overview->addWidget(B::label(B::tr(T::kConnectedWellnessPatterns), QStringLiteral("vornConnectionsCaption")));
+        overview->addWidget(B::label(B::tr("CONNECTED WELLNESS PATTERNS"), QStringLiteral("vornConnectionsCaption")));
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         for (int i = 0; i < connections.size() && i < 3; ++i) {
@@ -181,8 +186,8 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
             build.presentation->adaptBoxLayout(row, 1050);
     }
     if (arr(quality, "invalid_fields").size() + arr(quality, "missing_required").size() > 0) {
-        overview->addWidget(
-            B::label(B::tr(T::kIntakeReview1).arg(str(quality, "summary")), QStringLiteral("vornQualityNotice")));
+        overview->addWidget(B::label(B::tr("INTAKE REVIEW  \u00b7  %1").arg(str(quality, "summary")),
+                                     QStringLiteral("vornQualityNotice")));
     }
     return card;
 }

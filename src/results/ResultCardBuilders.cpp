@@ -11,7 +11,6 @@
 #include <QVariant>
 
 namespace K = vornexa::results;
-namespace T = vornexa::results::text::builders;
 
 namespace {
 
@@ -109,9 +108,9 @@ QFrame *ResultCardBuilders::makeLifestyleItemCard(const QJsonObject &item, int n
     const QString basis = str(item, "intake_basis");
     const QString frequency = str(item, "frequency");
     if (!basis.isEmpty())
-        column->addWidget(propertyLabel(tr(T::kWhy1).arg(basis), "lifestyleItemMeta", true));
+        column->addWidget(propertyLabel(tr("WHY  \u00b7  %1").arg(basis), "lifestyleItemMeta", true));
     else if (!frequency.isEmpty())
-        column->addWidget(propertyLabel(tr(T::kUse1).arg(frequency), "lifestyleItemMeta", true));
+        column->addWidget(propertyLabel(tr("USE  \u00b7  %1").arg(frequency), "lifestyleItemMeta", true));
     row->addLayout(column, 1);
     return card;
 }
@@ -165,9 +164,9 @@ void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject
 {
     QString field = str(entry, "field");
     field.replace(QLatin1Char('_'), QLatin1Char(' '));
-    layout->addWidget(
-        propertyLabel(tr(T::kLanguageCheckLine).arg(label, str(entry, "term"), field, str(entry, "recorded_excerpt")),
-                      "transparencyText", true));
+    layout->addWidget(propertyLabel(tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
+                                        .arg(label, str(entry, "term"), field, str(entry, "recorded_excerpt")),
+                                    "transparencyText", true));
 }
 
 QFrame *ResultCardBuilders::makeBodySystemQualityCell(const QString &caption, const QString &value)

@@ -16,6 +16,8 @@ namespace K = vornexa::results;
 
 namespace {
 
+constexpr char kStopNarration[] = "Stop Narration";
+
 QTimer *buttonTimer(QPushButton *button)
 {
     return button->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
@@ -112,7 +114,7 @@ void ResultNarrationButtons::onResultNarrationToggled(QPushButton *button, bool 
         m_completeButton->setIcon(m_completeButton->style()->standardIcon(QStyle::SP_MediaPlay));
     }
     if (m_guide->playSequence(cues)) {
-        button->setText(ResultCardBuilders::tr(K::kStopVoice));
+        button->setText(ResultCardBuilders::tr("Stop Voice"));
         button->setIcon(button->style()->standardIcon(QStyle::SP_MediaStop));
         if (timer)
             timer->start();
@@ -127,7 +129,9 @@ void ResultNarrationButtons::setCompleteButton(QPushButton *button)
     m_completeButton = button;
     const bool enabled = guideUsable();
     button->setEnabled(enabled);
-    button->setToolTip(ResultCardBuilders::tr(enabled ? K::kPlayCompleteTip : K::kPlayCompleteOffTip));
+    button->setToolTip(enabled
+                           ? ResultCardBuilders::tr("Narrate the complete body-system result and lifestyle direction")
+                           : ResultCardBuilders::tr("Enable the offline Voice Guide in the scanner workspace first."));
     m_completeTimer = new QTimer(button);
     m_completeTimer->setInterval(K::kNarrationTimerMs);
     connect(m_completeTimer, &QTimer::timeout, this, [this] { refreshComplete(); });
@@ -139,7 +143,7 @@ void ResultNarrationButtons::refreshComplete()
     if (!m_completeButton)
         return;
     if (hasCurrentClip(m_guide)) {
-        m_completeButton->setText(ResultCardBuilders::tr(K::kStopNarration));
+        m_completeButton->setText(ResultCardBuilders::tr(kStopNarration));
         m_completeButton->setIcon(m_completeButton->style()->standardIcon(QStyle::SP_MediaStop));
         return;
     }
@@ -159,7 +163,7 @@ void ResultNarrationButtons::toggleCompleteResultNarration()
     }
     resetTopicButtons(nullptr);
     if (m_guide->playSequence(buildResultNarrationCues(m_record, m_guide))) {
-        m_completeButton->setText(ResultCardBuilders::tr(K::kStopNarration));
+        m_completeButton->setText(ResultCardBuilders::tr(kStopNarration));
         m_completeButton->setIcon(m_completeButton->style()->standardIcon(QStyle::SP_MediaStop));
         m_completeTimer->start();
     }

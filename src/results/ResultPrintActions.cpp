@@ -34,10 +34,21 @@
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
+namespace {
+
+constexpr char kA4Unavailable[] = "A4 report unavailable";
+
+constexpr char kOpenPdf[] = "Open";
+
+constexpr char kReportExportTitle[] = "Report export";
+constexpr char kCompleteSavedText[] = "Complete report saved.";
+
+} // namespace
+
 QString cleanReportFileName(const QString &name)
 {
     if (name.isEmpty())
-        return QString::fromUtf8(K::kA4DefaultClient);
+        return QStringLiteral("Client");
     const QString forbidden = QString::fromUtf8(K::kFileNameForbidden);
     QString cleaned = name;
     for (QChar &c : cleaned) {
@@ -54,7 +65,7 @@ QString consultationSummaryClipboardText(const QJsonObject &consultation)
     const QString review =
         formatPreventionReview(consultation.value(QLatin1String(K::kKeyPreventionReview)).toObject());
     if (!review.isEmpty())
-        text += QString::fromUtf8(K::kPreventionHeading) + review;
+        text += QStringLiteral("\n\nPREVENTION / SCREENING\n") + review;
     return text;
 }
 
@@ -84,23 +95,23 @@ void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButto
 {
     m_copyButton = copyButton;
     if (copyButton) {
-        copyButton->setToolTip(B::tr(K::kCopyTip));
+        copyButton->setToolTip(B::tr("Copy the consultation summary to the clipboard"));
         connect(copyButton, &QPushButton::clicked, this, &ResultPrintActions::copyConsultationSummary);
     }
     if (!printButton)
         return;
     QStyle *style = QApplication::style();
     m_menu = new QMenu(printButton);
-    m_menu->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), B::tr(K::kMenuPreviewA4), this,
-                      &ResultPrintActions::previewA4Consultation);
-    m_menu->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), B::tr(K::kMenuSaveA4), this,
+    m_menu->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                      B::tr("Preview and print 4-page A4 summary"), this, &ResultPrintActions::previewA4Consultation);
+    m_menu->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), B::tr("Save 4-page A4 summary as PDF"), this,
                       [this] { saveA4ConsultationPdf(); });
     m_menu->addSeparator();
-    m_menu->addAction(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize), B::tr(K::kMenuPreview58), this,
-                      &ResultPrintActions::showThermalSummary);
+    m_menu->addAction(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize), B::tr("Preview 58 mm summary"),
+                      this, &ResultPrintActions::showThermalSummary);
     m_menu->addSeparator();
-    QAction *complete =
-        m_menu->addAction(B::tr(K::kMenuCompleteReport), this, [this] { exportCompleteScanReportPdf(); });
+    QAction *complete = m_menu->addAction(B::tr("Save wellness overview + all 47 topics as PDF"), this,
+                                          [this] { exportCompleteScanReportPdf(); });
     complete->setObjectName(QString::fromLatin1(K::kCompleteReportAction));
     printButton->setMenu(m_menu);
 }
@@ -114,7 +125,7 @@ void ResultPrintActions::copyConsultationSummary()
     if (!m_copyButton)
         return;
     QPushButton *button = m_copyButton;
-    button->setText(B::tr(K::kCopied));
+    button->setText(B::tr("Copied"));
     button->setEnabled(false);
     QTimer::singleShot(K::kCopiedMs, button, [button] {
         button->setText(B::tr(K::kCopy));
@@ -128,7 +139,7 @@ void ResultPrintActions::previewA4Consultation()
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
     wait.release();
     if (!result.ok) {
-        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage,
                               m_dialog);
         return;
     }
@@ -139,7 +150,7 @@ void ResultPrintActions::previewA4Consultation()
     printer.setColorMode(QPrinter::Color);
     m_context.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
     QPrintPreviewDialog preview(&printer, m_dialog);
-    preview.setWindowTitle(B::tr(K::kA4PreviewTitle));
+    preview.setWindowTitle(B::tr("A4 wellness consultation preview"));
     preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
                                                DialogScreenFit::availableArea(m_dialog)));
     // The preview paints pictures; a print goes to the print system as a job
@@ -164,7 +175,7 @@ QString ResultPrintActions::proposedA4Path() const
 {
     const QJsonObject client = m_record().value(QLatin1String(K::kKeyClient)).toObject();
     const QJsonValue name = client.value(QLatin1String(K::kKeyName));
-    const QString clientName = name.isString() ? name.toString() : QString::fromUtf8(K::kA4DefaultClient);
+    const QString clientName = name.isString() ? name.toString() : QStringLiteral("Client");
     return documentsFolder() + QLatin1String(K::kA4FilePrefix) + cleanReportFileName(clientName) + QLatin1Char('-')
            + m_language + QLatin1String(K::kPdfSuffix);
 }
@@ -178,19 +189,19 @@ QString ResultPrintActions::proposedCompletePath()
 QString ResultPrintActions::saveA4ConsultationPdf()
 {
     const QString chosen =
-        m_context.chooseSaveFileName(B::tr(K::kA4SaveCaption), proposedA4Path(), B::tr(K::kA4SaveFilter), m_dialog);
+        m_context.chooseSaveFileName(B::tr("Save A4 wellness consultation"), proposedA4Path(), B::tr("PDF document (*.pdf)"), m_dialog);
     if (chosen.isEmpty())
         return QString();
     WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
     wait.release();
     if (!result.ok) {
-        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(K::kA4Unavailable), result.statusMessage,
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage,
                               m_dialog);
         return QString();
     }
     m_context.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
-    if (m_context.messages().offerToOpen(B::tr(K::kA4SavedTitle), B::tr(K::kA4SavedText), QString(), B::tr(K::kOpenPdf),
+    if (m_context.messages().offerToOpen(B::tr("A4 report saved"), B::tr("The consultation report is ready."), QString(), B::tr(kOpenPdf),
                                          m_dialog))
         openSavedPdf(result.pdfPath);
     return result.pdfPath;
@@ -214,8 +225,8 @@ void ResultPrintActions::showThermalSummary()
 
 QString ResultPrintActions::exportCompleteScanReportPdf()
 {
-    const QString chosen = m_context.chooseSaveFileName(B::tr(K::kCompleteSaveCaption), proposedCompletePath(),
-                                                        B::tr(K::kCompleteSaveFilter), m_dialog);
+    const QString chosen = m_context.chooseSaveFileName(B::tr("Save complete scan report"), proposedCompletePath(),
+                                                        B::tr("PDF (*.pdf)"), m_dialog);
     if (chosen.isEmpty())
         return QString();
     const QString path = withPdfSuffix(chosen);
@@ -224,12 +235,12 @@ QString ResultPrintActions::exportCompleteScanReportPdf()
     const bool saved = exportReportPdf(m_record(), path, &error, K::kCompleteReportSection);
     wait.release();
     if (!saved) {
-        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(K::kReportExportTitle), error, m_dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kReportExportTitle), error, m_dialog);
         return QString();
     }
     m_context.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
-    if (m_context.messages().offerToOpen(B::tr(K::kReportExportTitle), B::tr(K::kCompleteSavedText),
-                                         QDir::toNativeSeparators(path), B::tr(K::kOpenPdf), m_dialog))
+    if (m_context.messages().offerToOpen(B::tr(kReportExportTitle), B::tr(kCompleteSavedText),
+                                         QDir::toNativeSeparators(path), B::tr(kOpenPdf), m_dialog))
         openSavedPdf(path);
     return path;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// Texts, object names, keys and timings of the detailed result workspace.
-// Fixed texts are English sources: they go through the translation call, so
-// an installed report-language translator renders them.
+// Keys, object names, file names and timings of the detailed result
+// workspace, and the texts that several of its files share. A card writes its
+// own texts where it places them. Fixed texts are English sources: they go
+// through the translation call, so an installed report-language translator
+// renders them.
 
 namespace vornexa::results {
 
@@ -89,9 +91,6 @@ inline constexpr char kScanComplete[] = "\u2713  SCAN COMPLETE";
 inline constexpr char kFullScreenBadge[] = "FULL SCREEN";
 inline constexpr char kWindowedBadge[] = "WINDOWED";
 inline constexpr char kPlayComplete[] = "Play Complete Result";
-inline constexpr char kStopNarration[] = "Stop Narration";
-inline constexpr char kPlayCompleteTip[] = "Narrate the complete body-system result and lifestyle direction";
-inline constexpr char kPlayCompleteOffTip[] = "Enable the offline Voice Guide in the scanner workspace first.";
 inline constexpr char kExitFullScreen[] = "Exit Full Screen";
 inline constexpr char kFullScreen[] = "Full Screen";
 inline constexpr char kClose[] = "Close";
@@ -120,7 +119,6 @@ inline constexpr char kPropResultNarration[] = "resultNarration";
 inline constexpr char kPropNarrationIdleText[] = "narrationIdleText";
 inline constexpr char kPropNarrationCues[] = "narrationCues";
 inline constexpr char kNarrationOffTip[] = "Enable the offline Voice Guide from the scanner workspace.";
-inline constexpr char kStopVoice[] = "Stop Voice";
 inline constexpr int kNarrationTimerMs = 250;
 
 // ---- Voice dock ----------------------------------------------------------------
@@ -253,49 +251,10 @@ inline constexpr char kIntakeFile[] = "last_patient_info.json";
 inline constexpr char kAssessmentsFile[] = "wellness_assessments.json";
 inline constexpr int kAssessmentsKept = 500;
 inline constexpr char kIntakeRecordType[] = "intake_wellness";
-inline constexpr char kIntakeRequiredTitle[] = "Client intake required";
-inline constexpr char kIntakeRequiredText[] = "Create or select a client before generating a wellness result.";
-inline constexpr char kIntakeUnavailableTitle[] = "Wellness result unavailable";
-inline constexpr char kIntakeNoRule[] =
-    "<p>No specific rule was triggered. Review missing intake fields and agree on one clear wellness goal.</p>";
-// Qt's rich text has no table-cell display nor rounded corners: each topic is
-// a two-cell table, its number in a small 30 x 30 cell of its own.
-inline constexpr char kIntakeSection[] =
-    "<table class='topic' width='96%' cellspacing='0' cellpadding='10' bgcolor='#fbfdfb' border='1'><tr>"
-    "<td class='index' width='30'><table cellspacing='0' cellpadding='0' border='0'><tr>"
-    "<td class='badge' width='30' height='30' align='center' valign='middle' bgcolor='#39794d'>%1</td></tr></table>"
-    "</td><td class='copy'><div class='meta'>%2 \u00b7 %3</div><h3>%4</h3><p>%5</p><ul>%6</ul></td></tr></table>";
-inline constexpr char kIntakePage[] =
-    "\n<style>\n"
-    "body{font-family:'Segoe UI',Arial,sans-serif;color:#263b2d;font-size:11.5pt;line-height:1.45;background:#fff}\n"
-    "h2{color:#245a37;font-size:17pt;margin:12px 0 8px}h3{color:#2d6840;font-size:12pt;margin:1px 0 4px}\n"
-    ".scope{background:#edf6ed;border:1px solid #c8ddca;border-radius:8px;padding:10px;margin:4px 0 12px}\n"
-    "table.topic{border-color:#d5e3d7;border-style:solid;border-collapse:collapse;margin:7px 0}\n"
-    "td.index{border:0;padding-right:0}\n"
-    "td.badge{color:white;font-weight:700;padding:0}\n"
-    "td.copy{border:0;padding-left:11px}.copy p{margin:3px 0}.copy ul{margin:5px 0 2px 18px}"
-    ".meta{font-size:8.5pt;color:#66806d;font-weight:700;letter-spacing:.5px}\n"
-    "</style>\n"
-    "<div class='scope'><b>What this result means</b><br>This organizes information supplied in the intake into "
-    "wellness conversation priorities. Philippine population statistics determine which prevention topics are "
-    "emphasized; they do not calculate this client's disease risk or provide a diagnosis.</div>\n"
-    "<h2>Priorities to discuss</h2>%1\n"
-    "<div class='scope'><b>Offline and traceable</b><br>The analysis used the local SQLite knowledge base. Blank "
-    "fields were not guessed.</div>\n";
 inline constexpr char kIntakeDialogName[] = "intakeWellnessResultDialog";
-inline constexpr char kIntakeDialogTitle[] = "Offline wellness consultation result";
-inline constexpr char kIntakeEyebrow[] = "OFFLINE \u00b7 PHILIPPINE WELLNESS CONTEXT";
-inline constexpr char kIntakeTitle[] = "Client intake wellness result";
-inline constexpr char kIntakeSubtitle[] = "%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness";
-inline constexpr char kIntakeSubtitleOne[] = "%1 \u00b7 %2 priority topic \u00b7 %3% intake completeness";
-inline constexpr char kIntakeOpenPdf[] = "Open 4-page PDF";
 // A record of the made report that the store did not take: one activity-log
 // line each, and one box naming them all before the result shows.
 inline constexpr char kStoreLogTag[] = "STORE";
-inline constexpr char kAssessmentNotSaved[] = "The wellness-assessment history was not updated: %1";
-inline constexpr char kAssessmentsNotAList[] = "the stored history does not hold a list.";
-inline constexpr char kRecordsNotSavedTitle[] = "Report records not saved";
-inline constexpr char kRecordsNotSavedText[] = "The PDF report was made, but these records of it were not saved:";
 inline constexpr int kIntakeDialogMargin = 70;
 inline constexpr int kIntakeDialogMaxWidth = 980;
 inline constexpr int kIntakeDialogMaxHeight = 760;
@@ -303,37 +262,18 @@ inline constexpr int kIntakeDialogMinWidth = 720;
 inline constexpr int kIntakeDialogMinHeight = 520;
 
 // ---- Copy and Print / Export -------------------------------------------------------
-inline constexpr char kCopied[] = "Copied";
-inline constexpr char kCopyTip[] = "Copy the consultation summary to the clipboard";
 inline constexpr int kCopiedMs = 1400;
 inline constexpr char kKeyPersonalized[] = "personalized_consultation";
 inline constexpr char kKeySummaryText[] = "consultation_summary_text";
 inline constexpr char kKeyPreventionReview[] = "prevention_review";
-inline constexpr char kPreventionHeading[] = "\n\nPREVENTION / SCREENING\n";
-inline constexpr char kMenuPreviewA4[] = "Preview and print 4-page A4 summary";
-inline constexpr char kMenuSaveA4[] = "Save 4-page A4 summary as PDF";
-inline constexpr char kMenuPreview58[] = "Preview 58 mm summary";
-inline constexpr char kMenuCompleteReport[] = "Save wellness overview + all 47 topics as PDF";
 inline constexpr char kCompleteReportAction[] = "vornSaveCompleteReport";
-inline constexpr char kA4Unavailable[] = "A4 report unavailable";
-inline constexpr char kA4PreviewTitle[] = "A4 wellness consultation preview";
 inline constexpr int kA4PreviewWidth = 1100;
 inline constexpr int kA4PreviewHeight = 820;
 inline constexpr double kA4MarginMm = 14.0;
-inline constexpr char kA4SaveCaption[] = "Save A4 wellness consultation";
-inline constexpr char kA4SaveFilter[] = "PDF document (*.pdf)";
 inline constexpr char kA4FilePrefix[] = "/Wellness-Consultation-";
-inline constexpr char kA4DefaultClient[] = "Client";
-inline constexpr char kA4SavedTitle[] = "A4 report saved";
-inline constexpr char kA4SavedText[] = "The consultation report is ready.";
-inline constexpr char kOpenPdf[] = "Open";
 inline constexpr char kOpenFailedTitle[] = "PDF not opened";
 inline constexpr char kOpenFailedText[] = "No application opened the PDF. It is saved at:\n%1";
-inline constexpr char kCompleteSaveCaption[] = "Save complete scan report";
 inline constexpr char kCompleteFileName[] = "VORNEXA-complete-scan-report.pdf";
-inline constexpr char kCompleteSaveFilter[] = "PDF (*.pdf)";
-inline constexpr char kReportExportTitle[] = "Report export";
-inline constexpr char kCompleteSavedText[] = "Complete report saved.";
 inline constexpr char kPdfSuffix[] = ".pdf";
 inline constexpr char kFileNameForbidden[] = "\\/:*?\"<>|";
 inline constexpr char kCuePrintPreview[] = "print_preview";
@@ -348,407 +288,11 @@ inline constexpr const char *kStyleSheetParts[] = {
     ":/results/styles/04-cards.qss",     ":/results/styles/05-overview.qss", ":/results/styles/06-sections.qss",
     ":/results/styles/07-lifestyle.qss", ":/results/styles/08-sources.qss",  ":/results/styles/09-personal-plan.qss"};
 
-// The 4-level conversation scale, Priority to Baseline (guide rows 1 to 4).
-struct ConversationLevel
-{
-    const char *key;
-    const char *status; // null: any other status
-    const char *name;
-    const char *description;
-    const char *guide;
-    const char *glyph;
-};
-inline constexpr ConversationLevel kConversationLevels[] = {
-    {"priority", kStatusPriority, "Priority", "Discuss first", "DISCUSS FIRST", "!"},
-    {"support", kStatusSupport, "Support", "Build daily support", "BUILD DAILY SUPPORT", "+"},
-    {"monitor", kStatusMonitor, "Monitor", "Keep an eye on", "OBSERVE TOGETHER", "\u25c9"},
-    {"baseline", nullptr, "Baseline", "General review", "GENERAL REVIEW", "\u2713"},
-};
-inline constexpr const char *kDecisionBoardColumns[] = {"FOCUS AREA", "WHY IT APPEARS", "START NOW", "TRACK NEXT"};
-inline constexpr const char *kActionPathStages[] = {"1  RECORDED INTAKE SIGNAL", "2  POSSIBLE ASSOCIATED TOPIC",
-                                                    "3  ACTION CONVERSATION", "4  FOLLOW-UP OBSERVATION"};
-inline constexpr const char *kClientVoiceCaptions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS", "READINESS"};
-inline constexpr char kBmiUnit[] = "kg/m\u00b2";
 // The client's voice value that means nothing was recorded.
 inline constexpr char kNotRecordedValue[] = "Not recorded";
 
-// ---- Card texts, one namespace per card family -------------------------------
+// ---- Body-system page texts -----------------------------------------------------
 namespace text {
-
-namespace actionpath {
-inline constexpr char kWhyActionMattersIntakeBasedWellness[] =
-    "WHY ACTION MATTERS  \u00b7  INTAKE-BASED WELLNESS PATHWAY";
-inline constexpr char kTurnPotentialConcernsIntoClearNext[] = "Turn potential concerns into clear next steps";
-inline constexpr char kReviewEachGroupedCardFromThe[] =
-    "Review each grouped card from the recorded intake signal to a possible associated topic, then "
-    "agree on an action conversation and one observation to review.";
-inline constexpr char kActionOpportunity[] = "ACTION OPPORTUNITY";
-inline constexpr char kTitleAndTopics[] = "%1\nTopics: %2";
-inline constexpr char kDiscussOneRealisticLifestyleActionConnected[] =
-    "Discuss one realistic lifestyle action connected to the recorded intake.";
-inline constexpr char kChooseOneSimpleDailyObservationAnd[] =
-    "Choose one simple daily observation and agree when to review it.";
-inline constexpr char kEvidenceBasis1PersonalFutureOutcome[] =
-    "Evidence basis: %1. Personal future outcome: not calculated.";
-inline constexpr char kNoPotentialAssociationPathwayWasProduced[] =
-    "No potential association pathway was produced from the validated intake. Continue with the "
-    "client's wellness goals and personalized action plan.";
-inline constexpr char kImportantThisPathwayShowsDocumentedPopulation[] =
-    "IMPORTANT  \u00b7  This pathway shows documented population associations and client-reported "
-    "context. It cannot predict that a health problem will occur. Consistent healthy actions can "
-    "support risk reduction, and progress should be reviewed using real observations and appropriate "
-    "measurements.";
-} // namespace actionpath
-
-namespace clientcontext {
-inline constexpr char kClientContext[] = "Client context";
-inline constexpr char kIdentityLine[] = "%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg";
-inline constexpr char kNotSupplied[] = "not supplied";
-inline constexpr char kProfileNotSupplied[] = "profile not supplied";
-inline constexpr char kConcern1NwellnessGoal2Nreported[] = "Concern: %1\nWellness goal: %2\nReported background: %3";
-inline constexpr char kNotSupplied2[] = "Not supplied";
-inline constexpr char kNoneRecorded[] = "None recorded";
-inline constexpr char kHeightAndWeightContext1Ndaily[] = "Height-and-weight context: %1\nDaily pattern: %2";
-inline constexpr char kAcquisitionRecord[] = "Acquisition record";
-inline constexpr char kModel1Nhardware2NintegrityConnected[] =
-    "Model: %1\nHardware: %2\nIntegrity: Connected and ON for the full scan";
-} // namespace clientcontext
-
-namespace overview {
-inline constexpr char kConsultationOverviewIntakeBasedWellnessReview[] =
-    "CONSULTATION OVERVIEW  \u00b7  INTAKE-BASED WELLNESS REVIEW";
-inline constexpr char kWholePersonWellnessOverview[] = "Whole-person wellness overview";
-inline constexpr char kWellnessScoreUnavailable1[] = "Wellness score unavailable: %1";
-inline constexpr char kPriorityMapCompleteMoreIntakeFields[] =
-    "PRIORITY MAP  \u00b7  Complete more intake fields to identify focused discussion areas";
-inline constexpr char kPriorityMap1[] = "PRIORITY MAP  \u00b7  %1";
-inline constexpr char kWhatYouToldUs[] = "WHAT YOU TOLD US";
-inline constexpr char kMainConcernNotYetRecorded[] = "Main concern not yet recorded";
-inline constexpr char kConfirmWhatAUsefulWellnessOutcome[] = "Confirm what a useful wellness outcome would look like.";
-inline constexpr char kWhatWeReviewFirst[] = "WHAT WE REVIEW FIRST";
-inline constexpr char kCompleteTheOpenIntakeContext[] = "Complete the open intake context";
-inline constexpr char kThisAreaConnectsMostClearlyWith[] =
-    "This area connects most clearly with the information shared in the intake, so it is the easiest "
-    "place to begin the conversation.";
-inline constexpr char kWhatHappensNext[] = "WHAT HAPPENS NEXT";
-inline constexpr char kChooseOnePracticalStartingAction[] = "Choose one practical starting action";
-inline constexpr char kAgreeTogetherTrackOneSimpleObservation[] =
-    "Agree together, track one simple observation, and review what was practical.";
-} // namespace overview
-
-namespace discussion {
-inline constexpr char kConsultationFindingsPlainLanguage[] = "CONSULTATION FINDINGS  \u00b7  PLAIN LANGUAGE";
-inline constexpr char kACompleteConversationPathForExplaining[] =
-    "A complete conversation path for explaining this result";
-inline constexpr char kUseTheClientSOwnWords[] =
-    "Use the client\u2019s own words, explain only the strongest intake-based highlights, clarify "
-    "open questions, agree on one realistic action, then check understanding and follow-up.";
-inline constexpr char k5StepConsultation[] = "5-STEP CONSULTATION";
-inline constexpr char kThreePointsToExplainFirst[] = "THREE POINTS TO EXPLAIN FIRST";
-inline constexpr char kPoint12[] = "POINT %1  \u00b7  %2";
-inline constexpr char kWhyShown1[] = "WHY SHOWN  \u00b7  %1";
-inline constexpr char kNoSupportOrPriorityDiscussionArea[] =
-    "No Support or Priority discussion area is available. Complete the intake and begin with the "
-    "client\u2019s stated wellness goal.";
-inline constexpr char kFollowThisConversationSequence[] = "FOLLOW THIS CONVERSATION SEQUENCE";
-inline constexpr char kQuestionsToClarify[] = "QUESTIONS TO CLARIFY";
-inline constexpr char kNoAdditionalQuestionWasGenerated[] = "No additional question was generated.";
-inline constexpr char kCloseWithTeachBack[] = "CLOSE WITH TEACH-BACK";
-} // namespace discussion
-
-namespace drivers {
-inline constexpr char kDailyWellnessDriversClientReportedRoutines[] =
-    "DAILY WELLNESS DRIVERS  \u00b7  CLIENT-REPORTED ROUTINES";
-inline constexpr char kConnectEverydayPatternsToTheWellness[] =
-    "Connect everyday patterns to the wellness conversation";
-inline constexpr char kTheLeftChartShowsWhichRoutines[] =
-    "The left chart shows which routines are supportive, worth observing, or useful to discuss "
-    "first. The compass groups the body-system discussion into four simple themes.";
-inline constexpr char kRoutinesRecordedBadge[] = "%1 OF 8 ROUTINES RECORDED";
-inline constexpr char kEightDailyRoutineDrivers[] = "EIGHT DAILY ROUTINE DRIVERS";
-inline constexpr char kReadEachRowFromTheSaved[] =
-    "Read each row from the saved answer on the right to its suggested conversation level.";
-inline constexpr char kConsultationCompass[] = "CONSULTATION COMPASS";
-inline constexpr char kAWiderDirectionMeansMoreRecorded[] =
-    "A wider direction means more recorded information points to conversation attention in that "
-    "theme.";
-inline constexpr char kSupportiveRoutines[] = "SUPPORTIVE ROUTINES";
-inline constexpr char kAreasToMaintain[] = "%1 recorded area(s) to maintain";
-inline constexpr char kSupportOpportunities[] = "SUPPORT OPPORTUNITIES";
-inline constexpr char kAreasToReview[] = "%1 recorded area(s) to review";
-inline constexpr char kSuggestedStart[] = "SUGGESTED START";
-inline constexpr char kContinueTheClientSStatedWellness[] = "Continue the client\u2019s stated wellness goal";
-inline constexpr char kHowToExplainThisTheseCharts[] =
-    "HOW TO EXPLAIN THIS  \u00b7  These charts organize discussion from saved intake answers. They "
-    "do not show organ performance, disease severity, diagnostic certainty, or measurements from the "
-    "USB device.";
-inline constexpr char kIfCurrentLifestylePatternsContinuePrevention[] =
-    "IF CURRENT LIFESTYLE PATTERNS CONTINUE  \u00b7  PREVENTION VIEW";
-inline constexpr char kPotentialHealthConcernsToDiscussBefore[] =
-    "Potential health concerns to discuss before they become harder to change";
-inline constexpr char kEachCardConnectsOneRecordedExposure[] =
-    "Each card connects one recorded exposure to documented population-level concerns and a "
-    "practical protective direction. The software does not calculate whether or when a problem will "
-    "occur for this client.";
-inline constexpr char kNoPersonalForecast[] = "NO PERSONAL FORECAST";
-inline constexpr char kOpenHealthMindMap[] = "Open health mind map";
-inline constexpr char kRecordedPattern[] = "Recorded pattern";
-inline constexpr char kAssociatedTopicsNotPredictedOutcomes[] = "Associated topics \u00b7 not predicted outcomes";
-inline constexpr char kAPracticalDirection[] = "A practical direction";
-inline constexpr char kPopulationEvidence1[] = "Population evidence \u00b7 %1";
-inline constexpr char kNoReviewedContinuationScenarioWasTriggered[] =
-    "No reviewed continuation scenario was triggered by the recorded lifestyle categories. This does "
-    "not prove an absence of health risk; review the client\u2019s concerns and missing information.";
-inline constexpr char kImportantPersonalProbabilityNotCalculatedTime[] =
-    "IMPORTANT  \u00b7  Personal probability: not calculated  \u00b7  Time to outcome: not estimated "
-    " \u00b7  VORN/USB measurement: not used. Explain these as prevention opportunities, never as "
-    "inevitable future conditions.";
-} // namespace drivers
-
-namespace health {
-inline constexpr char kBodyMassIndexAdultScreening[] = "BODY MASS INDEX  \u00b7  ADULT SCREENING";
-inline constexpr char kNotAvailable[] = "NOT AVAILABLE";
-inline constexpr char kNotCalculated[] = "Not calculated";
-inline constexpr char kValidatedAgeHeightAndWeightAre[] = "Validated age, height, and weight are required.";
-inline constexpr char kBmiIsAScreeningIndexAnd[] = "BMI is a screening index and does not diagnose a health problem.";
-inline constexpr char kPotentialHealthConsiderationsBasedOnRecorded[] =
-    "POTENTIAL HEALTH CONSIDERATIONS  \u00b7  BASED ON RECORDED INTAKE";
-inline constexpr char kTopicsToExplainCarefullyNotConfirmed[] =
-    "Topics to explain carefully\u2014not confirmed health problems";
-inline constexpr char kEachItemShowsItsTriggerAnd[] =
-    "Each item shows its trigger and limitation. These associations do not come from USB signal "
-    "activity and cannot establish a diagnosis.";
-inline constexpr char kWhyShown1[] = "WHY SHOWN  \u00b7  %1";
-inline constexpr char kPossibleTopics1[] = "POSSIBLE TOPICS  \u00b7  %1";
-inline constexpr char kAskNext1[] = "ASK NEXT  \u00b7  %1";
-inline constexpr char kNoPotentialConsiderationCouldBeGenerated[] =
-    "No potential consideration could be generated because the required validated intake context was "
-    "unavailable.";
-inline constexpr char kSymptomConversationReviewIntakeAware[] = "SYMPTOM CONVERSATION REVIEW  \u00b7  INTAKE-AWARE";
-inline constexpr char kSeparateWhatTheClientReportedFrom[] =
-    "Separate what the client reported from what still needs to be asked";
-inline constexpr char kReportedWordingComesDirectlyFromSaved[] =
-    "Reported wording comes directly from saved intake text. Suggested questions are linked to "
-    "highlighted wellness areas, but their example symptoms are not treated as present unless the "
-    "client confirms them.";
-inline constexpr char kAskConfirmRecord[] = "ASK \u00b7 CONFIRM \u00b7 RECORD";
-inline constexpr char kReportedInTheClientSOwn[] = "REPORTED IN THE CLIENT\u2019S OWN WORDS";
-inline constexpr char kThesePhrasesWereDetectedOnlyWhen[] =
-    "These phrases were detected only when positively stated in the concern, consultation notes, or "
-    "movement context.";
-inline constexpr char kRecorded1NeedsConfirmation[] = "RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION";
-inline constexpr char kNoReviewedSymptomPhraseWasDetected[] =
-    "No reviewed symptom phrase was detected in the saved narrative fields. This does not mean the "
-    "client has no symptoms\u2014ask and record their answer.";
-inline constexpr char kTargetedQuestionsToConfirmNow[] = "TARGETED QUESTIONS TO CONFIRM NOW";
-inline constexpr char kAskNaturallyRecordTheAnswerAnd[] =
-    "Ask naturally, record the answer, and avoid assigning a cause. Questions are selected from the "
-    "current intake-based focus areas.";
-inline constexpr char kWhyThisQuestionIsShown1[] = "Why this question is shown: %1";
-inline constexpr char kListenFor1[] = "LISTEN FOR  \u00b7  %1";
-inline constexpr char kNoTargetedSymptomQuestionWasGenerated[] =
-    "No targeted symptom question was generated because no body-system area reached Support or "
-    "Priority. Begin with the client\u2019s own concern and complete missing intake context.";
-} // namespace health
-
-namespace lifestyle {
-inline constexpr char kPhilippineLifestyleSupportIntakeResultAware[] =
-    "PHILIPPINE LIFESTYLE SUPPORT  \u00b7  INTAKE + RESULT AWARE";
-inline constexpr char kAPracticalFoodFirstPlanThe[] = "A practical food-first plan the client can begin at home";
-inline constexpr char kChooseOneOrTwoAffordableChanges[] =
-    "Choose one or two affordable changes. Local examples can be exchanged for foods of similar type "
-    "that fit availability, preference, allergy, and budget.";
-inline constexpr char kPlayLifestyleGuide[] = "Play Lifestyle Guide";
-inline constexpr char kNarrateHowToPresentThePersonalized[] = "Narrate how to present the personalized lifestyle plan";
-inline constexpr char k7DayStarterPlan[] = "7-DAY STARTER PLAN";
-inline constexpr char kPersonalizedFocus1[] = "PERSONALIZED FOCUS  \u00b7  %1";
-inline constexpr char k01HydrationPlan[] = "01  \u00b7  HYDRATION PLAN";
-inline constexpr char kStartHere1[] = "START HERE  \u00b7  %1";
-inline constexpr char k02FoodsToPrioritize[] = "02  \u00b7  FOODS TO PRIORITIZE";
-inline constexpr char kBuildThePlateFromAffordableLocal[] = "Build the plate from affordable local choices";
-inline constexpr char k03FoodsToLimitAvoid[] = "03  \u00b7  FOODS TO LIMIT / AVOID";
-inline constexpr char kReduceTheItemsMostRelevantTo[] = "Reduce the items most relevant to this intake";
-inline constexpr char k04JuiceBeveragePlan[] = "04  \u00b7  JUICE + BEVERAGE PLAN";
-inline constexpr char k05NaturalHomeSupports[] = "05  \u00b7  NATURAL HOME SUPPORTS";
-inline constexpr char kFoodLevelAndRoutineOptionsNo[] =
-    "Food-level and routine options\u2014no cure or treatment claim";
-inline constexpr char kTheFirstSevenDaysKeepIt[] = "THE FIRST SEVEN DAYS  \u00b7  KEEP IT SIMPLE";
-inline constexpr char kSafetyCheck[] = "SAFETY CHECK  \u00b7  ";
-inline constexpr char kPersonalizedWellnessProgramOfflinePlan[] = "PERSONALIZED WELLNESS PROGRAM  \u00b7  OFFLINE PLAN";
-inline constexpr char kProgramTitle[] = "7, 15, 30, 60 and 90-day progress pathway";
-inline constexpr char kStartWithPracticalLifestyleActionsAnd[] =
-    "Start with practical lifestyle actions and review the client's own observations.";
-inline constexpr char k90DayProgram[] = "90-DAY PROGRAM";
-} // namespace lifestyle
-
-namespace glance {
-inline constexpr char kSupportArea[] = "support area";
-inline constexpr char kSupportAreas[] = "support areas";
-inline constexpr char kPriorityArea[] = "priority area";
-inline constexpr char kPriorityAreas[] = "priority areas";
-inline constexpr char kTheIntakeHighlights12To[] =
-    "The intake highlights %1 %2 to discuss first and %3 %4 to strengthen with practical wellness "
-    "steps.";
-inline constexpr char kNoPriorityAreaWasHighlightedBegin[] =
-    "No priority area was highlighted. Begin with the %1 %2, then review the remaining systems "
-    "together.";
-inline constexpr char kNoFocusedAreaWasHighlightedFrom[] =
-    "No focused area was highlighted from the saved intake. Review the client\u2019s goals and the "
-    "available body-system context together.";
-inline constexpr char kNoneHighlighted[] = "None highlighted";
-inline constexpr char kMoreNames[] = " +%1 more";
-inline constexpr char kSegmentToolTip[] = "%1: %2 body-system area(s)";
-inline constexpr char kSegmentAccessibleName[] = "%1, %2 areas";
-inline constexpr char kPrimaryConsultationFocus[] = "Primary consultation focus";
-inline constexpr char kYourReportOverview[] = "YOUR REPORT OVERVIEW";
-inline constexpr char kHighlightedInYourInformation[] = "HIGHLIGHTED IN YOUR INFORMATION";
-inline constexpr char kReviewTheIntakeTogether[] = "Review the intake together";
-inline constexpr char kBasedOnYourRecordedInformation1[] = "BASED ON YOUR RECORDED INFORMATION  \u00b7  %1 TOPICS";
-inline constexpr char kHowToReadThisReportYour[] =
-    "HOW TO READ THIS REPORT  \u00b7  Your recorded answers explain the highlights below. Blue shows "
-    "context, teal marks report sections, and amber asks for attention or clarification. A missing "
-    "answer is not a normal result.";
-inline constexpr char kRecordedIntakeCoverageAndConsultationContext[] =
-    "Recorded intake coverage and consultation context";
-inline constexpr char kConsultationOverviewRecordedContext[] = "CONSULTATION OVERVIEW  \u00b7  RECORDED CONTEXT";
-inline constexpr char kPlayOverview[] = "Play Overview";
-inline constexpr char kPlayTheOfflineIntroductionToThis[] =
-    "Play the offline introduction to this intake-based consultation";
-inline constexpr char kRecordedIntakeCoverage[] = "Recorded intake coverage";
-inline constexpr char kCoverageText[] =
-    "%1 of %2 key intake fields are recorded. %3 body-system topics have a recorded link; %4 have no "
-    "reviewed evidence link. Missing information is not a normal result. These charts describe the "
-    "consultation context, not the client's health score.";
-inline constexpr char kCoverageGroup[] = "%1 \u00b7 %2 of %3 recorded";
-inline constexpr char kPRecorded[] = "%p% recorded";
-inline constexpr char kContextIntakeReviewAreas[] = "CONTEXT / INTAKE REVIEW AREAS";
-inline constexpr char kSystemsOfTotal[] = "%1 of %2 systems";
-inline constexpr char kStartTheConversation[] = "START THE CONVERSATION";
-inline constexpr char kReviewWellnessGoals[] = "Review wellness goals";
-inline constexpr char kConsultationGuideOnlyCalculatedFromIntake[] =
-    "Consultation guide only \u00b7 calculated from intake-based attention levels, not a vital sign, "
-    "laboratory value, or diagnosis.";
-inline constexpr char kBodySystemWellnessStatusDistribution[] = "Body-system wellness status distribution";
-inline constexpr char kCompleteTheIntakeToBuildThe[] = "Complete the intake to build the body-system map";
-inline constexpr char kHowToReadThisTheScale[] =
-    "How to read this: the scale organizes the conversation from general review to first priority. "
-    "It does not represent organ damage or disease severity.";
-inline constexpr char kConsultationDecisionBoardIntakeToAction[] =
-    "CONSULTATION DECISION BOARD  \u00b7  INTAKE TO ACTION";
-inline constexpr char kExplainTheResultChooseOneAction[] = "Explain the result, choose one action, then track progress";
-inline constexpr char kTheThreeStrongestIntakeLinkedAreas[] =
-    "The three strongest intake-linked areas are connected below to a practical starting action, and "
-    "a follow-up observation.";
-inline constexpr char kPlanCoherenceBadge[] = "%1% PLAN COHERENCE";
-inline constexpr char kDecisionMeta[] = "%1 \u00b7 %2 EVIDENCE";
-inline constexpr char kCompleteTheIntakeAndRecordOne[] =
-    "Complete the intake and record one clear wellness goal before building the consultation action "
-    "board.";
-inline constexpr char kThisBoardOrganizesRecordedIntakeInto[] =
-    "This board organizes recorded intake into a consultation flow; it does not add a diagnosis or "
-    "forecast of health improvement.";
-inline constexpr char kAllBodyWellnessProfile1Intake[] = "ALL-BODY WELLNESS PROFILE  \u00b7  %1 INTAKE-MAPPED AREAS";
-inline constexpr char kSeeTheCompleteResultOnOne[] = "See the complete result on one chart";
-inline constexpr char kEachRowShowsHowMuchConsultation[] =
-    "Each row shows how much consultation attention the saved intake suggests. Start at the right, "
-    "then select any row to open its full client-friendly explanation.";
-inline constexpr char k4LevelConversationScale[] = "4-LEVEL CONVERSATION SCALE";
-inline constexpr char kHowToExplainTheResult[] = "HOW TO EXPLAIN THE RESULT";
-inline constexpr char kOpenBodySystemsBelowForThe[] =
-    "Open Body Systems below for the recorded reason, everyday explanation, questions to ask, and "
-    "practical support for each area.";
-inline constexpr char kReadingNoteMovingRightMeansMore[] =
-    "READING NOTE  \u00b7  Moving right means more conversation attention based on recorded intake. "
-    "It does not mean worsening disease, organ damage, or a measured body condition.";
-} // namespace glance
-
-namespace plan {
-inline constexpr char kCompleteThisPartOfTheIntake[] =
-    "Complete this part of the intake to personalize the conversation.";
-inline constexpr char kPersonalizedConsultationPlan[] = "PERSONALIZED CONSULTATION PLAN";
-inline constexpr char kAPracticalConversationFor1[] = "A practical conversation for %1";
-inline constexpr char kIntakeCoverageByConsultationSection[] = "INTAKE COVERAGE BY CONSULTATION SECTION";
-inline constexpr char kCoverageValue[] = "%1%  \u00b7  %2/%3 recorded";
-inline constexpr char kConcern1[] = "Concern: %1";
-inline constexpr char kGoal1[] = "Goal: %1";
-inline constexpr char kClientSVoice[] = "CLIENT'S VOICE";
-inline constexpr char kTodaySPracticalActions[] = "TODAY'S PRACTICAL ACTIONS";
-inline constexpr char kSimpleFollowUpTracking[] = "SIMPLE FOLLOW-UP TRACKING";
-inline constexpr char kHowTheIntakeConnectsToThe[] = "HOW THE INTAKE CONNECTS TO THE PLAN";
-inline constexpr char kAlignmentText[] = "%1  \u00b7  %2\nNext step: %3";
-inline constexpr char kPersonalizedActionTimeline[] = "PERSONALIZED ACTION TIMELINE";
-inline constexpr char kActionTraceabilityWhyEachStepIs[] = "ACTION TRACEABILITY  \u00b7  WHY EACH STEP IS HERE";
-inline constexpr char kEvidenceBasisLine[] = "%1  \u00b7  Basis: %2  \u00b7  Evidence: %3";
-inline constexpr char kIntakeFocusAction[] = "INTAKE  \u2192  FOCUS  \u2192  ACTION";
-inline constexpr char kClientDefinedOutcomeTracker[] = "CLIENT-DEFINED OUTCOME TRACKER";
-inline constexpr char kTrack1[] = "Track  \u00b7  %1";
-inline constexpr char kReview1[] = "Review  \u00b7  %1";
-inline constexpr char kShowConsultationConversationGuide[] = "Show consultation conversation guide";
-inline constexpr char kHideConsultationConversationGuide[] = "Hide consultation conversation guide";
-inline constexpr char kShow1ConsultationQuestionS[] = "Show %1 consultation question(s)";
-inline constexpr char kHideConsultationQuestions[] = "Hide consultation questions";
-inline constexpr char kIntakeStatusPersonalizedContextIsComplete[] =
-    "INTAKE STATUS  \u00b7  Personalized context is complete for this consultation.";
-inline constexpr char kPersonalizationOpportunityAdd1[] = "PERSONALIZATION OPPORTUNITY  \u00b7  Add: %1";
-inline constexpr char kConsultationSafetyContext1[] = "CONSULTATION SAFETY CONTEXT  \u00b7  %1";
-} // namespace plan
-
-namespace context {
-inline constexpr char kReportContextInformationAvailable[] = "REPORT CONTEXT  \u00b7  INFORMATION AVAILABLE";
-inline constexpr char kWhatInformationSupportsYourResults[] = "What information supports your results?";
-inline constexpr char kTheRadarShowsWhichIntakeSections[] =
-    "The radar shows which intake sections were completed. The bars show how traceable each "
-    "highlighted explanation is to recorded information.";
-inline constexpr char kInformationQualityBadge[] = "%1% INFORMATION QUALITY";
-inline constexpr char kIntakeCompletenessBySection[] = "INTAKE COMPLETENESS BY SECTION";
-inline constexpr char kAWiderShapeMeansMoreInformation[] =
-    "A wider shape means more information was recorded in that section.";
-inline constexpr char kHowResultsLinkToYourAnswers[] = "HOW RESULTS LINK TO YOUR ANSWERS";
-inline constexpr char kSelectARowToOpenThe[] =
-    "Select a row to open the system. Traceability shows how well the explanation maps to supplied "
-    "answers; coverage shows how much related context is available.";
-inline constexpr char kHowToReadThisHigherPercentages[] =
-    "HOW TO READ THIS  \u00b7  Higher percentages mean the explanation is more traceable to "
-    "completed intake fields. They are not diagnostic confidence, test accuracy, or proof of a "
-    "condition. Limited coverage should lead to clarification\u2014not stronger claims.";
-} // namespace context
-
-namespace sources {
-inline constexpr char kReportSourcesAndLimits[] = "REPORT SOURCES AND LIMITS";
-inline constexpr char kWhereTheResultsComeFromAnd[] = "Where the results come from and what needs checking";
-inline constexpr char kShowChecksAndBoundaries[] = "Show checks and boundaries";
-inline constexpr char kContextIntegrity[] = "CONTEXT INTEGRITY";
-inline constexpr char kPlanCoherence[] = "PLAN COHERENCE";
-inline constexpr char kGoalActionEvidenceFollowUpAnd[] = "Goal, action evidence, follow-up, and safety context";
-inline constexpr char kTraceableFocus[] = "TRACEABLE FOCUS";
-inline constexpr char kTraceableAreas[] = "%1 area(s)";
-inline constexpr char kRankedFromValidatedIntakeSignals[] = "Ranked from validated intake signals";
-inline constexpr char kOpenQuestions[] = "OPEN QUESTIONS";
-inline constexpr char kConfirmBeforeFinalDiscussion[] = "Confirm before final discussion";
-inline constexpr char kNoClarificationCurrentlyQueued[] = "No clarification currently queued";
-inline constexpr char kLanguageSafety[] = "LANGUAGE SAFETY";
-inline constexpr char kAcceptedSignals[] = "%1 accepted";
-inline constexpr char kLanguageSafetyDetail[] =
-    "%1 denied \u00b7 %2 family-context signal(s) kept out of personal matching";
-inline constexpr char kDecisionQualityGates[] = "DECISION QUALITY GATES";
-inline constexpr char kLanguageInterpretationCheck[] = "LANGUAGE INTERPRETATION CHECK";
-inline constexpr char kDeniedStatementExcluded[] = "Denied statement excluded";
-inline constexpr char kFamilyContextKeptSeparate[] = "Family context kept separate";
-inline constexpr char kClarificationsToConfirm[] = "CLARIFICATIONS TO CONFIRM";
-inline constexpr char kRecordedMeasurementContextToConfirm[] = "RECORDED MEASUREMENT CONTEXT TO CONFIRM";
-inline constexpr char kMeasurementLine[] = "\u2022 %1: %2 \u2014 confirm %3";
-inline constexpr char kWellnessSafetyBoundary1N2[] = "WELLNESS SAFETY BOUNDARY  \u00b7  %1\n%2";
-inline constexpr char kAnalysisBoundaries[] = "ANALYSIS BOUNDARIES";
-inline constexpr char kHideChecksAndBoundaries[] = "Hide checks and boundaries";
-inline constexpr char kConnectedWellnessPatterns[] = "CONNECTED WELLNESS PATTERNS";
-inline constexpr char kIntakeReview1[] = "INTAKE REVIEW  \u00b7  %1";
-} // namespace sources
-
-namespace builders {
-inline constexpr char kWhy1[] = "WHY  \u00b7  %1";
-inline constexpr char kUse1[] = "USE  \u00b7  %1";
-inline constexpr char kLanguageCheckLine[] = "\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4";
-} // namespace builders
 
 // One explanation page of the body-system browser and its enlarged visual
 // guide.

@@ -16,6 +16,13 @@
 
 namespace {
 
+constexpr char kBasisNoInformation[] = "No specific information for this body-system area was supplied in the intake.";
+constexpr char kBasisContextOnly[] = "The intake contains related context, but no defined priority rule was triggered.";
+
+constexpr char kConfidenceHighlyTraceable[] = "highly traceable";
+constexpr char kConfidenceWellSupported[] = "well supported";
+constexpr char kConfidenceLimitedContext[] = "limited context";
+
 using namespace SectionsConstants;
 
 struct AssessedSystem
@@ -31,7 +38,7 @@ struct AssessedSystem
 QString queryError(const QSqlQuery &query)
 {
     const QString text = query.lastError().text().trimmed();
-    return text.isEmpty() ? sectionText(kQueryFailedFallback) : text;
+    return text.isEmpty() ? QString::fromUtf8(kQueryFailedFallback) : text;
 }
 
 // Any failing query ends the build with an empty array.
@@ -155,7 +162,7 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
             item.insert(QStringLiteral("field"), field);
             item.insert(QStringLiteral("reason"), reason);
             item.insert(QStringLiteral("weight"), weight);
-            item.insert(QStringLiteral("source"), sectionText(kEvidenceSource));
+            item.insert(QStringLiteral("source"), QString::fromUtf8(kEvidenceSource));
             item.insert(QStringLiteral("matched_term"), ruleEvidence.term);
             item.insert(QStringLiteral("recorded_excerpt"), ruleEvidence.recordedExcerpt);
             item.insert(QStringLiteral("matching_method"), ruleEvidence.method);
@@ -171,30 +178,30 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         int attentionLevel = 1;
         QString attentionLabel;
         if (directWording || recordedMeasure || (points >= kPriorityPoints && distinct >= kPriorityDistinctFields)) {
-            status = sectionText(kStatusDiscussionPriority);
-            statusLabel = sectionText(kStatusLabelDiscussionPriority);
+            status = QString::fromUtf8(kStatusDiscussionPriority);
+            statusLabel = QStringLiteral("Discuss first");
             attentionLevel = 4;
-            attentionLabel = sectionText(kAttentionLabelPriority);
+            attentionLabel = QStringLiteral("Priority attention");
         } else if (points >= kSupportPoints) {
-            status = sectionText(kStatusWellnessSupport);
-            statusLabel = sectionText(kStatusLabelWellnessSupport);
+            status = QString::fromUtf8(kStatusWellnessSupport);
+            statusLabel = QStringLiteral("Wellness support");
             attentionLevel = 3;
-            attentionLabel = sectionText(kAttentionLabelSupport);
+            attentionLabel = QStringLiteral("Support focus");
         } else if (available.isEmpty()) {
-            status = sectionText(kStatusBaseline);
-            statusLabel = sectionText(kStatusLabelBaseline);
+            status = QString::fromUtf8(kStatusBaseline);
+            statusLabel = QStringLiteral("Baseline review");
             attentionLevel = 1;
-            attentionLabel = sectionText(kAttentionLabelBaseline);
+            attentionLabel = QStringLiteral("Baseline review");
         } else {
-            status = sectionText(kStatusContextAvailable);
-            statusLabel = sectionText(kStatusLabelContextAvailable);
+            status = QString::fromUtf8(kStatusContextAvailable);
+            statusLabel = QStringLiteral("Context available");
             attentionLevel = 2;
-            attentionLabel = sectionText(kAttentionLabelMonitor);
+            attentionLabel = QStringLiteral("Monitor");
         }
 
         QString basis;
         if (itemCount == 0)
-            basis = sectionText(available.isEmpty() ? kBasisNoInformation : kBasisContextOnly);
+            basis = QString::fromUtf8(available.isEmpty() ? kBasisNoInformation : kBasisContextOnly);
         else
             basis = reasons.mid(0, kBasisReasonCount).join(QLatin1Char(' '));
 
@@ -229,14 +236,14 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
             return fails(guidance, error);
         QJsonArray guidanceItems;
         if (guidance.next()) {
-            guidanceItems.append(QJsonObject{{QStringLiteral("type"), sectionText(kGuidanceFoodType)},
-                                             {QStringLiteral("title"), sectionText(kGuidanceFoodTitle)},
+            guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceFoodType)},
+                                             {QStringLiteral("title"), QStringLiteral("Food foundation")},
                                              {QStringLiteral("guidance"), guidance.value(0).toString()}});
-            guidanceItems.append(QJsonObject{{QStringLiteral("type"), sectionText(kGuidanceRoutineType)},
-                                             {QStringLiteral("title"), sectionText(kGuidanceRoutineTitle)},
+            guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceRoutineType)},
+                                             {QStringLiteral("title"), QStringLiteral("Daily routine")},
                                              {QStringLiteral("guidance"), guidance.value(1).toString()}});
-            guidanceItems.append(QJsonObject{{QStringLiteral("type"), sectionText(kGuidanceTrackingType)},
-                                             {QStringLiteral("title"), sectionText(kGuidanceTrackingTitle)},
+            guidanceItems.append(QJsonObject{{QStringLiteral("type"), QString::fromUtf8(kGuidanceTrackingType)},
+                                             {QStringLiteral("title"), QStringLiteral("Simple tracking")},
                                              {QStringLiteral("guidance"), guidance.value(2).toString()}});
         }
         guidance.finish();
@@ -253,21 +260,27 @@ QJsonArray buildBodySystemAssessments(QSqlDatabase database, const QJsonObject &
         object.insert(QStringLiteral("evidence"), evidence);
         object.insert(QStringLiteral("signal_count"), itemCount);
         object.insert(QStringLiteral("distinct_field_count"), distinct);
-        object.insert(QStringLiteral("evidence_strength"), sectionText(strength));
+        object.insert(QStringLiteral("evidence_strength"), QString::fromUtf8(strength));
         object.insert(QStringLiteral("direct_client_wording"), directWording);
         object.insert(QStringLiteral("recorded_measure_signal"), recordedMeasure);
         object.insert(QStringLiteral("discussion_relevance_points"), points);
         object.insert(QStringLiteral("intake_coverage_percent"), coverage);
-        object.insert(QStringLiteral("context_quality"), sectionText(contextQuality));
+        object.insert(QStringLiteral("context_quality"), QString::fromUtf8(contextQuality));
         object.insert(QStringLiteral("missing_context_fields"), QJsonArray::fromStringList(missing));
         object.insert(QStringLiteral("explanation_confidence_percent"), confidence);
-        object.insert(QStringLiteral("explanation_confidence_label"), sectionText(confidenceLabel));
-        object.insert(QStringLiteral("confidence_scope"), sectionText(kConfidenceScope));
+        object.insert(QStringLiteral("explanation_confidence_label"), QString::fromUtf8(confidenceLabel));
+        object.insert(
+            QStringLiteral("confidence_scope"),
+            QStringLiteral(
+                "Confidence that this discussion focus is traceable to supplied intake; not diagnostic certainty."));
         object.insert(QStringLiteral("naturopathic_guidance"), guidanceItems);
         object.insert(QStringLiteral("wellness_attention_level"), attentionLevel);
         object.insert(QStringLiteral("wellness_attention_label"), attentionLabel);
-        object.insert(QStringLiteral("wellness_attention_scope"), sectionText(kAttentionScope));
-        object.insert(QStringLiteral("rule_source"), sectionText(kBodySystemRuleSource));
+        object.insert(QStringLiteral("wellness_attention_scope"),
+                      QStringLiteral("A four-level consultation indicator derived from supplied intake. Higher levels "
+                                     "mean more conversation "
+                                     "attention, not reduced organ function."));
+        object.insert(QStringLiteral("rule_source"), QString::fromUtf8(kBodySystemRuleSource));
 
         AssessedSystem system;
         system.object = object;

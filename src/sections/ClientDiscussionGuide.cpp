@@ -11,10 +11,15 @@ namespace G = SectionsConstants::Guide;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+constexpr char kSymptomScope[] = "Ask without assuming the example is present.";
+
+constexpr char kFollowupScope[] = "Complete missing context; do not guess the answer.";
+
+constexpr const char *kOperatorTips[] = {u8"Lead with the client\u2019s concern and goal.",
+                                         "Explain one important idea at a time using familiar words.",
+                                         "Ask open questions and record the answer before treating it as current.",
+                                         "Offer practical options and let the client choose the starting step.",
+                                         "Close with teach-back and a specific follow-up observation."};
 
 QString trimmedText(const QJsonObject &intake, const char *key)
 {
@@ -23,17 +28,17 @@ QString trimmedText(const QJsonObject &intake, const char *key)
 
 QString orFallback(const QString &text, const char *fallback)
 {
-    return text.isEmpty() ? utf8(fallback) : text;
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
 QJsonObject question(const char *type, const QJsonValue &topic, const QJsonValue &text, const char *scope)
 {
     QJsonObject item;
-    item.insert(QStringLiteral("type"), utf8(type));
+    item.insert(QStringLiteral("type"), QString::fromUtf8(type));
     item.insert(QStringLiteral("topic"), topic);
     item.insert(QStringLiteral("question"), text);
     item.insert(QStringLiteral("answer_status"), QStringLiteral("not_recorded"));
-    item.insert(QStringLiteral("scope"), utf8(scope));
+    item.insert(QStringLiteral("scope"), QString::fromUtf8(scope));
     return item;
 }
 
@@ -84,7 +89,7 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
         highlight.insert(QStringLiteral("plain_explanation"), system.value(QStringLiteral("explanation")));
         highlight.insert(QStringLiteral("why_shown"), system.value(QStringLiteral("basis")));
         highlight.insert(QStringLiteral("talking_points"), points);
-        highlight.insert(QStringLiteral("status"), utf8(G::kHighlightStatus));
+        highlight.insert(QStringLiteral("status"), QString::fromUtf8(G::kHighlightStatus));
         highlights.append(highlight);
         focusNames.append(jsonValueToText(system.value(QStringLiteral("name"))));
     }
@@ -95,14 +100,15 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
             break;
         const QJsonObject confirmation = value.toObject();
         questions.append(question("symptom_confirmation", confirmation.value(QStringLiteral("body_system_name")),
-                                  confirmation.value(QStringLiteral("prompt")), G::kSymptomScope));
+                                  confirmation.value(QStringLiteral("prompt")), kSymptomScope));
     }
     for (const QJsonValue &value : personalizedConsultation.value(QStringLiteral("followup_questions")).toArray()) {
         if (questions.size() >= G::kQuestionLimit)
             break;
         const QString text = jsonValueToText(value).trimmed();
         if (!text.isEmpty())
-            questions.append(question("open_intake_context", utf8(G::kFollowupTopic), text, G::kFollowupScope));
+            questions.append(
+                question("open_intake_context", QStringLiteral("Complete the conversation"), text, kFollowupScope));
     }
 
     QJsonArray actions;
@@ -113,8 +119,9 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
             continue;
         QJsonObject option;
         option.insert(QStringLiteral("action"), value);
-        option.insert(QStringLiteral("selection_status"), utf8(G::kActionStatus));
-        option.insert(QStringLiteral("instruction"), utf8(G::kActionInstruction));
+        option.insert(QStringLiteral("selection_status"), QString::fromUtf8(G::kActionStatus));
+        option.insert(QStringLiteral("instruction"),
+                      QStringLiteral("Invite the client to choose or adapt this into one realistic starting step."));
         actions.append(option);
     }
 
@@ -132,28 +139,46 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     }
 
     const QJsonArray timeline = personalizedConsultation.value(QStringLiteral("action_timeline")).toArray();
-    const QJsonValue reviewWindow = timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail"))
-                                                         : QJsonValue(utf8(G::kReviewFallback));
+    const QJsonValue reviewWindow =
+        timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail"))
+                             : QJsonValue(QStringLiteral("Agree on a practical review time with the client."));
 
     QJsonArray steps;
-    steps.append(conversationStep(1, QStringLiteral("Listen"),
-                                  utf8(G::kStepListen).arg(orFallback(concern, C::kNotYetRecorded))));
     steps.append(conversationStep(
-        2, QStringLiteral("Explain"),
-        utf8(G::kStepExplain)
-            .arg(focusNames.isEmpty() ? utf8(G::kStepExplainFallback) : focusNames.join(QStringLiteral(", ")))));
-    steps.append(conversationStep(3, QStringLiteral("Clarify"), utf8(G::kStepClarify)));
+        1, QStringLiteral("Listen"),
+        QStringLiteral("Start with the client\u2019s own concern: %1").arg(orFallback(concern, C::kNotYetRecorded))));
     steps.append(
-        conversationStep(4, QStringLiteral("Choose"), utf8(G::kStepChoose).arg(orFallback(goal, C::kNotYetRecorded))));
-    steps.append(conversationStep(5, QStringLiteral("Check & review"), utf8(G::kStepReview)));
+        conversationStep(2, QStringLiteral("Explain"),
+                         QStringLiteral("Explain why the intake highlights %1 using one idea at a time.")
+                             .arg(focusNames.isEmpty() ? QStringLiteral("the client\u2019s stated wellness goal")
+                                                       : focusNames.join(QStringLiteral(", ")))));
+    steps.append(conversationStep(
+        3, QStringLiteral("Clarify"),
+        QStringLiteral("Ask the targeted questions and record the answers before adding them to the summary.")));
+    steps.append(
+        conversationStep(4, QStringLiteral("Choose"),
+                         QStringLiteral("Let the client select one realistic action connected to their goal: %1")
+                             .arg(orFallback(goal, C::kNotYetRecorded))));
+    steps.append(conversationStep(
+        5, QStringLiteral("Check & review"),
+        QStringLiteral(
+            "Ask for the plan in the client\u2019s own words, then confirm what will be tracked and when it will be "
+            "reviewed.")));
 
     QJsonObject teachBack;
-    teachBack.insert(QStringLiteral("prompt"), utf8(G::kTeachBackPrompt));
-    teachBack.insert(QStringLiteral("purpose"), utf8(G::kTeachBackPurpose));
-    teachBack.insert(QStringLiteral("if_unclear"), utf8(G::kTeachBackUnclear));
+    teachBack.insert(QStringLiteral("prompt"),
+                     QStringLiteral("I want to make sure I explained this clearly. In your own words, what is the main "
+                                    "change you plan to try, what "
+                                    "will you observe, and when will you review it?"));
+    teachBack.insert(QStringLiteral("purpose"),
+                     QStringLiteral("Checks the clarity of the explanation; it is not a memory test of the client."));
+    teachBack.insert(
+        QStringLiteral("if_unclear"),
+        QStringLiteral(
+            "Explain again using fewer and simpler words, then invite the client to describe the plan again."));
     QJsonArray tips;
-    for (const char *tip : G::kOperatorTips)
-        tips.append(utf8(tip));
+    for (const char *tip : kOperatorTips)
+        tips.append(QString::fromUtf8(tip));
 
     QJsonObject section;
     section.insert(QStringLiteral("client_voice"), clientVoice);
@@ -169,6 +194,10 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     section.insert(QStringLiteral("operator_tips"), tips);
     section.insert(QStringLiteral("source_ids"),
                    QJsonArray{QStringLiteral("AHRQ-TEACH-BACK-2024"), QStringLiteral("CDC-PLAIN-LANGUAGE-2025")});
-    section.insert(QStringLiteral("scope"), utf8(G::kScope));
+    section.insert(
+        QStringLiteral("scope"),
+        QStringLiteral(
+            "Offline communication support assembled only from validated intake-derived content. It does not add a "
+            "diagnosis, measurement, symptom, treatment, or product claim."));
     return section;
 }

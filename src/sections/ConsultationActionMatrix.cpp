@@ -9,10 +9,8 @@ namespace M = SectionsConstants::Matrix;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+constexpr const char *kSequence[] = {"Explain why the focus appears", "Choose one realistic lifestyle action",
+                                     "Agree on what the client will observe and when to review"};
 
 } // namespace
 
@@ -45,9 +43,9 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
         if (startAction.isEmpty() && !points.isEmpty())
             startAction = jsonValueToText(points.first()).simplified();
         if (startAction.isEmpty())
-            startAction = utf8(M::kStartFallback);
+            startAction = QStringLiteral("Choose one realistic routine connected to this focus area.");
         if (trackNext.isEmpty())
-            trackNext = utf8(M::kTrackFallback);
+            trackNext = QStringLiteral("Record completion and the client's own observation for seven days.");
 
         QJsonObject row;
         row.insert(QStringLiteral("rank"), rows.size() + 1);
@@ -71,18 +69,21 @@ QJsonObject buildConsultationActionMatrix(const QJsonObject &intake, const QJson
                                                               : M::kReadinessReview;
     const QString goal = jsonValueToText(intake.value(QStringLiteral("wellness_goals"))).simplified();
     QJsonArray sequence;
-    for (const char *step : M::kSequence)
-        sequence.append(utf8(step));
+    for (const char *step : kSequence)
+        sequence.append(QString::fromUtf8(step));
 
     QJsonObject section;
-    section.insert(QStringLiteral("engine_version"), utf8(M::kEngineVersion));
-    section.insert(QStringLiteral("recorded_goal"), goal.isEmpty() ? utf8(M::kGoalFallback) : goal);
+    section.insert(QStringLiteral("engine_version"), QString::fromUtf8(M::kEngineVersion));
+    section.insert(QStringLiteral("recorded_goal"),
+                   goal.isEmpty() ? QStringLiteral("Clarify one wellness goal") : goal);
     section.insert(QStringLiteral("rows"), rows);
     section.insert(QStringLiteral("focus_count"), rows.size());
     section.insert(QStringLiteral("plan_coherence_percent"), coherence);
-    section.insert(QStringLiteral("readiness"), utf8(readiness));
+    section.insert(QStringLiteral("readiness"), QString::fromUtf8(readiness));
     section.insert(QStringLiteral("consultation_sequence"), sequence);
-    section.insert(QStringLiteral("scope"), utf8(M::kScope));
+    section.insert(QStringLiteral("scope"),
+                   QStringLiteral("A deterministic bridge from recorded intake to explanation, action and follow-up. "
+                                  "It does not add a diagnosis."));
     section.insert(QStringLiteral("source"), personalizedConsultation.value(QStringLiteral("personalization_source")));
     return section;
 }

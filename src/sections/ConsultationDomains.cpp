@@ -8,6 +8,22 @@
 
 namespace {
 
+struct DomainDefinition
+{
+    const char *id;
+    const char *label;
+    const char *members; // body-system ids, "|" separated, in listed order
+};
+
+constexpr DomainDefinition kDomains[] = {
+    {"cardiometabolic", "Circulation & metabolism",
+     "heart-circulation|blood-nutrient-transport|metabolism-blood-sugar|liver-gallbladder|kidney-urinary"},
+    {"food-digestion", "Food & digestive comfort", "digestive|oral-dental|skin-hair-nails"},
+    {"recovery-resilience", "Recovery & resilience",
+     "brain-nervous|sleep-recovery|immune-resilience|hormonal-reproductive"},
+    {"movement-senses", "Movement, breathing & senses", "muscle-bone-joint|respiratory|eyes-vision|ears-balance"},
+};
+
 // A whole number clamped to 1..4; anything else counts as 1.
 int memberLevel(const QJsonValue &value)
 {
@@ -50,20 +66,24 @@ QJsonObject buildConsultationDomains(const QJsonArray &bodySystems)
             conversationLevel = qBound(1, int(std::floor(mean + 0.5)), 4);
         }
         QJsonObject object;
-        object.insert(QStringLiteral("id"), sectionText(domain.id));
-        object.insert(QStringLiteral("label"), sectionText(domain.label));
+        object.insert(QStringLiteral("id"), QString::fromUtf8(domain.id));
+        object.insert(QStringLiteral("label"), QString::fromUtf8(domain.label));
         object.insert(QStringLiteral("conversation_attention_level"), conversationLevel);
         object.insert(QStringLiteral("mean_attention_level"), mean);
         object.insert(QStringLiteral("highest_attention_level"), highest);
         object.insert(QStringLiteral("system_count"), count);
         object.insert(QStringLiteral("focus_systems"), focus);
-        object.insert(QStringLiteral("basis"), sectionText(kDomainBasis));
+        object.insert(QStringLiteral("basis"), QString::fromUtf8(kDomainBasis));
         domains.append(object);
     }
 
     QJsonObject section;
     section.insert(QStringLiteral("domains"), domains);
-    section.insert(QStringLiteral("scale"), sectionText(kDomainScale));
-    section.insert(QStringLiteral("scope"), sectionText(kDomainScope));
+    section.insert(QStringLiteral("scale"), QString::fromUtf8(kDomainScale));
+    section.insert(
+        QStringLiteral("scope"),
+        QStringLiteral(
+            "Grouped consultation navigation only. The compass is not a body measurement, health score, diagnosis, or "
+            "disease-severity chart."));
     return section;
 }

@@ -7,16 +7,16 @@ namespace D = SectionsConstants::Decision;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+constexpr const char *kNonClaims[] = {"No disease is diagnosed or ruled out.",
+                                      "No causal relationship is inferred from lifestyle patterns.",
+                                      "No VORN measurement is created from USB presence or ON/OFF packets.",
+                                      "No product need, suitability, dose, or treatment effect is inferred."};
 
 QJsonObject gate(const char *id, const char *label, bool passed, bool required)
 {
     QJsonObject item;
-    item.insert(QStringLiteral("id"), utf8(id));
-    item.insert(QStringLiteral("label"), utf8(label));
+    item.insert(QStringLiteral("id"), QString::fromUtf8(id));
+    item.insert(QStringLiteral("label"), QString::fromUtf8(label));
     item.insert(QStringLiteral("passed"), passed);
     item.insert(QStringLiteral("required"), required);
     return item;
@@ -48,7 +48,7 @@ QJsonObject buildDecisionSupport(const QJsonObject &analysisQuality, const QJson
         signal.insert(QStringLiteral("explanation_confidence_percent"),
                       system.value(QStringLiteral("explanation_confidence_percent")));
         signal.insert(QStringLiteral("top_reason"), evidence.isEmpty()
-                                                        ? QJsonValue(utf8(D::kNoReason))
+                                                        ? QJsonValue(QStringLiteral("No defined priority signal"))
                                                         : evidence.first().toObject().value(QStringLiteral("reason")));
         signalList.append(signal);
     }
@@ -79,18 +79,25 @@ QJsonObject buildDecisionSupport(const QJsonObject &analysisQuality, const QJson
                           + (tracked ? D::kTrackingPoints : 0) + (traced ? D::kTraceabilityPoints : 0);
 
     QJsonObject boundary;
-    boundary.insert(QStringLiteral("status"), utf8(D::kBoundaryStatus));
-    boundary.insert(QStringLiteral("label"), utf8(D::kBoundaryLabel));
-    boundary.insert(QStringLiteral("operator_action"), utf8(D::kBoundaryAction));
-    boundary.insert(QStringLiteral("score_effect"), utf8(D::kBoundaryEffect));
+    boundary.insert(QStringLiteral("status"), QString::fromUtf8(D::kBoundaryStatus));
+    boundary.insert(QStringLiteral("label"), QStringLiteral("Urgent symptoms are outside this wellness analysis"));
+    boundary.insert(
+        QStringLiteral("operator_action"),
+        QStringLiteral(
+            "If the client reports a current severe or rapidly worsening symptom, pause the wellness conversation and "
+            "follow the organization's emergency procedure."));
+    boundary.insert(
+        QStringLiteral("score_effect"),
+        QStringLiteral(
+            "This boundary is reported separately and never changes a wellness, integrity, or confidence score."));
     QJsonArray nonClaims;
-    for (const char *claim : D::kNonClaims)
-        nonClaims.append(utf8(claim));
+    for (const char *claim : kNonClaims)
+        nonClaims.append(QString::fromUtf8(claim));
 
     QJsonObject section;
-    section.insert(QStringLiteral("engine_version"), utf8(D::kEngineVersion));
+    section.insert(QStringLiteral("engine_version"), QString::fromUtf8(D::kEngineVersion));
     section.insert(QStringLiteral("consultation_route"),
-                   utf8(priorityCount > 0 ? D::kRouteFocused : D::kRouteCompletion));
+                   QString::fromUtf8(priorityCount > 0 ? D::kRouteFocused : D::kRouteCompletion));
     section.insert(QStringLiteral("priority_count"), priorityCount);
     section.insert(QStringLiteral("support_count"), supportCount);
     section.insert(QStringLiteral("plan_coherence_percent"), coherence);
@@ -102,7 +109,11 @@ QJsonObject buildDecisionSupport(const QJsonObject &analysisQuality, const QJson
                    contextIntegrity.value(QStringLiteral("clarification_prompts")).toArray().size()
                        + pc.value(QStringLiteral("followup_questions")).toArray().size());
     section.insert(QStringLiteral("wellness_safety_boundary"), boundary);
-    section.insert(QStringLiteral("confidence_scope"), utf8(D::kConfidenceScope));
+    section.insert(
+        QStringLiteral("confidence_scope"),
+        QStringLiteral(
+            "Scores describe input coverage, rule traceability, and plan coherence only. They do not estimate health, "
+            "disease, severity, treatment response, or VORN organ function."));
     section.insert(QStringLiteral("non_claims"), nonClaims);
     return section;
 }

@@ -5,6 +5,13 @@
 
 #include <QStringList>
 
+namespace {
+
+constexpr char kSummaryHeadlineBaseline[] = "Baseline wellness review";
+constexpr char kSummaryHeadlineFocused[] = "A focused, connected wellness conversation";
+
+} // namespace
+
 QJsonObject buildIntakeConsultationSummary(const QJsonArray &bodySystems, const QJsonObject &analysisQuality)
 {
     using namespace SectionsConstants;
@@ -25,10 +32,17 @@ QJsonObject buildIntakeConsultationSummary(const QJsonArray &bodySystems, const 
 
     QJsonObject summary;
     summary.insert(QStringLiteral("headline"),
-                   sectionText(names.isEmpty() ? kSummaryHeadlineBaseline : kSummaryHeadlineFocused));
-    summary.insert(QStringLiteral("overview"),
-                   names.isEmpty() ? sectionText(kSummaryOverviewBaseline)
-                                   : sectionText(kSummaryOverviewFocused).arg(names.join(QStringLiteral(", "))));
+                   QString::fromUtf8(names.isEmpty() ? kSummaryHeadlineBaseline : kSummaryHeadlineFocused));
+    summary.insert(
+        QStringLiteral("overview"),
+        names.isEmpty()
+            ? QStringLiteral("The intake does not identify a leading wellness discussion area. Review the baseline "
+                             "systems and complete any "
+                             "missing intake fields.")
+            : QStringLiteral(
+                  "Start with %1. These are consultation priorities from validated client intake, not diagnoses or "
+                  "device-derived organ scores.")
+                  .arg(names.join(QStringLiteral(", "))));
     summary.insert(QStringLiteral("priority_systems"), QJsonArray::fromStringList(names));
     summary.insert(QStringLiteral("key_next_steps"), steps);
     summary.insert(QStringLiteral("analysis_quality_summary"),

@@ -3,16 +3,29 @@
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
-#include "sections/SectionText.h"
 #include "sections/SectionsConstants.h"
 
 namespace {
+
+constexpr char kBmiLowTopics[] = "Nutrition adequacy|Unintended weight change";
+
+constexpr char kBmiHighTitle[] = "Weight-related health-risk context";
+constexpr char kBmiObeseTitle[] = "Higher-BMI health-risk context";
+
+constexpr char kBmiHighRange[] = "25.0-29.9";
+constexpr char kBmiObeseRange[] = "30 or higher";
+constexpr char kBmiHighTopics[] =
+    "Blood-pressure and cholesterol risk factors|Blood-sugar regulation|Cardiovascular and joint load";
+
+constexpr char kBloodPressureTopics[] = "Persistently elevated blood pressure";
+
+constexpr char kTobaccoTopics[] = "Cardiovascular risk|Respiratory health risk";
 
 using namespace SectionsConstants;
 
 QStringList textList(const char *utf8)
 {
-    return splitPipeList(sectionText(utf8));
+    return splitPipeList(QString::fromUtf8(utf8));
 }
 
 // The rounded BMI in general format: 25 rather than 25.0, 17.3 as it is.
@@ -24,18 +37,29 @@ QString bmiText(double bmi)
 QJsonObject fallbackItem()
 {
     QJsonObject item;
-    item.insert(QStringLiteral("id"), sectionText(kFallbackId));
-    item.insert(QStringLiteral("title"), sectionText(kFallbackTitle));
-    item.insert(QStringLiteral("level"), sectionText(kFallbackLevel));
-    item.insert(QStringLiteral("level_label"), sectionText(kFallbackLevelLabel));
-    item.insert(QStringLiteral("evidence_basis_type"), sectionText(kFallbackEvidenceBasis));
-    item.insert(QStringLiteral("prediction_status"), sectionText(kProbabilityNotCalculated));
-    item.insert(QStringLiteral("basis"), sectionText(kFallbackBasis));
+    item.insert(QStringLiteral("id"), QString::fromUtf8(kFallbackId));
+    item.insert(QStringLiteral("title"), QStringLiteral("No specific potential problem highlighted"));
+    item.insert(QStringLiteral("level"), QString::fromUtf8(kFallbackLevel));
+    item.insert(QStringLiteral("level_label"), QStringLiteral("General review"));
+    item.insert(QStringLiteral("evidence_basis_type"), QString::fromUtf8(kFallbackEvidenceBasis));
+    item.insert(QStringLiteral("prediction_status"), QString::fromUtf8(kProbabilityNotCalculated));
+    item.insert(
+        QStringLiteral("basis"),
+        QStringLiteral(
+            "The validated intake did not trigger a BMI, blood-pressure, or tobacco-related health association."));
     item.insert(QStringLiteral("possible_topics"), QJsonArray());
-    item.insert(QStringLiteral("explanation"), sectionText(kFallbackExplanation));
-    item.insert(QStringLiteral("conversation_prompt"), sectionText(kFallbackPrompt));
+    item.insert(
+        QStringLiteral("explanation"),
+        QStringLiteral(
+            "This does not prove that no health problem exists. The software only evaluates the limited intake fields "
+            "defined in its offline rules."));
+    item.insert(
+        QStringLiteral("conversation_prompt"),
+        QStringLiteral("Continue with the client's stated concern, wellness goal, and body-system discussion areas."));
     item.insert(QStringLiteral("source_ids"), QJsonArray());
-    item.insert(QStringLiteral("scope"), sectionText(kFallbackScope));
+    item.insert(
+        QStringLiteral("scope"),
+        QStringLiteral("Educational screening context only; not a diagnosis or comprehensive health assessment."));
     return item;
 }
 
@@ -50,17 +74,30 @@ QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject
     const double bmi = roundBmiToTenth(unroundedBmi);
     if (bmiAvailable) {
         if (bmi < kBmiLowBelow) {
-            makeConsiderationRecord(items, sectionText(kBmiLowId), sectionText(kBmiLowTitle),
-                                    sectionText(kLevelAssociation), sectionText(kBmiLowBasis).arg(bmiText(bmi)),
-                                    textList(kBmiLowTopics), sectionText(kBmiLowExplanation),
-                                    sectionText(kBmiLowPrompt), textList(kBmiSources));
+            makeConsiderationRecord(
+                items, QString::fromUtf8(kBmiLowId), QStringLiteral("Low-BMI nutrition context"),
+                QString::fromUtf8(kLevelAssociation),
+                QStringLiteral("Validated adult BMI %1 kg/m\u00b2 is below 18.5.").arg(bmiText(bmi)),
+                textList(kBmiLowTopics),
+                QStringLiteral("A low adult BMI can accompany undernutrition or other health circumstances, but BMI "
+                               "alone cannot identify "
+                               "the cause."),
+                QStringLiteral(
+                    "Has the client had an unintended change in weight, appetite, meal access, or daily energy?"),
+                textList(kBmiSources));
         } else if (bmi >= kBmiHighFrom) {
             const bool obese = bmi >= kBmiObeseFrom;
             makeConsiderationRecord(
-                items, sectionText(kBmiHighId), sectionText(obese ? kBmiObeseTitle : kBmiHighTitle),
-                sectionText(kLevelAssociation),
-                sectionText(kBmiHighBasis).arg(bmiText(bmi), sectionText(obese ? kBmiObeseRange : kBmiHighRange)),
-                textList(kBmiHighTopics), sectionText(kBmiHighExplanation), sectionText(kBmiHighPrompt),
+                items, QString::fromUtf8(kBmiHighId), QString::fromUtf8(obese ? kBmiObeseTitle : kBmiHighTitle),
+                QString::fromUtf8(kLevelAssociation),
+                QStringLiteral("Validated adult BMI %1 kg/m\u00b2 is in the WHO %2 range.")
+                    .arg(bmiText(bmi), QString::fromUtf8(obese ? kBmiObeseRange : kBmiHighRange)),
+                textList(kBmiHighTopics),
+                QStringLiteral("At population level, higher BMI is associated with greater risk of cardiovascular "
+                               "disease, type 2 diabetes, "
+                               "and musculoskeletal problems. It does not show that this client has those conditions."),
+                QStringLiteral("Which sustainable food, movement, sleep, or weight-trend habit would be most practical "
+                               "to review first?"),
                 textList(kBmiSources));
         }
     }
@@ -73,18 +110,26 @@ QJsonArray buildPotentialHealthConsiderations([[maybe_unused]] const QJsonObject
         const QJsonObject priority = value.toObject();
         const QString topic = priority.value(QStringLiteral("topic")).toString();
         const QString summary = priority.value(QStringLiteral("summary")).toString();
-        if (!bloodPressureDone && topic == sectionText(kBloodPressureTopic)) {
+        if (!bloodPressureDone && topic == QStringLiteral("Recorded blood pressure")) {
             bloodPressureDone = true;
-            makeConsiderationRecord(items, sectionText(kBloodPressureId), sectionText(kBloodPressureTitle),
-                                    sectionText(kLevelConfirm), summary, textList(kBloodPressureTopics),
-                                    sectionText(kBloodPressureExplanation), sectionText(kBloodPressurePrompt),
-                                    textList(kBloodPressureSources));
-        } else if (!tobaccoDone && topic == sectionText(kTobaccoTopic)) {
+            makeConsiderationRecord(
+                items, QString::fromUtf8(kBloodPressureId), QStringLiteral("Blood-pressure value to confirm"),
+                QString::fromUtf8(kLevelConfirm), summary, textList(kBloodPressureTopics),
+                QStringLiteral("A single entered value can be affected by technique, cuff fit, activity, stress, or "
+                               "timing. Repeated "
+                               "properly obtained readings are needed before drawing a conclusion."),
+                QStringLiteral("Was the client rested, seated, and measured with a suitable cuff, and is a repeat "
+                               "value available?"),
+                textList(kBloodPressureSources));
+        } else if (!tobaccoDone && topic == QStringLiteral("Tobacco-free routine")) {
             tobaccoDone = true;
-            makeConsiderationRecord(items, sectionText(kTobaccoId), sectionText(kTobaccoTitle),
-                                    sectionText(kLevelAssociation), summary, textList(kTobaccoTopics),
-                                    sectionText(kTobaccoExplanation), sectionText(kTobaccoPrompt),
-                                    textList(kTobaccoSources));
+            makeConsiderationRecord(
+                items, QString::fromUtf8(kTobaccoId), QStringLiteral("Tobacco-related heart and lung risk"),
+                QString::fromUtf8(kLevelAssociation), summary, textList(kTobaccoTopics),
+                QStringLiteral("Tobacco exposure is an established modifiable risk factor for heart, blood-vessel, and "
+                               "respiratory disease."),
+                QStringLiteral("What tobacco-free support or exposure-reduction step feels realistic for the client?"),
+                textList(kTobaccoSources));
         }
     }
 

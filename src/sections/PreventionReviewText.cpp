@@ -24,7 +24,7 @@ QString formatPreventionReview(const QJsonObject &review)
     QStringList lines;
     for (const QJsonValue &entry : review.value(QLatin1String(S::kPreventionConfirmations)).toArray()) {
         const QJsonObject confirmation = entry.toObject();
-        lines.append(textOf(confirmation, S::kPreventionTitle) + QLatin1String(S::kPreventionTitleSeparator)
+        lines.append(textOf(confirmation, S::kPreventionTitle) + QStringLiteral(": ")
                      + textOf(confirmation, S::kPreventionRecorded));
         lines.append(textOf(confirmation, S::kPreventionWhy));
         lines.append(textOf(confirmation, S::kPreventionAction));

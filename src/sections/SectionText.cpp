@@ -3,11 +3,6 @@
 #include "knowledge/TermText.h"
 #include "sections/SectionsConstants.h"
 
-QString sectionText(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QJsonArray sectionTextList(const char *utf8)
 {
     return QJsonArray::fromStringList(splitPipeList(QString::fromUtf8(utf8)));

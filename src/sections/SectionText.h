@@ -7,9 +7,6 @@
 
 // Small helpers the section builders share.
 
-// A fixed text of SectionsConstants (UTF-8) as a QString.
-QString sectionText(const char *utf8);
-
 // A fixed "|" separated list of SectionsConstants as a JSON array of texts,
 // split with splitPipeList.
 QJsonArray sectionTextList(const char *utf8);

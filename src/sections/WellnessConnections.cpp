@@ -27,7 +27,7 @@ QJsonArray buildWellnessConnections(QSqlDatabase database, const QJsonArray &bod
     if (!query.exec(QLatin1String(kWellnessConnectionsQuery))) {
         if (error) {
             const QString text = query.lastError().text().trimmed();
-            *error = text.isEmpty() ? sectionText(kQueryFailedFallback) : text;
+            *error = text.isEmpty() ? QString::fromUtf8(kQueryFailedFallback) : text;
         }
         return QJsonArray();
     }
@@ -50,7 +50,7 @@ QJsonArray buildWellnessConnections(QSqlDatabase database, const QJsonArray &bod
         connection.insert(QStringLiteral("explanation"), query.value(4).toString());
         connection.insert(QStringLiteral("conversation_flow"),
                           QJsonArray::fromStringList(splitPipeList(query.value(5).toString())));
-        connection.insert(QStringLiteral("source"), sectionText(kWellnessConnectionSource));
+        connection.insert(QStringLiteral("source"), QString::fromUtf8(kWellnessConnectionSource));
         connections.append(connection);
     }
     return connections;

@@ -9,10 +9,16 @@ namespace P = SectionsConstants::Program;
 
 namespace {
 
-QString utf8(const char *text)
+struct Phase
 {
-    return QString::fromUtf8(text);
-}
+    int endDay;
+    const char *title;
+};
+constexpr Phase kPhases[] = {{7, "Choose a starting habit"},
+                             {15, "Build consistency"},
+                             {30, "Review what is practical"},
+                             {60, "Adapt the routine"},
+                             {90, "Review and continue"}};
 
 } // namespace
 
@@ -25,21 +31,24 @@ QJsonObject buildWellnessProgram90Days(const QJsonObject &intake, const QJsonObj
             actions.append(action);
     }
     if (actions.isEmpty())
-        actions.append(utf8(P::kActionFallback));
+        actions.append(QStringLiteral("Choose one realistic routine and track your own experience."));
 
     QJsonArray phases;
     int startDay = 1;
     int index = 0;
-    for (const P::Phase &row : P::kPhases) {
+    for (const Phase &row : kPhases) {
         const QString action = actions.at(index % actions.size());
         QJsonObject phase;
         phase.insert(QStringLiteral("start_day"), startDay);
         phase.insert(QStringLiteral("end_day"), row.endDay);
-        phase.insert(QStringLiteral("period_label"), utf8(P::kPeriodLabel).arg(startDay).arg(row.endDay));
-        phase.insert(QStringLiteral("title"), utf8(row.title));
+        phase.insert(QStringLiteral("period_label"), QStringLiteral("Days %1\u2013%2").arg(startDay).arg(row.endDay));
+        phase.insert(QStringLiteral("title"), QString::fromUtf8(row.title));
         phase.insert(QStringLiteral("objective"), action);
         phase.insert(QStringLiteral("lifestyle_action"), action);
-        phase.insert(QStringLiteral("review_prompt"), utf8(P::kReviewPrompt));
+        phase.insert(
+            QStringLiteral("review_prompt"),
+            QStringLiteral(
+                "Discuss what was manageable, what changed in the client's own experience, and what to adapt next."));
         phases.append(phase);
         startDay = row.endDay + 1;
         ++index;
@@ -49,15 +58,19 @@ QJsonObject buildWellnessProgram90Days(const QJsonObject &intake, const QJsonObj
         checkpoints.append(day);
 
     QJsonObject section;
-    section.insert(QStringLiteral("program_version"), utf8(P::kVersion));
+    section.insert(QStringLiteral("program_version"), QString::fromUtf8(P::kVersion));
     section.insert(QStringLiteral("duration_days"), P::kDurationDays);
     section.insert(QStringLiteral("checkpoints"), checkpoints);
-    section.insert(QStringLiteral("status"), utf8(P::kStatus));
+    section.insert(QStringLiteral("status"), QString::fromUtf8(P::kStatus));
     if (intake.contains(QStringLiteral("wellness_goals")))
         section.insert(QStringLiteral("recorded_goal"), intake.value(QStringLiteral("wellness_goals")));
     section.insert(QStringLiteral("phases"), phases);
-    section.insert(QStringLiteral("activation_rule"), utf8(P::kActivationRule));
-    section.insert(QStringLiteral("estimate_scope"), utf8(P::kEstimateScope));
-    section.insert(QStringLiteral("success_measure"), utf8(P::kSuccessMeasure));
+    section.insert(
+        QStringLiteral("activation_rule"),
+        QStringLiteral("Choose practical lifestyle actions together. Adapt the plan to the client's circumstances."));
+    section.insert(QStringLiteral("estimate_scope"),
+                   QStringLiteral("Review checkpoints are flexible; they do not predict health improvement."));
+    section.insert(QStringLiteral("success_measure"),
+                   QStringLiteral("Track routine consistency and the client's own observations."));
     return section;
 }

@@ -7,25 +7,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 // ---- Answers and active client ----------------------------------------------------
 
 QString ClientIntakeAnswers::value(const char *name) const
 {
-    return values.value(key(name));
+    return values.value(QString::fromUtf8(name));
 }
 
 void ClientIntakeAnswers::setValue(const char *name, const QString &text)
 {
-    values.insert(key(name), text);
+    values.insert(QString::fromUtf8(name), text);
 }
 
 void ActiveClient::clear()
@@ -62,7 +53,7 @@ QStringList missingRequiredIntakeFields(const ClientIntakeAnswers &answers)
     QStringList missing;
     for (const char *required : intake::kRequiredKeys) {
         if (answers.value(required).trimmed().isEmpty())
-            missing.append(key(required));
+            missing.append(QString::fromUtf8(required));
     }
     return missing;
 }
@@ -71,17 +62,18 @@ QJsonObject buildClientIntakeRecord(const ClientIntakeAnswers &answers)
 {
     QJsonObject record;
     for (const char *screening : intake::kScreeningKeys)
-        record.insert(key(screening), answers.value(screening).trimmed());
+        record.insert(QString::fromUtf8(screening), answers.value(screening).trimmed());
     for (const char *answer : intake::kAnswerKeys)
-        record.insert(key(answer), answers.value(answer).trimmed());
-    record.insert(key(intake::kKeyName), answers.value(intake::kKeyName).trimmed().toUpper());
-    record.insert(key(intake::kKeyGender), QString::fromLatin1(answers.male ? intake::kSexMale : intake::kSexFemale));
+        record.insert(QString::fromUtf8(answer), answers.value(answer).trimmed());
+    record.insert(QString::fromUtf8(intake::kKeyName), answers.value(intake::kKeyName).trimmed().toUpper());
+    record.insert(QString::fromUtf8(intake::kKeyGender),
+                  QString::fromLatin1(answers.male ? intake::kSexMale : intake::kSexFemale));
 
     const QString concerns = answers.concerns.trimmed();
-    record.insert(key(intake::kKeyComplaints), concerns);
-    record.insert(key(intake::kKeyConcerns), concerns);
-    record.insert(key(intake::kKeyGoals), answers.goal.trimmed());
-    record.insert(key(intake::kKeyConditions), QJsonArray::fromStringList(answers.conditions));
+    record.insert(QString::fromUtf8(intake::kKeyComplaints), concerns);
+    record.insert(QString::fromUtf8(intake::kKeyConcerns), concerns);
+    record.insert(QString::fromUtf8(intake::kKeyGoals), answers.goal.trimmed());
+    record.insert(QString::fromUtf8(intake::kKeyConditions), QJsonArray::fromStringList(answers.conditions));
     return record;
 }
 
@@ -105,7 +97,7 @@ QString buildClientIntakeSummary(const ClientIntakeAnswers &answers)
 bool saveClientIntakeRecord(const QJsonObject &record, QString *error)
 {
     QString saveError;
-    if (!saveProtectedJson(key(intake::kLastPatientFile), QJsonDocument(record), &saveError, true)) {
+    if (!saveProtectedJson(QString::fromUtf8(intake::kLastPatientFile), QJsonDocument(record), &saveError, true)) {
         qCWarning(lcClientSession, "%s", qUtf8Printable(saveError));
         if (error)
             *error = saveError;
@@ -116,7 +108,7 @@ bool saveClientIntakeRecord(const QJsonObject &record, QString *error)
 
 QJsonObject loadClientIntakeRecord()
 {
-    const QJsonDocument document = loadProtectedJson(key(intake::kLastPatientFile));
+    const QJsonDocument document = loadProtectedJson(QString::fromUtf8(intake::kLastPatientFile));
     return document.isObject() ? document.object() : QJsonObject();
 }
 
@@ -126,7 +118,7 @@ QJsonObject loadClientIntakeRecordFor(const QString &activeClientName)
     if (active.isEmpty())
         return QJsonObject();
     const QJsonObject record = loadClientIntakeRecord();
-    const QString stored = record.value(key(intake::kKeyName)).toString().trimmed();
+    const QString stored = record.value(QString::fromUtf8(intake::kKeyName)).toString().trimmed();
     if (stored.compare(active, Qt::CaseInsensitive) != 0)
         return QJsonObject();
     return record;

@@ -11,23 +11,13 @@
 
 namespace {
 
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-QString fileName(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // The stored array of a history file: empty for a missing file, false with
 // the reason when the file cannot be read or holds something else than an
 // array, so that the caller never replaces it.
 bool loadStoredArray(const char *name, QJsonArray *array, QString *reason)
 {
     QString error;
-    const QJsonDocument document = loadProtectedJson(fileName(name), &error);
+    const QJsonDocument document = loadProtectedJson(QString::fromUtf8(name), &error);
     if (!error.isEmpty()) {
         *reason = error;
         return false;
@@ -69,7 +59,7 @@ QJsonArray &clientList()
 bool saveClients(const QJsonArray &clients, QString *error)
 {
     QString storeError;
-    if (saveProtectedJson(fileName(clientlist::kFileName), QJsonDocument(clients), &storeError, true))
+    if (saveProtectedJson(QString::fromUtf8(clientlist::kFileName), QJsonDocument(clients), &storeError, true))
         return true;
     const QString text = QString::fromLatin1(storage::kMsgClientListNotSaved).arg(storeError);
     qCWarning(lcClientData, "%s", qUtf8Printable(text));
@@ -79,7 +69,7 @@ bool saveClients(const QJsonArray &clients, QString *error)
 bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
                             const QString &recordType, QString *error)
 {
-    const QString name = client.value(key(clientlist::kNameKey)).toString().trimmed();
+    const QString name = client.value(QString::fromUtf8(clientlist::kNameKey)).toString().trimmed();
     if (name.isEmpty())
         return true;
     QJsonArray clients;
@@ -91,15 +81,17 @@ bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode
     }
 
     QJsonObject record = client;
-    record.insert(key(clientlist::kReportCodeKey), reportCode);
-    record.insert(key(clientlist::kReportUrlKey), reportUrl);
-    record.insert(key(clientlist::kReportDateKey),
-                  QDateTime::currentDateTimeUtc().toString(key(clientlist::kSecondsFormat)) + QLatin1Char('Z'));
-    record.insert(key(clientlist::kRecordTypeKey), recordType);
+    record.insert(QString::fromUtf8(clientlist::kReportCodeKey), reportCode);
+    record.insert(QString::fromUtf8(clientlist::kReportUrlKey), reportUrl);
+    record.insert(QString::fromUtf8(clientlist::kReportDateKey),
+                  QDateTime::currentDateTimeUtc().toString(QString::fromUtf8(clientlist::kSecondsFormat))
+                      + QLatin1Char('Z'));
+    record.insert(QString::fromUtf8(clientlist::kRecordTypeKey), recordType);
 
     bool replaced = false;
     for (int i = 0; i < clients.size(); ++i) {
-        const QString existing = clients.at(i).toObject().value(key(clientlist::kNameKey)).toString().trimmed();
+        const QString existing =
+            clients.at(i).toObject().value(QString::fromUtf8(clientlist::kNameKey)).toString().trimmed();
         if (existing.compare(name, Qt::CaseInsensitive) == 0) {
             clients.replace(i, record);
             replaced = true;
@@ -131,15 +123,15 @@ bool appendReportLog(const QString &name, const QString &code, const QString &ur
         if (value.isObject())
             entries.append(value.toObject());
     }
-    entries.append(QJsonObject{
-        {key(clientlist::kLogNameKey), name},
-        {key(clientlist::kLogCodeKey), code},
-        {key(clientlist::kLogTimestampKey), QDateTime::currentDateTime().toString(key(clientlist::kSecondsFormat))},
-        {key(clientlist::kLogUrlKey), url}});
+    entries.append(QJsonObject{{QString::fromUtf8(clientlist::kLogNameKey), name},
+                               {QString::fromUtf8(clientlist::kLogCodeKey), code},
+                               {QString::fromUtf8(clientlist::kLogTimestampKey),
+                                QDateTime::currentDateTime().toString(QString::fromUtf8(clientlist::kSecondsFormat))},
+                               {QString::fromUtf8(clientlist::kLogUrlKey), url}});
 
     // The timestamps are fixed-width ISO texts, so their text order is their
     // time order; an entry without one sorts last.
-    const QString timestampKey = key(clientlist::kLogTimestampKey);
+    const QString timestampKey = QString::fromUtf8(clientlist::kLogTimestampKey);
     std::stable_sort(entries.begin(), entries.end(), [&timestampKey](const QJsonObject &a, const QJsonObject &b) {
         return a.value(timestampKey).toString() > b.value(timestampKey).toString();
     });
@@ -149,7 +141,7 @@ bool appendReportLog(const QString &name, const QString &code, const QString &ur
         sorted.append(entry);
 
     QString storeError;
-    if (saveProtectedJson(fileName(clientlist::kHistoryFileName), QJsonDocument(sorted), &storeError, true))
+    if (saveProtectedJson(QString::fromUtf8(clientlist::kHistoryFileName), QJsonDocument(sorted), &storeError, true))
         return true;
     const QString text = QString::fromLatin1(storage::kMsgReportHistoryNotSaved).arg(storeError);
     qCWarning(lcReportHistory, "%s", qUtf8Printable(text));

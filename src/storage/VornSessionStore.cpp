@@ -15,23 +15,18 @@ using namespace storage;
 
 namespace {
 
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 QString stringMember(const QJsonObject &object, const char *name)
 {
-    const QJsonValue value = object.value(key(name));
+    const QJsonValue value = object.value(QString::fromUtf8(name));
     return value.isString() ? value.toString() : QString();
 }
 
 void appendReadingItem(const QJsonValue &element, QJsonArray *readings)
 {
     const QJsonObject item = element.toObject();
-    const QJsonValue nameValue = item.value(key(kKeyName));
+    const QJsonValue nameValue = item.value(QString::fromUtf8(kKeyName));
     const QString name = nameValue.isString() ? nameValue.toString() : stringMember(item, kKeyParameter);
-    const QString value = memberText(item.value(key(kKeyValue)));
+    const QString value = memberText(item.value(QString::fromUtf8(kKeyValue)));
     if (name.trimmed().isEmpty() || value.trimmed().isEmpty())
         return;
     readings->append(VornSessionStore::makeDeviceReading(name, value, stringMember(item, kKeyUnit),
@@ -44,7 +39,7 @@ VornSessionImport VornSessionStore::importVornSession(const QByteArray &bytes, c
                                                       const QJsonObject &client, const QJsonObject &device)
 {
     VornSessionImport result;
-    if (client.value(key(kKeyName)).toString().trimmed().isEmpty()) {
+    if (client.value(QString::fromUtf8(kKeyName)).toString().trimmed().isEmpty()) {
         result.message = QString::fromUtf8(kMsgVornNoClient);
         return result;
     }
@@ -62,18 +57,18 @@ VornSessionImport VornSessionStore::importVornSession(const QByteArray &bytes, c
     }
 
     QJsonObject record;
-    record.insert(key(kKeySchema), key(kVornSessionSchema));
-    record.insert(key(kKeySessionId), QUuid::createUuid().toString(QUuid::WithoutBraces).toLower());
-    record.insert(key(kKeyCreatedAt), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    record.insert(key(kKeyStatus), key(kVornStatusCompleted));
-    record.insert(key(kKeySourceType), key(kVornSourceDeviceExport));
-    record.insert(key(kKeySourceFile), info.fileName());
-    record.insert(key(kKeySourceSha256),
+    record.insert(QString::fromUtf8(kKeySchema), QString::fromUtf8(kVornSessionSchema));
+    record.insert(QString::fromUtf8(kKeySessionId), QUuid::createUuid().toString(QUuid::WithoutBraces).toLower());
+    record.insert(QString::fromUtf8(kKeyCreatedAt), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    record.insert(QString::fromUtf8(kKeyStatus), QString::fromUtf8(kVornStatusCompleted));
+    record.insert(QString::fromUtf8(kKeySourceType), QString::fromUtf8(kVornSourceDeviceExport));
+    record.insert(QString::fromUtf8(kKeySourceFile), info.fileName());
+    record.insert(QString::fromUtf8(kKeySourceSha256),
                   QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
-    record.insert(key(kKeyClient), client);
-    record.insert(key(kKeyDevice), device);
-    record.insert(key(kKeyReadings), readings);
-    record.insert(key(kKeySourceText), QString::fromUtf8(bytes));
+    record.insert(QString::fromUtf8(kKeyClient), client);
+    record.insert(QString::fromUtf8(kKeyDevice), device);
+    record.insert(QString::fromUtf8(kKeyReadings), readings);
+    record.insert(QString::fromUtf8(kKeySourceText), QString::fromUtf8(bytes));
 
     result.ok = true;
     result.message = QString::fromUtf8(kMsgVornValidated);
@@ -126,7 +121,7 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
     }
 
     const QJsonObject object = document.object();
-    const QJsonArray items = object.value(key(kKeyReadings)).toArray();
+    const QJsonArray items = object.value(QString::fromUtf8(kKeyReadings)).toArray();
     if (!items.isEmpty()) {
         for (const QJsonValue &element : items)
             appendReadingItem(element, &readings);
@@ -249,10 +244,10 @@ QString VornSessionStore::unquoteCsvField(const QString &cell)
 QJsonObject VornSessionStore::makeDeviceReading(const QString &name, const QString &value, const QString &unit,
                                                 const QString &reference)
 {
-    static const QString nameKey = key(kKeyName);
-    static const QString valueKey = key(kKeyValue);
-    static const QString unitKey = key(kKeyUnit);
-    static const QString referenceKey = key(kKeyReference);
+    static const QString nameKey = QString::fromUtf8(kKeyName);
+    static const QString valueKey = QString::fromUtf8(kKeyValue);
+    static const QString unitKey = QString::fromUtf8(kKeyUnit);
+    static const QString referenceKey = QString::fromUtf8(kKeyReference);
     return QJsonObject{{nameKey, name.trimmed()},
                        {valueKey, value.trimmed()},
                        {unitKey, unit.trimmed()},
@@ -261,7 +256,7 @@ QJsonObject VornSessionStore::makeDeviceReading(const QString &name, const QStri
 
 QJsonArray VornSessionStore::loadVornSessions(QString *error)
 {
-    const QJsonDocument document = loadProtectedJson(key(kVornSessionsFile), error);
+    const QJsonDocument document = loadProtectedJson(QString::fromUtf8(kVornSessionsFile), error);
     return document.isArray() ? document.array() : QJsonArray();
 }
 
@@ -277,5 +272,5 @@ bool VornSessionStore::saveVornSession(const QJsonObject &record, QString *error
     sessions.prepend(record);
     while (sessions.size() > kVornSessionsKept)
         sessions.removeLast();
-    return saveProtectedJson(key(kVornSessionsFile), QJsonDocument(sessions), error, true);
+    return saveProtectedJson(QString::fromUtf8(kVornSessionsFile), QJsonDocument(sessions), error, true);
 }

@@ -36,16 +36,6 @@ namespace K = intake;
 
 namespace {
 
-QString fixed(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 void repolish(QWidget *widget)
 {
     QStyle *style = widget->style();
@@ -209,7 +199,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     QWidget *pages[] = {buildClientTab(),      buildMeasuresTab(), buildLifestyleTab(), buildScreeningTab(),
                         buildPersonalizeTab(), buildConcernsTab(), buildBackgroundTab()};
     for (int i = 0; i < int(std::size(pages)); ++i)
-        tabWidget->addTab(pages[i], fixed(C::TabTitles[i]));
+        tabWidget->addTab(pages[i], QString::fromUtf8(C::TabTitles[i]));
     outer->addWidget(tabWidget, 1);
 
     // Footer.
@@ -222,7 +212,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     cancelButtonWidget->setAutoDefault(false);
     confirmButtonWidget = new QPushButton(edit ? tr("Save changes") : tr("Start session"), this);
     confirmButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("success"));
-    confirmButtonWidget->setIcon(loadScaledIcon(fixed(C::ConfirmIconPath), C::ConfirmIconSize));
+    confirmButtonWidget->setIcon(loadScaledIcon(QString::fromUtf8(C::ConfirmIconPath), C::ConfirmIconSize));
     confirmButtonWidget->setMinimumWidth(C::ConfirmMinimumWidth);
     confirmButtonWidget->setDefault(true);
     footer->addWidget(cancelButtonWidget);
@@ -241,9 +231,9 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
             errorLabelWidget->hide();
         });
     }
-    QComboBox *weightPoints = screening.value(key(K::kKeyScreenWeightPoints));
+    QComboBox *weightPoints = screening.value(QString::fromUtf8(K::kKeyScreenWeightPoints));
     for (const char *measure : {K::kKeyHeight, K::kKeyWeight}) {
-        connect(lineEdits.value(key(measure)), &QLineEdit::textChanged, weightPoints,
+        connect(lineEdits.value(QString::fromUtf8(measure)), &QLineEdit::textChanged, weightPoints,
                 [weightPoints] { weightPoints->setCurrentIndex(0); });
     }
 
@@ -255,7 +245,7 @@ QLineEdit *ClientRecordDialog::addLineEdit(const char *fieldKey, const QString &
 {
     auto *edit = new QLineEdit;
     edit->setPlaceholderText(placeholder);
-    lineEdits.insert(key(fieldKey), edit);
+    lineEdits.insert(QString::fromUtf8(fieldKey), edit);
     return edit;
 }
 
@@ -263,9 +253,9 @@ QComboBox *ClientRecordDialog::addChoice(const char *fieldKey, const char *const
 {
     auto *box = new QComboBox;
     for (int i = 0; i < count; ++i)
-        box->addItem(fixed(items[i]));
+        box->addItem(QString::fromUtf8(items[i]));
     box->setCurrentIndex(0);
-    choices.insert(key(fieldKey), box);
+    choices.insert(QString::fromUtf8(fieldKey), box);
     return box;
 }
 
@@ -296,15 +286,15 @@ QWidget *ClientRecordDialog::buildClientTab()
     auto *sexLayout = new QHBoxLayout(sexRow);
     sexLayout->setContentsMargins(0, 0, 0, 0);
     sexLayout->setSpacing(12);
-    maleButton = new QRadioButton(fixed(C::SexMale), sexRow);
-    femaleButton = new QRadioButton(fixed(C::SexFemale), sexRow);
+    maleButton = new QRadioButton(QString::fromUtf8(C::SexMale), sexRow);
+    femaleButton = new QRadioButton(QString::fromUtf8(C::SexFemale), sexRow);
     for (QRadioButton *choice : {maleButton, femaleButton}) {
         choice->setProperty(C::PropertyDialogChoice, true);
         sexLayout->addWidget(choice);
     }
     sexLayout->addStretch(1);
     maleButton->setChecked(true);
-    form->addRow(fixed(C::LabelSex), sexRow);
+    form->addRow(QString::fromUtf8(C::LabelSex), sexRow);
     return page;
 }
 
@@ -312,15 +302,15 @@ QWidget *ClientRecordDialog::buildMeasuresTab()
 {
     auto *page = new QWidget;
     QFormLayout *form = makeForm(page, 12, 11, 12, 11);
-    form->addRow(fixed(C::LabelBloodPressure), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
+    form->addRow(QString::fromUtf8(C::LabelBloodPressure), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
     QLineEdit *sugar = addLineEdit(K::kKeyBloodSugar, tr("Optional"));
     sugar->setValidator(decimalValidator(0, 1000, sugar));
-    form->addRow(fixed(C::LabelBloodSugar), sugar);
-    form->addRow(fixed(C::LabelPulse), CHOICE(K::kKeyPulse, C::PulseItems));
-    form->addRow(fixed(C::LabelTemperature), CHOICE(K::kKeyTemperature, C::TemperatureItems));
+    form->addRow(QString::fromUtf8(C::LabelBloodSugar), sugar);
+    form->addRow(QString::fromUtf8(C::LabelPulse), CHOICE(K::kKeyPulse, C::PulseItems));
+    form->addRow(QString::fromUtf8(C::LabelTemperature), CHOICE(K::kKeyTemperature, C::TemperatureItems));
     QLineEdit *oxygen = addLineEdit(K::kKeyOxygen, tr("Example: 98"));
     oxygen->setValidator(decimalValidator(0, 100, oxygen));
-    form->addRow(fixed(C::LabelOxygen), oxygen);
+    form->addRow(QString::fromUtf8(C::LabelOxygen), oxygen);
     QLineEdit *waist = addLineEdit(K::kKeyWaist, tr("Optional measured waist in centimetres"));
     waist->setValidator(decimalValidator(30, 250, waist));
     form->addRow(tr("Waist circumference (cm)"), waist);
@@ -331,12 +321,12 @@ QWidget *ClientRecordDialog::buildLifestyleTab()
 {
     auto *page = new QWidget;
     QFormLayout *form = makeForm(page, 12, 11, 12, 11);
-    form->addRow(fixed(C::LabelDiet), CHOICE(K::kKeyDiet, C::DietItems));
-    form->addRow(fixed(C::LabelSleep), CHOICE(K::kKeySleep, C::SleepItems));
-    form->addRow(fixed(C::LabelStress), CHOICE(K::kKeyStress, C::StressItems));
-    form->addRow(fixed(C::LabelActivity), CHOICE(K::kKeyActivity, C::ActivityItems));
-    form->addRow(fixed(C::LabelSmoking), CHOICE(K::kKeySmoking, C::SmokingItems));
-    form->addRow(fixed(C::LabelAlcohol), CHOICE(K::kKeyAlcohol, C::AlcoholItems));
+    form->addRow(QString::fromUtf8(C::LabelDiet), CHOICE(K::kKeyDiet, C::DietItems));
+    form->addRow(QString::fromUtf8(C::LabelSleep), CHOICE(K::kKeySleep, C::SleepItems));
+    form->addRow(QString::fromUtf8(C::LabelStress), CHOICE(K::kKeyStress, C::StressItems));
+    form->addRow(QString::fromUtf8(C::LabelActivity), CHOICE(K::kKeyActivity, C::ActivityItems));
+    form->addRow(QString::fromUtf8(C::LabelSmoking), CHOICE(K::kKeySmoking, C::SmokingItems));
+    form->addRow(QString::fromUtf8(C::LabelAlcohol), CHOICE(K::kKeyAlcohol, C::AlcoholItems));
     QLineEdit *minutes = addLineEdit(K::kKeyActivityMinutes, tr("Moderate-intensity minutes/week; blank if unknown"));
     minutes->setValidator(wholeValidator(0, 10080, minutes));
     form->addRow(tr("Weekly moderate activity (min)"), minutes);
@@ -351,9 +341,9 @@ QWidget *ClientRecordDialog::buildScreeningTab()
     const auto question = [this, form](const char *screeningKey, const QString &label) {
         auto *box = new QComboBox;
         box->addItem(tr("Not answered"), QString());
-        box->addItem(tr("Yes"), fixed(C::ScreeningYes));
-        box->addItem(tr("No"), fixed(C::ScreeningNo));
-        screening.insert(key(screeningKey), box);
+        box->addItem(tr("Yes"), QString::fromUtf8(C::ScreeningYes));
+        box->addItem(tr("No"), QString::fromUtf8(C::ScreeningNo));
+        screening.insert(QString::fromUtf8(screeningKey), box);
         form->addRow(label, box);
     };
     question(K::kKeyScreenKnownDiabetes, tr("Already diagnosed with diabetes?"));
@@ -366,7 +356,7 @@ QWidget *ClientRecordDialog::buildScreeningTab()
     points->addItem(tr("Not selected"), QString());
     for (int n = 0; n <= C::WeightPointsMax; ++n)
         points->addItem(QString::number(n) + tr(" points"), QString::number(n));
-    screening.insert(key(K::kKeyScreenWeightPoints), points);
+    screening.insert(QString::fromUtf8(K::kKeyScreenWeightPoints), points);
     form->addRow(tr("CDC weight chart category"), points);
 
     weightChartButtonWidget = new QPushButton(tr("View offline CDC weight chart"));
@@ -420,13 +410,13 @@ QWidget *ClientRecordDialog::buildConcernsTab()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 11, 12, 11);
     layout->setSpacing(6);
-    layout->addWidget(roleLabel(fixed(C::LabelGoal), "sectionTitle"));
+    layout->addWidget(roleLabel(QString::fromUtf8(C::LabelGoal), "sectionTitle"));
     goalEdit = new QPlainTextEdit;
     goalEdit->setPlaceholderText(
         tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
     goalEdit->setMinimumHeight(75);
     layout->addWidget(goalEdit);
-    layout->addWidget(roleLabel(fixed(C::LabelConcerns), "sectionTitle"));
+    layout->addWidget(roleLabel(QString::fromUtf8(C::LabelConcerns), "sectionTitle"));
     concernsEdit = new QPlainTextEdit;
     concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
                                         "context. Urgent concerns require licensed care."));
@@ -442,9 +432,9 @@ QWidget *ClientRecordDialog::buildBackgroundTab()
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(3);
     for (const C::ConditionGroup &group : C::ConditionGroups) {
-        layout->addWidget(makeDialogStepLabel(fixed(group.heading)));
+        layout->addWidget(makeDialogStepLabel(QString::fromUtf8(group.heading)));
         for (int i = 0; i < group.count; ++i) {
-            auto *box = new QCheckBox(fixed(group.labels[i]));
+            auto *box = new QCheckBox(QString::fromUtf8(group.labels[i]));
             box->setProperty(C::PropertyPatientCondition, true);
             layout->addWidget(box);
             conditions.append(box);
@@ -463,10 +453,10 @@ void ClientRecordDialog::refill()
     // Only the active client's own stored answers are brought back; a record
     // left by another client is not shown under this one.
     const QJsonObject record = loadClientIntakeRecordFor(activeClient ? activeClient->name : QString());
-    const auto text = [&record](const char *name) { return record.value(key(name)).toString(); };
+    const auto text = [&record](const char *name) { return record.value(QString::fromUtf8(name)).toString(); };
 
-    lineEdits.value(key(K::kKeyWaist))->setText(text(K::kKeyWaist));
-    lineEdits.value(key(K::kKeyActivityMinutes))->setText(text(K::kKeyActivityMinutes));
+    lineEdits.value(QString::fromUtf8(K::kKeyWaist))->setText(text(K::kKeyWaist));
+    lineEdits.value(QString::fromUtf8(K::kKeyActivityMinutes))->setText(text(K::kKeyActivityMinutes));
 
     if (activeClient) {
         const QString values[] = {activeClient->name, activeClient->age, activeClient->height, activeClient->weight};
@@ -484,7 +474,7 @@ void ClientRecordDialog::refill()
 
     // After the height and weight, whose change resets the weight category.
     for (const char *screeningKey : K::kScreeningKeys) {
-        QComboBox *box = screening.value(key(screeningKey));
+        QComboBox *box = screening.value(QString::fromUtf8(screeningKey));
         const QString stored = text(screeningKey);
         int index = 0;
         for (int i = 0; i < box->count(); ++i) {
@@ -498,10 +488,10 @@ void ClientRecordDialog::refill()
 
     for (const char *choiceKey : {K::kKeyHydration, K::kKeyMeals, K::kKeyCaffeine, K::kKeyWorkPattern, K::kKeyPregnancy,
                                   K::kKeyConcernDuration, K::kKeyReadiness, K::kKeyPreferredFocus, K::kKeyFollowup})
-        selectOrAddComboValue(choices.value(key(choiceKey)), text(choiceKey));
+        selectOrAddComboValue(choices.value(QString::fromUtf8(choiceKey)), text(choiceKey));
     for (const char *lineKey : {K::kKeySleepHours, K::kKeyMedications, K::kKeySupplements, K::kKeyAllergies,
                                 K::kKeyFoodPreferences, K::kKeyMovementContext, K::kKeyDailyBarriers})
-        lineEdits.value(key(lineKey))->setText(text(lineKey));
+        lineEdits.value(QString::fromUtf8(lineKey))->setText(text(lineKey));
     notesEdit->setPlainText(text(K::kKeyNotes));
 
     const QString summary = activeClientIntakeSummary();
@@ -512,10 +502,10 @@ void ClientRecordDialog::refill()
                 if (!line.contains(QLatin1String(label.label)))
                     continue;
                 const QString value = line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
-                if (QLineEdit *edit = lineEdits.value(key(label.key)))
+                if (QLineEdit *edit = lineEdits.value(QString::fromUtf8(label.key)))
                     edit->setText(value);
                 else
-                    selectOrAddComboValue(choices.value(key(label.key)), value);
+                    selectOrAddComboValue(choices.value(QString::fromUtf8(label.key)), value);
             }
         }
     }
@@ -637,7 +627,8 @@ QString ClientRecordDialog::weightChartText()
     lines << tr("Height | 1 point | 2 points | 3 points");
     for (const C::WeightChartRow &row : C::WeightChartRows) {
         lines << QStringLiteral("%1: %2 | %3 | %4")
-                     .arg(fixed(row.height), fixed(row.onePoint), fixed(row.twoPoints), fixed(row.threePoints));
+                     .arg(QString::fromUtf8(row.height), QString::fromUtf8(row.onePoint),
+                          QString::fromUtf8(row.twoPoints), QString::fromUtf8(row.threePoints));
     }
     lines << tr("1 inch = 2.54 cm; 1 pound = 0.45359237 kg. If the chart does not fit, leave unanswered.");
     lines << tr("Source: CDC/ADA Prediabetes Risk Test, CS300699-A. Points are not a percentage or glucose "

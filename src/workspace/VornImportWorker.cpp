@@ -10,15 +10,6 @@
 
 namespace C = VornImportConstants;
 
-namespace {
-
-QString text(const char *value)
-{
-    return QString::fromUtf8(value);
-}
-
-} // namespace
-
 VornImportWorker::VornImportWorker(QObject *parent)
     : QObject(parent)
     , m_context(new QObject)
@@ -95,17 +86,18 @@ VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
     const VornSessionImport session =
         VornSessionStore::importVornSession(outcome.bytes, request.path, request.client, request.device);
     if (!session.ok)
-        return refuse(text(C::kTitleNotAccepted), session.message);
+        return refuse(QString::fromUtf8(C::kTitleNotAccepted), session.message);
     QString saveError;
     if (!VornSessionStore::saveVornSession(session.record, &saveError))
-        return refuse(text(C::kTitleNotSaved), saveError);
+        return refuse(QString::fromUtf8(C::kTitleNotSaved), saveError);
     outcome.record = session.record;
 
     // The session stays stored when the PDF fails: the operator can build
     // the report again from the saved record.
-    const ConsultationReportResult report = createConsultationPdf(session.record, QString(), text(C::kReportLanguage));
+    const ConsultationReportResult report =
+        createConsultationPdf(session.record, QString(), QString::fromUtf8(C::kReportLanguage));
     if (!report.ok)
-        return refuse(text(C::kTitleReportFailed), report.statusMessage);
+        return refuse(QString::fromUtf8(C::kTitleReportFailed), report.statusMessage);
     outcome.pdfPath = report.pdfPath;
     outcome.reviewText = QString::fromUtf8(outcome.bytes).trimmed();
     return outcome;

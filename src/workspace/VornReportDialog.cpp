@@ -15,11 +15,6 @@ namespace C = VornImportConstants;
 
 namespace {
 
-QString text(const char *value)
-{
-    return QString::fromUtf8(value);
-}
-
 // File names and report text can hold markup: every label shows its text
 // as typed.
 QLabel *plainLabel(const QString &content, QWidget *parent)
@@ -50,18 +45,18 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     , m_pdfPath(pdfPath)
 {
     setObjectName(QString::fromLatin1(C::kDialogObjectName));
-    setWindowTitle(text(C::kDialogTitle));
+    setWindowTitle(QString::fromUtf8(C::kDialogTitle));
     resize(C::kDialogWidth, C::kDialogHeight);
     setMinimumSize(C::kDialogMinimumWidth, C::kDialogMinimumHeight);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(C::kDialogMargins[0], C::kDialogMargins[1], C::kDialogMargins[2], C::kDialogMargins[3]);
     layout->setSpacing(C::kDialogSpacing);
-    layout->addWidget(roleLabel(text(C::kDialogEyebrow), C::kRoleEyebrow, this));
+    layout->addWidget(roleLabel(QString::fromUtf8(C::kDialogEyebrow), C::kRoleEyebrow, this));
     QLabel *title = roleLabel(fileName, C::kRoleTitle, this);
     title->setObjectName(QString::fromLatin1(C::kObjectTitle));
     layout->addWidget(title);
-    QLabel *subtitle = roleLabel(text(C::kDialogSubtitle), C::kRoleSubtitle, this);
+    QLabel *subtitle = roleLabel(QString::fromUtf8(C::kDialogSubtitle), C::kRoleSubtitle, this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 
@@ -77,13 +72,13 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     layout->addWidget(source, 1);
     if (notShown > 0) {
         const qint64 total = reviewText.toUtf8().size();
-        QLabel *cut = plainLabel(text(C::kReviewCut).arg(kilobytes(notShown)).arg(kilobytes(total)), this);
+        QLabel *cut = plainLabel(QString::fromUtf8(C::kReviewCut).arg(kilobytes(notShown)).arg(kilobytes(total)), this);
         cut->setObjectName(QString::fromLatin1(C::kObjectReviewCut));
         cut->setWordWrap(true);
         layout->addWidget(cut);
     }
 
-    m_noViewer = plainLabel(text(C::kNoPdfViewer), this);
+    m_noViewer = plainLabel(QString::fromUtf8(C::kNoPdfViewer), this);
     m_noViewer->setObjectName(QString::fromLatin1(C::kObjectNoViewer));
     m_noViewer->hide();
     layout->addWidget(m_noViewer);
@@ -94,7 +89,7 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     layout->addWidget(m_pdfPathLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton *open = buttons->addButton(text(C::kOpenReportButton), QDialogButtonBox::ActionRole);
+    QPushButton *open = buttons->addButton(QString::fromUtf8(C::kOpenReportButton), QDialogButtonBox::ActionRole);
     open->setProperty(C::kPropertyVariant, QString::fromLatin1(C::kVariantSuccess));
     open->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -30,16 +30,6 @@ namespace C = VornImportConstants;
 
 namespace {
 
-QString text(const char *value)
-{
-    return QString::fromUtf8(value);
-}
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // UTF-16 without a byte-order mark: ASCII text in it has a zero byte in
 // every pair, always on the same side.
 bool looksLikeUtf16(const QByteArray &bytes)
@@ -114,8 +104,9 @@ void VornReportImport::run()
 {
     if (workstationSettings().deviceMode != QLatin1String(C::kDeviceModeVorn))
         return;
-    const QString path = QFileDialog::getOpenFileName(m_host.importParentWidget(), text(C::kFileDialogCaption),
-                                                      startFolder(), text(C::kFileDialogFilter));
+    const QString path =
+        QFileDialog::getOpenFileName(m_host.importParentWidget(), QString::fromUtf8(C::kFileDialogCaption),
+                                     startFolder(), QString::fromUtf8(C::kFileDialogFilter));
     if (path.isEmpty())
         return;
     importFile(path);
@@ -123,7 +114,8 @@ void VornReportImport::run()
 
 void VornReportImport::importFile(const QString &path)
 {
-    m_host.appendImportActivityLog(text(C::kLogTag), text(C::kLogSelected).arg(QFileInfo(path).fileName()));
+    m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag),
+                                   QString::fromUtf8(C::kLogSelected).arg(QFileInfo(path).fileName()));
     m_worker->enqueue(VornImportRequest{path, clientObject(), deviceObject()});
 }
 
@@ -172,13 +164,13 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     }
 
     const QStringList recordFailures = recordReport(outcome);
-    m_host.appendImportActivityLog(text(C::kLogTag), text(C::kLogGenerated));
+    m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag), QString::fromUtf8(C::kLogGenerated));
     for (const QString &failure : recordFailures)
-        m_host.appendImportActivityLog(text(C::kLogTag), failure);
+        m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag), failure);
 
     m_host.setReportReviewText(outcome.reviewText);
     if (QLabel *status = m_host.importStatusLabel())
-        status->setText(text(C::kStatusLoaded));
+        status->setText(QString::fromUtf8(C::kStatusLoaded));
 
     // Remembering the folder and the import is a convenience: a failed
     // configuration write does not undo the import.
@@ -197,17 +189,17 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     // The review comes first: the report exists and the operator may want
     // it; what was not recorded is said once it is closed.
     if (!recordFailures.isEmpty())
-        warn(text(C::kTitleRecordsFailed), recordFailures.join(text(C::kRecordsFailedJoin)));
+        warn(QString::fromUtf8(C::kTitleRecordsFailed), recordFailures.join(QString::fromUtf8(C::kRecordsFailedJoin)));
     return true;
 }
 
 QStringList VornReportImport::recordReport(const VornImportOutcome &outcome)
 {
-    const QJsonObject client = outcome.record.value(key(C::kKeyClient)).toObject();
-    const QString sessionId = outcome.record.value(key(C::kKeySessionId)).toString();
+    const QJsonObject client = outcome.record.value(QString::fromUtf8(C::kKeyClient)).toObject();
+    const QString sessionId = outcome.record.value(QString::fromUtf8(C::kKeySessionId)).toString();
     QStringList failures;
     QString error;
-    if (!appendReportLog(client.value(key(C::kKeyName)).toString(), sessionId, outcome.pdfPath, &error))
+    if (!appendReportLog(client.value(QString::fromUtf8(C::kKeyName)).toString(), sessionId, outcome.pdfPath, &error))
         failures << error;
     error.clear();
     if (!saveClientReportRecord(client, sessionId, outcome.pdfPath,
@@ -220,32 +212,33 @@ VornReportImport::Check VornReportImport::checkReportFile(const QString &path, Q
 {
     QFile file;
     if (!openRegularFile(path, &file))
-        return {text(C::kTitleImportFailed), text(C::kTextCannotOpen)};
+        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextCannotOpen)};
     const qint64 size = file.size();
     if (size < 1 || size > C::kMaxReportBytes)
-        return {text(C::kTitleImportFailed), text(C::kTextWrongSize)};
+        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextWrongSize)};
     // Read one byte past the limit: a file that grew after the size check
     // is still refused rather than read without bound.
     *bytes = file.read(C::kMaxReportBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {text(C::kTitleImportFailed), text(C::kTextCannotOpen)};
+        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextCannotOpen)};
     if (bytes->isEmpty() || bytes->size() > C::kMaxReportBytes)
-        return {text(C::kTitleImportFailed), text(C::kTextWrongSize)};
+        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextWrongSize)};
     // UTF-16 holds zero bytes too, but it is text in the wrong encoding,
     // not a binary report.
     if (looksLikeUtf16(*bytes))
-        return {text(C::kTitleUnsupported), text(C::kTextNotUtf8)};
+        return {QString::fromUtf8(C::kTitleUnsupported), QString::fromUtf8(C::kTextNotUtf8)};
     if (bytes->contains('\0'))
-        return {text(C::kTitleUnsupported), text(C::kTextBinary)};
+        return {QString::fromUtf8(C::kTitleUnsupported), QString::fromUtf8(C::kTextBinary)};
     // Anything else would be stored with replacement characters in place
     // of the device's letters and units.
     if (!isUtf8(*bytes))
-        return {text(C::kTitleUnsupported), text(C::kTextNotUtf8)};
+        return {QString::fromUtf8(C::kTitleUnsupported), QString::fromUtf8(C::kTextNotUtf8)};
     if (QFileInfo(path).suffix().toLower() == QLatin1String(C::kJsonSuffix)) {
         QJsonParseError error;
         QJsonDocument::fromJson(*bytes, &error);
         if (error.error != QJsonParseError::NoError)
-            return {text(C::kTitleInvalidJson), text(C::kTextInvalidJson).arg(error.errorString())};
+            return {QString::fromUtf8(C::kTitleInvalidJson),
+                    QString::fromUtf8(C::kTextInvalidJson).arg(error.errorString())};
     }
     return {};
 }
@@ -260,12 +253,12 @@ QString VornReportImport::startFolder()
 
 void VornReportImport::recordLastImport(QJsonObject &configuration, const QString &path, const QByteArray &bytes)
 {
-    QJsonObject lastImport = configuration.value(key(C::kKeyLastImport)).toObject();
-    lastImport.insert(key(C::kKeyFileName), QFileInfo(path).fileName());
-    lastImport.insert(key(C::kKeySha256),
+    QJsonObject lastImport = configuration.value(QString::fromUtf8(C::kKeyLastImport)).toObject();
+    lastImport.insert(QString::fromUtf8(C::kKeyFileName), QFileInfo(path).fileName());
+    lastImport.insert(QString::fromUtf8(C::kKeySha256),
                       QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
-    lastImport.insert(key(C::kKeyImportedAt), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    configuration.insert(key(C::kKeyLastImport), lastImport);
+    lastImport.insert(QString::fromUtf8(C::kKeyImportedAt), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    configuration.insert(QString::fromUtf8(C::kKeyLastImport), lastImport);
 }
 
 void VornReportImport::showReportLoadedCard(QLabel *label, const QString &fileName)
@@ -275,7 +268,7 @@ void VornReportImport::showReportLoadedCard(QLabel *label, const QString &fileNa
     label->clear();
     label->setTextFormat(Qt::RichText);
     label->setAlignment(Qt::AlignCenter);
-    label->setText(text(C::kCardHtml)
+    label->setText(QString::fromUtf8(C::kCardHtml)
                        .arg(QLatin1String(C::kCardTitleColour), QLatin1String(C::kCardFileColour),
                             fileName.toHtmlEscaped(), QLatin1String(C::kCardNoteColour)));
 }
@@ -283,22 +276,22 @@ void VornReportImport::showReportLoadedCard(QLabel *label, const QString &fileNa
 QJsonObject VornReportImport::clientObject() const
 {
     const ActiveClient active = m_host.importActiveClient();
-    return QJsonObject{{key(C::kKeyName), active.name},
-                       {key(C::kKeyAge), active.age},
-                       {key(C::kKeyGender), active.sex},
-                       {key(C::kKeyHeight), active.height},
-                       {key(C::kKeyWeight), active.weight},
-                       {key(C::kKeyConcerns), activeClientConcern()},
-                       {key(C::kKeyWellnessGoals), activeClientGoal()}};
+    return QJsonObject{{QString::fromUtf8(C::kKeyName), active.name},
+                       {QString::fromUtf8(C::kKeyAge), active.age},
+                       {QString::fromUtf8(C::kKeyGender), active.sex},
+                       {QString::fromUtf8(C::kKeyHeight), active.height},
+                       {QString::fromUtf8(C::kKeyWeight), active.weight},
+                       {QString::fromUtf8(C::kKeyConcerns), activeClientConcern()},
+                       {QString::fromUtf8(C::kKeyWellnessGoals), activeClientGoal()}};
 }
 
 QJsonObject VornReportImport::deviceObject()
 {
     const WorkstationSettings &settings = workstationSettings();
-    return QJsonObject{{key(C::kKeyDeviceName), settings.configuredDeviceName},
-                       {key(C::kKeyModel), settings.configuredDeviceModel},
-                       {key(C::kKeyUsbDeviceId), settings.configuredDeviceEndpoint},
-                       {key(C::kKeyConnectionMode), settings.connectionMode}};
+    return QJsonObject{{QString::fromUtf8(C::kKeyDeviceName), settings.configuredDeviceName},
+                       {QString::fromUtf8(C::kKeyModel), settings.configuredDeviceModel},
+                       {QString::fromUtf8(C::kKeyUsbDeviceId), settings.configuredDeviceEndpoint},
+                       {QString::fromUtf8(C::kKeyConnectionMode), settings.connectionMode}};
 }
 
 void VornReportImport::warn(const QString &title, const QString &message)

@@ -15,11 +15,6 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 int percentHalfUp(int part, int whole)
 {
     return whole > 0 ? int(std::floor(part * 100.0 / whole + 0.5)) : 0;
@@ -35,7 +30,7 @@ struct Coverage
 
 void coverageGroupRecord(const QJsonObject &intake, const K::CoverageGroup &group, Coverage &coverage)
 {
-    const QStringList keys = utf8(group.keys).split(QLatin1Char(' '));
+    const QStringList keys = QString::fromUtf8(group.keys).split(QLatin1Char(' '));
     int recorded = 0;
     for (const QString &key : keys) {
         if (isRecordedAnswer(intake.value(key)))
@@ -44,7 +39,7 @@ void coverageGroupRecord(const QJsonObject &intake, const K::CoverageGroup &grou
             coverage.missing.append(key);
     }
     QJsonObject record;
-    record.insert(QStringLiteral("label"), utf8(group.label));
+    record.insert(QStringLiteral("label"), QString::fromUtf8(group.label));
     record.insert(QStringLiteral("recorded"), recorded);
     record.insert(QStringLiteral("total"), keys.size());
     record.insert(QStringLiteral("percent"), percentHalfUp(recorded, keys.size()));
@@ -94,7 +89,7 @@ QString firstAction(const QJsonObject &document)
         if (!text.isEmpty())
             return text;
     }
-    return utf8(K::kFirstActionFallback);
+    return QString::fromUtf8(K::kFirstActionFallback);
 }
 
 } // namespace
@@ -181,7 +176,7 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
                            : coverage.recorded < coverage.total ? K::kHeadlineGaps
                                                                 : K::kHeadlineComplete;
     QJsonObject brief;
-    brief.insert(QStringLiteral("schema"), utf8(K::kBriefSchema));
+    brief.insert(QStringLiteral("schema"), QString::fromUtf8(K::kBriefSchema));
     brief.insert(QStringLiteral("coverage_percent"), percentHalfUp(coverage.recorded, coverage.total));
     brief.insert(QStringLiteral("recorded_fields"), coverage.recorded);
     brief.insert(QStringLiteral("total_fields"), coverage.total);
@@ -192,9 +187,9 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
     brief.insert(QStringLiteral("priorities"), priorities);
     brief.insert(QStringLiteral("discussion_topics"), ranked);
     brief.insert(QStringLiteral("first_action"), firstAction(document));
-    brief.insert(QStringLiteral("ranking_scope"), utf8(K::kRankingScope));
-    brief.insert(QStringLiteral("headline"), utf8(headline));
-    brief.insert(QStringLiteral("scope"), utf8(K::kBriefScope));
+    brief.insert(QStringLiteral("ranking_scope"), QString::fromUtf8(K::kRankingScope));
+    brief.insert(QStringLiteral("headline"), QString::fromUtf8(headline));
+    brief.insert(QStringLiteral("scope"), QString::fromUtf8(K::kBriefScope));
     return brief;
 }
 

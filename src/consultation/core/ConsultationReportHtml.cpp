@@ -15,24 +15,14 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 QString card(const char *title, const QString &body)
 {
-    return reportCard(utf8(title), body, utf8(K::kCardAccent), K::kCardPadding);
+    return reportCard(QString::fromUtf8(title), body, QString::fromUtf8(K::kCardAccent), K::kCardPadding);
 }
 
 QString stringOf(const QJsonObject &object, const char *name)
 {
-    return object.value(key(name)).toString();
+    return object.value(QString::fromUtf8(name)).toString();
 }
 
 QString withPlainDashes(QString text)
@@ -70,9 +60,9 @@ ClientListText clientListText(const QJsonValue &value)
         return list;
     }
     list.text = jsonScalarText(value).simplified();
-    const QString separators = utf8(K::kListEntrySeparators);
-    const QString opening = utf8(K::kListOpenBrackets);
-    const QString closing = utf8(K::kListCloseBrackets);
+    const QString separators = QString::fromUtf8(K::kListEntrySeparators);
+    const QString opening = QString::fromUtf8(K::kListOpenBrackets);
+    const QString closing = QString::fromUtf8(K::kListCloseBrackets);
     int depth = 0;
     for (int i = 0; i < list.text.size(); ++i) {
         const QChar c = list.text.at(i);
@@ -98,13 +88,13 @@ struct SafetyLines
 SafetyLines safetyLines(const QJsonObject &client, ReportPageLayout layout, int medicinesBudget)
 {
     SafetyLines lines;
-    lines.conditions = clampClientList(client.value(key("conditions")), K::kConditionsBudget);
-    lines.allergies = clampClientList(client.value(key("allergies")),
+    lines.conditions = clampClientList(client.value(QStringLiteral("conditions")), K::kConditionsBudget);
+    lines.allergies = clampClientList(client.value(QStringLiteral("allergies")),
                                       layout == ReportPageLayout::CompactShortAllergies ? K::kAllergiesBudget : kWhole);
     // Medicines and supplements share one line: when both do not fit, the
     // longer gives up entries first.
-    const QJsonValue medicines = client.value(key("medications"));
-    const QJsonValue supplements = client.value(key("supplements"));
+    const QJsonValue medicines = client.value(QStringLiteral("medications"));
+    const QJsonValue supplements = client.value(QStringLiteral("supplements"));
     lines.medicines = clampClientList(medicines, K::kMedicineListBudget);
     lines.supplements = clampClientList(supplements, K::kMedicineListBudget);
     const int room = medicinesBudget - int(qstrlen(K::kMedicinesJoin));
@@ -136,70 +126,79 @@ struct PageContext
 QString reportPage(const PageContext &context, int number, const char *title, const QString &body)
 {
     return context.head
-           + utf8(K::kPageNoteLine)
-                 .arg(htmlText(jsonClampedText(context.client.value(key("name")), 80)), QString::number(number),
-                      htmlText(utf8(title)))
-           + body + context.closingNotes + utf8(K::kPageEnd);
+           + QString::fromUtf8(K::kPageNoteLine)
+                 .arg(htmlText(jsonClampedText(context.client.value(QStringLiteral("name")), 80)),
+                      QString::number(number), htmlText(QString::fromUtf8(title)))
+           + body + context.closingNotes + QString::fromUtf8(K::kPageEnd);
 }
 
 QString pageOne(const PageContext &c, const QJsonObject &session)
 {
-    const QJsonObject brief = c.document.value(key("consultation_brief")).toObject();
-    const QJsonObject bmi = c.document.value(key("bmi_profile")).toObject();
+    const QJsonObject brief = c.document.value(QStringLiteral("consultation_brief")).toObject();
+    const QJsonObject bmi = c.document.value(QStringLiteral("bmi_profile")).toObject();
     const int general = c.budgets.general;
     QString body = c.header;
-    body += utf8(K::kBanner).arg(htmlText(jsonClampedText(c.client.value(key("name")), 90)));
-    body += utf8(K::kAgeSexLine)
-                .arg(htmlText(jsonClampedText(c.client.value(key("age")), 16)),
-                     htmlText(jsonClampedText(c.client.value(key("gender")), 24)),
-                     htmlText(jsonClampedText(session.value(key("created_at")), 40)));
-    body += utf8(K::kSessionLine).arg(htmlText(jsonClampedText(session.value(key("session_id")), 50)));
-    const int coverage = int(brief.value(key("coverage_percent")).toDouble());
-    body += utf8(K::kStatTableOpen) + statTile(QString::number(coverage) + QLatin1Char('%'), utf8(K::kStatCoverage))
-            + statTile(QString::number(c.document.value(key("body_systems")).toArray().size()), utf8(K::kStatSystems))
-            + statTile(utf8(K::kStatPagesValue), utf8(K::kStatPages)) + utf8(K::kStatTableClose);
-    body += card(K::kCardConcerns, paragraphHtml(jsonClampedText(c.client.value(key("concerns")), c.budgets.concerns)));
-    body += card(K::kCardGoals, paragraphHtml(jsonClampedText(c.client.value(key("wellness_goals")), general)));
+    body += QString::fromUtf8(K::kBanner).arg(htmlText(jsonClampedText(c.client.value(QStringLiteral("name")), 90)));
+    body += QString::fromUtf8(K::kAgeSexLine)
+                .arg(htmlText(jsonClampedText(c.client.value(QStringLiteral("age")), 16)),
+                     htmlText(jsonClampedText(c.client.value(QStringLiteral("gender")), 24)),
+                     htmlText(jsonClampedText(session.value(QStringLiteral("created_at")), 40)));
+    body += QString::fromUtf8(K::kSessionLine)
+                .arg(htmlText(jsonClampedText(session.value(QStringLiteral("session_id")), 50)));
+    const int coverage = int(brief.value(QStringLiteral("coverage_percent")).toDouble());
+    body += QString::fromUtf8(K::kStatTableOpen)
+            + statTile(QString::number(coverage) + QLatin1Char('%'), QString::fromUtf8(K::kStatCoverage))
+            + statTile(QString::number(c.document.value(QStringLiteral("body_systems")).toArray().size()),
+                       QString::fromUtf8(K::kStatSystems))
+            + statTile(QString::fromUtf8(K::kStatPagesValue), QString::fromUtf8(K::kStatPages))
+            + QString::fromUtf8(K::kStatTableClose);
+    body += card(K::kCardConcerns,
+                 paragraphHtml(jsonClampedText(c.client.value(QStringLiteral("concerns")), c.budgets.concerns)));
+    body +=
+        card(K::kCardGoals, paragraphHtml(jsonClampedText(c.client.value(QStringLiteral("wellness_goals")), general)));
 
     QStringList names;
-    const QJsonArray priorities = brief.value(key("priorities")).toArray();
+    const QJsonArray priorities = brief.value(QStringLiteral("priorities")).toArray();
     for (int i = 0; i < qMin(K::kFocusNameLimit, priorities.size()); ++i)
         names << clampReportText(stringOf(priorities.at(i).toObject(), "name"), 55);
-    const QString focusNote = noteParagraph(utf8(K::kFocusNote));
-    body += names.isEmpty() ? card(K::kCardStartingPoint, paragraphHtml(utf8(K::kFocusFallback)) + focusNote)
-                            : card(K::kCardFocus, paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
+    const QString focusNote = noteParagraph(QString::fromUtf8(K::kFocusNote));
+    body += names.isEmpty()
+                ? card(K::kCardStartingPoint, paragraphHtml(QString::fromUtf8(K::kFocusFallback)) + focusNote)
+                : card(K::kCardFocus, paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
 
-    const QString bmiText = bmi.value(key("available")).toBool() ? stringOf(bmi, "display") : utf8(K::kBmiMissing);
-    body +=
-        card(K::kCardMeasurements, labelledValue(utf8(K::kLabelBmi), bmiText, 100)
-                                       + labelledValue(utf8(K::kLabelBloodPressure),
-                                                       jsonClampedText(c.client.value(key("blood_pressure")), 35), 70)
-                                       + labelledValue(utf8(K::kLabelBloodGlucose),
-                                                       jsonClampedText(c.client.value(key("blood_sugar")), 35), 70)
-                                       + noteParagraph(utf8(K::kMeasurementsNote)));
+    const QString bmiText =
+        bmi.value(QStringLiteral("available")).toBool() ? stringOf(bmi, "display") : QString::fromUtf8(K::kBmiMissing);
+    body += card(K::kCardMeasurements,
+                 labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
+                     + labelledValue(QString::fromUtf8(K::kLabelBloodPressure),
+                                     jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35), 70)
+                     + labelledValue(QString::fromUtf8(K::kLabelBloodGlucose),
+                                     jsonClampedText(c.client.value(QStringLiteral("blood_sugar")), 35), 70)
+                     + noteParagraph(QString::fromUtf8(K::kMeasurementsNote)));
     // The lists are already shortened between entries; they are not cut
     // again here.
-    body += card(
-        K::kCardSafety,
-        labelledValue(utf8(K::kLabelConditions), c.safety.conditions, kWhole)
-            + utf8(K::kMedicinesLine)
-                  .arg(htmlText(utf8(K::kLabelMedicines)), htmlText(c.safety.medicines), htmlText(c.safety.supplements))
-            + labelledValue(utf8(K::kLabelAllergies), c.safety.allergies, kWhole)
-            + labelledValue(utf8(K::kLabelPregnancy), jsonClampedText(c.client.value(key("pregnancy_status")), 70), 70)
-            + noteParagraph(utf8(K::kSafetyNote)));
-    body += noteParagraph(utf8(K::kUrgentNote));
-    return c.head + body + c.closingNotes + utf8(K::kPageEnd);
+    body += card(K::kCardSafety,
+                 labelledValue(QString::fromUtf8(K::kLabelConditions), c.safety.conditions, kWhole)
+                     + QString::fromUtf8(K::kMedicinesLine)
+                           .arg(htmlText(QString::fromUtf8(K::kLabelMedicines)), htmlText(c.safety.medicines),
+                                htmlText(c.safety.supplements))
+                     + labelledValue(QString::fromUtf8(K::kLabelAllergies), c.safety.allergies, kWhole)
+                     + labelledValue(QString::fromUtf8(K::kLabelPregnancy),
+                                     jsonClampedText(c.client.value(QStringLiteral("pregnancy_status")), 70), 70)
+                     + noteParagraph(QString::fromUtf8(K::kSafetyNote)));
+    body += noteParagraph(QString::fromUtf8(K::kUrgentNote));
+    return c.head + body + c.closingNotes + QString::fromUtf8(K::kPageEnd);
 }
 
 QString linkedFieldsText(const QJsonArray &evidence, int budget)
 {
     QStringList labels;
     for (const QJsonValue &item : evidence) {
-        const QString field = item.toObject().value(key("field")).toString();
+        const QString field = item.toObject().value(QStringLiteral("field")).toString();
         QString label;
         for (const K::FieldLabel &entry : K::kEvidenceFieldLabels) {
             if (field == QLatin1String(entry.key))
-                label = utf8(entry.label);
+                label = QString::fromUtf8(entry.label);
         }
         if (label.isEmpty())
             label = reportFieldLabel(field);
@@ -207,14 +206,14 @@ QString linkedFieldsText(const QJsonArray &evidence, int budget)
             labels << label;
     }
     if (labels.isEmpty())
-        return utf8(K::kNoLinkedIntake);
+        return QString::fromUtf8(K::kNoLinkedIntake);
     return clampReportText(labels.join(QStringLiteral(", ")), budget);
 }
 
 QString pageTwo(const PageContext &c)
 {
-    const QJsonArray systems = c.document.value(key("body_systems")).toArray();
-    QString body = paragraphHtml(utf8(K::kPage2Intro)) + utf8(K::kSystemTableHead);
+    const QJsonArray systems = c.document.value(QStringLiteral("body_systems")).toArray();
+    QString body = paragraphHtml(QString::fromUtf8(K::kPage2Intro)) + QString::fromUtf8(K::kSystemTableHead);
     for (int i = 0; i < qMin(K::kSystemRowLimit, systems.size()); ++i) {
         const QJsonObject system = systems.at(i).toObject();
         const QString status = stringOf(system, "status");
@@ -225,82 +224,94 @@ QString pageTwo(const PageContext &c)
                 break;
             }
         }
-        body += utf8(K::kSystemRow)
-                    .arg(utf8(i % 2 == 0 ? K::kRowEven : K::kRowOdd),
-                         htmlText(clampReportText(stringOf(system, "name"), 70)), utf8(category->colour),
-                         htmlText(utf8(category->label)),
-                         htmlText(linkedFieldsText(system.value(key("evidence")).toArray(), c.budgets.linkedFields)));
+        body += QString::fromUtf8(K::kSystemRow)
+                    .arg(QString::fromUtf8(i % 2 == 0 ? K::kRowEven : K::kRowOdd),
+                         htmlText(clampReportText(stringOf(system, "name"), 70)), QString::fromUtf8(category->colour),
+                         htmlText(QString::fromUtf8(category->label)),
+                         htmlText(linkedFieldsText(system.value(QStringLiteral("evidence")).toArray(),
+                                                   c.budgets.linkedFields)));
     }
-    body += utf8(K::kTableClose);
+    body += QString::fromUtf8(K::kTableClose);
     if (systems.isEmpty())
-        body += paragraphHtml(utf8(K::kNoSystems));
+        body += paragraphHtml(QString::fromUtf8(K::kNoSystems));
     if (systems.size() > K::kSystemRowLimit)
-        body += noteParagraph(utf8(K::kMoreSystems));
-    body += card(K::kCardCategories, paragraphHtml(utf8(K::kCategoriesText)) + noteParagraph(utf8(K::kCategoriesNote)));
+        body += noteParagraph(QString::fromUtf8(K::kMoreSystems));
+    body += card(K::kCardCategories, paragraphHtml(QString::fromUtf8(K::kCategoriesText))
+                                         + noteParagraph(QString::fromUtf8(K::kCategoriesNote)));
     return reportPage(c, 2, K::kPage2Title, body);
 }
 
 QString pageThree(const PageContext &c)
 {
-    const QJsonObject plan = c.document.value(key("philippine_lifestyle_plan")).toObject();
-    const QJsonObject juice = plan.value(key("juice_and_beverage_plan")).toObject();
+    const QJsonObject plan = c.document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
+    const QJsonObject juice = plan.value(QStringLiteral("juice_and_beverage_plan")).toObject();
     const int general = c.budgets.general;
-    QString body = noteParagraph(utf8(K::kPage3Intro));
-    body += card(K::kCardHydration,
-                 paragraphHtml(clampReportText(
-                     plan.value(key("hydration_plan")).toObject().value(key("starting_step")).toString(), general)));
-    body += card(K::kCardFoodsPrioritize, optionListHtml(plan.value(key("foods_to_prioritize")).toArray(), 3, general));
-    body += card(K::kCardFoodsLimit, optionListHtml(plan.value(key("foods_to_limit")).toArray(), 2, general));
+    QString body = noteParagraph(QString::fromUtf8(K::kPage3Intro));
+    body += card(
+        K::kCardHydration,
+        paragraphHtml(clampReportText(
+            plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")).toString(),
+            general)));
+    body += card(K::kCardFoodsPrioritize,
+                 optionListHtml(plan.value(QStringLiteral("foods_to_prioritize")).toArray(), 3, general));
+    body +=
+        card(K::kCardFoodsLimit, optionListHtml(plan.value(QStringLiteral("foods_to_limit")).toArray(), 2, general));
     body += card(K::kCardDrinks, paragraphHtml(clampReportText(stringOf(juice, "strategy"), general))
-                                     + optionListHtml(juice.value(key("options")).toArray(), 1, general));
-    body += card(K::kCardHomeSupports, optionListHtml(plan.value(key("natural_home_supports")).toArray(), 2, general));
-    body += noteParagraph(utf8(K::kPage3Note));
+                                     + optionListHtml(juice.value(QStringLiteral("options")).toArray(), 1, general));
+    body += card(K::kCardHomeSupports,
+                 optionListHtml(plan.value(QStringLiteral("natural_home_supports")).toArray(), 2, general));
+    body += noteParagraph(QString::fromUtf8(K::kPage3Note));
     return reportPage(c, 3, K::kPage3Title, body);
 }
 
 QString pageFour(const PageContext &c)
 {
-    const QJsonObject brief = c.document.value(key("consultation_brief")).toObject();
+    const QJsonObject brief = c.document.value(QStringLiteral("consultation_brief")).toObject();
     const int general = c.budgets.general;
     QString body =
         card(K::kCardStartingAction, paragraphHtml(clampReportText(stringOf(brief, "first_action"), general)));
 
-    body += utf8(K::kFollowUpHead);
-    const QJsonArray phases =
-        c.document.value(key("wellness_program_90_days")).toObject().value(key("phases")).toArray();
+    body += QString::fromUtf8(K::kFollowUpHead);
+    const QJsonArray phases = c.document.value(QStringLiteral("wellness_program_90_days"))
+                                  .toObject()
+                                  .value(QStringLiteral("phases"))
+                                  .toArray();
     for (int i = 0; i < qMin(K::kPhaseRowLimit, phases.size()); ++i) {
         const QJsonObject phase = phases.at(i).toObject();
-        body += utf8(K::kPhaseRow)
-                    .arg(utf8(i % 2 == 0 ? K::kPhaseEven : K::kPhaseOdd),
+        body += QString::fromUtf8(K::kPhaseRow)
+                    .arg(QString::fromUtf8(i % 2 == 0 ? K::kPhaseEven : K::kPhaseOdd),
                          htmlText(clampReportText(stringOf(phase, "period_label"), 35)),
                          htmlText(clampReportText(stringOf(phase, "lifestyle_action"), general)));
     }
-    body += utf8(K::kTableClose);
+    body += QString::fromUtf8(K::kTableClose);
     if (phases.isEmpty())
-        body += paragraphHtml(utf8(K::kNoPhases));
+        body += paragraphHtml(QString::fromUtf8(K::kNoPhases));
 
-    const QJsonArray confirmations =
-        c.document.value(key("prevention_review")).toObject().value(key("confirmations")).toArray();
+    const QJsonArray confirmations = c.document.value(QStringLiteral("prevention_review"))
+                                         .toObject()
+                                         .value(QStringLiteral("confirmations"))
+                                         .toArray();
     QString prevention;
     for (int i = 0; i < qMin(K::kConfirmationLimit, confirmations.size()); ++i) {
         const QJsonObject item = confirmations.at(i).toObject();
         // Confirmations are fixed safety wording: never cut, in any
         // language; the layouts leave room for them.
-        prevention += utf8(K::kConfirmationLine)
+        prevention += QString::fromUtf8(K::kConfirmationLine)
                           .arg(htmlText(clampReportText(stringOf(item, "title"), kWhole)),
                                htmlText(clampReportText(stringOf(item, "action"), kWhole)));
     }
     if (confirmations.isEmpty())
-        prevention += paragraphHtml(utf8(K::kNoConfirmations));
+        prevention += paragraphHtml(QString::fromUtf8(K::kNoConfirmations));
     if (confirmations.size() > K::kConfirmationLimit)
-        prevention += noteParagraph(utf8(K::kMoreConfirmations));
-    prevention += noteParagraph(utf8(K::kScreeningNote));
+        prevention += noteParagraph(QString::fromUtf8(K::kMoreConfirmations));
+    prevention += noteParagraph(QString::fromUtf8(K::kScreeningNote));
     body += card(K::kCardPrevention, prevention);
 
-    body += card(K::kCardTrack, paragraphHtml(utf8(K::kTrackText)) + paragraphHtml(utf8(K::kChosenActionLine))
-                                    + utf8(K::kReviewDateLine));
-    body += noteParagraph(utf8(K::kBasisNote));
-    body += noteParagraph(utf8(K::kReferencesNote));
+    body += card(K::kCardTrack, paragraphHtml(QString::fromUtf8(K::kTrackText))
+                                    + paragraphHtml(QString::fromUtf8(K::kChosenActionLine))
+                                    + QString::fromUtf8(K::kReviewDateLine));
+    body += noteParagraph(QString::fromUtf8(K::kBasisNote));
+    body += noteParagraph(QString::fromUtf8(K::kReferencesNote));
     return reportPage(c, 4, K::kPage4Title, body);
 }
 
@@ -312,7 +323,7 @@ QStringList reportProtectedTerms(const QJsonObject &client)
     QSet<QString> seen;
     // A blank answer prints as the fixed "Not recorded" text, which is not
     // the client's wording.
-    const QString notRecorded = utf8(K::kNotRecordedClarify);
+    const QString notRecorded = QString::fromUtf8(K::kNotRecordedClarify);
     const auto add = [&terms, &seen, &notRecorded](const QString &term) {
         if (term != notRecorded && !seen.contains(term)) {
             seen.insert(term);
@@ -334,7 +345,7 @@ QStringList reportProtectedTerms(const QJsonObject &client)
         addForms(forms);
     }
     for (const char *name : K::kClientListKeys) {
-        const QJsonValue list = client.value(key(name));
+        const QJsonValue list = client.value(QString::fromUtf8(name));
         if (clientListText(list).text.isEmpty())
             continue;
         QStringList forms{clampClientList(list, kWhole)};
@@ -349,7 +360,7 @@ QString clampClientList(const QJsonValue &value, int max)
 {
     const ClientListText list = clientListText(value);
     if (list.text.isEmpty())
-        return utf8(K::kNotRecordedClarify);
+        return QString::fromUtf8(K::kNotRecordedClarify);
     if (list.text.size() <= max)
         return list.text;
     QString shortened;
@@ -358,7 +369,7 @@ QString clampClientList(const QJsonValue &value, int max)
             break;
         const QString entries = list.text.left(cut).trimmed();
         if (!entries.isEmpty())
-            shortened = entries + utf8(K::kClampMark);
+            shortened = entries + QString::fromUtf8(K::kClampMark);
     }
     // A first entry longer than the whole budget is one long text, cut at a
     // word like any other.
@@ -370,32 +381,32 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
                                         const QString &language)
 {
     const QString code = normalizeReportLanguage(language);
-    const bool english = code == utf8(K::kLanguageEnglish);
+    const bool english = code == QString::fromUtf8(K::kLanguageEnglish);
     const bool compact = layout != ReportPageLayout::Normal;
 
     PageContext context;
-    context.client = sessionRecord.value(key("client")).toObject();
+    context.client = sessionRecord.value(QStringLiteral("client")).toObject();
     context.budgets = compact ? K::kCompactBudgets : K::kNormalBudgets;
     context.safety = safetyLines(context.client, layout, context.budgets.medicines);
     QStringList protectedTerms = reportProtectedTerms(context.client);
     // The lists exactly as this layout prints them.
     for (const QString &line :
          {context.safety.conditions, context.safety.medicines, context.safety.supplements, context.safety.allergies}) {
-        if (line != utf8(K::kNotRecordedClarify))
+        if (line != QString::fromUtf8(K::kNotRecordedClarify))
             protectedTerms << line << withPlainDashes(line);
     }
     context.document = english ? consultation : translateJsonValue(consultation, code, protectedTerms).toObject();
     context.header = headerHtml;
-    context.head = utf8(K::kPageHead).arg(fontFamily);
-    context.closingNotes = noteParagraph(utf8(K::kClosingNote));
+    context.head = QString::fromUtf8(K::kPageHead).arg(fontFamily);
+    context.closingNotes = noteParagraph(QString::fromUtf8(K::kClosingNote));
     if (!english)
-        context.closingNotes += noteParagraph(utf8(K::kClosingLanguageNote));
+        context.closingNotes += noteParagraph(QString::fromUtf8(K::kClosingLanguageNote));
 
     QStringList pages{pageOne(context, sessionRecord), pageTwo(context), pageThree(context), pageFour(context)};
     if (english)
         return pages;
 
-    const QString marker = utf8(K::kBrandingMarker);
+    const QString marker = QString::fromUtf8(K::kBrandingMarker);
     for (QString &page : pages) {
         if (!headerHtml.isEmpty())
             page.replace(headerHtml, marker);
@@ -415,14 +426,14 @@ QString clampReportText(const QString &text, int max)
 {
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
-        return utf8(K::kNotRecordedClarify);
+        return QString::fromUtf8(K::kNotRecordedClarify);
     if (simplified.size() <= max)
         return simplified;
     const int hardCut = qMax(0, max - K::kClampMarkRoom);
     int cut = simplified.lastIndexOf(QLatin1Char(' '), hardCut);
     if (cut < max / 2)
         cut = hardCut;
-    return simplified.left(cut) + utf8(K::kClampMark);
+    return simplified.left(cut) + QString::fromUtf8(K::kClampMark);
 }
 
 QString jsonScalarText(const QJsonValue &value)
@@ -471,7 +482,7 @@ QString labelledValue(const QString &label, const QString &value, int max)
 
 QString statTile(const QString &value, const QString &label)
 {
-    return utf8(K::kStatTile).arg(htmlText(value), htmlText(label));
+    return QString::fromUtf8(K::kStatTile).arg(htmlText(value), htmlText(label));
 }
 
 QString reportCard(const QString &title, const QString &body, const QString &accent, int cellPadding)
@@ -480,28 +491,28 @@ QString reportCard(const QString &title, const QString &body, const QString &acc
     QString heading = title;
     const int split = title.indexOf(QStringLiteral(" / "));
     if (split > 0) {
-        eyebrow = utf8(K::kCardEyebrow).arg(htmlText(title.left(split).toUpper()));
+        eyebrow = QString::fromUtf8(K::kCardEyebrow).arg(htmlText(title.left(split).toUpper()));
         heading = title.mid(split + 3);
     }
-    return utf8(K::kCard).arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body);
+    return QString::fromUtf8(K::kCard).arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body);
 }
 
 QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
 {
     if (items.isEmpty())
-        return paragraphHtml(utf8(K::kNoOptions));
+        return paragraphHtml(QString::fromUtf8(K::kNoOptions));
     QString html;
     for (int i = 0; i < qMin(itemLimit, items.size()); ++i) {
         const QJsonObject item = items.at(i).toObject();
         QString detail;
         for (const char *name : {"detail", "guidance", "recipe"}) {
-            const QJsonValue value = item.value(key(name));
+            const QJsonValue value = item.value(QString::fromUtf8(name));
             if (value.isString()) {
                 detail = value.toString();
                 break;
             }
         }
-        html += labelledValue(itemDisplayTitle(item, utf8(K::kOptionFallbackTitle)), detail, max);
+        html += labelledValue(itemDisplayTitle(item, QString::fromUtf8(K::kOptionFallbackTitle)), detail, max);
     }
     return html;
 }
@@ -510,7 +521,7 @@ QString reportFieldLabel(const QString &fieldKey)
 {
     for (const K::FieldLabel &entry : K::kReportFieldLabels) {
         if (fieldKey == QLatin1String(entry.key))
-            return utf8(entry.label);
+            return QString::fromUtf8(entry.label);
     }
     QString label = fieldKey;
     label.replace(QLatin1Char('_'), QLatin1Char(' '));

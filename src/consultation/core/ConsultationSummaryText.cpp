@@ -22,16 +22,6 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 QString separator()
 {
     return QString(K::kSummaryWidth, QLatin1Char('-'));
@@ -88,7 +78,7 @@ QString localDate(const QJsonValue &value, const char *format)
     const QDateTime parsed = parseIsoDateTime(value.toString());
     if (!parsed.isValid())
         return QString();
-    return QLocale::c().toString(parsed.toLocalTime(), utf8(format));
+    return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8(format));
 }
 
 void appendWrapped(QStringList &lines, const QString &text)
@@ -114,238 +104,266 @@ QStringList firstTexts(const QJsonArray &values, int limit)
 // the take-home summary must not show a BMI the body report withholds.
 bool adultBmiShown(const QJsonObject &bmiProfile, const QJsonObject &client)
 {
-    return bmiProfile.value(key("available")).toBool() && isAdultBmiEligible(client);
+    return bmiProfile.value(QStringLiteral("available")).toBool() && isAdultBmiEligible(client);
 }
 
 QString composeConcise(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
 {
-    const QJsonObject client = record.value(key("client")).toObject();
-    const QJsonObject brief = document.contains(key("consultation_brief"))
-                                  ? document.value(key("consultation_brief")).toObject()
+    const QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    const QJsonObject brief = document.contains(QStringLiteral("consultation_brief"))
+                                  ? document.value(QStringLiteral("consultation_brief")).toObject()
                                   : buildConsultationBrief(client, document);
-    const QJsonObject plan = document.value(key("philippine_lifestyle_plan")).toObject();
-    const QJsonObject bmi = document.value(key("bmi_profile")).toObject();
+    const QJsonObject plan = document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
+    const QJsonObject bmi = document.value(QStringLiteral("bmi_profile")).toObject();
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
-    lines << utf8(K::kSummaryTitle);
-    appendWrapped(lines,
-                  utf8(K::kSumClientLabel) + clientAnswerText(client.value(key("name")), utf8(K::kSumClientDefault)));
-    appendWrapped(lines,
-                  utf8(K::kSumSessionLabel)
-                      + textOr(record.value(key("session_id")), utf8(K::kSumNotRecorded)).left(K::kSessionRefLength));
-    appendWrapped(lines, utf8(K::kSumAgeSexLabel) + clientAgeText(client.value(key("age")), QString())
-                             + QStringLiteral(" / ") + clientAnswerText(client.value(key("gender")), QString()));
-    QString date = localDate(record.value(key("created_at")), K::kSummaryDateFormat);
+    lines << QString::fromUtf8(K::kSummaryTitle);
+    appendWrapped(
+        lines, QString::fromUtf8(K::kSumClientLabel)
+                   + clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)));
+    appendWrapped(lines, QString::fromUtf8(K::kSumSessionLabel)
+                             + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(K::kSumNotRecorded))
+                                   .left(K::kSessionRefLength));
+    appendWrapped(lines, QString::fromUtf8(K::kSumAgeSexLabel)
+                             + clientAgeText(client.value(QStringLiteral("age")), QString()) + QStringLiteral(" / ")
+                             + clientAnswerText(client.value(QStringLiteral("gender")), QString()));
+    QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryDateFormat);
     if (date.isEmpty())
-        date = utf8(K::kSumNotRecorded);
-    appendWrapped(lines, utf8(K::kSumDateLabel) + date);
+        date = QString::fromUtf8(K::kSumNotRecorded);
+    appendWrapped(lines, QString::fromUtf8(K::kSumDateLabel) + date);
 
-    appendSummarySection(lines, utf8(K::kSumConcernHeading),
-                         clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded)));
-    appendSummarySection(lines, utf8(K::kSumGoalHeading),
-                         clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumGoalDefault)));
-    const QString bmiText = adultBmiShown(bmi, client) ? utf8(K::kSumBmiText)
-                                                             .arg(oneDecimal(bmi.value(key("value"))),
-                                                                  textOr(bmi.value(key("classification")), QString()))
-                                                       : utf8(K::kSumBmiMissing);
-    appendSummarySection(lines, utf8(K::kSumBmiHeading), bmiText);
+    appendSummarySection(
+        lines, QString::fromUtf8(K::kSumConcernHeading),
+        clientAnswerText(client.value(QStringLiteral("concerns")), QString::fromUtf8(K::kSumNotRecorded)));
+    appendSummarySection(
+        lines, QString::fromUtf8(K::kSumGoalHeading),
+        clientAnswerText(client.value(QStringLiteral("wellness_goals")), QString::fromUtf8(K::kSumGoalDefault)));
+    const QString bmiText = adultBmiShown(bmi, client)
+                                ? QString::fromUtf8(K::kSumBmiText)
+                                      .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
+                                           textOr(bmi.value(QStringLiteral("classification")), QString()))
+                                : QString::fromUtf8(K::kSumBmiMissing);
+    appendSummarySection(lines, QString::fromUtf8(K::kSumBmiHeading), bmiText);
 
     QStringList priorities;
-    for (const QJsonValue &priority : brief.value(key("priorities")).toArray())
-        priorities << priority.toObject().value(key("name")).toString();
-    appendSummarySection(lines, utf8(K::kSumDiscussHeading),
-                         priorities.isEmpty() ? utf8(K::kSumDiscussFallback) : priorities.join(QStringLiteral("; ")));
-    appendSummarySection(lines, utf8(K::kSumOneStepHeading), textOr(brief.value(key("first_action")), QString()));
-    appendSummarySection(lines, utf8(K::kSumPreventionHeading),
-                         formatPreventionReview(document.value(key("prevention_review")).toObject()));
-    appendSummarySection(lines, utf8(K::kSumHydrationHeading),
-                         textOr(plan.value(key("hydration_plan")).toObject().value(key("starting_step")), QString()));
-    appendSummarySection(lines, utf8(K::kSumFoodPrioritizeHeading),
-                         firstItemSummary(plan.value(key("foods_to_prioritize")).toArray()));
-    appendSummarySection(lines, utf8(K::kSumFoodLimitHeading),
-                         firstItemSummary(plan.value(key("foods_to_limit")).toArray()));
-    appendSummarySection(lines, utf8(K::kSumReviewHeading), utf8(K::kSumReviewText));
-    appendSummarySection(lines, utf8(K::kSumBasisHeading), utf8(K::kSumBasisText));
+    for (const QJsonValue &priority : brief.value(QStringLiteral("priorities")).toArray())
+        priorities << priority.toObject().value(QStringLiteral("name")).toString();
+    appendSummarySection(lines, QString::fromUtf8(K::kSumDiscussHeading),
+                         priorities.isEmpty() ? QString::fromUtf8(K::kSumDiscussFallback)
+                                              : priorities.join(QStringLiteral("; ")));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumOneStepHeading),
+                         textOr(brief.value(QStringLiteral("first_action")), QString()));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumPreventionHeading),
+                         formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject()));
+    appendSummarySection(
+        lines, QString::fromUtf8(K::kSumHydrationHeading),
+        textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
+               QString()));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumFoodPrioritizeHeading),
+                         firstItemSummary(plan.value(QStringLiteral("foods_to_prioritize")).toArray()));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumFoodLimitHeading),
+                         firstItemSummary(plan.value(QStringLiteral("foods_to_limit")).toArray()));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumReviewHeading), QString::fromUtf8(K::kSumReviewText));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumBasisHeading), QString::fromUtf8(K::kSumBasisText));
     QString contact = branding.phone;
     if (!branding.address.isEmpty())
         contact += QStringLiteral(" - ") + branding.address;
-    appendSummarySection(lines, utf8(K::kSumContactHeading), contact);
+    appendSummarySection(lines, QString::fromUtf8(K::kSumContactHeading), contact);
 
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
 }
 
 QString composeExtended(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
 {
-    const QJsonObject client = record.value(key("client")).toObject();
-    const QJsonObject pc = document.value(key("personalized_consultation")).toObject();
-    const QJsonObject bmi = document.value(key("bmi_profile")).toObject();
-    const QJsonObject plan = document.value(key("philippine_lifestyle_plan")).toObject();
+    const QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    const QJsonObject pc = document.value(QStringLiteral("personalized_consultation")).toObject();
+    const QJsonObject bmi = document.value(QStringLiteral("bmi_profile")).toObject();
+    const QJsonObject plan = document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
     const QString sep = separator();
 
-    const QStringList focus = firstTexts(pc.value(key("focus_areas")).toArray(), K::kExtFocusLimit);
-    const QStringList today = firstTexts(pc.value(key("today_actions")).toArray(), K::kExtTodayLimit);
-    const QStringList tracking = firstTexts(pc.value(key("tracking_prompts")).toArray(), K::kExtTrackingLimit);
-    QString date = localDate(record.value(key("created_at")), K::kSummaryExtendedDateFormat);
+    const QStringList focus = firstTexts(pc.value(QStringLiteral("focus_areas")).toArray(), K::kExtFocusLimit);
+    const QStringList today = firstTexts(pc.value(QStringLiteral("today_actions")).toArray(), K::kExtTodayLimit);
+    const QStringList tracking =
+        firstTexts(pc.value(QStringLiteral("tracking_prompts")).toArray(), K::kExtTrackingLimit);
+    QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryExtendedDateFormat);
     if (date.trimmed().isEmpty())
-        date = QLocale::c().toString(QDateTime::currentDateTime(), utf8(K::kSummaryExtendedDateFormat));
+        date = QLocale::c().toString(QDateTime::currentDateTime(), QString::fromUtf8(K::kSummaryExtendedDateFormat));
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName.toUpper());
-    lines << utf8(K::kSummaryTitle) << sep << utf8(K::kSumDateLabel) + date;
-    lines << utf8(K::kExtClient);
-    appendWrapped(lines, clientAnswerText(client.value(key("name")), utf8(K::kSumNotRecorded)).toUpper());
-    lines << utf8(K::kExtAgeSex) + singleLineText(clientAgeText(client.value(key("age")), utf8(K::kExtDash)))
-                 + QStringLiteral(" / ") + wrap(clientAnswerText(client.value(key("gender")), utf8(K::kExtDash)));
+    lines << QString::fromUtf8(K::kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
+    lines << QString::fromUtf8(K::kExtClient);
+    appendWrapped(
+        lines, clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumNotRecorded)).toUpper());
+    lines << QString::fromUtf8(K::kExtAgeSex)
+                 + singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash)))
+                 + QStringLiteral(" / ")
+                 + wrap(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash)));
     lines << sep;
 
-    lines << utf8(K::kExtBmiHeading);
+    lines << QString::fromUtf8(K::kExtBmiHeading);
     if (adultBmiShown(bmi, client)) {
-        lines << utf8(K::kExtBmiValue).arg(oneDecimal(bmi.value(key("value"))));
-        appendWrapped(lines, textOr(bmi.value(key("classification")), QString()).toUpper());
+        lines << QString::fromUtf8(K::kExtBmiValue).arg(oneDecimal(bmi.value(QStringLiteral("value"))));
+        appendWrapped(lines, textOr(bmi.value(QStringLiteral("classification")), QString()).toUpper());
     } else {
-        lines << utf8(K::kExtBmiMissing);
+        lines << QString::fromUtf8(K::kExtBmiMissing);
     }
-    lines << utf8(K::kExtBmiNote) << sep;
+    lines << QString::fromUtf8(K::kExtBmiNote) << sep;
 
-    lines << utf8(K::kExtConsiderationsHeading);
-    const QJsonArray considerations = document.value(key("potential_health_considerations")).toArray();
+    lines << QString::fromUtf8(K::kExtConsiderationsHeading);
+    const QJsonArray considerations = document.value(QStringLiteral("potential_health_considerations")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, considerations.size()); ++i)
-        appendWrapped(lines, QStringLiteral("- ") + considerations.at(i).toObject().value(key("title")).toString());
+        appendWrapped(lines,
+                      QStringLiteral("- ") + considerations.at(i).toObject().value(QStringLiteral("title")).toString());
     if (considerations.isEmpty())
-        lines << utf8(K::kExtConsiderationsNone);
-    appendWrapped(lines, utf8(K::kExtConsiderationsNote));
+        lines << QString::fromUtf8(K::kExtConsiderationsNone);
+    appendWrapped(lines, QString::fromUtf8(K::kExtConsiderationsNote));
     lines << sep;
 
-    lines << utf8(K::kExtScenariosHeading);
-    const QJsonArray scenarios =
-        document.value(key("lifestyle_continuation_scenarios")).toObject().value(key("scenarios")).toArray();
+    lines << QString::fromUtf8(K::kExtScenariosHeading);
+    const QJsonArray scenarios = document.value(QStringLiteral("lifestyle_continuation_scenarios"))
+                                     .toObject()
+                                     .value(QStringLiteral("scenarios"))
+                                     .toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, scenarios.size()); ++i) {
         const QJsonObject scenario = scenarios.at(i).toObject();
-        appendWrapped(lines, QStringLiteral("- ") + scenario.value(key("title")).toString());
-        const QJsonArray topics = scenario.value(key("potential_topics")).toArray();
+        appendWrapped(lines, QStringLiteral("- ") + scenario.value(QStringLiteral("title")).toString());
+        const QJsonArray topics = scenario.value(QStringLiteral("potential_topics")).toArray();
         if (!topics.isEmpty()) {
             QStringList topicTexts;
             for (const QJsonValue &topic : topics)
                 topicTexts << topic.toString();
-            appendWrapped(lines, utf8(K::kExtPossible) + topicTexts.join(QStringLiteral(", ")));
+            appendWrapped(lines, QString::fromUtf8(K::kExtPossible) + topicTexts.join(QStringLiteral(", ")));
         }
     }
     if (scenarios.isEmpty())
-        lines << utf8(K::kExtScenariosNone);
-    lines << utf8(K::kExtScenariosNote) << sep;
+        lines << QString::fromUtf8(K::kExtScenariosNone);
+    lines << QString::fromUtf8(K::kExtScenariosNote) << sep;
 
-    lines << utf8(K::kExtSymptomHeading);
-    const QJsonObject symptoms = document.value(key("symptom_conversation_review")).toObject();
-    const QJsonArray reported = symptoms.value(key("reported_symptoms")).toArray();
+    lines << QString::fromUtf8(K::kExtSymptomHeading);
+    const QJsonObject symptoms = document.value(QStringLiteral("symptom_conversation_review")).toObject();
+    const QJsonArray reported = symptoms.value(QStringLiteral("reported_symptoms")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, reported.size()); ++i)
-        appendWrapped(lines, utf8(K::kExtReported) + reported.at(i).toObject().value(key("label")).toString());
+        appendWrapped(lines, QString::fromUtf8(K::kExtReported)
+                                 + reported.at(i).toObject().value(QStringLiteral("label")).toString());
     if (reported.isEmpty())
-        lines << utf8(K::kExtReportedNone);
-    const QJsonArray questions = symptoms.value(key("confirmation_questions")).toArray();
+        lines << QString::fromUtf8(K::kExtReportedNone);
+    const QJsonArray questions = symptoms.value(QStringLiteral("confirmation_questions")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, questions.size()); ++i)
-        appendWrapped(lines, utf8(K::kExtAsk) + questions.at(i).toObject().value(key("prompt")).toString());
-    lines << utf8(K::kExtSymptomNote) << sep;
+        appendWrapped(lines, QString::fromUtf8(K::kExtAsk)
+                                 + questions.at(i).toObject().value(QStringLiteral("prompt")).toString());
+    lines << QString::fromUtf8(K::kExtSymptomNote) << sep;
 
-    lines << utf8(K::kExtActionHeading);
-    const QJsonArray rows = document.value(key("consultation_action_matrix")).toObject().value(key("rows")).toArray();
+    lines << QString::fromUtf8(K::kExtActionHeading);
+    const QJsonArray rows =
+        document.value(QStringLiteral("consultation_action_matrix")).toObject().value(QStringLiteral("rows")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, rows.size()); ++i) {
         const QJsonObject row = rows.at(i).toObject();
         appendWrapped(lines, QStringLiteral("%1. %2")
-                                 .arg(integerOf(row.value(key("rank"))))
-                                 .arg(row.value(key("focus")).toString().toUpper()));
-        appendWrapped(lines, utf8(K::kExtStart) + row.value(key("start_action")).toString());
-        appendWrapped(lines, utf8(K::kExtTrack) + row.value(key("track_next")).toString());
+                                 .arg(integerOf(row.value(QStringLiteral("rank"))))
+                                 .arg(row.value(QStringLiteral("focus")).toString().toUpper()));
+        appendWrapped(lines, QString::fromUtf8(K::kExtStart) + row.value(QStringLiteral("start_action")).toString());
+        appendWrapped(lines, QString::fromUtf8(K::kExtTrack) + row.value(QStringLiteral("track_next")).toString());
     }
     if (rows.isEmpty())
-        lines << utf8(K::kExtActionNone);
+        lines << QString::fromUtf8(K::kExtActionNone);
     lines << sep;
 
-    lines << utf8(K::kExtGuideHeading);
-    const QJsonObject guide = document.value(key("client_discussion_guide")).toObject();
+    lines << QString::fromUtf8(K::kExtGuideHeading);
+    const QJsonObject guide = document.value(QStringLiteral("client_discussion_guide")).toObject();
     QStringList steps;
-    for (const QJsonValue &step : guide.value(key("conversation_steps")).toArray())
-        steps << step.toObject().value(key("title")).toString();
-    appendWrapped(lines, steps.join(utf8(K::kExtGuideJoin)));
-    const QJsonObject teachBack = guide.value(key("teach_back")).toObject();
+    for (const QJsonValue &step : guide.value(QStringLiteral("conversation_steps")).toArray())
+        steps << step.toObject().value(QStringLiteral("title")).toString();
+    appendWrapped(lines, steps.join(QString::fromUtf8(K::kExtGuideJoin)));
+    const QJsonObject teachBack = guide.value(QStringLiteral("teach_back")).toObject();
     if (!teachBack.isEmpty())
-        appendWrapped(lines, utf8(K::kExtCheck) + teachBack.value(key("prompt")).toString());
+        appendWrapped(lines, QString::fromUtf8(K::kExtCheck) + teachBack.value(QStringLiteral("prompt")).toString());
     lines << sep;
 
-    lines << utf8(K::kExtStarterHeading);
-    lines << utf8(K::kExtHydration);
-    appendWrapped(lines, textOr(plan.value(key("hydration_plan")).toObject().value(key("starting_step")),
-                                utf8(K::kExtHydrationDefault)));
-    const QJsonArray prioritize = plan.value(key("foods_to_prioritize")).toArray();
+    lines << QString::fromUtf8(K::kExtStarterHeading);
+    lines << QString::fromUtf8(K::kExtHydration);
+    appendWrapped(lines,
+                  textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
+                         QString::fromUtf8(K::kExtHydrationDefault)));
+    const QJsonArray prioritize = plan.value(QStringLiteral("foods_to_prioritize")).toArray();
     if (!prioritize.isEmpty()) {
-        lines << utf8(K::kExtPrioritize);
+        lines << QString::fromUtf8(K::kExtPrioritize);
         appendWrapped(lines, itemDisplayTitle(prioritize.first().toObject(), QString()));
     }
-    const QJsonArray limit = plan.value(key("foods_to_limit")).toArray();
+    const QJsonArray limit = plan.value(QStringLiteral("foods_to_limit")).toArray();
     if (!limit.isEmpty()) {
-        lines << utf8(K::kExtLimit);
+        lines << QString::fromUtf8(K::kExtLimit);
         appendWrapped(lines, itemDisplayTitle(limit.first().toObject(), QString()));
     }
-    lines << utf8(K::kExtDrink);
-    appendWrapped(lines, textOr(plan.value(key("juice_and_beverage_plan")).toObject().value(key("strategy")),
-                                utf8(K::kExtDrinkDefault)));
-    lines << utf8(K::kExtStarterNote) << sep;
+    lines << QString::fromUtf8(K::kExtDrink);
+    appendWrapped(
+        lines,
+        textOr(plan.value(QStringLiteral("juice_and_beverage_plan")).toObject().value(QStringLiteral("strategy")),
+               QString::fromUtf8(K::kExtDrinkDefault)));
+    lines << QString::fromUtf8(K::kExtStarterNote) << sep;
 
-    lines << utf8(K::kExtPreparationHeading);
-    const QJsonObject preparation = pc.value(key("consultation_preparation")).toObject();
-    lines << QString::number(integerOf(preparation.value(key("score")))) + utf8(K::kExtContextReady);
-    appendWrapped(lines, textOr(preparation.value(key("label")), utf8(K::kExtPreparationDefault)));
-    const QJsonObject decision = document.value(key("decision_support")).toObject();
-    lines << utf8(K::kExtIntegrity)
-                 .arg(integerOf(document.value(key("context_integrity")).toObject().value(key("integrity_score"))))
-                 .arg(integerOf(decision.value(key("plan_coherence_percent"))));
-    lines << utf8(K::kExtOpenQuestions).arg(integerOf(decision.value(key("open_question_count"))));
-    lines << utf8(K::kExtReadinessNote1) << utf8(K::kExtReadinessNote2) << sep;
-
-    const QJsonObject voice = pc.value(key("client_voice")).toObject();
-    lines << utf8(K::kExtConcernHeading);
-    appendWrapped(lines, clientAnswerText(voice.value(key("primary_concern")),
-                                          clientAnswerText(client.value(key("concerns")), utf8(K::kSumNotRecorded))));
-    lines << utf8(K::kExtGoalHeading);
+    lines << QString::fromUtf8(K::kExtPreparationHeading);
+    const QJsonObject preparation = pc.value(QStringLiteral("consultation_preparation")).toObject();
+    lines << QString::number(integerOf(preparation.value(QStringLiteral("score"))))
+                 + QString::fromUtf8(K::kExtContextReady);
     appendWrapped(lines,
-                  clientAnswerText(voice.value(key("wellness_goal")),
-                                   clientAnswerText(client.value(key("wellness_goals")), utf8(K::kSumNotRecorded))));
+                  textOr(preparation.value(QStringLiteral("label")), QString::fromUtf8(K::kExtPreparationDefault)));
+    const QJsonObject decision = document.value(QStringLiteral("decision_support")).toObject();
+    lines << QString::fromUtf8(K::kExtIntegrity)
+                 .arg(integerOf(document.value(QStringLiteral("context_integrity"))
+                                    .toObject()
+                                    .value(QStringLiteral("integrity_score"))))
+                 .arg(integerOf(decision.value(QStringLiteral("plan_coherence_percent"))));
+    lines << QString::fromUtf8(K::kExtOpenQuestions)
+                 .arg(integerOf(decision.value(QStringLiteral("open_question_count"))));
+    lines << QString::fromUtf8(K::kExtReadinessNote1) << QString::fromUtf8(K::kExtReadinessNote2) << sep;
+
+    const QJsonObject voice = pc.value(QStringLiteral("client_voice")).toObject();
+    lines << QString::fromUtf8(K::kExtConcernHeading);
+    appendWrapped(lines, clientAnswerText(voice.value(QStringLiteral("primary_concern")),
+                                          clientAnswerText(client.value(QStringLiteral("concerns")),
+                                                           QString::fromUtf8(K::kSumNotRecorded))));
+    lines << QString::fromUtf8(K::kExtGoalHeading);
+    appendWrapped(lines, clientAnswerText(voice.value(QStringLiteral("wellness_goal")),
+                                          clientAnswerText(client.value(QStringLiteral("wellness_goals")),
+                                                           QString::fromUtf8(K::kSumNotRecorded))));
     lines << sep;
 
-    lines << utf8(K::kExtFocusHeading);
+    lines << QString::fromUtf8(K::kExtFocusHeading);
     for (const QString &entry : focus)
         appendWrapped(lines, QStringLiteral("- ") + entry);
     if (focus.isEmpty())
-        lines << utf8(K::kExtFocusNone);
+        lines << QString::fromUtf8(K::kExtFocusNone);
     lines << sep;
 
-    lines << utf8(K::kExtPlanHeading);
+    lines << QString::fromUtf8(K::kExtPlanHeading);
     for (int i = 0; i < today.size(); ++i)
         appendWrapped(lines, QStringLiteral("%1. %2").arg(i + 1).arg(today.at(i)));
     if (today.isEmpty())
-        lines << utf8(K::kExtPlanNone);
+        lines << QString::fromUtf8(K::kExtPlanNone);
     lines << sep;
 
-    lines << utf8(K::kExtTrackingHeading);
+    lines << QString::fromUtf8(K::kExtTrackingHeading);
     for (const QString &entry : tracking)
         appendWrapped(lines, QStringLiteral("- ") + entry);
     if (tracking.isEmpty())
-        lines << utf8(K::kExtTrackingNone);
-    const QJsonArray timeline = pc.value(key("action_timeline")).toArray();
-    lines << utf8(K::kExtReviewHeading);
-    appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(key("detail")).toString()
-                                              : utf8(K::kExtReviewDefault));
+        lines << QString::fromUtf8(K::kExtTrackingNone);
+    const QJsonArray timeline = pc.value(QStringLiteral("action_timeline")).toArray();
+    lines << QString::fromUtf8(K::kExtReviewHeading);
+    appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail")).toString()
+                                              : QString::fromUtf8(K::kExtReviewDefault));
     lines << sep;
 
-    lines << utf8(K::kExtOnly);
-    const QString prevention = formatPreventionReview(document.value(key("prevention_review")).toObject());
+    lines << QString::fromUtf8(K::kExtOnly);
+    const QString prevention = formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject());
     if (!prevention.isEmpty()) {
-        lines << utf8(K::kSumPreventionHeading);
+        lines << QString::fromUtf8(K::kSumPreventionHeading);
         appendWrapped(lines, prevention);
         lines << sep;
     }
     for (const char *line : K::kExtBasisLines)
-        lines << utf8(line);
+        lines << QString::fromUtf8(line);
     if (!branding.phone.trimmed().isEmpty()) {
         lines << sep;
         appendWrapped(lines, branding.phone);
@@ -372,15 +390,15 @@ bool isHeadingLine(const QString &line)
 // wrapped again, headings are translated alone.
 QString translateSummaryLines(const QString &english, const QString &code, const QStringList &protectedTerms)
 {
-    static const QRegularExpression labelLine(utf8(K::kSummaryLabelLineExpression));
+    static const QRegularExpression labelLine(QString::fromUtf8(K::kSummaryLabelLineExpression));
     const QStringList lines = english.split(QLatin1Char('\n'));
     QStringList output;
     int index = 0;
     bool titleSeen = false;
     for (; index < lines.size() && !titleSeen; ++index) {
         output << lines.at(index);
-        if (lines.at(index) == utf8(K::kSummaryTitle)) {
-            output << utf8(K::kLanguageTag).arg(code);
+        if (lines.at(index) == QString::fromUtf8(K::kSummaryTitle)) {
+            output << QString::fromUtf8(K::kLanguageTag).arg(code);
             titleSeen = true;
         }
     }
@@ -425,10 +443,10 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
                                        const QString &language)
 {
     const QString code = normalizeReportLanguage(language);
-    if (code == utf8(K::kLanguageEnglish))
+    if (code == QString::fromUtf8(K::kLanguageEnglish))
         return composeEnglish(sessionRecord, consultation, extended);
 
-    const QStringList protectedTerms = collectJsonStrings(sessionRecord.value(key("client")));
+    const QStringList protectedTerms = collectJsonStrings(sessionRecord.value(QStringLiteral("client")));
     const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
     return translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms);
 }
@@ -483,13 +501,13 @@ QString firstItemSummary(const QJsonArray &items)
     if (items.isEmpty())
         return QString();
     const QJsonObject first = items.first().toObject();
-    return itemDisplayTitle(first, QString()) + QStringLiteral(": ") + first.value(key("detail")).toString();
+    return itemDisplayTitle(first, QString()) + QStringLiteral(": ") + first.value(QStringLiteral("detail")).toString();
 }
 
 QString itemDisplayTitle(const QJsonObject &item, const QString &fallback)
 {
     for (const char *name : K::kItemTitleKeys) {
-        const QJsonValue value = item.value(key(name));
+        const QJsonValue value = item.value(QString::fromUtf8(name));
         if (value.isString() && !value.toString().trimmed().isEmpty())
             return value.toString();
     }
@@ -513,7 +531,7 @@ QString clientAnswerText(const QJsonValue &value, const QString &fallback)
                 parts << element.toString();
         }
         if (!parts.isEmpty())
-            return parts.join(utf8(K::kListAnswerSeparator));
+            return parts.join(QString::fromUtf8(K::kListAnswerSeparator));
     }
     return fallback;
 }

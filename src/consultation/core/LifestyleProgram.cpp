@@ -9,17 +9,12 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QJsonObject lifestyleOnlyProgram(QJsonObject program)
 {
-    program.insert(QStringLiteral("status"), utf8(K::kProgramStatus));
-    program.insert(QStringLiteral("activation_rule"), utf8(K::kActivationRule));
-    program.insert(QStringLiteral("estimate_scope"), utf8(K::kEstimateScope));
-    program.insert(QStringLiteral("success_measure"), utf8(K::kSuccessMeasure));
+    program.insert(QStringLiteral("status"), QString::fromUtf8(K::kProgramStatus));
+    program.insert(QStringLiteral("activation_rule"), QString::fromUtf8(K::kActivationRule));
+    program.insert(QStringLiteral("estimate_scope"), QString::fromUtf8(K::kEstimateScope));
+    program.insert(QStringLiteral("success_measure"), QString::fromUtf8(K::kSuccessMeasure));
     const bool legacy =
         program.value(QStringLiteral("program_version")).toString() != QLatin1String(K::kProgramVersion);
     const int checkpointCount = int(sizeof(K::kLegacyEndDays) / sizeof(K::kLegacyEndDays[0]));
@@ -33,12 +28,12 @@ QJsonObject lifestyleOnlyProgram(QJsonObject program)
             const int endDay = i < checkpointCount ? K::kLegacyEndDays[i] : K::kLegacyLaterEndDay;
             phase = QJsonObject();
             phase.insert(QStringLiteral("end_day"), endDay);
-            phase.insert(QStringLiteral("period_label"), utf8(K::kLegacyPeriodLabel).arg(endDay));
-            phase.insert(QStringLiteral("title"), utf8(K::kLegacyTitle));
-            phase.insert(QStringLiteral("objective"), utf8(K::kLegacyAction));
-            phase.insert(QStringLiteral("lifestyle_action"), utf8(K::kLegacyAction));
+            phase.insert(QStringLiteral("period_label"), QString::fromUtf8(K::kLegacyPeriodLabel).arg(endDay));
+            phase.insert(QStringLiteral("title"), QString::fromUtf8(K::kLegacyTitle));
+            phase.insert(QStringLiteral("objective"), QString::fromUtf8(K::kLegacyAction));
+            phase.insert(QStringLiteral("lifestyle_action"), QString::fromUtf8(K::kLegacyAction));
         }
-        phase.insert(QStringLiteral("review_prompt"), utf8(K::kReviewPrompt));
+        phase.insert(QStringLiteral("review_prompt"), QString::fromUtf8(K::kReviewPrompt));
         rebuilt.append(phase);
     }
     program.insert(QStringLiteral("phases"), rebuilt);
@@ -60,9 +55,9 @@ QJsonObject buildLifestyleProgram(const QJsonObject &document)
         QJsonObject matrix = matrixValue.toObject();
         QJsonArray sequence;
         for (const char *step : K::kMatrixSequence)
-            sequence.append(utf8(step));
+            sequence.append(QString::fromUtf8(step));
         matrix.insert(QStringLiteral("consultation_sequence"), sequence);
-        matrix.insert(QStringLiteral("scope"), utf8(K::kMatrixScope));
+        matrix.insert(QStringLiteral("scope"), QString::fromUtf8(K::kMatrixScope));
         result.insert(QLatin1String(K::kMatrixKey), matrix);
     }
     return result;

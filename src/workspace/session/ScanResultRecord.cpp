@@ -8,15 +8,6 @@
 
 using namespace ScanConstants;
 
-namespace {
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 QString ScanResultRecord::isoUtc(const QDateTime &time)
 {
     if (!time.isValid())
@@ -29,33 +20,33 @@ QJsonObject ScanResultRecord::toJson() const
     const QString completed = isoUtc(completedAt);
 
     QJsonObject device;
-    device.insert(key(kKeyDeviceName), deviceName);
-    device.insert(key(kKeyDeviceModel), deviceModel);
-    device.insert(key(kKeyHardwareId), hardwareId);
-    device.insert(key(kKeyProgrammedState), QStringLiteral("on"));
+    device.insert(QString::fromUtf8(kKeyDeviceName), deviceName);
+    device.insert(QString::fromUtf8(kKeyDeviceModel), deviceModel);
+    device.insert(QString::fromUtf8(kKeyHardwareId), hardwareId);
+    device.insert(QString::fromUtf8(kKeyProgrammedState), QStringLiteral("on"));
 
     QJsonObject acquisition;
-    acquisition.insert(key(kKeyStatus), key(kAcquisitionComplete));
-    acquisition.insert(key(kKeyDurationSeconds), kScanSeconds);
-    acquisition.insert(key(kKeyPacketCount), packetCount);
-    acquisition.insert(key(kKeyElapsedMs), double(elapsedMs));
-    acquisition.insert(key(kKeyMaxPacketGapMs), double(maxPacketGapMs));
-    acquisition.insert(key(kKeyQualityScope), key(kQualityScope));
-    acquisition.insert(key(kKeyStartedAt), isoUtc(startedAt));
-    acquisition.insert(key(kKeyCompletedAt), completed);
+    acquisition.insert(QString::fromUtf8(kKeyStatus), QString::fromUtf8(kAcquisitionComplete));
+    acquisition.insert(QString::fromUtf8(kKeyDurationSeconds), kScanSeconds);
+    acquisition.insert(QString::fromUtf8(kKeyPacketCount), packetCount);
+    acquisition.insert(QString::fromUtf8(kKeyElapsedMs), double(elapsedMs));
+    acquisition.insert(QString::fromUtf8(kKeyMaxPacketGapMs), double(maxPacketGapMs));
+    acquisition.insert(QString::fromUtf8(kKeyQualityScope), QString::fromUtf8(kQualityScope));
+    acquisition.insert(QString::fromUtf8(kKeyStartedAt), isoUtc(startedAt));
+    acquisition.insert(QString::fromUtf8(kKeyCompletedAt), completed);
 
     QJsonObject record;
-    record.insert(key(kKeySchema), key(kRecordSchema));
-    record.insert(key(kKeySessionId), sessionId);
-    record.insert(key(kKeyCreatedAt), completed);
-    record.insert(key(kKeyClient), client);
-    record.insert(key(kKeyDevice), device);
-    record.insert(key(kKeyAcquisition), acquisition);
-    record.insert(key(kKeySourceType), key(kSourceUsbLive));
-    record.insert(key(kKeyReadings), QJsonArray());
-    record.insert(key(kKeyWellnessConsultation), consultation);
-    record.insert(key(kKeyParameterSchemaStatus), key(kParameterSchemaStatus));
-    record.insert(key(kKeyIntakeAssessment), assessment);
+    record.insert(QString::fromUtf8(kKeySchema), QString::fromUtf8(kRecordSchema));
+    record.insert(QString::fromUtf8(kKeySessionId), sessionId);
+    record.insert(QString::fromUtf8(kKeyCreatedAt), completed);
+    record.insert(QString::fromUtf8(kKeyClient), client);
+    record.insert(QString::fromUtf8(kKeyDevice), device);
+    record.insert(QString::fromUtf8(kKeyAcquisition), acquisition);
+    record.insert(QString::fromUtf8(kKeySourceType), QString::fromUtf8(kSourceUsbLive));
+    record.insert(QString::fromUtf8(kKeyReadings), QJsonArray());
+    record.insert(QString::fromUtf8(kKeyWellnessConsultation), consultation);
+    record.insert(QString::fromUtf8(kKeyParameterSchemaStatus), QString::fromUtf8(kParameterSchemaStatus));
+    record.insert(QString::fromUtf8(kKeyIntakeAssessment), assessment);
     return record;
 }
 
@@ -74,5 +65,5 @@ bool ScanResultRecord::prependToHistory(const QJsonObject &record, QString *erro
     static QMutex mutex;
     static ScanHistoryFile history;
     QMutexLocker lock(&mutex);
-    return history.prependToStore(key(kHistoryFile), record, kHistoryLimit, error);
+    return history.prependToStore(QString::fromUtf8(kHistoryFile), record, kHistoryLimit, error);
 }

@@ -25,16 +25,6 @@ using namespace ScanConstants;
 
 namespace {
 
-QString text(const char *latin1)
-{
-    return QString::fromLatin1(latin1);
-}
-
-QString utf8(const char *value)
-{
-    return QString::fromUtf8(value);
-}
-
 bool realWithin(const QJsonValue &value, double low, double high)
 {
     bool ok = false;
@@ -53,7 +43,7 @@ ScanSession::ScanSession(QObject *parent)
     : QObject(parent)
     , m_clock(systemClock())
     , m_tracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs)
-    , m_programmedState(text(DeviceConstants::kStateUnknown))
+    , m_programmedState(QString::fromUtf8(DeviceConstants::kStateUnknown))
 {
     m_tickTimer = new QTimer(this);
     m_tickTimer->setInterval(kTickIntervalMs);
@@ -121,7 +111,7 @@ void ScanSession::setDeviceIdentity(const QString &name, const QString &model, c
 void ScanSession::resetProgrammedState()
 {
     m_tracker.reset();
-    m_programmedState = text(DeviceConstants::kStateUnknown);
+    m_programmedState = QString::fromUtf8(DeviceConstants::kStateUnknown);
 }
 
 void ScanSession::adoptImportedResult(const QJsonObject &record)
@@ -210,17 +200,17 @@ bool ScanSession::isReadyToScan() const
 
 bool ScanSession::intakeAcceptable(const QJsonObject &intake, const QString &activeClientName)
 {
-    const QString name = memberText(intake.value(text(kIntakeName)));
+    const QString name = memberText(intake.value(QString::fromUtf8(kIntakeName)));
     if (name.compare(activeClientName, Qt::CaseInsensitive) != 0)
         return false;
 
     bool ageOk = false;
-    const int age = memberText(intake.value(text(kIntakeAge))).toInt(&ageOk, 10);
+    const int age = memberText(intake.value(QString::fromUtf8(kIntakeAge))).toInt(&ageOk, 10);
     if (!ageOk || age < kMinAge || age > kMaxAge)
         return false;
 
-    return realWithin(intake.value(text(kIntakeHeight)), kMinHeightCm, kMaxHeightCm)
-           && realWithin(intake.value(text(kIntakeWeight)), kMinWeightKg, kMaxWeightKg);
+    return realWithin(intake.value(QString::fromUtf8(kIntakeHeight)), kMinHeightCm, kMaxHeightCm)
+           && realWithin(intake.value(QString::fromUtf8(kIntakeWeight)), kMinWeightKg, kMaxWeightKg);
 }
 
 void ScanSession::play(Sound sound)
@@ -238,15 +228,17 @@ void ScanSession::requestScan()
 
     if (!m_demoMode) {
         QString error;
-        const QJsonDocument stored = loadProtectedJson(text(kIntakeFile), &error);
+        const QJsonDocument stored = loadProtectedJson(QString::fromUtf8(kIntakeFile), &error);
         if (!error.isEmpty() || !stored.isObject() || !intakeAcceptable(stored.object(), m_activeClientName)) {
-            Q_EMIT informationRequested(text(kIntakeRequiredTitle), utf8(kIntakeRequiredText));
+            Q_EMIT informationRequested(QString::fromUtf8(kIntakeRequiredTitle),
+                                        QString::fromUtf8(kIntakeRequiredText));
             return;
         }
         m_clientSnapshot = stored.object();
     }
 
-    Q_EMIT activityLogged(text(kTagSession), m_demoMode ? text(kLogDemoRequested) : text(kLogScanRequested));
+    Q_EMIT activityLogged(QString::fromUtf8(kTagSession),
+                          m_demoMode ? QString::fromUtf8(kLogDemoRequested) : QString::fromUtf8(kLogScanRequested));
 
     m_scanPending = true;
     m_scanCompleted = false;
@@ -261,14 +253,14 @@ void ScanSession::requestScan()
     Q_EMIT resultBannerChanged(QString(), false);
 
     Q_EMIT scanProgressChanged(0, false);
-    Q_EMIT progressTextChanged(utf8(kProgressInitializing));
-    Q_EMIT countdownTextChanged(text(kCountdownReady));
+    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressInitializing));
+    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownReady));
     Q_EMIT scannerPanelProgressChanged(0.0);
-    Q_EMIT startButtonTextChanged(utf8(kButtonInitializing));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonInitializing));
 
     Q_EMIT allSoundsStopRequested();
     play(Sound::Ready);
-    Q_EMIT guidanceCueRequested(text(kCuePreparing));
+    Q_EMIT guidanceCueRequested(QString::fromUtf8(kCuePreparing));
 
     m_startDelayTimer->start();
     Q_EMIT clientContextRefreshRequested();
@@ -280,7 +272,7 @@ void ScanSession::startAcquisition()
     if (!m_scanPending)
         return;
     if (!isReadyToScan()) {
-        stopScan(utf8(kStopNotReady));
+        stopScan(QString::fromUtf8(kStopNotReady));
         return;
     }
 
@@ -296,15 +288,16 @@ void ScanSession::startAcquisition()
     m_lastTickSoundMs = 0;
     m_lowestAnnouncedSecond = kScanSeconds + 1;
 
-    Q_EMIT activityLogged(text(kTagScan), m_demoMode ? text(kLogDemoStarted) : text(kLogScanStarted));
+    Q_EMIT activityLogged(QString::fromUtf8(kTagScan),
+                          m_demoMode ? QString::fromUtf8(kLogDemoStarted) : QString::fromUtf8(kLogScanStarted));
 
-    Q_EMIT progressTextChanged(utf8(kProgressStarted));
-    Q_EMIT countdownTextChanged(text(kCountdownFull));
-    Q_EMIT startButtonTextChanged(utf8(kButtonRunning));
+    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressStarted));
+    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownFull));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonRunning));
 
     m_tickTimer->start();
     play(Sound::Active);
-    Q_EMIT guidanceCueRequested(text(kCueStarted));
+    Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueStarted));
     Q_EMIT clientContextRefreshRequested();
     Q_EMIT workflowStatusRefreshRequested();
 }
@@ -318,8 +311,8 @@ void ScanSession::postTickProgress()
     const QString seconds = twoDigits(remaining % 60);
 
     Q_EMIT scanProgressChanged(elapsed, true);
-    Q_EMIT progressTextChanged(utf8(kProgressRunning).arg(percent).arg(minutes, seconds));
-    Q_EMIT countdownTextChanged(text(kCountdownRunning).arg(minutes, seconds));
+    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressRunning).arg(percent).arg(minutes, seconds));
+    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownRunning).arg(minutes, seconds));
     Q_EMIT scannerPanelProgressChanged(double(elapsed) / kScanSeconds);
 }
 
@@ -328,7 +321,7 @@ void ScanSession::onScanTick()
     if (!m_scanActive)
         return;
     if (!isReadyToScan()) {
-        stopScan(utf8(kStopNotReady));
+        stopScan(QString::fromUtf8(kStopNotReady));
         return;
     }
 
@@ -337,7 +330,7 @@ void ScanSession::onScanTick()
     } else {
         const qint64 reading = sessionClockMs();
         if (!m_sessionClockValid || reading - m_lastPacketMs > kMaxPacketGapMs) {
-            stopScan(utf8(kStopNoPackets));
+            stopScan(QString::fromUtf8(kStopNoPackets));
             return;
         }
         m_remainingSeconds = int(qMax<qint64>(0, kScanSeconds - reading / 1000));
@@ -354,12 +347,13 @@ void ScanSession::onScanTick()
     for (const int mark : kStatusLineSeconds) {
         if (reachedFirstTime(mark)) {
             const QString elapsed = QString::number(kScanSeconds - mark);
-            Q_EMIT activityLogged(text(kTagScan),
-                                  (m_demoMode ? utf8(kLogDemoElapsed) : utf8(kLogLiveElapsed)).arg(elapsed));
+            Q_EMIT activityLogged(
+                QString::fromUtf8(kTagScan),
+                (m_demoMode ? QString::fromUtf8(kLogDemoElapsed) : QString::fromUtf8(kLogLiveElapsed)).arg(elapsed));
         }
     }
     if (reachedFirstTime(kHalfwaySeconds))
-        Q_EMIT guidanceCueRequested(text(kCueHalfway));
+        Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueHalfway));
 
     if (m_remainingSeconds > 0)
         return;
@@ -368,7 +362,7 @@ void ScanSession::onScanTick()
         const qint64 reading = m_sessionClockValid ? sessionClockMs() : 0;
         const qint64 finalGap = qMax(m_maxPacketGapMs, reading - m_lastPacketMs);
         if (finalGap > kMaxPacketGapMs) {
-            stopScan(utf8(kStopContinuityLost));
+            stopScan(QString::fromUtf8(kStopContinuityLost));
             return;
         }
         m_maxPacketGapMs = finalGap;
@@ -384,19 +378,20 @@ void ScanSession::complete()
     m_sessionCompletedAt = now();
 
     if (m_demoMode) {
-        m_currentResult = QJsonObject{{text(kKeyDemo), true},
-                                      {text(kKeyReadings), QJsonArray()},
-                                      {text(kKeyAcquisition), QJsonObject{{text(kKeyMode), text(kDemoMode)},
-                                                                          {text(kKeyDurationSeconds), kScanSeconds},
-                                                                          {text(kKeyPacketCount), 0}}}};
+        m_currentResult = QJsonObject{{QString::fromUtf8(kKeyDemo), true},
+                                      {QString::fromUtf8(kKeyReadings), QJsonArray()},
+                                      {QString::fromUtf8(kKeyAcquisition),
+                                       QJsonObject{{QString::fromUtf8(kKeyMode), QString::fromUtf8(kDemoMode)},
+                                                   {QString::fromUtf8(kKeyDurationSeconds), kScanSeconds},
+                                                   {QString::fromUtf8(kKeyPacketCount), 0}}}};
         Q_EMIT currentResultChanged(m_currentResult);
         Q_EMIT allSoundsStopRequested();
         Q_EMIT scanProgressChanged(kScanSeconds, false);
-        Q_EMIT progressTextChanged(utf8(kProgressDemoComplete));
-        Q_EMIT countdownTextChanged(text(kCountdownDemoComplete));
-        Q_EMIT startButtonTextChanged(text(kButtonDemoAgain));
-        Q_EMIT resultBannerChanged(utf8(kBannerDemo), true);
-        Q_EMIT activityLogged(text(kTagDemo), text(kLogDemoComplete));
+        Q_EMIT progressTextChanged(QString::fromUtf8(kProgressDemoComplete));
+        Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownDemoComplete));
+        Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonDemoAgain));
+        Q_EMIT resultBannerChanged(QString::fromUtf8(kBannerDemo), true);
+        Q_EMIT activityLogged(QString::fromUtf8(kTagDemo), QString::fromUtf8(kLogDemoComplete));
         Q_EMIT clientContextRefreshRequested();
         Q_EMIT workflowStatusRefreshRequested();
         return;
@@ -404,23 +399,23 @@ void ScanSession::complete()
 
     const qint64 elapsedMs = sessionClockMs();
 
-    Q_EMIT activityLogged(text(kTagComplete), text(kLogLiveComplete));
+    Q_EMIT activityLogged(QString::fromUtf8(kTagComplete), QString::fromUtf8(kLogLiveComplete));
     Q_EMIT soundStopRequested(Sound::Active);
     play(Sound::Complete);
-    Q_EMIT guidanceCueRequested(text(kCueComplete));
+    Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueComplete));
 
-    Q_EMIT startButtonTextChanged(text(kButtonAnother));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonAnother));
     Q_EMIT scanProgressChanged(kScanSeconds, false);
-    Q_EMIT progressTextChanged(utf8(kProgressLiveComplete));
-    Q_EMIT countdownTextChanged(text(kCountdownLiveComplete));
+    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressLiveComplete));
+    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownLiveComplete));
     Q_EMIT scannerPanelProgressChanged(1.0);
-    Q_EMIT resultBannerChanged(utf8(kBannerLive).arg(m_activeClientName.toHtmlEscaped()), true);
+    Q_EMIT resultBannerChanged(QString::fromUtf8(kBannerLive).arg(m_activeClientName.toHtmlEscaped()), true);
 
     // The record is kept whatever the engine reports; an incomplete document
     // is said out loud instead of passing silently.
     const IntakeEngineResult engine = buildIntakeWellnessReport(m_clientSnapshot, QJsonArray(), QString());
     if (!engine.ok) {
-        Q_EMIT activityLogged(text(kTagComplete), text(kLogEngineFailed).arg(engine.message));
+        Q_EMIT activityLogged(QString::fromUtf8(kTagComplete), QString::fromUtf8(kLogEngineFailed).arg(engine.message));
         qCWarning(lcIntakeWellness).noquote() << "Consultation document incomplete:" << engine.message;
     }
 
@@ -463,9 +458,9 @@ void ScanSession::onHistorySaved(bool ok, const QString &error)
         return;
     --m_historySavesPending;
     if (ok) {
-        Q_EMIT activityLogged(text(kTagStore), text(kLogStored));
+        Q_EMIT activityLogged(QString::fromUtf8(kTagStore), QString::fromUtf8(kLogStored));
     } else {
-        Q_EMIT activityLogged(text(kTagStore), text(kLogStoreFailed).arg(error));
+        Q_EMIT activityLogged(QString::fromUtf8(kTagStore), QString::fromUtf8(kLogStoreFailed).arg(error));
         Q_EMIT historySaveFailed(error);
     }
     Q_EMIT historySaveFinished(ok);
@@ -487,14 +482,14 @@ void ScanSession::stopScan(const QString &reason)
     if (!m_scanPending && !m_scanActive)
         return;
 
-    Q_EMIT activityLogged(text(kTagStop), reason);
+    Q_EMIT activityLogged(QString::fromUtf8(kTagStop), reason);
     m_tickTimer->stop();
     m_startDelayTimer->stop();
     m_scanPending = false;
     m_scanActive = false;
     m_scanCompleted = false;
     Q_EMIT allSoundsStopRequested();
-    Q_EMIT guidanceCueRequested(text(kCueInterrupted));
+    Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueInterrupted));
 
     m_remainingSeconds = kScanSeconds;
     m_packetCount = 0;
@@ -504,10 +499,10 @@ void ScanSession::stopScan(const QString &reason)
     m_lastStopReason = reason;
 
     Q_EMIT scanProgressChanged(0, false);
-    Q_EMIT progressTextChanged(utf8(kProgressStopped));
-    Q_EMIT countdownTextChanged(text(kCountdownFull));
+    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressStopped));
+    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownFull));
     Q_EMIT scannerPanelProgressChanged(0.0);
-    Q_EMIT startButtonTextChanged(text(kButtonStart));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonStart));
     Q_EMIT resultBannerChanged(QString(), false);
     Q_EMIT clientContextRefreshRequested();
     Q_EMIT workflowStatusRefreshRequested();
@@ -517,7 +512,7 @@ void ScanSession::resetScanForNewSession()
 {
     m_activeClientName.clear();
     if (m_scanPending || m_scanActive)
-        stopScan(utf8(kStopClientReset));
+        stopScan(QString::fromUtf8(kStopClientReset));
 
     m_resultGateTimer->stop();
     m_resultGateAwaitsSave = false;
@@ -534,11 +529,11 @@ void ScanSession::resetScanForNewSession()
     Q_EMIT currentResultChanged(m_currentResult);
 
     Q_EMIT scanProgressChanged(0, false);
-    Q_EMIT progressTextChanged(utf8(kProgressReady));
-    Q_EMIT countdownTextChanged(text(kCountdownFull));
+    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressReady));
+    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownFull));
     Q_EMIT scannerPanelProgressChanged(0.0);
     Q_EMIT resultBannerChanged(QString(), false);
-    Q_EMIT startButtonTextChanged(text(kButtonStart));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonStart));
     Q_EMIT workflowStatusRefreshRequested();
 }
 
@@ -556,16 +551,16 @@ void ScanSession::onDeviceDisconnectedDuringScan(bool connected, const QString &
 
     if (!connected) {
         resetProgrammedState();
-        stopScan(utf8(kStopDisconnected));
+        stopScan(QString::fromUtf8(kStopDisconnected));
     }
 
     // Some transports report "connected" again with every datagram; cues and
     // refreshes follow real changes of the link only.
     const bool transition = connected != m_lastReportedConnected;
     if (transition && connected)
-        Q_EMIT guidanceCueRequested(text(kCueDeviceConnected));
+        Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueDeviceConnected));
     else if (transition && !wasScanning)
-        Q_EMIT guidanceCueRequested(text(kCueDeviceDisconnected));
+        Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueDeviceDisconnected));
     m_lastReportedConnected = connected;
 
     Q_EMIT deviceStatusTextChanged(message);
@@ -598,7 +593,7 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
         }
 
         if (nowMs - m_lastLinkLogMs >= kLinkLogIntervalMs) {
-            Q_EMIT activityLogged(text(kTagLink), text(kLogLinkActivity));
+            Q_EMIT activityLogged(QString::fromUtf8(kTagLink), QString::fromUtf8(kLogLinkActivity));
             m_lastLinkLogMs = nowMs;
         }
     }
@@ -610,11 +605,11 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
     m_programmedState = m_tracker.stableState();
     const bool off = m_programmedState == QLatin1String(DeviceConstants::kStateOff);
     if ((m_scanPending || m_scanActive) && off)
-        stopScan(utf8(kStopStateOff));
+        stopScan(QString::fromUtf8(kStopStateOff));
 
     if (m_programmedState == QLatin1String(DeviceConstants::kStateOn))
-        Q_EMIT deviceStatusTextChanged(utf8(kDeviceStatusOn));
+        Q_EMIT deviceStatusTextChanged(QString::fromUtf8(kDeviceStatusOn));
     else if (off)
-        Q_EMIT deviceStatusTextChanged(utf8(kDeviceStatusOff));
+        Q_EMIT deviceStatusTextChanged(QString::fromUtf8(kDeviceStatusOff));
     Q_EMIT clientContextRefreshRequested();
 }
