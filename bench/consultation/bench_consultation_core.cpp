@@ -20,7 +20,6 @@
 #include "sections/WellnessProgram90Days.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,11 +141,6 @@ void print(const char *label, const Side &side)
     vornexa::bench::printSide(label, side, "ms", 1.0, 40, 3);
 }
 
-double elapsedMs(QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,29 +161,13 @@ int main(int argc, char **argv)
     Side ours, roundTrip, builders;
     int sink = 0;
     for (int round = 0; round < rounds; ++round) {
-        vornexa::bench::takeTurns(
-            round,
+        vornexa::bench::takeTimedTurns(
+            round, roundTrip,
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                const QJsonObject parsed =
-                    QJsonDocument::fromJson(QJsonDocument(stored).toJson(QJsonDocument::Compact)).object();
-                roundTrip.add(elapsedMs(timer));
-                sink += parsed.size();
+                sink += QJsonDocument::fromJson(QJsonDocument(stored).toJson(QJsonDocument::Compact)).object().size();
             },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                const QJsonObject prepared = buildLifestyleProgram(stored);
-                const QJsonObject brief = buildConsultationBrief(inputs.intake, prepared);
-                ours.add(elapsedMs(timer));
-                sink += brief.size();
-            });
-
-        QElapsedTimer timer;
-        timer.start();
-        sink += buildSecondHalf(inputs, QJsonObject()).size();
-        builders.add(elapsedMs(timer));
+            ours, [&] { sink += buildConsultationBrief(inputs.intake, buildLifestyleProgram(stored)).size(); });
+        vornexa::bench::addMs(builders, [&] { sink += buildSecondHalf(inputs, QJsonObject()).size(); });
     }
     print("lifestyle pass + brief (ours)", ours);
     print("serialise-and-parse round trip (baseline)", roundTrip);

@@ -9,7 +9,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -80,20 +79,9 @@ int main(int argc, char **argv)
     Side ours, plain;
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round) {
-        vornexa::bench::takeTurns(
-            round,
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                ok = printBare(warm.pages, plainPath) && ok;
-                plain.add(double(timer.nsecsElapsed()) / 1e6);
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                ok = createConsultationPdf(record, ourPath, QStringLiteral("en")).ok && ok;
-                ours.add(double(timer.nsecsElapsed()) / 1e6);
-            });
+        vornexa::bench::takeTimedTurns(
+            round, plain, [&] { ok = printBare(warm.pages, plainPath) && ok; }, ours,
+            [&] { ok = createConsultationPdf(record, ourPath, QStringLiteral("en")).ok && ok; });
     }
     if (!ok)
         return 1;

@@ -6,7 +6,6 @@
 #include "consultation/HealthMindMapScene.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -55,11 +54,9 @@ int main(int argc, char **argv)
     QGraphicsScene bare;
     Side oursMs, bareMs;
     for (int round = 0; round < rounds; ++round) {
-        vornexa::bench::takeTurns(
-            round,
+        vornexa::bench::takeTimedTurns(
+            round, bareMs,
             [&] {
-                QElapsedTimer timer;
-                timer.start();
                 bare.clear();
                 for (const QString &html : cardHtml) {
                     auto *text = new QGraphicsTextItem;
@@ -69,14 +66,11 @@ int main(int argc, char **argv)
                     bare.addItem(text);
                 }
                 bare.itemsBoundingRect();
-                bareMs.add(double(timer.nsecsElapsed()) / 1e6);
             },
+            oursMs,
             [&] {
-                QElapsedTimer timer;
-                timer.start();
                 buildHealthMindMapScene(&ours, client, consultation, QStringLiteral("tl"));
                 ours.itemsBoundingRect();
-                oursMs.add(double(timer.nsecsElapsed()) / 1e6);
             });
     }
     std::printf("%d text items per scene, %d rounds\n", int(cardHtml.size()), rounds);

@@ -9,7 +9,6 @@
 #include "consultation/core/ReportTranslation.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -122,20 +121,9 @@ int main(int argc, char **argv)
 
     Side ours, plain;
     for (int round = 0; round < rounds; ++round) {
-        vornexa::bench::takeTurns(
-            round,
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                sink = sink + baseline.walk(document);
-                plain.add(double(timer.nsecsElapsed()) / 1e6);
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                sink = sink + translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size();
-                ours.add(double(timer.nsecsElapsed()) / 1e6);
-            });
+        vornexa::bench::takeTimedTurns(
+            round, plain, [&] { sink = sink + baseline.walk(document); }, ours,
+            [&] { sink = sink + translateJsonValue(document, QStringLiteral("tl"), terms).toObject().size(); });
     }
     std::printf("document: %d top-level sections, %d protected terms, %d rounds\n", int(document.size()),
                 int(terms.size()), rounds);

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPrinter>
 #include <QTextDocument>
@@ -85,15 +84,8 @@ void compare(const char *title, int rounds, const std::function<void()> &ours, c
     Side baseTimes;
     ours();
     baseline();
-    const auto timed = [](const std::function<void()> &work, Side *side) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        side->add(timer.nsecsElapsed() / 1e6);
-    };
     for (int round = 0; round < rounds; ++round)
-        vornexa::bench::takeTurns(
-            round, [&] { timed(baseline, &baseTimes); }, [&] { timed(ours, &ourTimes); });
+        vornexa::bench::takeTimedTurns(round, baseTimes, baseline, ourTimes, ours);
     std::printf("%s\n", title);
     vornexa::bench::printSide("ours", ourTimes, "ms", 1.0, 8);
     vornexa::bench::printSide("baseline", baseTimes, "ms", 1.0, 8);

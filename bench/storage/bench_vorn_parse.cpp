@@ -6,7 +6,6 @@
 #include "storage/VornSessionStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QVector>
 
@@ -50,20 +49,9 @@ int main(int argc, char **argv)
     volatile int sink = VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size() + bareSplit(bytes);
     Side ours, plain;
     for (int round = 0; round < rounds; ++round) {
-        vornexa::bench::takeTurns(
-            round,
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                sink = sink + bareSplit(bytes);
-                plain.add(double(timer.nsecsElapsed()) / 1e6);
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                sink = sink + VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size();
-                ours.add(double(timer.nsecsElapsed()) / 1e6);
-            });
+        vornexa::bench::takeTimedTurns(
+            round, plain, [&] { sink = sink + bareSplit(bytes); }, ours,
+            [&] { sink = sink + VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size(); });
     }
     std::printf("CSV export of %d bytes, %d readings, %d rounds\n", int(bytes.size()),
                 int(VornSessionStore::parseVornExport(bytes, QStringLiteral("csv")).size()), rounds);

@@ -7,6 +7,7 @@
 // run never reads or writes the operator's files.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -44,6 +45,24 @@ template<typename Baseline, typename Ours> void takeTurns(int round, Baseline ba
         ours();
         baseline();
     }
+}
+
+// Runs work and adds its wall time, in milliseconds, to side.
+template<typename Work> void addMs(Side &side, Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    side.add(timer.nsecsElapsed() / 1e6);
+}
+
+// One round of both sides in the order of takeTurns, each timed in
+// milliseconds.
+template<typename Baseline, typename Ours>
+void takeTimedTurns(int round, Side &baselineSide, Baseline baseline, Side &oursSide, Ours ours)
+{
+    takeTurns(
+        round, [&] { addMs(baselineSide, baseline); }, [&] { addMs(oursSide, ours); });
 }
 
 // "  <name>  min …  median …  max … <unit>", each value divided by scale

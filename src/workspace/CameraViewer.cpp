@@ -473,7 +473,7 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // A new window size fits the scanner pane to its square again, after the
     // splitter has placed its panes; a width the operator gave the panes by
-    // dragging the handle stands until then.
+    // dragging the handle stands until the window's size changes.
     if (event->size() != event->oldSize() && !m_squareFitQueued) {
         m_squareFitQueued = true;
         QTimer::singleShot(0, this, [this] {

@@ -41,7 +41,7 @@ void WorkspaceFlows::startTimersAndCues()
     // The guide checks every clip of its pack and opens the media player, a
     // few hundred milliseconds of work: it is set up for the welcome cue, or
     // earlier when a narration control is used, never before the window is
-    // on screen. Until then the narration card shows the stored state.
+    // on screen. Before that the narration card shows the stored state.
     GuidanceController *guidance = m_parts.guidance;
     QTimer::singleShot(C::WelcomeCueDelayMs, m_parts.window, [guidance] {
         guidance->ensureGuide();

@@ -87,12 +87,7 @@ QByteArray manifest(const QJsonValue &cues, const QJsonValue &schema = "halcyren
     return QJsonDocument(root).toJson();
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using vornexa::test::writeBytes;
 
 // The clips every row can refer to.
 bool writeClips(const QString &pack)
@@ -100,13 +95,13 @@ bool writeClips(const QString &pack)
     bool ok = true;
     for (const char *cue : cueKeys)
         for (const char *language : languages)
-            ok &= writeFile(pack + '/' + clipPath(cue, language), clipBytes(clipPath(cue, language), 2048));
-    ok &= writeFile(pack + "/x.wav", clipBytes("x.wav", 2048));
-    ok &= writeFile(pack + "/short.wav", clipBytes("short.wav", 1023));
-    ok &= writeFile(pack + "/exact.wav", clipBytes("exact.wav", 1024));
+            ok &= writeBytes(pack + '/' + clipPath(cue, language), clipBytes(clipPath(cue, language), 2048));
+    ok &= writeBytes(pack + "/x.wav", clipBytes("x.wav", 2048));
+    ok &= writeBytes(pack + "/short.wav", clipBytes("short.wav", 1023));
+    ok &= writeBytes(pack + "/exact.wav", clipBytes("exact.wav", 1024));
     ok &= QDir().mkpath(pack + "/sub/folder.wav");
     // A well-formed clip outside the pack: reachable only through "..".
-    ok &= writeFile(pack + "/../outside.wav", clipBytes("../outside.wav", 2048));
+    ok &= writeBytes(pack + "/../outside.wav", clipBytes("../outside.wav", 2048));
     return ok;
 }
 
@@ -225,7 +220,7 @@ void TestNarrationPack::packCheck()
     const QString pack = dir.filePath("guidance");
     QVERIFY(writeClips(pack));
     manifestBytes.replace("@PACK@", QFile::encodeName(pack));
-    QVERIFY(writeFile(pack + "/manifest.json", manifestBytes));
+    QVERIFY(writeBytes(pack + "/manifest.json", manifestBytes));
 
     // A trailing separator and dot segments in the folder are cleaned away.
     const NarrationPackManifest result = verifyNarrationPack(pack + "/./");

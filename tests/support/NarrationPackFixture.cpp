@@ -1,22 +1,17 @@
 #include "NarrationPackFixture.h"
 
+#include "TestSupport.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cmath>
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using vornexa::test::writeBytes;
 
 QByteArray filler(const QString &name)
 {
@@ -81,7 +76,7 @@ bool NarrationPackFixture::write(const QString &version)
         QJsonObject files;
         for (const QString &language : languages()) {
             const QByteArray bytes = m_clips.contains(key) ? m_clips.value(key) : filler(key + language);
-            if (!writeFile(clipPath(key, language), bytes))
+            if (!writeBytes(clipPath(key, language), bytes))
                 return false;
             files.insert(
                 language,
@@ -94,7 +89,7 @@ bool NarrationPackFixture::write(const QString &version)
             QJsonObject{{"text", m_captions.value(key)}, {"files", files}, {"minimum_repeat_ms", m_repeat.value(key)}});
     }
     const QJsonObject root{{"schema", "halcyrentix.offline-narration-pack.v1"}, {"version", version}, {"cues", cues}};
-    return writeFile(m_folder + QStringLiteral("/manifest.json"), QJsonDocument(root).toJson());
+    return writeBytes(m_folder + QStringLiteral("/manifest.json"), QJsonDocument(root).toJson());
 }
 
 bool NarrationPackFixture::tamper(const QString &key, const QString &language) const
