@@ -36,12 +36,14 @@ struct ConversationLevel
     const char *guide;
     const char *glyph;
 };
+
 constexpr ConversationLevel kConversationLevels[] = {
     {"priority", K::kStatusPriority, "Priority", "Discuss first", "DISCUSS FIRST", "!"},
     {"support", K::kStatusSupport, "Support", "Build daily support", "BUILD DAILY SUPPORT", "+"},
     {"monitor", K::kStatusMonitor, "Monitor", "Keep an eye on", "OBSERVE TOGETHER", "\u25c9"},
     {"baseline", nullptr, "Baseline", "General review", "GENERAL REVIEW", "\u2713"},
 };
+
 constexpr const char *kDecisionBoardColumns[] = {"FOCUS AREA", "WHY IT APPEARS", "START NOW", "TRACK NEXT"};
 
 using Level = ConversationLevel;

@@ -23,6 +23,7 @@ struct MeasureContext
     const char *label;
     const char *context; // "|"-separated items
 };
+
 constexpr MeasureContext kMeasures[] = {
     {"blood_pressure", "Blood pressure", "repeat reading|date and time|rest period|device and cuff context"},
     {"blood_sugar", "Blood glucose", "fasting or random status|unit|date and time|meter context"},

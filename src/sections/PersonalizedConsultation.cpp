@@ -112,6 +112,7 @@ struct AgendaStep
     const char *title;
     const char *detail;
 };
+
 constexpr AgendaStep kAgenda[] = {
     {"Listen", "Confirm the client's concern, goal, and what a useful outcome would look like."},
     {"Connect", "Review the leading intake-based systems and connected daily patterns."},

@@ -17,6 +17,7 @@ constexpr char kBloodPressureTerms[] = "high blood pressure|hypertension|blood p
 constexpr char kGlucoseTerms[] = "blood sugar|glucose|diabetes|prediabetes";
 
 constexpr char kFluidTerms[] = "fluid restriction|dialysis|heart failure|kidney disease|renal disease|swelling";
+
 // Normalised pregnancy answers that mean no pregnancy or breastfeeding context.
 constexpr const char *kNoPregnancyAnswers[] = {"not pregnant", "no", "not breastfeeding", "not applicable"};
 
@@ -30,12 +31,14 @@ constexpr char kStepFourToSix[] =
     "Add one scheduled glass with the first meal and one in mid-afternoon, using a refillable bottle or marked cup.";
 constexpr char kStepDefault[] =
     "Keep water visible, spread intake through the day, and record how many usual cups are actually finished.";
+
 struct ScheduleRow
 {
     const char *time;
     const char *withCaution;
     const char *without;
 };
+
 constexpr ScheduleRow kSchedule[] = {
     {"After waking", "Follow the existing fluid instruction", "Begin with one comfortable glass of water"},
     {"With meals", "Choose water instead of a sweetened drink", "Choose water instead of a sweetened drink"},
@@ -51,6 +54,7 @@ struct FoodRow
     const char *detail;
     const char *basis;
 };
+
 constexpr FoodRow kVegetables = {
     "Make vegetables the largest part of Glow foods",
     "Use affordable choices such as malunggay, kangkong, pechay, sitaw, kalabasa, sayote, talbos, or ampalaya; vary "
@@ -101,12 +105,14 @@ constexpr char kFriedBasis[] = "DOH fry-less and fresh-food guidance";
 constexpr char kStrategyGlucose[] =
     "Water first; whole fruit is preferred over juice because glucose context was recorded.";
 constexpr char kStrategy[] = "Water first; any fresh blend stays unsweetened, small, and food-based.";
+
 struct BeverageRow
 {
     const char *title;
     const char *recipe;
     const char *frequency;
 };
+
 constexpr BeverageRow kWater = {
     "Daily default: plain water",
     "Serve chilled or room-temperature water; cucumber or a small squeeze of calamansi may be added without sugar if "

@@ -25,6 +25,7 @@ struct Track
     const char *driverId;
     const char *text;
 };
+
 constexpr Track kTracks[] = {
     {"tobacco", "Track tobacco use and exposure triggers; choose a quit-support step together."},
     {"activity", "Track comfortable movement and sitting breaks; review barriers before increasing activity."},

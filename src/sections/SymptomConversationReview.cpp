@@ -104,6 +104,7 @@ struct StructuredSymptomAnswer
     const char *field;
     const char *expectedAnswer;
 };
+
 constexpr StructuredSymptomAnswer kStructuredSymptomAnswers[] = {
     {"sleep-recovery", "Poor sleep quality", "sleep", "Poor"},
     {"brain-nervous", "High reported stress", "stress", "High"},

@@ -14,6 +14,7 @@ struct Phase
     int endDay;
     const char *title;
 };
+
 constexpr Phase kPhases[] = {{7, "Choose a starting habit"},
                              {15, "Build consistency"},
                              {30, "Review what is practical"},
