@@ -68,7 +68,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
 #include <malloc.h>
 #include <mutex>
 
@@ -605,8 +607,40 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     const WaitCursor wait;
     const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const double s = clampReportTextScale(scale);
-    if (m_presentation)
-        m_presentation->applyReportTypography(s);
+    // The whole page takes the size at once: every label its font, the
+    // rows and grids their arrangement, then one layout and the reader's
+    // place put back, with no painting in between.
+    const bool updates = m_page->updatesEnabled();
+    m_page->setUpdatesEnabled(false);
+    if (m_presentation) {
+        // Where the reader is first; the rest of the page follows in idle
+        // slices, nearest first, each keeping the reader's place.
+        QList<QLabel *> near;
+        QList<QPair<int, QLabel *>> far;
+        // Smaller text brings up what is below the view now.
+        const double before = m_presentation->scale();
+        const int top = m_scroll->verticalScrollBar()->value();
+        const int view = m_scroll->viewport()->height();
+        const int above = int(view * K::kTypesetMarginViews);
+        const int below = int(view * (qMax(0.0, before / s - 1.0) + K::kTypesetMarginViews));
+        for (QLabel *label : m_page->findChildren<QLabel *>()) {
+            const int y = label->mapTo(m_page, QPoint(0, 0)).y();
+            const int bottom = y + label->height();
+            const int distance = bottom < top ? top - bottom : qMax(0, y - (top + view));
+            if (!label->isVisibleTo(m_page))
+                far << qMakePair(std::numeric_limits<int>::max(), label);
+            else if ((bottom < top && distance <= above) || (bottom >= top && distance <= below))
+                near << label;
+            else
+                far << qMakePair(distance, label);
+        }
+        std::stable_sort(far.begin(), far.end(),
+                         [](const QPair<int, QLabel *> &a, const QPair<int, QLabel *> &b) { return a.first < b.first; });
+        QList<QLabel *> later;
+        for (const auto &entry : qAsConst(far))
+            later << entry.second;
+        m_presentation->applyReportTypographyInSteps(s, near, later);
+    }
     for (QWidget *host : {m_conversationFlowHost, m_programPhaseHost}) {
         if (auto *flow = host ? dynamic_cast<FlowLayout *>(host->layout()) : nullptr)
             flow->setColumnWidthFactor(s);
@@ -614,9 +648,49 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     m_textSizeButton->setText(textSizeButtonText(s));
     m_textScaleApplied = true;
     m_preferences->setResultTextScale(s);
-    if (m_page)
-        m_page->updateGeometry();
+    m_page->updateGeometry();
+    if (m_presentation)
+        m_presentation->applyPendingNow();
     keepReadingPosition(position);
+    m_page->setUpdatesEnabled(updates);
+    if (m_presentation && m_presentation->hasPendingTypography())
+        scheduleTypesetSlice(0);
+}
+
+void ResultWorkspaceDialog::scheduleTypesetSlice(int delayMs)
+{
+    if (!m_typesetSlices) {
+        m_typesetSlices = new QTimer(this);
+        m_typesetSlices->setSingleShot(true);
+        connect(m_typesetSlices, &QTimer::timeout, this, &ResultWorkspaceDialog::typesetNextSlice);
+    }
+    m_typesetSlices->start(delayMs);
+}
+
+void ResultWorkspaceDialog::typesetNextSlice()
+{
+    if (!m_presentation || !m_presentation->hasPendingTypography())
+        return;
+    // A glide is not disturbed: the slice waits until it has landed.
+    if (m_scroll->isGliding()) {
+        scheduleTypesetSlice(K::kTypesetSliceRetryMs);
+        return;
+    }
+    // What the reader looks at stays where it is while the page around it
+    // takes the size.
+    const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
+    const bool held = m_scroll->isHoldingReadingPosition();
+    const bool more = m_presentation->typesetPendingSlice(K::kTypesetSliceMs);
+    m_presentation->applyPendingNow();
+    if (position.widget)
+        m_scroll->keepReadingPosition(position, held ? K::kReadingHoldMs : 0);
+    if (more)
+        scheduleTypesetSlice(0);
+}
+
+bool ResultWorkspaceDialog::isTypographySettled() const
+{
+    return !m_presentation || !m_presentation->hasPendingTypography();
 }
 
 void ResultWorkspaceDialog::keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position)

@@ -135,6 +135,9 @@ public:
     // scale on the text-size button and stores it.
     void setReportTextScale(double scale);
     void saveSmoothScrollingPreference(bool enabled);
+    // Whether every label of the page shows the current text size (a step
+    // sizes the part in view at once and the rest while the window idles).
+    bool isTypographySettled() const;
     // The progress bar, the checked section, the position label and the
     // Previous / Next states from the scroll position.
     void updateSectionProgress();
@@ -179,6 +182,8 @@ private:
     void wireChartRows(QWidget *root);
     void showChartsInLanguage(QWidget *root);
     void keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position);
+    void scheduleTypesetSlice(int delayMs);
+    void typesetNextSlice();
     QWidget *buildProgressRail();
     void buildReadingOptions();
     void wireProgress();
@@ -199,6 +204,7 @@ private:
     };
     std::vector<PageSection> m_sections;
     QTimer *m_idleBuild = nullptr;
+    QTimer *m_typesetSlices = nullptr;
     double m_longestSliceMs = 0;
     bool m_textScaleApplied = false;
     bool m_painted = false;

@@ -339,6 +339,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     std::unique_ptr<ResultWorkspaceDialog> fresh = shown(context, ResultWorkspaceDialog::Sections::All);
     QVERIFY(fresh);
     QTRY_COMPARE(fresh->presentation()->scale(), to);
+    QTRY_VERIFY_WITH_TIMEOUT(fresh->isTypographySettled(), 30000);
     settle(200);
     const QStringList expected = labelPointSizes(fresh.get());
     fresh.reset();
@@ -347,6 +348,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     std::unique_ptr<ResultWorkspaceDialog> dialog = shown(context, ResultWorkspaceDialog::Sections::All);
     QVERIFY(dialog);
     QTRY_COMPARE(dialog->presentation()->scale(), from);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isTypographySettled(), 30000);
     settle(200);
     QAction *preset = nullptr;
     for (QAction *action : dialog->textSizeGroup()->actions()) {
@@ -359,15 +361,26 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     QVERIFY(labelPointSizes(dialog.get()) != expected);
 
     // The step as the operator waits for it: the change, the passes it
-    // schedules and the repaint.
+    // schedules and the repaint; then the rest of the page, sized while the
+    // window is idle, each of its slices short.
     QElapsedTimer clock;
     clock.start();
     preset->trigger();
     QCoreApplication::processEvents();
     dialog->repaint();
     const qint64 elapsed = clock.elapsed();
-    qInfo("text size %.0f %% -> %.0f %% with every section built: %lld ms", from * 100, to * 100, elapsed);
     QVERIFY(!WaitCursor::isShown());
+    double longestTurn = 0;
+    while (!dialog->isTypographySettled() && clock.elapsed() < 30000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents();
+        longestTurn = qMax(longestTurn, turn.nsecsElapsed() / 1e6);
+    }
+    QVERIFY(dialog->isTypographySettled());
+    qInfo("text size %.0f %% -> %.0f %% with every section built: %lld ms in view, the whole page %lld ms, the "
+          "longest turn after %.0f ms",
+          from * 100, to * 100, elapsed, clock.elapsed(), longestTurn);
     settle(200);
 
     const QStringList differing = differences(labelPointSizes(dialog.get()), expected);
