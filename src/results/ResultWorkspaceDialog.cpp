@@ -669,7 +669,7 @@ void ResultWorkspaceDialog::scheduleTypesetSlice(int delayMs)
 
 void ResultWorkspaceDialog::typesetNextSlice()
 {
-    if (!m_presentation || !m_presentation->hasPendingTypography())
+    if (isPageSettled())
         return;
     // A glide is not disturbed: the slice waits until it has landed.
     if (m_scroll->isGliding()) {
@@ -680,17 +680,23 @@ void ResultWorkspaceDialog::typesetNextSlice()
     // takes the size.
     const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const bool held = m_scroll->isHoldingReadingPosition();
-    const bool more = m_presentation->typesetPendingSlice(K::kTypesetSliceMs);
-    m_presentation->applyPendingNow();
+    if (m_presentation && m_presentation->hasPendingTypography())
+        m_presentation->typesetPendingSlice(K::kTypesetSliceMs);
+    else
+        m_pass.applyPendingLabels(K::kTypesetSliceMs);
+    if (m_presentation)
+        m_presentation->applyPendingNow();
+    else
+        settleLayout();
     if (position.widget)
         m_scroll->keepReadingPosition(position, held ? K::kReadingHoldMs : 0);
-    if (more)
+    if (!isPageSettled())
         scheduleTypesetSlice(0);
 }
 
-bool ResultWorkspaceDialog::isTypographySettled() const
+bool ResultWorkspaceDialog::isPageSettled() const
 {
-    return !m_presentation || !m_presentation->hasPendingTypography();
+    return (!m_presentation || !m_presentation->hasPendingTypography()) && !m_pass.hasPendingLabels();
 }
 
 void ResultWorkspaceDialog::keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position)
@@ -854,16 +860,35 @@ bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
                         ? m_values.report
                         : translateJsonValue(m_values.report, language, m_values.clientStrings).toObject();
     showChartsInLanguage(m_page);
-    m_pass.apply(this, language, m_values.clientStrings);
-    // The reading position is taken again after the own texts (Client View
-    // sets its own), so it is the one from before the switch.
+    // Every text but the page's labels away from the reader's place at
+    // once; those follow in idle slices, nearest first (a label's new text
+    // lays it out again, which is what a switch costs).
+    QHash<const QLabel *, int> distance;
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int view = m_scroll->viewport()->height();
+    for (QLabel *label : m_page->findChildren<QLabel *>()) {
+        const int y = label->mapTo(m_page, QPoint(0, 0)).y();
+        const int bottom = y + label->height();
+        if (!label->isVisibleTo(m_page))
+            distance.insert(label, std::numeric_limits<int>::max());
+        else if (bottom < top - view * K::kTypesetMarginViews || y > top + view * (1 + K::kLanguageBelowViews))
+            distance.insert(label, bottom < top ? top - bottom : y - top - view);
+    }
+    m_pass.apply(this, language, m_values.clientStrings,
+                 [&distance](const QLabel *label) { return distance.contains(label); });
+    m_pass.sortPendingLabels([&distance](const QLabel *label) { return distance.value(label); });
     retranslateOwnTexts();
     if (m_presentation)
         m_presentation->applyReportTypography(m_presentation->scale());
     // Widgets that make their rows again once laid out show them in the
     // language too.
-    QTimer::singleShot(0, this, [this] { m_pass.apply(m_page, m_values.language, m_values.clientStrings); });
+    QTimer::singleShot(0, this, [this] {
+        m_pass.apply(m_page, m_values.language, m_values.clientStrings,
+                     [this](const QLabel *label) { return m_pass.isPending(label); });
+    });
     keepReadingPosition(position);
+    if (m_pass.hasPendingLabels())
+        scheduleTypesetSlice(0);
     return true;
 }
 
@@ -883,7 +908,9 @@ void ResultWorkspaceDialog::retranslateOwnTexts()
     m_languageNotice->setVisible(m_values.language != QLatin1String(K::kDefaultReportLanguage));
     m_dock->retranslate();
     m_printActions->setLanguage(m_values.language, m_shownReport);
-    setPresentationMode(property("presentationMode").toString() == QLatin1String("client"));
+    const bool clientView = property("presentationMode").toString() == QLatin1String("client");
+    m_clientViewButton->setText(clientView ? B::tr(K::kClientView) : B::tr(K::kOperatorView));
+    m_clientViewButton->setToolTip(clientView ? B::tr(K::kClientViewActiveTip) : B::tr(K::kOperatorViewActiveTip));
     if (m_textScaleApplied)
         m_textSizeButton->setText(textSizeButtonText(m_presentation ? m_presentation->scale() : 1.0));
     // The position names the section checked now; the scroll position

@@ -135,9 +135,10 @@ public:
     // scale on the text-size button and stores it.
     void setReportTextScale(double scale);
     void saveSmoothScrollingPreference(bool enabled);
-    // Whether every label of the page shows the current text size (a step
-    // sizes the part in view at once and the rest while the window idles).
-    bool isTypographySettled() const;
+    // Whether every label of the page shows the current text size and
+    // language (a text-size step or a language switch changes the part in
+    // view at once and the rest while the window idles).
+    bool isPageSettled() const;
     // The progress bar, the checked section, the position label and the
     // Previous / Next states from the scroll position.
     void updateSectionProgress();

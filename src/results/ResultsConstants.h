@@ -76,6 +76,8 @@ inline constexpr int kReadingSettleMs = 120; // ms, the last put-back
 // once, the rest of the page in slices of about this many ms while the
 // window is idle (put off while a glide runs).
 inline constexpr double kTypesetMarginViews = 0.25;
+// A language switch keeps as much again below the view (texts change length).
+inline constexpr double kLanguageBelowViews = 0.5;
 inline constexpr int kTypesetSliceMs = 12;     // ms
 inline constexpr int kTypesetSliceRetryMs = 60; // ms
 // The body-system browser's place among the sections in document order.
