@@ -386,7 +386,7 @@ void ReportPresentation::applyReportTypographyInSteps(double requestedScale, con
     scheduleApply();
 }
 
-bool ReportPresentation::typesetPendingSlice(int budgetMs)
+bool ReportPresentation::typesetPendingSlice(int budgetMs, int maxLabels)
 {
     QElapsedTimer clock;
     clock.start();
@@ -397,7 +397,7 @@ bool ReportPresentation::typesetPendingSlice(int budgetMs)
             continue;
         slice.append(label);
         typesetLabels({label.data()}, false);
-        if (clock.elapsed() >= budgetMs)
+        if (clock.elapsed() >= budgetMs || slice.size() >= maxLabels)
             break;
     }
     if (!slice.isEmpty())

@@ -44,9 +44,10 @@ public:
     // typography pass takes what is still pending.
     void applyReportTypographyInSteps(double requestedScale, const QList<QLabel *> &now,
                                       const QList<QLabel *> &later);
-    // Typesets pending labels until budgetMs have passed (at least one);
-    // false when none are left.
-    bool typesetPendingSlice(int budgetMs);
+    // Typesets pending labels until budgetMs have passed or maxLabels are
+    // done (at least one); false when none are left. Each label typeset
+    // is laid out again, so the count bounds the layout that follows.
+    bool typesetPendingSlice(int budgetMs, int maxLabels);
     bool hasPendingTypography() const { return !m_pendingLabels.isEmpty(); }
 
     double scale() const { return m_scale; }

@@ -681,9 +681,9 @@ void ResultWorkspaceDialog::typesetNextSlice()
     const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const bool held = m_scroll->isHoldingReadingPosition();
     if (m_presentation && m_presentation->hasPendingTypography())
-        m_presentation->typesetPendingSlice(K::kTypesetSliceMs);
+        m_presentation->typesetPendingSlice(K::kTypesetSliceMs, K::kTypesetSliceLabels);
     else
-        m_pass.applyPendingLabels(K::kTypesetSliceMs);
+        m_pass.applyPendingLabels(K::kTypesetSliceMs, K::kTypesetSliceLabels);
     if (m_presentation)
         m_presentation->applyPendingNow();
     else

@@ -137,17 +137,18 @@ void WorkspaceLanguagePass::translateLabel(QLabel *label)
     setShown(m_texts, label, source, shown);
 }
 
-bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs)
+bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels)
 {
     QElapsedTimer clock;
     clock.start();
+    int done = 0;
     while (!m_pendingLabels.isEmpty()) {
         const QPair<QPointer<QLabel>, const QLabel *> pending = m_pendingLabels.takeFirst();
         m_pendingSet.remove(pending.second);
         if (!pending.first)
             continue;
         translateLabel(pending.first);
-        if (clock.elapsed() >= budgetMs)
+        if (clock.elapsed() >= budgetMs || ++done >= maxLabels)
             break;
     }
     return !m_pendingLabels.isEmpty();

@@ -43,8 +43,9 @@ public:
     void apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
                const std::function<bool(const QLabel *)> &later);
     // Translates pending labels into the current language until budgetMs
-    // have passed (at least one); false when none are left.
-    bool applyPendingLabels(int budgetMs);
+    // have passed or maxLabels are done (at least one); false when none
+    // are left.
+    bool applyPendingLabels(int budgetMs, int maxLabels);
     bool hasPendingLabels() const { return !m_pendingLabels.isEmpty(); }
     bool isPending(const QLabel *label) const { return m_pendingSet.contains(label); }
     // Orders the pending labels by a key, lowest first (stable).
