@@ -323,7 +323,6 @@ void ReportPresentation::arrangeRows(QWidget *root)
             layout->setColumnStretch(c, 1);
         rule.currentColumns = columns;
     }
-
 }
 
 void ReportPresentation::fitWrappedLabels(QWidget *root)
@@ -339,8 +338,8 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         LabelFit &fit = m_labelFits[label];
         const QString text = label->text();
         const double points = label->font().pointSizeF();
-        if (fit.width == label->width() && fit.height == label->height()
-            && fit.minimumHeight == label->minimumHeight() && qFuzzyCompare(fit.points, points) && fit.text == text)
+        if (fit.width == label->width() && fit.height == label->height() && fit.minimumHeight == label->minimumHeight()
+            && qFuzzyCompare(fit.points, points) && fit.text == text)
             continue;
         const int needed = label->heightForWidth(label->width());
         if (needed > 0 && !(label->height() == needed && label->minimumHeight() <= needed)
@@ -410,6 +409,14 @@ void ReportPresentation::applyReportTypographyTo(QWidget *subtree)
     if (!subtree)
         return;
     typesetLabels(subtree->findChildren<QLabel *>(), false);
+    scheduleApply();
+}
+
+void ReportPresentation::applyReportTypographyTo(const QList<QLabel *> &labels)
+{
+    if (labels.isEmpty())
+        return;
+    typesetLabels(labels, false);
     scheduleApply();
 }
 

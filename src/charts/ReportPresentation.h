@@ -38,12 +38,14 @@ public:
     void applyReportTypography(double requestedScale);
     // The current scale on the labels of a part added to the page since.
     void applyReportTypographyTo(QWidget *subtree);
+    // The current scale on these labels (their texts changed: whether a
+    // label wraps or is set light depends on its text).
+    void applyReportTypographyTo(const QList<QLabel *> &labels);
     // The scale on the labels of now at once, and on later (in that order)
     // slice by slice through typesetPendingSlice, so a page far longer than
     // the view shows the size where the reader is first. A later whole
     // typography pass takes what is still pending.
-    void applyReportTypographyInSteps(double requestedScale, const QList<QLabel *> &now,
-                                      const QList<QLabel *> &later);
+    void applyReportTypographyInSteps(double requestedScale, const QList<QLabel *> &now, const QList<QLabel *> &later);
     // Typesets pending labels until budgetMs have passed or maxLabels are
     // done (at least one); false when none are left. Each label typeset
     // is laid out again, so the count bounds the layout that follows.

@@ -607,9 +607,9 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     const WaitCursor wait;
     const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const double s = clampReportTextScale(scale);
-    // The whole page takes the size at once: every label its font, the
-    // rows and grids their arrangement, then one layout and the reader's
-    // place put back, with no painting in between.
+    // The page where the reader is takes the size at once: its labels
+    // their fonts, the rows and grids their arrangement, then one layout
+    // and the reader's place put back, with no painting in between.
     const bool updates = m_page->updatesEnabled();
     m_page->setUpdatesEnabled(false);
     if (m_presentation) {
@@ -634,8 +634,9 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
             else
                 far << qMakePair(distance, label);
         }
-        std::stable_sort(far.begin(), far.end(),
-                         [](const QPair<int, QLabel *> &a, const QPair<int, QLabel *> &b) { return a.first < b.first; });
+        std::stable_sort(far.begin(), far.end(), [](const QPair<int, QLabel *> &a, const QPair<int, QLabel *> &b) {
+            return a.first < b.first;
+        });
         QList<QLabel *> later;
         for (const auto &entry : qAsConst(far))
             later << entry.second;
@@ -680,10 +681,14 @@ void ResultWorkspaceDialog::typesetNextSlice()
     // takes the size.
     const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const bool held = m_scroll->isHoldingReadingPosition();
-    if (m_presentation && m_presentation->hasPendingTypography())
+    if (m_presentation && m_presentation->hasPendingTypography()) {
         m_presentation->typesetPendingSlice(K::kTypesetSliceMs, K::kTypesetSliceLabels);
-    else
-        m_pass.applyPendingLabels(K::kTypesetSliceMs, K::kTypesetSliceLabels);
+    } else {
+        QList<QLabel *> translated;
+        m_pass.applyPendingLabels(K::kTypesetSliceMs, K::kTypesetSliceLabels, &translated);
+        if (m_presentation)
+            m_presentation->applyReportTypographyTo(translated);
+    }
     if (m_presentation)
         m_presentation->applyPendingNow();
     else

@@ -78,7 +78,7 @@ inline constexpr int kReadingSettleMs = 120; // ms, the last put-back
 inline constexpr double kTypesetMarginViews = 0.25;
 // A language switch keeps as much again below the view (texts change length).
 inline constexpr double kLanguageBelowViews = 0.5;
-inline constexpr int kTypesetSliceMs = 12;     // ms
+inline constexpr int kTypesetSliceMs = 12; // ms
 inline constexpr int kTypesetSliceLabels = 96;
 inline constexpr int kTypesetSliceRetryMs = 60; // ms
 // The body-system browser's place among the sections in document order.

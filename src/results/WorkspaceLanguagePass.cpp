@@ -137,18 +137,20 @@ void WorkspaceLanguagePass::translateLabel(QLabel *label)
     setShown(m_texts, label, source, shown);
 }
 
-bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels)
+bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done)
 {
     QElapsedTimer clock;
     clock.start();
-    int done = 0;
+    int count = 0;
     while (!m_pendingLabels.isEmpty()) {
         const QPair<QPointer<QLabel>, const QLabel *> pending = m_pendingLabels.takeFirst();
         m_pendingSet.remove(pending.second);
         if (!pending.first)
             continue;
         translateLabel(pending.first);
-        if (clock.elapsed() >= budgetMs || ++done >= maxLabels)
+        if (done)
+            done->append(pending.first);
+        if (clock.elapsed() >= budgetMs || ++count >= maxLabels)
             break;
     }
     return !m_pendingLabels.isEmpty();
@@ -156,9 +158,11 @@ bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels)
 
 void WorkspaceLanguagePass::sortPendingLabels(const std::function<int(const QLabel *)> &key)
 {
-    std::stable_sort(m_pendingLabels.begin(), m_pendingLabels.end(),
-                     [&key](const QPair<QPointer<QLabel>, const QLabel *> &a,
-                            const QPair<QPointer<QLabel>, const QLabel *> &b) { return key(a.second) < key(b.second); });
+    std::stable_sort(
+        m_pendingLabels.begin(), m_pendingLabels.end(),
+        [&key](const QPair<QPointer<QLabel>, const QLabel *> &a, const QPair<QPointer<QLabel>, const QLabel *> &b) {
+            return key(a.second) < key(b.second);
+        });
 }
 
 void WorkspaceLanguagePass::applyTo(QWidget *root, const QString &code, const QStringList &protectedTerms,

@@ -45,7 +45,8 @@ public:
     // Translates pending labels into the current language until budgetMs
     // have passed or maxLabels are done (at least one); false when none
     // are left.
-    bool applyPendingLabels(int budgetMs, int maxLabels);
+    // done, when given, receives the labels translated.
+    bool applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done = nullptr);
     bool hasPendingLabels() const { return !m_pendingLabels.isEmpty(); }
     bool isPending(const QLabel *label) const { return m_pendingSet.contains(label); }
     // Orders the pending labels by a key, lowest first (stable).
