@@ -1,4 +1,4 @@
-// Four cases on the result workspace of the full fixture record, each
+// Five cases on the result workspace of the full fixture record, each
 // against a plain baseline, the two sides taking turns:
 //  open      from "Open Results" to the workspace painted at 1920x1080 (the
 //            first section built, the rest left to the idle slices),
@@ -19,9 +19,12 @@
 //            bare QScrollArea of the same size;
 //  language  the language pass in Tagalog over a freshly built English
 //            workspace, against a bare walk over another one that reads each
-//            text the pass looks at and sets it back unchanged.
+//            text the pass looks at and sets it back unchanged;
+//  textsize  a text-size step on the shown workspace, every section built,
+//            to the window painted again and the busy time after it,
+//            against the same labels in a bare scroll area given the font.
 //
-//   bench_result_workspace [--runs N] [--case open|reopen|switch|scroll|language|all] [record.json]
+//   bench_result_workspace [--runs N] [--case open|reopen|switch|scroll|language|textsize|all] [record.json]
 
 #include "consultation/core/ReportLanguageUi.h"
 #include "consultation/core/ReportTranslation.h"
@@ -494,6 +497,121 @@ void runLanguageCase(const ResultWorkspaceContext &context, int runs, QTextStrea
                .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2);
 }
 
+// The text size stepped on the shown workspace as the operator does it
+// (100 %, 124 %, 200 %, 112 % in turns), every section built and the page
+// scrolled to a third of its height: to the window painted again, and the
+// window's busy time over the next 400 ms (the later put-backs of the
+// reading position). The bare side is a page of the same frames and
+// word-wrapped labels with the same texts in a scroll area, given the
+// scaled font at once and painted again.
+void runTextSizeCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
+{
+    QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
+    std::unique_ptr<ResultWorkspaceDialog> ours = ResultWorkspaceDialog::build(context);
+    ours->resize(1920, 1080);
+    ours->show();
+    waitFor([&ours] { return ours->isVisible(); });
+    QElapsedTimer warm;
+    warm.start();
+    while (warm.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ours->smoothScrollingAction()->setChecked(false);
+    QScrollBar *bar = ours->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 3);
+    settle();
+    const QList<QLabel *> ourLabels = ours->page()->findChildren<QLabel *>();
+    const int frames = ours->page()->findChildren<QFrame *>().size() - ourLabels.size();
+
+    auto bare = std::make_unique<PaintNotingDialog>();
+    auto *root = new QVBoxLayout(bare.get());
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *barePage = new QWidget;
+    auto *column = new QVBoxLayout(barePage);
+    const int perFrame = std::max(1, int(ourLabels.size()) / std::max(1, frames));
+    QVBoxLayout *frameColumn = nullptr;
+    for (int i = 0; i < ourLabels.size(); ++i) {
+        if (i % perFrame == 0) {
+            auto *frame = new QFrame;
+            frameColumn = new QVBoxLayout(frame);
+            column->addWidget(frame);
+        }
+        auto *label = new QLabel(ourLabels.at(i)->text());
+        label->setWordWrap(true);
+        frameColumn->addWidget(label);
+    }
+    area->setWidget(barePage);
+    root->addWidget(area);
+    bare->setStyleSheet(ResultWorkspaceDialog::windowStyleSheet());
+    bare->resize(1920, 1080);
+    bare->show();
+    waitFor([&bare] { return bare->painted; });
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 3);
+    settle();
+
+    const double scales[] = {1.24, 2.0, 1.12, 1.0};
+    const auto busyAfter = [] {
+        double busy = 0;
+        QElapsedTimer span;
+        span.start();
+        while (span.elapsed() < 400) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const double ms = turn.nsecsElapsed() / 1e6;
+            if (ms > 2)
+                busy += ms;
+        }
+        return busy;
+    };
+    int step = 0;
+    const auto timeOurs = [&] {
+        QAction *preset = nullptr;
+        for (QAction *action : ours->textSizeGroup()->actions()) {
+            if (qFuzzyCompare(action->data().toDouble(), scales[step % 4]))
+                preset = action;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        preset->trigger();
+        QCoreApplication::processEvents();
+        ours->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    };
+    const auto timeBare = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        QFont font = barePage->font();
+        font.setPointSizeF(10.5 * scales[step % 4]);
+        barePage->setFont(font);
+        QCoreApplication::processEvents();
+        bare->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> bareSamples;
+    std::vector<double> ourSamples;
+    std::vector<double> ourBusy;
+    std::vector<double> bareBusy;
+    for (int run = 0; run < runs; ++run) {
+        bareSamples.push_back(timeBare());
+        bareBusy.push_back(busyAfter());
+        ourSamples.push_back(timeOurs());
+        ourBusy.push_back(busyAfter());
+        ++step;
+    }
+    out << QStringLiteral("text size step to painted (124, 200, 112, 100 % in turns), every section built: bare "
+                          "%1 labels in %2 frames given the font, %3 runs\n")
+               .arg(ourLabels.size())
+               .arg(frames)
+               .arg(runs);
+    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 300 ms"));
+    out << QStringLiteral("busy in the 400 ms after the step\n");
+    report(out, ourBusy, bareBusy, QStringLiteral("the later put-backs"));
+    QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -540,5 +658,7 @@ int main(int argc, char **argv)
         runScrollCase(context, runs, out);
     if (wanted("language"))
         runLanguageCase(context, runs, out);
+    if (wanted("textsize"))
+        runTextSizeCase(context, runs, out);
     return 0;
 }

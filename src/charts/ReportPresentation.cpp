@@ -3,6 +3,8 @@
 #include "charts/ChartConstants.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -200,7 +202,39 @@ void ReportPresentation::adaptStackedReportLayout()
     if (!root)
         return;
     ++m_applyPassCount;
+    arrangeRows(root);
+    fitWrappedLabels(root);
+    root->updateGeometry();
+}
+
+void ReportPresentation::applyPendingNow()
+{
+    auto *root = qobject_cast<QWidget *>(m_root.data());
+    if (!root)
+        return;
+    // The pass the typography scheduled runs here, so the page is laid out
+    // once: rows and grids arranged for the scale, one layout, then the
+    // wrapped labels checked at the widths it gave them.
+    m_applyPending = false;
+    ++m_applyPassCount;
+    arrangeRows(root);
+    settleLayouts();
+    fitWrappedLabels(root);
+    settleLayouts();
+}
+
+void ReportPresentation::settleLayouts()
+{
+    // Layout requests run nested (a card's, then its section's, then the
+    // page's and its scroll area's); a few rounds settle them.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void ReportPresentation::arrangeRows(QWidget *root)
+{
     const double s = m_scale;
+
     const double rootScale = std::sqrt(s);
 
     // 1. Splitters.
@@ -289,34 +323,85 @@ void ReportPresentation::adaptStackedReportLayout()
             layout->setColumnStretch(c, 1);
         rule.currentColumns = columns;
     }
+}
 
-    // 4. Wrapped labels get the height their text needs at their width.
+void ReportPresentation::fitWrappedLabels(QWidget *root)
+{
+    // Wrapped labels get the height their text needs at their width. A
+    // label whose layout already gives it that height is left alone, and a
+    // label is measured again only when its width, font, text or height
+    // changed since it was last measured: measuring lays its text out.
     const QList<QLabel *> labels = root->findChildren<QLabel *>();
     for (QLabel *label : labels) {
         if (!label->wordWrap() || label->text().isEmpty() || label->width() < 1)
             continue;
-        // A label's height for a width does not depend on its minimum, which
-        // is changed only when it differs (each change lays the page out
-        // again).
-        const int needed = qMax(0, label->heightForWidth(label->width()));
-        if (needed != label->minimumHeight())
+        LabelFit &fit = m_labelFits[label];
+        const QString text = label->text();
+        const double points = label->font().pointSizeF();
+        if (fit.width == label->width() && fit.height == label->height() && fit.minimumHeight == label->minimumHeight()
+            && qFuzzyCompare(fit.points, points) && fit.text == text)
+            continue;
+        const int needed = label->heightForWidth(label->width());
+        if (needed > 0 && !(label->height() == needed && label->minimumHeight() <= needed)
+            && needed != label->minimumHeight())
             label->setMinimumHeight(needed);
+        fit.width = label->width();
+        fit.height = label->height();
+        fit.minimumHeight = label->minimumHeight();
+        fit.points = points;
+        fit.text = text;
     }
+}
 
-    root->updateGeometry();
+void ReportPresentation::setScale(double requestedScale, bool *unchanged)
+{
+    const double newScale = std::max(
+        std::min(std::isnan(requestedScale) ? kReportMinScale : requestedScale, kReportMaxScale), kReportMinScale);
+    *unchanged = qFuzzyCompare(m_scale, newScale);
+    m_scale = newScale;
 }
 
 void ReportPresentation::applyReportTypography(double requestedScale)
 {
-    const double newScale = std::max(
-        std::min(std::isnan(requestedScale) ? kReportMinScale : requestedScale, kReportMaxScale), kReportMinScale);
-    const bool scaleUnchanged = qFuzzyCompare(m_scale, newScale);
-    m_scale = newScale;
+    bool scaleUnchanged = false;
+    setScale(requestedScale, &scaleUnchanged);
+    m_pendingLabels.clear();
     auto *root = qobject_cast<QWidget *>(m_root.data());
     if (!root)
         return;
     typesetLabels(root->findChildren<QLabel *>(), scaleUnchanged);
     scheduleApply();
+}
+
+void ReportPresentation::applyReportTypographyInSteps(double requestedScale, const QList<QLabel *> &now,
+                                                      const QList<QLabel *> &later)
+{
+    bool scaleUnchanged = false;
+    setScale(requestedScale, &scaleUnchanged);
+    m_pendingLabels.clear();
+    for (QLabel *label : later)
+        m_pendingLabels.append(label);
+    typesetLabels(now, scaleUnchanged);
+    scheduleApply();
+}
+
+bool ReportPresentation::typesetPendingSlice(int budgetMs, int maxLabels)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<QLabel *> slice;
+    while (!m_pendingLabels.isEmpty()) {
+        const QPointer<QLabel> label = m_pendingLabels.takeFirst();
+        if (!label)
+            continue;
+        slice.append(label);
+        typesetLabels({label.data()}, false);
+        if (clock.elapsed() >= budgetMs || slice.size() >= maxLabels)
+            break;
+    }
+    if (!slice.isEmpty())
+        scheduleApply();
+    return !m_pendingLabels.isEmpty();
 }
 
 void ReportPresentation::applyReportTypographyTo(QWidget *subtree)
@@ -327,9 +412,21 @@ void ReportPresentation::applyReportTypographyTo(QWidget *subtree)
     scheduleApply();
 }
 
+void ReportPresentation::applyReportTypographyTo(const QList<QLabel *> &labels)
+{
+    if (labels.isEmpty())
+        return;
+    typesetLabels(labels, false);
+    scheduleApply();
+}
+
 void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scaleUnchanged)
 {
-    const QString family = preferredUiFontFamily();
+    // A label's style sheet is set only when its text changes; the size
+    // sits in it, as the window style sheet names sizes too.
+    if (m_family.isEmpty())
+        m_family = preferredUiFontFamily();
+    const QString &family = m_family;
     const QString declarations = QStringLiteral(";font-family:'%1';font-size:%2pt;letter-spacing:0px;");
     for (QLabel *label : labels) {
         const QString text = label->text();
@@ -337,11 +434,12 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
             label->setWordWrap(true);
 
         if (!label->wordWrap() && text.size() >= 4 && label->maximumWidth() > 159) {
-            label->ensurePolished();
-            label->setProperty(kPreserveLocalTheme, true);
             if (!label->property(kCompactBaseSize).isValid()) {
+                label->ensurePolished();
+                label->setProperty(kPreserveLocalTheme, true);
                 label->setProperty(kCompactBaseSize, std::max(labelPointSize(label), 9.5));
                 label->setProperty(kCompactBaseStyle, label->styleSheet());
+                label->installEventFilter(this);
             }
             const double size = label->property(kCompactBaseSize).toDouble() * std::min(m_scale, 1.25);
             const QString style =
@@ -354,15 +452,15 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
         if (!label->wordWrap() || text.trimmed().isEmpty())
             continue;
 
-        label->installEventFilter(this);
-        label->ensurePolished();
-        label->setProperty(kPreserveLocalTheme, true);
-        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
         const bool caption = isCaptionLabel(label);
         if (!label->property(kBasePointSize).isValid()) {
+            label->installEventFilter(this);
+            label->ensurePolished();
+            label->setProperty(kPreserveLocalTheme, true);
             label->setProperty(kBasePointSize, std::max(labelPointSize(label), caption ? 9.5 : 10.5));
             label->setProperty(kBaseLocalStyle, label->styleSheet());
         }
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
         QFont font = label->font();
         font.setFamily(family);
         label->setFont(font);
@@ -373,7 +471,8 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
         QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Minimum);
         policy.setHorizontalStretch(1);
         policy.setHeightForWidth(true);
-        label->setSizePolicy(policy);
+        if (label->sizePolicy() != policy)
+            label->setSizePolicy(policy);
 
         const double base = label->property(kBasePointSize).toDouble();
         double size = base * m_scale;
@@ -387,7 +486,8 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
                               + (light ? QStringLiteral("font-weight:400;") : QString());
         if (style != label->styleSheet())
             label->setStyleSheet(style);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-        label->updateGeometry();
+        const Qt::TextInteractionFlags flags = Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
+        if (label->textInteractionFlags() != flags)
+            label->setTextInteractionFlags(flags);
     }
 }

@@ -68,7 +68,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
 #include <malloc.h>
 #include <mutex>
 
@@ -615,8 +617,41 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     const WaitCursor wait;
     const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
     const double s = clampReportTextScale(scale);
-    if (m_presentation)
-        m_presentation->applyReportTypography(s);
+    // The page where the reader is takes the size at once: its labels
+    // their fonts, the rows and grids their arrangement, then one layout
+    // and the reader's place put back, with no painting in between.
+    const bool updates = m_page->updatesEnabled();
+    m_page->setUpdatesEnabled(false);
+    if (m_presentation) {
+        // Where the reader is first; the rest of the page follows in idle
+        // slices, nearest first, each keeping the reader's place.
+        QList<QLabel *> near;
+        QList<QPair<int, QLabel *>> far;
+        // Smaller text brings up what is below the view now.
+        const double before = m_presentation->scale();
+        const int top = m_scroll->verticalScrollBar()->value();
+        const int view = m_scroll->viewport()->height();
+        const int above = int(view * K::kTypesetMarginViews);
+        const int below = int(view * (qMax(0.0, before / s - 1.0) + K::kTypesetMarginViews));
+        for (QLabel *label : m_page->findChildren<QLabel *>()) {
+            const int y = label->mapTo(m_page, QPoint(0, 0)).y();
+            const int bottom = y + label->height();
+            const int distance = bottom < top ? top - bottom : qMax(0, y - (top + view));
+            if (!label->isVisibleTo(m_page))
+                far << qMakePair(std::numeric_limits<int>::max(), label);
+            else if ((bottom < top && distance <= above) || (bottom >= top && distance <= below))
+                near << label;
+            else
+                far << qMakePair(distance, label);
+        }
+        std::stable_sort(far.begin(), far.end(), [](const QPair<int, QLabel *> &a, const QPair<int, QLabel *> &b) {
+            return a.first < b.first;
+        });
+        QList<QLabel *> later;
+        for (const auto &entry : qAsConst(far))
+            later << entry.second;
+        m_presentation->applyReportTypographyInSteps(s, near, later);
+    }
     for (QWidget *host : {m_conversationFlowHost, m_programPhaseHost}) {
         if (auto *flow = host ? dynamic_cast<FlowLayout *>(host->layout()) : nullptr)
             flow->setColumnWidthFactor(s);
@@ -624,9 +659,59 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     m_textSizeButton->setText(textSizeButtonText(s));
     m_textScaleApplied = true;
     m_preferences->setResultTextScale(s);
-    if (m_page)
-        m_page->updateGeometry();
+    m_page->updateGeometry();
+    if (m_presentation)
+        m_presentation->applyPendingNow();
     keepReadingPosition(position);
+    m_page->setUpdatesEnabled(updates);
+    if (m_presentation && m_presentation->hasPendingTypography())
+        scheduleTypesetSlice(0);
+}
+
+void ResultWorkspaceDialog::scheduleTypesetSlice(int delayMs)
+{
+    if (!m_typesetSlices) {
+        m_typesetSlices = new QTimer(this);
+        m_typesetSlices->setSingleShot(true);
+        connect(m_typesetSlices, &QTimer::timeout, this, &ResultWorkspaceDialog::typesetNextSlice);
+    }
+    m_typesetSlices->start(delayMs);
+}
+
+void ResultWorkspaceDialog::typesetNextSlice()
+{
+    if (isPageSettled())
+        return;
+    // A glide is not disturbed: the slice waits until it has landed.
+    if (m_scroll->isGliding()) {
+        scheduleTypesetSlice(K::kTypesetSliceRetryMs);
+        return;
+    }
+    // What the reader looks at stays where it is while the page around it
+    // takes the size.
+    const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
+    const bool held = m_scroll->isHoldingReadingPosition();
+    if (m_presentation && m_presentation->hasPendingTypography()) {
+        m_presentation->typesetPendingSlice(K::kTypesetSliceMs, K::kTypesetSliceLabels);
+    } else {
+        QList<QLabel *> translated;
+        m_pass.applyPendingLabels(K::kTypesetSliceMs, K::kTypesetSliceLabels, &translated);
+        if (m_presentation)
+            m_presentation->applyReportTypographyTo(translated);
+    }
+    if (m_presentation)
+        m_presentation->applyPendingNow();
+    else
+        settleLayout();
+    if (position.widget)
+        m_scroll->keepReadingPosition(position, held ? K::kReadingHoldMs : 0);
+    if (!isPageSettled())
+        scheduleTypesetSlice(0);
+}
+
+bool ResultWorkspaceDialog::isPageSettled() const
+{
+    return (!m_presentation || !m_presentation->hasPendingTypography()) && !m_pass.hasPendingLabels();
 }
 
 void ResultWorkspaceDialog::keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position)
@@ -769,16 +854,35 @@ bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
                         ? m_values.report
                         : translateJsonValue(m_values.report, language, m_values.clientStrings).toObject();
     showChartsInLanguage(m_page);
-    m_pass.apply(this, language, m_values.clientStrings);
-    // The reading position is taken again after the own texts (Client View
-    // sets its own), so it is the one from before the switch.
+    // Every text but the page's labels away from the reader's place at
+    // once; those follow in idle slices, nearest first (a label's new text
+    // lays it out again, which is what a switch costs).
+    QHash<const QLabel *, int> distance;
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int view = m_scroll->viewport()->height();
+    for (QLabel *label : m_page->findChildren<QLabel *>()) {
+        const int y = label->mapTo(m_page, QPoint(0, 0)).y();
+        const int bottom = y + label->height();
+        if (!label->isVisibleTo(m_page))
+            distance.insert(label, std::numeric_limits<int>::max());
+        else if (bottom < top - view * K::kTypesetMarginViews || y > top + view * (1 + K::kLanguageBelowViews))
+            distance.insert(label, bottom < top ? top - bottom : y - top - view);
+    }
+    m_pass.apply(this, language, m_values.clientStrings,
+                 [&distance](const QLabel *label) { return distance.contains(label); });
+    m_pass.sortPendingLabels([&distance](const QLabel *label) { return distance.value(label); });
     retranslateOwnTexts();
     if (m_presentation)
         m_presentation->applyReportTypography(m_presentation->scale());
     // Widgets that make their rows again once laid out show them in the
     // language too.
-    QTimer::singleShot(0, this, [this] { m_pass.apply(m_page, m_values.language, m_values.clientStrings); });
+    QTimer::singleShot(0, this, [this] {
+        m_pass.apply(m_page, m_values.language, m_values.clientStrings,
+                     [this](const QLabel *label) { return m_pass.isPending(label); });
+    });
     keepReadingPosition(position);
+    if (m_pass.hasPendingLabels())
+        scheduleTypesetSlice(0);
     return true;
 }
 
@@ -798,7 +902,9 @@ void ResultWorkspaceDialog::retranslateOwnTexts()
     m_languageNotice->setVisible(m_values.language != QLatin1String(K::kDefaultReportLanguage));
     m_dock->retranslate();
     m_printActions->setLanguage(m_values.language, m_shownReport);
-    setPresentationMode(property("presentationMode").toString() == QLatin1String("client"));
+    const bool clientView = property("presentationMode").toString() == QLatin1String("client");
+    m_clientViewButton->setText(clientView ? B::tr(K::kClientView) : B::tr(K::kOperatorView));
+    m_clientViewButton->setToolTip(clientView ? B::tr(K::kClientViewActiveTip) : B::tr(K::kOperatorViewActiveTip));
     if (m_textScaleApplied)
         m_textSizeButton->setText(textSizeButtonText(m_presentation ? m_presentation->scale() : 1.0));
     // The position names the section checked now; the scroll position

@@ -139,6 +139,10 @@ public:
     // scale on the text-size button and stores it.
     void setReportTextScale(double scale);
     void saveSmoothScrollingPreference(bool enabled);
+    // Whether every label of the page shows the current text size and
+    // language (a text-size step or a language switch changes the part in
+    // view at once and the rest while the window idles).
+    bool isPageSettled() const;
     // The progress bar, the checked section, the position label and the
     // Previous / Next states from the scroll position.
     void updateSectionProgress();
@@ -183,6 +187,8 @@ private:
     void wireChartRows(QWidget *root);
     void showChartsInLanguage(QWidget *root);
     void keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position);
+    void scheduleTypesetSlice(int delayMs);
+    void typesetNextSlice();
     QWidget *buildProgressRail();
     void buildReadingOptions();
     void wireProgress();
@@ -194,6 +200,7 @@ private:
     std::unique_ptr<WorkspaceTranslator> m_languageUi;
     WorkspaceSectionScheduler *m_scheduler = nullptr;
     QList<QWidget *> m_placed; // what the running part of a step placed
+    QTimer *m_typesetSlices = nullptr;
     bool m_textScaleApplied = false;
     bool m_painted = false;
     bool m_idleBuildWanted = false;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -14,6 +15,8 @@
 #include <QTextEdit>
 #include <QVector>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace K = vornexa::results;
 
@@ -110,6 +113,61 @@ QString WorkspaceLanguagePass::translatedTip(const QString &source)
 void WorkspaceLanguagePass::apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
                                   bool includeRoot)
 {
+    applyTo(root, code, protectedTerms, includeRoot, {});
+}
+
+void WorkspaceLanguagePass::apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
+                                  const std::function<bool(const QLabel *)> &later)
+{
+    applyTo(root, code, protectedTerms, false, later);
+}
+
+void WorkspaceLanguagePass::translateLabel(QLabel *label)
+{
+    const QString source = sourceOf(m_texts, label, label->text());
+    QString shown = source;
+    if (m_code != QLatin1String(K::kDefaultReportLanguage) && isRichLabel(label, source)) {
+        shown = translateHtmlText(source, m_code, m_terms);
+        noteTranslation(source, shown);
+    } else {
+        shown = translated(source);
+    }
+    if (label->text() != shown)
+        label->setText(shown);
+    setShown(m_texts, label, source, shown);
+}
+
+bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int count = 0;
+    while (!m_pendingLabels.isEmpty()) {
+        const QPair<QPointer<QLabel>, const QLabel *> pending = m_pendingLabels.takeFirst();
+        m_pendingSet.remove(pending.second);
+        if (!pending.first)
+            continue;
+        translateLabel(pending.first);
+        if (done)
+            done->append(pending.first);
+        if (clock.elapsed() >= budgetMs || ++count >= maxLabels)
+            break;
+    }
+    return !m_pendingLabels.isEmpty();
+}
+
+void WorkspaceLanguagePass::sortPendingLabels(const std::function<int(const QLabel *)> &key)
+{
+    std::stable_sort(
+        m_pendingLabels.begin(), m_pendingLabels.end(),
+        [&key](const QPair<QPointer<QLabel>, const QLabel *> &a, const QPair<QPointer<QLabel>, const QLabel *> &b) {
+            return key(a.second) < key(b.second);
+        });
+}
+
+void WorkspaceLanguagePass::applyTo(QWidget *root, const QString &code, const QStringList &protectedTerms,
+                                    bool includeRoot, const std::function<bool(const QLabel *)> &later)
+{
     if (!root)
         return;
     if (code != m_code || protectedTerms != m_terms) {
@@ -125,17 +183,14 @@ void WorkspaceLanguagePass::apply(QWidget *root, const QString &code, const QStr
         if (insideVoiceDock(widget, root) || widget->property(K::kPropKeepOriginal).toBool())
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            const QString source = sourceOf(m_texts, label, label->text());
-            QString shown = source;
-            if (!english && isRichLabel(label, source)) {
-                shown = translateHtmlText(source, code, protectedTerms);
-                noteTranslation(source, shown);
+            if (later && later(label)) {
+                if (!m_pendingSet.contains(label)) {
+                    m_pendingSet.insert(label);
+                    m_pendingLabels.append(qMakePair(QPointer<QLabel>(label), static_cast<const QLabel *>(label)));
+                }
             } else {
-                shown = translated(source);
+                translateLabel(label);
             }
-            if (label->text() != shown)
-                label->setText(shown);
-            setShown(m_texts, label, source, shown);
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             const QString source = sourceOf(m_texts, button, button->text());
             const QString shown = translated(source);

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QLabel;
 class QObject;
 class QWidget;
 class ReportLanguageUi;
@@ -29,6 +36,21 @@ public:
     // Translates what lies under root (and root itself when asked) into
     // the language; "en" restores the English sources.
     void apply(QWidget *root, const QString &code, const QStringList &protectedTerms, bool includeRoot = false);
+    // The same, except that the labels later() names keep their text for
+    // now and are translated by applyPendingLabels, in the order met (a
+    // label's new text lays it out again, which costs far more than the
+    // pass).
+    void apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
+               const std::function<bool(const QLabel *)> &later);
+    // Translates pending labels into the current language until budgetMs
+    // have passed or maxLabels are done (at least one); false when none
+    // are left.
+    // done, when given, receives the labels translated.
+    bool applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done = nullptr);
+    bool hasPendingLabels() const { return !m_pendingLabels.isEmpty(); }
+    bool isPending(const QLabel *label) const { return m_pendingSet.contains(label); }
+    // Orders the pending labels by a key, lowest first (stable).
+    void sortPendingLabels(const std::function<int(const QLabel *)> &key);
     // Notes that translated stands for source, so a text set from it is
     // traced back to its English.
     void noteTranslation(const QString &source, const QString &translated);
@@ -42,6 +64,9 @@ private:
     QString sourceOf(QHash<const QObject *, Shown> &table, const QObject *object, const QString &current) const;
     QString translated(const QString &source);
     QString translatedTip(const QString &source);
+    void applyTo(QWidget *root, const QString &code, const QStringList &protectedTerms, bool includeRoot,
+                 const std::function<bool(const QLabel *)> &later);
+    void translateLabel(QLabel *label);
     void setShown(QHash<const QObject *, Shown> &table, const QObject *object, const QString &source,
                   const QString &shown);
 
@@ -50,6 +75,8 @@ private:
     QHash<const QObject *, QVector<Shown>> m_items;
     QHash<QString, QString> m_english; // a translation given out -> its English
     QHash<QString, QString> m_done;    // English -> translation, for the current pass
+    QList<QPair<QPointer<QLabel>, const QLabel *>> m_pendingLabels;
+    QSet<const QLabel *> m_pendingSet;
     QString m_code;
     QStringList m_terms;
 };

@@ -1,5 +1,6 @@
 // The language pass over a small fixture tree: what it translates, every
-// exemption, combo handlers left alone, and English changing nothing.
+// exemption, combo handlers left alone, English changing nothing, and
+// labels left for later slices.
 
 #include "TestSupport.h"
 
@@ -79,6 +80,7 @@ class WorkspaceLanguagePassTest : public QObject
 private slots:
     void tagalogTranslatesEveryTextOutsideTheExemptions();
     void englishChangesNothing();
+    void labelsLeftForLaterKeepTheirTextUntilTheirSliceAndThenReadAsThePassMakesThem();
 };
 
 void WorkspaceLanguagePassTest::tagalogTranslatesEveryTextOutsideTheExemptions()
@@ -126,6 +128,43 @@ void WorkspaceLanguagePassTest::englishChangesNothing()
     QCOMPARE(tree.readOnly->toPlainText(), kSource);
     QCOMPARE(tree.dockAction->text(), kSource);
     QCOMPARE(tree.keptChild->text(), kSource);
+}
+
+void WorkspaceLanguagePassTest::labelsLeftForLaterKeepTheirTextUntilTheirSliceAndThenReadAsThePassMakesThem()
+{
+    const QString translated = translateText(kSource, QStringLiteral("tl"));
+    Tree tree;
+    auto *gone = new QLabel(kSource, &tree.root);
+    WorkspaceLanguagePass pass;
+    const auto later = [&tree, gone](const QLabel *label) {
+        return label == tree.plain || label == tree.rich || label == gone;
+    };
+    pass.apply(&tree.root, QStringLiteral("tl"), {}, later);
+    // Held: the labels' texts; not held: everything else, the held labels'
+    // tool tips included.
+    QCOMPARE(tree.plain->text(), kSource);
+    QCOMPARE(tree.plain->toolTip(), translated);
+    QVERIFY(!tree.rich->text().contains(translated));
+    QCOMPARE(tree.button->text(), translated);
+    QCOMPARE(tree.keptChild->text(), translated);
+    QVERIFY(pass.isPending(tree.plain) && pass.isPending(tree.rich) && pass.hasPendingLabels());
+    // Another pass over the tree leaves them held (the label is not put in
+    // line twice) and a label destroyed meanwhile is skipped.
+    pass.apply(&tree.root, QStringLiteral("tl"), {}, later);
+    delete gone;
+
+    QVERIFY(pass.applyPendingLabels(1000, 1));
+    QCOMPARE(tree.plain->text(), translated);
+    QVERIFY(!tree.rich->text().contains(translated));
+    QVERIFY(!pass.applyPendingLabels(1000, 5));
+    QVERIFY(tree.rich->text().startsWith(QStringLiteral("<b>")) && tree.rich->text().contains(translated));
+    QVERIFY(!pass.hasPendingLabels());
+
+    // Back to English from the sources the held labels were translated from.
+    pass.apply(&tree.root, QStringLiteral("en"), {});
+    QCOMPARE(tree.plain->text(), kSource);
+    QCOMPARE(tree.rich->text(), QStringLiteral("<b>%1</b>").arg(kSource));
+    QCOMPARE(tree.plain->toolTip(), kSource);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceLanguagePassTest)

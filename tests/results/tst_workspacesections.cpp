@@ -469,8 +469,11 @@ void WorkspaceSectionsTest::aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLang
         clock.start();
         QVERIFY(switched->saveReportLanguageChoice(language));
         switched->grab();
-        qInfo("switch to %s in place: %.0f ms (%s)", qPrintable(language), clock.nsecsElapsed() / 1e6,
-              everySectionBuilt(*switched) ? "every section built" : "the rest to come");
+        const double inView = clock.nsecsElapsed() / 1e6;
+        // The labels away from the view follow while the window is idle.
+        QTRY_VERIFY_WITH_TIMEOUT(switched->isPageSettled(), 30000);
+        qInfo("switch to %s in place: %.0f ms in view, the whole page %.0f ms (%s)", qPrintable(language), inView,
+              clock.nsecsElapsed() / 1e6, everySectionBuilt(*switched) ? "every section built" : "the rest to come");
         switched->ensureAllSections();
         settle();
 
@@ -480,11 +483,8 @@ void WorkspaceSectionsTest::aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLang
         settle();
         QCOMPARE(switched->reportLanguage(), language);
         const QStringList differing = differences(shownTexts(switched.get()), shownTexts(fresh.get()));
-        // Known gaps: three evidence lines of the consultation explorer and
-        // one conversation prompt keep their English after a switch into
-        // Tagalog or Cebuano; everything else shown, tool tips included,
-        // reads as a fresh build does.
-        const int allowed = language == QLatin1String("en") ? 0 : 4;
+        // Everything shown, tool tips included, reads as a fresh build does.
+        const int allowed = 0;
         QVERIFY2(differing.isEmpty() || differing.indexOf(QStringLiteral("-- a fresh build shows instead:")) <= allowed,
                  qPrintable(language + QLatin1Char('\n') + differing.join(QLatin1Char('\n'))));
     }
@@ -510,6 +510,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     std::unique_ptr<ResultWorkspaceDialog> fresh = shown(context, ResultWorkspaceDialog::Sections::All);
     QVERIFY(fresh);
     QTRY_COMPARE(fresh->presentation()->scale(), to);
+    QTRY_VERIFY_WITH_TIMEOUT(fresh->isPageSettled(), 30000);
     settle(200);
     const QStringList expected = labelPointSizes(fresh.get());
     fresh.reset();
@@ -518,6 +519,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     std::unique_ptr<ResultWorkspaceDialog> dialog = shown(context, ResultWorkspaceDialog::Sections::All);
     QVERIFY(dialog);
     QTRY_COMPARE(dialog->presentation()->scale(), from);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
     settle(200);
     QAction *preset = nullptr;
     for (QAction *action : dialog->textSizeGroup()->actions()) {
@@ -530,15 +532,26 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     QVERIFY(labelPointSizes(dialog.get()) != expected);
 
     // The step as the operator waits for it: the change, the passes it
-    // schedules and the repaint.
+    // schedules and the repaint; then the rest of the page, sized while the
+    // window is idle, each of its slices short.
     QElapsedTimer clock;
     clock.start();
     preset->trigger();
     QCoreApplication::processEvents();
     dialog->repaint();
     const qint64 elapsed = clock.elapsed();
-    qInfo("text size %.0f %% -> %.0f %% with every section built: %lld ms", from * 100, to * 100, elapsed);
     QVERIFY(!WaitCursor::isShown());
+    double longestTurn = 0;
+    while (!dialog->isPageSettled() && clock.elapsed() < 30000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents();
+        longestTurn = qMax(longestTurn, turn.nsecsElapsed() / 1e6);
+    }
+    QVERIFY(dialog->isPageSettled());
+    qInfo("text size %.0f %% -> %.0f %% with every section built: %lld ms in view, the whole page %lld ms, the "
+          "longest turn after %.0f ms",
+          from * 100, to * 100, elapsed, clock.elapsed(), longestTurn);
     settle(200);
 
     const QStringList differing = differences(labelPointSizes(dialog.get()), expected);
