@@ -932,6 +932,28 @@ private Q_SLOTS:
         QCOMPARE(loadProtectedText(name), QByteArray("[1]"));
     }
 
+    // The text load opens a compact envelope in pieces: every padding of
+    // the base64 end, and texts that end inside and across its pieces.
+    void textOfAnyLengthLoadsBackAsSaved_data()
+    {
+        QTest::addColumn<int>("length");
+        for (const int length : {2, 3, 4, 98303, 98304, 98305, 300001})
+            QTest::newRow(qPrintable(QString::number(length))) << length;
+    }
+    void textOfAnyLengthLoadsBackAsSaved()
+    {
+        QFETCH(int, length);
+        const QString name = QStringLiteral("vorn_scan_results.json");
+        const QByteArray text = length == 2 ? QByteArray("[]")
+                                : length == 3 ? QByteArray("[1]")
+                                              : "[\"" + QByteArray(length - 4, 'a') + "\"]";
+        QCOMPARE(text.size(), length);
+        QString error;
+        QVERIFY2(saveProtectedText(name, QByteArray(text), &error), qPrintable(error));
+        QCOMPARE(loadProtectedText(name, &error), text);
+        QCOMPARE(openedText(readBytes(m_root + QLatin1Char('/') + name)), text);
+    }
+
     // Whatever is wrong with the stored bytes, the splice declines and
     // changes nothing: no backup, no new file, no temporary file left.
     void spliceDeclinesAnyOtherFileAndKeepsIt_data()
