@@ -1,6 +1,7 @@
 #include "ChartTestSupport.h"
 #include "TestSupport.h"
 
+#include "charts/ChartColors.h"
 #include "charts/VornFrequencyBars.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 using chartstest::PaintCounter;
+namespace scanner = vornexa::charts::colors::scanner;
 
 namespace {
 
@@ -488,9 +490,11 @@ private Q_SLOTS:
             for (int x = 420; x <= 480; ++x)
                 brightest = std::max(brightest, luminance(image.pixelColor(x, y)));
         }
-        for (const char *text : {"#D8FFE3", "#9EEAB4"}) {
-            const double ratio = (luminance(QColor(QLatin1String(text))) + 0.05) / (brightest + 0.05);
-            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(text)).arg(ratio)));
+        // The two captions' colours.
+        for (const QRgb caption : {scanner::kWelcomeWorkspaceCaption, scanner::kWelcomeReadyCaption}) {
+            const QColor colour = QColor::fromRgba(caption);
+            const double ratio = (luminance(colour) + 0.05) / (brightest + 0.05);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(colour.name()).arg(ratio)));
         }
     }
 
