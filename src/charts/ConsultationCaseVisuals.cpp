@@ -102,7 +102,7 @@ ConsultationCaseVisuals::ConsultationCaseVisuals(const QJsonObject &document, QW
 {
     setObjectName(QStringLiteral("consultationCaseVisuals"));
     setProperty("preserveLocalTheme", true);
-    setStyleSheet(QString::fromLatin1(kFrameStyle));
+    setStyleSheet(QString::fromUtf8(kFrameStyle));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 8);
@@ -196,7 +196,7 @@ void ConsultationCaseVisuals::buildSnapshotRow(QBoxLayout *layout, const QJsonAr
         button->setProperty("categoryCount", counts.at(i));
         button->setAccessibleName(
             tr("%1: %2 saved topics. Filter findings.").arg(findingCategoryName(i)).arg(counts.at(i)));
-        button->setStyleSheet(QString::fromLatin1(kFilterStyle).arg(findingCategoryColor(i).name()));
+        button->setStyleSheet(QString::fromUtf8(kFilterStyle).arg(findingCategoryColor(i).name()));
         cellLayout->addWidget(button);
         addVisualLabel(cellLayout, filterDescription(i), false);
         filters->addWidget(cell, i / 2, i % 2);

@@ -115,8 +115,8 @@ void polishButton(QPushButton *button, const QString &family)
     if (button->toolTip().isEmpty())
         button->setToolTip(plain);
 
-    button->setStyleSheet(button->styleSheet() + QString::fromLatin1(kButtonStyle).arg(family)
-                          + (button->menu() ? QString::fromLatin1(kMenuButtonPadding) : QString()));
+    button->setStyleSheet(button->styleSheet() + QString::fromUtf8(kButtonStyle).arg(family)
+                          + (button->menu() ? QString::fromUtf8(kMenuButtonPadding) : QString()));
 }
 
 void paintIcon(QPainter &painter, const QString &kind, bool disabled)
@@ -189,7 +189,7 @@ void polishReportControls(QObject *root)
             combo->view()->window()->setProperty(kPreserveLocalTheme, true);
         combo->setIconSize(QSize(20, 20));
         combo->setMinimumHeight(std::max(combo->minimumHeight(), 34));
-        combo->setStyleSheet(combo->styleSheet() + QString::fromLatin1(kComboStyle).arg(family));
+        combo->setStyleSheet(combo->styleSheet() + QString::fromUtf8(kComboStyle).arg(family));
     }
 
     for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
@@ -197,7 +197,7 @@ void polishReportControls(QObject *root)
             continue;
         edit->setProperty(kPreserveLocalTheme, true);
         edit->setMinimumHeight(36);
-        edit->setStyleSheet(QString::fromLatin1(kLineEditStyle).arg(family));
+        edit->setStyleSheet(QString::fromUtf8(kLineEditStyle).arg(family));
         if (edit->accessibleName().isEmpty())
             edit->setAccessibleName(edit->placeholderText());
     }
@@ -212,14 +212,14 @@ void polishReportControls(QObject *root)
         list->setItemDelegate(new ReportListDelegate(list));
         list->setIconSize(QSize(22, 22));
         list->setSpacing(2);
-        list->setStyleSheet(QString::fromLatin1(kListStyle).arg(family));
+        list->setStyleSheet(QString::fromUtf8(kListStyle).arg(family));
     }
 
     for (QMenu *menu : root->findChildren<QMenu *>()) {
         if (!takeUnpolished(menu))
             continue;
         menu->setProperty(kPreserveLocalTheme, true);
-        menu->setStyleSheet(QString::fromLatin1(kMenuStyle).arg(family));
+        menu->setStyleSheet(QString::fromUtf8(kMenuStyle).arg(family));
         for (QAction *action : menu->actions()) {
             if (action->isSeparator())
                 continue;

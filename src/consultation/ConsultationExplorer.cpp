@@ -389,8 +389,8 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         QLabel *count = addExplorerLabel(
             card.layout, QString::fromUtf8(C::kCountTitleFormat).arg(QString::number(counts.at(i)), categoryLabel(i)),
             true);
-        count->setObjectName(QString::fromLatin1(C::kCategoryCountName).arg(i));
-        count->setStyleSheet(QString::fromLatin1(C::kCategoryCountStyle).arg(categoryColour(i).name()));
+        count->setObjectName(QString::fromUtf8(C::kCategoryCountName).arg(i));
+        count->setStyleSheet(QString::fromUtf8(C::kCategoryCountStyle).arg(categoryColour(i).name()));
         addExplorerLabel(card.layout, explorerText(C::kDiscussionCategories[i].legend), false);
         legend->addWidget(card.frame, 0, i);
     }
@@ -407,7 +407,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         card.frame->setObjectName(QLatin1String(C::kSystemTileName));
         addExplorerLabel(card.layout, name.isEmpty() ? explorerText(C::kUnnamedArea) : name, true);
         QLabel *categoryText = addExplorerLabel(card.layout, categoryLabel(category), false);
-        categoryText->setStyleSheet(QString::fromLatin1(C::kCategoryLabelStyle).arg(categoryColour(category).name()));
+        categoryText->setStyleSheet(QString::fromUtf8(C::kCategoryLabelStyle).arg(categoryColour(category).name()));
         const int links = distinctEvidenceFieldCount(system);
         addExplorerLabel(card.layout,
                          links == 0 ? explorerText(C::kNoInputLinks)

@@ -105,7 +105,7 @@ QJsonObject reportedBackgroundTopic(const QStringList &conditions)
     topic.insert(QStringLiteral("level"), QLatin1String(kBackgroundLevel));
     topic.insert(QStringLiteral("title"), QLatin1String(kBackgroundTitle));
     topic.insert(QStringLiteral("summary"),
-                 QString::fromLatin1(kBackgroundSummary).arg(conditions.join(QStringLiteral(", "))));
+                 QString::fromUtf8(kBackgroundSummary).arg(conditions.join(QStringLiteral(", "))));
     topic.insert(QStringLiteral("actions"),
                  QJsonArray{QLatin1String(kBackgroundAction1), QLatin1String(kBackgroundAction2),
                             QString::fromUtf8(kBackgroundAction3)});
@@ -315,7 +315,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
         knowledgeBase.close();
     }
     if (!error.isEmpty()) {
-        result.message = QString::fromLatin1(kMessageOpenFailed).arg(error);
+        result.message = QString::fromUtf8(kMessageOpenFailed).arg(error);
         return result;
     }
 
@@ -390,7 +390,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     result.document = document;
 
     result.ok = true;
-    result.message = QString::fromLatin1(kMessageSuccess).arg(stage.priorities.size());
+    result.message = QString::fromUtf8(kMessageSuccess).arg(stage.priorities.size());
     QFile::setPermissions(result.databasePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return result;
 }

@@ -53,7 +53,7 @@ bool checkValue(const QString &dataType, const QJsonValue &value, double minimum
         const double number = variantText(value).trimmed().toDouble(&ok);
         if (ok && std::isfinite(number) && minimum <= number && number <= maximum)
             return true;
-        *message = QString::fromLatin1(kMessageNumberRange)
+        *message = QString::fromUtf8(kMessageNumberRange)
                        .arg(QString::number(minimum, 'g', 6), QString::number(maximum, 'g', 6));
         return false;
     }
@@ -64,7 +64,7 @@ bool checkValue(const QString &dataType, const QJsonValue &value, double minimum
             && systolic <= kSystolicMax && diastolic >= kDiastolicMin && diastolic <= kDiastolicMax
             && systolic > diastolic)
             return true;
-        *message = QString::fromLatin1(kMessageBloodPressure);
+        *message = QString::fromUtf8(kMessageBloodPressure);
         return false;
     }
     if (dataType == QLatin1String("array"))
@@ -172,8 +172,8 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
 
     const QString summary =
         invalidFields.isEmpty() && missingRequired.isEmpty()
-            ? QString::fromLatin1(kSummaryPassed)
-            : QString::fromLatin1(kSummaryIssues).arg(invalidFields.size()).arg(missingRequired.size());
+            ? QString::fromUtf8(kSummaryPassed)
+            : QString::fromUtf8(kSummaryIssues).arg(invalidFields.size()).arg(missingRequired.size());
 
     QJsonObject &result = outcome.result;
     result.insert(QStringLiteral("quality_percent"), quality);

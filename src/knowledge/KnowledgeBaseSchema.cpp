@@ -140,7 +140,7 @@ bool writeSeed(QSqlDatabase &database, QString *error)
 {
     QSqlQuery query(database);
     if (!prepare(query, kInsertMetadata, error)
-        || !runPrepared(query, {QString::fromLatin1(KnowledgeConstants::kSchemaVersion)}, error))
+        || !runPrepared(query, {QString::fromUtf8(KnowledgeConstants::kSchemaVersion)}, error))
         return false;
 
     if (!prepare(query, kUpsertSource, error))

@@ -105,7 +105,7 @@ QString aiServiceBaseUrl()
 {
     const QJsonValue base =
         readAppConfig().value(QLatin1String(C::kAiServicesKey)).toObject().value(QLatin1String(C::kBaseUrlKey));
-    return base.isString() ? base.toString() : QString::fromLatin1(C::kDefaultBaseUrl);
+    return base.isString() ? base.toString() : QString::fromUtf8(C::kDefaultBaseUrl);
 }
 
 bool aiServiceEndpoint(const QString &base, QUrl *endpoint)

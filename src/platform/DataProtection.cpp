@@ -101,34 +101,34 @@ int readKey(const QByteArray &path, Key *key, QString *error)
             return 1;
         const QString file = QFile::decodeName(path);
         if (openErrno == ELOOP) // a symbolic link
-            setError(error, QString::fromLatin1(kMsgKeyNotRegular).arg(file));
+            setError(error, QString::fromUtf8(kMsgKeyNotRegular).arg(file));
         else
-            setError(error, QString::fromLatin1(kMsgKeyCannotOpen).arg(systemError(openErrno)));
+            setError(error, QString::fromUtf8(kMsgKeyCannotOpen).arg(systemError(openErrno)));
         return -1;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        setError(error, QString::fromLatin1(kMsgKeyNotRegular).arg(QFile::decodeName(path)));
+        setError(error, QString::fromUtf8(kMsgKeyNotRegular).arg(QFile::decodeName(path)));
         return -1;
     }
     if (!ownedByThisUser(st.st_uid)) {
         ::close(fd);
-        setError(error, QString::fromLatin1(kMsgKeyForeignOwner).arg(QFile::decodeName(path)));
+        setError(error, QString::fromUtf8(kMsgKeyForeignOwner).arg(QFile::decodeName(path)));
         return -1;
     }
     if ((st.st_mode & 077) != 0) {
         // Our own key with group or other access (restored from a backup,
         // copied by hand): still ours, so narrow it and say so.
         if (::fchmod(fd, 0600) == 0)
-            qCWarning(lcPlatform, "%s", qPrintable(QString::fromLatin1(kMsgKeyNarrowed).arg(QFile::decodeName(path))));
+            qCWarning(lcPlatform, "%s", qPrintable(QString::fromUtf8(kMsgKeyNarrowed).arg(QFile::decodeName(path))));
         else
             qCWarning(lcPlatform, "%s",
-                      qPrintable(QString::fromLatin1(kMsgKeyCannotNarrow).arg(QFile::decodeName(path))));
+                      qPrintable(QString::fromUtf8(kMsgKeyCannotNarrow).arg(QFile::decodeName(path))));
     }
     if (st.st_size != off_t(kKeyBytes)) {
         ::close(fd);
-        setError(error, QString::fromLatin1(kMsgKeyDamaged));
+        setError(error, QString::fromUtf8(kMsgKeyDamaged));
         return -1;
     }
     size_t got = 0;
@@ -142,7 +142,7 @@ int readKey(const QByteArray &path, Key *key, QString *error)
     }
     ::close(fd);
     if (got != kKeyBytes) {
-        setError(error, QString::fromLatin1(kMsgKeyDamaged));
+        setError(error, QString::fromUtf8(kMsgKeyDamaged));
         return -1;
     }
     return 0;
@@ -155,7 +155,7 @@ bool createKey(const QString &keyPath, QString *error)
 {
     const QString folder = QFileInfo(keyPath).absolutePath();
     if (!makePrivateFolder(folder)) {
-        setError(error, QString::fromLatin1(kMsgKeyFolderFailed).arg(folder));
+        setError(error, QString::fromUtf8(kMsgKeyFolderFailed).arg(folder));
         return false;
     }
 
@@ -165,7 +165,7 @@ bool createKey(const QString &keyPath, QString *error)
     QByteArray tempPath = QFile::encodeName(keyPath) + ".XXXXXX";
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
     if (fd < 0) {
-        setError(error, QString::fromLatin1(kMsgKeyCreateFailed).arg(systemError(errno)));
+        setError(error, QString::fromUtf8(kMsgKeyCreateFailed).arg(systemError(errno)));
         return false;
     }
     ::fchmod(fd, 0600);
@@ -174,14 +174,14 @@ bool createKey(const QString &keyPath, QString *error)
     ::close(fd);
     if (!written) {
         ::unlink(tempPath.constData());
-        setError(error, QString::fromLatin1(kMsgKeyWriteFailed).arg(systemError(writeErrno)));
+        setError(error, QString::fromUtf8(kMsgKeyWriteFailed).arg(systemError(writeErrno)));
         return false;
     }
     const int linked = ::link(tempPath.constData(), QFile::encodeName(keyPath).constData());
     const int linkErrno = errno;
     ::unlink(tempPath.constData());
     if (linked != 0 && linkErrno != EEXIST) {
-        setError(error, QString::fromLatin1(kMsgKeyStoreFailed).arg(systemError(linkErrno)));
+        setError(error, QString::fromUtf8(kMsgKeyStoreFailed).arg(systemError(linkErrno)));
         return false;
     }
     // The key's bytes are on the disk; its name is only there once the
@@ -205,17 +205,17 @@ QByteArray associatedData()
 bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
 {
     if (!sodiumReady()) {
-        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
+        setError(error, QString::fromUtf8(kMsgNoEncryptionLibrary));
         return false;
     }
     if (size_t(blob.size()) < kHeaderBytes + kTagBytes || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
-        setError(error, QString::fromLatin1(kMsgUnknownBlobForm));
+        setError(error, QString::fromUtf8(kMsgUnknownBlobForm));
         return false;
     }
     const int state = readKey(QFile::encodeName(DataProtection::keyFilePath()), key, error);
     if (state != 0) {
         if (state == 1)
-            setError(error, QString::fromLatin1(kMsgNoKey));
+            setError(error, QString::fromUtf8(kMsgNoKey));
         return false;
     }
     return true;
@@ -245,7 +245,7 @@ void DataProtection::setKeyOwnerCheck(OwnerCheck check)
 bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString *error)
 {
     if (!blob || !sodiumReady()) {
-        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
+        setError(error, QString::fromUtf8(kMsgNoEncryptionLibrary));
         return false;
     }
     const QString keyPath = keyFilePath();
@@ -259,7 +259,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
     }
     if (state != 0) {
         if (state == 1)
-            setError(error, QString::fromLatin1(kMsgKeyNotCreated));
+            setError(error, QString::fromUtf8(kMsgKeyNotCreated));
         return false;
     }
 
@@ -275,7 +275,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
             size_t(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
             bytes + 1, key.bytes)
         != 0) {
-        setError(error, QString::fromLatin1(kMsgEncryptionFailed));
+        setError(error, QString::fromUtf8(kMsgEncryptionFailed));
         return false;
     }
     out.resize(int(kHeaderBytes + cipherLength));
@@ -298,7 +298,7 @@ bool DataProtection::unprotect(const QByteArray &blob, QByteArray *plain, QStrin
             reinterpret_cast<unsigned char *>(out.data()), &plainLength, nullptr, bytes + kHeaderBytes, cipherLength,
             reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), bytes + 1, key.bytes)
         != 0) {
-        setError(error, QString::fromLatin1(kMsgBlobDamaged));
+        setError(error, QString::fromUtf8(kMsgBlobDamaged));
         return false;
     }
     out.resize(int(plainLength));
@@ -351,7 +351,7 @@ bool DataProtection::verify(const QByteArray &blob, QString *error)
     crypto_onetimeauth_poly1305_final(&state16, computed);
     sodium_memzero(&state16, sizeof state16);
     if (crypto_verify_16(computed, tag) != 0) {
-        setError(error, QString::fromLatin1(kMsgBlobDamaged));
+        setError(error, QString::fromUtf8(kMsgBlobDamaged));
         return false;
     }
     return true;
@@ -409,7 +409,7 @@ bool DataProtection::Stream::startSealing(QString *error)
 {
     m_started = false;
     if (!sodiumReady()) {
-        setError(error, QString::fromLatin1(kMsgNoEncryptionLibrary));
+        setError(error, QString::fromUtf8(kMsgNoEncryptionLibrary));
         return false;
     }
     const QString keyPath = keyFilePath();
@@ -423,7 +423,7 @@ bool DataProtection::Stream::startSealing(QString *error)
     }
     if (state != 0) {
         if (state == 1)
-            setError(error, QString::fromLatin1(kMsgKeyNotCreated));
+            setError(error, QString::fromUtf8(kMsgKeyNotCreated));
         return false;
     }
     m_header[0] = kBlobVersion;
@@ -485,13 +485,13 @@ void DataProtection::Stream::finishSealing(unsigned char *tag)
 bool DataProtection::Stream::finishOpening(const unsigned char *tag, QString *error)
 {
     if (!m_started || m_sealing) {
-        setError(error, QString::fromLatin1(kMsgBlobDamaged));
+        setError(error, QString::fromUtf8(kMsgBlobDamaged));
         return false;
     }
     unsigned char computed[kTagBytes];
     finalTag(computed);
     if (crypto_verify_16(computed, tag) != 0) {
-        setError(error, QString::fromLatin1(kMsgBlobDamaged));
+        setError(error, QString::fromUtf8(kMsgBlobDamaged));
         return false;
     }
     return true;

@@ -87,7 +87,7 @@ QJsonObject notReady(const char *message)
 
 QString normalizedReportKey(const QString &text)
 {
-    static const QRegularExpression nonKey(QString::fromLatin1(kNonKeyCharacters));
+    static const QRegularExpression nonKey(QString::fromUtf8(kNonKeyCharacters));
     return text.toLower().trimmed().remove(nonKey);
 }
 
@@ -207,7 +207,7 @@ QJsonObject buildBodyReportModel(const QJsonObject &scanRecord)
     }
 
     return QJsonObject{
-        {QStringLiteral("schema"), QString::fromLatin1(kModelSchema)},
+        {QStringLiteral("schema"), QString::fromUtf8(kModelSchema)},
         {QStringLiteral("ready"), true},
         {QStringLiteral("categories"), categories},
         {QStringLiteral("intake_assessment"), assessment},

@@ -56,9 +56,9 @@ double receiptPageHeightMm(double contentHeightMm)
 
 QString buildReceiptHtml(const QString &summaryText)
 {
-    static const QRegularExpression separator(QString::fromLatin1(kSeparatorExpression));
+    static const QRegularExpression separator(QString::fromUtf8(kSeparatorExpression));
     static const QRegularExpression paragraphStart(QString::fromUtf8(kParagraphStartExpression));
-    const QString tagPrefix = QString::fromLatin1(kLanguageTagPrefix);
+    const QString tagPrefix = QString::fromUtf8(kLanguageTagPrefix);
 
     QStringList lines = summaryText.split(QLatin1Char('\n'));
 
@@ -79,7 +79,7 @@ QString buildReceiptHtml(const QString &summaryText)
     QString html = receiptStyleSheet();
     bool headerFound = false;
     bool titleDue = true;
-    const int headerIndex = lines.indexOf(QString::fromLatin1(kSummaryHeader));
+    const int headerIndex = lines.indexOf(QString::fromUtf8(kSummaryHeader));
     if (headerIndex >= 1) {
         const QString brand = lines.mid(0, headerIndex).join(QLatin1Char(' ')).simplified();
         html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")

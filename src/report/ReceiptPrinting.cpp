@@ -84,7 +84,7 @@ ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outpu
     if (outputPath.trimmed().isEmpty())
         return result(false, kReceiptChooseFile, QString());
 
-    QTemporaryFile temporary(QFileInfo(outputPath).absoluteDir().filePath(QString::fromLatin1(kReceiptTempTemplate)));
+    QTemporaryFile temporary(QFileInfo(outputPath).absoluteDir().filePath(QString::fromUtf8(kReceiptTempTemplate)));
     if (!temporary.open())
         return result(false, kReceiptPrepareFailed, temporary.errorString());
     const QString temporaryName = temporary.fileName();
@@ -138,7 +138,7 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
     // The receipt is rendered as the save path renders it and submitted by
     // this process, so the job it creates is known and its outcome is the
     // print system's.
-    QTemporaryFile temporary(QDir::temp().filePath(QString::fromLatin1(kJobTempTemplate)));
+    QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
     if (!temporary.open())
         return result(false, kReceiptPrepareFailed, temporary.errorString());
     const QString temporaryName = temporary.fileName();

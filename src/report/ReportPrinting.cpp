@@ -107,7 +107,7 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
 
     const QString footer =
         QString::fromUtf8(kFooterFormat).arg(reportValueText(scanRecord.value(QStringLiteral("session_id"))));
-    QFont footerFont(QString::fromLatin1(kReportFontFamily));
+    QFont footerFont(QString::fromUtf8(kReportFontFamily));
     footerFont.setPixelSize(kFooterPixelSize);
 
     for (int step = 0; step <= last - first; ++step) {
@@ -130,7 +130,7 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
                          Qt::AlignLeft | Qt::AlignVCenter, footer);
         painter.drawText(
             QRectF(pageWidth - kPageNumberWidth, pageHeight + kDocumentMargin, kPageNumberWidth, kFooterHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(kPageNumberFormat).arg(page + 1).arg(pageCount));
+            Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(kPageNumberFormat).arg(page + 1).arg(pageCount));
         painter.restore();
     }
     return painter.end();
@@ -170,7 +170,7 @@ ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(Q
     // range and order, and submitted by this process so that the job it
     // creates is known; copies, duplex and the print dialog's own options
     // travel with the job.
-    QTemporaryFile temporary(QDir::temp().filePath(QString::fromLatin1(kJobTempTemplate)));
+    QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
     if (!temporary.open())
         return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), temporary.errorString()});
     const QString temporaryName = temporary.fileName();

@@ -90,7 +90,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     m_print = buttons->addButton(QString::fromUtf8(kPrint58), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("vornReceiptPrint"));
-    m_print->setIcon(loadScaledIcon(QString::fromLatin1(kPrinterIcon), 24));
+    m_print->setIcon(loadScaledIcon(QString::fromUtf8(kPrinterIcon), 24));
     m_print->setProperty("variant", QStringLiteral("success"));
     QPushButton *save = buttons->addButton(QString::fromUtf8(kSavePdf), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("vornReceiptSave"));

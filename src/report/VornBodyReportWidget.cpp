@@ -45,7 +45,7 @@ QString scaledPointSizes(const QString &page, int points)
     if (points == kTextSizePoints[0])
         return page;
     const double factor = double(points) / kTextSizePoints[0];
-    static const QRegularExpression size(QString::fromLatin1(kPointSizePattern));
+    static const QRegularExpression size(QString::fromUtf8(kPointSizePattern));
     QString scaled;
     scaled.reserve(page.size() + 256);
     int from = 0;
@@ -53,7 +53,7 @@ QString scaledPointSizes(const QString &page, int points)
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         scaled += page.midRef(from, match.capturedStart() - from);
-        scaled += QString::fromLatin1(kFontSizeFormat).arg(match.captured(1).toDouble() * factor, 0, 'g', 4);
+        scaled += QString::fromUtf8(kFontSizeFormat).arg(match.captured(1).toDouble() * factor, 0, 'g', 4);
         from = match.capturedEnd();
     }
     scaled += page.midRef(from);

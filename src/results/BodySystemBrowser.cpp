@@ -128,7 +128,7 @@ QString anatomyImageFile(const QString &id)
         if (id == QLatin1String(image.id))
             return QString::fromLatin1(image.file);
     }
-    return QString::fromLatin1(W::kAnatomyFallbackFile);
+    return QString::fromUtf8(W::kAnatomyFallbackFile);
 }
 
 QString anatomyImagePath(const QString &id)

@@ -55,7 +55,7 @@ QFrame *LifestyleCards::buildLifestylePlanCard(const WorkspaceBuild &build)
     header->addLayout(titles, 1);
     auto *play = new QPushButton(B::tr("Play Lifestyle Guide"));
     if (build.narration) {
-        build.narration->setupNarrationButton(play, {QString::fromLatin1(K::kCueLifestyle)},
+        build.narration->setupNarrationButton(play, {QString::fromUtf8(K::kCueLifestyle)},
                                               B::tr("Narrate how to present the personalized lifestyle plan"));
     }
     header->addWidget(play, 0, Qt::AlignTop);

@@ -213,7 +213,7 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
         1);
     auto *playOverview = new QPushButton(B::tr("Play Overview"));
     if (build.narration) {
-        build.narration->setupNarrationButton(playOverview, {QString::fromLatin1(K::kCueOverviewIntro)},
+        build.narration->setupNarrationButton(playOverview, {QString::fromUtf8(K::kCueOverviewIntro)},
                                               B::tr("Play the offline introduction to this intake-based consultation"));
     }
     eyebrowRow->addWidget(playOverview, 0, Qt::AlignTop);
@@ -278,7 +278,7 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
         bar->addWidget(empty);
     } else {
         for (int i = 3; i >= 0; --i)
-            makeStatusSegment(bar, counts[i], kLevels[i].name, QString::fromLatin1(kLevels[i].key));
+            makeStatusSegment(bar, counts[i], kLevels[i].name, QString::fromUtf8(kLevels[i].key));
     }
     column->addWidget(distribution);
 
@@ -286,7 +286,7 @@ QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, Consultati
     legends->setSpacing(7);
     for (int i = 3; i >= 0; --i) {
         legends->addWidget(makeStatusLegend(B::tr(kLevels[i].name), B::tr(kLevels[i].description), counts[i],
-                                            QString::fromLatin1(kLevels[i].key)),
+                                            QString::fromUtf8(kLevels[i].key)),
                            1);
     }
     column->addLayout(legends);
@@ -399,7 +399,7 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
     }
     for (int i = 0; i < 4; ++i) {
         makeProfileGuideRow(guideColumn, i + 1, B::tr(kLevels[i].guide), summarizeSystemNames(names[i]),
-                            QString::fromLatin1(kLevels[i].key));
+                            QString::fromUtf8(kLevels[i].key));
     }
     guideColumn->addWidget(
         B::label(B::tr("Open Body Systems below for the recorded reason, everyday explanation, questions to ask, and "

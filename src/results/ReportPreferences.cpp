@@ -19,12 +19,12 @@ QString organisationOrBranding(const QString &organisation)
 } // namespace
 
 ReportPreferences::ReportPreferences(const QString &organisation)
-    : m_settings(organisationOrBranding(organisation), QString::fromLatin1(K::kPreferencesApplication))
+    : m_settings(organisationOrBranding(organisation), QString::fromUtf8(K::kPreferencesApplication))
 { }
 
 QString ReportPreferences::reportLanguage() const
 {
-    return m_settings.value(QLatin1String(K::kPrefReportLanguage), QString::fromLatin1(K::kDefaultReportLanguage))
+    return m_settings.value(QLatin1String(K::kPrefReportLanguage), QString::fromUtf8(K::kDefaultReportLanguage))
         .toString();
 }
 

@@ -112,7 +112,7 @@ void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButto
     m_menu->addSeparator();
     QAction *complete = m_menu->addAction(B::tr("Save wellness overview + all 47 topics as PDF"), this,
                                           [this] { exportCompleteScanReportPdf(); });
-    complete->setObjectName(QString::fromLatin1(K::kCompleteReportAction));
+    complete->setObjectName(QString::fromUtf8(K::kCompleteReportAction));
     printButton->setMenu(m_menu);
 }
 
@@ -148,7 +148,7 @@ void ResultPrintActions::previewA4Consultation()
     printer.setPageMargins(QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
                            QPageLayout::Millimeter);
     printer.setColorMode(QPrinter::Color);
-    m_context.playGuidanceCue(QString::fromLatin1(K::kCuePrintPreview));
+    m_context.playGuidanceCue(QString::fromUtf8(K::kCuePrintPreview));
     QPrintPreviewDialog preview(&printer, m_dialog);
     preview.setWindowTitle(B::tr("A4 wellness consultation preview"));
     preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
@@ -200,7 +200,7 @@ QString ResultPrintActions::saveA4ConsultationPdf()
                               m_dialog);
         return QString();
     }
-    m_context.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
+    m_context.playGuidanceCue(QString::fromUtf8(K::kCueReportSaved));
     if (m_context.messages().offerToOpen(B::tr("A4 report saved"), B::tr("The consultation report is ready."), QString(), B::tr(kOpenPdf),
                                          m_dialog))
         openSavedPdf(result.pdfPath);
@@ -238,7 +238,7 @@ QString ResultPrintActions::exportCompleteScanReportPdf()
         m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kReportExportTitle), error, m_dialog);
         return QString();
     }
-    m_context.playGuidanceCue(QString::fromLatin1(K::kCueReportSaved));
+    m_context.playGuidanceCue(QString::fromUtf8(K::kCueReportSaved));
     if (m_context.messages().offerToOpen(B::tr(kReportExportTitle), B::tr(kCompleteSavedText),
                                          QDir::toNativeSeparators(path), B::tr(kOpenPdf), m_dialog))
         openSavedPdf(path);

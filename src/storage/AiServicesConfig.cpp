@@ -44,5 +44,5 @@ AiServicesConfig readAiServicesConfig()
 QString reasoningEffortForModel(const QString &model)
 {
     Q_UNUSED(model)
-    return QString::fromLatin1(kReasoningEffort);
+    return QString::fromUtf8(kReasoningEffort);
 }

@@ -88,18 +88,18 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromLatin1(kMsgCannotOpen).arg(path));
+        setError(error, QString::fromUtf8(kMsgCannotOpen).arg(path));
         return {};
     }
     const QByteArray bytes = file.readAll();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        setError(error, QString::fromLatin1(kMsgInvalidSettings).arg(parseError.errorString()));
+        setError(error, QString::fromUtf8(kMsgInvalidSettings).arg(parseError.errorString()));
         return {};
     }
     if (!document.isObject()) {
-        setError(error, QString::fromLatin1(kMsgInvalidSettings).arg(QStringLiteral("not a JSON object")));
+        setError(error, QString::fromUtf8(kMsgInvalidSettings).arg(QStringLiteral("not a JSON object")));
         return {};
     }
     return document.object();
@@ -110,10 +110,10 @@ bool writeJsonObjectFile(const QString &path, const QJsonObject &object, QString
     QString fileError;
     switch (commitPrivateFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &fileError)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: setError(error, QString::fromLatin1(kMsgCannotWrite).arg(path)); return false;
+    case PrivateCommitResult::OpenFailed: setError(error, QString::fromUtf8(kMsgCannotWrite).arg(path)); return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    setError(error, QString::fromLatin1(kMsgCannotCommitSettings));
+    setError(error, QString::fromUtf8(kMsgCannotCommitSettings));
     return false;
 }
 
@@ -121,7 +121,7 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
 {
     QMutexLocker lock(&appConfigMutex());
     if (!makePrivateFolder(QFileInfo(configPath).absolutePath())) {
-        setError(error, QString::fromLatin1(kMsgCannotCreateSettingsFolder));
+        setError(error, QString::fromUtf8(kMsgCannotCreateSettingsFolder));
         return false;
     }
     QString readError;
@@ -156,7 +156,7 @@ QString keyringUnavailableNotice()
     const QStringList keys = plainSecretsLeftInConfig();
     if (keys.isEmpty())
         return {};
-    return QString::fromLatin1(kMsgKeyringUnavailable).arg(keys.join(QStringLiteral(", ")));
+    return QString::fromUtf8(kMsgKeyringUnavailable).arg(keys.join(QStringLiteral(", ")));
 }
 
 QJsonObject readAppConfig(QString *error)

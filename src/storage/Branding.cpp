@@ -25,7 +25,7 @@ QString textOr(const QJsonObject &object, const char *key, const QString &fallba
 void replaceExact(QString &text, const char *oldText, const char *newText)
 {
     if (text == QLatin1String(oldText))
-        text = QString::fromLatin1(newText);
+        text = QString::fromUtf8(newText);
 }
 
 bool fileExists(const QString &path)
@@ -37,12 +37,12 @@ bool fileExists(const QString &path)
 Branding defaultBranding()
 {
     Branding b;
-    b.clinicName = QString::fromLatin1(kDefaultClinicName);
-    b.productName = QString::fromLatin1(kDefaultProductName);
-    b.tagline = QString::fromLatin1(kDefaultTagline);
-    b.footerText = QString::fromLatin1(kDefaultFooterText);
-    b.primaryColor = QString::fromLatin1(kDefaultPrimaryColor);
-    b.accentColor = QString::fromLatin1(kDefaultAccentColor);
+    b.clinicName = QString::fromUtf8(kDefaultClinicName);
+    b.productName = QString::fromUtf8(kDefaultProductName);
+    b.tagline = QString::fromUtf8(kDefaultTagline);
+    b.footerText = QString::fromUtf8(kDefaultFooterText);
+    b.primaryColor = QString::fromUtf8(kDefaultPrimaryColor);
+    b.accentColor = QString::fromUtf8(kDefaultAccentColor);
     b.fontSize = kDefaultFontSize;
     return b;
 }

@@ -83,11 +83,11 @@ QString buildClientIntakeSummary(const ClientIntakeAnswers &answers)
     for (const intake::SummaryLine &line : intake::kSummaryLines) {
         const QString text = answers.value(line.key).trimmed();
         if (!text.isEmpty())
-            summary += QString::fromLatin1(line.label) + QStringLiteral(": ") + text + QLatin1Char('\n');
+            summary += QString::fromUtf8(line.label) + QStringLiteral(": ") + text + QLatin1Char('\n');
     }
     if (!answers.conditions.isEmpty()) {
-        summary += QString::fromLatin1(intake::kSummaryConditionsHeading)
-                   + answers.conditions.join(QString::fromLatin1(intake::kSummaryConditionsSeparator));
+        summary += QString::fromUtf8(intake::kSummaryConditionsHeading)
+                   + answers.conditions.join(QString::fromUtf8(intake::kSummaryConditionsSeparator));
     }
     return summary;
 }

@@ -223,6 +223,6 @@ bool isJsonText(const QByteArray &text, QString *reason)
     if (scanner.scan())
         return true;
     if (reason)
-        *reason = QString::fromLatin1(storage::kMsgNotJsonAt).arg(scanner.offset());
+        *reason = QString::fromUtf8(storage::kMsgNotJsonAt).arg(scanner.offset());
     return false;
 }

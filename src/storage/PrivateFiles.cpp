@@ -26,7 +26,7 @@ QString failureReason(const QFileDevice &file, int systemErrno)
         return QString::fromLocal8Bit(std::strerror(systemErrno));
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
-    return QString::fromLatin1(storage::kMsgIncompleteWrite);
+    return QString::fromUtf8(storage::kMsgIncompleteWrite);
 }
 
 } // namespace

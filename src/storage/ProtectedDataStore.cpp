@@ -58,7 +58,7 @@ bool ensureDataDirectory(const QString &path, QString *error)
 {
     if (makePrivateFolder(path))
         return true;
-    setError(error, QString::fromLatin1(kMsgCannotCreateFolder).arg(path));
+    setError(error, QString::fromUtf8(kMsgCannotCreateFolder).arg(path));
     return false;
 }
 
@@ -71,14 +71,14 @@ bool commitProtectedWith(const QString &path, const std::function<bool(const Pri
     switch (commitPrivateFileWith(path, produce, beforeCommit, &fileError)) {
     case PrivateCommitResult::Committed: return true;
     case PrivateCommitResult::OpenFailed:
-        setError(error, QString::fromLatin1(kMsgCannotOpenData).arg(fileError));
+        setError(error, QString::fromUtf8(kMsgCannotOpenData).arg(fileError));
         return false;
     case PrivateCommitResult::WriteFailed: break;
     }
     // Left empty when the producer or the step before the commit declined:
     // they gave their own reason.
     if (!fileError.isEmpty())
-        setError(error, QString::fromLatin1(kMsgCannotCommit).arg(fileError));
+        setError(error, QString::fromUtf8(kMsgCannotCommit).arg(fileError));
     return false;
 }
 
@@ -90,11 +90,11 @@ bool commitProtectedBytes(const QString &path, const QByteArray &bytes, QString 
     switch (commitPrivateFile(path, bytes, &fileError)) {
     case PrivateCommitResult::Committed: return true;
     case PrivateCommitResult::OpenFailed:
-        setError(error, QString::fromLatin1(kMsgCannotOpenData).arg(fileError));
+        setError(error, QString::fromUtf8(kMsgCannotOpenData).arg(fileError));
         return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    setError(error, QString::fromLatin1(kMsgCannotCommit).arg(fileError));
+    setError(error, QString::fromUtf8(kMsgCannotCommit).arg(fileError));
     return false;
 }
 
@@ -119,7 +119,7 @@ bool newerBackup(const Backup &a, const Backup &b)
 // their name are not backups of this store and are never touched.
 std::vector<Backup> listBackups(const QString &folder, const QString &base)
 {
-    static const QRegularExpression stampPattern{QString::fromLatin1(kBackupStampPattern)};
+    static const QRegularExpression stampPattern{QString::fromUtf8(kBackupStampPattern)};
     const QString head = base + QLatin1Char('.');
     const QString tail = QStringLiteral(".json");
     std::vector<Backup> backups;
@@ -329,11 +329,11 @@ bool storedBytesMayBeReplaced(const QByteArray &bytes, QString *error)
 {
     const ParsedStore parsed = classifyStoredBytes(bytes);
     if (parsed.form == StoredForm::Invalid) {
-        setError(error, QString::fromLatin1(kMsgInvalidExisting));
+        setError(error, QString::fromUtf8(kMsgInvalidExisting));
         return false;
     }
     if (parsed.form == StoredForm::UnknownFormat) {
-        setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+        setError(error, QString::fromUtf8(kMsgUnknownFormatKept).arg(parsed.formatName));
         return false;
     }
     // An envelope that does not open here (another user's key, a damaged
@@ -352,12 +352,12 @@ bool backupProtectedFile(const QString &path, QString *error)
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
+        setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup));
         return false;
     }
     struct stat dataStat;
     if (::fstat(file.handle(), &dataStat) != 0) {
-        setError(error, QString::fromLatin1(kMsgCannotReadBeforeBackup));
+        setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup));
         return false;
     }
     StoredBytes stored(&file);
@@ -423,7 +423,7 @@ bool formatIsKnown(const QString &path, QString *error)
     const ParsedStore parsed = classifyStoredBytes(file.readAll());
     if (parsed.form != StoredForm::UnknownFormat)
         return true;
-    setError(error, QString::fromLatin1(kMsgUnknownFormatKept).arg(parsed.formatName));
+    setError(error, QString::fromUtf8(kMsgUnknownFormatKept).arg(parsed.formatName));
     return false;
 }
 
@@ -457,7 +457,7 @@ bool keyFileMissing()
 
 QString keyDoesNotOpen(const QString &envelope, const QString &reason)
 {
-    return QString::fromLatin1(kMsgKeyDoesNotOpenData).arg(DataProtection::keyFilePath(), envelope, reason);
+    return QString::fromUtf8(kMsgKeyDoesNotOpenData).arg(DataProtection::keyFilePath(), envelope, reason);
 }
 
 // Called with the store's mutex held.
@@ -467,7 +467,7 @@ bool checkKeyAgainstStoredData(QString *error)
     if (envelopes.isEmpty())
         return true;
     if (keyFileMissing()) {
-        setError(error, keyDoesNotOpen(envelopes.first(), QString::fromLatin1(kMsgKeyFileMissing)));
+        setError(error, keyDoesNotOpen(envelopes.first(), QString::fromUtf8(kMsgKeyFileMissing)));
         return false;
     }
     const QString problem = DataProtection::keyFileProblem();
@@ -506,7 +506,7 @@ bool mayProtect(QString *error)
     const QStringList envelopes = storedEnvelopes(dataRootPath());
     if (envelopes.isEmpty())
         return true;
-    setError(error, keyDoesNotOpen(envelopes.first(), QString::fromLatin1(kMsgKeyFileMissing)));
+    setError(error, keyDoesNotOpen(envelopes.first(), QString::fromUtf8(kMsgKeyFileMissing)));
     return false;
 }
 
@@ -537,14 +537,14 @@ bool readStoredFile(const QString &name, QByteArray *bytes, QString *error)
 {
     const QString path = dataFilePath(name);
     if (path.isEmpty()) {
-        setError(error, QString::fromLatin1(kMsgUnsafeName));
+        setError(error, QString::fromUtf8(kMsgUnsafeName));
         return false;
     }
     QFile file(path);
     if (!file.exists())
         return false;
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromLatin1(kMsgCannotRead).arg(file.errorString()));
+        setError(error, QString::fromUtf8(kMsgCannotRead).arg(file.errorString()));
         return false;
     }
     *bytes = file.readAll();
@@ -585,7 +585,7 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
     if (path.isEmpty() || document.isNull()) {
-        setError(error, QString::fromLatin1(kMsgInvalidWrite));
+        setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
     if (!mayProtect(error))
@@ -692,7 +692,7 @@ QByteArray loadProtectedText(const QString &name, QString *error)
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
     if (path.isEmpty()) {
-        setError(error, QString::fromLatin1(kMsgUnsafeName));
+        setError(error, QString::fromUtf8(kMsgUnsafeName));
         return {};
     }
     {
@@ -703,7 +703,7 @@ QByteArray loadProtectedText(const QString &name, QString *error)
             // JSON would be taken for an empty store and replaced.
             QString reason;
             if (!isJsonText(text, &reason)) {
-                setError(error, QString::fromLatin1(kMsgDecryptedDamaged).arg(reason));
+                setError(error, QString::fromUtf8(kMsgDecryptedDamaged).arg(reason));
                 return {};
             }
             return text;
@@ -722,7 +722,7 @@ bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, b
     const QString path = dataFilePath(name);
     const QByteArray text = std::move(json);
     if (path.isEmpty() || text.isEmpty()) {
-        setError(error, QString::fromLatin1(kMsgInvalidWrite));
+        setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
     if (!mayProtect(error))
@@ -752,7 +752,7 @@ SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &e
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
     if (path.isEmpty()) {
-        setError(error, QString::fromLatin1(kMsgUnsafeName));
+        setError(error, QString::fromUtf8(kMsgUnsafeName));
         return SpliceSaveResult::Failed;
     }
     if (!expected.isValid())
@@ -835,7 +835,7 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
         if (!found)
             continue;
         if (stored.isEmpty()) {
-            setError(error, QString::fromLatin1(kMsgCannotProtect));
+            setError(error, QString::fromUtf8(kMsgCannotProtect));
             return false;
         }
         if (!commitProtectedBytes(target, stored, error))

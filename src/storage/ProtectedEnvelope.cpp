@@ -94,8 +94,8 @@ QString withKeyProblem(const char *text)
 {
     const QString problem = DataProtection::keyFileProblem();
     if (problem.isEmpty())
-        return QString::fromLatin1(text);
-    return QString::fromLatin1(text) + QLatin1Char(' ') + problem;
+        return QString::fromUtf8(text);
+    return QString::fromUtf8(text) + QLatin1Char(' ') + problem;
 }
 
 namespace {
@@ -116,9 +116,9 @@ namespace {
 QJsonDocument unprotectParsed(ParsedStore &parsed, QString *error)
 {
     switch (parsed.form) {
-    case StoredForm::Invalid: setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError)); return {};
+    case StoredForm::Invalid: setError(error, QString::fromUtf8(kMsgDamaged).arg(parsed.parseError)); return {};
     case StoredForm::UnknownFormat:
-        setError(error, QString::fromLatin1(kMsgUnknownFormat).arg(parsed.formatName));
+        setError(error, QString::fromUtf8(kMsgUnknownFormat).arg(parsed.formatName));
         return {};
     case StoredForm::Plain: return parsed.plainDocument;
     case StoredForm::Envelope: break;
@@ -130,7 +130,7 @@ QJsonDocument unprotectParsed(ParsedStore &parsed, QString *error)
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(plain, &parseError);
     if (parseError.error != QJsonParseError::NoError || document.isNull()) {
-        setError(error, QString::fromLatin1(kMsgDecryptedDamaged)
+        setError(error, QString::fromUtf8(kMsgDecryptedDamaged)
                             .arg(parseError.error != QJsonParseError::NoError ? parseError.errorString()
                                                                               : QStringLiteral("empty document")));
         return {};
@@ -197,9 +197,9 @@ QByteArray unprotectJsonText(QByteArray &&bytes, QString *error)
     ParsedStore parsed = classifyStoredBytes(bytes);
     bytes = QByteArray();
     switch (parsed.form) {
-    case StoredForm::Invalid: setError(error, QString::fromLatin1(kMsgDamaged).arg(parsed.parseError)); return {};
+    case StoredForm::Invalid: setError(error, QString::fromUtf8(kMsgDamaged).arg(parsed.parseError)); return {};
     case StoredForm::UnknownFormat:
-        setError(error, QString::fromLatin1(kMsgUnknownFormat).arg(parsed.formatName));
+        setError(error, QString::fromUtf8(kMsgUnknownFormat).arg(parsed.formatName));
         return {};
     case StoredForm::Plain: return parsed.plainDocument.toJson(QJsonDocument::Compact);
     case StoredForm::Envelope: break;
@@ -211,7 +211,7 @@ QByteArray unprotectJsonText(QByteArray &&bytes, QString *error)
     // would be taken for an empty store and replaced.
     QString reason;
     if (!isJsonText(plain, &reason)) {
-        setError(error, QString::fromLatin1(kMsgDecryptedDamaged).arg(reason));
+        setError(error, QString::fromUtf8(kMsgDecryptedDamaged).arg(reason));
         return {};
     }
     return plain;
@@ -377,7 +377,7 @@ bool writeJsonTextEnvelope(const QByteArray &json, const PrivateFileAppend &appe
     if (!sealer.start(error) && !writeFailed)
         return false;
     if (writeFailed || !sealer.add(json.constData(), std::size_t(json.size())) || !sealer.finish(stamp)) {
-        setError(error, QString::fromLatin1(kMsgCannotCommit).arg(QString::fromLatin1(kMsgIncompleteWrite)));
+        setError(error, QString::fromUtf8(kMsgCannotCommit).arg(QString::fromUtf8(kMsgIncompleteWrite)));
         return false;
     }
     return true;
@@ -647,7 +647,7 @@ SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *, qint64)>
         return !writeFailed;
     };
     auto failed = [&]() {
-        setError(error, QString::fromLatin1(kMsgCannotCommit).arg(QString::fromLatin1(kMsgIncompleteWrite)));
+        setError(error, QString::fromUtf8(kMsgCannotCommit).arg(QString::fromUtf8(kMsgIncompleteWrite)));
         return SpliceOutcome::Failed;
     };
 

@@ -35,7 +35,7 @@ void setSecretLeftInConfig(const QString &key, const QString &value)
 
 QString secretEnvironmentName(const QString &key)
 {
-    QString name = QString::fromLatin1(kSecretEnvironmentPattern).arg(key.toUpper());
+    QString name = QString::fromUtf8(kSecretEnvironmentPattern).arg(key.toUpper());
     for (QChar &c : name) {
         const ushort u = c.unicode();
         const bool allowed = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';

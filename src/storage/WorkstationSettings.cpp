@@ -71,7 +71,7 @@ void loadWorkstationSettings()
     s.configuredDeviceName = stringMember(vorn, kKeyDeviceName);
     s.configuredDeviceModel = stringMember(vorn, kKeyModel);
     const QJsonValue mode = vorn.value(QLatin1String(kKeyConnectionMode));
-    s.connectionMode = mode.isString() ? mode.toString() : QString::fromLatin1(kDefaultConnectionMode);
+    s.connectionMode = mode.isString() ? mode.toString() : QString::fromUtf8(kDefaultConnectionMode);
     s.configuredDeviceEndpoint = stringMember(vorn, kKeyUsbDeviceId);
     s.reportImportFolder = stringMember(vorn, kKeyImportFolder);
     s.configuredOnPacketHex = normalizeHexId(stringMember(vorn, kKeyOnPacketHex));

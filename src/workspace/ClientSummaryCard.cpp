@@ -37,7 +37,7 @@ QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLengt
     if (maxLength > 0)
         return ::elideText(text, maxLength);
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? QString::fromLatin1(C::NotAvailable) : trimmed;
+    return trimmed.isEmpty() ? QString::fromUtf8(C::NotAvailable) : trimmed;
 }
 
 QString ClientSummaryCard::clientInitials(const QString &name)
@@ -158,7 +158,7 @@ void ClientSummaryCard::showClient(const ActiveClient &client, const QString &co
 void ClientSummaryCard::clearValues()
 {
     for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
-        value->setText(QString::fromLatin1(C::NotAvailable));
+        value->setText(QString::fromUtf8(C::NotAvailable));
         value->setProperty(C::PropFullText, value->text());
         value->setToolTip(QString());
     }

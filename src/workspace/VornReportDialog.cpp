@@ -44,7 +44,7 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     : QDialog(parent)
     , m_pdfPath(pdfPath)
 {
-    setObjectName(QString::fromLatin1(C::kDialogObjectName));
+    setObjectName(QString::fromUtf8(C::kDialogObjectName));
     setWindowTitle(QString::fromUtf8(C::kDialogTitle));
     resize(C::kDialogWidth, C::kDialogHeight);
     setMinimumSize(C::kDialogMinimumWidth, C::kDialogMinimumHeight);
@@ -54,7 +54,7 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     layout->setSpacing(C::kDialogSpacing);
     layout->addWidget(roleLabel(QString::fromUtf8(C::kDialogEyebrow), C::kRoleEyebrow, this));
     QLabel *title = roleLabel(fileName, C::kRoleTitle, this);
-    title->setObjectName(QString::fromLatin1(C::kObjectTitle));
+    title->setObjectName(QString::fromUtf8(C::kObjectTitle));
     layout->addWidget(title);
     QLabel *subtitle = roleLabel(QString::fromUtf8(C::kDialogSubtitle), C::kRoleSubtitle, this);
     subtitle->setWordWrap(true);
@@ -73,24 +73,24 @@ VornReportDialog::VornReportDialog(const QString &fileName, const QString &revie
     if (notShown > 0) {
         const qint64 total = reviewText.toUtf8().size();
         QLabel *cut = plainLabel(QString::fromUtf8(C::kReviewCut).arg(kilobytes(notShown)).arg(kilobytes(total)), this);
-        cut->setObjectName(QString::fromLatin1(C::kObjectReviewCut));
+        cut->setObjectName(QString::fromUtf8(C::kObjectReviewCut));
         cut->setWordWrap(true);
         layout->addWidget(cut);
     }
 
     m_noViewer = plainLabel(QString::fromUtf8(C::kNoPdfViewer), this);
-    m_noViewer->setObjectName(QString::fromLatin1(C::kObjectNoViewer));
+    m_noViewer->setObjectName(QString::fromUtf8(C::kObjectNoViewer));
     m_noViewer->hide();
     layout->addWidget(m_noViewer);
     m_pdfPathLabel = plainLabel(m_pdfPath, this);
-    m_pdfPathLabel->setObjectName(QString::fromLatin1(C::kObjectPdfPath));
+    m_pdfPathLabel->setObjectName(QString::fromUtf8(C::kObjectPdfPath));
     m_pdfPathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_pdfPathLabel->hide();
     layout->addWidget(m_pdfPathLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *open = buttons->addButton(QString::fromUtf8(C::kOpenReportButton), QDialogButtonBox::ActionRole);
-    open->setProperty(C::kPropertyVariant, QString::fromLatin1(C::kVariantSuccess));
+    open->setProperty(C::kPropertyVariant, QString::fromUtf8(C::kVariantSuccess));
     open->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(open, &QPushButton::clicked, this, [this] { openImportedReportPdf(); });

@@ -203,7 +203,7 @@ QStringList VornReportImport::recordReport(const VornImportOutcome &outcome)
         failures << error;
     error.clear();
     if (!saveClientReportRecord(client, sessionId, outcome.pdfPath,
-                                QString::fromLatin1(clientlist::kRecordTypeDeviceImport), &error))
+                                QString::fromUtf8(clientlist::kRecordTypeDeviceImport), &error))
         failures << error;
     return failures;
 }

@@ -120,12 +120,12 @@ int main(int argc, char **argv)
 
     QFile input(documentPath);
     if (!input.open(QIODevice::ReadOnly)) {
-        err() << QString::fromLatin1(kGalleryUnreadable).arg(documentPath, input.errorString()) << '\n';
+        err() << QString::fromUtf8(kGalleryUnreadable).arg(documentPath, input.errorString()) << '\n';
         return 2;
     }
     const QJsonDocument parsed = QJsonDocument::fromJson(input.readAll());
     if (!parsed.isObject()) {
-        err() << QString::fromLatin1(kGalleryNotObject).arg(documentPath) << '\n';
+        err() << QString::fromUtf8(kGalleryNotObject).arg(documentPath) << '\n';
         return 2;
     }
     QJsonObject document = parsed.object();
@@ -133,13 +133,13 @@ int main(int argc, char **argv)
     if (engine.isObject()) {
         const QJsonValue inner = engine.toObject().value(QStringLiteral("document"));
         if (!inner.isObject()) {
-            err() << QString::fromLatin1(kGalleryNotObject).arg(documentPath) << '\n';
+            err() << QString::fromUtf8(kGalleryNotObject).arg(documentPath) << '\n';
             return 2;
         }
         document = inner.toObject();
     }
     if (!makeMissingFoldersPrivate(outputFolder)) {
-        err() << QString::fromLatin1(kGalleryNoFolder).arg(outputFolder) << '\n';
+        err() << QString::fromUtf8(kGalleryNoFolder).arg(outputFolder) << '\n';
         return 1;
     }
 
@@ -257,7 +257,7 @@ int main(int argc, char **argv)
         QString error;
         const QString path = QDir(outputFolder).filePath(picture.file);
         if (!writePicture(path, image, &error)) {
-            err() << QString::fromLatin1(kGalleryWriteFailed).arg(path, error) << '\n';
+            err() << QString::fromUtf8(kGalleryWriteFailed).arg(path, error) << '\n';
             return 1;
         }
         index.append(QJsonObject{
@@ -274,7 +274,7 @@ int main(int argc, char **argv)
     const QByteArray bytes = QJsonDocument(index).toJson(QJsonDocument::Indented);
     if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(bytes) != bytes.size() || !indexFile.flush()
         || !indexFile.commit()) {
-        err() << QString::fromLatin1(kGalleryWriteFailed).arg(indexFile.fileName(), indexFile.errorString()) << '\n';
+        err() << QString::fromUtf8(kGalleryWriteFailed).arg(indexFile.fileName(), indexFile.errorString()) << '\n';
         return 1;
     }
     return 0;

@@ -49,13 +49,13 @@ QString normalizeReportLanguage(const QString &name)
     const QString key = name.trimmed().toLower();
     for (const char *alias : ConsultationCoreConstants::kTagalogNames) {
         if (key == QLatin1String(alias))
-            return QString::fromLatin1(ConsultationCoreConstants::kLanguageTagalog);
+            return QString::fromUtf8(ConsultationCoreConstants::kLanguageTagalog);
     }
     for (const char *alias : ConsultationCoreConstants::kCebuanoNames) {
         if (key == QLatin1String(alias))
-            return QString::fromLatin1(ConsultationCoreConstants::kLanguageCebuano);
+            return QString::fromUtf8(ConsultationCoreConstants::kLanguageCebuano);
     }
-    return QString::fromLatin1(ConsultationCoreConstants::kLanguageEnglish);
+    return QString::fromUtf8(ConsultationCoreConstants::kLanguageEnglish);
 }
 
 const ReportTextTable &reportTextTable()

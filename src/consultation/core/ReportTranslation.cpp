@@ -39,11 +39,11 @@ struct TranslationTables
     QHash<QString, int> index;
     QVector<ReportTemplatePattern> templates;
     QVector<ReportGlossaryChunk> glossary;
-    QRegularExpression placeholder{QString::fromLatin1(C::kPlaceholderExpression)};
-    QRegularExpression separator{QString::fromLatin1(C::kSentenceSeparatorExpression)};
-    QRegularExpression identifier{QString::fromLatin1(C::kIdentifierExpression)};
-    QRegularExpression number{QString::fromLatin1(C::kNumberExpression)};
-    QRegularExpression code{QString::fromLatin1(C::kCodeExpression)};
+    QRegularExpression placeholder{QString::fromUtf8(C::kPlaceholderExpression)};
+    QRegularExpression separator{QString::fromUtf8(C::kSentenceSeparatorExpression)};
+    QRegularExpression identifier{QString::fromUtf8(C::kIdentifierExpression)};
+    QRegularExpression number{QString::fromUtf8(C::kNumberExpression)};
+    QRegularExpression code{QString::fromUtf8(C::kCodeExpression)};
 };
 
 QHash<QString, int> buildReportTextIndex()
@@ -496,7 +496,7 @@ QString translateHtmlText(const QString &html, const QString &languageCode, cons
 {
     if (normalizeReportLanguage(languageCode) == QLatin1String(C::kLanguageEnglish))
         return html;
-    static const QRegularExpression markup(QString::fromLatin1(C::kHtmlMarkupExpression),
+    static const QRegularExpression markup(QString::fromUtf8(C::kHtmlMarkupExpression),
                                            QRegularExpression::CaseInsensitiveOption);
     QString output;
     output.reserve(html.size() + html.size() / 4);

@@ -82,12 +82,12 @@ QString transportName(DeviceEndpoint::Transport transport)
 {
     using namespace DeviceConstants;
     switch (transport) {
-    case DeviceEndpoint::Transport::Hid: return QString::fromLatin1(kTransportHid);
-    case DeviceEndpoint::Transport::Serial: return QString::fromLatin1(kTransportSerial);
-    case DeviceEndpoint::Transport::Tcp: return QString::fromLatin1(kTransportTcp);
-    case DeviceEndpoint::Transport::Udp: return QString::fromLatin1(kTransportUdp);
-    case DeviceEndpoint::Transport::Rfcomm: return QString::fromLatin1(kTransportRfcomm);
-    case DeviceEndpoint::Transport::Ble: return QString::fromLatin1(kTransportBle);
+    case DeviceEndpoint::Transport::Hid: return QString::fromUtf8(kTransportHid);
+    case DeviceEndpoint::Transport::Serial: return QString::fromUtf8(kTransportSerial);
+    case DeviceEndpoint::Transport::Tcp: return QString::fromUtf8(kTransportTcp);
+    case DeviceEndpoint::Transport::Udp: return QString::fromUtf8(kTransportUdp);
+    case DeviceEndpoint::Transport::Rfcomm: return QString::fromUtf8(kTransportRfcomm);
+    case DeviceEndpoint::Transport::Ble: return QString::fromUtf8(kTransportBle);
     }
     return QString();
 }

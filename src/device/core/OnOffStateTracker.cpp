@@ -5,7 +5,7 @@
 OnOffStateTracker::OnOffStateTracker(int requiredCount, qint64 longestIntervalMs)
     : m_requiredCount(requiredCount < 1 ? 1 : requiredCount)
     , m_longestIntervalMs(longestIntervalMs < 1 ? 1 : longestIntervalMs)
-    , m_stableState(QString::fromLatin1(DeviceConstants::kStateUnknown))
+    , m_stableState(QString::fromUtf8(DeviceConstants::kStateUnknown))
 { }
 
 void OnOffStateTracker::clearCandidate()
@@ -17,7 +17,7 @@ void OnOffStateTracker::clearCandidate()
 
 void OnOffStateTracker::reset()
 {
-    m_stableState = QString::fromLatin1(DeviceConstants::kStateUnknown);
+    m_stableState = QString::fromUtf8(DeviceConstants::kStateUnknown);
     clearCandidate();
 }
 

@@ -25,9 +25,9 @@ bool packetMatches(const QByteArray &packet, const QString &signature)
 QString classifyCompactStatusPacket(const QByteArray &packet, const QString &onCompact, const QString &offCompact)
 {
     // Shared texts: a classification per packet allocates nothing.
-    static const QString on = QString::fromLatin1(DeviceConstants::kStateOn);
-    static const QString off = QString::fromLatin1(DeviceConstants::kStateOff);
-    static const QString unknown = QString::fromLatin1(DeviceConstants::kStateUnknown);
+    static const QString on = QString::fromUtf8(DeviceConstants::kStateOn);
+    static const QString off = QString::fromUtf8(DeviceConstants::kStateOff);
+    static const QString unknown = QString::fromUtf8(DeviceConstants::kStateUnknown);
     if (packetMatches(packet, onCompact))
         return on;
     if (packetMatches(packet, offCompact))

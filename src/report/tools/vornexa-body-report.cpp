@@ -105,8 +105,8 @@ int listPrinters()
         directory.findPrinter(name, &details);
         writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details) + QLatin1Char('\t')
                               + (looksLikeReceiptPrinter(directory, name)
-                                     ? QString::fromLatin1(ReportConstants::kToolKindReceipt)
-                                     : QString::fromLatin1(ReportConstants::kToolKindSystem)));
+                                     ? QString::fromUtf8(ReportConstants::kToolKindReceipt)
+                                     : QString::fromUtf8(ReportConstants::kToolKindSystem)));
     }
     return 0;
 }
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString command = arguments.value(0);
-    const QString usage = QString::fromLatin1(kUsage);
+    const QString usage = QString::fromUtf8(kUsage);
 
     if (command == QLatin1String("printers"))
         return arguments.size() == 1 ? listPrinters() : badArguments(usage);

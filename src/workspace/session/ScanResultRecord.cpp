@@ -12,7 +12,7 @@ QString ScanResultRecord::isoUtc(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    return time.toUTC().toString(QString::fromLatin1(kIsoUtcFormat));
+    return time.toUTC().toString(QString::fromUtf8(kIsoUtcFormat));
 }
 
 QJsonObject ScanResultRecord::toJson() const
