@@ -14,6 +14,7 @@
 //
 //   bench_scancompletion [rounds]   (default 7)
 
+#include "BenchSides.h"
 #include "EngineScanRecords.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
@@ -27,29 +28,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+using namespace vornexa::bench;
 
 namespace {
 
 const QByteArray kOn = QByteArray::fromHex("AA01");
-
-struct Side
-{
-    std::vector<double> values;
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double max() const { return *std::max_element(values.begin(), values.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
 
 // A /proc/self/status figure in KiB ("VmRSS", "VmHWM").
 qint64 statusKiB(const char *field)
@@ -133,11 +122,6 @@ Completion completeOnce(ScanHistoryWriter *writer)
     return result;
 }
 
-void printSide(const char *name, const Side &side, const char *unit)
-{
-    std::printf("  %-46s min %8.1f  median %8.1f  max %8.1f %s\n", name, side.min(), side.median(), side.max(), unit);
-}
-
 // Writes the full history from a child process (this program, run with
 // --write-history), so that the measuring process never parses it first.
 bool writeFullHistory(const QString &name, QString *error)
@@ -155,16 +139,13 @@ bool writeFullHistory(const QString &name, QString *error)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
     const bool writeHistory = argc == 3 && QByteArray(argv[1]) == "--write-history";
-    if (!writeHistory) {
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-        qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
-    }
+    // The child keeps the parent's home, data root and key.
+    std::optional<IsolatedHome> home;
+    if (!writeHistory)
+        home.emplace();
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
-    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    useProgramIdentity();
     if (writeHistory) {
         // The child: the parent's data root and key, from its environment.
         QString error;
@@ -209,37 +190,41 @@ int main(int argc, char **argv)
     std::vector<qint64> idleAfter;
 
     Side inThread, inThreadPeak, oursThread, oursStored, oursPeak;
-    for (int round = 0; round < rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
-            const bool plain = (side == 0) == (round % 2 == 0);
-            const Completion c = completeOnce(plain ? nullptr : &writer);
-            if (!c.ok) {
-                std::fprintf(stderr, "round %d: the record was not stored\n", round + 1);
-                return 1;
-            }
-            idleAfter.push_back(c.idleKiB);
-            if (plain) {
-                inThread.values.push_back(c.threadMs);
-                inThreadPeak.values.push_back(c.peakAboveIdleKiB / 1024.0);
-            } else {
-                oursThread.values.push_back(c.threadMs);
-                oursStored.values.push_back(c.storedMs);
-                oursPeak.values.push_back(c.peakAboveIdleKiB / 1024.0);
-            }
+    bool failed = false;
+    const auto complete = [&](int round, bool plain) {
+        const Completion c = completeOnce(plain ? nullptr : &writer);
+        if (!c.ok) {
+            std::fprintf(stderr, "round %d: the record was not stored\n", round + 1);
+            failed = true;
+            return;
         }
-    }
+        idleAfter.push_back(c.idleKiB);
+        if (plain) {
+            inThread.add(c.threadMs);
+            inThreadPeak.add(c.peakAboveIdleKiB / 1024.0);
+        } else {
+            oursThread.add(c.threadMs);
+            oursStored.add(c.storedMs);
+            oursPeak.add(c.peakAboveIdleKiB / 1024.0);
+        }
+    };
+    for (int round = 0; round < rounds && !failed; ++round)
+        takeTurns(
+            round, [&] { complete(round, true); }, [&] { complete(round, false); });
+    if (failed)
+        return 1;
 
     const double fileMb = QFileInfo(dataFilePath(history)).size() / 1048576.0;
     std::printf("scan completion with a full history of %d records (%.1f MiB stored), %d rounds\n",
                 ScanConstants::kHistoryLimit, fileMb, rounds);
-    printSide("history written on the window's thread", inThread, "ms on the thread");
-    printSide("history on the controller's thread", oursThread, "ms on the thread");
+    printSide("history written on the window's thread", inThread, "ms on the thread", 1.0, 46, 1);
+    printSide("history on the controller's thread", oursThread, "ms on the thread", 1.0, 46, 1);
     std::printf("  ratio of medians %.3fx; on the thread %.1f ms (aim < 50 ms)%s\n",
                 oursThread.median() / inThread.median(), oursThread.median(),
                 oursThread.median() < 50 ? "" : "  ABOVE AIM");
-    printSide("record stored after (controller's thread)", oursStored, "ms");
-    printSide("peak above idle, written on the window's thread", inThreadPeak, "MiB");
-    printSide("peak above idle, controller's thread", oursPeak, "MiB");
+    printSide("record stored after (controller's thread)", oursStored, "ms", 1.0, 46, 1);
+    printSide("peak above idle, written on the window's thread", inThreadPeak, "MiB", 1.0, 46, 1);
+    printSide("peak above idle, controller's thread", oursPeak, "MiB", 1.0, 46, 1);
     std::printf("  peak above idle at the median %.1f MiB; three times the file %.1f MiB%s\n", oursPeak.median(),
                 3 * fileMb, oursPeak.median() < 3 * fileMb ? "" : "  ABOVE AIM");
     std::printf("  first completion with the full history: idle %.1f MiB, peak above it %.1f MiB%s\n",

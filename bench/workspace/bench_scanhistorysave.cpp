@@ -9,6 +9,7 @@
 //
 //   bench_scanhistorysave [rounds]   (default 9)
 
+#include "BenchSides.h"
 #include "EngineScanRecords.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
@@ -21,32 +22,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+using namespace vornexa::bench;
+
 namespace {
-
-struct Side
-{
-    std::vector<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-void printSide(const char *name, const Side &side)
-{
-    std::printf("  %-64s min %8.1f  median %8.1f  max %8.1f ms\n", name, side.min(), side.median(), side.max());
-}
 
 // Reads the stored file and writes its bytes to another file of the same
 // folder, flushed, synced and renamed into place (QSaveFile's commit), in
@@ -77,13 +60,9 @@ bool plainReadWriteSync(const QString &from, const QString &to)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    qputenv("HALCYRENTIX_DATA_ROOT", (home.path() + QStringLiteral("/data")).toUtf8());
+    const IsolatedHome home;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
-    QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+    useProgramIdentity();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
     const QString name = QString::fromLatin1(ScanConstants::kHistoryFile);
@@ -99,7 +78,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString stored = dataFilePath(name);
-    const QString plainCopy = home.path() + QStringLiteral("/data/plain-copy.json");
+    const QString plainCopy = home.dataRoot() + QStringLiteral("/plain-copy.json");
     const QJsonObject first = vornexa::test::engineScanRecord(1000, QStringLiteral("FIRST"));
     const double recordKb = QJsonDocument(first).toJson(QJsonDocument::Compact).size() / 1024.0;
 
@@ -113,26 +92,27 @@ int main(int argc, char **argv)
     const double firstMs = timer.nsecsElapsed() / 1e6;
 
     Side ours, plain;
-    for (int round = 0; round < rounds; ++round) {
+    bool failed = false;
+    for (int round = 0; round < rounds && !failed; ++round) {
         const QJsonObject record = vornexa::test::engineScanRecord(round, QStringLiteral("ROUND-%1").arg(round));
-        for (int side = 0; side < 2; ++side) {
-            const bool plainSide = (side == 0) == (round % 2 == 0);
-            timer.start();
-            if (plainSide) {
+        takeTimedTurns(
+            round, plain,
+            [&] {
                 if (!plainReadWriteSync(stored, plainCopy)) {
                     std::fprintf(stderr, "the plain copy failed\n");
-                    return 1;
+                    failed = true;
                 }
-                plain.ms.push_back(timer.nsecsElapsed() / 1e6);
-            } else {
+            },
+            ours,
+            [&] {
                 if (!ScanResultRecord::prependToHistory(record, &error)) {
                     std::fprintf(stderr, "round %d: the save failed: %s\n", round + 1, qPrintable(error));
-                    return 1;
+                    failed = true;
                 }
-                ours.ms.push_back(timer.nsecsElapsed() / 1e6);
-            }
-        }
+            });
     }
+    if (failed)
+        return 1;
 
     const QJsonArray check = loadProtectedJson(name, &error).array();
     if (check.size() != ScanConstants::kHistoryLimit
@@ -144,10 +124,9 @@ int main(int argc, char **argv)
 
     std::printf("scan history save: %d records of %.0f KB (%.1f MiB of JSON, %.1f MiB stored), %d rounds\n",
                 ScanConstants::kHistoryLimit, recordKb, textMb, QFileInfo(stored).size() / 1048576.0, rounds);
-    printSide("plain read + write + fsync of the stored bytes (256 KB pieces)", plain);
-    printSide("history save (decrypt, splice, encrypt, backup, commit)", ours);
-    const double ratio = ours.median() / plain.median();
-    std::printf("  ratio of medians %.2fx (aim < 1.5x)%s\n", ratio, ratio < 1.5 ? "" : "  ABOVE AIM");
+    printSide("plain read + write + fsync of the stored bytes (256 KB pieces)", plain, "ms", 1.0, 64, 1);
+    printSide("history save (decrypt, splice, encrypt, backup, commit)", ours, "ms", 1.0, 64, 1);
+    printRatio(ours, plain, 1.5);
     std::printf("  first save of the process (every record read): %.1f ms\n", firstMs);
     return 0;
 }
