@@ -38,10 +38,10 @@ QString oneLine(const QString &text)
 
 QString ActivityConsole::activityLogLine(const QTime &time, const QString &tag, const QString &message)
 {
-    const QString cutTag = oneLine(tag).trimmed().toUpper().left(C::ActivityTagWidth);
+    const QString cutTag = oneLine(tag).trimmed().toUpper().left(C::kActivityTagWidth);
     return QStringLiteral("[%1]  %2  %3")
-        .arg(time.toString(QLatin1String(C::ActivityTimeFormat)),
-             cutTag.leftJustified(C::ActivityTagWidth, QLatin1Char(' ')), oneLine(message).trimmed());
+        .arg(time.toString(QLatin1String(C::kActivityTimeFormat)),
+             cutTag.leftJustified(C::kActivityTagWidth, QLatin1Char(' ')), oneLine(message).trimmed());
 }
 
 ActivityConsole::ActivityConsole(QWidget *parent)
@@ -64,7 +64,7 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     header->addWidget(makeLabel(QStringLiteral("SYSTEM ACTIVITY"), QStringLiteral("vornActivityTitle"), this));
     header->addStretch(1);
     m_stateLabel = makeLabel(QStringLiteral("STARTING"), QStringLiteral("vornActivityStateLabel"), this);
-    m_stateLabel->setProperty(C::PropConsoleState, QStringLiteral("attention"));
+    m_stateLabel->setProperty(C::kPropConsoleState, QStringLiteral("attention"));
     header->addWidget(m_stateLabel);
     box->addLayout(header);
 
@@ -81,7 +81,7 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_log->setMaximumBlockCount(C::ActivityLogMaximumLines);
+    m_log->setMaximumBlockCount(C::kActivityLogMaximumLines);
     // A slim margin around the text: on a 768 px screen every pixel of the
     // log's height counts towards the lines it shows.
     m_log->document()->setDocumentMargin(2);
@@ -131,7 +131,7 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
         }
         if (stateText != m_lastState) {
             const qint64 now = m_clock();
-            if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::DeviceStateLogQuietMs) {
+            if (m_lastStateLogMs == 0 || now - m_lastStateLogMs >= C::kDeviceStateLogQuietMs) {
                 m_settleTimer->stop();
                 logState(stateText, mappingConfigured, now);
             } else {
@@ -140,7 +140,7 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
                 m_heldState = stateText;
                 m_heldMappingConfigured = mappingConfigured;
                 if (!m_settleTimer->isActive())
-                    m_settleTimer->start(int(m_lastStateLogMs + C::DeviceStateLogQuietMs - now));
+                    m_settleTimer->start(int(m_lastStateLogMs + C::kDeviceStateLogQuietMs - now));
             }
         }
         if (clientKey != m_lastClientKey) {
@@ -161,7 +161,7 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
 
     const ScanPhase scanPhase = ScannerStatus::phaseFromName(phase);
     m_stateLabel->setText(ScannerStatus::consoleText(connected, scanPhase));
-    setDynamicProperty(m_stateLabel, C::PropConsoleState, ScannerStatus::consoleState(connected, scanPhase));
+    setDynamicProperty(m_stateLabel, C::kPropConsoleState, ScannerStatus::consoleState(connected, scanPhase));
 }
 
 void ActivityConsole::logState(const QString &stateText, bool mappingConfigured, qint64 now)

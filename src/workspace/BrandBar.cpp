@@ -20,7 +20,7 @@ BrandBar::BrandBar(QWidget *parent)
 {
     const Branding branding = loadBranding();
     setObjectName(QStringLiteral("workspaceBrandIdentity"));
-    setProperty(C::PropRole, QStringLiteral("topbar"));
+    setProperty(C::kPropRole, QStringLiteral("topbar"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(13, 11, 13, 10);
     box->setSpacing(7);
@@ -34,9 +34,9 @@ BrandBar::BrandBar(QWidget *parent)
     m_logo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QString logoPath = branding.logoPath;
     if (logoPath.isEmpty() || !QFileInfo::exists(logoPath))
-        logoPath = applicationFolder() + QLatin1String(C::LogoFallbackPath);
-    m_logo->setProperty(C::PropSourcePath, logoPath);
-    setLogoSize(QSize(C::BrandLogoWidth, C::BrandLogoHeight));
+        logoPath = applicationFolder() + QLatin1String(C::kLogoFallbackPath);
+    m_logo->setProperty(C::kPropSourcePath, logoPath);
+    setLogoSize(QSize(C::kBrandLogoWidth, C::kBrandLogoHeight));
     row->addWidget(m_logo, 0, Qt::AlignVCenter);
 
     auto *text = new QVBoxLayout;
@@ -46,7 +46,7 @@ BrandBar::BrandBar(QWidget *parent)
     const QString clinic = clinicName().trimmed();
     auto *title = makeTextLabel(clinic.isEmpty() ? QStringLiteral("VORNEXA Wellness Consultation Workspace") : clinic,
                                 QStringLiteral("workspaceBrandTitle"), this);
-    title->setProperty(C::PropRole, QStringLiteral("title"));
+    title->setProperty(C::kPropRole, QStringLiteral("title"));
     title->setWordWrap(true);
     text->addWidget(title);
     auto *tagline = makeTextLabel(branding.tagline, QStringLiteral("workspaceBrandTagline"), this);
@@ -76,8 +76,8 @@ BrandBar::BrandBar(QWidget *parent)
     auto *buttons = new FlowLayout(nullptr, 0, 4, 4);
     m_menuButton = new QPushButton(QStringLiteral("Menu"), this);
     m_menuButton->setObjectName(QStringLiteral("workspaceMenuButton"));
-    m_menuButton->setIcon(iconOr(QLatin1String(C::IconSettings), 24, QStyle::SP_FileDialogDetailedView, style()));
-    m_menuButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
+    m_menuButton->setIcon(iconOr(QLatin1String(C::kIconSettings), 24, QStyle::SP_FileDialogDetailedView, style()));
+    m_menuButton->setProperty(C::kPropVariant, QStringLiteral("secondary"));
     m_menuButton->setMinimumSize(96, 36);
     m_menuButton->setMaximumWidth(118);
     m_menuButton->setShortcut(QKeySequence(QStringLiteral("Alt+M")));
@@ -87,7 +87,7 @@ BrandBar::BrandBar(QWidget *parent)
     m_exitButton = new QPushButton(QStringLiteral("Exit"), this);
     m_exitButton->setObjectName(QStringLiteral("vornExitButton"));
     m_exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_exitButton->setProperty(C::PropVariant, QStringLiteral("danger"));
+    m_exitButton->setProperty(C::kPropVariant, QStringLiteral("danger"));
     m_exitButton->setMinimumSize(82, 36);
     m_exitButton->setMaximumWidth(96);
     m_exitButton->setToolTip(QStringLiteral("Close the wellness workspace"));
@@ -104,7 +104,7 @@ void BrandBar::setLogoSize(const QSize &size)
         return;
     const bool first = !m_logoSize.isValid();
     m_logoSize = size;
-    const QString path = m_logo->property(C::PropSourcePath).toString();
+    const QString path = m_logo->property(C::kPropSourcePath).toString();
     const QSize inset = first ? QSize(14, 14) : QSize(12, 12);
     const QPixmap picture = scaledPicture(path, size - inset);
     if (picture.isNull()) {

@@ -17,7 +17,7 @@ CameraCard::CameraCard(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cameraCard"));
-    setProperty(C::PropCard, true);
+    setProperty(C::kPropCard, true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +107,6 @@ void CameraCard::placeMonitor()
     QRect area = rect();
     if (showsMicroscope() && m_liveView->isVisible())
         area = QRect(m_liveView->mapTo(this, QPoint(0, 0)), m_liveView->size());
-    m_monitor->move(area.right() + 1 - m_monitor->width() - C::OverlayMargin,
-                    area.bottom() + 1 - m_monitor->height() - C::OverlayMargin);
+    m_monitor->move(area.right() + 1 - m_monitor->width() - C::kOverlayMargin,
+                    area.bottom() + 1 - m_monitor->height() - C::kOverlayMargin);
 }

@@ -15,7 +15,7 @@ CameraView::CameraView(QWidget *parent)
     setObjectName(QStringLiteral("cameraViewLabel"));
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setStyleSheet(QLatin1String(C::CameraLabelSheet));
+    setStyleSheet(QLatin1String(C::kCameraLabelSheet));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(320, 240);
     setScaledContents(false);
@@ -23,7 +23,7 @@ CameraView::CameraView(QWidget *parent)
 
 bool CameraView::welcomePictureShown() const
 {
-    return property(C::PropPlaceholderActive).toBool();
+    return property(C::kPropPlaceholderActive).toBool();
 }
 
 bool CameraView::showWelcomePicture(const QString &gender)
@@ -34,11 +34,11 @@ bool CameraView::showWelcomePicture(const QString &gender)
     // The photograph is chosen once and kept for the window's lifetime.
     if (m_picturePath.isEmpty())
         m_picturePath = WelcomePicture::choosePhotograph(
-            WorkspaceWidgets::applicationFolder() + QLatin1String(C::DoctorPhotoFolder), gender);
+            WorkspaceWidgets::applicationFolder() + QLatin1String(C::kDoctorPhotoFolder), gender);
     const QImage picture = WelcomePicture::paint(size, m_picturePath, QApplication::font());
     setAlignment(Qt::AlignCenter);
     setPixmap(QPixmap::fromImage(picture));
-    setProperty(C::PropPlaceholderActive, true);
+    setProperty(C::kPropPlaceholderActive, true);
     m_pictureSize = size;
     update();
     return true;
@@ -46,14 +46,14 @@ bool CameraView::showWelcomePicture(const QString &gender)
 
 void CameraView::showLiveFrame(const QImage &picture)
 {
-    setProperty(C::PropPlaceholderActive, false);
+    setProperty(C::kPropPlaceholderActive, false);
     setPixmap(QPixmap::fromImage(picture));
 }
 
 void CameraView::showReportWorkspaceNotice()
 {
     setPixmap(QPixmap());
-    setProperty(C::PropPlaceholderActive, false);
+    setProperty(C::kPropPlaceholderActive, false);
     setText(QStringLiteral(
         "<div style='text-align:center'>"
         "<div style='font-size:22px; font-weight:bold; color:#dceadf'>VORN report workspace</div>"

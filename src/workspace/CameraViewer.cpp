@@ -71,11 +71,11 @@ using namespace WorkspaceWidgets;
 CameraViewer::CameraViewer(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QLatin1String(C::WindowObjectName));
+    setObjectName(QLatin1String(C::kWindowObjectName));
     const Branding branding = loadBranding();
-    setWindowTitle(QString::fromUtf8(C::WindowTitleFormat)
-                       .arg(clinicName(), branding.productName, QLatin1String(C::ApplicationVersion)));
-    resize(C::InitialWidth, C::InitialHeight);
+    setWindowTitle(QString::fromUtf8(C::kWindowTitleFormat)
+                       .arg(clinicName(), branding.productName, QLatin1String(C::kApplicationVersion)));
+    resize(C::kInitialWidth, C::kInitialHeight);
 
     m_networkManager = new QNetworkAccessManager(this);
     m_deviceLink = new DeviceLinkController(applicationFolder(), this);
@@ -86,7 +86,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_session = m_sessionController->session();
     m_sounds = new ScanSoundBank(this);
     m_session->setScanSoundEnabled(m_sounds->isEnabled());
-    m_guidance = new GuidanceController(QString::fromLatin1(C::DefaultGuideLanguage), this);
+    m_guidance = new GuidanceController(QString::fromLatin1(C::kDefaultGuideLanguage), this);
     m_session->setNarrationIdleProbe([this] { return m_guidance->isIdle(); });
     m_toolsMenu = new ToolsMenu(this);
     m_context = std::make_unique<WorkspaceContext>(m_session, [this](const QString &cue) { m_guidance->playCue(cue); });
@@ -103,7 +103,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("mainWorkspaceSplitter"));
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setHandleWidth(C::SplitterHandleWidth);
+    m_splitter->setHandleWidth(C::kSplitterHandleWidth);
     m_splitter->addWidget(buildLeftColumn());
     m_scannerFrame = new SquareScannerFrame(buildCameraCard(), this);
     m_splitter->addWidget(m_scannerFrame);
@@ -137,7 +137,7 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_liveBlood->loadEducationVideos(educationVideosFolder());
 
     // The device is opened only after the window is on screen.
-    QTimer::singleShot(C::WorkspaceModeDelayMs, this, [this] { applyWorkspaceMode(); });
+    QTimer::singleShot(C::kWorkspaceModeDelayMs, this, [this] { applyWorkspaceMode(); });
 }
 
 CameraViewer::~CameraViewer() = default;
@@ -233,9 +233,9 @@ void CameraViewer::confirmExit()
 void CameraViewer::onDeviceActionClicked()
 {
     const WorkstationSettings &settings = workstationSettings();
-    if (settings.deviceMode != QLatin1String(C::DeviceModeVorn))
+    if (settings.deviceMode != QLatin1String(C::kDeviceModeVorn))
         requestAiImageReview();
-    else if (settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive))
+    else if (settings.connectionMode == QLatin1String(C::kConnectionModeUsbLive))
         m_flows->checkConfiguredDevice();
     else
         importVornReport();
@@ -525,12 +525,12 @@ void CameraViewer::closeEvent(QCloseEvent *event)
     // A completed scan still on its way into the history is never cut off:
     // the close waits for it as it waits for the camera, and is refused
     // when the save takes longer.
-    if (!m_sessionController->waitForHistorySave(C::HistorySaveWaitMs)) {
-        const QString saving = QString::fromUtf8(C::HistoryStillSavingText);
+    if (!m_sessionController->waitForHistorySave(C::kHistorySaveWaitMs)) {
+        const QString saving = QString::fromUtf8(C::kHistoryStillSavingText);
         qCWarning(lcReportHistory).noquote() << saving;
         event->ignore();
-        m_context->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(C::HistoryStillSavingTitle),
-                               saving + QString::fromUtf8(C::CloseAgainText), this);
+        m_context->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(C::kHistoryStillSavingTitle),
+                               saving + QString::fromUtf8(C::kCloseAgainText), this);
         return;
     }
     // The same for an imported device report still on its way into the
@@ -539,7 +539,7 @@ void CameraViewer::closeEvent(QCloseEvent *event)
         event->ignore();
         m_context->showMessage(
             MessagePresenter::Kind::Warning, QString::fromUtf8(VornImportConstants::kTitleStillSaving),
-            QString::fromUtf8(VornImportConstants::kTextStillSaving) + QString::fromUtf8(C::CloseAgainText), this);
+            QString::fromUtf8(VornImportConstants::kTextStillSaving) + QString::fromUtf8(C::kCloseAgainText), this);
         return;
     }
     QWidget::closeEvent(event);

@@ -8,13 +8,13 @@
 QLabel *makeDialogStepLabel(const QString &text)
 {
     auto *label = new QLabel(text);
-    label->setProperty(IntakeConstants::PropertyDialogStep, true);
+    label->setProperty(IntakeConstants::kPropertyDialogStep, true);
     return label;
 }
 
 QLabel *makePatientFieldLabel(const QString &text)
 {
     auto *label = new QLabel(text);
-    label->setProperty(IntakeConstants::PropertyPatientFieldLabel, true);
+    label->setProperty(IntakeConstants::kPropertyPatientFieldLabel, true);
     return label;
 }

@@ -47,7 +47,7 @@ void repolish(QWidget *widget)
 QLabel *roleLabel(const QString &text, const char *role)
 {
     auto *label = new QLabel(text);
-    label->setProperty(C::PropertyRole, QString::fromLatin1(role));
+    label->setProperty(C::kPropertyRole, QString::fromLatin1(role));
     return label;
 }
 
@@ -159,11 +159,11 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     , context(context)
 {
     const bool edit = mode == Mode::Edit;
-    setObjectName(QString::fromLatin1(C::DialogObjectName));
+    setObjectName(QString::fromLatin1(C::kDialogObjectName));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(edit ? tr("Edit client record") : tr("New wellness consultation"));
-    setMinimumSize(C::DialogMinimumWidth, C::DialogMinimumHeight);
+    setMinimumSize(C::kDialogMinimumWidth, C::kDialogMinimumHeight);
     setSizeGripEnabled(true);
 
     auto *outer = new QVBoxLayout(this);
@@ -199,7 +199,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     QWidget *pages[] = {buildClientTab(),      buildMeasuresTab(), buildLifestyleTab(), buildScreeningTab(),
                         buildPersonalizeTab(), buildConcernsTab(), buildBackgroundTab()};
     for (int i = 0; i < int(std::size(pages)); ++i)
-        tabWidget->addTab(pages[i], QString::fromUtf8(C::TabTitles[i]));
+        tabWidget->addTab(pages[i], QString::fromUtf8(C::kTabTitles[i]));
     outer->addWidget(tabWidget, 1);
 
     // Footer.
@@ -207,13 +207,13 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     footer->addWidget(roleLabel(tr("* Required to begin a client wellness session"), "subtitle"));
     footer->addStretch(1);
     cancelButtonWidget = new QPushButton(tr("Cancel"), this);
-    cancelButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("secondary"));
+    cancelButtonWidget->setProperty(C::kPropertyVariant, QStringLiteral("secondary"));
     cancelButtonWidget->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancelButtonWidget->setAutoDefault(false);
     confirmButtonWidget = new QPushButton(edit ? tr("Save changes") : tr("Start session"), this);
-    confirmButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("success"));
-    confirmButtonWidget->setIcon(loadScaledIcon(QString::fromUtf8(C::ConfirmIconPath), C::ConfirmIconSize));
-    confirmButtonWidget->setMinimumWidth(C::ConfirmMinimumWidth);
+    confirmButtonWidget->setProperty(C::kPropertyVariant, QStringLiteral("success"));
+    confirmButtonWidget->setIcon(loadScaledIcon(QString::fromUtf8(C::kConfirmIconPath), C::kConfirmIconSize));
+    confirmButtonWidget->setMinimumWidth(C::kConfirmMinimumWidth);
     confirmButtonWidget->setDefault(true);
     footer->addWidget(cancelButtonWidget);
     footer->addWidget(confirmButtonWidget);
@@ -226,7 +226,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
         connect(field, &QLineEdit::textChanged, this, [this, field](const QString &text) {
             if (text.trimmed().isEmpty())
                 return;
-            field->setProperty(C::PropertyInvalid, false);
+            field->setProperty(C::kPropertyInvalid, false);
             repolish(field);
             errorLabelWidget->hide();
         });
@@ -275,7 +275,7 @@ QWidget *ClientRecordDialog::buildClientTab()
     weight->setValidator(decimalValidator(1, 500, weight));
     required = {name, age, height, weight};
     for (QLineEdit *field : qAsConst(required))
-        field->setProperty(C::PropertyInvalid, false);
+        field->setProperty(C::kPropertyInvalid, false);
 
     form->addRow(tr("Full name *"), name);
     form->addRow(tr("Age *"), age);
@@ -286,15 +286,15 @@ QWidget *ClientRecordDialog::buildClientTab()
     auto *sexLayout = new QHBoxLayout(sexRow);
     sexLayout->setContentsMargins(0, 0, 0, 0);
     sexLayout->setSpacing(12);
-    maleButton = new QRadioButton(QString::fromUtf8(C::SexMale), sexRow);
-    femaleButton = new QRadioButton(QString::fromUtf8(C::SexFemale), sexRow);
+    maleButton = new QRadioButton(QString::fromUtf8(C::kSexMale), sexRow);
+    femaleButton = new QRadioButton(QString::fromUtf8(C::kSexFemale), sexRow);
     for (QRadioButton *choice : {maleButton, femaleButton}) {
-        choice->setProperty(C::PropertyDialogChoice, true);
+        choice->setProperty(C::kPropertyDialogChoice, true);
         sexLayout->addWidget(choice);
     }
     sexLayout->addStretch(1);
     maleButton->setChecked(true);
-    form->addRow(QString::fromUtf8(C::LabelSex), sexRow);
+    form->addRow(QString::fromUtf8(C::kLabelSex), sexRow);
     return page;
 }
 
@@ -302,15 +302,15 @@ QWidget *ClientRecordDialog::buildMeasuresTab()
 {
     auto *page = new QWidget;
     QFormLayout *form = makeForm(page, 12, 11, 12, 11);
-    form->addRow(QString::fromUtf8(C::LabelBloodPressure), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
+    form->addRow(QString::fromUtf8(C::kLabelBloodPressure), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
     QLineEdit *sugar = addLineEdit(K::kKeyBloodSugar, tr("Optional"));
     sugar->setValidator(decimalValidator(0, 1000, sugar));
-    form->addRow(QString::fromUtf8(C::LabelBloodSugar), sugar);
-    form->addRow(QString::fromUtf8(C::LabelPulse), CHOICE(K::kKeyPulse, C::PulseItems));
-    form->addRow(QString::fromUtf8(C::LabelTemperature), CHOICE(K::kKeyTemperature, C::TemperatureItems));
+    form->addRow(QString::fromUtf8(C::kLabelBloodSugar), sugar);
+    form->addRow(QString::fromUtf8(C::kLabelPulse), CHOICE(K::kKeyPulse, C::kPulseItems));
+    form->addRow(QString::fromUtf8(C::kLabelTemperature), CHOICE(K::kKeyTemperature, C::kTemperatureItems));
     QLineEdit *oxygen = addLineEdit(K::kKeyOxygen, tr("Example: 98"));
     oxygen->setValidator(decimalValidator(0, 100, oxygen));
-    form->addRow(QString::fromUtf8(C::LabelOxygen), oxygen);
+    form->addRow(QString::fromUtf8(C::kLabelOxygen), oxygen);
     QLineEdit *waist = addLineEdit(K::kKeyWaist, tr("Optional measured waist in centimetres"));
     waist->setValidator(decimalValidator(30, 250, waist));
     form->addRow(tr("Waist circumference (cm)"), waist);
@@ -321,12 +321,12 @@ QWidget *ClientRecordDialog::buildLifestyleTab()
 {
     auto *page = new QWidget;
     QFormLayout *form = makeForm(page, 12, 11, 12, 11);
-    form->addRow(QString::fromUtf8(C::LabelDiet), CHOICE(K::kKeyDiet, C::DietItems));
-    form->addRow(QString::fromUtf8(C::LabelSleep), CHOICE(K::kKeySleep, C::SleepItems));
-    form->addRow(QString::fromUtf8(C::LabelStress), CHOICE(K::kKeyStress, C::StressItems));
-    form->addRow(QString::fromUtf8(C::LabelActivity), CHOICE(K::kKeyActivity, C::ActivityItems));
-    form->addRow(QString::fromUtf8(C::LabelSmoking), CHOICE(K::kKeySmoking, C::SmokingItems));
-    form->addRow(QString::fromUtf8(C::LabelAlcohol), CHOICE(K::kKeyAlcohol, C::AlcoholItems));
+    form->addRow(QString::fromUtf8(C::kLabelDiet), CHOICE(K::kKeyDiet, C::kDietItems));
+    form->addRow(QString::fromUtf8(C::kLabelSleep), CHOICE(K::kKeySleep, C::kSleepItems));
+    form->addRow(QString::fromUtf8(C::kLabelStress), CHOICE(K::kKeyStress, C::kStressItems));
+    form->addRow(QString::fromUtf8(C::kLabelActivity), CHOICE(K::kKeyActivity, C::kActivityItems));
+    form->addRow(QString::fromUtf8(C::kLabelSmoking), CHOICE(K::kKeySmoking, C::kSmokingItems));
+    form->addRow(QString::fromUtf8(C::kLabelAlcohol), CHOICE(K::kKeyAlcohol, C::kAlcoholItems));
     QLineEdit *minutes = addLineEdit(K::kKeyActivityMinutes, tr("Moderate-intensity minutes/week; blank if unknown"));
     minutes->setValidator(wholeValidator(0, 10080, minutes));
     form->addRow(tr("Weekly moderate activity (min)"), minutes);
@@ -341,8 +341,8 @@ QWidget *ClientRecordDialog::buildScreeningTab()
     const auto question = [this, form](const char *screeningKey, const QString &label) {
         auto *box = new QComboBox;
         box->addItem(tr("Not answered"), QString());
-        box->addItem(tr("Yes"), QString::fromUtf8(C::ScreeningYes));
-        box->addItem(tr("No"), QString::fromUtf8(C::ScreeningNo));
+        box->addItem(tr("Yes"), QString::fromUtf8(C::kScreeningYes));
+        box->addItem(tr("No"), QString::fromUtf8(C::kScreeningNo));
         screening.insert(QString::fromUtf8(screeningKey), box);
         form->addRow(label, box);
     };
@@ -354,7 +354,7 @@ QWidget *ClientRecordDialog::buildScreeningTab()
 
     auto *points = new QComboBox;
     points->addItem(tr("Not selected"), QString());
-    for (int n = 0; n <= C::WeightPointsMax; ++n)
+    for (int n = 0; n <= C::kWeightPointsMax; ++n)
         points->addItem(QString::number(n) + tr(" points"), QString::number(n));
     screening.insert(QString::fromUtf8(K::kKeyScreenWeightPoints), points);
     form->addRow(tr("CDC weight chart category"), points);
@@ -362,7 +362,7 @@ QWidget *ClientRecordDialog::buildScreeningTab()
     weightChartButtonWidget = new QPushButton(tr("View offline CDC weight chart"));
     weightChartButtonWidget->setAutoDefault(false);
     // A reference, not a step forward: it stays quieter than the confirm button.
-    weightChartButtonWidget->setProperty(C::PropertyVariant, QStringLiteral("secondary"));
+    weightChartButtonWidget->setProperty(C::kPropertyVariant, QStringLiteral("secondary"));
     connect(weightChartButtonWidget, &QPushButton::clicked, this, &ClientRecordDialog::showWeightChart);
     form->addRow(weightChartButtonWidget);
     return page;
@@ -372,16 +372,16 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
 {
     auto *content = new QWidget;
     QFormLayout *form = makeForm(content, 12, 9, 12, 9);
-    form->addRow(tr("Usual hydration"), CHOICE(K::kKeyHydration, C::HydrationItems));
-    form->addRow(tr("Usual meal schedule"), CHOICE(K::kKeyMeals, C::MealsItems));
+    form->addRow(tr("Usual hydration"), CHOICE(K::kKeyHydration, C::kHydrationItems));
+    form->addRow(tr("Usual meal schedule"), CHOICE(K::kKeyMeals, C::kMealsItems));
     QLineEdit *sleepHours = addLineEdit(K::kKeySleepHours, tr("Average hours per night"));
     sleepHours->setValidator(decimalValidator(0, 24, sleepHours));
     form->addRow(tr("Usual sleep hours"), sleepHours);
-    form->addRow(tr("Caffeine use"), CHOICE(K::kKeyCaffeine, C::CaffeineItems));
-    form->addRow(tr("Work schedule"), CHOICE(K::kKeyWorkPattern, C::WorkItems));
-    form->addRow(tr("Concern duration"), CHOICE(K::kKeyConcernDuration, C::ConcernDurationItems));
-    form->addRow(tr("Readiness for change"), CHOICE(K::kKeyReadiness, C::ReadinessItems));
-    form->addRow(tr("Preferred starting focus"), CHOICE(K::kKeyPreferredFocus, C::FocusItems));
+    form->addRow(tr("Caffeine use"), CHOICE(K::kKeyCaffeine, C::kCaffeineItems));
+    form->addRow(tr("Work schedule"), CHOICE(K::kKeyWorkPattern, C::kWorkItems));
+    form->addRow(tr("Concern duration"), CHOICE(K::kKeyConcernDuration, C::kConcernDurationItems));
+    form->addRow(tr("Readiness for change"), CHOICE(K::kKeyReadiness, C::kReadinessItems));
+    form->addRow(tr("Preferred starting focus"), CHOICE(K::kKeyPreferredFocus, C::kFocusItems));
     form->addRow(tr("Food preferences / limits"),
                  addLineEdit(K::kKeyFoodPreferences, tr("Foods preferred, avoided, unavailable, or restricted")));
     form->addRow(
@@ -390,12 +390,12 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
     form->addRow(
         tr("Daily barriers"),
         addLineEdit(K::kKeyDailyBarriers, tr("Time, schedule, budget, access, motivation, or 'None reported'")));
-    form->addRow(tr("Follow-up preference"), CHOICE(K::kKeyFollowup, C::FollowupItems));
+    form->addRow(tr("Follow-up preference"), CHOICE(K::kKeyFollowup, C::kFollowupItems));
     form->addRow(tr("Current medicines"), addLineEdit(K::kKeyMedications, tr("Names or 'None reported'")));
     form->addRow(tr("Current supplements"), addLineEdit(K::kKeySupplements, tr("Names or 'None reported'")));
     form->addRow(tr("Allergies / sensitivities"),
                  addLineEdit(K::kKeyAllergies, tr("Ingredients, foods, sensitivities, or 'None reported'")));
-    form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, C::PregnancyItems));
+    form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, C::kPregnancyItems));
     notesEdit = new QPlainTextEdit;
     notesEdit->setPlaceholderText(
         tr("Schedule, preferences, barriers, or other context that can personalize the plan."));
@@ -410,13 +410,13 @@ QWidget *ClientRecordDialog::buildConcernsTab()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 11, 12, 11);
     layout->setSpacing(6);
-    layout->addWidget(roleLabel(QString::fromUtf8(C::LabelGoal), "sectionTitle"));
+    layout->addWidget(roleLabel(QString::fromUtf8(C::kLabelGoal), "sectionTitle"));
     goalEdit = new QPlainTextEdit;
     goalEdit->setPlaceholderText(
         tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
     goalEdit->setMinimumHeight(75);
     layout->addWidget(goalEdit);
-    layout->addWidget(roleLabel(QString::fromUtf8(C::LabelConcerns), "sectionTitle"));
+    layout->addWidget(roleLabel(QString::fromUtf8(C::kLabelConcerns), "sectionTitle"));
     concernsEdit = new QPlainTextEdit;
     concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
                                         "context. Urgent concerns require licensed care."));
@@ -431,11 +431,11 @@ QWidget *ClientRecordDialog::buildBackgroundTab()
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(3);
-    for (const C::ConditionGroup &group : C::ConditionGroups) {
+    for (const C::ConditionGroup &group : C::kConditionGroups) {
         layout->addWidget(makeDialogStepLabel(QString::fromUtf8(group.heading)));
         for (int i = 0; i < group.count; ++i) {
             auto *box = new QCheckBox(QString::fromUtf8(group.labels[i]));
-            box->setProperty(C::PropertyPatientCondition, true);
+            box->setProperty(C::kPropertyPatientCondition, true);
             layout->addWidget(box);
             conditions.append(box);
         }
@@ -542,7 +542,7 @@ void ClientRecordDialog::saveClientIntake()
     QLineEdit *firstMissing = nullptr;
     for (QLineEdit *field : qAsConst(required)) {
         const bool empty = field->text().trimmed().isEmpty();
-        field->setProperty(C::PropertyInvalid, empty);
+        field->setProperty(C::kPropertyInvalid, empty);
         repolish(field);
         if (empty && !firstMissing)
             firstMissing = field;
@@ -550,7 +550,7 @@ void ClientRecordDialog::saveClientIntake()
     if (firstMissing) {
         errorLabelWidget->setText(tr(K::kMsgRequiredMissing));
         errorLabelWidget->show();
-        tabWidget->setCurrentIndex(C::ClientTabIndex);
+        tabWidget->setCurrentIndex(C::kClientTabIndex);
         firstMissing->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -560,9 +560,9 @@ void ClientRecordDialog::saveClientIntake()
     const QVector<IntakeMeasureProblem> problems = checkIntakeMeasures(current);
     if (!problems.isEmpty()) {
         QLineEdit *field = lineEdits.value(problems.first().key);
-        field->setProperty(C::PropertyInvalid, true);
+        field->setProperty(C::kPropertyInvalid, true);
         repolish(field);
-        tabWidget->setCurrentIndex(C::ClientTabIndex);
+        tabWidget->setCurrentIndex(C::kClientTabIndex);
         tell(MessagePresenter::Kind::Warning, tr(K::kMsgCheckIntakeTitle), tr(problems.first().message));
         field->setFocus(Qt::OtherFocusReason);
         return;
@@ -574,7 +574,7 @@ void ClientRecordDialog::saveClientIntake()
     if (!longTexts.isEmpty()) {
         const IntakeTextProblem &problem = longTexts.first();
         QWidget *field = freeTextWidget(problem.key);
-        field->setProperty(C::PropertyInvalid, true);
+        field->setProperty(C::kPropertyInvalid, true);
         repolish(field);
         for (int i = 0; i < tabWidget->count(); ++i) {
             if (tabWidget->widget(i)->isAncestorOf(field))
@@ -604,7 +604,7 @@ void ClientRecordDialog::saveClientIntake()
 
     Q_EMIT clientSaved();
     if (context)
-        context->playGuidanceCue(QString::fromLatin1(C::CueClientReady));
+        context->playGuidanceCue(QString::fromLatin1(C::kCueClientReady));
 }
 
 QWidget *ClientRecordDialog::freeTextWidget(const QString &fieldKey) const
@@ -625,7 +625,7 @@ QString ClientRecordDialog::weightChartText()
     QStringList lines;
     lines << tr("Select points using height and weight in pounds. Below the 1-point range = 0.");
     lines << tr("Height | 1 point | 2 points | 3 points");
-    for (const C::WeightChartRow &row : C::WeightChartRows) {
+    for (const C::WeightChartRow &row : C::kWeightChartRows) {
         lines << QStringLiteral("%1: %2 | %3 | %4")
                      .arg(QString::fromUtf8(row.height), QString::fromUtf8(row.onePoint),
                           QString::fromUtf8(row.twoPoints), QString::fromUtf8(row.threePoints));
@@ -657,9 +657,9 @@ void ClientRecordDialog::tell(MessagePresenter::Kind kind, const QString &title,
 
 QSize ClientRecordDialog::openingSize(const QSize &available)
 {
-    const int width = qMin(available.width() - C::DialogScreenAllowance, C::DialogPreferredWidth);
-    const int height = qMin(available.height() - C::DialogScreenAllowance, C::DialogPreferredHeight);
-    return QSize(qMax(width, C::DialogMinimumWidth), qMax(height, C::DialogMinimumHeight));
+    const int width = qMin(available.width() - C::kDialogScreenAllowance, C::kDialogPreferredWidth);
+    const int height = qMin(available.height() - C::kDialogScreenAllowance, C::kDialogPreferredHeight);
+    return QSize(qMax(width, C::kDialogMinimumWidth), qMax(height, C::kDialogMinimumHeight));
 }
 
 void ClientRecordDialog::showClientFormDialog(QWidget *window, bool editMode, ActiveClient *active,
@@ -672,7 +672,7 @@ void ClientRecordDialog::showClientFormDialog(QWidget *window, bool editMode, Ac
         return;
     }
     if (context)
-        context->playGuidanceCue(QString::fromLatin1(C::CueIntakeGuide));
+        context->playGuidanceCue(QString::fromLatin1(C::kCueIntakeGuide));
 
     ClientRecordDialog dialog(editMode ? Mode::Edit : Mode::NewRecord, active, context, window);
     if (wire)

@@ -37,7 +37,7 @@ QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLengt
     if (maxLength > 0)
         return ::elideText(text, maxLength);
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? QString::fromUtf8(C::NotAvailable) : trimmed;
+    return trimmed.isEmpty() ? QString::fromUtf8(C::kNotAvailable) : trimmed;
 }
 
 QString ClientSummaryCard::clientInitials(const QString &name)
@@ -55,7 +55,7 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("patientSummaryCard"));
-    setProperty(C::PropCard, true);
+    setProperty(C::kPropCard, true);
     setAccessibleName(QStringLiteral("Active client summary"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *box = new QVBoxLayout(this);
@@ -75,27 +75,27 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *title = makeLabel(QStringLiteral("Client profile"), QStringLiteral("patientSummaryTitle"), this);
-    title->setProperty(C::PropRole, QStringLiteral("sectionTitle"));
+    title->setProperty(C::kPropRole, QStringLiteral("sectionTitle"));
     titles->addWidget(title);
     m_subtitle =
         makeLabel(hasClient ? QStringLiteral("Consultation profile ready") : QStringLiteral("Select a client to begin"),
                   QStringLiteral("patientSummarySubtitle"), this);
-    m_subtitle->setProperty(C::PropRole, QStringLiteral("subtitle"));
+    m_subtitle->setProperty(C::kPropRole, QStringLiteral("subtitle"));
     titles->addWidget(m_subtitle);
     header->addLayout(titles);
     header->addStretch(1);
 
     m_statusBadge = makeLabel(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"),
                               QStringLiteral("patientRecordStatus"), this);
-    m_statusBadge->setProperty(C::PropRole,
+    m_statusBadge->setProperty(C::kPropRole,
                                hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning"));
     header->addWidget(m_statusBadge, 0, Qt::AlignVCenter);
 
     m_quickEdit = new QPushButton(QStringLiteral("Edit"), this);
     m_quickEdit->setObjectName(QStringLiteral("patientQuickEditButton"));
-    m_quickEdit->setProperty(C::PropVariant, QStringLiteral("ghost"));
-    m_quickEdit->setProperty(C::PropCompactAction, true);
-    m_quickEdit->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
+    m_quickEdit->setProperty(C::kPropVariant, QStringLiteral("ghost"));
+    m_quickEdit->setProperty(C::kPropCompactAction, true);
+    m_quickEdit->setIcon(loadScaledIcon(QLatin1String(C::kIconEdit), 24));
     m_quickEdit->setEnabled(hasClient);
     m_quickEdit->setToolTip(QStringLiteral("Edit the active client's details"));
     header->addWidget(m_quickEdit, 0, Qt::AlignVCenter);
@@ -110,9 +110,9 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     m_nameValue = makeTextLabel(QString(), QStringLiteral("patientPrimaryName"), this);
     m_nameValue->setMaximumHeight(28);
     m_ageValue = makeTextLabel(QString(), QString(), this);
-    m_ageValue->setProperty(C::PropDemographic, true);
+    m_ageValue->setProperty(C::kPropDemographic, true);
     m_sexValue = makeTextLabel(QString(), QString(), this);
-    m_sexValue->setProperty(C::PropDemographic, true);
+    m_sexValue->setProperty(C::kPropDemographic, true);
     m_concernValue = makeTextLabel(QString(), QString(), this);
     m_concernValue->setMaximumHeight(40);
     m_goalValue = makeTextLabel(QString(), QString(), this);
@@ -128,38 +128,38 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
 
     // The values start as the active client (empty at construction); the
     // grid starts in its wide arrangement.
-    m_nameValue->setText(valueOrNotAvailable(client.name, C::ClientNameCut));
+    m_nameValue->setText(valueOrNotAvailable(client.name, C::kClientNameCut));
     m_ageValue->setText(valueOrNotAvailable(client.age));
     m_sexValue->setText(valueOrNotAvailable(client.sex));
-    m_concernValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
-    m_goalValue->setText(valueOrNotAvailable(QString(), C::ClientTextCut));
-    m_nameValue->setProperty(C::PropFullText, m_nameValue->text());
-    m_concernValue->setProperty(C::PropFullText, m_concernValue->text());
-    m_goalValue->setProperty(C::PropFullText, m_goalValue->text());
+    m_concernValue->setText(valueOrNotAvailable(QString(), C::kClientTextCut));
+    m_goalValue->setText(valueOrNotAvailable(QString(), C::kClientTextCut));
+    m_nameValue->setProperty(C::kPropFullText, m_nameValue->text());
+    m_concernValue->setProperty(C::kPropFullText, m_concernValue->text());
+    m_goalValue->setProperty(C::kPropFullText, m_goalValue->text());
     rebuildGrid(2);
     m_sizeClass = 2;
 }
 
 void ClientSummaryCard::showClient(const ActiveClient &client, const QString &concern, const QString &goal)
 {
-    m_nameValue->setProperty(C::PropFullText, valueOrNotAvailable(client.name, C::ClientNameCut));
-    m_nameValue->setText(m_nameValue->property(C::PropFullText).toString());
+    m_nameValue->setProperty(C::kPropFullText, valueOrNotAvailable(client.name, C::kClientNameCut));
+    m_nameValue->setText(m_nameValue->property(C::kPropFullText).toString());
     m_nameValue->setToolTip(plainToolTip(client.name));
     m_ageValue->setText(valueOrNotAvailable(client.age));
     m_sexValue->setText(valueOrNotAvailable(client.sex));
-    m_concernValue->setProperty(C::PropFullText, valueOrNotAvailable(concern, C::ClientTextCut));
-    m_concernValue->setText(m_concernValue->property(C::PropFullText).toString());
+    m_concernValue->setProperty(C::kPropFullText, valueOrNotAvailable(concern, C::kClientTextCut));
+    m_concernValue->setText(m_concernValue->property(C::kPropFullText).toString());
     m_concernValue->setToolTip(plainToolTip(concern));
-    m_goalValue->setProperty(C::PropFullText, valueOrNotAvailable(goal, C::ClientTextCut));
-    m_goalValue->setText(m_goalValue->property(C::PropFullText).toString());
+    m_goalValue->setProperty(C::kPropFullText, valueOrNotAvailable(goal, C::kClientTextCut));
+    m_goalValue->setText(m_goalValue->property(C::kPropFullText).toString());
     m_goalValue->setToolTip(plainToolTip(goal));
 }
 
 void ClientSummaryCard::clearValues()
 {
     for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
-        value->setText(QString::fromUtf8(C::NotAvailable));
-        value->setProperty(C::PropFullText, value->text());
+        value->setText(QString::fromUtf8(C::kNotAvailable));
+        value->setProperty(C::kPropFullText, value->text());
         value->setToolTip(QString());
     }
 }
@@ -169,12 +169,12 @@ void ClientSummaryCard::showClientState(const QString &name)
     const bool hasClient = !name.isEmpty();
     const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
     m_statusBadge->setText(hasClient ? QStringLiteral("ACTIVE") : QStringLiteral("SELECT CLIENT"));
-    setDynamicProperty(m_statusBadge, C::PropRole, statusRole);
+    setDynamicProperty(m_statusBadge, C::kPropRole, statusRole);
     m_subtitle->setText(hasClient ? QStringLiteral("Consultation profile ready")
                                   : QStringLiteral("Select a client to begin"));
     m_avatar->setText(clientInitials(name));
     m_avatar->setToolTip(hasClient ? plainToolTip(name) : QStringLiteral("No active client"));
-    setDynamicProperty(m_avatar, C::PropClientActive, hasClient);
+    setDynamicProperty(m_avatar, C::kPropClientActive, hasClient);
     m_quickEdit->setEnabled(hasClient);
 }
 
@@ -204,11 +204,11 @@ void ClientSummaryCard::rebuildGrid(int sizeClass)
         m_grid->setColumnStretch(column, 0);
 
     for (QLabel *value : values) {
-        value->setProperty(C::PropFieldValue, true);
+        value->setProperty(C::kPropFieldValue, true);
         value->setWordWrap(true);
     }
-    m_concernValue->setProperty(C::PropConcern, true);
-    m_goalValue->setProperty(C::PropConcern, true);
+    m_concernValue->setProperty(C::kPropConcern, true);
+    m_goalValue->setProperty(C::kPropConcern, true);
 
     struct Cell
     {
@@ -225,7 +225,7 @@ void ClientSummaryCard::rebuildGrid(int sizeClass)
     for (int i = 0; i < 5; ++i) {
         const Cell &cell = Captions[cls][i];
         auto *caption = new QLabel(QLatin1String(CaptionTexts[i]), this);
-        caption->setProperty(C::PropFieldLabel, true);
+        caption->setProperty(C::kPropFieldLabel, true);
         m_grid->addWidget(caption, cell.row, cell.column, 1, cell.span);
         m_grid->addWidget(values[i], cell.row + 1, cell.column, 1, cell.span);
     }
@@ -311,7 +311,7 @@ void ClientSummaryCard::fitLabel(QLabel *label)
 {
     if (!label || label->width() <= 0)
         return;
-    const QString full = label->property(C::PropFullText).toString();
+    const QString full = label->property(C::kPropFullText).toString();
     if (full.isEmpty())
         return;
     label->ensurePolished();

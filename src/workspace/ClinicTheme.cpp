@@ -79,8 +79,8 @@ constexpr char OwnMinimumSizeProperty[] = "_clinic_own_minimum_size";
 
 bool preservesLocalTheme(const QWidget *widget)
 {
-    return widget->property(C::PropertyPreserveLocalTheme).toBool()
-           || widget->window()->property(C::PropertyPreserveLocalTheme).toBool();
+    return widget->property(C::kPropertyPreserveLocalTheme).toBool()
+           || widget->window()->property(C::kPropertyPreserveLocalTheme).toBool();
 }
 
 // A sheet rule with a minimum height or width (a push button's, say) replaces
@@ -135,7 +135,7 @@ bool clearStyleSheet(QWidget *widget)
 
 void capLayout(QLayout *layout, bool window)
 {
-    const int cap = window ? C::WindowMarginCap : C::ChildMarginCap;
+    const int cap = window ? C::kWindowMarginCap : C::kChildMarginCap;
     int left = 0, top = 0, right = 0, bottom = 0;
     layout->getContentsMargins(&left, &top, &right, &bottom);
     const int l = qMin(left, cap), t = qMin(top, cap), r = qMin(right, cap), b = qMin(bottom, cap);
@@ -145,10 +145,10 @@ void capLayout(QLayout *layout, bool window)
     if (auto *form = qobject_cast<QFormLayout *>(layout)) {
         // A form gets its own spacing pair; the common cap below would only
         // be undone here on every polish.
-        if (form->horizontalSpacing() != C::FormHorizontalSpacing)
-            form->setHorizontalSpacing(C::FormHorizontalSpacing);
-        if (form->verticalSpacing() != C::FormVerticalSpacing)
-            form->setVerticalSpacing(C::FormVerticalSpacing);
+        if (form->horizontalSpacing() != C::kFormHorizontalSpacing)
+            form->setHorizontalSpacing(C::kFormHorizontalSpacing);
+        if (form->verticalSpacing() != C::kFormVerticalSpacing)
+            form->setVerticalSpacing(C::kFormVerticalSpacing);
         const Qt::Alignment labels = Qt::AlignRight | Qt::AlignVCenter;
         if (form->labelAlignment() != labels)
             form->setLabelAlignment(labels);
@@ -160,15 +160,15 @@ void capLayout(QLayout *layout, bool window)
         return;
     }
     const int spacing = layout->spacing();
-    if (spacing < 0 || spacing > C::LayoutSpacingCap)
-        layout->setSpacing(C::LayoutSpacingCap);
+    if (spacing < 0 || spacing > C::kLayoutSpacingCap)
+        layout->setSpacing(C::kLayoutSpacingCap);
 }
 
 // A sheet colour on an input also becomes its placeholder colour, so a hint
 // would read like typed text; give the hint the palette's quieter colour back.
 void quietPlaceholder(QWidget *input)
 {
-    const QColor placeholder(QLatin1String(C::PalettePlaceholderText));
+    const QColor placeholder(QLatin1String(C::kPalettePlaceholderText));
     QPalette palette = input->palette();
     bool changed = false;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -200,20 +200,20 @@ void polishPushButton(QPushButton *button)
 
     // The variant first: re-reading the sheet's rules for it resets the
     // minimum size, which is set after it.
-    const QString current = button->property(C::PropertyVariant).toString();
+    const QString current = button->property(C::kPropertyVariant).toString();
     if (current.isEmpty()) {
-        button->setProperty(C::PropertyVariant, buttonVariantForText(trimmed));
+        button->setProperty(C::kPropertyVariant, buttonVariantForText(trimmed));
         repolish(button);
     }
 
-    int minimumHeight = C::ButtonMinimumHeight;
-    if (button->property(C::PropertyCompactAction).toBool())
-        minimumHeight = C::CompactButtonMinimumHeight;
-    else if (button->property(C::PropertyWorkflow).toBool())
-        minimumHeight = C::WorkflowButtonMinimumHeight;
+    int minimumHeight = C::kButtonMinimumHeight;
+    if (button->property(C::kPropertyCompactAction).toBool())
+        minimumHeight = C::kCompactButtonMinimumHeight;
+    else if (button->property(C::kPropertyWorkflow).toBool())
+        minimumHeight = C::kWorkflowButtonMinimumHeight;
     if (button->minimumHeight() != minimumHeight)
         button->setMinimumHeight(minimumHeight);
-    const QSize iconSize(C::ButtonIconSize, C::ButtonIconSize);
+    const QSize iconSize(C::kButtonIconSize, C::kButtonIconSize);
     if (button->iconSize() != iconSize)
         button->setIconSize(iconSize);
 
@@ -226,13 +226,13 @@ void polishPushButton(QPushButton *button)
     // A button box gives its buttons the style's icons, drawn for a light
     // face; on a filled button (white text on a dark colour) the icon takes
     // the text's white, once.
-    const QString variant = button->property(C::PropertyVariant).toString();
+    const QString variant = button->property(C::kPropertyVariant).toString();
     const bool filled = variant == QLatin1String("primary") || variant == QLatin1String("success")
                         || variant == QLatin1String("danger");
     if (filled && qobject_cast<QDialogButtonBox *>(button->parentWidget()) && !button->icon().isNull()
         && !button->property(IconOnFillProperty).toBool()) {
-        button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(C::FilledButtonIconColor)),
-                                                     C::ButtonIconSize));
+        button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(C::kFilledButtonIconColor)),
+                                                     C::kButtonIconSize));
         button->setProperty(IconOnFillProperty, true);
     }
 }
@@ -305,8 +305,8 @@ void ClinicTheme::polishWidget(QObject *object)
     } else if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget)
                || qobject_cast<QAbstractSpinBox *>(widget)) {
         clearStyleSheet(widget);
-        if (widget->minimumHeight() != C::InputMinimumHeight)
-            widget->setMinimumHeight(C::InputMinimumHeight);
+        if (widget->minimumHeight() != C::kInputMinimumHeight)
+            widget->setMinimumHeight(C::kInputMinimumHeight);
         if (qobject_cast<QLineEdit *>(widget))
             quietPlaceholder(widget);
     } else if (qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)) {
@@ -326,22 +326,22 @@ QPalette clinicPalette(const QPalette &base)
     const auto set = [&palette](QPalette::ColorRole role, const char *color) {
         palette.setColor(QPalette::All, role, QColor(QLatin1String(color)));
     };
-    set(QPalette::Window, C::PaletteWindow);
-    set(QPalette::WindowText, C::PaletteWindowText);
-    set(QPalette::Base, C::PaletteBase);
-    set(QPalette::AlternateBase, C::PaletteAlternateBase);
-    set(QPalette::ToolTipBase, C::PaletteToolTipBase);
-    set(QPalette::ToolTipText, C::PaletteToolTipText);
-    set(QPalette::Text, C::PaletteText);
-    set(QPalette::Button, C::PaletteButton);
-    set(QPalette::ButtonText, C::PaletteButtonText);
-    set(QPalette::BrightText, C::PaletteBrightText);
-    set(QPalette::Highlight, C::PaletteHighlight);
-    set(QPalette::HighlightedText, C::PaletteHighlightedText);
-    set(QPalette::Link, C::PaletteLink);
-    set(QPalette::LinkVisited, C::PaletteLinkVisited);
-    set(QPalette::PlaceholderText, C::PalettePlaceholderText);
-    const QColor disabled(QLatin1String(C::PaletteDisabledText));
+    set(QPalette::Window, C::kPaletteWindow);
+    set(QPalette::WindowText, C::kPaletteWindowText);
+    set(QPalette::Base, C::kPaletteBase);
+    set(QPalette::AlternateBase, C::kPaletteAlternateBase);
+    set(QPalette::ToolTipBase, C::kPaletteToolTipBase);
+    set(QPalette::ToolTipText, C::kPaletteToolTipText);
+    set(QPalette::Text, C::kPaletteText);
+    set(QPalette::Button, C::kPaletteButton);
+    set(QPalette::ButtonText, C::kPaletteButtonText);
+    set(QPalette::BrightText, C::kPaletteBrightText);
+    set(QPalette::Highlight, C::kPaletteHighlight);
+    set(QPalette::HighlightedText, C::kPaletteHighlightedText);
+    set(QPalette::Link, C::kPaletteLink);
+    set(QPalette::LinkVisited, C::kPaletteLinkVisited);
+    set(QPalette::PlaceholderText, C::kPalettePlaceholderText);
+    const QColor disabled(QLatin1String(C::kPaletteDisabledText));
     palette.setColor(QPalette::Disabled, QPalette::Text, disabled);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
@@ -375,7 +375,7 @@ bool setsNearWhiteBackground(const QString &styleSheet)
 
 QString chooseClinicFontFamily(const QStringList &installed, const QString &fallback)
 {
-    for (const char *family : C::ThemeFontFamilies) {
+    for (const char *family : C::kThemeFontFamilies) {
         const QString name = QLatin1String(family);
         if (installed.contains(name, Qt::CaseInsensitive))
             return name;
@@ -388,11 +388,11 @@ void installClinicTheme(QApplication *app)
     if (!app)
         return;
     initClinicThemeResources();
-    QApplication::setStyle(QLatin1String(C::ThemeStyleName));
+    QApplication::setStyle(QLatin1String(C::kThemeStyleName));
     QApplication::setPalette(clinicPalette(QApplication::palette()));
 
     const QString family = chooseClinicFontFamily(QFontDatabase().families(), QApplication::font().family());
-    QFont font(family, C::ThemeFontPointSize, C::ThemeFontWeight);
+    QFont font(family, C::kThemeFontPointSize, C::kThemeFontWeight);
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(true);
@@ -415,8 +415,8 @@ void applyClinicTheme(QApplication *app)
     }
 
     QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::All, QPalette::Highlight, QColor(QLatin1String(C::PaletteHighlight)));
-    palette.setColor(QPalette::All, QPalette::HighlightedText, QColor(QLatin1String(C::PaletteHighlightedText)));
+    palette.setColor(QPalette::All, QPalette::Highlight, QColor(QLatin1String(C::kPaletteHighlight)));
+    palette.setColor(QPalette::All, QPalette::HighlightedText, QColor(QLatin1String(C::kPaletteHighlightedText)));
     QApplication::setPalette(palette);
 
     app->setStyleSheet(buildClinicStyleSheet());
@@ -560,8 +560,8 @@ QString buttonVariantForText(const QString &text)
 
 QSize clinicDialogFitSize(const QSize &availableScreenSize)
 {
-    return QSize(qMax(availableScreenSize.width() - C::DialogScreenWidthAllowance, C::DialogFloorWidth),
-                 qMax(availableScreenSize.height() - C::DialogScreenHeightAllowance, C::DialogFloorHeight));
+    return QSize(qMax(availableScreenSize.width() - C::kDialogScreenWidthAllowance, C::kDialogFloorWidth),
+                 qMax(availableScreenSize.height() - C::kDialogScreenHeightAllowance, C::kDialogFloorHeight));
 }
 
 void fitDialogToAvailableSize(QDialog *dialog, const QSize &availableScreenSize)
@@ -584,7 +584,7 @@ QString clinicStyleSheetBlocks()
 {
     initClinicThemeResources();
     QString sheet;
-    for (const char *path : C::StyleSheetBlocks) {
+    for (const char *path : C::kStyleSheetBlocks) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))
             sheet += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
@@ -619,30 +619,30 @@ QColor clampLightness(const QColor &color, int low, int raised, int high, int lo
 QColor clinicBrandColor(const QString &primaryColor)
 {
     QColor brand(primaryColor);
-    if (!brand.isValid() || brand.name().compare(QLatin1String(C::LegacyBrandColor), Qt::CaseInsensitive) == 0)
-        brand = QColor(QLatin1String(C::DefaultBrandColor));
-    return clampLightness(brand, C::BrandLightnessLow, C::BrandLightnessRaised, C::BrandLightnessHigh,
-                          C::BrandLightnessLowered);
+    if (!brand.isValid() || brand.name().compare(QLatin1String(C::kLegacyBrandColor), Qt::CaseInsensitive) == 0)
+        brand = QColor(QLatin1String(C::kDefaultBrandColor));
+    return clampLightness(brand, C::kBrandLightnessLow, C::kBrandLightnessRaised, C::kBrandLightnessHigh,
+                          C::kBrandLightnessLowered);
 }
 
 QColor clinicAccentColor(const QString &accentColor)
 {
     QColor accent(accentColor);
-    if (!accent.isValid() || accent.name().compare(QLatin1String(C::LegacyAccentColor), Qt::CaseInsensitive) == 0)
-        accent = QColor(QLatin1String(C::DefaultAccentColor));
-    return clampLightness(accent, C::AccentLightnessLow, C::AccentLightnessRaised, C::AccentLightnessHigh,
-                          C::AccentLightnessLowered);
+    if (!accent.isValid() || accent.name().compare(QLatin1String(C::kLegacyAccentColor), Qt::CaseInsensitive) == 0)
+        accent = QColor(QLatin1String(C::kDefaultAccentColor));
+    return clampLightness(accent, C::kAccentLightnessLow, C::kAccentLightnessRaised, C::kAccentLightnessHigh,
+                          C::kAccentLightnessLowered);
 }
 
 QString applyBrandingTokens(const QString &sheet, const QColor &brand, const QColor &accent)
 {
     const auto hex = [](const QColor &color) { return color.name().toUpper(); };
     QString result = sheet;
-    result.replace(QLatin1String(C::TokenBrand), hex(brand));
-    result.replace(QLatin1String(C::TokenBrandHover), hex(brand.darker(C::BrandHoverDarker)));
-    result.replace(QLatin1String(C::TokenBrandPressed), hex(brand.darker(C::BrandPressedDarker)));
-    result.replace(QLatin1String(C::TokenAccent), hex(accent));
-    result.replace(QLatin1String(C::TokenAccentFocus), hex(accent.lighter(C::AccentFocusLighter)));
+    result.replace(QLatin1String(C::kTokenBrand), hex(brand));
+    result.replace(QLatin1String(C::kTokenBrandHover), hex(brand.darker(C::kBrandHoverDarker)));
+    result.replace(QLatin1String(C::kTokenBrandPressed), hex(brand.darker(C::kBrandPressedDarker)));
+    result.replace(QLatin1String(C::kTokenAccent), hex(accent));
+    result.replace(QLatin1String(C::kTokenAccentFocus), hex(accent.lighter(C::kAccentFocusLighter)));
     return result;
 }
 

@@ -20,14 +20,14 @@ namespace {
 QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setProperty(C::PropertyRole, QString::fromLatin1(role));
+    label->setProperty(C::kPropertyRole, QString::fromLatin1(role));
     return label;
 }
 
 QPushButton *rowButton(const QString &text, ActionIconKind icon, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    button->setMinimumHeight(C::ChecklistButtonHeight);
+    button->setMinimumHeight(C::kChecklistButtonHeight);
     button->setIcon(iconForActionKind(icon));
     button->setAutoDefault(false);
     return button;
@@ -40,7 +40,7 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
 {
     setWindowTitle(tr("Client Wellness Consent Checklist"));
     setModal(true);
-    resize(C::ChecklistWidth, C::ChecklistHeight);
+    resize(C::kChecklistWidth, C::kChecklistHeight);
     // Without the theme the checklist still reads as a light sheet; the theme
     // clears these when it polishes the dialog.
     setStyleSheet(QStringLiteral("QDialog { background: #FBFCFB; }"));
@@ -68,7 +68,7 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
     items->setSpacing(8);
     for (const QString &text : itemTexts()) {
         auto *row = new QWidget(content);
-        row->setProperty(C::PropertyCard, true);
+        row->setProperty(C::kPropertyCard, true);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(9, 7, 9, 7);
         rowLayout->setSpacing(8);

@@ -31,7 +31,7 @@ void HeaderClockStrip::start()
     if (m_timer)
         return;
     m_timer = new QTimer(this);
-    m_timer->setInterval(C::HeaderClockIntervalMs);
+    m_timer->setInterval(C::kHeaderClockIntervalMs);
     updateClock();
     connect(m_timer, &QTimer::timeout, this, &HeaderClockStrip::updateClock);
     m_timer->start();
@@ -44,7 +44,7 @@ void HeaderClockStrip::updateClock()
 
 QString HeaderClockStrip::clockText(const QDateTime &now, int stripWidth)
 {
-    return QLocale::c().toString(now,
-                                 QString::fromUtf8(stripWidth >= C::HeaderClockWideWidth ? C::HeaderClockWideFormat
-                                                                                         : C::HeaderClockShortFormat));
+    return QLocale::c().toString(now, QString::fromUtf8(stripWidth >= C::kHeaderClockWideWidth
+                                                            ? C::kHeaderClockWideFormat
+                                                            : C::kHeaderClockShortFormat));
 }

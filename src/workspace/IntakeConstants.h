@@ -8,86 +8,86 @@ namespace IntakeConstants {
 
 // ---- Client record dialog -------------------------------------------------------
 
-inline constexpr char DialogObjectName[] = "patientFormDialog";
-inline constexpr char ConfirmIconPath[] = "assets/images/icons/play-button-patient.png";
-inline constexpr int ConfirmIconSize = 24;
-inline constexpr int ConfirmMinimumWidth = 140;
+inline constexpr char kDialogObjectName[] = "patientFormDialog";
+inline constexpr char kConfirmIconPath[] = "assets/images/icons/play-button-patient.png";
+inline constexpr int kConfirmIconSize = 24;
+inline constexpr int kConfirmMinimumWidth = 140;
 
-inline constexpr int DialogMinimumWidth = 720;
-inline constexpr int DialogMinimumHeight = 480;
-inline constexpr int DialogPreferredWidth = 860;
-inline constexpr int DialogPreferredHeight = 540;
-inline constexpr int DialogScreenAllowance = 64;
+inline constexpr int kDialogMinimumWidth = 720;
+inline constexpr int kDialogMinimumHeight = 480;
+inline constexpr int kDialogPreferredWidth = 860;
+inline constexpr int kDialogPreferredHeight = 540;
+inline constexpr int kDialogScreenAllowance = 64;
 
-inline constexpr char CueIntakeGuide[] = "intake_guide";
-inline constexpr char CueClientReady[] = "client_ready";
+inline constexpr char kCueIntakeGuide[] = "intake_guide";
+inline constexpr char kCueClientReady[] = "client_ready";
 
 // Dynamic properties the style sheet selects on.
-inline constexpr char PropertyRole[] = "role";
-inline constexpr char PropertyVariant[] = "variant";
-inline constexpr char PropertyInvalid[] = "invalid";
-inline constexpr char PropertyDialogChoice[] = "dialogChoice";
-inline constexpr char PropertyDialogStep[] = "dialogStep";
-inline constexpr char PropertyPatientCondition[] = "patientCondition";
-inline constexpr char PropertyPatientFieldLabel[] = "patientFieldLabel";
-inline constexpr char PropertyCard[] = "card";
+inline constexpr char kPropertyRole[] = "role";
+inline constexpr char kPropertyVariant[] = "variant";
+inline constexpr char kPropertyInvalid[] = "invalid";
+inline constexpr char kPropertyDialogChoice[] = "dialogChoice";
+inline constexpr char kPropertyDialogStep[] = "dialogStep";
+inline constexpr char kPropertyPatientCondition[] = "patientCondition";
+inline constexpr char kPropertyPatientFieldLabel[] = "patientFieldLabel";
+inline constexpr char kPropertyCard[] = "card";
 
 // Tab titles, in order (never translated).
-inline constexpr const char *TabTitles[] = {
+inline constexpr const char *kTabTitles[] = {
     "Client", "Recorded measures", "Lifestyle", "Screening", "Personalize", "Concerns", "Reported background",
 };
-inline constexpr int ClientTabIndex = 0;
+inline constexpr int kClientTabIndex = 0;
 
 // Fixed row labels.
-inline constexpr char LabelSex[] = "Sex";
-inline constexpr char LabelBloodPressure[] = "Blood Pressure (mmHg):";
-inline constexpr char LabelBloodSugar[] = "Blood Sugar (mg/dL):";
-inline constexpr char LabelPulse[] = "Pulse Rate:";
-inline constexpr char LabelTemperature[] = "Body Temperature:";
-inline constexpr char LabelOxygen[] = "Oxygen Saturation (SpO2):";
-inline constexpr char LabelDiet[] = "Diet Type:";
-inline constexpr char LabelSleep[] = "Sleep Quality:";
-inline constexpr char LabelStress[] = "Stress Level:";
-inline constexpr char LabelActivity[] = "Physical Activity:";
-inline constexpr char LabelSmoking[] = "Smoking:";
-inline constexpr char LabelAlcohol[] = "Alcohol Use:";
-inline constexpr char LabelGoal[] = "Primary Wellness Goal:";
-inline constexpr char LabelConcerns[] = "Client's Wellness Concerns or Current Experiences:";
+inline constexpr char kLabelSex[] = "Sex";
+inline constexpr char kLabelBloodPressure[] = "Blood Pressure (mmHg):";
+inline constexpr char kLabelBloodSugar[] = "Blood Sugar (mg/dL):";
+inline constexpr char kLabelPulse[] = "Pulse Rate:";
+inline constexpr char kLabelTemperature[] = "Body Temperature:";
+inline constexpr char kLabelOxygen[] = "Oxygen Saturation (SpO2):";
+inline constexpr char kLabelDiet[] = "Diet Type:";
+inline constexpr char kLabelSleep[] = "Sleep Quality:";
+inline constexpr char kLabelStress[] = "Stress Level:";
+inline constexpr char kLabelActivity[] = "Physical Activity:";
+inline constexpr char kLabelSmoking[] = "Smoking:";
+inline constexpr char kLabelAlcohol[] = "Alcohol Use:";
+inline constexpr char kLabelGoal[] = "Primary Wellness Goal:";
+inline constexpr char kLabelConcerns[] = "Client's Wellness Concerns or Current Experiences:";
 
-inline constexpr char SexMale[] = "Male";
-inline constexpr char SexFemale[] = "Female";
+inline constexpr char kSexMale[] = "Male";
+inline constexpr char kSexFemale[] = "Female";
 
 // Choice items; the first, empty item means "not answered".
-inline constexpr const char *PulseItems[] = {"", "Normal", "Fast", "Slow"};
-inline constexpr const char *TemperatureItems[] = {"", "Normal", "Fever", "Low"};
-inline constexpr const char *DietItems[] = {"",           "Balanced",  "High-fat", "High-carb",
-                                            "Vegetarian", "Fast Food", "Keto",     "Other"};
-inline constexpr const char *SleepItems[] = {"", "Poor", "Average", "Good", "Excellent"};
-inline constexpr const char *StressItems[] = {"", "Low", "Moderate", "High"};
-inline constexpr const char *ActivityItems[] = {"", "Sedentary", "Light", "Active", "Very Active"};
-inline constexpr const char *SmokingItems[] = {"", "No", "Occasionally", "Yes"};
-inline constexpr const char *AlcoholItems[] = {"", "No", "Rarely", "Occasionally", "Frequently"};
-inline constexpr const char *HydrationItems[] = {
+inline constexpr const char *kPulseItems[] = {"", "Normal", "Fast", "Slow"};
+inline constexpr const char *kTemperatureItems[] = {"", "Normal", "Fever", "Low"};
+inline constexpr const char *kDietItems[] = {"",           "Balanced",  "High-fat", "High-carb",
+                                             "Vegetarian", "Fast Food", "Keto",     "Other"};
+inline constexpr const char *kSleepItems[] = {"", "Poor", "Average", "Good", "Excellent"};
+inline constexpr const char *kStressItems[] = {"", "Low", "Moderate", "High"};
+inline constexpr const char *kActivityItems[] = {"", "Sedentary", "Light", "Active", "Very Active"};
+inline constexpr const char *kSmokingItems[] = {"", "No", "Occasionally", "Yes"};
+inline constexpr const char *kAlcoholItems[] = {"", "No", "Rarely", "Occasionally", "Frequently"};
+inline constexpr const char *kHydrationItems[] = {
     "", "Under 4 glasses", "4–6 glasses", "7–8 glasses", "More than 8 glasses", "Varies"};
-inline constexpr const char *MealsItems[] = {
+inline constexpr const char *kMealsItems[] = {
     "", "Irregular", "1–2 meals", "3 regular meals", "Frequent small meals", "Varies"};
-inline constexpr const char *CaffeineItems[] = {"", "No", "Rarely", "1–2 daily", "3+ daily"};
-inline constexpr const char *WorkItems[] = {"", "Daytime", "Shift work", "Night work", "Variable", "Not working"};
-inline constexpr const char *ConcernDurationItems[] = {"",           "Under 1 week",  "1–4 weeks",
-                                                       "1–3 months", "Over 3 months", "Varies"};
-inline constexpr const char *ReadinessItems[] = {"", "Ready to begin", "Considering changes", "Just exploring",
-                                                 "Not ready yet"};
-inline constexpr const char *FocusItems[] = {"",       "Food",      "Movement",      "Sleep",
-                                             "Stress", "Hydration", "Daily routine", "Let us decide together"};
-inline constexpr const char *FollowupItems[] = {"", "Review in 1 week", "Review in 2 weeks", "Review in 1 month",
-                                                "Client will choose later"};
-inline constexpr const char *PregnancyItems[] = {"",         "Not applicable", "Not pregnant",
-                                                 "Pregnant", "Breastfeeding",  "Prefer not to say"};
+inline constexpr const char *kCaffeineItems[] = {"", "No", "Rarely", "1–2 daily", "3+ daily"};
+inline constexpr const char *kWorkItems[] = {"", "Daytime", "Shift work", "Night work", "Variable", "Not working"};
+inline constexpr const char *kConcernDurationItems[] = {"",           "Under 1 week",  "1–4 weeks",
+                                                        "1–3 months", "Over 3 months", "Varies"};
+inline constexpr const char *kReadinessItems[] = {"", "Ready to begin", "Considering changes", "Just exploring",
+                                                  "Not ready yet"};
+inline constexpr const char *kFocusItems[] = {"",       "Food",      "Movement",      "Sleep",
+                                              "Stress", "Hydration", "Daily routine", "Let us decide together"};
+inline constexpr const char *kFollowupItems[] = {"", "Review in 1 week", "Review in 2 weeks", "Review in 1 month",
+                                                 "Client will choose later"};
+inline constexpr const char *kPregnancyItems[] = {"",         "Not applicable", "Not pregnant",
+                                                  "Pregnant", "Breastfeeding",  "Prefer not to say"};
 
 // Screening stored values.
-inline constexpr char ScreeningYes[] = "Yes";
-inline constexpr char ScreeningNo[] = "No";
-inline constexpr int WeightPointsMax = 3;
+inline constexpr char kScreeningYes[] = "Yes";
+inline constexpr char kScreeningNo[] = "No";
+inline constexpr int kWeightPointsMax = 3;
 
 // Reported background: group headings with their condition boxes.
 struct ConditionGroup
@@ -96,7 +96,7 @@ struct ConditionGroup
     const char *labels[3];
     int count;
 };
-inline constexpr ConditionGroup ConditionGroups[] = {
+inline constexpr ConditionGroup kConditionGroups[] = {
     {"Cardiovascular & Circulatory",
      {"High Blood Pressure (Hypertension)", "Heart Disease / Palpitations", "High Cholesterol / Triglycerides"},
      3},
@@ -125,7 +125,7 @@ struct WeightChartRow
     const char *twoPoints;
     const char *threePoints;
 };
-inline constexpr WeightChartRow WeightChartRows[] = {
+inline constexpr WeightChartRow kWeightChartRows[] = {
     {"4'10", "119–142", "143–190", "191+"}, {"4'11", "124–147", "148–197", "198+"},
     {"5'0", "128–152", "153–203", "204+"},  {"5'1", "132–157", "158–210", "211+"},
     {"5'2", "136–163", "164–217", "218+"},  {"5'3", "141–168", "169–224", "225+"},
@@ -140,8 +140,8 @@ inline constexpr WeightChartRow WeightChartRows[] = {
 
 // ---- Consent checklist ------------------------------------------------------------
 
-inline constexpr int ChecklistWidth = 740;
-inline constexpr int ChecklistHeight = 620;
-inline constexpr int ChecklistButtonHeight = 44;
+inline constexpr int kChecklistWidth = 740;
+inline constexpr int kChecklistHeight = 620;
+inline constexpr int kChecklistButtonHeight = 44;
 
 } // namespace IntakeConstants

@@ -38,9 +38,9 @@ constexpr WidthRule ColumnRules[] = {
 QList<int> LayoutRules::splitterSizesFor(int availableScreenWidth)
 {
     const int width = availableScreenWidth < 0
-                          ? C::SplitterFallbackWidth
-                          : std::max(availableScreenWidth - C::SplitterScreenAllowance, C::SplitterMinimumWidth);
-    return {int(std::lround(C::SplitterLeftShare * width)), int(std::lround(C::SplitterRightShare * width))};
+                          ? C::kSplitterFallbackWidth
+                          : std::max(availableScreenWidth - C::kSplitterScreenAllowance, C::kSplitterMinimumWidth);
+    return {int(std::lround(C::kSplitterLeftShare * width)), int(std::lround(C::kSplitterRightShare * width))};
 }
 
 QList<int> LayoutRules::squareFittedSizes(const QList<int> &sizes, int scannerHeight, int leftMinimum)
@@ -59,9 +59,9 @@ QList<int> LayoutRules::squareFittedSizes(const QList<int> &sizes, int scannerHe
 
 int LayoutRules::clientSizeClassFor(int leftColumnWidth)
 {
-    if (leftColumnWidth < C::ClientSizeMediumFrom)
+    if (leftColumnWidth < C::kClientSizeMediumFrom)
         return 0;
-    if (leftColumnWidth < C::ClientSizeWideFrom)
+    if (leftColumnWidth < C::kClientSizeWideFrom)
         return 1;
     return 2;
 }

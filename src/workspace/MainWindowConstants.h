@@ -5,145 +5,145 @@
 namespace MainWindowConstants {
 
 // ---- Window -----------------------------------------------------------------
-inline constexpr char ApplicationVersion[] = "10.0.0";
-inline constexpr char WindowObjectName[] = "clinicWorkspace";
-inline constexpr char WindowTitleFormat[] = "VORNEXA — %1 — %2 v%3";
-inline constexpr int InitialWidth = 1280;
-inline constexpr int InitialHeight = 720;
+inline constexpr char kApplicationVersion[] = "10.0.0";
+inline constexpr char kWindowObjectName[] = "clinicWorkspace";
+inline constexpr char kWindowTitleFormat[] = "VORNEXA — %1 — %2 v%3";
+inline constexpr int kInitialWidth = 1280;
+inline constexpr int kInitialHeight = 720;
 
 // Splitter: W = available screen width - 40, at least 900; 1240 without a screen.
-inline constexpr int SplitterScreenAllowance = 40;
-inline constexpr int SplitterMinimumWidth = 900;
-inline constexpr int SplitterFallbackWidth = 1240;
-inline constexpr double SplitterLeftShare = 0.4;
-inline constexpr double SplitterRightShare = 0.6;
-inline constexpr int SplitterHandleWidth = 8;
+inline constexpr int kSplitterScreenAllowance = 40;
+inline constexpr int kSplitterMinimumWidth = 900;
+inline constexpr int kSplitterFallbackWidth = 1240;
+inline constexpr double kSplitterLeftShare = 0.4;
+inline constexpr double kSplitterRightShare = 0.6;
+inline constexpr int kSplitterHandleWidth = 8;
 
-inline constexpr int LeftColumnMinimumWidth = 400;
-inline constexpr int BrandLogoWidth = 124;
-inline constexpr int BrandLogoHeight = 84;
+inline constexpr int kLeftColumnMinimumWidth = 400;
+inline constexpr int kBrandLogoWidth = 124;
+inline constexpr int kBrandLogoHeight = 84;
 
 // ---- Timers (ms) ------------------------------------------------------------
-inline constexpr int ScanTickIntervalMs = 1000;
-inline constexpr int ScanStartDelayMs = 7000;
-inline constexpr int HeaderClockIntervalMs = 1000;
-inline constexpr int WelcomeCueDelayMs = 1200;
-inline constexpr int WorkspaceModeDelayMs = 100;
-inline constexpr int ProgressAnimationMs = 360;
-inline constexpr qint64 DeviceStateLogQuietMs = 1500;
-inline constexpr int CameraStopWaitMs = 3500;
+inline constexpr int kScanTickIntervalMs = 1000;
+inline constexpr int kScanStartDelayMs = 7000;
+inline constexpr int kHeaderClockIntervalMs = 1000;
+inline constexpr int kWelcomeCueDelayMs = 1200;
+inline constexpr int kWorkspaceModeDelayMs = 100;
+inline constexpr int kProgressAnimationMs = 360;
+inline constexpr qint64 kDeviceStateLogQuietMs = 1500;
+inline constexpr int kCameraStopWaitMs = 3500;
 // A close waits this long for a scan record still being saved, as it does
 // for the camera.
-inline constexpr int HistorySaveWaitMs = 3500;
+inline constexpr int kHistorySaveWaitMs = 3500;
 
 // ---- Close refused ------------------------------------------------------------
-inline constexpr char HistoryStillSavingTitle[] = "Scan result is still being saved";
-inline constexpr char HistoryStillSavingText[] =
+inline constexpr char kHistoryStillSavingTitle[] = "Scan result is still being saved";
+inline constexpr char kHistoryStillSavingText[] =
     "The completed scan did not finish saving to the protected scan history within 3.5 seconds.";
-inline constexpr char CloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
+inline constexpr char kCloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
 
 // ---- Result gate --------------------------------------------------------------
-inline constexpr char ResultGateTitle[] = "USB scan required";
-inline constexpr char ResultGateText[] =
+inline constexpr char kResultGateTitle[] = "USB scan required";
+inline constexpr char kResultGateText[] =
     "Complete a live 60-second USB scan with packet activity before opening the patient report.";
 
 // ---- Tracker ------------------------------------------------------------------
-inline constexpr int OnOffRequiredCount = 2;
-inline constexpr qint64 OnOffLongestIntervalMs = 1500;
+inline constexpr int kOnOffRequiredCount = 2;
+inline constexpr qint64 kOnOffLongestIntervalMs = 1500;
 
 // ---- Scan ------------------------------------------------------------------------
-inline constexpr int ScanDurationSeconds = 60;
+inline constexpr int kScanDurationSeconds = 60;
 
 // ---- Activity log ----------------------------------------------------------------
-inline constexpr int ActivityLogMaximumLines = 80;
-inline constexpr int ActivityTagWidth = 8;
-inline constexpr char ActivityTimeFormat[] = "HH:mm:ss";
+inline constexpr int kActivityLogMaximumLines = 80;
+inline constexpr int kActivityTagWidth = 8;
+inline constexpr char kActivityTimeFormat[] = "HH:mm:ss";
 
 // ---- Header clock ------------------------------------------------------------
-inline constexpr int HeaderClockWideWidth = 470;
-inline constexpr char HeaderClockWideFormat[] = "dddd  ·  MMMM d, yyyy    •    hh:mm:ss AP";
-inline constexpr char HeaderClockShortFormat[] = "MMM d, yyyy  •  hh:mm:ss AP";
+inline constexpr int kHeaderClockWideWidth = 470;
+inline constexpr char kHeaderClockWideFormat[] = "dddd  ·  MMMM d, yyyy    •    hh:mm:ss AP";
+inline constexpr char kHeaderClockShortFormat[] = "MMM d, yyyy  •  hh:mm:ss AP";
 
 // ---- Client summary ------------------------------------------------------------
-inline constexpr int ClientNameCut = 38;
-inline constexpr int ClientTextCut = 84;
-inline constexpr int ClientBannerNameCut = 42;
-inline constexpr char NotAvailable[] = "N/A";
+inline constexpr int kClientNameCut = 38;
+inline constexpr int kClientTextCut = 84;
+inline constexpr int kClientBannerNameCut = 42;
+inline constexpr char kNotAvailable[] = "N/A";
 
 // ---- Responsive limits ---------------------------------------------------------
-inline constexpr int CompactScannerBelow = 610;
-inline constexpr int ClientSizeMediumFrom = 660;
-inline constexpr int ClientSizeWideFrom = 900;
-inline constexpr int OverlayMargin = 18;
+inline constexpr int kCompactScannerBelow = 610;
+inline constexpr int kClientSizeMediumFrom = 660;
+inline constexpr int kClientSizeWideFrom = 900;
+inline constexpr int kOverlayMargin = 18;
 // Room for the countdown text in the timer card.
-inline constexpr int TimerTextWidth = 160;
+inline constexpr int kTimerTextWidth = 160;
 
 // ---- Settings keys ---------------------------------------------------------------
-inline constexpr char KeyNarrationLanguage[] = "narration/language";
-inline constexpr char KeyAutomaticGuidance[] = "narration/automatic_guidance";
-inline constexpr char KeyScanSoundEnabled[] = "vorn/scan_sound_enabled";
+inline constexpr char kKeyNarrationLanguage[] = "narration/language";
+inline constexpr char kKeyAutomaticGuidance[] = "narration/automatic_guidance";
+inline constexpr char kKeyScanSoundEnabled[] = "vorn/scan_sound_enabled";
 
 // ---- Process-wide defaults --------------------------------------------------------
-inline constexpr char DefaultGuideLanguage[] = "cebuano";
-inline constexpr char DeviceModeVorn[] = "vorn";
-inline constexpr char ConnectionModeUsbLive[] = "usb_live";
-inline constexpr char DeviceModeMicroscope[] = "microscope";
+inline constexpr char kDefaultGuideLanguage[] = "cebuano";
+inline constexpr char kDeviceModeVorn[] = "vorn";
+inline constexpr char kConnectionModeUsbLive[] = "usb_live";
+inline constexpr char kDeviceModeMicroscope[] = "microscope";
 
 // ---- Assets (under the application folder) ------------------------------------------
-inline constexpr char LogoFallbackPath[] = "/assets/images/logo.png";
-inline constexpr char IconEdit[] = "assets/images/icons/edit.png";
-inline constexpr char IconReports[] = "assets/images/icons/reports.png";
-inline constexpr char IconPatient[] = "assets/images/icons/patient.png";
-inline constexpr char IconSpeaker[] = "assets/images/icons/speaker.png";
-inline constexpr char IconSettings[] = "assets/images/icons/settings.png";
-inline constexpr char IconEyeScan[] = "assets/images/icons/eye-scan.png";
-inline constexpr char IconPrinter[] = "assets/images/icons/printer.png";
-inline constexpr char IconCamera[] = "assets/images/icons/camera.png";
-inline constexpr char IconRetry[] = "assets/images/icons/retry.png";
-inline constexpr char IconClose[] = "assets/images/icons/close.png";
-inline constexpr char HoverSoundPath[] = "/assets/sounds/hover.wav";
-inline constexpr char GenderAvatarFolder[] = "/assets/images/scan-anatomy/gender/";
-inline constexpr char FemaleAvatarFile[] = "female-avatar.png";
-inline constexpr char MaleAvatarFile[] = "male-avatar.png";
-inline constexpr char ScannerSoundFolder[] = "/assets/audio/scanner/";
-inline constexpr char DoctorPhotoFolder[] = "/assets/images/doctors";
+inline constexpr char kLogoFallbackPath[] = "/assets/images/logo.png";
+inline constexpr char kIconEdit[] = "assets/images/icons/edit.png";
+inline constexpr char kIconReports[] = "assets/images/icons/reports.png";
+inline constexpr char kIconPatient[] = "assets/images/icons/patient.png";
+inline constexpr char kIconSpeaker[] = "assets/images/icons/speaker.png";
+inline constexpr char kIconSettings[] = "assets/images/icons/settings.png";
+inline constexpr char kIconEyeScan[] = "assets/images/icons/eye-scan.png";
+inline constexpr char kIconPrinter[] = "assets/images/icons/printer.png";
+inline constexpr char kIconCamera[] = "assets/images/icons/camera.png";
+inline constexpr char kIconRetry[] = "assets/images/icons/retry.png";
+inline constexpr char kIconClose[] = "assets/images/icons/close.png";
+inline constexpr char kHoverSoundPath[] = "/assets/sounds/hover.wav";
+inline constexpr char kGenderAvatarFolder[] = "/assets/images/scan-anatomy/gender/";
+inline constexpr char kFemaleAvatarFile[] = "female-avatar.png";
+inline constexpr char kMaleAvatarFile[] = "male-avatar.png";
+inline constexpr char kScannerSoundFolder[] = "/assets/audio/scanner/";
+inline constexpr char kDoctorPhotoFolder[] = "/assets/images/doctors";
 
 // ---- Dynamic properties ------------------------------------------------------------
-inline constexpr char PropRole[] = "role";
-inline constexpr char PropVariant[] = "variant";
-inline constexpr char PropCard[] = "card";
-inline constexpr char PropWorkflow[] = "workflow";
-inline constexpr char PropCompactAction[] = "compactAction";
-inline constexpr char PropConsoleState[] = "consoleState";
-inline constexpr char PropScannerPhase[] = "scannerPhase";
-inline constexpr char PropProgressLandmark[] = "scannerProgressLandmark";
-inline constexpr char PropProfileKind[] = "profileKind";
-inline constexpr char PropWorkflowState[] = "workflowState";
-inline constexpr char PropVoiceState[] = "voiceState";
-inline constexpr char PropClientActive[] = "clientActive";
-inline constexpr char PropClientReady[] = "clientReady";
-inline constexpr char PropCompact[] = "compact";
-inline constexpr char PropSourcePath[] = "sourcePath";
-inline constexpr char PropFieldLabel[] = "patientFieldLabel";
-inline constexpr char PropFieldValue[] = "patientFieldValue";
-inline constexpr char PropDemographic[] = "patientDemographic";
-inline constexpr char PropConcern[] = "patientConcern";
-inline constexpr char PropPlaceholderActive[] = "doctorPlaceholderActive";
-inline constexpr char PropFullText[] = "fullText";
-inline constexpr char PropPreserveLocalTheme[] = "preserveLocalTheme";
+inline constexpr char kPropRole[] = "role";
+inline constexpr char kPropVariant[] = "variant";
+inline constexpr char kPropCard[] = "card";
+inline constexpr char kPropWorkflow[] = "workflow";
+inline constexpr char kPropCompactAction[] = "compactAction";
+inline constexpr char kPropConsoleState[] = "consoleState";
+inline constexpr char kPropScannerPhase[] = "scannerPhase";
+inline constexpr char kPropProgressLandmark[] = "scannerProgressLandmark";
+inline constexpr char kPropProfileKind[] = "profileKind";
+inline constexpr char kPropWorkflowState[] = "workflowState";
+inline constexpr char kPropVoiceState[] = "voiceState";
+inline constexpr char kPropClientActive[] = "clientActive";
+inline constexpr char kPropClientReady[] = "clientReady";
+inline constexpr char kPropCompact[] = "compact";
+inline constexpr char kPropSourcePath[] = "sourcePath";
+inline constexpr char kPropFieldLabel[] = "patientFieldLabel";
+inline constexpr char kPropFieldValue[] = "patientFieldValue";
+inline constexpr char kPropDemographic[] = "patientDemographic";
+inline constexpr char kPropConcern[] = "patientConcern";
+inline constexpr char kPropPlaceholderActive[] = "doctorPlaceholderActive";
+inline constexpr char kPropFullText[] = "fullText";
+inline constexpr char kPropPreserveLocalTheme[] = "preserveLocalTheme";
 
 // The light-green sheet of the client buttons and the device action button.
-inline constexpr char ClientButtonSheet[] =
+inline constexpr char kClientButtonSheet[] =
     "QPushButton { background: #e8f5e9; border: 1px solid #4caf50; border-radius: 6px;"
     " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
     "QPushButton:hover { background: #c8e6c9; }"
     "QPushButton:pressed { background: #81c784; }";
-inline constexpr char DeviceButtonSheet[] =
+inline constexpr char kDeviceButtonSheet[] =
     "QPushButton { background: #e8f5e9; border: 1px solid #81c784; border-radius: 6px;"
     " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
     "QPushButton:hover { background: #c8e6c9; }";
 // The tools menu.
-inline constexpr char ToolsMenuSheet[] =
+inline constexpr char kToolsMenuSheet[] =
     "QMenu { background: white; border: 1px solid #C7D9CA; border-radius: 11px; color: #233D2C;"
     " font-family: 'Inter', 'Segoe UI Variable Text', 'Segoe UI', sans-serif; font-size: 9.5pt; font-weight: 550;"
     " padding: 7px; }"
@@ -152,11 +152,11 @@ inline constexpr char ToolsMenuSheet[] =
     "QMenu::separator { height: 1px; background: #DCE7DE; margin: 6px 10px; }";
 
 // Icons on the dark scanner panel.
-inline constexpr char PanelIconColor[] = "#D7ECDD";
+inline constexpr char kPanelIconColor[] = "#D7ECDD";
 // Icons on the dark green primary buttons, in their text colour.
-inline constexpr char PrimaryButtonIconColor[] = "#FFFFFF";
+inline constexpr char kPrimaryButtonIconColor[] = "#FFFFFF";
 
-inline constexpr char CameraLabelSheet[] =
+inline constexpr char kCameraLabelSheet[] =
     "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }";
 
 } // namespace MainWindowConstants

@@ -37,7 +37,7 @@ NarrationControls::NarrationControls(GuidanceController *guidance, ScanSoundBank
             [this](bool speaking) { onSpeakingChanged(speaking); });
     connect(scanner->enableVoiceAction(), &QAction::toggled, this, [this](bool on) { onVoiceToggled(on); });
     connect(scanner->automaticGuidanceAction(), &QAction::toggled, this,
-            [](bool on) { QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on); });
+            [](bool on) { QSettings().setValue(QLatin1String(C::kKeyAutomaticGuidance), on); });
     connect(scanner->voiceSettingsAction(), &QAction::triggered, this, [this] { openVoiceGuideSettings(); });
     connect(scanner->soundButton(), &QPushButton::toggled, this, [this](bool on) { setScanSoundEnabled(on); });
     connect(scanner->languageCombo(), QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -50,12 +50,12 @@ void NarrationControls::updateVoiceState(bool speaking)
     // and the pack's check, never start-up defaults.
     const VoiceCardState voice = m_guidance->voiceCardState();
     m_scanner->showNarrationState(true, voice.packValid, voice.enabled, speaking, voice.language,
-                                  QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
+                                  QSettings().value(QLatin1String(C::kKeyAutomaticGuidance), true).toBool());
 }
 
 void NarrationControls::setAutomaticGuidance(bool on)
 {
-    QSettings().setValue(QLatin1String(C::KeyAutomaticGuidance), on);
+    QSettings().setValue(QLatin1String(C::kKeyAutomaticGuidance), on);
     if (QAction *action = m_scanner->automaticGuidanceAction()) {
         const QSignalBlocker blocker(action);
         action->setChecked(on);

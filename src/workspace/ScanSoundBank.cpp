@@ -12,13 +12,13 @@ namespace C = MainWindowConstants;
 
 ScanSoundBank::ScanSoundBank(QObject *parent)
     : QObject(parent)
-    , m_enabled(QSettings().value(QLatin1String(C::KeyScanSoundEnabled), true).toBool())
+    , m_enabled(QSettings().value(QLatin1String(C::kKeyScanSoundEnabled), true).toBool())
 { }
 
 void ScanSoundBank::setEnabled(bool on)
 {
     m_enabled = on;
-    QSettings().setValue(QLatin1String(C::KeyScanSoundEnabled), on);
+    QSettings().setValue(QLatin1String(C::kKeyScanSoundEnabled), on);
     if (!on)
         stopAll();
 }
@@ -41,7 +41,7 @@ void ScanSoundBank::play(ScanSession::Sound sound)
                                                 {"scan-complete-v3.wav", 0.86, 1}};
         const EffectSetting &setting = Effects[int(sound)];
         const QString path =
-            WorkspaceWidgets::applicationFolder() + QLatin1String(C::ScannerSoundFolder) + QLatin1String(setting.file);
+            WorkspaceWidgets::applicationFolder() + QLatin1String(C::kScannerSoundFolder) + QLatin1String(setting.file);
         effect = new QSoundEffect(this);
         if (QFileInfo::exists(path))
             effect->setSource(QUrl::fromLocalFile(path));

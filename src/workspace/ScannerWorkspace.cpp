@@ -70,16 +70,16 @@ ScannerWorkspace::ScannerWorkspace(QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
     auto *eyebrow = makeLabel(QStringLiteral("LIVE DEVICE SESSION"), QStringLiteral("vornWorkspaceEyebrow"), this);
-    eyebrow->setProperty(C::PropRole, QStringLiteral("eyebrow"));
+    eyebrow->setProperty(C::kPropRole, QStringLiteral("eyebrow"));
     titles->addWidget(eyebrow);
     auto *title = makeLabel(QStringLiteral("60-second VORN wellness scan"), QStringLiteral("vornWorkspaceTitle"), this);
-    title->setProperty(C::PropRole, QStringLiteral("title"));
+    title->setProperty(C::kPropRole, QStringLiteral("title"));
     title->setWordWrap(true);
     titles->addWidget(title);
     auto *help = makeLabel(
         QStringLiteral("Live USB verification, stable ON-state monitoring, and a protected 60-second session."),
         QStringLiteral("vornWorkspaceHelp"), this);
-    help->setProperty(C::PropRole, QStringLiteral("subtitle"));
+    help->setProperty(C::kPropRole, QStringLiteral("subtitle"));
     help->setWordWrap(true);
     titles->addWidget(help);
     m_clientContextLabel = makeTextLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
@@ -118,7 +118,7 @@ QFrame *ScannerWorkspace::buildNarrationCard()
     row->setSpacing(6);
     m_narrationButton = new QToolButton(card);
     m_narrationButton->setObjectName(QStringLiteral("vornNarrationButton"));
-    m_narrationButton->setIcon(iconOr(QLatin1String(C::IconSpeaker), 24, QStyle::SP_MediaVolume, style()));
+    m_narrationButton->setIcon(iconOr(QLatin1String(C::kIconSpeaker), 24, QStyle::SP_MediaVolume, style()));
     m_narrationButton->setIconSize(QSize(23, 23));
     m_narrationButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_narrationButton->setFixedSize(48, 40);
@@ -137,7 +137,7 @@ QFrame *ScannerWorkspace::buildNarrationCard()
     m_enableVoiceAction->setChecked(false); // no narration guide in this window yet
     m_automaticGuidanceAction = menu->addAction(QStringLiteral("Automatic Context Guidance"));
     m_automaticGuidanceAction->setCheckable(true);
-    m_automaticGuidanceAction->setChecked(QSettings().value(QLatin1String(C::KeyAutomaticGuidance), true).toBool());
+    m_automaticGuidanceAction->setChecked(QSettings().value(QLatin1String(C::kKeyAutomaticGuidance), true).toBool());
     menu->addSeparator();
     m_voiceSettingsAction = menu->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                             QStringLiteral("Voice Guide Settings…"));
@@ -173,7 +173,7 @@ QFrame *ScannerWorkspace::buildTimerCard()
     m_countdownLabel = makeLabel(QStringLiteral("01:00"), QStringLiteral("vornCountdownLabel"), card);
     // Its size rule for long words (fitCountdownText) is a local sheet the
     // theme must keep.
-    m_countdownLabel->setProperty(C::PropPreserveLocalTheme, true);
+    m_countdownLabel->setProperty(C::kPropPreserveLocalTheme, true);
     m_countdownLabel->setAlignment(Qt::AlignCenter);
     m_countdownLabel->setMinimumWidth(112);
     box->addWidget(m_countdownLabel);
@@ -204,13 +204,13 @@ QFrame *ScannerWorkspace::buildControlDeck()
     progressHeader->addWidget(m_progressValueLabel);
     m_phaseBadge = makeLabel(QStringLiteral("SETUP"), QStringLiteral("vornPhaseBadge"), progressCard);
     m_phaseBadge->setAlignment(Qt::AlignCenter);
-    m_phaseBadge->setProperty(C::PropScannerPhase, QStringLiteral("attention"));
+    m_phaseBadge->setProperty(C::kPropScannerPhase, QStringLiteral("attention"));
     progressHeader->addWidget(m_phaseBadge);
     progressBox->addLayout(progressHeader);
 
     m_mainProgress = new QProgressBar(progressCard);
     m_mainProgress->setObjectName(QStringLiteral("vornMainProgress"));
-    m_mainProgress->setRange(0, C::ScanDurationSeconds);
+    m_mainProgress->setRange(0, C::kScanDurationSeconds);
     m_mainProgress->setValue(0);
     m_mainProgress->setFormat(QStringLiteral("0%  ·  Ready for a 01:00 scan"));
     m_mainProgress->setMinimumHeight(30);
@@ -227,7 +227,7 @@ QFrame *ScannerWorkspace::buildControlDeck()
     for (const auto &mark : marks) {
         auto *label = makeLabel(QLatin1String(mark.text), QString(), progressCard);
         label->setAlignment(mark.alignment | Qt::AlignVCenter);
-        label->setProperty(C::PropProgressLandmark, true);
+        label->setProperty(C::kPropProgressLandmark, true);
         landmarks->addWidget(label, 1);
     }
     progressBox->addLayout(landmarks);
@@ -255,7 +255,7 @@ QFrame *ScannerWorkspace::buildControlDeck()
     m_startScanButton =
         new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Start 60-sec Scan"), actionCard);
     m_startScanButton->setObjectName(QStringLiteral("vornStartScanButton"));
-    m_startScanButton->setProperty(C::PropVariant, QStringLiteral("success"));
+    m_startScanButton->setProperty(C::kPropVariant, QStringLiteral("success"));
     m_startScanButton->setMinimumSize(168, 42);
     m_startScanButton->setShortcut(QKeySequence(Qt::Key_F5));
     m_startScanButton->setToolTip(QStringLiteral("Start the protected 60-second scan (F5)"));
@@ -265,7 +265,7 @@ QFrame *ScannerWorkspace::buildControlDeck()
     m_showResultButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open Results"), actionCard);
     m_showResultButton->setObjectName(QStringLiteral("vornShowResultButton"));
-    m_showResultButton->setProperty(C::PropVariant, QStringLiteral("primary"));
+    m_showResultButton->setProperty(C::kPropVariant, QStringLiteral("primary"));
     m_showResultButton->setMinimumSize(154, 42);
     m_showResultButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     m_showResultButton->setToolTip(QStringLiteral("Open the completed full-screen VORN result (Ctrl+R)"));
@@ -275,7 +275,7 @@ QFrame *ScannerWorkspace::buildControlDeck()
 
     m_soundButton = new QPushButton(actionCard);
     m_soundButton->setObjectName(QStringLiteral("vornSoundButton"));
-    m_soundButton->setProperty(C::PropVariant, QStringLiteral("secondary"));
+    m_soundButton->setProperty(C::kPropVariant, QStringLiteral("secondary"));
     m_soundButton->setMinimumSize(112, 42);
     m_soundButton->setCheckable(true);
     m_soundButton->setToolTip(
@@ -292,7 +292,7 @@ QFrame *ScannerWorkspace::buildGenderProfileCard()
 {
     m_genderCard = new QFrame(this);
     m_genderCard->setObjectName(QStringLiteral("vornGenderProfileCard"));
-    m_genderCard->setProperty(C::PropProfileKind, QStringLiteral("neutral"));
+    m_genderCard->setProperty(C::kPropProfileKind, QStringLiteral("neutral"));
     m_genderCard->setMinimumSize(158, 58);
     m_genderCard->setMaximumWidth(190);
     auto *row = new QHBoxLayout(m_genderCard);
@@ -309,7 +309,7 @@ QFrame *ScannerWorkspace::buildGenderProfileCard()
     m_genderCaption =
         makeLabel(QStringLiteral("CLIENT PROFILE"), QStringLiteral("vornGenderCardCaption"), m_genderCard);
     // A small caption over a bold value, so "ANATOMY PROFILE" fits the card.
-    m_genderCaption->setProperty(C::PropRole, QStringLiteral("eyebrow"));
+    m_genderCaption->setProperty(C::kPropRole, QStringLiteral("eyebrow"));
     m_genderValue = makeLabel(QStringLiteral("NOT SET"), QStringLiteral("vornGenderCardValue"), m_genderCard);
     QFont valueFont = m_genderValue->font();
     valueFont.setBold(true);
@@ -342,7 +342,7 @@ void ScannerWorkspace::bindSession(ScanSession *session)
 
 void ScannerWorkspace::setScanProgress(int secondsElapsed, bool animate)
 {
-    const int seconds = std::clamp(secondsElapsed, 0, C::ScanDurationSeconds);
+    const int seconds = std::clamp(secondsElapsed, 0, C::kScanDurationSeconds);
     if (m_progressValueLabel)
         m_progressValueLabel->setText(QStringLiteral("%1%").arg(ScannerStatus::progressPercent(seconds)));
     if (!m_mainProgress)
@@ -352,7 +352,7 @@ void ScannerWorkspace::setScanProgress(int secondsElapsed, bool animate)
         return;
     }
     auto *animation = new QPropertyAnimation(m_mainProgress, "value", m_mainProgress);
-    animation->setDuration(C::ProgressAnimationMs);
+    animation->setDuration(C::kProgressAnimationMs);
     animation->setStartValue(m_mainProgress->value());
     animation->setEndValue(seconds);
     animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -375,14 +375,14 @@ void ScannerWorkspace::showClientProfile(const QString &name, const QString &sex
                                : kind == QLatin1String("male") ? QStringLiteral("MALE")
                                                                : QStringLiteral("NOT SET"));
         m_genderCaption->setText(gendered ? QStringLiteral("ANATOMY PROFILE") : QStringLiteral("CLIENT PROFILE"));
-        if (m_genderCard->property(C::PropProfileKind).toString() != kind) {
-            m_genderCard->setProperty(C::PropProfileKind, kind);
+        if (m_genderCard->property(C::kPropProfileKind).toString() != kind) {
+            m_genderCard->setProperty(C::kPropProfileKind, kind);
             m_genderAvatar->clear();
             m_genderAvatar->setVisible(gendered);
             if (gendered) {
                 const QString path =
-                    applicationFolder() + QLatin1String(C::GenderAvatarFolder)
-                    + QLatin1String(kind == QLatin1String("female") ? C::FemaleAvatarFile : C::MaleAvatarFile);
+                    applicationFolder() + QLatin1String(C::kGenderAvatarFolder)
+                    + QLatin1String(kind == QLatin1String("female") ? C::kFemaleAvatarFile : C::kMaleAvatarFile);
                 QPixmap picture(path);
                 if (!picture.isNull()) {
                     picture = picture.copy(0, 0, picture.width(), std::min(picture.height(), picture.width()));
@@ -403,9 +403,9 @@ void ScannerWorkspace::showClientProfile(const QString &name, const QString &sex
                                                                     : QStringLiteral("NEUTRAL VISUALS");
         m_clientContextLabel->setText(
             hasClient ? QStringLiteral("CLIENT · %1    •    %2")
-                            .arg(ClientSummaryCard::elideText(name, C::ClientBannerNameCut).toUpper(), profileWord)
+                            .arg(ClientSummaryCard::elideText(name, C::kClientBannerNameCut).toUpper(), profileWord)
                       : QStringLiteral("NO CLIENT SELECTED · %1").arg(profileWord));
-        setDynamicProperty(m_clientContextLabel, C::PropClientReady, hasClient);
+        setDynamicProperty(m_clientContextLabel, C::kPropClientReady, hasClient);
     }
 }
 
@@ -413,22 +413,22 @@ void ScannerWorkspace::showStatus(const ScannerStatus &status, int secondsElapse
 {
     const QString phase = ScannerStatus::phaseName(status.phase());
     m_mainStatusLabel->setText(status.statusText());
-    setDynamicProperty(m_mainStatusLabel, C::PropScannerPhase, phase);
+    setDynamicProperty(m_mainStatusLabel, C::kPropScannerPhase, phase);
     m_phaseBadge->setText(status.badgeText());
-    setDynamicProperty(m_phaseBadge, C::PropScannerPhase, phase);
+    setDynamicProperty(m_phaseBadge, C::kPropScannerPhase, phase);
     m_progressValueLabel->setText(QStringLiteral("%1%").arg(ScannerStatus::progressPercent(secondsElapsed)));
-    setDynamicProperty(m_progressValueLabel, C::PropScannerPhase, phase);
+    setDynamicProperty(m_progressValueLabel, C::kPropScannerPhase, phase);
     for (const char *cardName : {"vornTimerCard", "vornProgressCard"}) {
         if (auto *card = findChild<QWidget *>(QLatin1String(cardName)))
-            setDynamicProperty(card, C::PropScannerPhase, phase);
+            setDynamicProperty(card, C::kPropScannerPhase, phase);
     }
 }
 
 void ScannerWorkspace::applyWidth(int scannerWidth)
 {
-    const bool compact = scannerWidth < C::CompactScannerBelow;
-    if (property(C::PropCompact).toBool() != compact || !property(C::PropCompact).isValid()) {
-        setDynamicProperty(this, C::PropCompact, compact);
+    const bool compact = scannerWidth < C::kCompactScannerBelow;
+    if (property(C::kPropCompact).toBool() != compact || !property(C::kPropCompact).isValid()) {
+        setDynamicProperty(this, C::kPropCompact, compact);
         // The compact rules select the panel's title, countdown, deck,
         // narration card and buttons through the panel's property: a
         // child keeps its old look until it is polished again itself.
@@ -445,7 +445,7 @@ void ScannerWorkspace::applyWidth(int scannerWidth)
     }
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (widget->property(C::PropProgressLandmark).toBool())
+        if (widget->property(C::kPropProgressLandmark).toBool())
             widget->setVisible(scannerWidth > LandmarkLimit);
     }
 }
@@ -488,7 +488,7 @@ void ScannerWorkspace::showNarrationState(bool hasGuide, bool valid, bool enable
     }
     if (m_narrationStatusLabel) {
         m_narrationStatusLabel->setText(text);
-        setDynamicProperty(m_narrationStatusLabel, C::PropVoiceState, state);
+        setDynamicProperty(m_narrationStatusLabel, C::kPropVoiceState, state);
     }
 
     const auto setAction = [](QAction *action, bool checkable, bool checked, bool usable) {
@@ -540,9 +540,10 @@ void ScannerWorkspace::fitCountdownText()
     }
     // The room is what the running countdown takes in the sheet's own font,
     // so a word shown at the end leaves the card as wide as it was.
-    const int room = std::min(
-        C::TimerTextWidth, std::max(m_countdownLabel->minimumWidth(),
-                                    QFontMetrics(m_countdownLabel->font()).horizontalAdvance(QStringLiteral("01:00"))));
+    const int room =
+        std::min(C::kTimerTextWidth,
+                 std::max(m_countdownLabel->minimumWidth(),
+                          QFontMetrics(m_countdownLabel->font()).horizontalAdvance(QStringLiteral("01:00"))));
     QFont font = m_countdownLabel->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     if (QFontMetrics(font).horizontalAdvance(m_countdownLabel->text()) <= room)

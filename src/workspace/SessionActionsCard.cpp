@@ -20,7 +20,7 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("primaryActionsCard"));
-    setProperty(C::PropRole, QStringLiteral("actionbar"));
+    setProperty(C::kPropRole, QStringLiteral("actionbar"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(7, 5, 7, 6);
     box->setSpacing(3);
@@ -29,7 +29,7 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     header->setContentsMargins(1, 0, 1, 0);
     header->setSpacing(8);
     auto *title = makeLabel(QStringLiteral("SESSION ACTIONS"), QStringLiteral("primaryActionsTitle"), this);
-    title->setProperty(C::PropRole, QStringLiteral("eyebrow"));
+    title->setProperty(C::kPropRole, QStringLiteral("eyebrow"));
     title->setContentsMargins(1, 0, 0, 0);
     header->addWidget(title);
     header->addStretch(1);
@@ -40,19 +40,19 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     auto *row = new FlowLayout(nullptr, 0, 5, 5);
     const auto prepare = [](QPushButton *button, const QString &variant) {
         button->setMinimumHeight(44);
-        button->setProperty(C::PropWorkflow, true);
-        button->setProperty(C::PropVariant, variant);
+        button->setProperty(C::kPropWorkflow, true);
+        button->setProperty(C::kPropVariant, variant);
     };
 
     m_newClient = new QPushButton(QStringLiteral("New Client"), this);
     // The drawn icon is dark green: on the card's dark green button it is
     // shown in the button's white text colour.
-    m_newClient->setIcon(tintedIcon(loadScaledIcon(QLatin1String(C::IconPatient), 24),
-                                    QColor(QLatin1String(C::PrimaryButtonIconColor)), 24));
+    m_newClient->setIcon(tintedIcon(loadScaledIcon(QLatin1String(C::kIconPatient), 24),
+                                    QColor(QLatin1String(C::kPrimaryButtonIconColor)), 24));
     prepare(m_newClient, QStringLiteral("primary"));
     m_newClient->setMinimumWidth(112);
     m_newClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_newClient->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_newClient->setStyleSheet(QLatin1String(C::kClientButtonSheet));
     m_newClient->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     // A disabled button ignores its shortcut; this one stands in for it while
     // a scan refuses New Client, and is off otherwise so the two never clash.
@@ -75,19 +75,19 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
 
     m_deviceAction = new QPushButton(this);
     m_deviceAction->setObjectName(QStringLiteral("deviceReviewButton"));
-    m_deviceAction->setIcon(loadScaledIcon(QLatin1String(C::IconEyeScan), 20));
+    m_deviceAction->setIcon(loadScaledIcon(QLatin1String(C::kIconEyeScan), 20));
     m_deviceAction->setIconSize(QSize(20, 20));
     prepare(m_deviceAction, QStringLiteral("tonal"));
-    m_deviceAction->setStyleSheet(QLatin1String(C::DeviceButtonSheet));
+    m_deviceAction->setStyleSheet(QLatin1String(C::kDeviceButtonSheet));
     m_deviceAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
     row->addWidget(m_deviceAction);
 
     m_editClient = new QPushButton(QStringLiteral("Edit Client"), this);
-    m_editClient->setIcon(loadScaledIcon(QLatin1String(C::IconEdit), 24));
+    m_editClient->setIcon(loadScaledIcon(QLatin1String(C::kIconEdit), 24));
     prepare(m_editClient, QStringLiteral("ghost"));
     m_editClient->setMinimumWidth(112);
     m_editClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_editClient->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_editClient->setStyleSheet(QLatin1String(C::kClientButtonSheet));
     m_editClient->setEnabled(false);
     m_editClient->setToolTip(QStringLiteral("Review or update the active client's details"));
     row->addWidget(m_editClient);
@@ -95,11 +95,11 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     // The intake-only result needs an active client, as Edit Client does.
     m_wellnessResult = new QPushButton(QStringLiteral("Wellness Result"), this);
     m_wellnessResult->setObjectName(QStringLiteral("intakeWellnessResultButton"));
-    m_wellnessResult->setIcon(loadScaledIcon(QLatin1String(C::IconReports), 24));
+    m_wellnessResult->setIcon(loadScaledIcon(QLatin1String(C::kIconReports), 24));
     prepare(m_wellnessResult, QStringLiteral("ghost"));
     m_wellnessResult->setMinimumWidth(112);
     m_wellnessResult->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_wellnessResult->setStyleSheet(QLatin1String(C::ClientButtonSheet));
+    m_wellnessResult->setStyleSheet(QLatin1String(C::kClientButtonSheet));
     m_wellnessResult->setEnabled(false);
     m_wellnessResult->setToolTip(QStringLiteral("Offline wellness consultation from the active client's intake"));
     row->addWidget(m_wellnessResult);
@@ -110,7 +110,7 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
 void SessionActionsCard::setNextStep(const QString &text, const QString &state)
 {
     m_hint->setText(text);
-    setDynamicProperty(m_hint, C::PropWorkflowState, state);
+    setDynamicProperty(m_hint, C::kPropWorkflowState, state);
 }
 
 void SessionActionsCard::detachDeviceAction(QWidget *owner)

@@ -22,9 +22,9 @@ SystemMonitorWidget::SystemMonitorWidget(QWidget *parent)
     , m_timer(new QTimer(this))
     , m_statPath(defaultProcessorStatPath())
 {
-    setMinimumSize(C::MonitorMinimumWidth, C::MonitorMinimumHeight);
+    setMinimumSize(C::kMonitorMinimumWidth, C::kMonitorMinimumHeight);
     connect(m_timer, &QTimer::timeout, this, &SystemMonitorWidget::updateMetrics);
-    m_timer->start(C::MonitorIntervalMs);
+    m_timer->start(C::kMonitorIntervalMs);
 }
 
 void SystemMonitorWidget::setProcessorStatPath(const QString &path)
@@ -92,11 +92,11 @@ void SystemMonitorWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int size = C::MonitorElementSize;
+    const int size = C::kMonitorElementSize;
     const int top = height() - 85;
     const QRect gauge(width() - 140, top, size, size);
     const QRect badge(width() - 70, top, size, size);
-    const QString family = QLatin1String(C::MonitorFontFamily);
+    const QString family = QLatin1String(C::kMonitorFontFamily);
 
     // Processor gauge.
     painter.setPen(QPen(RingColor, 6));

@@ -25,14 +25,14 @@ void ToolsMenu::popup(const QPoint &globalPosition)
     auto *menu = new QMenu(m_owner);
     menu->setObjectName(QStringLiteral("workspaceToolsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QString::fromLatin1(C::ToolsMenuSheet));
+    menu->setStyleSheet(QString::fromLatin1(C::kToolsMenuSheet));
 
     const auto icon = [](const char *path) { return loadScaledIcon(QLatin1String(path), 24); };
-    QAction *printer = menu->addAction(icon(C::IconPrinter), QStringLiteral("Thermal Printer Setup\tP"));
+    QAction *printer = menu->addAction(icon(C::kIconPrinter), QStringLiteral("Thermal Printer Setup\tP"));
     menu->addSeparator();
-    QAction *device = menu->addAction(icon(C::IconCamera), QStringLiteral("Wellness Device Setup\tM"));
-    QAction *camera = menu->addAction(icon(C::IconRetry), QStringLiteral("Retry Camera Connection\tT"));
-    camera->setEnabled(workstationSettings().deviceMode == QLatin1String(C::DeviceModeMicroscope));
+    QAction *device = menu->addAction(icon(C::kIconCamera), QStringLiteral("Wellness Device Setup\tM"));
+    QAction *camera = menu->addAction(icon(C::kIconRetry), QStringLiteral("Retry Camera Connection\tT"));
+    camera->setEnabled(workstationSettings().deviceMode == QLatin1String(C::kDeviceModeMicroscope));
     if (!camera->isEnabled())
         camera->setToolTip(QStringLiteral("Camera reconnection is available in Live Blood Microscopy mode."));
     menu->addSeparator();
@@ -40,7 +40,7 @@ void ToolsMenu::popup(const QPoint &globalPosition)
         menu->addAction(m_owner->style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Offline Voice Guide"));
     voice->setToolTip(QStringLiteral("Choose the saved guide language, volume, and narration state."));
     menu->addSeparator();
-    QAction *exitAction = menu->addAction(icon(C::IconClose), QStringLiteral("Exit Application\tE"));
+    QAction *exitAction = menu->addAction(icon(C::kIconClose), QStringLiteral("Exit Application\tE"));
     menu->setToolTipsVisible(true);
     menu->installEventFilter(new MenuKeyFilter(
         menu, {{Qt::Key_P, printer}, {Qt::Key_M, device}, {Qt::Key_T, camera}, {Qt::Key_E, exitAction}}));
@@ -48,7 +48,7 @@ void ToolsMenu::popup(const QPoint &globalPosition)
     connect(menu, &QMenu::hovered, this, &ToolsMenu::onHovered);
     if (!m_hoverSound) {
         m_hoverSound = new QSoundEffect(this);
-        const QString path = WorkspaceWidgets::applicationFolder() + QLatin1String(C::HoverSoundPath);
+        const QString path = WorkspaceWidgets::applicationFolder() + QLatin1String(C::kHoverSoundPath);
         if (QFileInfo::exists(path))
             m_hoverSound->setSource(QUrl::fromLocalFile(path));
         m_hoverSound->setVolume(0.25);

@@ -60,7 +60,7 @@ void WorkflowStatusView::updateWorkflowIndicators(bool importedReport)
     if (auto *sessionBadge = m_views.window->findChild<QLabel *>(QStringLiteral("sessionBadge"))) {
         sessionBadge->setText(hasClient ? QStringLiteral("ACTIVE CLIENT") : QStringLiteral("NO ACTIVE CLIENT"));
         sessionBadge->setToolTip(hasClient ? name : QString());
-        WorkspaceWidgets::setDynamicProperty(sessionBadge, C::PropRole, statusRole);
+        WorkspaceWidgets::setDynamicProperty(sessionBadge, C::kPropRole, statusRole);
     }
     m_views.column->clientCard()->showClientState(name);
 }
@@ -79,9 +79,9 @@ void WorkflowStatusView::refreshClientContext(bool importedReport)
     const bool running = session->scanPending() || session->scanActive();
     int seconds = 0;
     if (session->scanCompleted())
-        seconds = C::ScanDurationSeconds;
+        seconds = C::kScanDurationSeconds;
     else if (running)
-        seconds = std::max(0, C::ScanDurationSeconds - session->remainingSeconds());
+        seconds = std::max(0, C::kScanDurationSeconds - session->remainingSeconds());
     scannerView->showStatus(scanner, seconds);
 
     if (QPushButton *start = scannerView->startScanButton())
@@ -98,7 +98,7 @@ void WorkflowStatusView::refreshClientContext(bool importedReport)
         if (session->scanCompleted())
             fraction = 1.0;
         else if (running)
-            fraction = double(C::ScanDurationSeconds - session->remainingSeconds()) / C::ScanDurationSeconds;
+            fraction = double(C::kScanDurationSeconds - session->remainingSeconds()) / C::kScanDurationSeconds;
         activity->setProgress(std::clamp(fraction, 0.0, 1.0));
     }
 

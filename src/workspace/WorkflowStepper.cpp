@@ -82,10 +82,10 @@ void drawGlyph(QPainter &painter, int step, const QPointF &centre, const QColor 
 WorkflowStepper::WorkflowStepper(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QLatin1String(C::StepperObjectName));
+    setObjectName(QLatin1String(C::kStepperObjectName));
     setAccessibleName(tr("Client wellness session progress"));
-    setMinimumHeight(C::StepperMinimumHeight);
-    setMaximumHeight(C::StepperMaximumHeight);
+    setMinimumHeight(C::kStepperMinimumHeight);
+    setMaximumHeight(C::kStepperMaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -94,7 +94,7 @@ WorkflowStepper::WorkflowStepper(QWidget *parent)
 
 void WorkflowStepper::setCurrentStep(int step)
 {
-    const int clamped = qBound(0, step, C::StepCount - 1);
+    const int clamped = qBound(0, step, C::kStepCount - 1);
     if (clamped == m_currentStep)
         return;
     m_currentStep = clamped;
@@ -143,15 +143,15 @@ QString WorkflowStepper::stepToolTip(int step)
 QColor WorkflowStepper::brandColorFor(const QString &primaryColor)
 {
     QColor brand(primaryColor);
-    if (!brand.isValid() || brand.name().compare(QLatin1String(C::LegacyBrandColor), Qt::CaseInsensitive) == 0)
-        brand = hex(C::DefaultBrandColor);
+    if (!brand.isValid() || brand.name().compare(QLatin1String(C::kLegacyBrandColor), Qt::CaseInsensitive) == 0)
+        brand = hex(C::kDefaultBrandColor);
     // Only dark colours are lifted; light ones stay as they are.
-    return clampLightness(brand, C::StepperBrandLightnessLow, C::StepperBrandLightnessRaised, 255, 255);
+    return clampLightness(brand, C::kStepperBrandLightnessLow, C::kStepperBrandLightnessRaised, 255, 255);
 }
 
 double WorkflowStepper::sideInset() const
 {
-    return width() < C::StepperWideWidth ? C::StepperInsetNarrow : C::StepperInsetWide;
+    return width() < C::kStepperWideWidth ? C::kStepperInsetNarrow : C::kStepperInsetWide;
 }
 
 double WorkflowStepper::stepPitch() const
@@ -168,7 +168,7 @@ int WorkflowStepper::stepAt(const QPoint &point) const
     if (pitch <= 0)
         return -1;
     const int index = int(std::floor((point.x() - inset) / pitch + 0.5));
-    if (index < 0 || index >= C::StepCount)
+    if (index < 0 || index >= C::kStepCount)
         return -1;
     if (std::abs(point.x() - (inset + index * pitch)) > 0.46 * pitch)
         return -1;
@@ -194,14 +194,14 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     // Card.
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient fill(card.topLeft(), card.bottomLeft());
-    fill.setColorAt(0, hex(C::StepperCardTop));
-    fill.setColorAt(1, hex(C::StepperCardBottom));
-    painter.setPen(QPen(hex(C::StepperCardBorder), 1));
+    fill.setColorAt(0, hex(C::kStepperCardTop));
+    fill.setColorAt(1, hex(C::kStepperCardBottom));
+    painter.setPen(QPen(hex(C::kStepperCardBorder), 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(card, 11, 11);
 
     if (hasFocus()) {
-        painter.setPen(QPen(hex(C::DefaultBrandColor), 2));
+        painter.setPen(QPen(hex(C::kDefaultBrandColor), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 9, 9);
     }
@@ -212,15 +212,15 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     header.setWeight(63);
     header.setLetterSpacing(QFont::AbsoluteSpacing, 0.85);
     painter.setFont(header);
-    painter.setPen(hex(C::StepperHeaderLeft));
+    painter.setPen(hex(C::kStepperHeaderLeft));
     painter.drawText(QRectF(13, 5, w / 2, 12), Qt::AlignLeft | Qt::AlignVCenter, tr("SESSION FLOW"));
-    painter.setPen(hex(C::StepperHeaderRight));
+    painter.setPen(hex(C::kStepperHeaderRight));
     painter.drawText(QRectF(w / 2, 5, w / 2 - 13, 12), Qt::AlignRight | Qt::AlignVCenter,
                      tr("STEP %1 OF 4").arg(m_currentStep + 1));
 
     const QColor brand = brandColorFor(loadBranding().primaryColor);
-    const QColor upcoming = hex(C::StepperUpcoming);
-    const double trackY = C::StepperTrackY;
+    const QColor upcoming = hex(C::kStepperUpcoming);
+    const double trackY = C::kStepperTrackY;
 
     if (m_hoverStep >= 0) {
         painter.setPen(QPen(withAlpha(brand, 42), 1));
@@ -229,7 +229,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     }
 
     // Track and progress.
-    QPen track(hex(C::StepperTrack), 4);
+    QPen track(hex(C::kStepperTrack), 4);
     track.setCapStyle(Qt::RoundCap);
     painter.setPen(track);
     painter.drawLine(QPointF(inset, trackY), QPointF(w - inset, trackY));
@@ -240,9 +240,9 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         painter.drawLine(QPointF(inset, trackY), QPointF(inset + m_currentStep * pitch, trackY));
     }
 
-    const bool wide = w >= C::StepperWideWidth;
-    const bool largeFonts = w > C::StepperLargeFontWidth;
-    for (int i = 0; i < C::StepCount; ++i) {
+    const bool wide = w >= C::kStepperWideWidth;
+    const bool largeFonts = w > C::kStepperLargeFontWidth;
+    for (int i = 0; i < C::kStepCount; ++i) {
         const QPointF centre(inset + i * pitch, trackY);
         const bool current = i == m_currentStep;
         const bool done = i < m_currentStep;
@@ -268,12 +268,12 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         painter.setBrush(current || done ? brand : QColor(Qt::white));
         painter.drawEllipse(centre, radius, radius);
 
-        drawGlyph(painter, i, centre, current || done ? QColor(Qt::white) : hex(C::StepperGlyphUpcoming));
+        drawGlyph(painter, i, centre, current || done ? QColor(Qt::white) : hex(C::kStepperGlyphUpcoming));
 
         if (done) {
             const QPointF badge = centre + QPointF(8, -8);
             painter.setPen(QPen(brand.darker(112), 1));
-            painter.setBrush(hex(C::StepperBadgeFill));
+            painter.setBrush(hex(C::kStepperBadgeFill));
             painter.drawEllipse(badge, 4.5, 4.5);
             painter.setPen(glyphPen(brand, 1.25));
             painter.setBrush(Qt::NoBrush);
@@ -285,7 +285,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         title.setPointSizeF(largeFonts ? 7.75 : 7.1);
         title.setWeight(current ? 63 : 50);
         painter.setFont(title);
-        painter.setPen(current ? hex(C::StepperTitleCurrent) : hex(C::StepperTitleOther));
+        painter.setPen(current ? hex(C::kStepperTitleCurrent) : hex(C::kStepperTitleOther));
         painter.drawText(QRectF(centre.x() - 0.47 * pitch, 54, 0.94 * pitch, 14), Qt::AlignTop | Qt::AlignHCenter,
                          stepTitle(i));
 
@@ -293,7 +293,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         caption.setPointSizeF(largeFonts ? 6.65 : 6.15);
         caption.setWeight(50);
         painter.setFont(caption);
-        painter.setPen(current ? hex(C::StepperCaptionCurrent) : hex(C::StepperCaptionOther));
+        painter.setPen(current ? hex(C::kStepperCaptionCurrent) : hex(C::kStepperCaptionOther));
         const QString text =
             QFontMetrics(caption).elidedText(stepCaption(i, wide), Qt::ElideRight, int(std::lround(0.92 * pitch)));
         painter.drawText(QRectF(centre.x() - 0.48 * pitch, 69, 0.96 * pitch, 13), Qt::AlignTop | Qt::AlignHCenter,
@@ -328,7 +328,7 @@ void WorkflowStepper::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
-        m_focusStep = qBound(0, m_focusStep + (event->key() == Qt::Key_Left ? -1 : 1), C::StepCount - 1);
+        m_focusStep = qBound(0, m_focusStep + (event->key() == Qt::Key_Left ? -1 : 1), C::kStepCount - 1);
         m_hoverStep = m_focusStep;
         update();
         event->accept();

@@ -24,7 +24,7 @@ WorkspaceColumn::WorkspaceColumn(const ActiveClient &client, WorkflowStepper *st
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("leftWorkspaceColumn"));
-    setMinimumWidth(C::LeftColumnMinimumWidth);
+    setMinimumWidth(C::kLeftColumnMinimumWidth);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -43,7 +43,7 @@ void WorkspaceFlows::startTimersAndCues()
     // earlier when a narration control is used, never before the window is
     // on screen. Before that the narration card shows the stored state.
     GuidanceController *guidance = m_parts.guidance;
-    QTimer::singleShot(C::WelcomeCueDelayMs, m_parts.window, [guidance] {
+    QTimer::singleShot(C::kWelcomeCueDelayMs, m_parts.window, [guidance] {
         guidance->ensureGuide();
         guidance->playCue(QStringLiteral("app_ready"));
     });
@@ -126,7 +126,7 @@ bool WorkspaceFlows::detailedResultMayOpen()
     // Which condition refused the record is not said; the box is the only
     // sign, and neither the result nor the flag changes.
     if (!resultGateOpens(m_session->currentResult(), m_session->scanCompleted())) {
-        showInformation(CameraViewer::tr(C::ResultGateTitle), CameraViewer::tr(C::ResultGateText));
+        showInformation(CameraViewer::tr(C::kResultGateTitle), CameraViewer::tr(C::kResultGateText));
         return false;
     }
     return true;
@@ -235,14 +235,14 @@ void WorkspaceFlows::applyWorkspaceMode()
 {
     CameraViewer *window = m_parts.window;
     const WorkstationSettings &settings = workstationSettings();
-    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
+    const bool vorn = settings.deviceMode == QLatin1String(C::kDeviceModeVorn);
     if (QLabel *subtitle = window->findChild<QLabel *>(QStringLiteral("workspaceSubtitle"))) {
         subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
                                : QStringLiteral("Client context · Wellness education and reporting"));
     }
     placeDeviceActionButton();
     if (!vorn) {
-        m_parts.cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::DeviceModeMicroscope));
+        m_parts.cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::kDeviceModeMicroscope));
         window->showDoctorPlaceholder();
         window->updateWorkflowStatus();
         return;
@@ -265,8 +265,8 @@ void WorkspaceFlows::applyWorkspaceMode()
 void WorkspaceFlows::placeDeviceActionButton()
 {
     const WorkstationSettings &settings = workstationSettings();
-    const bool vorn = settings.deviceMode == QLatin1String(C::DeviceModeVorn);
-    const bool usbLive = settings.connectionMode == QLatin1String(C::ConnectionModeUsbLive);
+    const bool vorn = settings.deviceMode == QLatin1String(C::kDeviceModeVorn);
+    const bool usbLive = settings.connectionMode == QLatin1String(C::kConnectionModeUsbLive);
 
     // The caption and tooltip follow the device workflow and the connection
     // mode.

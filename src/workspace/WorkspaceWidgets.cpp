@@ -91,7 +91,7 @@ QIcon panelIcon(QStyle *style, QStyle::StandardPixmap kind)
             continue;
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), QColor(QLatin1String(C::PanelIconColor)));
+        painter.fillRect(pixmap.rect(), QColor(QLatin1String(C::kPanelIconColor)));
         painter.end();
         icon.addPixmap(pixmap);
     }
