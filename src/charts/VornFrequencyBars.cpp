@@ -3,8 +3,8 @@
 #include "charts/ChartColors.h"
 #include "charts/ChartConstants.h"
 #include "charts/PanelSprite.h"
-#include "charts/RadarSweep.h"
 #include "charts/ScanBackdrop.h"
+#include "charts/ScannerSoftLayers.h"
 #include "charts/SmoothCurve.h"
 
 #include <QCoreApplication>
@@ -15,13 +15,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QRegion>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using namespace vornexa::charts;
 namespace scanner = vornexa::charts::colors::scanner;
@@ -142,22 +140,9 @@ QString fitted(const QPainter &painter, const QString &text, Qt::TextElideMode m
 
 constexpr int kOrbitCount = 3;
 // The orb's radius without a pulse, in units.
-constexpr double kOrbBaseRadius = 0.83;
+constexpr double kOrbBaseRadius = ScannerSoftLayers::kOrbBaseRadius;
 // Angular pieces each orbit ring's dashes are filled in (see ensureOrbitPieces).
 constexpr int kOrbitPieceCount = 16;
-// Core sprites kept for recent pulse strengths (see coreSprite): enough for
-// the strengths between two packets down to about 6 packets a second.
-constexpr int kCoreSpriteCount = 12;
-// How far the breath (0..1) may move before the aura sprite is renewed.
-constexpr double kAuraBreathStep = 0.06;
-// Breath steps of the half-resolution aura: one sprite is kept for each of
-// the kAuraSteps + 1 breaths k / kAuraSteps, so after one breath no aura is
-// rendered again. Half a step moves the aura's middle by under one step of
-// 255 and its edge by under one pixel.
-constexpr int kAuraSteps = 16;
-// Pulse strengths of the half-resolution core glow are matched to 1/64: the
-// glow's radius then moves by well under a pixel between two of them.
-constexpr double kGlowPulseSteps = 64.0;
 
 qint64 pixmapBytes(const QPixmap &pixmap)
 {
@@ -167,13 +152,6 @@ qint64 pixmapBytes(const QPixmap &pixmap)
 QColor ink(QRgb rgba)
 {
     return QColor::fromRgba(rgba);
-}
-
-QColor withAlpha(QRgb rgb, int alpha)
-{
-    QColor colour = QColor::fromRgb(rgb);
-    colour.setAlpha(std::clamp(alpha, 0, 255));
-    return colour;
 }
 
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
@@ -208,6 +186,8 @@ struct VornFrequencyBars::Layout
     QRectF figure;
     QRectF band;
     QRectF card;
+    // Where the soft layers lie.
+    ScannerSoftLayers::Geometry soft;
 };
 
 VornFrequencyBars::VornFrequencyBars(QWidget *parent)
@@ -485,6 +465,10 @@ VornFrequencyBars::Layout VornFrequencyBars::layout() const
     const double bandHeight = std::min(62.0, 0.25 * g.stage.height());
     g.band = QRectF(g.stage.left(), g.stage.bottom() - bandHeight, g.stage.width(), bandHeight);
     g.card = g.inner.adjusted(2, 2, -2, -2);
+    g.soft.backdrop = g.inner.adjusted(2, 2, -2, -2);
+    g.soft.centre = g.centre;
+    g.soft.unit = g.unit;
+    g.soft.figure = g.figure;
     return g;
 }
 
@@ -528,36 +512,20 @@ void VornFrequencyBars::releaseScanLayers()
 {
     m_sceneBaseLayer = QPixmap();
     m_sceneOverlayLayer = QPixmap();
-    m_sweep.clear();
-    m_softSweep.clear();
-    m_softBase = QImage();
-    m_softFrame = QImage();
+    m_softLayers.release();
     m_orbitPieces = QVector<QVector<QPainterPath>>();
     m_orbitUnit = -1.0;
     m_ringSprite = PanelSprite();
     m_ringSpan = 0;
     m_gridSprite = PanelSprite();
-    m_coreSprites = QVector<PanelSprite>();
-    m_softGlows = QVector<SoftSprite>();
-    m_softAuras = QVector<SoftSprite>();
-    m_shadowSprite = PanelSprite();
-    m_auraSprite = PanelSprite();
     for (TextSprite &entry : m_textSprites)
         entry = TextSprite();
 }
 
 qint64 VornFrequencyBars::scanLayerBytes() const
 {
-    qint64 bytes = pixmapBytes(m_sceneBaseLayer) + pixmapBytes(m_sceneOverlayLayer) + m_sweep.bytes()
-                   + m_softSweep.bytes() + m_softBase.sizeInBytes() + m_softFrame.sizeInBytes()
-                   + pixmapBytes(m_ringSprite.pixmap) + pixmapBytes(m_gridSprite.pixmap)
-                   + pixmapBytes(m_shadowSprite.pixmap) + pixmapBytes(m_auraSprite.pixmap);
-    for (const PanelSprite &sprite : m_coreSprites)
-        bytes += pixmapBytes(sprite.pixmap);
-    for (const SoftSprite &sprite : m_softGlows)
-        bytes += sprite.image.sizeInBytes();
-    for (const SoftSprite &sprite : m_softAuras)
-        bytes += sprite.image.sizeInBytes();
+    qint64 bytes = pixmapBytes(m_sceneBaseLayer) + pixmapBytes(m_sceneOverlayLayer) + m_softLayers.bytes()
+                   + pixmapBytes(m_ringSprite.pixmap) + pixmapBytes(m_gridSprite.pixmap);
     for (const TextSprite &entry : m_textSprites)
         bytes += pixmapBytes(entry.sprite.pixmap);
     return bytes;
@@ -603,14 +571,10 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawPixmap(QPointF(0, 0), m_sceneBaseLayer);
         }
-        if (m_halfResolution) {
-            ensureSoftBase(geometry);
-            // The soft frame's sweep works in the frame's own pixels.
-            const double scale = softScale();
-            m_softSweep.prepare(geometry.centre * scale, 2.05 * geometry.unit * scale, 1.0);
-        } else {
-            m_sweep.prepare(geometry.centre, 2.05 * geometry.unit, devicePixelRatioF());
-        }
+        m_softLayers.prepare(geometry.soft, size(), devicePixelRatioF(), [&](QPainter &painter) {
+            painter.setFont(font());
+            paintSceneBase(painter, geometry);
+        });
     } else if (m_welcomeLayer.isNull()) {
         m_welcomeLayer = makeLayer(true);
         QPainter painter(&m_welcomeLayer);
@@ -622,9 +586,9 @@ void VornFrequencyBars::ensureLayers(const Layout &geometry)
 
 void VornFrequencyBars::setHalfResolutionLayers(bool enabled)
 {
-    if (enabled == m_halfResolution)
+    if (enabled == m_softLayers.halfResolution())
         return;
-    m_halfResolution = enabled;
+    m_softLayers.setHalfResolution(enabled);
     invalidateLayers();
     update();
 }
@@ -678,29 +642,20 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     const auto baseSource = [ratio](const QRect &area) {
         return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
     };
-    if (m_halfResolution) {
+    if (m_softLayers.halfResolution()) {
         // The backdrop with its soft moving layers comes from the soft
         // frame; only the thin margin around it from the full-size base.
-        paintSoftFrame(geometry, (std::sin(0.62 * m_phase) + 1.0) / 2.0);
+        m_softLayers.paintFrame(geometry.soft, scanSeconds(), -105.0 * m_phase, m_pulse,
+                                (std::sin(0.62 * m_phase) + 1.0) / 2.0);
         const QRect backdrop = geometry.inner.adjusted(2, 2, -2, -2).toAlignedRect();
         for (const QRect &part : QRegion(dirty).subtracted(QRegion(backdrop)))
             painter.drawPixmap(part, m_sceneBaseLayer, baseSource(part));
-        drawSoftFrame(painter, geometry, dirty);
-        // The streaks' bright lines are too thin to be drawn at half
-        // resolution.
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                                BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
-                                MotionInk::UnderVignette, BackdropMarks::Lines);
+        m_softLayers.drawFrame(painter, geometry.soft, dirty);
     } else {
         painter.drawPixmap(dirty, m_sceneBaseLayer, baseSource(dirty));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        // The orb is opaque, with a radius of at least 0.83 units (a pulse
-        // only widens it), and covers whatever lies inside it.
-        paintScanBackdropMotion(painter, geometry.inner.adjusted(2, 2, -2, -2), geometry.centre, scanSeconds(),
-                                BackdropClip::Rectangle, kOrbBaseRadius * geometry.unit, StreakEnds::Square,
-                                MotionInk::UnderVignette);
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    m_softLayers.paintMotionOverFrame(painter, geometry.soft, scanSeconds());
     painter.setRenderHint(QPainter::Antialiasing, true);
     // The overlay is transparent but for its few still marks: only their
     // pieces are laid over the frame.
@@ -899,11 +854,13 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     const double u = g.unit;
     // The soft layers (sweep, core glow, shadow and aura) lie in the
     // half-resolution frame already when it is used.
-    const bool soft = m_layerCaching && m_halfResolution;
+    const bool soft = m_layerCaching && m_softLayers.halfResolution();
     const double breath = (std::sin(0.62 * m_phase) + 1.0) / 2.0;
 
-    if (!soft)
-        paintRadarSweep(painter, g);
+    if (!m_layerCaching)
+        ScannerSoftLayers::paintSweep(painter, g.soft, -105.0 * m_phase);
+    else if (!soft)
+        m_softLayers.drawSweep(painter, -105.0 * m_phase);
     // Travelling scan line.
     const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
     QLinearGradient glowBand(QPointF(0, lineY - 13), QPointF(0, lineY + 13));
@@ -946,24 +903,24 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     // scratch, or as sprites rendered once per pulse strength and size.
     const double core = kOrbBaseRadius * u * (1.0 + 0.08 * m_pulse);
     if (soft) {
-        coreSprite(g, m_pulse).draw(painter);
+        m_softLayers.coreSprite(g.soft, m_pulse).draw(painter);
         // The aura lies over the orb, which covers the frame's aura.
-        tintOrbWithAura(painter, g, breath);
+        m_softLayers.tintOrbWithAura(painter, g.soft, m_pulse, breath);
     } else if (m_layerCaching) {
-        coreSprite(g, m_pulse).draw(painter);
-        shadowSprite(g).draw(painter);
+        m_softLayers.coreSprite(g.soft, m_pulse).draw(painter);
+        m_softLayers.shadowSprite(g.soft).draw(painter);
     } else {
-        paintCore(painter, c, u, m_pulse);
-        paintShadow(painter, g);
+        ScannerSoftLayers::paintCore(painter, c, u, m_pulse);
+        ScannerSoftLayers::paintShadow(painter, g.soft);
     }
 
     // Figure: breathing aura and the body-system illustration.
     const double side = g.figureSide;
     const QPointF figureCentre = g.figure.center();
     if (!m_layerCaching)
-        paintAura(painter, g, breath, true);
+        ScannerSoftLayers::paintAura(painter, g.soft, breath, true);
     else if (!soft)
-        auraSprite(g, breath).draw(painter);
+        m_softLayers.auraSprite(g.soft, breath).draw(painter);
 
     ensureIconCache(g.figure.size().toSize());
     if (!m_catalogue.isEmpty()) {
@@ -992,152 +949,6 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
 
     paintActivityBand(painter, g);
     paintHeader(painter, g);
-}
-
-// Core glow, pulse ring and orb about centre for a pulse strength.
-void VornFrequencyBars::paintCore(QPainter &painter, const QPointF &c, double unit, double pulse, CorePart part)
-{
-    const double core = kOrbBaseRadius * unit * (1.0 + 0.08 * pulse);
-    if (part != CorePart::WithoutGlow) {
-        QRadialGradient glow(c, 1.75 * core);
-        glow.setColorAt(0.0, ink(scanner::kCoreGlowCentre));
-        glow.setColorAt(0.55, ink(scanner::kCoreGlowMiddle));
-        glow.setColorAt(1.0, ink(scanner::kCoreGlowEdge));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(glow);
-        painter.drawEllipse(c, 1.75 * core, 1.75 * core);
-    }
-    if (part == CorePart::GlowOnly)
-        return;
-
-    if (pulse > 0.02) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(plainPen(withAlpha(scanner::kPulseRing, int(std::lround(scanner::kPulseRingPeakAlpha * pulse))),
-                                1.5 + 1.4 * pulse));
-        const double radius = (1.08 + 0.78 * (1.0 - pulse)) * core;
-        painter.drawEllipse(c, radius, radius);
-    }
-
-    QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
-    orb.setColorAt(0.0, ink(scanner::kOrbHighlight));
-    orb.setColorAt(0.18, ink(scanner::kOrbLight));
-    orb.setColorAt(0.58, ink(scanner::kOrbMiddle));
-    orb.setColorAt(1.0, ink(scanner::kOrbRim));
-    painter.setPen(plainPen(ink(scanner::kOrbOutline), 1.5));
-    painter.setBrush(orb);
-    painter.drawEllipse(c, core, core);
-}
-
-// The breathing aura about the lifted figure centre.
-void VornFrequencyBars::paintAura(QPainter &painter, const Layout &g, double breath, bool smoothEdge)
-{
-    const double side = g.figureSide;
-    const QPointF centre = g.figure.center();
-    const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
-    QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
-    aura.setColorAt(0.0, withAlpha(scanner::kAuraCentre, int(std::lround(scanner::kAuraCentreAlphaRest
-                                                                         + scanner::kAuraCentreAlphaBreath * breath))));
-    aura.setColorAt(0.6, withAlpha(scanner::kAuraMiddle, int(std::lround(scanner::kAuraMiddleAlphaRest
-                                                                         + scanner::kAuraMiddleAlphaBreath * breath))));
-    aura.setColorAt(1.0, ink(scanner::kAuraEdge));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(aura);
-    // Beyond its radius the gradient is transparent, so the disc needs to
-    // reach no further than that when the gradient is the smaller one. It
-    // fades to nothing (at most 2 of 255) at the disc's edge, so smoothing
-    // that edge cannot show.
-    const double auraRadius = std::min(0.58, 0.54 + 0.06 * breath) * side;
-    painter.setRenderHint(QPainter::Antialiasing, smoothEdge);
-    painter.drawEllipse(lifted, auraRadius, auraRadius);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-}
-
-// The aura as a sprite. It breathes slowly: from one frame to the next its
-// middle changes by half a step of 255 at most, and it is faint, so the
-// sprite is rendered again only when the breath has moved by kAuraBreathStep
-// (its middle's alpha by less than two steps of 255, which moves no colour
-// by more than two steps, its edge, where it has faded out, by a few
-// pixels), which spares most frames the gradient over a large disc.
-const PanelSprite &VornFrequencyBars::auraSprite(const Layout &g, double breath)
-{
-    if (!m_auraSprite.pixmap.isNull() && std::abs(m_auraSprite.key - breath) < kAuraBreathStep)
-        return m_auraSprite;
-    const double radius = 0.58 * g.figureSide + 2.0;
-    const QPointF centre = g.figure.center();
-    m_auraSprite = PanelSprite::render(
-        QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5), devicePixelRatioF(),
-        std::move(m_auraSprite.pixmap), [&](QPainter &painter) { paintAura(painter, g, breath, false); });
-    m_auraSprite.key = breath;
-    return m_auraSprite;
-}
-
-// The soft shadow under the figure.
-void VornFrequencyBars::paintShadow(QPainter &painter, const Layout &g)
-{
-    const double side = g.figureSide;
-    painter.save();
-    painter.translate(g.figure.center().x(), g.figure.bottom() - 0.03 * side);
-    painter.scale(1.0, 0.22);
-    QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
-    shadow.setColorAt(0.0, ink(scanner::kShadowCentre));
-    shadow.setColorAt(0.55, ink(scanner::kShadowMiddle));
-    shadow.setColorAt(1.0, ink(scanner::kShadowEdge));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
-    painter.restore();
-}
-
-// The core for this pulse strength. Each packet sets the pulse to 1 and
-// every frame fades it by a fixed factor, so under a steady packet rate the
-// same few strengths recur frame after frame: a few recent sprites are kept.
-// A pulse ring's edge moves visibly with the smallest change of strength, so
-// strengths are matched exactly; only a faint pulse, which draws no ring and
-// hardly widens the orb, is taken to 1/4096, so that a pulse fading without
-// packets comes to rest on one sprite.
-const PanelSprite &VornFrequencyBars::coreSprite(const Layout &g, double pulse)
-{
-    const double clamped = std::clamp(pulse, 0.0, 1.0);
-    const double key = clamped > 1.0 / 64.0 ? clamped : std::round(clamped * 4096.0) / 4096.0;
-    for (int i = 0; i < m_coreSprites.size(); ++i) {
-        if (m_coreSprites.at(i).key == key) {
-            if (i > 0)
-                m_coreSprites.move(i, 0);
-            return m_coreSprites.first();
-        }
-    }
-    QPixmap reuse;
-    if (m_coreSprites.size() >= kCoreSpriteCount) {
-        reuse = m_coreSprites.last().pixmap;
-        m_coreSprites.removeLast();
-    }
-    // With the glow in the half-resolution frame, the sprite holds the
-    // pulse ring and the orb only.
-    const CorePart part = m_halfResolution ? CorePart::WithoutGlow : CorePart::All;
-    const double core = kOrbBaseRadius * g.unit * (1.0 + 0.08 * key);
-    double outer = 1.75 * core + 2.0;
-    if (part == CorePart::WithoutGlow)
-        outer = std::max(core + 2.0, (1.08 + 0.78 * (1.0 - key)) * core + (1.5 + 1.4 * key) / 2.0 + 2.0);
-    const QPointF c = g.centre;
-    PanelSprite sprite =
-        PanelSprite::render(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), devicePixelRatioF(),
-                            std::move(reuse), [&](QPainter &painter) { paintCore(painter, c, g.unit, key, part); });
-    sprite.key = key;
-    m_coreSprites.prepend(std::move(sprite));
-    return m_coreSprites.first();
-}
-
-const PanelSprite &VornFrequencyBars::shadowSprite(const Layout &g)
-{
-    if (m_shadowSprite.pixmap.isNull()) {
-        const double rx = 0.46 * g.figureSide + 1.0;
-        const double ry = 0.22 * 0.46 * g.figureSide + 1.0;
-        const QPointF centre(g.figure.center().x(), g.figure.bottom() - 0.03 * g.figureSide);
-        m_shadowSprite =
-            PanelSprite::render(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry), devicePixelRatioF(),
-                                QPixmap(), [&](QPainter &painter) { paintShadow(painter, g); });
-    }
-    return m_shadowSprite;
 }
 
 void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
@@ -1382,154 +1193,5 @@ void VornFrequencyBars::drawSystemIcon(QPainter &painter, int index, double weig
     const QPointF topLeft(centre.x() - iconSize.width() / 2.0, centre.y() - iconSize.height() / 2.0);
     painter.drawPixmap(QRectF(topLeft + QPointF(visible.topLeft()) / ratio, QSizeF(visible.size()) / ratio), icon,
                        QRectF(visible));
-    painter.restore();
-}
-
-// The sweep is a conical gradient at angle -105 x phase degrees, drawn from
-// scratch or through the per-size tables of RadarSweep.
-void VornFrequencyBars::paintRadarSweep(QPainter &painter, const Layout &g)
-{
-    if (!m_layerCaching) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(RadarSweep::gradient(g.centre, -105.0 * m_phase));
-        painter.drawEllipse(g.centre, 2.05 * g.unit, 2.05 * g.unit);
-        return;
-    }
-    m_sweep.draw(painter, -105.0 * m_phase);
-}
-
-// The backdrop's still part at half resolution, with the figure's shadow,
-// which is as soft; the frame is drawn over a copy of it every frame.
-void VornFrequencyBars::ensureSoftBase(const Layout &g)
-{
-    const qreal ratio = devicePixelRatioF();
-    const QSize size(int(std::ceil(width() * ratio / 2.0)), int(std::ceil(height() * ratio / 2.0)));
-    if (!m_softBase.isNull() && m_softBase.size() == size)
-        return;
-    m_softBase = QImage(size, QImage::Format_RGB32);
-    m_softBase.fill(ink(scanner::kBackground));
-    {
-        QPainter painter(&m_softBase);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.scale(softScale(), softScale());
-        painter.setFont(font());
-        paintSceneBase(painter, g);
-        paintScanBackdropVignette(painter, g.inner.adjusted(2, 2, -2, -2), g.centre);
-        paintShadow(painter, g);
-    }
-    m_softFrame = QImage(size, QImage::Format_RGB32);
-    m_softGlows = QVector<SoftSprite>();
-    m_softAuras = QVector<SoftSprite>();
-}
-
-// The soft moving layers over the still backdrop: streaks and rings, the
-// radar sweep, the core glow and the breathing aura.
-void VornFrequencyBars::paintSoftFrame(const Layout &g, double breath)
-{
-    if (m_softBase.isNull() || m_softFrame.size() != m_softBase.size())
-        return;
-    std::memcpy(m_softFrame.bits(), m_softBase.constBits(), size_t(m_softBase.sizeInBytes()));
-    QPainter painter(&m_softFrame);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.scale(softScale(), softScale());
-    paintScanBackdropMotion(painter, g.inner.adjusted(2, 2, -2, -2), g.centre, scanSeconds(), BackdropClip::Rectangle,
-                            kOrbBaseRadius * g.unit, StreakEnds::Square, MotionInk::UnderVignette, BackdropMarks::Soft);
-    painter.resetTransform();
-    m_softSweep.draw(painter, -105.0 * m_phase);
-    const SoftSprite &glow = softGlowSprite(g, m_pulse);
-    painter.drawImage(glow.at, glow.image);
-    const SoftSprite &aura = softAuraSprite(g, breath);
-    painter.drawImage(aura.at, aura.image);
-}
-
-// Lays the soft frame, scaled up smoothly, over the backdrop's rectangle
-// (the overlay puts the rounded corners back). The painter's smooth
-// transformation interpolates on this thread; the image's own smooth
-// scaling would spread the same work over several threads at a higher
-// total cost.
-void VornFrequencyBars::drawSoftFrame(QPainter &painter, const Layout &g, const QRect &dirty)
-{
-    const QRectF backdrop = g.inner.adjusted(2, 2, -2, -2);
-    if (m_softFrame.isNull() || !backdrop.intersects(QRectF(dirty)))
-        return;
-    const double scale = softScale();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(backdrop, m_softFrame, QRectF(backdrop.topLeft() * scale, backdrop.size() * scale));
-    painter.restore();
-}
-
-VornFrequencyBars::SoftSprite VornFrequencyBars::renderSoftSprite(const QRectF &area, double scale,
-                                                                  const std::function<void(QPainter &)> &paint)
-{
-    const QRect device = QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
-    SoftSprite sprite;
-    sprite.at = device.topLeft();
-    sprite.image = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
-    sprite.image.fill(Qt::transparent);
-    QPainter painter(&sprite.image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(-QPointF(device.topLeft()));
-    painter.scale(scale, scale);
-    paint(painter);
-    return sprite;
-}
-
-// The core glow for this pulse strength, in the soft frame's pixels; a few
-// recent strengths are kept, as for the crisp core.
-const VornFrequencyBars::SoftSprite &VornFrequencyBars::softGlowSprite(const Layout &g, double pulse)
-{
-    const double key = std::round(std::clamp(pulse, 0.0, 1.0) * kGlowPulseSteps) / kGlowPulseSteps;
-    for (int i = 0; i < m_softGlows.size(); ++i) {
-        if (m_softGlows.at(i).key == key) {
-            if (i > 0)
-                m_softGlows.move(i, 0);
-            return m_softGlows.first();
-        }
-    }
-    if (m_softGlows.size() >= kCoreSpriteCount)
-        m_softGlows.removeLast();
-    const double outer = 1.75 * kOrbBaseRadius * g.unit * (1.0 + 0.08 * key) + 2.0;
-    const QPointF c = g.centre;
-    SoftSprite sprite =
-        renderSoftSprite(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), softScale(),
-                         [&](QPainter &painter) { paintCore(painter, c, g.unit, key, CorePart::GlowOnly); });
-    sprite.key = key;
-    m_softGlows.prepend(std::move(sprite));
-    return m_softGlows.first();
-}
-
-// The aura for the breath step nearest to breath, rendered once per step.
-const VornFrequencyBars::SoftSprite &VornFrequencyBars::softAuraSprite(const Layout &g, double breath)
-{
-    const int step = int(std::lround(std::clamp(breath, 0.0, 1.0) * kAuraSteps));
-    if (m_softAuras.size() != kAuraSteps + 1)
-        m_softAuras = QVector<SoftSprite>(kAuraSteps + 1);
-    SoftSprite &entry = m_softAuras[step];
-    if (entry.image.isNull()) {
-        const double stepBreath = double(step) / kAuraSteps;
-        const double radius = 0.58 * g.figureSide + 2.0;
-        const QPointF centre = g.figure.center();
-        entry = renderSoftSprite(QRectF(centre.x() - radius, centre.y() - 2.5 - radius, 2 * radius, 2 * radius + 2.5),
-                                 softScale(), [&](QPainter &painter) { paintAura(painter, g, stepBreath, false); });
-        entry.key = stepBreath;
-    }
-    return entry;
-}
-
-// The opaque orb covers the aura the soft frame holds under it: the same
-// aura, scaled up, is laid over the orb's disc again.
-void VornFrequencyBars::tintOrbWithAura(QPainter &painter, const Layout &g, double breath)
-{
-    const SoftSprite &aura = softAuraSprite(g, breath);
-    const double radius = kOrbBaseRadius * g.unit * (1.0 + 0.08 * m_pulse) + 0.75;
-    const QRectF disc(g.centre.x() - radius, g.centre.y() - radius, 2 * radius, 2 * radius);
-    const double scale = softScale();
-    QPainterPath clip;
-    clip.addEllipse(disc);
-    painter.save();
-    painter.setClipPath(clip, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(disc, aura.image, QRectF(disc.topLeft() * scale - QPointF(aura.at), disc.size() * scale));
     painter.restore();
 }

@@ -8,12 +8,11 @@
 
 #include "charts/BodySystemVisual.h"
 #include "charts/PanelSprite.h"
-#include "charts/RadarSweep.h"
+#include "charts/ScannerSoftLayers.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
-#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
@@ -80,7 +79,7 @@ public:
     // texts) are always drawn at full resolution. Off, every layer is drawn
     // at full resolution: the same picture to the eye, at a higher cost.
     void setHalfResolutionLayers(bool enabled);
-    bool halfResolutionLayers() const { return m_halfResolution; }
+    bool halfResolutionLayers() const { return m_softLayers.halfResolution(); }
 
     // Bytes held by the live scene's cached layers and sprites; they are
     // freed when the scan stops, so an idle panel holds none of them.
@@ -152,37 +151,13 @@ private:
     void paintSceneBase(QPainter &painter, const Layout &geometry) const;
     void paintSceneOverlay(QPainter &painter, const Layout &geometry, bool withVignette) const;
     QVector<QRect> overlayPieces(const Layout &geometry) const;
-    void paintRadarSweep(QPainter &painter, const Layout &geometry);
     void paintLiveScene(QPainter &painter, const Layout &geometry);
-    // The half-resolution picture of the backdrop and its soft moving
-    // layers, laid over the frame scaled up.
-    void ensureSoftBase(const Layout &geometry);
-    void paintSoftFrame(const Layout &geometry, double breath);
-    void drawSoftFrame(QPainter &painter, const Layout &geometry, const QRect &dirty);
-    double softScale() const { return devicePixelRatioF() / 2.0; }
     void paintActivityBand(QPainter &painter, const Layout &geometry);
     void paintHeader(QPainter &painter, const Layout &geometry);
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
     void paintProgressRing(QPainter &painter, const QRectF &ringBox);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
-    enum class CorePart { All, GlowOnly, WithoutGlow };
-    static void paintCore(QPainter &painter, const QPointF &centre, double unit, double pulse,
-                          CorePart part = CorePart::All);
-    static void paintShadow(QPainter &painter, const Layout &geometry);
-    static void paintAura(QPainter &painter, const Layout &geometry, double breath, bool smoothEdge);
-    const PanelSprite &auraSprite(const Layout &geometry, double breath);
-    // A half-resolution picture in the soft frame's pixels.
-    struct SoftSprite
-    {
-        QImage image;
-        QPoint at;
-        double key = -1.0;
-    };
-    static SoftSprite renderSoftSprite(const QRectF &area, double scale, const std::function<void(QPainter &)> &paint);
-    const SoftSprite &softGlowSprite(const Layout &geometry, double pulse);
-    const SoftSprite &softAuraSprite(const Layout &geometry, double breath);
-    void tintOrbWithAura(QPainter &painter, const Layout &geometry, double breath);
     enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
     struct TextSprite
     {
@@ -197,8 +172,6 @@ private:
     };
     void drawText(QPainter &painter, TextSlot slot, const QRectF &box, int flags, const QString &text,
                   const QColor &colour, std::optional<Qt::TextElideMode> elide = std::nullopt, double width = 0.0);
-    const PanelSprite &coreSprite(const Layout &geometry, double pulse);
-    const PanelSprite &shadowSprite(const Layout &geometry);
     QRect movingRect() const;
     QRect progressRect() const;
     QPixmap makeLayer(bool opaque) const;
@@ -228,7 +201,6 @@ private:
     bool m_transitioning = false;
     bool m_scanning = false;
     bool m_layerCaching = true;
-    bool m_halfResolution = true;
     bool m_catalogueLoaded = false;
     bool m_preloadQueued = false;
 
@@ -237,8 +209,6 @@ private:
     QPixmap m_welcomeLayer;
     QPixmap m_sceneBaseLayer;
     QPixmap m_sceneOverlayLayer;
-    // The radar sweep's per-size tables.
-    RadarSweep m_sweep;
     // The outline of each orbit ring's dashes in angular pieces, for the
     // unit size m_orbitUnit.
     QVector<QVector<QPainterPath>> m_orbitPieces;
@@ -253,21 +223,9 @@ private:
     QRectF m_gridBand;
     // The visible part of each scaled icon (device pixels).
     QVector<QRect> m_iconBounds;
-    // Core glow, pulse ring and orb for recent pulse strengths, most recent
-    // first, and the figure's shadow.
-    QVector<PanelSprite> m_coreSprites;
-    PanelSprite m_shadowSprite;
-    // The breathing aura for a recent breath (its key).
-    PanelSprite m_auraSprite;
-    // The half-resolution soft frame: the still backdrop with the figure's
-    // shadow, and the frame with the moving soft layers drawn over it.
-    QImage m_softBase;
-    QImage m_softFrame;
-    RadarSweep m_softSweep;
-    // Core glows for recent pulse strengths (most recent first), and one
-    // aura per breath step, in the soft frame's pixels.
-    QVector<SoftSprite> m_softGlows;
-    QVector<SoftSprite> m_softAuras;
+    // Radar sweep, core glow, orb, shadow and aura, and the half-resolution
+    // frame.
+    ScannerSoftLayers m_softLayers;
     // The live scene's captions as sprites, and the session figure's width.
     TextSprite m_textSprites[int(TextSlot::Count)];
     QString m_sessionWidthText;
