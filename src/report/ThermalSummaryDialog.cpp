@@ -128,21 +128,24 @@ void ThermalSummaryDialog::printSummary()
         accept();
         return;
     }
-    m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kPrint58FailedTitle), job.message,
-                                             job.detail, this);
+    m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kPrint58FailedTitle),
+                                             job.message, job.detail, this);
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8(kSave58Title), documentsFilePath(QString::fromUtf8(kSave58Name)),
-                                                        QString::fromUtf8(kPdfFilesFilter), this);
+    const QString chosen =
+        m_context.chooseSaveFileName(QString::fromUtf8(kSave58Title), documentsFilePath(QString::fromUtf8(kSave58Name)),
+                                     QString::fromUtf8(kPdfFilesFilter), this);
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
     if (job.ok)
-        m_context.openExternally(QUrl::fromLocalFile(job.detail), QString::fromUtf8(kOpenFailedTitle), QString::fromUtf8(kOpenFailedText), this);
+        m_context.openExternally(QUrl::fromLocalFile(job.detail), QString::fromUtf8(kOpenFailedTitle),
+                                 QString::fromUtf8(kOpenFailedText), this);
     else
-        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kSave58FailedTitle), job.message, this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kSave58FailedTitle), job.message,
+                              this);
 }
 
 void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,

@@ -349,12 +349,13 @@ void VornBodyReportWidget::savePatientReportPdf()
 {
     const int section = selectedExportSection();
     if (section < -1) {
-        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSelectReportTitle), QString::fromUtf8(kSelectReportText),
-                              this);
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSelectReportTitle),
+                              QString::fromUtf8(kSelectReportText), this);
         return;
     }
-    const QString chosen = m_context.chooseSaveFileName(
-        QString::fromUtf8(kSavePatientTitle), documentsFilePath(QString::fromUtf8(kSavePatientName)), QString::fromUtf8(kPdfFilter), this);
+    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8(kSavePatientTitle),
+                                                        documentsFilePath(QString::fromUtf8(kSavePatientName)),
+                                                        QString::fromUtf8(kPdfFilter), this);
     if (chosen.isEmpty())
         return;
     QString error;
@@ -367,8 +368,8 @@ void VornBodyReportWidget::printA4()
     const int section = selectedExportSection();
     if (section < -1) {
         // The same explanation as Save PDF: nothing printable is chosen.
-        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSelectReportTitle), QString::fromUtf8(kSelectReportText),
-                              this);
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSelectReportTitle),
+                              QString::fromUtf8(kSelectReportText), this);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -418,22 +419,24 @@ void VornBodyReportWidget::showThermalReceiptDialog()
 
 void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
-    const QString chosen = m_context.chooseSaveFileName(
-        QString::fromUtf8(kSaveReceiptTitle), documentsFilePath(QString::fromUtf8(kSaveReceiptName)), QString::fromUtf8(kPdfFilter), dialog);
+    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8(kSaveReceiptTitle),
+                                                        documentsFilePath(QString::fromUtf8(kSaveReceiptName)),
+                                                        QString::fromUtf8(kPdfFilter), dialog);
     if (chosen.isEmpty())
         return;
     const QString path = withPdfSuffix(chosen);
     const ReceiptJobResult job = paper == 58 ? saveReceiptPdf58(summary, path) : saveReceiptPdf80(summary, path);
     if (!job.ok)
-        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kReceiptExportTitle), job.message, dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kReceiptExportTitle), job.message,
+                              dialog);
 }
 
 void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
     const QStringList printers = availablePrinterNames();
     if (printers.isEmpty()) {
-        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrinterTitle), QString::fromUtf8(kNoPrinterText),
-                              dialog);
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrinterTitle),
+                              QString::fromUtf8(kNoPrinterText), dialog);
         return;
     }
     // The configured receipt printer first when it is installed.

@@ -139,8 +139,7 @@ void ResultPrintActions::previewA4Consultation()
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
     wait.release();
     if (!result.ok) {
-        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage,
-                              m_dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage, m_dialog);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -188,21 +187,20 @@ QString ResultPrintActions::proposedCompletePath()
 
 QString ResultPrintActions::saveA4ConsultationPdf()
 {
-    const QString chosen =
-        m_context.chooseSaveFileName(B::tr("Save A4 wellness consultation"), proposedA4Path(), B::tr("PDF document (*.pdf)"), m_dialog);
+    const QString chosen = m_context.chooseSaveFileName(B::tr("Save A4 wellness consultation"), proposedA4Path(),
+                                                        B::tr("PDF document (*.pdf)"), m_dialog);
     if (chosen.isEmpty())
         return QString();
     WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), withPdfSuffix(chosen), m_language);
     wait.release();
     if (!result.ok) {
-        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage,
-                              m_dialog);
+        m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage, m_dialog);
         return QString();
     }
     m_context.playGuidanceCue(QString::fromUtf8(K::kCueReportSaved));
-    if (m_context.messages().offerToOpen(B::tr("A4 report saved"), B::tr("The consultation report is ready."), QString(), B::tr(kOpenPdf),
-                                         m_dialog))
+    if (m_context.messages().offerToOpen(B::tr("A4 report saved"), B::tr("The consultation report is ready."),
+                                         QString(), B::tr(kOpenPdf), m_dialog))
         openSavedPdf(result.pdfPath);
     return result.pdfPath;
 }
