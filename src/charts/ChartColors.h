@@ -231,8 +231,7 @@ inline constexpr QRgb kScanLineEnd = qRgba(82, 255, 139, 0);
 inline constexpr QRgb kScanLineMiddle = qRgba(119, 255, 164, 180);
 
 // The three orbit rings, innermost first.
-inline constexpr QRgb kOrbitRings[] = {qRgba(78, 242, 132, 150), qRgba(98, 242, 143, 125),
-                                       qRgba(118, 242, 154, 100)};
+inline constexpr QRgb kOrbitRings[] = {qRgba(78, 242, 132, 150), qRgba(98, 242, 143, 125), qRgba(118, 242, 154, 100)};
 
 // Core: glow, pulse ring (its alpha is this peak times the pulse) and orb.
 inline constexpr QRgb kCoreGlowCentre = qRgba(42, 245, 111, 74);

@@ -437,8 +437,8 @@ bool DataProtection::Stream::startOpening(const unsigned char *header, QString *
 {
     m_started = false;
     // The form check of openBlobKey() needs only the header and a length.
-    const QByteArray probe = QByteArray(reinterpret_cast<const char *>(header), int(kHeaderBytes))
-                             + QByteArray(int(kTagBytes), '\0');
+    const QByteArray probe =
+        QByteArray(reinterpret_cast<const char *>(header), int(kHeaderBytes)) + QByteArray(int(kTagBytes), '\0');
     Key key;
     if (!openBlobKey(probe, &key, error))
         return false;

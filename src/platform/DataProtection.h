@@ -78,7 +78,7 @@ public:
         unsigned char m_subkey[32] = {};
         unsigned char m_nonce[12] = {};
         alignas(16) unsigned char m_mac[256] = {}; // Poly1305 state
-        unsigned long long m_length = 0;             // bytes processed
+        unsigned long long m_length = 0;           // bytes processed
         bool m_sealing = false;
         bool m_started = false;
     };

@@ -934,7 +934,7 @@ void ResultWorkspaceDialog::buildPage()
         [this](QVBoxLayout *column, const WorkspaceSectionScheduler::Step &step) {
             const WorkspaceTranslator::Hold hold(m_languageUi.get());
             m_placed.clear();
-            const WorkspaceBuild build{m_values,  column,  m_presentation,    this,
+            const WorkspaceBuild build{m_values,    column,   m_presentation,    this,
                                        m_narration, m_viewer, &m_detailsToggles, &m_placed};
             return step(build);
         },

@@ -649,7 +649,8 @@ bool openCompactEnvelope(QFile *file, QByteArray *text)
         for (std::ptrdiff_t i = 0; i < decoded;) {
             const qint64 at = blobAt;
             if (at < qint64(Stream::kHeaderBytes)) {
-                const std::ptrdiff_t n = std::min<std::ptrdiff_t>(decoded - i, std::ptrdiff_t(qint64(Stream::kHeaderBytes) - at));
+                const std::ptrdiff_t n =
+                    std::min<std::ptrdiff_t>(decoded - i, std::ptrdiff_t(qint64(Stream::kHeaderBytes) - at));
                 std::memcpy(header + at, blob.data() + i, std::size_t(n));
                 i += n;
                 blobAt += n;
@@ -715,8 +716,7 @@ QByteArray loadProtectedText(const QString &name, QString *error)
     return unprotectJsonText(std::move(bytes), error);
 }
 
-bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst,
-                       EnvelopeStamp *written)
+bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst, EnvelopeStamp *written)
 {
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
@@ -746,8 +746,8 @@ bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, b
     return true;
 }
 
-SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected,
-                                     const EnvelopeSplice &splice, EnvelopeStamp *written, QString *error)
+SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected, const EnvelopeSplice &splice,
+                                     EnvelopeStamp *written, QString *error)
 {
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);

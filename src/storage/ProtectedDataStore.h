@@ -54,9 +54,8 @@ enum class SpliceSaveResult {
 // held whole. The same backup and atomic replacement as saveProtectedText;
 // the new file replaces the stored one only when the stored one
 // authenticated with the expected stamp and is still the file at the name.
-SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected,
-                                     const EnvelopeSplice &splice, EnvelopeStamp *written,
-                                     QString *error = nullptr);
+SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected, const EnvelopeSplice &splice,
+                                     EnvelopeStamp *written, QString *error = nullptr);
 
 // Creates the data root and backups folder, checks the data protection key
 // against the stored data (checkDataProtectionKey) and migrates missing

@@ -223,7 +223,7 @@ namespace {
 // cache between the steps, large enough that a call costs nothing. The
 // plain piece is a whole number of cipher blocks and of base64 groups.
 constexpr std::size_t kPlainPiece = DataProtection::Stream::kBlockBytes * 3 * 512; // bytes
-constexpr std::size_t kEncodedPiece = kPlainPiece / 3 * 4;                          // bytes
+constexpr std::size_t kEncodedPiece = kPlainPiece / 3 * 4;                         // bytes
 
 // The pieces' buffers, made once per thread: a fresh buffer costs a page
 // fault per page at every save, which is more than the work done in it.
@@ -236,10 +236,9 @@ struct PieceBuffers
     std::vector<unsigned char> blob = std::vector<unsigned char>(kPlainPiece);
     std::vector<char> input = std::vector<char>(kEncodedPiece + 64);
     // The opened text on its way from the opener's thread to the sealer.
-    std::vector<unsigned char> handover[kSlots] = {std::vector<unsigned char>(kPlainPiece),
-                                                std::vector<unsigned char>(kPlainPiece),
-                                                std::vector<unsigned char>(kPlainPiece),
-                                                std::vector<unsigned char>(kPlainPiece)};
+    std::vector<unsigned char> handover[kSlots] = {
+        std::vector<unsigned char>(kPlainPiece), std::vector<unsigned char>(kPlainPiece),
+        std::vector<unsigned char>(kPlainPiece), std::vector<unsigned char>(kPlainPiece)};
 };
 
 PieceBuffers &pieceBuffers()
@@ -541,7 +540,8 @@ private:
             std::size_t left = std::size_t(decoded);
             while (left > 0) {
                 if (blobAt < qint64(Stream::kHeaderBytes)) {
-                    const std::size_t n = std::min<std::size_t>(left, std::size_t(qint64(Stream::kHeaderBytes) - blobAt));
+                    const std::size_t n =
+                        std::min<std::size_t>(left, std::size_t(qint64(Stream::kHeaderBytes) - blobAt));
                     std::memcpy(header + blobAt, at, n);
                     blobAt += qint64(n);
                     at += n;
@@ -593,8 +593,7 @@ private:
         if (blobAt != m_blobSize || !readExactly(m_read, input.data(), suffixSize)
             || std::memcmp(input.data(), kEnvelopeSuffix, std::size_t(suffixSize)) != 0 || m_read(&extra, 1) > 0)
             return false;
-        return m_stream.finishOpening(tag)
-               && std::memcmp(tag, m_expected.tag.constData(), Stream::kTagBytes) == 0;
+        return m_stream.finishOpening(tag) && std::memcmp(tag, m_expected.tag.constData(), Stream::kTagBytes) == 0;
     }
 
     const std::function<qint64(char *, qint64)> &m_read;

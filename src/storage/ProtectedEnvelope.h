@@ -109,5 +109,4 @@ enum class SpliceOutcome {
 // stamp.
 SpliceOutcome spliceJsonTextEnvelope(const std::function<qint64(char *data, qint64 size)> &read, qint64 storedSize,
                                      const EnvelopeStamp &expected, const EnvelopeSplice &splice,
-                                     const PrivateFileAppend &append, EnvelopeStamp *written,
-                                     QString *error = nullptr);
+                                     const PrivateFileAppend &append, EnvelopeStamp *written, QString *error = nullptr);
