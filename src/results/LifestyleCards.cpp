@@ -31,6 +31,8 @@ using ResultFields::str;
 // A panel of numbered items is built in two parts: the panel with its first
 // items, then the rest.
 constexpr int kItemsInFirstPart = 2;
+// The starter days are built in two parts too.
+constexpr int kDaysInFirstPart = 4;
 
 using ToneOf = QString (*)(const QJsonObject &);
 
@@ -190,27 +192,34 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
             return str(item, "status") == QLatin1String("safety_hold") ? QStringLiteral("safety")
                                                                        : QStringLiteral("natural");
         });
-    parts.add([plan, column](QList<QWidget *> &placed) {
-        QLabel *heading =
-            B::propertyLabel(B::tr("THE FIRST SEVEN DAYS  \u00b7  KEEP IT SIMPLE"), "lifestyleSectionHeading", true);
-        column->addWidget(heading);
-        placed << heading;
-        auto *starter = new QHBoxLayout;
-        starter->setSpacing(8);
-        QList<QWidget *> dayCards;
-        const QJsonArray days = plan.value(QLatin1String("seven_day_starter")).toArray();
-        for (int i = 0; i < days.size(); ++i) {
+    // The starter days: the heading with the first days, then the rest with
+    // the closing notes.
+    auto starter = std::make_shared<QHBoxLayout *>(nullptr);
+    const QJsonArray days = plan.value(QLatin1String("seven_day_starter")).toArray();
+    const auto addDays = [days, starter](int from, int to, QList<QWidget *> &placed) {
+        for (int i = from; i < days.size() && i < to; ++i) {
             const QJsonObject day = days.at(i).toObject();
             QFrame *dayCard = B::frame();
             dayCard->setProperty("lifestyleStarter", i + 1);
             QVBoxLayout *dayColumn = B::vbox(dayCard, 11, 8, 11, 9, 3);
             dayColumn->addWidget(B::propertyLabel(str(day, "period").toUpper(), "lifestyleStarterPeriod", true));
             dayColumn->addWidget(B::propertyLabel(str(day, "action"), "lifestyleStarterAction", true));
-            starter->addWidget(dayCard);
-            dayCards << dayCard;
+            (*starter)->addWidget(dayCard);
+            placed << dayCard;
         }
-        column->addLayout(starter);
-        placed << dayCards;
+    };
+    parts.add([column, starter, addDays](QList<QWidget *> &placed) {
+        QLabel *heading =
+            B::propertyLabel(B::tr("THE FIRST SEVEN DAYS  \u00b7  KEEP IT SIMPLE"), "lifestyleSectionHeading", true);
+        column->addWidget(heading);
+        placed << heading;
+        *starter = new QHBoxLayout;
+        (*starter)->setSpacing(8);
+        column->addLayout(*starter);
+        addDays(0, kDaysInFirstPart, placed);
+    });
+    parts.add([plan, column, days, addDays](QList<QWidget *> &placed) {
+        addDays(kDaysInFirstPart, int(days.size()), placed);
         QLabel *safety = B::label(B::tr("SAFETY CHECK  \u00b7  ")
                                       + str(plan.value(QLatin1String("safety_review")).toObject(), "message"),
                                   QStringLiteral("vornLifestyleSafety"));

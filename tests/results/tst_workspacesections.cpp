@@ -352,7 +352,7 @@ void WorkspaceSectionsTest::aCardBuiltInIdleSlicesIsTheCardABuildAtOnceMakes_dat
     // The card and the least number of slices it is spread over.
     QTest::newRow("symptom review") << "vornSymptomReviewCard" << 4;
     QTest::newRow("discussion guide") << "vornDiscussionGuideCard" << 5;
-    QTest::newRow("lifestyle plan") << "vornLifestylePlanCard" << 11;
+    QTest::newRow("lifestyle plan") << "vornLifestylePlanCard" << 12;
 }
 
 void WorkspaceSectionsTest::aCardBuiltInIdleSlicesIsTheCardABuildAtOnceMakes()
