@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/ResultCardParts.h"
+
 class QFrame;
 class QWidget;
 struct WorkspaceBuild;
@@ -12,4 +14,7 @@ class DiscussionGuideCard
 public:
     // flowHost receives the widget that holds the conversation flow.
     static QFrame *build(const WorkspaceBuild &build, QWidget **flowHost = nullptr);
+    // The card in parts, for a build in slices; running them all makes the
+    // card build makes. flowHost is set by the part that makes the flow.
+    static ResultCardParts parts(const WorkspaceBuild &build, QWidget **flowHost = nullptr);
 };

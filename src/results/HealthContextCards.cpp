@@ -2,6 +2,7 @@
 
 #include "charts/BmiRangeWidget.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultCardParts.h"
 #include "results/ResultFields.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 using B = ResultCardBuilders;
 
@@ -125,93 +127,125 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
 
 QFrame *HealthContextCards::buildSymptomReviewCard(const WorkspaceBuild &build)
 {
+    return symptomReviewParts(build).buildAll();
+}
+
+ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &build)
+{
     const QJsonObject review = build.values.section("symptom_conversation_review");
     QFrame *card = B::frame(QStringLiteral("vornSymptomReviewCard"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 18, 10);
-    B::addCardHeader(
-        column, QStringLiteral("vornSymptom"), B::tr("SYMPTOM CONVERSATION REVIEW  \u00b7  INTAKE-AWARE"),
-        B::tr("Separate what the client reported from what still needs to be asked"),
-        B::tr("Reported wording comes directly from saved intake text. Suggested questions are linked to "
-              "highlighted wellness areas, but their example symptoms are not treated as present unless the "
-              "client confirms them."),
-        B::tr("ASK \u00b7 CONFIRM \u00b7 RECORD"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(9);
-
-    QFrame *reported = B::frame();
-    reported->setProperty("symptomPanel", QStringLiteral("reported"));
-    reported->setMinimumWidth(285);
-    QVBoxLayout *reportedColumn = B::vbox(reported, 13, 11, 13, 12, 7);
-    reportedColumn->addWidget(B::propertyLabel(B::tr("REPORTED IN THE CLIENT\u2019S OWN WORDS"), "symptomPanelTitle",
-                                               QStringLiteral("reported")));
-    reportedColumn->addWidget(B::propertyLabel(
-        B::tr("These phrases were detected only when positively stated in the concern, consultation notes, or "
-              "movement context."),
-        "symptomPanelHelp", true));
-    const QJsonArray symptoms = review.value(QLatin1String("reported_symptoms")).toArray();
-    for (int i = 0; i < symptoms.size() && i < kMaxReportedSymptoms; ++i) {
-        const QJsonObject symptom = symptoms.at(i).toObject();
-        QFrame *item = B::frame();
-        item->setProperty("reportedSymptomItem", true);
-        QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
-        itemColumn->addWidget(B::propertyLabel(str(symptom, "label"), "reportedSymptomTitle", true));
-        itemColumn->addWidget(B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(symptom, "recorded_excerpt")),
-                                               "reportedSymptomExcerpt", true));
-        QString field = str(symptom, "source_field");
-        field.replace(QLatin1Char('_'), QLatin1Char(' '));
-        itemColumn->addWidget(B::propertyLabel(
-            B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()), "reportedSymptomMeta", true));
-        reportedColumn->addWidget(item);
-    }
-    if (symptoms.isEmpty()) {
-        reportedColumn->addWidget(B::label(
-            B::tr("No reviewed symptom phrase was detected in the saved narrative fields. This does not mean the "
-                  "client has no symptoms\u2014ask and record their answer."),
-            QStringLiteral("vornNoReportedSymptoms")));
-    }
-    reportedColumn->addStretch(1);
-    row->addWidget(reported, 2);
-
-    QFrame *questions = B::frame();
-    questions->setProperty("symptomPanel", QStringLiteral("questions"));
-    QVBoxLayout *questionColumn = B::vbox(questions, 13, 11, 13, 12, 7);
-    questionColumn->addWidget(
-        B::propertyLabel(B::tr("TARGETED QUESTIONS TO CONFIRM NOW"), "symptomPanelTitle", QStringLiteral("questions")));
-    questionColumn->addWidget(B::propertyLabel(
-        B::tr("Ask naturally, record the answer, and avoid assigning a cause. Questions are selected from the "
-              "current intake-based focus areas."),
-        "symptomPanelHelp", true));
-    auto *grid = new QGridLayout;
-    grid->setSpacing(7);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    ResultCardParts parts(card);
+    // The header, then the reported panel, then the questions in two
+    // halves; the row that holds both panels is shared by the parts.
+    auto row = std::make_shared<QHBoxLayout *>(nullptr);
+    auto grid = std::make_shared<QGridLayout *>(nullptr);
+    parts.add([column, row](QList<QWidget *> &) {
+        B::addCardHeader(
+            column, QStringLiteral("vornSymptom"), B::tr("SYMPTOM CONVERSATION REVIEW  \u00b7  INTAKE-AWARE"),
+            B::tr("Separate what the client reported from what still needs to be asked"),
+            B::tr("Reported wording comes directly from saved intake text. Suggested questions are linked to "
+                  "highlighted wellness areas, but their example symptoms are not treated as present unless the "
+                  "client confirms them."),
+            B::tr("ASK \u00b7 CONFIRM \u00b7 RECORD"));
+        *row = new QHBoxLayout;
+        (*row)->setSpacing(9);
+        column->addLayout(*row);
+    });
+    parts.add([review, row](QList<QWidget *> &placed) {
+        QFrame *reported = B::frame();
+        reported->setProperty("symptomPanel", QStringLiteral("reported"));
+        reported->setMinimumWidth(285);
+        QVBoxLayout *reportedColumn = B::vbox(reported, 13, 11, 13, 12, 7);
+        reportedColumn->addWidget(B::propertyLabel(B::tr("REPORTED IN THE CLIENT\u2019S OWN WORDS"),
+                                                   "symptomPanelTitle", QStringLiteral("reported")));
+        reportedColumn->addWidget(B::propertyLabel(
+            B::tr("These phrases were detected only when positively stated in the concern, consultation notes, or "
+                  "movement context."),
+            "symptomPanelHelp", true));
+        const QJsonArray symptoms = review.value(QLatin1String("reported_symptoms")).toArray();
+        for (int i = 0; i < symptoms.size() && i < kMaxReportedSymptoms; ++i) {
+            const QJsonObject symptom = symptoms.at(i).toObject();
+            QFrame *item = B::frame();
+            item->setProperty("reportedSymptomItem", true);
+            QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
+            itemColumn->addWidget(B::propertyLabel(str(symptom, "label"), "reportedSymptomTitle", true));
+            itemColumn->addWidget(
+                B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(symptom, "recorded_excerpt")),
+                                 "reportedSymptomExcerpt", true));
+            QString field = str(symptom, "source_field");
+            field.replace(QLatin1Char('_'), QLatin1Char(' '));
+            itemColumn->addWidget(
+                B::propertyLabel(B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()),
+                                 "reportedSymptomMeta", true));
+            reportedColumn->addWidget(item);
+        }
+        if (symptoms.isEmpty()) {
+            reportedColumn->addWidget(B::label(
+                B::tr("No reviewed symptom phrase was detected in the saved narrative fields. This does not mean the "
+                      "client has no symptoms\u2014ask and record their answer."),
+                QStringLiteral("vornNoReportedSymptoms")));
+        }
+        reportedColumn->addStretch(1);
+        (*row)->addWidget(reported, 2);
+        placed << reported;
+    });
     const QJsonArray asked = review.value(QLatin1String("confirmation_questions")).toArray();
-    for (int i = 0; i < asked.size() && i < kMaxQuestions; ++i) {
-        const QJsonObject question = asked.at(i).toObject();
-        QFrame *item = B::frame();
-        item->setProperty("symptomQuestionCard", true);
-        item->setToolTip(B::tr("Why this question is shown: %1").arg(str(question, "why_asked")));
-        QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
-        itemColumn->addWidget(
-            B::propertyLabel(str(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
-        itemColumn->addWidget(B::propertyLabel(str(question, "prompt"), "symptomQuestionPrompt", true));
-        itemColumn->addWidget(B::propertyLabel(
-            B::tr("LISTEN FOR  \u00b7  %1")
-                .arg(joinedStrings(question.value(QLatin1String("examples")).toArray(), QStringLiteral("  \u2022  "))),
-            "symptomQuestionExamples", true));
-        itemColumn->addStretch(1);
-        grid->addWidget(item, i / 2, i % 2);
-    }
-    if (asked.isEmpty()) {
-        grid->addWidget(
-            B::label(B::tr("No targeted symptom question was generated because no body-system area reached Support or "
-                           "Priority. Begin with the client\u2019s own concern and complete missing intake context."),
-                     QStringLiteral("vornNoSymptomQuestions")),
-            0, 0, 1, 2);
-    }
-    questionColumn->addLayout(grid);
-    row->addWidget(questions, 5);
-    column->addLayout(row);
-    column->addWidget(B::label(str(review, "urgent_symptom_boundary"), QStringLiteral("vornSymptomBoundary")));
-    return card;
+    const auto addQuestions = [asked, grid](int from, int to, QList<QWidget *> &placed) {
+        for (int i = from; i < asked.size() && i < to; ++i) {
+            const QJsonObject question = asked.at(i).toObject();
+            QFrame *item = B::frame();
+            item->setProperty("symptomQuestionCard", true);
+            item->setToolTip(B::tr("Why this question is shown: %1").arg(str(question, "why_asked")));
+            QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
+            itemColumn->addWidget(
+                B::propertyLabel(str(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
+            itemColumn->addWidget(B::propertyLabel(str(question, "prompt"), "symptomQuestionPrompt", true));
+            itemColumn->addWidget(
+                B::propertyLabel(B::tr("LISTEN FOR  \u00b7  %1")
+                                     .arg(joinedStrings(question.value(QLatin1String("examples")).toArray(),
+                                                        QStringLiteral("  \u2022  "))),
+                                 "symptomQuestionExamples", true));
+            itemColumn->addStretch(1);
+            (*grid)->addWidget(item, i / 2, i % 2);
+            placed << item;
+        }
+    };
+    constexpr int kFirstQuestions = kMaxQuestions / 2;
+    parts.add([row, grid, addQuestions](QList<QWidget *> &placed) {
+        QFrame *questions = B::frame();
+        questions->setProperty("symptomPanel", QStringLiteral("questions"));
+        QVBoxLayout *questionColumn = B::vbox(questions, 13, 11, 13, 12, 7);
+        questionColumn->addWidget(B::propertyLabel(B::tr("TARGETED QUESTIONS TO CONFIRM NOW"), "symptomPanelTitle",
+                                                   QStringLiteral("questions")));
+        questionColumn->addWidget(B::propertyLabel(
+            B::tr("Ask naturally, record the answer, and avoid assigning a cause. Questions are selected from the "
+                  "current intake-based focus areas."),
+            "symptomPanelHelp", true));
+        *grid = new QGridLayout;
+        (*grid)->setSpacing(7);
+        (*grid)->setColumnStretch(0, 1);
+        (*grid)->setColumnStretch(1, 1);
+        questionColumn->addLayout(*grid);
+        (*row)->addWidget(questions, 5);
+        // The panel is placed with its first questions.
+        QList<QWidget *> inPanel;
+        addQuestions(0, kFirstQuestions, inPanel);
+        placed << questions;
+    });
+    parts.add([review, asked, grid, column, addQuestions](QList<QWidget *> &placed) {
+        addQuestions(kFirstQuestions, kMaxQuestions, placed);
+        if (asked.isEmpty()) {
+            QLabel *none = B::label(
+                B::tr("No targeted symptom question was generated because no body-system area reached Support or "
+                      "Priority. Begin with the client\u2019s own concern and complete missing intake context."),
+                QStringLiteral("vornNoSymptomQuestions"));
+            (*grid)->addWidget(none, 0, 0, 1, 2);
+            placed << none;
+        }
+        QLabel *boundary = B::label(str(review, "urgent_symptom_boundary"), QStringLiteral("vornSymptomBoundary"));
+        column->addWidget(boundary);
+        placed << boundary;
+    });
+    return parts;
 }

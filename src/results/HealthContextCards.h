@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/ResultCardParts.h"
+
 class QFrame;
 struct WorkspaceBuild;
 
@@ -11,4 +13,7 @@ class HealthContextCards
 public:
     static QFrame *buildHealthContextCard(const WorkspaceBuild &build);
     static QFrame *buildSymptomReviewCard(const WorkspaceBuild &build);
+    // The symptom review in parts, for a build in slices; running them all
+    // makes the card buildSymptomReviewCard makes.
+    static ResultCardParts symptomReviewParts(const WorkspaceBuild &build);
 };

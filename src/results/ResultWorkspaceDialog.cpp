@@ -27,6 +27,7 @@
 #include "results/ReportTextScale.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultCardParts.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
@@ -955,9 +956,18 @@ void ResultWorkspaceDialog::buildPage()
     card(1, [](Build build) { build.page->addWidget(DriverCards::buildDriversCard(build)); });
     card(1, [](Build build) { build.page->addWidget(DriverCards::buildPreventionCard(build)); });
     card(1, [](Build build) { build.page->addWidget(HealthContextCards::buildHealthContextCard(build)); });
-    card(2, [](Build build) { build.page->addWidget(HealthContextCards::buildSymptomReviewCard(build)); });
-    card(3, [this](Build build) { build.page->addWidget(DiscussionGuideCard::build(build, &m_conversationFlowHost)); });
-    card(4, [](Build build) { build.page->addWidget(LifestyleCards::buildLifestylePlanCard(build)); });
+    // A card built in parts, one part a slice.
+    const auto cardInParts = [this](int documentIndex, std::function<ResultCardParts(Build)> begin) {
+        auto parts = std::make_shared<std::unique_ptr<ResultCardParts>>();
+        m_scheduler->addStep(documentIndex, [parts, begin = std::move(begin)](Build build) {
+            if (!*parts)
+                *parts = std::make_unique<ResultCardParts>(begin(build));
+            return (*parts)->buildNext(build);
+        });
+    };
+    cardInParts(2, [](Build build) { return HealthContextCards::symptomReviewParts(build); });
+    cardInParts(3, [this](Build build) { return DiscussionGuideCard::parts(build, &m_conversationFlowHost); });
+    cardInParts(4, [](Build build) { return LifestyleCards::lifestylePlanParts(build); });
     card(4,
          [this](Build build) { build.page->addWidget(LifestyleCards::buildProgramCard(build, &m_programPhaseHost)); });
     card(4, [](Build build) { build.page->addWidget(ActionPathCard::build(build)); });
@@ -1091,11 +1101,28 @@ void ResultWorkspaceDialog::finishSlice(int documentIndex, int firstItem)
     // widgets in rows of rows; what was translated and typeset before is
     // found as it was and left alone), else what a part of a step placed
     // inside what is there.
-    const QList<QWidget *> changed = added.isEmpty() ? m_placed : QList<QWidget *>{host};
-    for (QWidget *widget : changed) {
-        m_pass.apply(widget, m_values.language, m_values.clientStrings);
+    if (added.isEmpty()) {
+        // Only what the part placed: each widget with what it holds.
+        QList<QLabel *> labels;
+        for (QWidget *widget : qAsConst(m_placed)) {
+            m_pass.apply(widget, m_values.language, m_values.clientStrings, true);
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                labels << label;
+            labels << widget->findChildren<QLabel *>();
+        }
         if (m_presentation)
-            m_presentation->applyReportTypographyTo(widget);
+            m_presentation->applyReportTypographyTo(labels);
+        // Shown now, as a widget added to a shown one would be right after
+        // the slice, so that its polish is part of the slice that made it.
+        for (QWidget *widget : qAsConst(m_placed)) {
+            QWidget *parent = widget->parentWidget();
+            if (parent && parent->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                widget->show();
+        }
+    } else {
+        m_pass.apply(host, m_values.language, m_values.clientStrings);
+        if (m_presentation)
+            m_presentation->applyReportTypographyTo(host);
     }
     // A section built in parts gets the pass over all of it once complete:
     // rows a part added to a list are read there.

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using vornexa::test::contextFor;
@@ -194,6 +196,37 @@ QStringList labelPointSizes(ResultWorkspaceDialog *dialog)
     return sizes;
 }
 
+// A card's widgets in the order they sit under it: each one's class, object
+// name, whether it is shown, its text, tool tip, style sheet, font size and
+// the properties the style sheet reads, and its layout's items.
+QStringList cardTree(const QWidget *card)
+{
+    QStringList lines;
+    const std::function<void(const QWidget *, int)> visit = [&](const QWidget *widget, int depth) {
+        QStringList line{QString(depth, QLatin1Char(' ')) + QLatin1String(widget->metaObject()->className()),
+                         widget->objectName(),
+                         widget->isVisibleTo(card) ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                         widget->toolTip(),
+                         widget->styleSheet(),
+                         QString::number(widget->font().pointSizeF())};
+        if (auto *label = qobject_cast<const QLabel *>(widget))
+            line << label->text() << QString::number(label->wordWrap());
+        if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+            line << button->text();
+        for (const QByteArray &name : widget->dynamicPropertyNames())
+            line << QString::fromLatin1(name) + QLatin1Char('=') + widget->property(name).toString();
+        if (const QLayout *layout = widget->layout())
+            line << QLatin1String(layout->metaObject()->className()) + QString::number(layout->count());
+        lines << line.join(QLatin1Char('|'));
+        for (const QObject *child : widget->children()) {
+            if (child->isWidgetType())
+                visit(static_cast<const QWidget *>(child), depth + 1);
+        }
+    };
+    visit(card, 0);
+    return lines;
+}
+
 } // namespace
 
 class WorkspaceSectionsTest : public QObject
@@ -204,6 +237,8 @@ private Q_SLOTS:
     void cleanup() { preferences().clear(); }
     void onlyTheFirstSectionIsBuiltOnOpenAndTheRestFollowInShortIdleSlices();
     void theIdleBuildMakesEverySectionInSlicesThatKeepTheWindowResponsive();
+    void aCardBuiltInIdleSlicesIsTheCardABuildAtOnceMakes_data();
+    void aCardBuiltInIdleSlicesIsTheCardABuildAtOnceMakes();
     void aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt_data();
     void aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt();
     void rightAfterOpeningWhatNeedsEverySectionFindsThemBuilt_data();
@@ -296,11 +331,61 @@ void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWind
     QCOMPARE(browser->emptyIndex(), systems);
     QCOMPARE(browser->list()->currentRow(), 0);
     QCOMPARE(browser->pages()->currentIndex(), 0);
-    // Each slice is meant to stay under 30 ms; the machines that run the
-    // tests are busy, so the median of the browser's is held to three times
-    // that.
+    // Each slice is meant to stay under 30 ms, most of them near 15 ms; the
+    // machines that run the tests are busy, so every slice is held to three
+    // times the aim and the medians (the browser's and all of them) to three
+    // times 15 ms.
     std::sort(browserSlices.begin(), browserSlices.end());
-    QVERIFY2(browserSlices.at(browserSlices.size() / 2) < 90, qPrintable(times.join(QLatin1Char(' '))));
+    QVERIFY2(browserSlices.at(browserSlices.size() / 2) < 45, qPrintable(times.join(QLatin1Char(' '))));
+    QVector<double> all;
+    for (const WorkspaceSectionScheduler::IdleSlice &slice : slices)
+        all << slice.ms;
+    std::sort(all.begin(), all.end());
+    QVERIFY2(all.at(all.size() / 2) < 45, qPrintable(times.join(QLatin1Char(' '))));
+    QVERIFY2(all.last() < 90, qPrintable(times.join(QLatin1Char(' '))));
+}
+
+void WorkspaceSectionsTest::aCardBuiltInIdleSlicesIsTheCardABuildAtOnceMakes_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<int>("slices");
+    // The card and the least number of slices it is spread over.
+    QTest::newRow("symptom review") << "vornSymptomReviewCard" << 4;
+    QTest::newRow("discussion guide") << "vornDiscussionGuideCard" << 5;
+    QTest::newRow("lifestyle plan") << "vornLifestylePlanCard" << 12;
+}
+
+void WorkspaceSectionsTest::aCardBuiltInIdleSlicesIsTheCardABuildAtOnceMakes()
+{
+    QFETCH(QString, card);
+    QFETCH(int, slices);
+    RecordingContext workstation;
+    const ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("full")), &workstation);
+    std::unique_ptr<ResultWorkspaceDialog> sliced = shown(context, ResultWorkspaceDialog::Sections::FirstThenIdle);
+    QVERIFY(sliced);
+    // Slice by slice until the card is on the page, then until it is whole.
+    QWidget *ours = nullptr;
+    while (!ours) {
+        QVERIFY(sliced->buildNextSlice());
+        ours = sliced->findChild<QWidget *>(card);
+    }
+    int section = 0;
+    while (sliced->sections()->host(section) != ours->parentWidget())
+        ++section;
+    int count = 1;
+    while (!sliced->isSectionBuilt(section)) {
+        QVERIFY(sliced->buildNextSlice());
+        ++count;
+    }
+    QVERIFY2(count >= slices, qPrintable(QString::number(count)));
+    std::unique_ptr<ResultWorkspaceDialog> fresh = shown(context, ResultWorkspaceDialog::Sections::All);
+    QVERIFY(fresh);
+    auto *theirs = fresh->findChild<QWidget *>(card);
+    QVERIFY(theirs);
+    settle();
+    const QStringList expected = cardTree(theirs);
+    QVERIFY(expected.size() > 30);
+    QCOMPARE(cardTree(ours), expected);
 }
 
 void WorkspaceSectionsTest::aSectionHalfMadeByIdleSlicesIsFinishedAtOnceWhenSomethingNeedsIt_data()
