@@ -202,6 +202,26 @@ QByteArray associatedData()
 
 // Checks the blob's form and reads this user's key for it. Never creates a
 // key: a blob can only be opened with a key that already exists.
+// The key a new blob is sealed with: the stored one, or a new one when
+// there is none yet.
+bool readOrCreateSealingKey(Key *key, QString *error)
+{
+    const QString keyPath = DataProtection::keyFilePath();
+    const QByteArray encodedKeyPath = QFile::encodeName(keyPath);
+    int state = readKey(encodedKeyPath, key, error);
+    if (state == 1) {
+        if (!createKey(keyPath, error))
+            return false;
+        state = readKey(encodedKeyPath, key, error);
+    }
+    if (state != 0) {
+        if (state == 1)
+            setError(error, QString::fromUtf8(kMsgKeyNotCreated));
+        return false;
+    }
+    return true;
+}
+
 bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
 {
     if (!sodiumReady()) {
@@ -248,20 +268,9 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
         setError(error, QString::fromUtf8(kMsgNoEncryptionLibrary));
         return false;
     }
-    const QString keyPath = keyFilePath();
-    const QByteArray encodedKeyPath = QFile::encodeName(keyPath);
     Key key;
-    int state = readKey(encodedKeyPath, &key, error);
-    if (state == 1) {
-        if (!createKey(keyPath, error))
-            return false;
-        state = readKey(encodedKeyPath, &key, error);
-    }
-    if (state != 0) {
-        if (state == 1)
-            setError(error, QString::fromUtf8(kMsgKeyNotCreated));
+    if (!readOrCreateSealingKey(&key, error))
         return false;
-    }
 
     const QByteArray ad = associatedData();
     QByteArray out;
@@ -412,20 +421,9 @@ bool DataProtection::Stream::startSealing(QString *error)
         setError(error, QString::fromUtf8(kMsgNoEncryptionLibrary));
         return false;
     }
-    const QString keyPath = keyFilePath();
-    const QByteArray encodedKeyPath = QFile::encodeName(keyPath);
     Key key;
-    int state = readKey(encodedKeyPath, &key, error);
-    if (state == 1) {
-        if (!createKey(keyPath, error))
-            return false;
-        state = readKey(encodedKeyPath, &key, error);
-    }
-    if (state != 0) {
-        if (state == 1)
-            setError(error, QString::fromUtf8(kMsgKeyNotCreated));
+    if (!readOrCreateSealingKey(&key, error))
         return false;
-    }
     m_header[0] = kBlobVersion;
     randombytes_buf(m_header + 1, kNonceBytes);
     crypto_core_hchacha20(m_subkey, m_header + 1, key.bytes, nullptr);
