@@ -17,10 +17,10 @@
 // provides them on a virtual display of a chosen size and passes the X
 // server's process id and the panel's size on that screen.
 
+#include "BarePanelPicture.h"
 #include "TestSupport.h"
 #include "WorkstationProcess.h"
 
-#include "charts/ChartColors.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 
@@ -31,9 +31,6 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -47,8 +44,6 @@
 #include <unistd.h>
 
 namespace {
-
-namespace scanner = vornexa::charts::colors::scanner;
 
 const QByteArray onPacket = QByteArray::fromHex("A55A01");
 const QByteArray offPacket = QByteArray::fromHex("A55A00");
@@ -91,12 +86,11 @@ struct Spread
 
 // The bare side: a window of the panel's size that paints a picture with a
 // gradient, made once, over its whole area 30 times a second.
-class BareWidget : public QWidget
+class BareWidget : public BarePanelPicture
 {
 public:
     explicit BareWidget(const QSize &size)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent, true);
         setWindowTitle(QStringLiteral("bare 30 fps widget"));
         resize(size);
         move(0, 0);
@@ -106,27 +100,8 @@ public:
         m_timer.start();
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_picture.size() != size() * devicePixelRatioF()) {
-            m_picture = QPixmap(size() * devicePixelRatioF());
-            m_picture.setDevicePixelRatio(devicePixelRatioF());
-            QPainter painter(&m_picture);
-            QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
-            // The panel's own card gradient.
-            fill.setColorAt(0.0, QColor::fromRgba(scanner::kCardFillStart));
-            fill.setColorAt(0.48, QColor::fromRgba(scanner::kCardFillMiddle));
-            fill.setColorAt(1.0, QColor::fromRgba(scanner::kCardFillEnd));
-            painter.fillRect(rect(), fill);
-        }
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, m_picture);
-    }
-
 private:
     QTimer m_timer;
-    QPixmap m_picture;
 };
 
 int runBareWidget(const QSize &size)

@@ -20,6 +20,7 @@
 // With --snapshots it also writes the panel (welcome, scanning at 0, 50 and
 // 100 %) and the strip with traffic as PNG pictures into FOLDER.
 
+#include "BarePanelPicture.h"
 #include "charts/ChartColors.h"
 #include "charts/VornActivityChart.h"
 #include "charts/VornFrequencyBars.h"
@@ -41,37 +42,6 @@
 namespace {
 
 namespace scanner = vornexa::charts::colors::scanner;
-
-// The bare side of the panel's cases: a picture with a gradient, made once,
-// drawn over the whole widget every frame.
-class BarePicture : public QWidget
-{
-public:
-    explicit BarePicture(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent, true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_picture.size() != size()) {
-            m_picture = QPixmap(size());
-            QPainter painter(&m_picture);
-            QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
-            fill.setColorAt(0.0, QColor::fromRgba(scanner::kCardFillStart));
-            fill.setColorAt(0.48, QColor::fromRgba(scanner::kCardFillMiddle));
-            fill.setColorAt(1.0, QColor::fromRgba(scanner::kCardFillEnd));
-            painter.fillRect(rect(), fill);
-        }
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
 
 // The bare side of the strip's cases: one filled rectangle and a 72-point
 // polyline.
@@ -256,7 +226,7 @@ int main(int argc, char **argv)
                                  {QSize(728, 395), "panel 728x395 (1366x768 screen), 33 ms apart:"}};
     for (const OnScreen &screen : onScreen) {
         panel.resize(screen.size);
-        BarePicture bare;
+        BarePanelPicture bare;
         bare.resize(screen.size);
         QImage image(screen.size, QImage::Format_ARGB32_Premultiplied);
         panel.setHalfResolutionLayers(true);
