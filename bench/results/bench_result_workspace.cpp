@@ -26,6 +26,7 @@
 //
 //   bench_result_workspace [--runs N] [--case open|reopen|switch|scroll|language|textsize|all] [record.json]
 
+#include "EventLoopGapProbe.h"
 #include "consultation/core/ReportLanguageUi.h"
 #include "consultation/core/ReportTranslation.h"
 #include "results/ResultWorkspaceContext.h"
@@ -612,6 +613,162 @@ void runTextSizeCase(const ResultWorkspaceContext &context, int runs, QTextStrea
     QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
 
+// Notes the first paint of a widget after arm().
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    void arm(const vornexa::test::EventLoopGapProbe *probe)
+    {
+        m_probe = probe;
+        paintedMs = -1;
+    }
+    double paintedMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_probe && paintedMs < 0)
+            paintedMs = m_probe->elapsedMs();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const vornexa::test::EventLoopGapProbe *m_probe = nullptr;
+};
+
+// Events for ms milliseconds.
+void runFor(double ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() / 1e6 < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The window's thread as the operator feels it, through a 1 ms timer on it:
+// the longest time the event loop did not come back, layout and paint
+// included, in each of these, every round on a fresh workspace shown full
+// screen over a viewer at 1920x1080:
+//  open      from "Open Results" to 5 s after the first paint (the idle
+//            build of the other sections runs in it), and the time to the
+//            first paint;
+//  switch    Tagalog chosen once every section is built, to the page
+//            settled and 1 s more, and the time to the view painted again;
+//  textsize  the 200 % preset, then, the same;
+// against the bare section of "open" shown and painted the same way.
+void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
+{
+    using vornexa::test::EventLoopGapProbe;
+    int frames = 0;
+    int labels = 0;
+    sectionSize(context, &frames, &labels);
+    const QString sheet = ResultWorkspaceDialog::windowStyleSheet();
+    QWidget viewer;
+    viewer.resize(1920, 1080);
+    viewer.show();
+    runFor(200);
+    context.viewer = &viewer;
+    EventLoopGapProbe probe;
+    std::vector<double> openGap, openPaint, switchGap, switchPaint, switchSettled, sizeGap, sizePaint, sizeSettled,
+        bareGap;
+    std::vector<int> openOver;
+    QSettings stored(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences"));
+    const auto settleFor = [&](ResultWorkspaceDialog *dialog, std::vector<double> &settled) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!dialog->isPageSettled() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        settled.push_back(probe.elapsedMs());
+        runFor(1000);
+    };
+    for (int run = 0; run < runs; ++run) {
+        stored.clear();
+        stored.sync();
+        {
+            probe.start();
+            std::unique_ptr<PaintNotingDialog> bare = bareSection(frames, labels, sheet);
+            bare->setGeometry(viewer.geometry());
+            bare->show();
+            waitFor([&bare] { return bare->painted; });
+            runFor(1000);
+            bareGap.push_back(probe.longestMs());
+        }
+        probe.start();
+        std::unique_ptr<ResultWorkspaceDialog> dialog =
+            ResultWorkspaceDialog::build(context, ResultWorkspaceDialog::Sections::FirstThenIdle);
+        double painted = -1;
+        QObject::connect(dialog.get(), &ResultWorkspaceDialog::firstPainted,
+                         [&painted, &probe] { painted = probe.elapsedMs(); });
+        dialog->holdWaitCursorUntilPainted();
+        dialog->showOnViewerScreen(&viewer);
+        waitFor([&painted] { return painted >= 0; });
+        runFor(5000);
+        openGap.push_back(probe.longestMs());
+        openPaint.push_back(painted);
+        openOver.push_back(probe.countOver(100));
+        const double busy = probe.busyShare(painted, painted + 5000);
+        waitFor([&dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1); });
+        runFor(500);
+        out << QStringLiteral("  round %1: open painted %2 ms, longest gap %3 ms, %4 gaps over 100 ms, busy %5 %\n")
+                   .arg(run + 1)
+                   .arg(painted, 0, 'f', 0)
+                   .arg(openGap.back(), 0, 'f', 0)
+                   .arg(openOver.back())
+                   .arg(busy * 100, 0, 'f', 0);
+
+        PaintWatch watch(dialog->scrollArea()->viewport());
+        probe.start();
+        watch.arm(&probe);
+        dialog->saveReportLanguageChoice(QStringLiteral("tl"));
+        probe.mark();
+        waitFor([&watch] { return watch.paintedMs >= 0; });
+        switchPaint.push_back(watch.paintedMs);
+        settleFor(dialog.get(), switchSettled);
+        switchGap.push_back(probe.longestMs());
+
+        probe.start();
+        watch.arm(&probe);
+        for (QAction *action : dialog->textSizeGroup()->actions()) {
+            if (qFuzzyCompare(action->data().toDouble(), 2.0))
+                action->trigger();
+        }
+        probe.mark();
+        waitFor([&watch] { return watch.paintedMs >= 0; });
+        sizePaint.push_back(watch.paintedMs);
+        settleFor(dialog.get(), sizeSettled);
+        sizeGap.push_back(probe.longestMs());
+        dialog.reset();
+        ResultWorkspaceDialog::releaseClosedWorkspaceMemory();
+        runFor(200);
+    }
+    stored.clear();
+    out << QStringLiteral("the window's longest gap (1 ms timer), fresh workspace shown over a viewer at 1920x1080, "
+                          "%1 runs; bare: %2 frames and %3 labels shown and painted\n")
+               .arg(runs)
+               .arg(frames)
+               .arg(labels);
+    const auto verdict = [&out](const char *what, const std::vector<double> &samples, double aim) {
+        const Stats s = stats(samples);
+        out << QStringLiteral("%1  min %2 / median %3 / max %4 ms  (aim: under %5 ms: %6)\n")
+                   .arg(QLatin1String(what))
+                   .arg(s.min, 0, 'f', 1)
+                   .arg(s.median, 0, 'f', 1)
+                   .arg(s.max, 0, 'f', 1)
+                   .arg(aim, 0, 'f', 0)
+                   .arg(s.max < aim ? QStringLiteral("met") : QStringLiteral("not met"));
+    };
+    verdict("open: first paint           ", openPaint, 1000);
+    verdict("open: longest gap to +5 s   ", openGap, 100);
+    verdict("bare: longest gap to +1 s   ", bareGap, 100);
+    verdict("switch: view painted again  ", switchPaint, 300);
+    verdict("switch: longest gap         ", switchGap, 100);
+    printStats(out, "switch: page settled       ", stats(switchSettled));
+    verdict("text size: painted again    ", sizePaint, 300);
+    verdict("text size: longest gap      ", sizeGap, 100);
+    printStats(out, "text size: page settled    ", stats(sizeSettled));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -660,5 +817,7 @@ int main(int argc, char **argv)
         runLanguageCase(context, runs, out);
     if (wanted("textsize"))
         runTextSizeCase(context, runs, out);
+    if (wanted("gaps"))
+        runGapsCase(context, runs, out);
     return 0;
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+// How long the thread's event loop was away, as the operator feels it: a
+// 1 ms timer on the thread notes the time between its ticks. A tick that
+// comes late means the loop was busy (building, laying out, painting) for
+// that long; the longest wait is the longest the window did not answer.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+#include <algorithm>
+
+namespace vornexa::test {
+
+class EventLoopGapProbe : public QObject
+{
+public:
+    // One wait between ticks: when it ended (ms since start) and how long.
+    struct Gap
+    {
+        double endMs = 0;
+        double ms = 0;
+    };
+
+    EventLoopGapProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    }
+
+    // Starts (or starts again) from now: a wait that began before is not
+    // counted.
+    void start()
+    {
+        m_gaps.clear();
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    // Ends the wait running now, as if the loop had just come back (for a
+    // caller that ran work on the thread itself before it let the loop
+    // run).
+    void mark() { tick(); }
+
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+
+    // The longest wait that ended within [fromMs, toMs] (all of them when
+    // left out).
+    double longestMs(double fromMs = 0, double toMs = 1e300) const
+    {
+        double longest = 0;
+        for (const Gap &gap : m_gaps) {
+            if (gap.endMs >= fromMs && gap.endMs <= toMs)
+                longest = std::max(longest, gap.ms);
+        }
+        return longest;
+    }
+    // How many waits over limitMs ended within [fromMs, toMs].
+    int countOver(double limitMs, double fromMs = 0, double toMs = 1e300) const
+    {
+        int count = 0;
+        for (const Gap &gap : m_gaps) {
+            if (gap.endMs >= fromMs && gap.endMs <= toMs && gap.ms > limitMs)
+                ++count;
+        }
+        return count;
+    }
+    // The share of [fromMs, toMs] spent in waits over 2 ms (the loop busy).
+    double busyShare(double fromMs, double toMs) const
+    {
+        double busy = 0;
+        for (const Gap &gap : m_gaps) {
+            if (gap.endMs >= fromMs && gap.endMs <= toMs && gap.ms > 2)
+                busy += gap.ms;
+        }
+        return toMs > fromMs ? busy / (toMs - fromMs) : 0.0;
+    }
+    const QVector<Gap> &gaps() const { return m_gaps; }
+
+private:
+    void tick()
+    {
+        const double now = elapsedMs();
+        const double wait = now - m_last;
+        // Waits under 2 ms are the timer's own pace; they are not kept.
+        if (wait > 2)
+            m_gaps.append({now, wait});
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    QVector<Gap> m_gaps;
+};
+
+} // namespace vornexa::test
