@@ -33,6 +33,7 @@
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceLanguagePass.h"
+#include "results/WorkspaceSectionScheduler.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -708,6 +709,18 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
         openPaint.push_back(painted);
         openOver.push_back(probe.countOver(100));
         const double busy = probe.busyShare(painted, painted + 5000);
+        if (qEnvironmentVariableIsSet("BENCH_GAPS_DETAIL")) {
+            QStringList detail;
+            for (const EventLoopGapProbe::Gap &gap : probe.gaps()) {
+                if (gap.ms > 40)
+                    detail << QStringLiteral("%1@%2").arg(gap.ms, 0, 'f', 0).arg(gap.endMs, 0, 'f', 0);
+            }
+            QStringList slices;
+            for (const auto &slice : dialog->sections()->idleSlices())
+                slices << QStringLiteral("%1:%2").arg(slice.section).arg(slice.ms, 0, 'f', 0);
+            out << "  gaps over 40 ms (ms@end): " << detail.join(QLatin1Char(' ')) << "\n  slices: "
+                << slices.join(QLatin1Char(' ')) << "\n";
+        }
         waitFor([&dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1); });
         runFor(500);
         out << QStringLiteral("  round %1: open painted %2 ms, longest gap %3 ms, %4 gaps over 100 ms, busy %5 %\n")
@@ -819,5 +832,24 @@ int main(int argc, char **argv)
         runTextSizeCase(context, runs, out);
     if (wanted("gaps"))
         runGapsCase(context, runs, out);
+    if (which == QLatin1String("profile")) {
+        // One open with its idle build, for a profiler's run (not in "all").
+        std::unique_ptr<ResultWorkspaceDialog> dialog = openPainted(context);
+        waitFor([&dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1); });
+        runFor(300);
+        out << QStringLiteral("labels %1\n").arg(dialog->findChildren<QLabel *>().size());
+        for (int section : {7, 3, 0}) {
+            for (int round = 0; round < 3; ++round) {
+                vornexa::test::EventLoopGapProbe probe;
+                probe.start();
+                auto *extra = new QLabel(QStringLiteral("One more line of text"));
+                dialog->sections()->column(section)->addWidget(extra);
+                runFor(300);
+                out << QStringLiteral("a label added to section %1: longest gap %2 ms\n")
+                           .arg(section)
+                           .arg(probe.longestMs(), 0, 'f', 1);
+            }
+        }
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "results/WorkspaceSectionScheduler.h"
 
 #include "results/ResultsConstants.h"
+#include "results/SectionHost.h"
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 
@@ -32,7 +33,7 @@ void WorkspaceSectionScheduler::addSections(int count, QVBoxLayout *page, int sp
 {
     for (int i = 0; i < count; ++i) {
         Section section;
-        section.host = new QWidget;
+        section.host = new SectionHost;
         section.host->setObjectName(QLatin1String(K::kSectionHostName));
         section.column = new QVBoxLayout(section.host);
         section.column->setContentsMargins(0, 0, 0, 0);
