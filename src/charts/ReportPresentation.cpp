@@ -64,6 +64,27 @@ bool isBodyLabel(const QLabel *label)
     return false;
 }
 
+QLayoutItem *findWidgetItem(QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return item;
+        if (QLayoutItem *inner = findWidgetItem(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The item that places the widget in its parent's layout, when one does
+// and it places it with no margins of its own.
+QLayoutItem *layoutItemOf(const QWidget *widget)
+{
+    QWidget *parent = widget->parentWidget();
+    QLayoutItem *item = parent ? findWidgetItem(parent->layout(), widget) : nullptr;
+    return item && item->geometry().width() == widget->width() ? item : nullptr;
+}
+
 double labelPointSize(const QLabel *label)
 {
     const double size = label->font().pointSizeF();
@@ -341,7 +362,12 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         if (fit.width == label->width() && fit.height == label->height() && fit.minimumHeight == label->minimumHeight()
             && qFuzzyCompare(fit.points, points) && fit.text == text)
             continue;
-        const int needed = label->heightForWidth(label->width());
+        // A label no minimum height holds yet is asked through its layout's
+        // item, which keeps the heights the layout has just measured (a
+        // label's own answer lays its text out again, twice when its text
+        // is selectable).
+        QLayoutItem *item = label->minimumHeight() <= 0 ? layoutItemOf(label) : nullptr;
+        const int needed = item ? item->heightForWidth(label->width()) : label->heightForWidth(label->width());
         if (needed > 0 && !(label->height() == needed && label->minimumHeight() <= needed)
             && needed != label->minimumHeight())
             label->setMinimumHeight(needed);
