@@ -697,7 +697,7 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
         }
         probe.start();
         std::unique_ptr<ResultWorkspaceDialog> dialog =
-            ResultWorkspaceDialog::build(context, ResultWorkspaceDialog::Sections::FirstThenIdle);
+            ResultWorkspaceDialog::build(context, ResultWorkspaceDialog::Sections::InSlices);
         double painted = -1;
         QObject::connect(dialog.get(), &ResultWorkspaceDialog::firstPainted,
                          [&painted, &probe] { painted = probe.elapsedMs(); });

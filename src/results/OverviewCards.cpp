@@ -5,6 +5,7 @@
 #include "charts/WellnessOverviewGauge.h"
 #include "consultation/ConsultationExplorer.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultCardParts.h"
 #include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultsConstants.h"
@@ -163,138 +164,163 @@ void OverviewCards::makeProfileGuideRow(QBoxLayout *layout, int number, const QS
 
 QFrame *OverviewCards::buildAtGlanceCard(const WorkspaceBuild &build, ConsultationExplorer **explorerOut)
 {
+    return atGlanceParts(build, explorerOut).buildAll();
+}
+
+ResultCardParts OverviewCards::atGlanceParts(const WorkspaceBuild &build, ConsultationExplorer **explorerOut)
+{
+    // The values live as long as the workspace; the parts may run after the
+    // build that began them is gone.
     const WorkspaceValues &v = build.values;
     QFrame *card = B::frame(QStringLiteral("vornAtGlanceCard"));
     QVBoxLayout *column = B::vbox(card, 14, 14, 14, 14, 14);
+    ResultCardParts parts(card);
+    // The focus and the reading key, then the explorer, then the coverage,
+    // then the scale: each the text of about a screen's width.
+    parts.add([&v, column](QList<QWidget *> &placed) {
+        QFrame *focus = B::frame(QStringLiteral("vornPrimaryFocusCard"));
+        focus->setAccessibleName(B::tr("Primary consultation focus"));
+        focus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        QVBoxLayout *focusColumn = B::vbox(focus, 18, 16, 18, 16, 8);
+        focusColumn->setAlignment(Qt::AlignTop);
+        focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr("YOUR REPORT OVERVIEW")
+                                                              : B::tr("HIGHLIGHTED IN YOUR INFORMATION"),
+                                        QStringLiteral("vornPrimaryFocusCaption")));
+        focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr("Review the intake together") : v.focusName,
+                                        QStringLiteral("vornAtGlanceTitle")));
+        focusColumn->addWidget(
+            B::label(summaryText(v.priorityCount, v.supportCount), QStringLiteral("vornAtGlanceSummary")));
+        focusColumn->addWidget(
+            B::label(B::tr("BASED ON YOUR RECORDED INFORMATION  \u00b7  %1 TOPICS").arg(v.bodySystems.size()),
+                     QStringLiteral("vornAtGlanceEyebrow")));
+        column->addWidget(focus);
 
-    QFrame *focus = B::frame(QStringLiteral("vornPrimaryFocusCard"));
-    focus->setAccessibleName(B::tr("Primary consultation focus"));
-    focus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    QVBoxLayout *focusColumn = B::vbox(focus, 18, 16, 18, 16, 8);
-    focusColumn->setAlignment(Qt::AlignTop);
-    focusColumn->addWidget(
-        B::label(v.focusName.isEmpty() ? B::tr("YOUR REPORT OVERVIEW") : B::tr("HIGHLIGHTED IN YOUR INFORMATION"),
-                 QStringLiteral("vornPrimaryFocusCaption")));
-    focusColumn->addWidget(B::label(v.focusName.isEmpty() ? B::tr("Review the intake together") : v.focusName,
-                                    QStringLiteral("vornAtGlanceTitle")));
-    focusColumn->addWidget(
-        B::label(summaryText(v.priorityCount, v.supportCount), QStringLiteral("vornAtGlanceSummary")));
-    focusColumn->addWidget(
-        B::label(B::tr("BASED ON YOUR RECORDED INFORMATION  \u00b7  %1 TOPICS").arg(v.bodySystems.size()),
-                 QStringLiteral("vornAtGlanceEyebrow")));
-    column->addWidget(focus);
+        QLabel *key = B::label(
+            B::tr("HOW TO READ THIS REPORT  \u00b7  Your recorded answers explain the highlights below. Blue shows "
+                  "context, teal marks report sections, and amber asks for attention or clarification. A missing "
+                  "answer is not a normal result."),
+            QStringLiteral("vornReportReadingKey"));
+        key->setProperty("preserveLocalTheme", true);
+        key->setStyleSheet(QStringLiteral("color:#20364D;background:#E8F1FC;border:1px solid #C9D8E4;"
+                                          "border-radius:8px;padding:12px;font-size:10.5pt;"));
+        column->addWidget(key);
+        placed << focus << key;
+    });
+    QWidget *dialog = build.dialog;
+    ReportPresentation *presentation = build.presentation;
+    parts.add([&v, column, dialog, presentation, explorerOut](QList<QWidget *> &placed) {
+        auto *explorer = new ConsultationExplorer(v.client, v.report, dialog);
+        explorer->setPresentation(presentation);
+        column->addWidget(explorer);
+        if (explorerOut)
+            *explorerOut = explorer;
+        placed << explorer;
+    });
+    ResultNarrationButtons *narration = build.narration;
+    parts.add([&v, column, narration](QList<QWidget *> &placed) {
+        QFrame *coverage = B::frame(QStringLiteral("vornTotalWellnessCard"));
+        coverage->setAccessibleName(B::tr("Recorded intake coverage and consultation context"));
+        QHBoxLayout *coverageRow = B::hbox(coverage, 18, 14, 20, 14, 22);
+        auto *gauge = new WellnessOverviewGauge(v.coverage, 100 - v.coverage, v.coverage, 0, 0);
+        coverageRow->addWidget(gauge, 0, Qt::AlignCenter);
+        auto *text = new QVBoxLayout;
+        text->setSpacing(6);
+        auto *eyebrowRow = new QHBoxLayout;
+        eyebrowRow->addWidget(
+            B::label(B::tr("CONSULTATION OVERVIEW  \u00b7  RECORDED CONTEXT"), QStringLiteral("vornTotalWellnessEyebrow")),
+            1);
+        auto *playOverview = new QPushButton(B::tr("Play Overview"));
+        if (narration) {
+            narration->setupNarrationButton(playOverview, {QString::fromUtf8(K::kCueOverviewIntro)},
+                                                  B::tr("Play the offline introduction to this intake-based consultation"));
+        }
+        eyebrowRow->addWidget(playOverview, 0, Qt::AlignTop);
+        text->addLayout(eyebrowRow);
+        text->addWidget(
+            B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr("Recorded intake coverage"), QString::number(v.coverage)),
+                     QStringLiteral("vornTotalWellnessTitle")));
+        text->addWidget(B::label(
+            B::tr("%1 of %2 key intake fields are recorded. %3 body-system topics have a recorded link; %4 have no "
+                  "reviewed evidence link. Missing information is not a normal result. These charts describe the "
+                  "consultation context, not the client's health score.")
+                .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
+                     QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
+                     QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
+                     QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
+            QStringLiteral("vornTotalWellnessText")));
+        const QJsonArray groups = v.brief.value(QLatin1String("coverage_groups")).toArray();
+        for (const QJsonValue &entry : groups) {
+            const QJsonObject group = entry.toObject();
+            QLabel *groupLabel =
+                B::label(B::tr("%1 \u00b7 %2 of %3 recorded")
+                             .arg(str(group, "label"), QString::number(group.value(QLatin1String("recorded")).toInt()),
+                                  QString::number(group.value(QLatin1String("total")).toInt())));
+            text->addWidget(groupLabel);
+            auto *bar = new QProgressBar;
+            bar->setRange(0, 100);
+            bar->setValue(qBound(0, group.value(QLatin1String("percent")).toInt(), 100));
+            bar->setFormat(B::tr("%p% recorded"));
+            bar->setMinimumHeight(24);
+            bar->setAccessibleName(groupLabel->text());
+            bar->setStyleSheet(QStringLiteral(
+                "QProgressBar {border:1px solid #b5cbbd;border-radius:6px;background:#edf3ef;color:#163f2b;"
+                "text-align:center;font-size:10pt;} QProgressBar::chunk {background:#91c5a7;border-radius:5px;}"));
+            text->addWidget(bar);
+        }
+        auto *highlights = new QHBoxLayout;
+        highlights->setSpacing(8);
+        highlights->addWidget(makeHighlightCard(
+            B::tr("CONTEXT / INTAKE REVIEW AREAS"),
+            B::tr("%1 of %2 systems")
+                .arg(QString::number(v.monitorCount + v.baselineCount), QString::number(v.bodySystems.size())),
+            QStringLiteral("balanced")));
+        highlights->addWidget(makeHighlightCard(B::tr("START THE CONVERSATION"),
+                                                v.focusName.isEmpty() ? B::tr("Review wellness goals") : v.focusName,
+                                                QStringLiteral("focus")));
+        text->addLayout(highlights);
+        text->addWidget(B::label(
+            B::tr("Consultation guide only \u00b7 calculated from intake-based attention levels, not a vital sign, "
+                  "laboratory value, or diagnosis."),
+            QStringLiteral("vornTotalWellnessBoundary")));
+        coverageRow->addLayout(text, 1);
+        column->addWidget(coverage);
+        placed << coverage;
+    });
+    parts.add([&v, column](QList<QWidget *> &placed) {
+        QFrame *distribution = B::frame(QStringLiteral("vornStatusDistribution"));
+        distribution->setAccessibleName(B::tr("Body-system wellness status distribution"));
+        QHBoxLayout *bar = B::hbox(distribution, 0, 0, 0, 0, 3);
+        const int counts[] = {v.priorityCount, v.supportCount, v.monitorCount, v.baselineCount};
+        if (v.bodySystems.isEmpty()) {
+            QLabel *empty = B::propertyLabel(B::tr("Complete the intake to build the body-system map"), "statusSegment",
+                                             QStringLiteral("empty"));
+            empty->setAlignment(Qt::AlignCenter);
+            bar->addWidget(empty);
+        } else {
+            for (int i = 3; i >= 0; --i)
+                makeStatusSegment(bar, counts[i], kLevels[i].name, QString::fromUtf8(kLevels[i].key));
+        }
+        column->addWidget(distribution);
 
-    QLabel *key = B::label(
-        B::tr("HOW TO READ THIS REPORT  \u00b7  Your recorded answers explain the highlights below. Blue shows "
-              "context, teal marks report sections, and amber asks for attention or clarification. A missing "
-              "answer is not a normal result."),
-        QStringLiteral("vornReportReadingKey"));
-    key->setProperty("preserveLocalTheme", true);
-    key->setStyleSheet(QStringLiteral("color:#20364D;background:#E8F1FC;border:1px solid #C9D8E4;border-radius:8px;"
-                                      "padding:12px;font-size:10.5pt;"));
-    column->addWidget(key);
-
-    auto *explorer = new ConsultationExplorer(v.client, v.report, build.dialog);
-    explorer->setPresentation(build.presentation);
-    column->addWidget(explorer);
-    if (explorerOut)
-        *explorerOut = explorer;
-
-    QFrame *coverage = B::frame(QStringLiteral("vornTotalWellnessCard"));
-    coverage->setAccessibleName(B::tr("Recorded intake coverage and consultation context"));
-    QHBoxLayout *coverageRow = B::hbox(coverage, 18, 14, 20, 14, 22);
-    auto *gauge = new WellnessOverviewGauge(v.coverage, 100 - v.coverage, v.coverage, 0, 0);
-    coverageRow->addWidget(gauge, 0, Qt::AlignCenter);
-    auto *text = new QVBoxLayout;
-    text->setSpacing(6);
-    auto *eyebrowRow = new QHBoxLayout;
-    eyebrowRow->addWidget(
-        B::label(B::tr("CONSULTATION OVERVIEW  \u00b7  RECORDED CONTEXT"), QStringLiteral("vornTotalWellnessEyebrow")),
-        1);
-    auto *playOverview = new QPushButton(B::tr("Play Overview"));
-    if (build.narration) {
-        build.narration->setupNarrationButton(playOverview, {QString::fromUtf8(K::kCueOverviewIntro)},
-                                              B::tr("Play the offline introduction to this intake-based consultation"));
-    }
-    eyebrowRow->addWidget(playOverview, 0, Qt::AlignTop);
-    text->addLayout(eyebrowRow);
-    text->addWidget(
-        B::label(QStringLiteral("%1 \u00b7 %2%").arg(B::tr("Recorded intake coverage"), QString::number(v.coverage)),
-                 QStringLiteral("vornTotalWellnessTitle")));
-    text->addWidget(B::label(
-        B::tr("%1 of %2 key intake fields are recorded. %3 body-system topics have a recorded link; %4 have no "
-              "reviewed evidence link. Missing information is not a normal result. These charts describe the "
-              "consultation context, not the client's health score.")
-            .arg(QString::number(v.brief.value(QLatin1String("recorded_fields")).toInt()),
-                 QString::number(v.brief.value(QLatin1String("total_fields")).toInt()),
-                 QString::number(v.brief.value(QLatin1String("systems_with_evidence")).toInt()),
-                 QString::number(v.brief.value(QLatin1String("systems_without_evidence")).toInt())),
-        QStringLiteral("vornTotalWellnessText")));
-    const QJsonArray groups = v.brief.value(QLatin1String("coverage_groups")).toArray();
-    for (const QJsonValue &entry : groups) {
-        const QJsonObject group = entry.toObject();
-        QLabel *groupLabel =
-            B::label(B::tr("%1 \u00b7 %2 of %3 recorded")
-                         .arg(str(group, "label"), QString::number(group.value(QLatin1String("recorded")).toInt()),
-                              QString::number(group.value(QLatin1String("total")).toInt())));
-        text->addWidget(groupLabel);
-        auto *bar = new QProgressBar;
-        bar->setRange(0, 100);
-        bar->setValue(qBound(0, group.value(QLatin1String("percent")).toInt(), 100));
-        bar->setFormat(B::tr("%p% recorded"));
-        bar->setMinimumHeight(24);
-        bar->setAccessibleName(groupLabel->text());
-        bar->setStyleSheet(QStringLiteral(
-            "QProgressBar {border:1px solid #b5cbbd;border-radius:6px;background:#edf3ef;color:#163f2b;"
-            "text-align:center;font-size:10pt;} QProgressBar::chunk {background:#91c5a7;border-radius:5px;}"));
-        text->addWidget(bar);
-    }
-    auto *highlights = new QHBoxLayout;
-    highlights->setSpacing(8);
-    highlights->addWidget(makeHighlightCard(
-        B::tr("CONTEXT / INTAKE REVIEW AREAS"),
-        B::tr("%1 of %2 systems")
-            .arg(QString::number(v.monitorCount + v.baselineCount), QString::number(v.bodySystems.size())),
-        QStringLiteral("balanced")));
-    highlights->addWidget(makeHighlightCard(B::tr("START THE CONVERSATION"),
-                                            v.focusName.isEmpty() ? B::tr("Review wellness goals") : v.focusName,
-                                            QStringLiteral("focus")));
-    text->addLayout(highlights);
-    text->addWidget(B::label(
-        B::tr("Consultation guide only \u00b7 calculated from intake-based attention levels, not a vital sign, "
-              "laboratory value, or diagnosis."),
-        QStringLiteral("vornTotalWellnessBoundary")));
-    coverageRow->addLayout(text, 1);
-    column->addWidget(coverage);
-
-    QFrame *distribution = B::frame(QStringLiteral("vornStatusDistribution"));
-    distribution->setAccessibleName(B::tr("Body-system wellness status distribution"));
-    QHBoxLayout *bar = B::hbox(distribution, 0, 0, 0, 0, 3);
-    const int counts[] = {v.priorityCount, v.supportCount, v.monitorCount, v.baselineCount};
-    if (v.bodySystems.isEmpty()) {
-        QLabel *empty = B::propertyLabel(B::tr("Complete the intake to build the body-system map"), "statusSegment",
-                                         QStringLiteral("empty"));
-        empty->setAlignment(Qt::AlignCenter);
-        bar->addWidget(empty);
-    } else {
-        for (int i = 3; i >= 0; --i)
-            makeStatusSegment(bar, counts[i], kLevels[i].name, QString::fromUtf8(kLevels[i].key));
-    }
-    column->addWidget(distribution);
-
-    auto *legends = new QHBoxLayout;
-    legends->setSpacing(7);
-    for (int i = 3; i >= 0; --i) {
-        legends->addWidget(makeStatusLegend(B::tr(kLevels[i].name), B::tr(kLevels[i].description), counts[i],
-                                            QString::fromUtf8(kLevels[i].key)),
-                           1);
-    }
-    column->addLayout(legends);
-    column->addWidget(
-        B::label(B::tr("How to read this: the scale organizes the conversation from general review to first priority. "
-                       "It does not represent organ damage or disease severity."),
-                 QStringLiteral("vornStatusDistributionHelp")));
-    return card;
+        auto *legends = new QHBoxLayout;
+        legends->setSpacing(7);
+        for (int i = 3; i >= 0; --i) {
+            legends->addWidget(makeStatusLegend(B::tr(kLevels[i].name), B::tr(kLevels[i].description), counts[i],
+                                                QString::fromUtf8(kLevels[i].key)),
+                               1);
+        }
+        column->addLayout(legends);
+        QLabel *help =
+            B::label(B::tr("How to read this: the scale organizes the conversation from general review to first priority. "
+                           "It does not represent organ damage or disease severity."),
+                     QStringLiteral("vornStatusDistributionHelp"));
+        column->addWidget(help);
+        placed << distribution;
+        for (int i = 0; i < legends->count(); ++i)
+            placed << legends->itemAt(i)->widget();
+        placed << help;
+    });
+    return parts;
 }
 
 QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class ConsultationExplorer;
+class ResultCardParts;
 class QBoxLayout;
 class QFrame;
 struct WorkspaceBuild;
@@ -17,6 +18,9 @@ class OverviewCards
 public:
     // explorer receives the embedded consultation explorer.
     static QFrame *buildAtGlanceCard(const WorkspaceBuild &build, ConsultationExplorer **explorer = nullptr);
+    // The same card in four parts (focus and reading key, explorer,
+    // coverage, scale); explorer receives the explorer when its part runs.
+    static ResultCardParts atGlanceParts(const WorkspaceBuild &build, ConsultationExplorer **explorer);
     static QFrame *buildDecisionBoard(const WorkspaceBuild &build);
     static QFrame *buildProfileCard(const WorkspaceBuild &build);
 

@@ -150,7 +150,8 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     dialog->setProperty("presentationMode", QStringLiteral("client"));
     dialog->applySavedTextScale();
     dialog->retranslateOwnTexts();
-    dialog->ensureSectionsThrough(0);
+    if (sections != Sections::InSlices)
+        dialog->ensureSectionsThrough(0);
     if (sections == Sections::All)
         dialog->ensureAllSections();
     else
@@ -160,7 +161,9 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
 
 int ResultWorkspaceDialog::run(const ResultWorkspaceContext &context)
 {
-    std::unique_ptr<ResultWorkspaceDialog> dialog = build(context, Sections::FirstThenIdle);
+    // The operator sees the window at once; its cards follow a slice at a
+    // time, each short enough for the window to keep answering.
+    std::unique_ptr<ResultWorkspaceDialog> dialog = build(context, Sections::InSlices);
     if (!dialog)
         return QDialog::Rejected;
     dialog->holdWaitCursorUntilPainted();

@@ -59,10 +59,11 @@ class ResultWorkspaceDialog : public QDialog
 
 public:
     // Which sections of the page build() makes before it returns: all of
-    // them, or only the first, the others following in small slices while
+    // them; or only the first, the others following in small slices while
     // the window is idle once it has been painted (or at once when
-    // something needs them).
-    enum class Sections { All, FirstThenIdle };
+    // something needs them); or none, so that the first paint shows the
+    // frame at once and every section, the first too, follows in slices.
+    enum class Sections { All, FirstThenIdle, InSlices };
 
     ~ResultWorkspaceDialog() override;
 

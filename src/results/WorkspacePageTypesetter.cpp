@@ -86,16 +86,6 @@ void WorkspacePageTypesetter::addSections()
     const auto card = [this](int documentIndex, std::function<void(Build)> build) {
         m_scheduler->addStep(documentIndex, WorkspaceSectionScheduler::once(std::move(build)));
     };
-    card(0, [this](Build build) {
-        ConsultationExplorer *explorer = nullptr;
-        build.page->addWidget(OverviewCards::buildAtGlanceCard(build, &explorer));
-        m_explorer = explorer;
-    });
-    card(0, [](Build build) { build.page->addWidget(OverviewCards::buildDecisionBoard(build)); });
-    card(0, [](Build build) { build.page->addWidget(OverviewCards::buildProfileCard(build)); });
-    card(1, [](Build build) { build.page->addWidget(DriverCards::buildDriversCard(build)); });
-    card(1, [](Build build) { build.page->addWidget(DriverCards::buildPreventionCard(build)); });
-    card(1, [](Build build) { build.page->addWidget(HealthContextCards::buildHealthContextCard(build)); });
     // A card built in parts, one part a slice.
     const auto cardInParts = [this](int documentIndex, std::function<ResultCardParts(Build)> begin) {
         auto parts = std::make_shared<std::unique_ptr<ResultCardParts>>();
@@ -105,6 +95,12 @@ void WorkspacePageTypesetter::addSections()
             return (*parts)->buildNext(build);
         });
     };
+    cardInParts(0, [this](Build build) { return OverviewCards::atGlanceParts(build, &m_explorer); });
+    card(0, [](Build build) { build.page->addWidget(OverviewCards::buildDecisionBoard(build)); });
+    card(0, [](Build build) { build.page->addWidget(OverviewCards::buildProfileCard(build)); });
+    card(1, [](Build build) { build.page->addWidget(DriverCards::buildDriversCard(build)); });
+    card(1, [](Build build) { build.page->addWidget(DriverCards::buildPreventionCard(build)); });
+    card(1, [](Build build) { build.page->addWidget(HealthContextCards::buildHealthContextCard(build)); });
     cardInParts(2, [](Build build) { return HealthContextCards::symptomReviewParts(build); });
     cardInParts(3, [this](Build build) { return DiscussionGuideCard::parts(build, &m_conversationFlowHost); });
     cardInParts(4, [](Build build) { return LifestyleCards::lifestylePlanParts(build); });
@@ -473,9 +469,10 @@ void WorkspacePageTypesetter::scheduleIdleBuild()
 void WorkspacePageTypesetter::windowPainted()
 {
     m_painted = true;
-    // The sections not in view follow once the window is on screen.
+    // The sections not in view follow once the window is on screen; a page
+    // painted empty gets its first card at once.
     if (m_idleBuildWanted)
-        m_scheduler->scheduleIdleBuild(K::kIdleBuildStartMs);
+        m_scheduler->scheduleIdleBuild(m_scheduler->isSectionBuilt(0) ? K::kIdleBuildStartMs : 0);
 }
 
 void WorkspacePageTypesetter::settleLayout()
