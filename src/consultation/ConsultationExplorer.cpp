@@ -200,16 +200,70 @@ private:
 
 } // namespace
 
-ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJsonObject &document, QWidget *parent)
+ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJsonObject &document, QWidget *parent,
+                                           Build build)
     : QFrame(parent)
+    , m_intake(intake)
+    , m_document(document)
 {
     setObjectName(QLatin1String(C::kExplorerName));
     setProperty(C::kPropPreserveLocalTheme, true);
     setStyleSheet(QLatin1String(C::kExplorerStyleSheet));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(16, 14, 16, 14);
-    root->setSpacing(12);
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(16, 14, 16, 14);
+    m_root->setSpacing(12);
+    if (build == Build::AtOnce) {
+        while (buildNextPart()) {
+        }
+    }
 
+}
+
+bool ConsultationExplorer::buildNextPart()
+{
+    // Each part about a screen's worth of cards, so that an owner that
+    // builds them one at a time keeps its window answering in between.
+    const QSet<QObject *> before = [this] {
+        const QList<QObject *> children = findChildren<QObject *>();
+        return QSet<QObject *>(children.begin(), children.end());
+    }();
+    switch (m_nextPart) {
+    case 0:
+        buildContextAndPrevention();
+        break;
+    case 1:
+        buildCaseVisuals();
+        break;
+    case 2:
+        buildSystemMap();
+        break;
+    case 3:
+        buildEvidenceAndActions();
+        break;
+    default:
+        return false;
+    }
+    ++m_nextPart;
+    if (m_presentation)
+        registerGrids();
+    m_lastPart.clear();
+    for (QWidget *widget : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!before.contains(widget))
+            m_lastPart.append(widget);
+    }
+    return !isComplete();
+}
+
+bool ConsultationExplorer::isComplete() const
+{
+    return m_nextPart >= kPartCount;
+}
+
+void ConsultationExplorer::buildContextAndPrevention()
+{
+    QVBoxLayout *root = m_root;
+    const QJsonObject &intake = m_intake;
+    const QJsonObject &document = m_document;
     // Client context.
     QGridLayout *contextGrid = makeGrid(C::kContextGridName);
     const std::pair<const char *, const char *> context[] = {{C::kYourConcerns, C::kKeyConcerns},
@@ -362,6 +416,13 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
     }
     root->addWidget(panel.frame);
 
+}
+
+void ConsultationExplorer::buildCaseVisuals()
+{
+    QVBoxLayout *root = m_root;
+    const QJsonObject &intake = m_intake;
+    const QJsonObject &document = m_document;
     // Case visuals: their requests reach the same handlers.
     m_caseVisuals = new ConsultationCaseVisuals(document, intake, this);
     m_caseVisuals->openSectionHandler = [this](int section) {
@@ -372,8 +433,16 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         if (openFindingHandler)
             openFindingHandler(id);
     };
+    if (m_presentation)
+        m_caseVisuals->setPresentation(m_presentation);
     root->addWidget(m_caseVisuals);
 
+}
+
+void ConsultationExplorer::buildSystemMap()
+{
+    QVBoxLayout *root = m_root;
+    const QJsonObject &document = m_document;
     // Body-system map.
     addExplorerLabel(root, explorerText(C::kMapHeading), true);
     addExplorerLabel(root, explorerText(C::kMapIntro), false);
@@ -431,6 +500,13 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
     if (systems.isEmpty())
         addExplorerLabel(root, explorerText(C::kNoFindings), false);
 
+}
+
+void ConsultationExplorer::buildEvidenceAndActions()
+{
+    QVBoxLayout *root = m_root;
+    const QJsonObject &intake = m_intake;
+    const QJsonObject &document = m_document;
     // Evidence behind the leading topics.
     const QJsonObject brief = buildConsultationBrief(intake, document);
     const QJsonArray topics = brief.value(QLatin1String(C::kKeyDiscussionTopics)).toArray();
@@ -518,12 +594,19 @@ ConsultationExplorer::~ConsultationExplorer() = default;
 
 void ConsultationExplorer::setPresentation(ReportPresentation *presentation)
 {
+    m_presentation = presentation;
     if (m_caseVisuals)
         m_caseVisuals->setPresentation(presentation);
-    if (!presentation)
+    registerGrids();
+}
+
+void ConsultationExplorer::registerGrids()
+{
+    if (!m_presentation)
         return;
+    // A grid already held is left as it is; parts built later bring theirs.
     for (const C::ExplorerGridWidth &entry : C::kExplorerGridWidths) {
         if (auto *grid = findChild<QGridLayout *>(QLatin1String(entry.name)))
-            presentation->adaptGridLayout(grid, entry.minimumColumnWidth);
+            m_presentation->adaptGridLayout(grid, entry.minimumColumnWidth);
     }
 }

@@ -12,7 +12,10 @@
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
+#include <memory>
+
 #include <QDialog>
+#include <QPointer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -208,14 +211,25 @@ ResultCardParts OverviewCards::atGlanceParts(const WorkspaceBuild &build, Consul
     });
     QWidget *dialog = build.dialog;
     ReportPresentation *presentation = build.presentation;
-    parts.add([&v, column, dialog, presentation, explorerOut](QList<QWidget *> &placed) {
-        auto *explorer = new ConsultationExplorer(v.client, v.report, dialog);
-        explorer->setPresentation(presentation);
-        column->addWidget(explorer);
+    // The explorer is the largest part: its own parts follow one a slice.
+    auto explorer = std::make_shared<QPointer<ConsultationExplorer>>();
+    parts.add([&v, column, dialog, presentation, explorerOut, explorer](QList<QWidget *> &placed) {
+        *explorer = new ConsultationExplorer(v.client, v.report, dialog, ConsultationExplorer::Build::InParts);
+        (*explorer)->buildNextPart();
+        (*explorer)->setPresentation(presentation);
+        column->addWidget(*explorer);
         if (explorerOut)
-            *explorerOut = explorer;
-        placed << explorer;
+            *explorerOut = *explorer;
+        placed << *explorer;
     });
+    for (int part = 1; part < ConsultationExplorer::kPartCount; ++part) {
+        parts.add([explorer](QList<QWidget *> &placed) {
+            if (!*explorer)
+                return;
+            (*explorer)->buildNextPart();
+            placed << (*explorer)->lastPartWidgets();
+        });
+    }
     ResultNarrationButtons *narration = build.narration;
     parts.add([&v, column, narration](QList<QWidget *> &placed) {
         QFrame *coverage = B::frame(QStringLiteral("vornTotalWellnessCard"));
