@@ -10,9 +10,11 @@
 //            bare section of "open" shown full screen and run modally the
 //            same way;
 //  switch    the report language switched on the shown workspace as the
-//            operator does it (Tagalog and back in turns), to the window
-//            painted again, against the same section's worth of bare labels
-//            given their other texts and painted again;
+//            operator does it (Tagalog and back in turns), to the page
+//            settled (every label in the language, laid out and painted),
+//            with the view's first paint and the window's longest wait,
+//            against the same section's worth of bare labels given their
+//            other texts, laid out and painted again;
 //  scroll    the shown page from top to bottom in 1-pixel steps, each step's
 //            events processed (the progress wiring's 32 ms throttle and
 //            range changes included), against the same page moved into a
@@ -21,10 +23,15 @@
 //            workspace, against a bare walk over another one that reads each
 //            text the pass looks at and sets it back unchanged;
 //  textsize  a text-size step on the shown workspace, every section built,
-//            to the window painted again and the busy time after it,
-//            against the same labels in a bare scroll area given the font.
+//            to the page settled, with the view's first paint, the window's
+//            longest wait and the busy time after it, against the same
+//            labels in a bare scroll area given the font;
+//  gaps      the window's longest wait (a 1 ms timer) from Open Results to
+//            5 s after the first paint, and across a language switch and a
+//            text-size step, each to the page settled; the idle slices'
+//            whole turns of the event loop.
 //
-//   bench_result_workspace [--runs N] [--case open|reopen|switch|scroll|language|textsize|all] [record.json]
+//   bench_result_workspace [--runs N] [--case open|reopen|switch|scroll|language|textsize|gaps|all] [record.json]
 
 #include "EventLoopGapProbe.h"
 #include "consultation/core/ReportLanguageUi.h"
@@ -353,6 +360,39 @@ void runReopenCase(ResultWorkspaceContext context, int runs, QTextStream &out)
     report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 1000 ms"));
 }
 
+// Notes the first paint of a widget after arm().
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    void arm(const vornexa::test::EventLoopGapProbe *probe)
+    {
+        m_probe = probe;
+        paintedMs = -1;
+    }
+    double paintedMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_probe && paintedMs < 0)
+            paintedMs = m_probe->elapsedMs();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const vornexa::test::EventLoopGapProbe *m_probe = nullptr;
+};
+
+// Events for ms milliseconds.
+void runFor(double ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() / 1e6 < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void runSwitchCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
 {
     int frames = 0;
@@ -373,12 +413,27 @@ void runSwitchCase(const ResultWorkspaceContext &context, int runs, QTextStream 
         tagalog << translateText(label->text(), QStringLiteral("tl"), {}, 0) + QStringLiteral(" *");
     }
     bool toTagalog = true;
+    // Ours until the page has settled: every label in the language, laid
+    // out and painted (the labels away from the view follow in idle
+    // slices); the view's first paint and the longest wait of the window's
+    // loop are noted on the way.
+    vornexa::test::EventLoopGapProbe probe;
+    PaintWatch watch(ours->scrollArea()->viewport());
+    std::vector<double> paintedSamples;
+    std::vector<double> gapSamples;
     const auto timeOurs = [&] {
-        QElapsedTimer clock;
-        clock.start();
+        probe.start();
+        watch.arm(&probe);
         ours->saveReportLanguageChoice(toTagalog ? QStringLiteral("tl") : QStringLiteral("en"));
+        probe.mark();
+        waitFor([&] { return ours->isPageSettled() && watch.paintedMs >= 0; });
+        settle();
         ours->repaint();
-        return clock.nsecsElapsed() / 1e6;
+        const double elapsed = probe.elapsedMs();
+        probe.stop();
+        paintedSamples.push_back(watch.paintedMs);
+        gapSamples.push_back(probe.longestMs());
+        return elapsed;
     };
     const auto timeBare = [&] {
         QElapsedTimer clock;
@@ -386,6 +441,7 @@ void runSwitchCase(const ResultWorkspaceContext &context, int runs, QTextStream 
         const QStringList &texts = toTagalog ? tagalog : english;
         for (int i = 0; i < bareLabels.size(); ++i)
             bareLabels.at(i)->setText(texts.at(i));
+        settle();
         bare->repaint();
         return clock.nsecsElapsed() / 1e6;
     };
@@ -395,13 +451,25 @@ void runSwitchCase(const ResultWorkspaceContext &context, int runs, QTextStream 
         bareSamples.push_back(timeBare());
         ourSamples.push_back(timeOurs());
         toTagalog = !toTagalog;
-        QCoreApplication::processEvents();
+        runFor(200);
     }
-    out << QStringLiteral("language switch to painted (Tagalog and back in turns), every section built: bare %1 "
-                          "labels given their other texts, %2 runs\n")
+    out << QStringLiteral("language switch to the page settled (Tagalog and back in turns), every section built: bare "
+                          "%1 labels given their other texts, laid out and painted, %2 runs\n")
                .arg(bareLabels.size())
                .arg(runs);
-    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 300 ms"));
+    report(out, ourSamples, bareSamples, QStringLiteral("the whole page; its labels away from the view follow idle"));
+    const Stats painted = stats(paintedSamples);
+    const Stats gaps = stats(gapSamples);
+    out << QStringLiteral("view painted again  min %1 / median %2 / max %3 ms (aim: under 300 ms: %4)\n")
+               .arg(painted.min, 0, 'f', 1)
+               .arg(painted.median, 0, 'f', 1)
+               .arg(painted.max, 0, 'f', 1)
+               .arg(painted.max < 300 ? QStringLiteral("met") : QStringLiteral("not met"));
+    out << QStringLiteral("longest gap to settled  min %1 / median %2 / max %3 ms (aim: under 100 ms: %4)\n")
+               .arg(gaps.min, 0, 'f', 1)
+               .arg(gaps.median, 0, 'f', 1)
+               .arg(gaps.max, 0, 'f', 1)
+               .arg(gaps.max < 100 ? QStringLiteral("met") : QStringLiteral("not met"));
     QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
 
@@ -501,11 +569,11 @@ void runLanguageCase(const ResultWorkspaceContext &context, int runs, QTextStrea
 
 // The text size stepped on the shown workspace as the operator does it
 // (100 %, 124 %, 200 %, 112 % in turns), every section built and the page
-// scrolled to a third of its height: to the window painted again, and the
-// window's busy time over the next 400 ms (the later put-backs of the
-// reading position). The bare side is a page of the same frames and
-// word-wrapped labels with the same texts in a scroll area, given the
-// scaled font at once and painted again.
+// scrolled to a third of its height: to the page settled (the labels away
+// from the view follow in idle slices), and the window's busy time over the
+// next 400 ms (the later put-backs of the reading position). The bare side
+// is a page of the same frames and word-wrapped labels with the same texts
+// in a scroll area, given the scaled font at once, laid out and painted.
 void runTextSizeCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
 {
     QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
@@ -569,18 +637,32 @@ void runTextSizeCase(const ResultWorkspaceContext &context, int runs, QTextStrea
         return busy;
     };
     int step = 0;
+    // Ours until the page has settled: every label at the new size, laid
+    // out with the reader's place kept, and painted; the view's first paint
+    // and the longest wait of the window's loop are noted on the way, and
+    // the busy time of the 400 ms after it (the later put-backs).
+    vornexa::test::EventLoopGapProbe probe;
+    PaintWatch watch(ours->scrollArea()->viewport());
+    std::vector<double> paintedSamples;
+    std::vector<double> gapSamples;
     const auto timeOurs = [&] {
         QAction *preset = nullptr;
         for (QAction *action : ours->textSizeGroup()->actions()) {
             if (qFuzzyCompare(action->data().toDouble(), scales[step % 4]))
                 preset = action;
         }
-        QElapsedTimer clock;
-        clock.start();
+        probe.start();
+        watch.arm(&probe);
         preset->trigger();
-        QCoreApplication::processEvents();
+        probe.mark();
+        waitFor([&] { return ours->isPageSettled() && watch.paintedMs >= 0; });
+        settle();
         ours->repaint();
-        return clock.nsecsElapsed() / 1e6;
+        const double elapsed = probe.elapsedMs();
+        probe.stop();
+        paintedSamples.push_back(watch.paintedMs);
+        gapSamples.push_back(probe.longestMs());
+        return elapsed;
     };
     const auto timeBare = [&] {
         QElapsedTimer clock;
@@ -588,7 +670,7 @@ void runTextSizeCase(const ResultWorkspaceContext &context, int runs, QTextStrea
         QFont font = barePage->font();
         font.setPointSizeF(10.5 * scales[step % 4]);
         barePage->setFont(font);
-        QCoreApplication::processEvents();
+        settle();
         bare->repaint();
         return clock.nsecsElapsed() / 1e6;
     };
@@ -603,48 +685,27 @@ void runTextSizeCase(const ResultWorkspaceContext &context, int runs, QTextStrea
         ourBusy.push_back(busyAfter());
         ++step;
     }
-    out << QStringLiteral("text size step to painted (124, 200, 112, 100 % in turns), every section built: bare "
-                          "%1 labels in %2 frames given the font, %3 runs\n")
+    out << QStringLiteral("text size step to the page settled (124, 200, 112, 100 % in turns), every section built: "
+                          "bare %1 labels in %2 frames given the font, laid out and painted, %3 runs\n")
                .arg(ourLabels.size())
                .arg(frames)
                .arg(runs);
-    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 300 ms"));
-    out << QStringLiteral("busy in the 400 ms after the step\n");
+    report(out, ourSamples, bareSamples, QStringLiteral("the whole page; its labels away from the view follow idle"));
+    const Stats painted = stats(paintedSamples);
+    const Stats gaps = stats(gapSamples);
+    out << QStringLiteral("view painted again  min %1 / median %2 / max %3 ms (aim: under 300 ms: %4)\n")
+               .arg(painted.min, 0, 'f', 1)
+               .arg(painted.median, 0, 'f', 1)
+               .arg(painted.max, 0, 'f', 1)
+               .arg(painted.max < 300 ? QStringLiteral("met") : QStringLiteral("not met"));
+    out << QStringLiteral("longest gap to settled  min %1 / median %2 / max %3 ms (aim: under 100 ms: %4)\n")
+               .arg(gaps.min, 0, 'f', 1)
+               .arg(gaps.median, 0, 'f', 1)
+               .arg(gaps.max, 0, 'f', 1)
+               .arg(gaps.max < 100 ? QStringLiteral("met") : QStringLiteral("not met"));
+    out << QStringLiteral("busy in the 400 ms after the page settled\n");
     report(out, ourBusy, bareBusy, QStringLiteral("the later put-backs"));
     QSettings(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences")).clear();
-}
-
-// Notes the first paint of a widget after arm().
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
-    void arm(const vornexa::test::EventLoopGapProbe *probe)
-    {
-        m_probe = probe;
-        paintedMs = -1;
-    }
-    double paintedMs = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_probe && paintedMs < 0)
-            paintedMs = m_probe->elapsedMs();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const vornexa::test::EventLoopGapProbe *m_probe = nullptr;
-};
-
-// Events for ms milliseconds.
-void runFor(double ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.nsecsElapsed() / 1e6 < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // The window's thread as the operator feels it, through a 1 ms timer on it:
@@ -672,7 +733,7 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
     context.viewer = &viewer;
     EventLoopGapProbe probe;
     std::vector<double> openGap, openPaint, switchGap, switchPaint, switchSettled, sizeGap, sizePaint, sizeSettled,
-        bareGap;
+        bareGap, sliceMs, turnMs;
     std::vector<int> openOver;
     QSettings stored(QStringLiteral("Bench Clinic"), QStringLiteral("ReportPreferences"));
     const auto settleFor = [&](ResultWorkspaceDialog *dialog, std::vector<double> &settled) {
@@ -706,6 +767,8 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
         waitFor([&painted] { return painted >= 0; });
         runFor(5000);
         openGap.push_back(probe.longestMs());
+        sliceMs.push_back(dialog->sections()->longestIdleSliceMs());
+        turnMs.push_back(dialog->sections()->longestIdleTurnMs());
         openPaint.push_back(painted);
         openOver.push_back(probe.countOver(100));
         const double busy = probe.busyShare(painted, painted + 5000);
@@ -717,9 +780,9 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
             }
             QStringList slices;
             for (const auto &slice : dialog->sections()->idleSlices())
-                slices << QStringLiteral("%1:%2").arg(slice.section).arg(slice.ms, 0, 'f', 0);
-            out << "  gaps over 40 ms (ms@end): " << detail.join(QLatin1Char(' ')) << "\n  slices: "
-                << slices.join(QLatin1Char(' ')) << "\n";
+                slices << QStringLiteral("%1:%2/%3").arg(slice.section).arg(slice.ms, 0, 'f', 0).arg(slice.turnMs, 0, 'f', 0);
+            out << "  gaps over 40 ms (ms@end): " << detail.join(QLatin1Char(' '))
+                << "\n  slices (section:slice/whole turn ms): " << slices.join(QLatin1Char(' ')) << "\n";
         }
         waitFor([&dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1); });
         runFor(500);
@@ -774,6 +837,8 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
     verdict("open: first paint           ", openPaint, 1000);
     verdict("open: longest gap to +5 s   ", openGap, 100);
     verdict("bare: longest gap to +1 s   ", bareGap, 100);
+    printStats(out, "open: longest idle slice  ", stats(sliceMs));
+    verdict("open: longest whole turn    ", turnMs, 100);
     verdict("switch: view painted again  ", switchPaint, 300);
     verdict("switch: longest gap         ", switchGap, 100);
     printStats(out, "switch: page settled       ", stats(switchSettled));

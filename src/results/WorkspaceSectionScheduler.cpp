@@ -147,16 +147,33 @@ void WorkspaceSectionScheduler::scheduleIdleBuild(int delayMs)
 
 void WorkspaceSectionScheduler::runIdleSlice()
 {
+    endTurn();
     int section = 0;
     while (section < sectionCount() && isSectionBuilt(section))
         ++section;
-    QElapsedTimer clock;
-    clock.start();
+    m_turn.start();
     const bool more = buildNextSlice();
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const double ms = m_turn.nsecsElapsed() / 1e6;
     if (section < sectionCount())
-        m_slices.append({section, ms});
+        m_slices.append({section, ms, ms});
     m_longestSliceMs = qMax(m_longestSliceMs, ms);
+    // The turn ends when the loop comes back: at the next slice, or, after
+    // the last, at the first zero-delay timer once what it made is laid
+    // out and painted.
     if (more)
         m_idle->start(0);
+    else
+        QTimer::singleShot(0, this, &WorkspaceSectionScheduler::endTurn);
+}
+
+void WorkspaceSectionScheduler::endTurn()
+{
+    if (!m_turn.isValid())
+        return;
+    const double ms = m_turn.nsecsElapsed() / 1e6;
+    m_turn.invalidate();
+    if (m_slices.isEmpty())
+        return;
+    m_slices.last().turnMs = qMax(m_slices.last().ms, ms);
+    m_longestTurnMs = qMax(m_longestTurnMs, m_slices.last().turnMs);
 }

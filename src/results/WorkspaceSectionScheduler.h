@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QVector>
@@ -63,15 +64,20 @@ public:
     bool buildNextSlice();
     // Starts the idle build (after a short delay) unless it runs already.
     void scheduleIdleBuild(int delayMs);
-    // The idle slices so far, in order: the section each built into and
-    // how long it took; and the longest of them.
+    // The idle slices so far, in order: the section each built into, how
+    // long the slice itself took, and how long the whole turn of the event
+    // loop it began took (the layout and painting of what it made
+    // included: from its start until the loop came back for more); and the
+    // longest of each.
     struct IdleSlice
     {
         int section = -1;
         double ms = 0;
+        double turnMs = 0;
     };
     QVector<IdleSlice> idleSlices() const { return m_slices; }
     double longestIdleSliceMs() const { return m_longestSliceMs; }
+    double longestIdleTurnMs() const { return m_longestTurnMs; }
 
 private:
     struct Section
@@ -84,6 +90,8 @@ private:
     };
     void runStep(int documentIndex);
     void runIdleSlice();
+    // Notes the turn of the last slice as ended now.
+    void endTurn();
 
     QPointer<QWidget> m_window;
     Runner m_runner;
@@ -93,4 +101,6 @@ private:
     QTimer *m_idle = nullptr;
     QVector<IdleSlice> m_slices;
     double m_longestSliceMs = 0;
+    double m_longestTurnMs = 0;
+    QElapsedTimer m_turn; // since the start of the last slice, while its turn is open
 };

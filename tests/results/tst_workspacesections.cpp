@@ -4,6 +4,7 @@
 // a fresh build at that size does, what it gives back when it closes, and the
 // wait cursor while it is busy.
 
+#include "EventLoopGapProbe.h"
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
@@ -250,6 +251,7 @@ private Q_SLOTS:
     void theWidgetAtTheTopStaysThereAcrossAChange();
     void openingShowsTheWaitCursorUntilTheFirstPaintAndTheIdleSlicesShowNone();
     void tenOpenAndCloseCyclesKeepResidentMemoryWithinTenPercentOfTheFirst();
+    void theWindowsLongestWaitIsRecordedAcrossOpenIdleBuildLanguageAndTextSize();
 };
 
 void WorkspaceSectionsTest::onlyTheFirstSectionIsBuiltOnOpenAndTheRestFollowInShortIdleSlices()
@@ -303,8 +305,9 @@ void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWind
             browserSlices << slice.ms;
     }
     qInfo("%d idle slices (section:ms): %s", int(slices.size()), qPrintable(times.join(QLatin1Char(' '))));
-    qInfo("longest idle slice %.1f ms; longest wait between the window's timer ticks %.1f ms",
-          dialog->longestIdleSliceMs(), longestGap);
+    qInfo("longest idle slice %.1f ms (its whole turn of the event loop %.1f ms); longest wait between the "
+          "window's timer ticks %.1f ms",
+          dialog->longestIdleSliceMs(), dialog->sections()->longestIdleTurnMs(), longestGap);
     // Every section but the first, opened at once, came from the idle
     // slices; the browser a system at a time (its frame, then one slice per
     // system).
@@ -723,6 +726,59 @@ void WorkspaceSectionsTest::tenOpenAndCloseCyclesKeepResidentMemoryWithinTenPerc
           tenth);
     QVERIFY2(tenth <= first * 11 / 10,
              qPrintable(QStringLiteral("%1 KiB after ten, %2 after one").arg(tenth).arg(first)));
+}
+
+void WorkspaceSectionsTest::theWindowsLongestWaitIsRecordedAcrossOpenIdleBuildLanguageAndTextSize()
+{
+    // A 1 ms timer on the window's thread, as the operator's clicks and the
+    // window's own timers wait on it: the longest time between its ticks is
+    // the longest the window did not answer. It is recorded for each step
+    // as the operator takes it; the benchmark judges the figures.
+    using vornexa::test::EventLoopGapProbe;
+    RecordingContext workstation;
+    const ResultWorkspaceContext context = contextFor(resultFixture(QStringLiteral("full")), &workstation);
+    EventLoopGapProbe probe;
+    probe.start();
+    // Opened as Open Results opens it: the frame painted first, every
+    // section following in slices.
+    std::unique_ptr<ResultWorkspaceDialog> dialog = shown(context, ResultWorkspaceDialog::Sections::InSlices);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->isSectionBuilt(0));
+    QSignalSpy painted(dialog.get(), &ResultWorkspaceDialog::firstPainted);
+    QVERIFY(painted.wait(10000));
+    const double open = probe.longestMs();
+    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 60000);
+    settle(200);
+    const double build = probe.longestMs();
+    QVERIFY(dialog->findChild<ConsultationExplorer *>());
+
+    probe.start();
+    QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
+    probe.mark();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+    settle(200);
+    const double language = probe.longestMs();
+    QCOMPARE(dialog->reportLanguage(), QStringLiteral("tl"));
+
+    probe.start();
+    QAction *larger = nullptr;
+    for (QAction *action : dialog->textSizeGroup()->actions()) {
+        if (qFuzzyCompare(action->data().toDouble(), 1.5))
+            larger = action;
+    }
+    QVERIFY(larger);
+    larger->trigger();
+    probe.mark();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+    settle(200);
+    const double textSize = probe.longestMs();
+    QVERIFY(dialog->textSizeButton()->text().contains(QStringLiteral("150")));
+    probe.stop();
+    qInfo("longest wait of the window's 1 ms timer: open to first paint %.0f ms, idle build %.0f ms (its "
+          "longest slice %.0f ms, whole turn %.0f ms), language switch %.0f ms, text-size step %.0f ms (aim: under "
+          "100 ms each)",
+          open, build, dialog->sections()->longestIdleSliceMs(), dialog->sections()->longestIdleTurnMs(), language,
+          textSize);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceSectionsTest)
