@@ -802,6 +802,14 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
         switchPaint.push_back(watch.paintedMs);
         settleFor(dialog.get(), switchSettled);
         switchGap.push_back(probe.longestMs());
+        if (qEnvironmentVariableIsSet("BENCH_GAPS_DETAIL")) {
+            QStringList detail;
+            for (const EventLoopGapProbe::Gap &gap : probe.gaps()) {
+                if (gap.ms > 30)
+                    detail << QStringLiteral("%1@%2").arg(gap.ms, 0, 'f', 0).arg(gap.endMs, 0, 'f', 0);
+            }
+            out << "  switch gaps over 30 ms: " << detail.join(QLatin1Char(' ')) << "\n";
+        }
 
         probe.start();
         watch.arm(&probe);
@@ -814,6 +822,14 @@ void runGapsCase(ResultWorkspaceContext context, int runs, QTextStream &out)
         sizePaint.push_back(watch.paintedMs);
         settleFor(dialog.get(), sizeSettled);
         sizeGap.push_back(probe.longestMs());
+        if (qEnvironmentVariableIsSet("BENCH_GAPS_DETAIL")) {
+            QStringList detail;
+            for (const EventLoopGapProbe::Gap &gap : probe.gaps()) {
+                if (gap.ms > 30)
+                    detail << QStringLiteral("%1@%2").arg(gap.ms, 0, 'f', 0).arg(gap.endMs, 0, 'f', 0);
+            }
+            out << "  text size gaps over 30 ms: " << detail.join(QLatin1Char(' ')) << "\n";
+        }
         dialog.reset();
         ResultWorkspaceDialog::releaseClosedWorkspaceMemory();
         runFor(200);

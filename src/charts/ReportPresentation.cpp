@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMap>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QVariant>
@@ -120,6 +121,7 @@ void ReportPresentation::registerWidget(QSplitter *splitter, int stackBelowWidth
 {
     if (!splitter)
         return;
+    m_fitAll = true;
     m_splitterRules.append(SplitterRule{splitter, stackBelowWidth});
     splitter->installEventFilter(this);
     if (auto *root = qobject_cast<QWidget *>(m_root.data()); root && root->parentWidget())
@@ -131,6 +133,7 @@ void ReportPresentation::adaptBoxLayout(QBoxLayout *layout, int stackBelowWidth)
 {
     if (!layout)
         return;
+    m_fitAll = true;
     for (const BoxLayoutRule &rule : qAsConst(m_boxRules)) {
         if (rule.layout && rule.layout == layout)
             return;
@@ -178,6 +181,7 @@ void ReportPresentation::adaptGridLayout(QGridLayout *layout, int minColumnWidth
         cells.insert(qMakePair(row, column), item->widget());
         maxColumns = std::max(maxColumns, column + 1);
     }
+    m_fitAll = true;
     GridLayoutRule rule;
     rule.layout = layout;
     rule.minColumnWidth = minColumnWidth;
@@ -201,8 +205,22 @@ int ReportPresentation::gridColumns(const QGridLayout *layout) const
 
 bool ReportPresentation::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        if (auto *label = qobject_cast<QLabel *>(watched)) {
+            // A label of its own: only it is checked again.
+            m_labelsToFit.insert(label, label);
+        } else if (event->type() == QEvent::Resize
+                   && static_cast<QResizeEvent *>(event)->oldSize().width()
+                          == static_cast<QResizeEvent *>(event)->size().width()) {
+            // A page, row or grid that only grew or shrank in height keeps
+            // its arrangement and every label's width (a long page grows
+            // with each part built into it).
+            return QObject::eventFilter(watched, event);
+        } else {
+            m_fitAll = true;
+        }
         scheduleApply();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -352,8 +370,21 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
     // label whose layout already gives it that height is left alone, and a
     // label is measured again only when its width, font, text or height
     // changed since it was last measured: measuring lays its text out.
-    const QList<QLabel *> labels = root->findChildren<QLabel *>();
-    for (QLabel *label : labels) {
+    // Every label after a change of width or arrangement; otherwise the
+    // labels typeset or resized since the last check (finding every label
+    // of a long page costs as much as checking them).
+    QList<QLabel *> labels;
+    if (m_fitAll) {
+        m_fitAll = false;
+        labels = root->findChildren<QLabel *>();
+    } else {
+        for (auto it = m_labelsToFit.cbegin(); it != m_labelsToFit.cend(); ++it) {
+            if (it.value())
+                labels.append(it.value());
+        }
+    }
+    m_labelsToFit.clear();
+    for (QLabel *label : qAsConst(labels)) {
         if (!label->wordWrap() || label->text().isEmpty() || label->width() < 1)
             continue;
         LabelFit &fit = m_labelFits[label];
@@ -392,6 +423,7 @@ void ReportPresentation::applyReportTypography(double requestedScale)
     bool scaleUnchanged = false;
     setScale(requestedScale, &scaleUnchanged);
     m_pendingLabels.clear();
+    m_fitAll = true;
     auto *root = qobject_cast<QWidget *>(m_root.data());
     if (!root)
         return;
@@ -455,6 +487,7 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
     const QString &family = m_family;
     const QString declarations = QStringLiteral(";font-family:'%1';font-size:%2pt;letter-spacing:0px;");
     for (QLabel *label : labels) {
+        m_labelsToFit.insert(label, label);
         const QString text = label->text();
         if (!label->wordWrap() && text.size() >= 28 && label->maximumWidth() > 159)
             label->setWordWrap(true);

@@ -111,6 +111,10 @@ private:
     QVector<BoxLayoutRule> m_boxRules;
     QVector<SplitterRule> m_splitterRules;
     QHash<const QLabel *, LabelFit> m_labelFits;
+    // Labels typeset or resized since the wrapped labels were last
+    // checked, and whether every label is to be checked instead.
+    QHash<const QLabel *, QPointer<QLabel>> m_labelsToFit;
+    bool m_fitAll = true;
     QList<QPointer<QLabel>> m_pendingLabels;
     QString m_family; // the preferred family, looked up once
     double m_scale = 1.0;

@@ -76,12 +76,14 @@ inline constexpr int kReadingSettleMs = 120; // ms, the last put-back
 // A text-size step typesets the labels in view, within this many view
 // heights above and below it (and below it what smaller text brings up), at
 // once, the rest of the page in slices of at most this many ms or labels
-// while the window is idle (put off while a glide runs).
+// while the window is idle (put off while a glide runs): each label typeset
+// is laid out again before the loop comes back, so the count keeps the
+// whole turn short.
 inline constexpr double kTypesetMarginViews = 0.25;
 // A language switch keeps as much again below the view (texts change length).
 inline constexpr double kLanguageBelowViews = 0.5;
-inline constexpr int kTypesetSliceMs = 12; // ms
-inline constexpr int kTypesetSliceLabels = 96;
+inline constexpr int kTypesetSliceMs = 8; // ms
+inline constexpr int kTypesetSliceLabels = 48;
 inline constexpr int kTypesetSliceRetryMs = 60; // ms
 // The body-system browser's place among the sections in document order.
 inline constexpr int kBrowserDocumentIndex = 6;
