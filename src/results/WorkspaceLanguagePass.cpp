@@ -137,8 +137,32 @@ void WorkspaceLanguagePass::translateLabel(QLabel *label)
     setShown(m_texts, label, source, shown);
 }
 
+void WorkspaceLanguagePass::translateView(QTextEdit *edit)
+{
+    const QString current = edit->toHtml();
+    const QString source = sourceOf(m_texts, edit, current);
+    const QString shown =
+        m_code == QLatin1String(K::kDefaultReportLanguage) ? source : translateHtmlText(source, m_code, m_terms);
+    if (shown != current) {
+        edit->setHtml(shown);
+        // The view normalises what it is given; what it shows now is what
+        // the next pass will find.
+        setShown(m_texts, edit, source, edit->toHtml());
+    } else {
+        setShown(m_texts, edit, source, current);
+    }
+}
+
 bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done)
 {
+    // A view left for later takes a slice of its own.
+    while (!m_pendingViews.isEmpty()) {
+        const QPointer<QTextEdit> view = m_pendingViews.takeFirst();
+        if (view) {
+            translateView(view);
+            return hasPendingLabels();
+        }
+    }
     QElapsedTimer clock;
     clock.start();
     int count = 0;
@@ -153,7 +177,7 @@ bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels, QLis
         if (clock.elapsed() >= budgetMs || ++count >= maxLabels)
             break;
     }
-    return !m_pendingLabels.isEmpty();
+    return hasPendingLabels();
 }
 
 void WorkspaceLanguagePass::sortPendingLabels(const std::function<int(const QLabel *)> &key)
@@ -175,7 +199,6 @@ void WorkspaceLanguagePass::applyTo(QWidget *root, const QString &code, const QS
         m_terms = protectedTerms;
         m_done.clear();
     }
-    const bool english = code == QLatin1String(K::kDefaultReportLanguage);
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
     if (includeRoot)
         widgets.prepend(root);
@@ -237,17 +260,13 @@ void WorkspaceLanguagePass::applyTo(QWidget *root, const QString &code, const QS
             list->blockSignals(blocked);
         } else if (auto *edit = qobject_cast<QTextEdit *>(widget)) {
             if (edit->isReadOnly()) {
-                const QString current = edit->toHtml();
-                const QString source = sourceOf(m_texts, edit, current);
-                const QString shown = english ? source : translateHtmlText(source, code, protectedTerms);
-                if (shown != current) {
-                    edit->setHtml(shown);
-                    // The view normalises what it is given; what it shows
-                    // now is what the next pass will find.
-                    setShown(m_texts, edit, source, edit->toHtml());
-                } else {
-                    setShown(m_texts, edit, source, current);
-                }
+                // A read-only view holds a whole document, which a new text
+                // lays out again: a pass that leaves labels for later leaves
+                // the views too, one a slice.
+                if (!later)
+                    translateView(edit);
+                else if (!m_pendingViews.contains(edit))
+                    m_pendingViews.append(edit);
             }
         }
         const QString tipSource = sourceOf(m_tips, widget, widget->toolTip());

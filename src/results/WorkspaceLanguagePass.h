@@ -12,6 +12,7 @@
 
 class QLabel;
 class QObject;
+class QTextEdit;
 class QWidget;
 class ReportLanguageUi;
 
@@ -36,10 +37,11 @@ public:
     // Translates what lies under root (and root itself when asked) into
     // the language; "en" restores the English sources.
     void apply(QWidget *root, const QString &code, const QStringList &protectedTerms, bool includeRoot = false);
-    // The same, except that the labels later() names keep their text for
-    // now and are translated by applyPendingLabels, in the order met (a
-    // label's new text lays it out again, which costs far more than the
-    // pass).
+    // The same, except that the labels later() names, and every read-only
+    // text view, keep their text for now and are translated by
+    // applyPendingLabels, the views first and one a call, then the labels
+    // in the order met (a new text lays it out again, which costs far more
+    // than the pass).
     void apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
                const std::function<bool(const QLabel *)> &later);
     // Translates pending labels into the current language until budgetMs
@@ -47,7 +49,8 @@ public:
     // are left.
     // done, when given, receives the labels translated.
     bool applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done = nullptr);
-    bool hasPendingLabels() const { return !m_pendingLabels.isEmpty(); }
+    // Labels, and read-only text views, left for later.
+    bool hasPendingLabels() const { return !m_pendingLabels.isEmpty() || !m_pendingViews.isEmpty(); }
     bool isPending(const QLabel *label) const { return m_pendingSet.contains(label); }
     // Orders the pending labels by a key, lowest first (stable).
     void sortPendingLabels(const std::function<int(const QLabel *)> &key);
@@ -67,6 +70,7 @@ private:
     void applyTo(QWidget *root, const QString &code, const QStringList &protectedTerms, bool includeRoot,
                  const std::function<bool(const QLabel *)> &later);
     void translateLabel(QLabel *label);
+    void translateView(QTextEdit *edit);
     void setShown(QHash<const QObject *, Shown> &table, const QObject *object, const QString &source,
                   const QString &shown);
 
@@ -77,6 +81,7 @@ private:
     QHash<QString, QString> m_done;    // English -> translation, for the current pass
     QList<QPair<QPointer<QLabel>, const QLabel *>> m_pendingLabels;
     QSet<const QLabel *> m_pendingSet;
+    QList<QPointer<QTextEdit>> m_pendingViews;
     QString m_code;
     QStringList m_terms;
 };
