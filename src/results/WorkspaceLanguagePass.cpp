@@ -155,14 +155,6 @@ void WorkspaceLanguagePass::translateView(QTextEdit *edit)
 
 bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels, QList<QLabel *> *done)
 {
-    // A view left for later takes a slice of its own.
-    while (!m_pendingViews.isEmpty()) {
-        const QPointer<QTextEdit> view = m_pendingViews.takeFirst();
-        if (view) {
-            translateView(view);
-            return hasPendingLabels();
-        }
-    }
     QElapsedTimer clock;
     clock.start();
     int count = 0;
@@ -174,6 +166,16 @@ bool WorkspaceLanguagePass::applyPendingLabels(int budgetMs, int maxLabels, QLis
         translateLabel(pending.first);
         if (done)
             done->append(pending.first);
+        if (clock.elapsed() >= budgetMs || ++count >= maxLabels)
+            return hasPendingLabels();
+    }
+    // The views left for later once the labels are done, in what is left
+    // of the slice; a view takes a slice of its own when none is.
+    while (!m_pendingViews.isEmpty()) {
+        const QPointer<QTextEdit> view = m_pendingViews.takeFirst();
+        if (!view)
+            continue;
+        translateView(view);
         if (clock.elapsed() >= budgetMs || ++count >= maxLabels)
             break;
     }

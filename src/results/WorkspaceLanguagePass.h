@@ -39,9 +39,8 @@ public:
     void apply(QWidget *root, const QString &code, const QStringList &protectedTerms, bool includeRoot = false);
     // The same, except that the labels later() names, and every read-only
     // text view, keep their text for now and are translated by
-    // applyPendingLabels, the views first and one a call, then the labels
-    // in the order met (a new text lays it out again, which costs far more
-    // than the pass).
+    // applyPendingLabels, the labels in the order met, then the views (a
+    // new text lays it out again, which costs far more than the pass).
     void apply(QWidget *root, const QString &code, const QStringList &protectedTerms,
                const std::function<bool(const QLabel *)> &later);
     // Translates pending labels into the current language until budgetMs
