@@ -32,20 +32,19 @@ ConsultationDomainCompass::ConsultationDomainCompass(const QJsonObject &domainsS
 
 ConsultationDomainCompass::~ConsultationDomainCompass() = default;
 
+CachedChartWidget::EmptyChart ConsultationDomainCompass::emptyChart() const
+{
+    if (isDrawable())
+        return {};
+    return {tr("Complete the intake to build the consultation compass."), QColor(colors::kCompassEmpty)};
+}
+
 void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
     painter.fillRect(rect(), QColor(colors::kChartBackground));
-
-    if (!isDrawable()) {
-        painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kCompassEmpty));
-        painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Complete the intake to build the consultation compass."));
-        return;
-    }
 
     const QPointF c(w / 2, h / 2 + 8);
     const double radius = std::min(0.29 * w, 0.31 * h);

@@ -60,20 +60,19 @@ int IntakeCoverageRadar::describedAverage() const
     return int(sumOf(m_percents) / m_percents.size());
 }
 
+CachedChartWidget::EmptyChart IntakeCoverageRadar::emptyChart() const
+{
+    if (isDrawable())
+        return {};
+    return {tr("Complete more intake sections to build the coverage radar."), QColor(colors::kRadarEmpty)};
+}
+
 void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
     painter.fillRect(rect(), QColor(colors::kChartBackground));
-
-    if (!isDrawable()) {
-        painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kRadarEmpty));
-        painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Complete more intake sections to build the coverage radar."));
-        return;
-    }
 
     const int n = m_percents.size();
     const QPointF c(w / 2, h / 2 + 8);
