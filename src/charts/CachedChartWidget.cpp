@@ -31,7 +31,7 @@ void CachedChartWidget::paintWhole(QPainter &painter, const QRect &exposed) cons
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect(), QColor(vornexa::charts::colors::kChartBackground));
+    painter.fillRect(rect(), QColor(vornexa::charts::colors::kSurface));
     painter.setFont(vornexa::charts::chartFont(vornexa::charts::kEmptySentencePointSize, 63));
     painter.setPen(empty.colour);
     painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap, empty.sentence);
