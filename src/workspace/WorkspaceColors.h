@@ -88,4 +88,15 @@ inline constexpr char kUpcomingBadge[] = "#FFFFFF";
 inline constexpr char kOnBadge[] = "#FFFFFF";
 } // namespace stepper
 
+// Status strip's monitor: the rings' track, the load and link states (good,
+// caution, warning), the figures on them and the captions below.
+namespace monitor {
+inline constexpr QRgb kTrack = qRgb(80, 80, 80);
+inline constexpr QRgb kGood = qRgb(76, 175, 80);
+inline constexpr QRgb kCaution = qRgb(255, 193, 7);
+inline constexpr QRgb kWarning = qRgb(244, 67, 54);
+inline constexpr QRgb kOnMark = 0xFFFFFFFF;
+inline constexpr QRgb kCaption = 0xFFA0A0A4;
+} // namespace monitor
+
 } // namespace WorkspaceColors
