@@ -36,14 +36,14 @@ QPainterPath smoothCurve(const CurvePoints &points);
 void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPen &glowPen, const QPen &linePen,
                          double pieceWidth = 96.0);
 
-// Strokes the curve through points with pen as short straight steps, each
-// drawn as a line of its own: the painter draws a solid line with flat or
-// square ends straight into its scan lines, without outlining it first,
-// which is most of the cost of stroking the curve itself. A segment is cut
-// into more steps the further it climbs, so that neighbouring steps meet
-// at small angles: flat ends then leave no gap and no overlap the eye
-// could find, and square ends (for an opaque pen) cover the outer side of
-// every bend. The curve's outer ends get the pen's cap.
+// Strokes the curve through points with pen as short straight steps with
+// flat ends, each drawn as a line of its own: the painter draws such a line
+// straight into its scan lines, without outlining it first, which is most
+// of the cost of stroking the curve itself. A segment is cut into more
+// steps the further it climbs, so that neighbouring steps meet at small
+// angles. Meant for a soft, wide, translucent pen (a glow, or a picture that
+// is scaled up): on a thin opaque line the seams between steps can show.
+// The curve's outer ends get the pen's round cap.
 void strokeCurveInSteps(QPainter &painter, const CurvePoints &points, const QPen &pen);
 
 } // namespace vornexa::charts
