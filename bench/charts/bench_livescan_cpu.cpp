@@ -367,8 +367,14 @@ int main(int argc, char **argv)
     out << line(QStringLiteral("live scan + X server:"), scanning);
     const Spread bareSpread = spreadOf(bare.perSecond);
     const Spread scanSpread = spreadOf(scanning.perSecond);
-    out << QStringLiteral("ratio of medians (live scan / bare widget): %1\n")
-               .arg(bareSpread.median > 0 ? scanSpread.median / bareSpread.median : 0.0, 0, 'f', 2);
+    const double ratio = bareSpread.median > 0 ? scanSpread.median / bareSpread.median : 0.0;
+    out << QStringLiteral("ratio of medians (live scan / bare widget): %1\n").arg(ratio, 0, 'f', 2);
+    // A live scan should cost at most twice a bare widget repainted as
+    // often; one and a half times where the design allows.
+    out << QStringLiteral("aim: at most 2.00 (1.50 where the design allows): %1\n")
+               .arg(ratio > 0.0 && ratio <= 1.5   ? QStringLiteral("met, also the stricter aim")
+                    : ratio > 0.0 && ratio <= 2.0 ? QStringLiteral("met")
+                                                  : QStringLiteral("not met"));
     if (!running)
         out << "the workstation ended during the scan: the figures are not valid\n";
     out.flush();

@@ -3,7 +3,7 @@
 // with the two taking turns frame by frame. Prints min, median and max of
 // each side and the ratio of the medians.
 //
-//   bench_scanner_charts [--frames N] [--all] [--snapshots FOLDER]
+//   bench_scanner_charts [--frames N] [--all] [--snapshots FOLDER] [--profile N]
 //
 // By default it times the live scene at the panel's sizes on screen: 1040x723
 // in the workspace of a 1920x1080 screen and 728x395 on a 1366x768 screen,
@@ -17,6 +17,13 @@
 // strip against a bare widget drawing one filled rectangle and a 72-point
 // polyline.
 //
+// With --profile it only paints N frames of the live scene at 1040x723
+// after the warm-up (with --full-resolution, every layer at full
+// resolution), in profiledFrames, for an instruction count that does
+// not depend on a busy machine:
+//   valgrind --tool=callgrind --collect-atstart=no
+//       --toggle-collect='*profiledFrames*' bench_scanner_charts --profile 60
+//
 // With --snapshots it also writes the panel (welcome, scanning at 0, 50 and
 // 100 %) and the strip with traffic as PNG pictures into FOLDER.
 
@@ -28,9 +35,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QVector>
@@ -178,6 +187,16 @@ QString line(const QString &label, const Timing &timing)
         .arg(timing.ratio(), 0, 'f', 2);
 }
 
+// Kept out of line, so that a profiler can count only these frames.
+__attribute__((noinline)) void profiledFrames(QWidget &widget, QImage &image, int frames,
+                                              const std::function<void()> &step)
+{
+    for (int i = 0; i < frames; ++i) {
+        step();
+        widget.render(&image);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,6 +208,7 @@ int main(int argc, char **argv)
     int frames = 300;
     QString snapshots;
     bool all = false;
+    int profile = 0;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
             frames = std::max(10, args.at(++i).toInt());
@@ -196,6 +216,8 @@ int main(int argc, char **argv)
             snapshots = args.at(++i);
         else if (args.at(i) == QLatin1String("--all"))
             all = true;
+        else if (args.at(i) == QLatin1String("--profile") && i + 1 < args.size())
+            profile = std::max(1, args.at(++i).toInt());
     }
 
     const QString pictures = QStringLiteral(VORNEXA_BIN_DIR "/assets/images/scan-anatomy/");
@@ -216,6 +238,36 @@ int main(int argc, char **argv)
         panel.tickFrequencyBars();
     };
 
+    if (profile > 0) {
+        // One body-system picture, so that no random rotation changes what
+        // is counted from one run to the next.
+        QTemporaryDir single;
+        QFile::copy(pictures + QStringLiteral("heart.png"), single.filePath(QStringLiteral("heart.png")));
+        VornFrequencyBars counted(single.path());
+        // The backdrop's clock moves one frame per step.
+        qint64 now = 0;
+        counted.setTimeSource([&now] { return now; });
+        counted.setScanning(true);
+        counted.setProgress(0.5);
+        counted.resize(1040, 723);
+        counted.setHalfResolutionLayers(!args.contains(QLatin1String("--full-resolution")));
+        QImage image(counted.size(), QImage::Format_ARGB32_Premultiplied);
+        int step = 0;
+        const auto countedFrame = [&] {
+            now += 33;
+            if (++step % 3 == 0)
+                counted.triggerPulse();
+            counted.tickFrequencyBars();
+        };
+        for (int i = 0; i < 190; ++i) {
+            countedFrame();
+            counted.render(&image);
+        }
+        profiledFrames(counted, image, profile, countedFrame);
+        out << QStringLiteral("profiled %1 frames of the live scene at 1040x723\n").arg(profile);
+        return 0;
+    }
+
     // The live scene at the panel's sizes on screen, paced as on screen.
     struct OnScreen
     {
@@ -232,6 +284,11 @@ int main(int argc, char **argv)
         panel.setHalfResolutionLayers(true);
         const Timing half = measurePaced(bare, panel, image, frames, frame);
         out << line(QString::fromLatin1(screen.label), half);
+        if (screen.size == QSize(1040, 723)) {
+            // The frame the operator's screen waits for, 30 times a second.
+            out << QStringLiteral("  aim: median under 3 ms: %1\n")
+                       .arg(half.ours.median < 3.0 ? QStringLiteral("met") : QStringLiteral("not met"));
+        }
         out.flush();
         panel.setHalfResolutionLayers(false);
         const Timing full = measurePaced(bare, panel, image, frames, frame);

@@ -21,10 +21,10 @@ const QStringList &attentionCategoryLabels()
 const QStringList &attentionCategoryColors()
 {
     static const QStringList colours{
-        QLatin1String(colors::kAttentionDiscuss),
-        QLatin1String(colors::kAttentionSupport),
-        QLatin1String(colors::kAttentionContext),
-        QLatin1String(colors::kAttentionClarify),
+        QLatin1String(colors::attention::kDiscuss),
+        QLatin1String(colors::attention::kSupport),
+        QLatin1String(colors::attention::kContext),
+        QLatin1String(colors::attention::kClarify),
     };
     return colours;
 }

@@ -13,7 +13,8 @@ using namespace vornexa::charts;
 
 namespace {
 
-constexpr QRgb kBandColours[4] = {colors::kBmiUnder, colors::kBmiReference, colors::kBmiOver, colors::kBmiObesity};
+// The four BMI bands, lowest first.
+constexpr const QRgb (&kBandColours)[4] = colors::bmi::kSeries;
 
 } // namespace
 
@@ -85,15 +86,15 @@ void BmiRangeWidget::paintChart(QPainter &painter, const QRect &) const
         segment.adjust(i == 0 ? 0 : 1, 0, -1, 0);
         painter.fillRect(segment, QColor(kBandColours[i]));
         painter.setFont(labelFont);
-        painter.setPen(QColor(colors::kBmiLabel));
+        painter.setPen(QColor(colors::bmi::kText));
         painter.drawText(QRectF(left, 42, q, 13), Qt::AlignCenter, tr(labels[i]));
         painter.setFont(rangeFont);
-        painter.setPen(QColor(colors::kBmiRangeText));
+        painter.setPen(QColor(colors::bmi::kMutedText));
         painter.drawText(QRectF(left, 57, q, 13), Qt::AlignCenter, ranges[i]);
         painter.setPen(Qt::NoPen);
     }
 
-    painter.setPen(QPen(QColor(colors::kBmiOutline), 1));
+    painter.setPen(QPen(QColor(colors::bmi::kOutline), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(bar, 5, 5);
 
@@ -104,11 +105,11 @@ void BmiRangeWidget::paintChart(QPainter &painter, const QRect &) const
         marker.lineTo(x - 6, 7);
         marker.lineTo(x + 6, 7);
         marker.closeSubpath();
-        painter.setBrush(QColor(colors::kBmiMarkerFill));
-        painter.setPen(QPen(QColor(colors::kBmiMarkerOutline), 1));
+        painter.setBrush(QColor(colors::kWhite));
+        painter.setPen(QPen(QColor(colors::bmi::kMarkerOutline), 1));
         painter.drawPath(marker);
     } else {
-        painter.setPen(QColor(colors::kBmiPrompt));
+        painter.setPen(QColor(colors::bmi::kCaption));
         painter.drawText(QRectF(0, 0, w, 16), Qt::AlignCenter, tr("ADD VALIDATED HEIGHT + WEIGHT"));
     }
 }

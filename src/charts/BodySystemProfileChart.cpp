@@ -17,10 +17,9 @@ using namespace vornexa::charts;
 
 namespace {
 
-constexpr QRgb kMarkers[4] = {colors::kProfileMarker1, colors::kProfileMarker2, colors::kProfileMarker3,
-                              colors::kProfileMarker4};
-constexpr QRgb kColumns[4] = {colors::kProfileColumn1, colors::kProfileColumn2, colors::kProfileColumn3,
-                              colors::kProfileColumn4};
+// The four attention levels' markers and column backgrounds.
+constexpr const QRgb (&kMarkers)[4] = colors::profile::kSeries;
+constexpr const QRgb (&kColumns)[4] = colors::profile::kSeriesBackground;
 
 int defaultLevel(const QString &status)
 {
@@ -214,7 +213,7 @@ void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
-    painter.fillRect(rect(), QColor(colors::kChartBackground));
+    painter.fillRect(rect(), QColor(colors::kSurface));
 
     const double labelWidth = std::max(std::min(0.245 * w, 235.0), 172.0);
     const double plotWidth = std::max(w - labelWidth - 54, 180.0);
@@ -227,21 +226,21 @@ void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed)
     for (int k = 0; k < 4; ++k) {
         const double x = labelWidth + k * column;
         painter.fillRect(QRectF(x, 46, column, h - 64), QColor(kColumns[k]));
-        painter.setPen(QPen(QColor(colors::kProfileGrid), 1));
+        painter.setPen(QPen(QColor(colors::profile::kRule), 1));
         painter.drawLine(QPointF(x, 46), QPointF(x, h - 18));
         painter.setFont(titleFont);
         painter.setPen(QColor(kMarkers[k]));
         painter.drawText(QRectF(x, 5, column, 16), Qt::AlignCenter, tr(titles[k]));
         painter.setFont(hintFont);
-        painter.setPen(QColor(colors::kProfileHint));
+        painter.setPen(QColor(colors::profile::kMutedText));
         painter.drawText(QRectF(x, 23, column, 15), Qt::AlignCenter, tr(hints[k]));
     }
-    painter.setPen(QPen(QColor(colors::kProfileGrid), 1));
+    painter.setPen(QPen(QColor(colors::profile::kRule), 1));
     painter.drawLine(QPointF(labelWidth + plotWidth, 46), QPointF(labelWidth + plotWidth, h - 18));
 
     if (rows == 0) {
         painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kProfileEmpty));
+        painter.setPen(QColor(colors::profile::kEmptyText));
         painter.drawText(QRectF(labelWidth, 50, plotWidth, h - 68), Qt::AlignCenter,
                          tr("Complete the client intake to build this profile."));
         return;
@@ -261,16 +260,16 @@ void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed)
         const double yc = y + rowHeight / 2;
         const QRectF band(0, y, w, rowHeight);
         if (j == m_hoveredRow)
-            painter.fillRect(band, QColor(colors::kProfileHovered));
+            painter.fillRect(band, QColor(colors::profile::kHover));
         else if (j == m_selectedRow)
-            painter.fillRect(band, QColor(colors::kProfileSelected));
+            painter.fillRect(band, QColor(colors::profile::kSelected));
         else if (j % 2 == 1)
-            painter.fillRect(band, QColor::fromRgba(colors::kProfileOddRow));
-        painter.setPen(QPen(QColor(colors::kProfileSeparator), 1));
+            painter.fillRect(band, QColor::fromRgba(colors::profile::kOddRow));
+        painter.setPen(QPen(QColor(colors::profile::kSeparator), 1));
         painter.drawLine(QPointF(0, y + rowHeight), QPointF(w, y + rowHeight));
 
         painter.setFont(nameFont);
-        painter.setPen(QColor(colors::kRowName));
+        painter.setPen(QColor(colors::kRowText));
         painter.drawText(QRectF(10, yc - rowHeight / 2, labelWidth - 20, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          nameMetrics.elidedText(row.name.left(kDrawnTextLimit), Qt::ElideRight, elideWidth));
 

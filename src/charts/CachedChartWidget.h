@@ -7,6 +7,8 @@
 // the widget's size, its device pixel ratio or the chart's cache state
 // changes.
 
+#include <QColor>
+#include <QString>
 #include <QWidget>
 
 #include "charts/ChartLayerCache.h"
@@ -36,6 +38,18 @@ protected:
     // (hover, selection); a new value draws the picture again.
     virtual quint64 cacheState() const { return 0; }
 
+    // What a chart with nothing to draw shows instead: a sentence that says
+    // why, in its colour, on the chart background. A chart that can be
+    // drawn answers an empty sentence, and paintChart draws it.
+    struct EmptyChart
+    {
+        QString sentence;
+        QColor colour;
+    };
+    virtual EmptyChart emptyChart() const { return {}; }
+
 private:
+    void paintWhole(QPainter &painter, const QRect &exposed) const;
+
     ChartLayerCache m_cache;
 };

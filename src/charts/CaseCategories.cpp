@@ -20,10 +20,10 @@ QString findingCategoryName(int category)
 QColor findingCategoryColor(int category)
 {
     switch (category) {
-    case 0: return QColor(colors::kFindingDiscuss);
-    case 1: return QColor(colors::kFindingSupport);
-    case 2: return QColor(colors::kFindingContext);
-    default: return QColor(colors::kFindingClarify);
+    case 0: return QColor(colors::findings::kDiscuss);
+    case 1: return QColor(colors::findings::kSupport);
+    case 2: return QColor(colors::findings::kContext);
+    default: return QColor(colors::findings::kClarify);
     }
 }
 
@@ -52,11 +52,11 @@ QString routineCategoryName(int category)
 QColor routineCategoryColor(int category)
 {
     switch (category) {
-    case 0: return QColor(colors::kRoutineSupportive);
-    case 1: return QColor(colors::kRoutineObserve);
-    case 2: return QColor(colors::kRoutineBuild);
-    case 3: return QColor(colors::kRoutineDiscuss);
-    default: return QColor(colors::kRoutineNotRecorded);
+    case 0: return QColor(colors::routines::kSupportive);
+    case 1: return QColor(colors::routines::kObserve);
+    case 2: return QColor(colors::routines::kBuild);
+    case 3: return QColor(colors::routines::kDiscuss);
+    default: return QColor(colors::routines::kNotRecorded);
     }
 }
 

@@ -32,20 +32,19 @@ ConsultationDomainCompass::ConsultationDomainCompass(const QJsonObject &domainsS
 
 ConsultationDomainCompass::~ConsultationDomainCompass() = default;
 
+CachedChartWidget::EmptyChart ConsultationDomainCompass::emptyChart() const
+{
+    if (isDrawable())
+        return {};
+    return {tr("Complete the intake to build the consultation compass."), QColor(colors::compass::kEmptyText)};
+}
+
 void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
-    painter.fillRect(rect(), QColor(colors::kChartBackground));
-
-    if (!isDrawable()) {
-        painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kCompassEmpty));
-        painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Complete the intake to build the consultation compass."));
-        return;
-    }
+    painter.fillRect(rect(), QColor(colors::kSurface));
 
     const QPointF c(w / 2, h / 2 + 8);
     const double radius = std::min(0.29 * w, 0.31 * h);
@@ -61,11 +60,11 @@ void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) con
     for (int i = 1; i <= 4; ++i) {
         const double d = i * radius / 4;
         const double ring[4] = {d, d, d, d};
-        painter.setPen(QPen(QColor(colors::kCompassRing), 1));
-        painter.setBrush(i % 2 == 1 ? QBrush(QColor::fromRgba(colors::kCompassRingFill)) : QBrush(Qt::NoBrush));
+        painter.setPen(QPen(QColor(colors::compass::kRing), 1));
+        painter.setBrush(i % 2 == 1 ? QBrush(QColor::fromRgba(colors::compass::kRingFill)) : QBrush(Qt::NoBrush));
         painter.drawPolygon(diamond(ring));
     }
-    painter.setPen(QPen(QColor(colors::kCompassAxis), 1));
+    painter.setPen(QPen(QColor(colors::compass::kAxis), 1));
     for (const QPointF &axis : axes)
         painter.drawLine(c, c + axis * radius);
 
@@ -73,11 +72,11 @@ void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) con
     for (int k = 0; k < 4; ++k)
         reach[k] = radius * m_means.at(k) / 4;
     const QPolygonF shape = diamond(reach);
-    painter.setBrush(QColor::fromRgba(colors::kCompassShapeFill));
-    painter.setPen(QPen(QColor(colors::kCompassShape), 3));
+    painter.setBrush(QColor::fromRgba(colors::compass::kAccentFill));
+    painter.setPen(QPen(QColor(colors::compass::kAccent), 3));
     painter.drawPolygon(shape);
     painter.setPen(QPen(QColor(colors::kWhite), 2));
-    painter.setBrush(QColor(colors::kCompassShape));
+    painter.setBrush(QColor(colors::compass::kAccent));
     for (const QPointF &vertex : shape)
         painter.drawEllipse(vertex, 6, 6);
 
@@ -88,16 +87,16 @@ void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) con
         QRectF(3, c.y() - 32, c.x() - radius - 10, 64),
     };
     painter.setFont(chartFont(7, 63));
-    painter.setPen(QColor(colors::kCompassLabel));
+    painter.setPen(QColor(colors::compass::kText));
     for (int k = 0; k < 4; ++k)
         painter.drawText(
             places[k], Qt::AlignCenter | Qt::TextWordWrap,
             QStringLiteral("%1\n%2/4").arg(m_labels.at(k).left(kDrawnTextLimit)).arg(m_means.at(k), 0, 'f', 1));
 
     painter.setBrush(QColor(colors::kWhite));
-    painter.setPen(QPen(QColor(colors::kCompassHubOutline), 1));
+    painter.setPen(QPen(QColor(colors::compass::kOutline), 1));
     painter.drawEllipse(c, 28, 28);
     painter.setFont(chartFont(6.2, 75));
-    painter.setPen(QColor(colors::kCompassHubText));
+    painter.setPen(QColor(colors::compass::kValueText));
     painter.drawText(QRectF(c.x() - 27, c.y() - 17, 54, 34), Qt::AlignCenter | Qt::TextWordWrap, tr("CLIENT\nCONTEXT"));
 }

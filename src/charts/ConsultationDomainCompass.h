@@ -25,6 +25,7 @@ public:
 
 private:
     void paintChart(QPainter &painter, const QRect &exposed) const override;
+    EmptyChart emptyChart() const override;
 
     QStringList m_labels;
     QVector<double> m_means;

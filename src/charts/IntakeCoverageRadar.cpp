@@ -60,20 +60,19 @@ int IntakeCoverageRadar::describedAverage() const
     return int(sumOf(m_percents) / m_percents.size());
 }
 
+CachedChartWidget::EmptyChart IntakeCoverageRadar::emptyChart() const
+{
+    if (isDrawable())
+        return {};
+    return {tr("Complete more intake sections to build the coverage radar."), QColor(colors::radar::kEmptyText)};
+}
+
 void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
-    painter.fillRect(rect(), QColor(colors::kChartBackground));
-
-    if (!isDrawable()) {
-        painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kRadarEmpty));
-        painter.drawText(QRectF(rect()).adjusted(18, 18, -18, -18), Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Complete more intake sections to build the coverage radar."));
-        return;
-    }
+    painter.fillRect(rect(), QColor(colors::kSurface));
 
     const int n = m_percents.size();
     const QPointF c(w / 2, h / 2 + 8);
@@ -89,27 +88,27 @@ void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const
         QPolygonF ring;
         for (const QPointF &d : directions)
             ring << c + d * (i * radius / 4);
-        painter.setPen(QPen(QColor(colors::kRadarRing), 1));
-        painter.setBrush(i % 2 == 1 ? QBrush(QColor::fromRgba(colors::kRadarRingFill)) : QBrush(Qt::NoBrush));
+        painter.setPen(QPen(QColor(colors::radar::kRing), 1));
+        painter.setBrush(i % 2 == 1 ? QBrush(QColor::fromRgba(colors::radar::kRingFill)) : QBrush(Qt::NoBrush));
         painter.drawPolygon(ring);
     }
-    painter.setPen(QPen(QColor(colors::kRadarSpoke), 1));
+    painter.setPen(QPen(QColor(colors::radar::kAxis), 1));
     for (const QPointF &d : directions)
         painter.drawLine(c, c + d * radius);
 
     QPolygonF shape;
     for (int j = 0; j < n; ++j)
         shape << c + directions.at(j) * (radius * m_percents.at(j) / 100.0);
-    painter.setBrush(QColor::fromRgba(colors::kRadarShapeFill));
-    painter.setPen(QPen(QColor(colors::kRadarShape), 3));
+    painter.setBrush(QColor::fromRgba(colors::radar::kAccentFill));
+    painter.setPen(QPen(QColor(colors::radar::kAccent), 3));
     painter.drawPolygon(shape);
     painter.setPen(QPen(QColor(colors::kWhite), 2));
-    painter.setBrush(QColor(colors::kRadarShape));
+    painter.setBrush(QColor(colors::radar::kAccent));
     for (const QPointF &vertex : shape)
         painter.drawEllipse(vertex, 6, 6);
 
     painter.setFont(chartFont(7.1, 63));
-    painter.setPen(QColor(colors::kRadarLabel));
+    painter.setPen(QColor(colors::radar::kText));
     for (int j = 0; j < n; ++j) {
         const QPointF at = c + directions.at(j) * (1.28 * radius);
         painter.drawText(QRectF(at.x() - 66, at.y() - 16, 132, 34), Qt::AlignCenter | Qt::TextWordWrap,
@@ -117,15 +116,15 @@ void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const
     }
 
     painter.setBrush(QColor(colors::kWhite));
-    painter.setPen(QPen(QColor(colors::kRadarHubOutline), 1));
+    painter.setPen(QPen(QColor(colors::radar::kOutline), 1));
     painter.drawEllipse(c, 32, 32);
     QFont hubFont = chartFont(11, 75);
     painter.setFont(hubFont);
-    painter.setPen(QColor(colors::kRadarAverage));
+    painter.setPen(QColor(colors::radar::kValueText));
     painter.drawText(QRectF(c.x() - 31, c.y() - 18, 62, 22), Qt::AlignCenter, QStringLiteral("%1%").arg(hubAverage()));
     hubFont.setPointSizeF(5.6);
     hubFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     painter.setFont(hubFont);
-    painter.setPen(QColor(colors::kRadarRecorded));
+    painter.setPen(QColor(colors::radar::kMutedText));
     painter.drawText(QRectF(c.x() - 31, c.y() + 4, 62, 15), Qt::AlignCenter, tr("RECORDED"));
 }

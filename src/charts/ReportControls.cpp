@@ -121,13 +121,13 @@ void polishButton(QPushButton *button, const QString &family)
 
 void paintIcon(QPainter &painter, const QString &kind, bool disabled)
 {
-    QPen pen(QColor(disabled ? colors::kIconPenDisabled : colors::kIconPen), 1.6, Qt::SolidLine, Qt::RoundCap,
+    QPen pen(QColor(disabled ? colors::icons::kDisabled : colors::icons::kAccent), 1.6, Qt::SolidLine, Qt::RoundCap,
              Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (kind == QLatin1String("print")) {
         painter.drawRect(QRectF(5, 2, 10, 5));
-        painter.setBrush(QColor(disabled ? colors::kIconPrintFillDisabled : colors::kIconPrintFill));
+        painter.setBrush(QColor(disabled ? colors::icons::kDisabledFill : colors::kWhite));
         painter.drawRoundedRect(QRectF(2, 7, 16, 8), 2, 2);
         painter.drawRect(QRectF(5, 11, 10, 7));
         painter.setBrush(Qt::NoBrush);

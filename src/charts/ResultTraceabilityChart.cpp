@@ -100,7 +100,7 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
-    painter.fillRect(rect(), QColor(colors::kChartBackground));
+    painter.fillRect(rect(), QColor(colors::kSurface));
 
     const double labelWidth = std::max(std::min(0.28 * w, 225.0), 150.0);
     const double x0 = labelWidth + 18;
@@ -111,7 +111,7 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
 
     if (rows == 0) {
         painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kTraceEmpty));
+        painter.setPen(QColor(colors::trace::kEmptyText));
         painter.drawText(QRectF(rect()).adjusted(20, 45, -20, -18), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("No focus-system traceability bars are needed for this result."));
         return;
@@ -119,10 +119,10 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
     const double rowHeight = (h - 60) / rows;
 
     painter.setFont(chartFont(7, 63));
-    painter.setPen(QColor(colors::kTraceLegendTrace));
+    painter.setPen(QColor(colors::trace::kSeries[0]));
     painter.drawText(QRectF(x0, 8, area / 2, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      tr("\u25A0  EXPLANATION TRACEABILITY"));
-    painter.setPen(QColor(colors::kTraceLegendCoverage));
+    painter.setPen(QColor(colors::trace::kSeries[1]));
     painter.drawText(QRectF(x0 + area / 2, 8, area / 2, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      tr("\u25A0  INTAKE COVERAGE"));
 
@@ -135,34 +135,34 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
         const Row &row = m_rows.at(i);
         const double y = 48 + i * rowHeight;
         if (i == m_hoveredRow)
-            painter.fillRect(QRectF(0, y, w, rowHeight), QColor(colors::kTraceHovered));
-        painter.setPen(QPen(QColor(colors::kTraceSeparator), 1));
+            painter.fillRect(QRectF(0, y, w, rowHeight), QColor(colors::trace::kHover));
+        painter.setPen(QPen(QColor(colors::trace::kSeparator), 1));
         painter.drawLine(QPointF(0, y + rowHeight), QPointF(w, y + rowHeight));
 
         painter.setFont(nameFont);
-        painter.setPen(QColor(colors::kRowName));
+        painter.setPen(QColor(colors::kRowText));
         painter.drawText(QRectF(10, y + 3, labelWidth - 18, 18), Qt::AlignLeft | Qt::AlignVCenter,
                          nameMetrics.elidedText(row.name.left(kDrawnTextLimit), Qt::ElideRight, labelWidth - 20));
         painter.setFont(evidenceFont);
-        painter.setPen(QColor(colors::kTraceEvidence));
+        painter.setPen(QColor(colors::trace::kMutedText));
         painter.drawText(QRectF(10, y + 21, labelWidth - 18, 15), Qt::AlignLeft | Qt::AlignVCenter,
                          evidenceMetrics.elidedText(tr("%1 evidence").arg(row.evidence.left(kDrawnTextLimit).toUpper()),
                                                     Qt::ElideRight, labelWidth - 18));
 
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(colors::kTraceTrack));
+        painter.setBrush(QColor(colors::trace::kTrack));
         painter.drawRoundedRect(QRectF(x0, y + 10, bar, 14), 7, 7);
         painter.drawRoundedRect(QRectF(secondBar, y + 10, bar, 14), 7, 7);
         if (row.traceability > 0) {
-            painter.setBrush(QColor(colors::kTraceFill));
+            painter.setBrush(QColor(colors::trace::kSeriesFill[0]));
             painter.drawRoundedRect(QRectF(x0, y + 10, row.traceability * bar / 100, 14), 7, 7);
         }
         if (row.coverage > 0) {
-            painter.setBrush(QColor(colors::kCoverageFill));
+            painter.setBrush(QColor(colors::trace::kSeriesFill[1]));
             painter.drawRoundedRect(QRectF(secondBar, y + 10, row.coverage * bar / 100, 14), 7, 7);
         }
         painter.setFont(percentFont);
-        painter.setPen(QColor(colors::kTracePercent));
+        painter.setPen(QColor(colors::trace::kValueText));
         painter.drawText(QRectF(x0, y + 26, bar, 14), Qt::AlignCenter, QStringLiteral("%1%").arg(row.traceability));
         painter.drawText(QRectF(secondBar, y + 26, bar, 14), Qt::AlignCenter, QStringLiteral("%1%").arg(row.coverage));
     }

@@ -32,7 +32,7 @@ void RoutineRing::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF square(16, 16, 138, 138);
-    painter.setPen(QPen(QColor(colors::kRingTrack), 18));
+    painter.setPen(QPen(QColor(colors::routineRing::kTrack), 18));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(square);
 
@@ -54,7 +54,7 @@ void RoutineRing::paintEvent(QPaintEvent *)
     textFont.setPointSizeF(23);
     textFont.setBold(true);
     painter.setFont(textFont);
-    painter.setPen(QColor(colors::kRingValue));
+    painter.setPen(QColor(colors::routineRing::kValueText));
     painter.drawText(QRectF(30, 52, 110, 42), Qt::AlignCenter, QString::number(sum));
     textFont.setPointSizeF(10);
     textFont.setBold(false);

@@ -303,7 +303,8 @@ void ScannerSoftLayers::ensureBase(const Geometry &g, const QSize &widgetSize,
 
 // The soft moving layers over the still backdrop: streaks and rings, the
 // radar sweep, the core glow and the breathing aura.
-void ScannerSoftLayers::paintFrame(const Geometry &g, double seconds, double sweepAngle, double pulse, double breath)
+void ScannerSoftLayers::paintFrame(const Geometry &g, double seconds, double sweepAngle, double pulse, double breath,
+                                   const std::function<void(QPainter &)> &paintMoving)
 {
     if (m_base.isNull() || m_frame.size() != m_base.size())
         return;
@@ -315,6 +316,12 @@ void ScannerSoftLayers::paintFrame(const Geometry &g, double seconds, double swe
                             StreakEnds::Square, MotionInk::UnderVignette, BackdropMarks::Soft);
     painter.resetTransform();
     m_softSweep.draw(painter, sweepAngle);
+    if (paintMoving) {
+        painter.save();
+        painter.scale(scale(), scale());
+        paintMoving(painter);
+        painter.restore();
+    }
     const SoftSprite &glow = softGlowSprite(g, pulse);
     painter.drawImage(glow.at, glow.image);
     const SoftSprite &aura = softAuraSprite(g, breath);

@@ -2,7 +2,9 @@
 
 // The soft layers of the scanner panel's live scene: the radar sweep, the
 // core glow, the breathing aura and the figure's shadow, and, at half
-// resolution, the backdrop's soft moving marks with them.
+// resolution, the backdrop's soft moving marks and the panel's own moving
+// marks that a half-resolution picture shows as well (the orbit rings and
+// the band curve's glow) with them.
 //
 // At full resolution the sweep is drawn through its per-size tables, and
 // the glow (with the orb), the shadow and the aura are sprites laid over the
@@ -72,8 +74,11 @@ public:
     // Half resolution: draws the frame for this moment (seconds of the
     // backdrop's clock, the sweep's angle in degrees, pulse and breath in
     // 0..1), lays it over the backdrop's part of dirty, and lays the
-    // frame's aura again over the orb, which covers it.
-    void paintFrame(const Geometry &geometry, double seconds, double sweepAngle, double pulse, double breath);
+    // frame's aura again over the orb, which covers it. paintMoving, when
+    // given, draws the caller's own moving marks into the frame after the
+    // sweep (in widget coordinates; the painter is scaled to the frame).
+    void paintFrame(const Geometry &geometry, double seconds, double sweepAngle, double pulse, double breath,
+                    const std::function<void(QPainter &)> &paintMoving = {});
     void drawFrame(QPainter &painter, const Geometry &geometry, const QRect &dirty) const;
     void tintOrbWithAura(QPainter &painter, const Geometry &geometry, double pulse, double breath);
 

@@ -1,8 +1,10 @@
 #include "charts/SmoothCurve.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -52,14 +54,70 @@ void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPe
         return piece;
     };
 
-    QPen glowPiece = glowPen;
-    glowPiece.setCapStyle(Qt::FlatCap);
+    if (glowPen.style() != Qt::NoPen) {
+        QPen glowPiece = glowPen;
+        glowPiece.setCapStyle(Qt::FlatCap);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(glowPiece);
+        for (int i = 1; i < n; i += perPiece)
+            painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
+        // The glow's round outer ends; the curve is level at both.
+        const double radius = glowPen.widthF() / 2.0;
+        const QSizeF box(2.0 * radius, 2.0 * radius);
+        QPainterPath caps;
+        caps.moveTo(points.first());
+        caps.arcTo(QRectF(points.first() - QPointF(radius, radius), box), 90.0, 180.0);
+        caps.closeSubpath();
+        caps.moveTo(points.last());
+        caps.arcTo(QRectF(points.last() - QPointF(radius, radius), box), -90.0, 180.0);
+        caps.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glowPen.brush());
+        painter.drawPath(caps);
+    }
+
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(glowPiece);
+    painter.setPen(linePen);
     for (int i = 1; i < n; i += perPiece)
         painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
-    // The glow's round outer ends; the curve is level at both.
-    const double radius = glowPen.widthF() / 2.0;
+}
+
+void strokeCurveInSteps(QPainter &painter, const CurvePoints &points, const QPen &pen)
+{
+    const int n = points.size();
+    if (n < 2)
+        return;
+    // About one step per 2.5 px climbed, at least two per segment.
+    QVarLengthArray<QLineF, 1024> steps;
+    for (int i = 1; i < n; ++i) {
+        const QPointF &from = points.at(i - 1);
+        const QPointF &to = points.at(i);
+        const double mx = (from.x() + to.x()) / 2.0;
+        const int count = std::clamp(int(std::ceil(std::abs(to.y() - from.y()) / 2.5)), 2, 24);
+        QPointF previous = from;
+        for (int k = 1; k <= count; ++k) {
+            const double t = double(k) / count;
+            const double u = 1.0 - t;
+            // The cubic from `from` to `to` with control points (mx, from.y)
+            // and (mx, to.y).
+            const double b0 = u * u * u;
+            const double b1 = 3.0 * u * u * t;
+            const double b2 = 3.0 * u * t * t;
+            const double b3 = t * t * t;
+            const QPointF at(b0 * from.x() + (b1 + b2) * mx + b3 * to.x(), (b0 + b1) * from.y() + (b2 + b3) * to.y());
+            steps.append(QLineF(previous, at));
+            previous = at;
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+    QPen stepPen = pen;
+    stepPen.setCapStyle(Qt::FlatCap);
+    painter.setPen(stepPen);
+    painter.drawLines(steps.constData(), steps.size());
+    if (pen.capStyle() != Qt::RoundCap)
+        return;
+    // Round outer ends; the curve is level at both.
+    const double radius = pen.widthF() / 2.0;
     const QSizeF box(2.0 * radius, 2.0 * radius);
     QPainterPath caps;
     caps.moveTo(points.first());
@@ -69,13 +127,8 @@ void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPe
     caps.arcTo(QRectF(points.last() - QPointF(radius, radius), box), -90.0, 180.0);
     caps.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(glowPen.brush());
+    painter.setBrush(pen.brush());
     painter.drawPath(caps);
-
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(linePen);
-    for (int i = 1; i < n; i += perPiece)
-        painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
 }
 
 } // namespace vornexa::charts

@@ -32,8 +32,18 @@ QPainterPath smoothCurve(const CurvePoints &points);
 // seam: the glow (translucent, so no spot may be covered twice) with flat
 // ends plus its two round outer ends, the opaque line with round ends that
 // overlap only in the few smoothed edge pixels of each join. Both pens are
-// expected to have round caps.
+// expected to have round caps; a glow pen of Qt::NoPen draws the line alone.
 void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPen &glowPen, const QPen &linePen,
                          double pieceWidth = 96.0);
+
+// Strokes the curve through points with pen as short straight steps with
+// flat ends, each drawn as a line of its own: the painter draws such a line
+// straight into its scan lines, without outlining it first, which is most
+// of the cost of stroking the curve itself. A segment is cut into more
+// steps the further it climbs, so that neighbouring steps meet at small
+// angles. Meant for a soft, wide, translucent pen (a glow, or a picture that
+// is scaled up): on a thin opaque line the seams between steps can show.
+// The curve's outer ends get the pen's round cap.
+void strokeCurveInSteps(QPainter &painter, const CurvePoints &points, const QPen &pen);
 
 } // namespace vornexa::charts

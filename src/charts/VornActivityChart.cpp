@@ -167,12 +167,12 @@ QString VornActivityChart::badgeText() const
 QColor VornActivityChart::badgeColour() const
 {
     switch (badge()) {
-    case Badge::Offline: return QColor(colors::kActivityBadgeOffline);
-    case Badge::ActiveScan: return QColor(colors::kActivityBadgeActiveScan);
-    case Badge::LiveInput: return QColor(colors::kActivityBadgeLiveInput);
+    case Badge::Offline: return QColor(colors::activity::kWarning);
+    case Badge::ActiveScan: return QColor(colors::activity::kStateActive);
+    case Badge::LiveInput: return QColor(colors::activity::kStateLive);
     case Badge::LinkIdle: break;
     }
-    return QColor(colors::kActivityBadgeLinkIdle);
+    return QColor(colors::activity::kStateIdle);
 }
 
 QString VornActivityChart::footerText() const
@@ -236,19 +236,19 @@ void VornActivityChart::paintBackground(QPainter &painter) const
 
     const QRectF card(rect());
     QLinearGradient cardFill(card.topLeft(), card.bottomRight());
-    cardFill.setColorAt(0.0, QColor(colors::kActivityCardTop));
-    cardFill.setColorAt(1.0, QColor(colors::kActivityCardBottom));
-    painter.setPen(QColor(colors::kActivityCardOutline));
+    cardFill.setColorAt(0.0, QColor(colors::activity::kSurfaceTop));
+    cardFill.setColorAt(1.0, QColor(colors::activity::kSurfaceBottom));
+    painter.setPen(QColor(colors::activity::kOutline));
     painter.setBrush(cardFill);
     painter.drawRoundedRect(card, 10, 10);
 
     painter.setFont(interFont(7.0, 0.8));
-    painter.setPen(QColor(colors::kActivityTitle));
+    painter.setPen(QColor(colors::activity::kCaption));
     painter.drawText(QRectF(10, 5, 0.55 * w, 14), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("REAL-TIME SCAN LOAD"));
 
     const QRectF plot = plotRect();
-    painter.setPen(QColor::fromRgba(colors::kActivityGrid));
+    painter.setPen(QColor::fromRgba(colors::activity::kRule));
     for (int i = 0; i <= 3; ++i) {
         const double y = plot.top() + plot.height() * i / 3.0;
         painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
@@ -259,7 +259,7 @@ void VornActivityChart::paintBackground(QPainter &painter) const
     }
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(colors::kActivityProgressTrack));
+    painter.setBrush(QColor(colors::activity::kTrack));
     painter.drawRoundedRect(QRectF(10, h - 11, w - 20, 3), 1.5, 1.5);
 }
 
@@ -308,12 +308,13 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
         area.lineTo(plot.bottomLeft());
         area.closeSubpath();
         QLinearGradient areaFill(plot.topLeft(), plot.bottomLeft());
-        areaFill.setColorAt(0.0, QColor::fromRgba(colors::kActivityAreaTop));
-        areaFill.setColorAt(1.0, QColor::fromRgba(colors::kActivityAreaBottom));
+        areaFill.setColorAt(0.0, QColor::fromRgba(colors::activity::kSeriesFillTop));
+        areaFill.setColorAt(1.0, QColor::fromRgba(colors::activity::kSeriesFillBottom));
         painter.setPen(Qt::NoPen);
         painter.setBrush(areaFill);
-        const QPen glowPen(QColor::fromRgba(colors::kActivityGlow), 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        const QPen linePen(QColor(m_linked ? colors::kActivityLineLinked : colors::kActivityLineUnlinked), 1.5,
+        const QPen glowPen(QColor::fromRgba(colors::activity::kSeriesGlow), 5.0, Qt::SolidLine, Qt::RoundCap,
+                           Qt::RoundJoin);
+        const QPen linePen(QColor(m_linked ? colors::activity::kSeries : colors::activity::kSeriesIdle), 1.5,
                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (m_layerCaching) {
             // The area's upper edge lies under the opaque line drawn next,
@@ -335,9 +336,9 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
         const int outline = flashAlpha(m_flash, 180);
         const int fill = flashAlpha(m_flash, 210);
         if (outline > 0 || fill > 0) {
-            QColor flashOutline(colors::kActivityFlashOutline);
+            QColor flashOutline(colors::activity::kHighlightOutline);
             flashOutline.setAlpha(outline);
-            QColor flashFill(colors::kActivityFlashFill);
+            QColor flashFill(colors::activity::kHighlight);
             flashFill.setAlpha(fill);
             painter.setPen(flashOutline);
             painter.setBrush(flashFill);
@@ -348,12 +349,12 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
 
     if (m_progress > 0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(colors::kActivityProgress));
+        painter.setBrush(QColor(colors::activity::kAccent));
         painter.drawRoundedRect(QRectF(10, h - 11, (w - 20) * m_progress, 3), 1.5, 1.5);
     }
 
     m_paintedTotal = m_totalPackets;
     painter.setFont(interFont(5.8, 0.0));
-    painter.setPen(QColor(colors::kActivityFooter));
+    painter.setPen(QColor(colors::activity::kMutedText));
     painter.drawText(QRectF(10, h - 9, w - 20, 9), Qt::AlignRight | Qt::AlignBottom, footerText());
 }

@@ -172,6 +172,22 @@ QPen plainPen(const QColor &colour, double width = 1.0)
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
+// The band curve's points: one per level, spread over the band's width.
+CurvePoints bandCurvePoints(const QVector<double> &levels, const QRectF &band)
+{
+    CurvePoints points;
+    const int n = levels.size();
+    if (n < 2)
+        return points;
+    for (int i = 0; i < n; ++i) {
+        const double x = band.left() + band.width() * i / (n - 1);
+        const double y = std::clamp(band.center().y() - band.height() * (levels.at(i) - 0.46) * 0.88, band.top() + 2.0,
+                                    std::max(band.top() + 2.0, band.bottom() - 2.0));
+        points.append(QPointF(x, y));
+    }
+    return points;
+}
+
 } // namespace
 
 // The panel's geometry for its current size.
@@ -514,6 +530,7 @@ void VornFrequencyBars::releaseScanLayers()
     m_sceneOverlayLayer = QPixmap();
     m_softLayers.release();
     m_orbitPieces = QVector<QVector<QPainterPath>>();
+    m_orbitDashes = QVector<QVector<OrbitDash>>();
     m_orbitUnit = -1.0;
     m_ringSprite = PanelSprite();
     m_ringSpan = 0;
@@ -646,7 +663,10 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
         // The backdrop with its soft moving layers comes from the soft
         // frame; only the thin margin around it from the full-size base.
         m_softLayers.paintFrame(geometry.soft, scanSeconds(), -105.0 * m_phase, m_pulse,
-                                (std::sin(0.62 * m_phase) + 1.0) / 2.0);
+                                (std::sin(0.62 * m_phase) + 1.0) / 2.0, [&](QPainter &frame) {
+                                    paintOrbitRings(frame, geometry);
+                                    paintBandGlow(frame, geometry);
+                                });
         const QRect backdrop = geometry.inner.adjusted(2, 2, -2, -2).toAlignedRect();
         for (const QRect &part : QRegion(dirty).subtracted(QRegion(backdrop)))
             painter.drawPixmap(part, m_sceneBaseLayer, baseSource(part));
@@ -875,29 +895,9 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     painter.setPen(QPen(QBrush(lineBrush), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
 
-    // Orbit rings.
-    if (m_layerCaching)
-        ensureOrbitPieces(u);
-    painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < kOrbitCount; ++i) {
-        painter.save();
-        painter.translate(c);
-        const double direction = i % 2 == 0 ? 1.0 : -1.0;
-        painter.rotate(direction * m_phase * (9 * i + 34) + 57 * i);
-        painter.scale(1.0, 0.43 + 0.08 * i);
-        const QPen pen = orbitPen(i);
-        if (m_layerCaching) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(pen.brush());
-            for (const QPainterPath &piece : m_orbitPieces.at(i))
-                painter.drawPath(piece);
-        } else {
-            painter.setPen(pen);
-            const double radius = orbitRadius(i, u);
-            painter.drawEllipse(QPointF(0, 0), radius, radius);
-        }
-        painter.restore();
-    }
+    // Orbit rings (in the half-resolution frame already when it is used).
+    if (!soft)
+        paintOrbitRings(painter, g);
 
     // Core glow, pulse ring and orb, then the figure's shadow: drawn from
     // scratch, or as sprites rendered once per pulse strength and size.
@@ -951,6 +951,90 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     paintHeader(painter, g);
 }
 
+// The three dashed orbit rings, each turned and squashed about the centre.
+// In the half-resolution frame each dash is drawn as the straight line
+// between its ends: squashed and then turned, a ring is a dashed ellipse
+// turned as a whole, so its dashes keep their places on it, and a dash is
+// short enough that it departs from its arc by a fraction of a pixel. The
+// painter draws such lines straight into its scan lines, far cheaper than
+// filling the dashes' outlines; the squash thins each dash by how far its
+// ring is flattened across it.
+void VornFrequencyBars::paintOrbitRings(QPainter &painter, const Layout &g)
+{
+    if (m_layerCaching)
+        ensureOrbitPieces(g.unit);
+    if (m_layerCaching && m_softLayers.halfResolution()) {
+        constexpr int kWidthSteps = 8;
+        const double pi = 3.14159265358979323846;
+        for (int i = 0; i < kOrbitCount; ++i) {
+            const double direction = i % 2 == 0 ? 1.0 : -1.0;
+            const double turn = (direction * m_phase * (9 * i + 34) + 57 * i) * pi / 180.0;
+            const double squash = 0.43 + 0.08 * i;
+            const double radius = orbitRadius(i, g.unit);
+            const QPen pen = orbitPen(i);
+            const double width = pen.widthF();
+            const double cosTurn = std::cos(turn);
+            const double sinTurn = std::sin(turn);
+            const auto place = [&](double angle) {
+                const double x = radius * std::cos(angle);
+                const double y = squash * radius * std::sin(angle);
+                return QPointF(g.centre.x() + cosTurn * x - sinTurn * y, g.centre.y() + sinTurn * x + cosTurn * y);
+            };
+            QVarLengthArray<QLineF, 128> lines[kWidthSteps];
+            for (const OrbitDash &dash : m_orbitDashes.at(i)) {
+                const double middle = (dash.from + dash.to) / 2.0;
+                const double s = std::sin(middle);
+                const double c = std::cos(middle);
+                // 1 where the ring is not flattened across the dash, squash
+                // where it is flattened most.
+                const double thinning = squash / std::sqrt(s * s + squash * squash * c * c);
+                const int step =
+                    std::clamp(int((thinning - squash) / (1.0 - squash) * kWidthSteps), 0, kWidthSteps - 1);
+                lines[step].append(QLineF(place(dash.from), place(dash.to)));
+            }
+            QPen stepPen(pen.brush(), width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+            for (int step = 0; step < kWidthSteps; ++step) {
+                if (lines[step].isEmpty())
+                    continue;
+                stepPen.setWidthF(width * (squash + (1.0 - squash) * (step + 0.5) / kWidthSteps));
+                painter.setPen(stepPen);
+                painter.drawLines(lines[step].constData(), lines[step].size());
+            }
+        }
+        return;
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < kOrbitCount; ++i) {
+        painter.save();
+        painter.translate(g.centre);
+        const double direction = i % 2 == 0 ? 1.0 : -1.0;
+        painter.rotate(direction * m_phase * (9 * i + 34) + 57 * i);
+        painter.scale(1.0, 0.43 + 0.08 * i);
+        const QPen pen = orbitPen(i);
+        if (m_layerCaching) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(pen.brush());
+            for (const QPainterPath &piece : m_orbitPieces.at(i))
+                painter.drawPath(piece);
+        } else {
+            painter.setPen(pen);
+            const double radius = orbitRadius(i, g.unit);
+            painter.drawEllipse(QPointF(0, 0), radius, radius);
+        }
+        painter.restore();
+    }
+}
+
+// The band curve's wide faint glow alone, for the half-resolution frame.
+void VornFrequencyBars::paintBandGlow(QPainter &painter, const Layout &g) const
+{
+    const CurvePoints points = bandCurvePoints(m_levels, g.band);
+    if (points.size() < 2)
+        return;
+    strokeCurveInSteps(painter, points,
+                       QPen(ink(scanner::kBandCurveGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
 void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
 {
     const QRectF &band = g.band;
@@ -991,16 +1075,9 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
         m_gridSprite.draw(painter);
     }
 
-    const int n = m_levels.size();
-    if (n < 2)
+    const CurvePoints points = bandCurvePoints(m_levels, band);
+    if (points.size() < 2)
         return;
-    CurvePoints points;
-    for (int i = 0; i < n; ++i) {
-        const double x = band.left() + band.width() * i / (n - 1);
-        const double y = std::clamp(band.center().y() - band.height() * (m_levels.at(i) - 0.46) * 0.88,
-                                    band.top() + 2.0, std::max(band.top() + 2.0, band.bottom() - 2.0));
-        points.append(QPointF(x, y));
-    }
     const QPainterPath curve = smoothCurve(points);
     QPainterPath area = curve;
     area.lineTo(band.bottomRight());
@@ -1029,7 +1106,11 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.drawPath(area);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        strokeCurveInPieces(painter, points, glowPen, linePen);
+        if (m_softLayers.halfResolution())
+            // The glow lies in the half-resolution frame already.
+            strokeCurveInPieces(painter, points, QPen(Qt::NoPen), linePen);
+        else
+            strokeCurveInPieces(painter, points, glowPen, linePen);
     }
 
     painter.setPen(plainPen(ink(scanner::kBandEndDotOutline)));
@@ -1104,16 +1185,32 @@ void VornFrequencyBars::ensureOrbitPieces(double unit)
     if (unit == m_orbitUnit && m_orbitPieces.size() == kOrbitCount)
         return;
     m_orbitPieces.clear();
+    m_orbitDashes.clear();
     for (int i = 0; i < kOrbitCount; ++i) {
         const double radius = orbitRadius(i, unit);
         QPainterPath circle;
         circle.addEllipse(QPointF(0, 0), radius, radius);
         const QPainterPath outline = QPainterPathStroker(orbitPen(i)).createStroke(circle);
         QVector<QPainterPath> pieces(kOrbitPieceCount);
+        QVector<OrbitDash> dashes;
         const double pi = 3.14159265358979323846;
         for (const QPolygonF &dash : outline.toSubpathPolygons()) {
             if (dash.isEmpty())
                 continue;
+            // The dash's angular extent, its ends included; a dash across
+            // the negative x axis is measured on one side of it.
+            double from = 10.0, to = -10.0;
+            const double reference = std::atan2(dash.first().y(), dash.first().x());
+            for (const QPointF &point : dash) {
+                double angle = std::atan2(point.y(), point.x());
+                if (angle - reference > pi)
+                    angle -= 2.0 * pi;
+                else if (reference - angle > pi)
+                    angle += 2.0 * pi;
+                from = std::min(from, angle);
+                to = std::max(to, angle);
+            }
+            dashes.append({from, to});
             const QPointF first = dash.first();
             const double angle = std::atan2(first.y(), first.x()) + pi;
             const int piece = std::clamp(int(angle / (2.0 * pi) * kOrbitPieceCount), 0, kOrbitPieceCount - 1);
@@ -1122,6 +1219,7 @@ void VornFrequencyBars::ensureOrbitPieces(double unit)
         for (QPainterPath &piece : pieces)
             piece.setFillRule(Qt::WindingFill);
         m_orbitPieces.append(pieces);
+        m_orbitDashes.append(dashes);
     }
     m_orbitUnit = unit;
 }

@@ -73,11 +73,12 @@ public:
     bool layerCaching() const { return m_layerCaching; }
 
     // While layers are cached, the soft moving layers of the live scene
-    // (backdrop streaks and rings, radar sweep, core glow, breathing aura)
-    // are drawn at half resolution and scaled up once per frame by default;
-    // the crisp layers (orbit and progress rings, orb, figure, band curve,
-    // texts) are always drawn at full resolution. Off, every layer is drawn
-    // at full resolution: the same picture to the eye, at a higher cost.
+    // (backdrop streaks and rings, radar sweep, core glow, breathing aura,
+    // orbit rings, the band curve's glow) are drawn at half resolution and
+    // scaled up once per frame by default; the crisp layers (progress ring,
+    // orb, figure, band line, texts) are always drawn at full resolution.
+    // Off, every layer is drawn at full resolution: the same picture to the
+    // eye, at a higher cost.
     void setHalfResolutionLayers(bool enabled);
     bool halfResolutionLayers() const { return m_softLayers.halfResolution(); }
 
@@ -156,6 +157,8 @@ private:
     void paintHeader(QPainter &painter, const Layout &geometry);
     void ensureIconCache(const QSize &size);
     void ensureOrbitPieces(double unit);
+    void paintOrbitRings(QPainter &painter, const Layout &geometry);
+    void paintBandGlow(QPainter &painter, const Layout &geometry) const;
     void paintProgressRing(QPainter &painter, const QRectF &ringBox);
     void drawSystemIcon(QPainter &painter, int index, double weight, const QPointF &centre, double breath) const;
     enum class TextSlot { BandCaption, Session, HeaderProfile, HeaderSystem, Count };
@@ -213,6 +216,14 @@ private:
     // unit size m_orbitUnit.
     QVector<QVector<QPainterPath>> m_orbitPieces;
     double m_orbitUnit = -1.0;
+    // Each orbit ring's dashes as the angles (radians, about the ring's
+    // unsquashed circle) where each begins and ends, for the same unit size.
+    struct OrbitDash
+    {
+        double from = 0.0;
+        double to = 0.0;
+    };
+    QVector<QVector<OrbitDash>> m_orbitDashes;
     // The progress ring: its track with the progress arc over it, for the
     // ring's box and the arc's span.
     PanelSprite m_ringSprite;

@@ -14,10 +14,9 @@ using namespace vornexa::charts;
 
 namespace {
 
-constexpr QRgb kMarkers[4] = {colors::kDriverMarker1, colors::kDriverMarker2, colors::kDriverMarker3,
-                              colors::kDriverMarker4};
-constexpr QRgb kColumns[4] = {colors::kDriverColumn1, colors::kDriverColumn2, colors::kDriverColumn3,
-                              colors::kDriverColumn4};
+// The four attention levels' markers and column backgrounds.
+constexpr const QRgb (&kMarkers)[4] = colors::drivers::kSeries;
+constexpr const QRgb (&kColumns)[4] = colors::drivers::kSeriesBackground;
 
 } // namespace
 
@@ -59,7 +58,7 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double w = width();
     const double h = height();
-    painter.fillRect(rect(), QColor(colors::kChartBackground));
+    painter.fillRect(rect(), QColor(colors::kSurface));
 
     const double nameWidth = std::max(std::min(0.22 * w, 185.0), 135.0);
     const double answerWidth = std::max(std::min(0.19 * w, 155.0), 105.0);
@@ -78,7 +77,7 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
     const int rows = m_rows.size();
     if (rows == 0) {
         painter.setFont(chartFont(kEmptySentencePointSize, 63));
-        painter.setPen(QColor(colors::kDriverEmpty));
+        painter.setPen(QColor(colors::drivers::kEmptyText));
         painter.drawText(QRectF(rect()).adjusted(20, 55, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("Complete the lifestyle intake to build the daily wellness drivers chart."));
         return;
@@ -89,7 +88,7 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
     const QFont answerFont = chartFont(7.1, 63);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF answerMetrics(answerFont);
-    QPen dashed(QColor(colors::kDriverDashed), 1, Qt::DashLine, Qt::SquareCap);
+    QPen dashed(QColor(colors::drivers::kRule), 1, Qt::DashLine, Qt::SquareCap);
     const int firstRow = std::clamp(int((exposed.top() - 48) / rowHeight) - 1, 0, rows - 1);
     const int lastRow = std::clamp(int((exposed.bottom() - 48) / rowHeight) + 1, 0, rows - 1);
     for (int j = firstRow; j <= lastRow; ++j) {
@@ -97,18 +96,18 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
         const double y = 48 + j * rowHeight;
         const double yc = y + rowHeight / 2;
         if (j % 2 == 1)
-            painter.fillRect(QRectF(0, y, w, rowHeight), QColor::fromRgba(colors::kDriverOddRow));
-        painter.setPen(QPen(QColor(colors::kDriverSeparator), 1, Qt::SolidLine, Qt::SquareCap));
+            painter.fillRect(QRectF(0, y, w, rowHeight), QColor::fromRgba(colors::drivers::kOddRow));
+        painter.setPen(QPen(QColor(colors::drivers::kSeparator), 1, Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(QPointF(0, y + rowHeight), QPointF(w, y + rowHeight));
 
         painter.setFont(nameFont);
-        painter.setPen(QColor(colors::kRowName));
+        painter.setPen(QColor(colors::kRowText));
         painter.drawText(QRectF(10, y, nameWidth - 18, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          nameMetrics.elidedText(row.label.left(kDrawnTextLimit), Qt::ElideRight, nameWidth - 20));
 
         painter.setFont(answerFont);
         const QString answer = row.level > 0 ? row.recordedValue : tr("Not recorded");
-        painter.setPen(QColor(row.level > 0 ? colors::kDriverAnswer : colors::kDriverNotRecorded));
+        painter.setPen(QColor(row.level > 0 ? colors::drivers::kText : colors::drivers::kMutedText));
         painter.drawText(QRectF(x0 + plotWidth + 8, y, answerWidth - 10, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          answerMetrics.elidedText(answer.left(kDrawnTextLimit), Qt::ElideRight, answerWidth - 12));
 

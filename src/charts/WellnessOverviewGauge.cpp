@@ -68,14 +68,13 @@ bool WellnessOverviewGauge::isStill() const
 
 void WellnessOverviewGauge::paintChart(QPainter &painter, const QRect &) const
 {
-    static constexpr QRgb segmentColours[4] = {colors::kGaugeSegment1, colors::kGaugeSegment2, colors::kGaugeSegment3,
-                                               colors::kGaugeSegment4};
+    const QRgb(&segmentColours)[4] = colors::gauge::kSeries;
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const int a = std::max(std::min(width(), height()) - 24, 1);
     const QRectF box((width() - a) / 2.0, (height() - a) / 2.0, a, a);
 
-    QPen track(QColor(colors::kGaugeTrack), 19);
+    QPen track(QColor(colors::gauge::kTrack), 19);
     track.setCapStyle(Qt::RoundCap);
     painter.setPen(track);
     painter.setBrush(Qt::NoBrush);
@@ -104,23 +103,23 @@ void WellnessOverviewGauge::paintChart(QPainter &painter, const QRect &) const
 
     const QRectF inner = box.adjusted(25, 25, -25, -25);
     QRadialGradient fill(inner.center(), 0.55 * inner.width());
-    fill.setColorAt(0.0, QColor(colors::kGaugeDiscInner));
-    fill.setColorAt(1.0, QColor(colors::kGaugeDiscOuter));
-    painter.setPen(QPen(QColor(colors::kGaugeDiscOutline), 1));
+    fill.setColorAt(0.0, QColor(colors::kWhite));
+    fill.setColorAt(1.0, QColor(colors::gauge::kSurfaceEdge));
+    painter.setPen(QPen(QColor(colors::gauge::kOutline), 1));
     painter.setBrush(fill);
     painter.drawEllipse(inner);
 
-    QRgb numberColour = colors::kGaugeNumberLow;
+    QRgb numberColour = colors::gauge::kValueLow;
     if (m_coverage >= 80)
-        numberColour = colors::kGaugeNumberHigh;
+        numberColour = colors::gauge::kValueHigh;
     else if (m_coverage >= 60)
-        numberColour = colors::kGaugeNumberMid;
+        numberColour = colors::gauge::kValueMiddle;
     painter.setPen(QColor(numberColour));
     painter.setFont(chartFont(31, 75));
     painter.drawText(inner.adjusted(12, 15, -12, -37), Qt::AlignCenter, QString::number(m_shownValue));
 
     painter.setFont(chartFont(8, 63, 0.8));
-    painter.setPen(QColor(colors::kGaugeCaption));
+    painter.setPen(QColor(colors::gauge::kCaption));
     // At the gauge's smallest size this box is shorter than the caption's
     // line; the caption may run below it rather than being cut in half.
     painter.drawText(inner.adjusted(18, 82, -18, -40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,

@@ -117,7 +117,7 @@ void WellnessSnapshot::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF square = chartRect();
-    painter.setPen(QPen(QColor(colors::kSnapshotTrack), 22));
+    painter.setPen(QPen(QColor(colors::snapshot::kTrack), 22));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(square);
 
@@ -127,7 +127,7 @@ void WellnessSnapshot::paintEvent(QPaintEvent *)
         for (int i = 0; i < m_counts.size(); ++i) {
             QColor colour = findingCategoryColor(i);
             if (m_selectedCategory >= 0 && i != m_selectedCategory)
-                colour.setAlpha(colors::kSnapshotDimmedAlpha);
+                colour.setAlpha(colors::snapshot::kDimmedAlpha);
             const double span = m_counts.at(i) * 360.0 / sum;
             painter.setPen(QPen(colour, i == m_selectedCategory ? 28 : 22));
             if (span > 0)
@@ -142,13 +142,13 @@ void WellnessSnapshot::paintEvent(QPaintEvent *)
     font.setPointSizeF(34);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(QColor(colors::kSnapshotValue));
+    painter.setPen(QColor(colors::snapshot::kValueText));
     painter.drawText(QRectF(c.x() - 70, c.y() - 49, 140, 58), Qt::AlignCenter,
                      QString::number(property("selectedCount").toInt()));
     font.setPointSizeF(11);
     font.setBold(false);
     painter.setFont(font);
-    painter.setPen(QColor(colors::kSnapshotCaption));
+    painter.setPen(QColor(colors::snapshot::kCaption));
     const QString caption = m_selectedCategory < 0 ? tr("saved discussion\ntopics") : tr("of %1 saved topics").arg(sum);
     painter.drawText(QRectF(c.x() - 85, c.y() + 14, 170, 50), Qt::AlignCenter | Qt::TextWordWrap, caption);
 }

@@ -1,6 +1,7 @@
 #include "knowledge/AssessmentRenderers.h"
 
 #include "knowledge/AssessmentConstants.h"
+#include "knowledge/KnowledgeColors.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -52,16 +53,21 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
 
     QString out;
     out += QStringLiteral("<h2>") + html(score, "title")
-           + QStringLiteral("</h2><table width='100%' cellpadding='12' cellspacing='0' bgcolor='#e9f3ef'><tr><td>"
-                            "<font size='6' color='#176b67'><b>")
-           + escapeAssessmentHtml(headline) + QStringLiteral("</b></font><p>") + html(score, "status")
-           + QStringLiteral("</p><p><b>Data coverage:</b> ")
+           + QStringLiteral("</h2><table width='100%' cellpadding='12' cellspacing='0' bgcolor='")
+           + QLatin1String(KnowledgeColors::kInfoSurface)
+           + QStringLiteral("'><tr><td>"
+                            "<font size='6' color='")
+           + QLatin1String(KnowledgeColors::kAccent) + QStringLiteral("'><b>") + escapeAssessmentHtml(headline)
+           + QStringLiteral("</b></font><p>") + html(score, "status") + QStringLiteral("</p><p><b>Data coverage:</b> ")
            + QString::number(score.value(QStringLiteral("recorded_domains")).toInt())
            + QStringLiteral(" of 4 habits recorded. Coverage describes the information available, not your "
                             "health.</p></td></tr></table>");
     out += QStringLiteral("<p>") + html(score, "notice")
            + QStringLiteral("</p><h3>What contributes to your score</h3><table width='100%' cellspacing='1' "
-                            "cellpadding='6' bgcolor='#dce5eb'><tr bgcolor='#eaf1f4'><th>Habit</th><th>Your "
+                            "cellpadding='6' bgcolor='")
+           + QLatin1String(KnowledgeColors::kTableRule) + QStringLiteral("'><tr bgcolor='")
+           + QLatin1String(KnowledgeColors::kTableHeader)
+           + QStringLiteral("'><th>Habit</th><th>Your "
                             "answer</th><th>Points / 100</th></tr>");
 
     const QJsonArray domains = score.value(QStringLiteral("domains")).toArray();
@@ -69,9 +75,10 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
     for (const QJsonValue &value : domains) {
         const QJsonObject domain = value.toObject();
         const bool available = domain.value(QStringLiteral("available")).toBool();
-        out += QStringLiteral("<tr bgcolor='white'><td>") + html(domain, "name") + QStringLiteral("</td><td>")
-               + html(domain, "input") + QStringLiteral("</td><td>")
-               + (available ? wholePoints(domain) : QStringLiteral("Not scored")) + QStringLiteral("</td></tr>");
+        out += QStringLiteral("<tr bgcolor='") + QLatin1String(KnowledgeColors::kRowSurface) + QStringLiteral("'><td>")
+               + html(domain, "name") + QStringLiteral("</td><td>") + html(domain, "input")
+               + QStringLiteral("</td><td>") + (available ? wholePoints(domain) : QStringLiteral("Not scored"))
+               + QStringLiteral("</td></tr>");
         if (available && domain.value(QStringLiteral("points")).toDouble() < 100.0)
             candidates.push_back(domain);
     }
@@ -157,9 +164,9 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
     const QJsonArray actions = plan.value(QStringLiteral("actions")).toArray();
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();
-        out += QStringLiteral("<p><b><font color='#086d70'>") + html(action, "title")
-               + QStringLiteral("</font></b><br/><b>Why:</b> ") + html(action, "reason") + QStringLiteral("<br/>")
-               + html(action, "action") + QStringLiteral("</p>");
+        out += QStringLiteral("<p><b><font color='") + QLatin1String(KnowledgeColors::kActionTitle)
+               + QStringLiteral("'>") + html(action, "title") + QStringLiteral("</font></b><br/><b>Why:</b> ")
+               + html(action, "reason") + QStringLiteral("<br/>") + html(action, "action") + QStringLiteral("</p>");
         const QString source = text(action, "source");
         if (!source.isEmpty())
             out += QStringLiteral("<p><a href='") + escapeAssessmentHtml(source)

@@ -29,5 +29,7 @@ constexpr char kMarkerClear[] = "#f9a825";
 constexpr char kMarkerStrong[] = "#c62828";
 constexpr char kOverlayText[] = "#ffffff";
 constexpr char kOverlayShade[] = "#99000000";
+// Live view: the bars beside or above a camera frame of another shape.
+constexpr char kViewBackground[] = "#000000";
 
 } // namespace LiveBloodColours

@@ -75,7 +75,7 @@ QImage paint(const QImage &frame, const QSize &viewSize, const QString &line, co
         return {};
     const QRect crop = cropFor(frame.size(), viewSize);
     QImage picture(viewSize, QImage::Format_RGB32);
-    picture.fill(Qt::black);
+    picture.fill(QColor(QLatin1String(K::kViewBackground)));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(0, 0), viewSize), frame, crop);

@@ -2,6 +2,7 @@
 
 #include "knowledge/AssessmentRenderers.h"
 #include "report/BodyReportModel.h"
+#include "report/ReportColors.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
 
@@ -35,10 +36,11 @@ QString colourBox(const char *colour, const QString &content)
 
 QString overviewCard(const QJsonObject &metric)
 {
-    return QStringLiteral("<td width='50%' bgcolor='#e9f3ef' valign='top'><b>") + text(metric, "name")
-           + QStringLiteral("</b><p><font size='4' color='#176b67'>") + text(metric, "value")
-           + QStringLiteral("</font></p><small>") + text(metric, "kind") + QStringLiteral("</small><p>")
-           + text(metric, "interpretation") + QStringLiteral("</p></td>");
+    return QStringLiteral("<td width='50%' bgcolor='") + QLatin1String(ReportColors::kInfoSurface)
+           + QStringLiteral("' valign='top'><b>") + text(metric, "name")
+           + QStringLiteral("</b><p><font size='4' color='") + QLatin1String(ReportColors::kAccent)
+           + QStringLiteral("'>") + text(metric, "value") + QStringLiteral("</font></p><small>") + text(metric, "kind")
+           + QStringLiteral("</small><p>") + text(metric, "interpretation") + QStringLiteral("</p></td>");
 }
 
 QString indexHalf(const QJsonObject &model, int position, const QString &colour)
@@ -90,14 +92,19 @@ QString buildClientHeaderHtml(const QJsonObject &scanRecord, const QString &titl
     const QString age = reportHtmlEscape(valueTextOr(client.value(QStringLiteral("age")), notRecorded));
     const QString gender = reportHtmlEscape(valueTextOr(client.value(QStringLiteral("gender")), notRecorded));
     const QString created = reportHtmlEscape(valueTextOr(scanRecord.value(QStringLiteral("created_at")), notRecorded));
-    return QStringLiteral("<table width='100%' cellspacing='0' cellpadding='13' bgcolor='#163d43'><tr><td><font "
-                          "color='#ffffff'><b>VORNEXA</b><br/><font size='5'>")
-           + reportHtmlEscape(title)
-           + QStringLiteral("</font></font></td><td align='right'><font color='#a9e3dc'>USB SESSION "
+    return QStringLiteral("<table width='100%' cellspacing='0' cellpadding='13' bgcolor='")
+           + QLatin1String(ReportColors::kBanner)
+           + QStringLiteral("'><tr><td><font "
+                            "color='")
+           + QLatin1String(ReportColors::kOnBanner) + QStringLiteral("'><b>VORNEXA</b><br/><font size='5'>")
+           + reportHtmlEscape(title) + QStringLiteral("</font></font></td><td align='right'><font color='")
+           + QLatin1String(ReportColors::kOnBannerMuted)
+           + QStringLiteral("'>USB SESSION "
                             "COMPLETE<br/>OFFLINE WELLNESS REPORT</font></td></tr></table>")
            + QStringLiteral("<p><b>") + name + QStringLiteral("</b> &nbsp; | &nbsp; Age ") + age
-           + QStringLiteral(" &nbsp; | &nbsp; ") + gender + QStringLiteral("<br/><span style='color:#566a70'>Recorded ")
-           + created + QStringLiteral("</span></p>");
+           + QStringLiteral(" &nbsp; | &nbsp; ") + gender + QStringLiteral("<br/><span style='color:")
+           + QLatin1String(ReportColors::kMutedText) + QStringLiteral("'>Recorded ") + created
+           + QStringLiteral("</span></p>");
 }
 
 QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObject &model)
@@ -106,7 +113,7 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
     const QJsonObject consultation = assessment.value(QStringLiteral("consultation")).toObject();
 
     QString html = buildClientHeaderHtml(scanRecord, QString::fromUtf8(kOverviewTitle));
-    html += colourBox("#e9f3ef",
+    html += colourBox(ReportColors::kInfoSurface,
                       QStringLiteral("<b>What this report means</b><p>Your USB session completed. The calculations "
                                      "below use your recorded intake; USB packets do not measure or validate these "
                                      "medical values. This is wellness and screening information, not a "
@@ -123,7 +130,8 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
                      + text(action, "reason") + QLatin1Char(' ') + text(action, "action") + QStringLiteral("</p>");
     }
     if (!listLines.isEmpty())
-        html += colourBox("#fff2da", QStringLiteral("<b>Keep these on your consultation list</b>") + listLines);
+        html += colourBox(ReportColors::kWarningSurface,
+                          QStringLiteral("<b>Keep these on your consultation list</b>") + listLines);
 
     html += buildWellnessScoreHtml(assessment.value(QStringLiteral("wellness_score")).toObject());
     html += QStringLiteral("<h2>Your measurements and screening checks</h2><p>These checks answer different "
@@ -145,7 +153,8 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
                            "means no supported patient calculation is available for that category.</p>");
     html += QStringLiteral("<table width='100%' cellspacing='2' cellpadding='4'>");
     for (int row = 0; row < 24; ++row) {
-        const QString colour = row % 2 == 1 ? QStringLiteral("#f1f6f8") : QStringLiteral("#ffffff");
+        const QString colour =
+            row % 2 == 1 ? QLatin1String(ReportColors::kRowAlternate) : QLatin1String(ReportColors::kRowSurface);
         html += QStringLiteral("<tr>") + indexHalf(model, row, colour) + indexHalf(model, row + 24, colour)
                 + QStringLiteral("</tr>");
     }
@@ -158,17 +167,18 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
 QString buildMeasurementCardHtml(const QJsonObject &metric)
 {
     const QString content =
-        QStringLiteral("<p style='color:#456174'><b>")
+        QStringLiteral("<p style='color:") + QLatin1String(ReportColors::kEyebrowText) + QStringLiteral("'><b>")
         + reportHtmlEscape(reportStringMember(metric, QStringLiteral("kind")).toUpper())
         + QStringLiteral("</b></p><table width='100%' cellpadding='0' cellspacing='0'><tr><td width='65%'><h2>")
-        + text(metric, "name")
-        + QStringLiteral("</h2></td><td width='35%' align='right'><font size='5' color='#176b67'><b>")
-        + text(metric, "value") + QStringLiteral("</b></font></td></tr></table>") + QStringLiteral("<p>")
-        + text(metric, "interpretation") + QStringLiteral("</p><p><b>How this is obtained:</b> ")
-        + text(metric, "method") + QStringLiteral("</p>") + QStringLiteral("<p><a href='") + text(metric, "source")
-        + QStringLiteral("'>Calculation reference</a> <span style='color:#566a70'>(stored rules work offline; opening "
+        + text(metric, "name") + QStringLiteral("</h2></td><td width='35%' align='right'><font size='5' color='")
+        + QLatin1String(ReportColors::kAccent) + QStringLiteral("'><b>") + text(metric, "value")
+        + QStringLiteral("</b></font></td></tr></table>") + QStringLiteral("<p>") + text(metric, "interpretation")
+        + QStringLiteral("</p><p><b>How this is obtained:</b> ") + text(metric, "method") + QStringLiteral("</p>")
+        + QStringLiteral("<p><a href='") + text(metric, "source")
+        + QStringLiteral("'>Calculation reference</a> <span style='color:") + QLatin1String(ReportColors::kMutedText)
+        + QStringLiteral("'>(stored rules work offline; opening "
                          "the reference needs internet)</span></p>");
-    return colourBox("#e9f3ef", content) + QStringLiteral("<br/>");
+    return colourBox(ReportColors::kInfoSurface, content) + QStringLiteral("<br/>");
 }
 
 QString buildPopulationContextHtml(const QJsonObject &statistic)
@@ -181,7 +191,8 @@ QString buildPopulationContextHtml(const QJsonObject &statistic)
                                          "statistic is background information only.");
     const QString content =
         QStringLiteral("<p><b>GLOBAL POPULATION CONTEXT - NOT YOUR RESULT</b></p><p><font size='5' "
-                       "color='#795520'><b>")
+                       "color='")
+        + QLatin1String(ReportColors::kWarningText) + QStringLiteral("'><b>")
         + reportHtmlEscape(reportValueText(statistic.value(QStringLiteral("value")))) + text(statistic, "unit")
         + QStringLiteral("</b></font> &nbsp; ") + text(statistic, "label") + QStringLiteral("</p>")
         + QStringLiteral("<p>") + text(statistic, "population") + QStringLiteral(". Data year: ")
@@ -191,7 +202,7 @@ QString buildPopulationContextHtml(const QJsonObject &statistic)
                          "value.</p>")
         + QStringLiteral("<p><a href='") + text(statistic, "url") + QStringLiteral("'>") + text(statistic, "source")
         + QStringLiteral("</a> | Offline snapshot: 2026-09-22</p>");
-    return colourBox("#fff2da", content) + QStringLiteral("<br/>");
+    return colourBox(ReportColors::kWarningSurface, content) + QStringLiteral("<br/>");
 }
 
 QString compareWithSourceRange(const QJsonObject &reading)
@@ -227,14 +238,19 @@ QString buildSourceReportedValuesHtml(const QJsonArray &readings)
     if (readings.isEmpty())
         return QStringLiteral("<p>No medical measurements were decoded from USB packets.</p>");
     const QString notRecorded = QString::fromUtf8(kNotRecorded);
-    QString html = QStringLiteral(
-        "<h3>Separate source-reported values</h3><p>Source ranges are not independently validated clinical "
-        "findings.</p><table width='100%' cellpadding='6' cellspacing='1' bgcolor='#dce5eb'><tr "
-        "bgcolor='#eaf1f4'><th>Indicator</th><th>Value / unit</th><th>Source range</th><th>Arithmetic "
-        "comparison</th></tr>");
+    QString html =
+        QStringLiteral(
+            "<h3>Separate source-reported values</h3><p>Source ranges are not independently validated clinical "
+            "findings.</p><table width='100%' cellpadding='6' cellspacing='1' bgcolor='")
+        + QLatin1String(ReportColors::kReadingsRule)
+        + QStringLiteral("'><tr "
+                         "bgcolor='")
+        + QLatin1String(ReportColors::kTableHeader)
+        + QStringLiteral("'><th>Indicator</th><th>Value / unit</th><th>Source range</th><th>Arithmetic "
+                         "comparison</th></tr>");
     for (const QJsonValue &readingValue : readings) {
         const QJsonObject reading = readingValue.toObject();
-        html += QStringLiteral("<tr bgcolor='#ffffff'><td>")
+        html += QStringLiteral("<tr bgcolor='") + QLatin1String(ReportColors::kRowSurface) + QStringLiteral("'><td>")
                 + reportHtmlEscape(valueTextOr(reading.value(QStringLiteral("name")), notRecorded))
                 + QStringLiteral("</td><td>")
                 + reportHtmlEscape(valueTextOr(reading.value(QStringLiteral("value")), notRecorded)) + QLatin1Char(' ')
@@ -255,7 +271,7 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
     QString html = buildClientHeaderHtml(scanRecord, formatCategoryTitle(topic));
     html += QStringLiteral("<p><b>") + text(category, "focus") + QStringLiteral("</b> | ") + text(category, "status")
             + QStringLiteral("</p>");
-    html += colourBox("#e9f3ef",
+    html += colourBox(ReportColors::kInfoSurface,
                       QStringLiteral("<b>Read this topic in three steps</b><p>1. Look at your recorded answers and any "
                                      "calculated number.<br/>2. Read what it means and what information is "
                                      "missing.<br/>3. Choose a question or next step to discuss. Population "
@@ -281,15 +297,17 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
             + QString::number(category.value(QStringLiteral("field_count")).toInt(0))
             + QStringLiteral(" fields recorded (documentation only, not a health score). ")
             + (applicable ? QString() : text(category, "applicability_note"))
-            + QStringLiteral("</p><table width='100%' cellspacing='1' cellpadding='7' bgcolor='#dde6ec'>");
+            + QStringLiteral("</p><table width='100%' cellspacing='1' cellpadding='7' bgcolor='")
+            + QLatin1String(ReportColors::kAnswersRule) + QStringLiteral("'>");
     const QJsonArray context = category.value(QStringLiteral("context")).toArray();
     if (context.isEmpty()) {
-        html += QStringLiteral("<tr bgcolor='#ffffff'><td>No related answers were recorded.</td></tr>");
+        html += QStringLiteral("<tr bgcolor='") + QLatin1String(ReportColors::kRowSurface)
+                + QStringLiteral("'><td>No related answers were recorded.</td></tr>");
     } else {
         for (const QJsonValue &entryValue : context) {
             const QJsonObject entry = entryValue.toObject();
-            html += QStringLiteral("<tr bgcolor='#ffffff'><td width='38%'><b>") + text(entry, "label")
-                    + QStringLiteral("</b></td><td>")
+            html += QStringLiteral("<tr bgcolor='") + QLatin1String(ReportColors::kRowSurface)
+                    + QStringLiteral("'><td width='38%'><b>") + text(entry, "label") + QStringLiteral("</b></td><td>")
                     + text(entry, "value").replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }
@@ -307,8 +325,9 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
 
     const QJsonArray population = category.value(QStringLiteral("population_context")).toArray();
     if (population.isEmpty()) {
-        html += QStringLiteral("<p style='color:#566a70'>No directly mapped population statistic is included in this "
-                               "offline reference pack for this category.</p>");
+        html += QStringLiteral("<p style='color:") + QLatin1String(ReportColors::kMutedText)
+                + QStringLiteral("'>No directly mapped population statistic is included in this "
+                                 "offline reference pack for this category.</p>");
     } else {
         for (const QJsonValue &statistic : population)
             html += buildPopulationContextHtml(statistic.toObject());

@@ -1,6 +1,7 @@
 #include "workspace/ClinicTheme.h"
 
 #include "storage/Branding.h"
+#include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 
@@ -168,7 +169,7 @@ void capLayout(QLayout *layout, bool window)
 // would read like typed text; give the hint the palette's quieter colour back.
 void quietPlaceholder(QWidget *input)
 {
-    const QColor placeholder(QLatin1String(C::kPalettePlaceholderText));
+    const QColor placeholder(QLatin1String(WorkspaceColors::application::kPlaceholderText));
     QPalette palette = input->palette();
     bool changed = false;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -326,22 +327,22 @@ QPalette clinicPalette(const QPalette &base)
     const auto set = [&palette](QPalette::ColorRole role, const char *color) {
         palette.setColor(QPalette::All, role, QColor(QLatin1String(color)));
     };
-    set(QPalette::Window, C::kPaletteWindow);
-    set(QPalette::WindowText, C::kPaletteWindowText);
-    set(QPalette::Base, C::kPaletteBase);
-    set(QPalette::AlternateBase, C::kPaletteAlternateBase);
-    set(QPalette::ToolTipBase, C::kPaletteToolTipBase);
-    set(QPalette::ToolTipText, C::kPaletteToolTipText);
-    set(QPalette::Text, C::kPaletteText);
-    set(QPalette::Button, C::kPaletteButton);
-    set(QPalette::ButtonText, C::kPaletteButtonText);
-    set(QPalette::BrightText, C::kPaletteBrightText);
-    set(QPalette::Highlight, C::kPaletteHighlight);
-    set(QPalette::HighlightedText, C::kPaletteHighlightedText);
-    set(QPalette::Link, C::kPaletteLink);
-    set(QPalette::LinkVisited, C::kPaletteLinkVisited);
-    set(QPalette::PlaceholderText, C::kPalettePlaceholderText);
-    const QColor disabled(QLatin1String(C::kPaletteDisabledText));
+    set(QPalette::Window, WorkspaceColors::application::kWindow);
+    set(QPalette::WindowText, WorkspaceColors::application::kWindowText);
+    set(QPalette::Base, WorkspaceColors::application::kBase);
+    set(QPalette::AlternateBase, WorkspaceColors::application::kAlternateBase);
+    set(QPalette::ToolTipBase, WorkspaceColors::application::kToolTipBase);
+    set(QPalette::ToolTipText, WorkspaceColors::application::kToolTipText);
+    set(QPalette::Text, WorkspaceColors::application::kText);
+    set(QPalette::Button, WorkspaceColors::application::kButton);
+    set(QPalette::ButtonText, WorkspaceColors::application::kButtonText);
+    set(QPalette::BrightText, WorkspaceColors::application::kBrightText);
+    set(QPalette::Highlight, WorkspaceColors::application::kHighlight);
+    set(QPalette::HighlightedText, WorkspaceColors::application::kHighlightedText);
+    set(QPalette::Link, WorkspaceColors::application::kLink);
+    set(QPalette::LinkVisited, WorkspaceColors::application::kLinkVisited);
+    set(QPalette::PlaceholderText, WorkspaceColors::application::kPlaceholderText);
+    const QColor disabled(QLatin1String(WorkspaceColors::application::kDisabledText));
     palette.setColor(QPalette::Disabled, QPalette::Text, disabled);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
@@ -415,8 +416,10 @@ void applyClinicTheme(QApplication *app)
     }
 
     QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::All, QPalette::Highlight, QColor(QLatin1String(C::kPaletteHighlight)));
-    palette.setColor(QPalette::All, QPalette::HighlightedText, QColor(QLatin1String(C::kPaletteHighlightedText)));
+    palette.setColor(QPalette::All, QPalette::Highlight,
+                     QColor(QLatin1String(WorkspaceColors::application::kHighlight)));
+    palette.setColor(QPalette::All, QPalette::HighlightedText,
+                     QColor(QLatin1String(WorkspaceColors::application::kHighlightedText)));
     QApplication::setPalette(palette);
 
     app->setStyleSheet(buildClinicStyleSheet());
@@ -619,8 +622,9 @@ QColor clampLightness(const QColor &color, int low, int raised, int high, int lo
 QColor clinicBrandColor(const QString &primaryColor)
 {
     QColor brand(primaryColor);
-    if (!brand.isValid() || brand.name().compare(QLatin1String(C::kLegacyBrandColor), Qt::CaseInsensitive) == 0)
-        brand = QColor(QLatin1String(C::kDefaultBrandColor));
+    if (!brand.isValid()
+        || brand.name().compare(QLatin1String(WorkspaceColors::branding::kLegacyBrand), Qt::CaseInsensitive) == 0)
+        brand = QColor(QLatin1String(WorkspaceColors::branding::kDefaultBrand));
     return clampLightness(brand, C::kBrandLightnessLow, C::kBrandLightnessRaised, C::kBrandLightnessHigh,
                           C::kBrandLightnessLowered);
 }
@@ -628,8 +632,9 @@ QColor clinicBrandColor(const QString &primaryColor)
 QColor clinicAccentColor(const QString &accentColor)
 {
     QColor accent(accentColor);
-    if (!accent.isValid() || accent.name().compare(QLatin1String(C::kLegacyAccentColor), Qt::CaseInsensitive) == 0)
-        accent = QColor(QLatin1String(C::kDefaultAccentColor));
+    if (!accent.isValid()
+        || accent.name().compare(QLatin1String(WorkspaceColors::branding::kLegacyAccent), Qt::CaseInsensitive) == 0)
+        accent = QColor(QLatin1String(WorkspaceColors::branding::kDefaultAccent));
     return clampLightness(accent, C::kAccentLightnessLow, C::kAccentLightnessRaised, C::kAccentLightnessHigh,
                           C::kAccentLightnessLowered);
 }
@@ -638,11 +643,13 @@ QString applyBrandingTokens(const QString &sheet, const QColor &brand, const QCo
 {
     const auto hex = [](const QColor &color) { return color.name().toUpper(); };
     QString result = sheet;
-    result.replace(QLatin1String(C::kTokenBrand), hex(brand));
-    result.replace(QLatin1String(C::kTokenBrandHover), hex(brand.darker(C::kBrandHoverDarker)));
-    result.replace(QLatin1String(C::kTokenBrandPressed), hex(brand.darker(C::kBrandPressedDarker)));
-    result.replace(QLatin1String(C::kTokenAccent), hex(accent));
-    result.replace(QLatin1String(C::kTokenAccentFocus), hex(accent.lighter(C::kAccentFocusLighter)));
+    result.replace(QLatin1String(WorkspaceColors::sheetTokens::kBrand), hex(brand));
+    result.replace(QLatin1String(WorkspaceColors::sheetTokens::kBrandHover), hex(brand.darker(C::kBrandHoverDarker)));
+    result.replace(QLatin1String(WorkspaceColors::sheetTokens::kBrandPressed),
+                   hex(brand.darker(C::kBrandPressedDarker)));
+    result.replace(QLatin1String(WorkspaceColors::sheetTokens::kAccent), hex(accent));
+    result.replace(QLatin1String(WorkspaceColors::sheetTokens::kAccentFocus),
+                   hex(accent.lighter(C::kAccentFocusLighter)));
     return result;
 }
 

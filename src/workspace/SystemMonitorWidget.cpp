@@ -1,6 +1,7 @@
 #include "workspace/SystemMonitorWidget.h"
 
 #include "platform/ProcessorTimes.h"
+#include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceConstants.h"
 
 #include <QPainter>
@@ -10,10 +11,11 @@ namespace {
 
 namespace C = WorkspaceConstants;
 
-const QColor RingColor(80, 80, 80);
-const QColor LowLoadColor(76, 175, 80);
-const QColor MidLoadColor(255, 193, 7);
-const QColor HighLoadColor(244, 67, 54);
+namespace M = WorkspaceColors::monitor;
+const QColor RingColor(M::kTrack);
+const QColor LowLoadColor(M::kGood);
+const QColor MidLoadColor(M::kCaution);
+const QColor HighLoadColor(M::kWarning);
 
 } // namespace
 
@@ -108,7 +110,7 @@ void SystemMonitorWidget::paintEvent(QPaintEvent *)
         // Angles are in 1/16 degree, counter-clockwise from 3 o'clock.
         painter.drawArc(gauge, 90 * 16, -span);
     }
-    painter.setPen(Qt::white);
+    painter.setPen(QColor(M::kOnMark));
     painter.setFont(QFont(family, 9, QFont::Bold));
     painter.drawText(gauge, Qt::AlignCenter, loadText(m_processorLoad));
 
@@ -118,12 +120,12 @@ void SystemMonitorWidget::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_online ? LowLoadColor : HighLoadColor);
     painter.drawEllipse(badge);
-    painter.setPen(Qt::white);
+    painter.setPen(QColor(M::kOnMark));
     painter.setFont(QFont(family, 8, QFont::Bold));
     painter.drawText(badge, Qt::AlignCenter, m_online ? tr("ONLINE") : tr("OFFLINE"));
 
     // Captions.
-    painter.setPen(Qt::gray);
+    painter.setPen(QColor(M::kCaption));
     painter.setFont(QFont(family, 8));
     painter.drawText(QRect(gauge.left(), gauge.bottom() + 1 + 5, size, 15), Qt::AlignCenter, tr("CPU"));
     painter.drawText(QRect(badge.left(), badge.bottom() + 1 + 5, size, 15), Qt::AlignCenter, tr("NET"));

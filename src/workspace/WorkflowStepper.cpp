@@ -2,6 +2,7 @@
 
 #include "storage/Branding.h"
 #include "workspace/ClinicTheme.h"
+#include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceConstants.h"
 
 #include <QFontMetricsF>
@@ -143,8 +144,9 @@ QString WorkflowStepper::stepToolTip(int step)
 QColor WorkflowStepper::brandColorFor(const QString &primaryColor)
 {
     QColor brand(primaryColor);
-    if (!brand.isValid() || brand.name().compare(QLatin1String(C::kLegacyBrandColor), Qt::CaseInsensitive) == 0)
-        brand = hex(C::kDefaultBrandColor);
+    if (!brand.isValid()
+        || brand.name().compare(QLatin1String(WorkspaceColors::branding::kLegacyBrand), Qt::CaseInsensitive) == 0)
+        brand = hex(WorkspaceColors::branding::kDefaultBrand);
     // Only dark colours are lifted; light ones stay as they are.
     return clampLightness(brand, C::kStepperBrandLightnessLow, C::kStepperBrandLightnessRaised, 255, 255);
 }
@@ -194,14 +196,14 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     // Card.
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient fill(card.topLeft(), card.bottomLeft());
-    fill.setColorAt(0, hex(C::kStepperCardTop));
-    fill.setColorAt(1, hex(C::kStepperCardBottom));
-    painter.setPen(QPen(hex(C::kStepperCardBorder), 1));
+    fill.setColorAt(0, hex(WorkspaceColors::stepper::kSurfaceTop));
+    fill.setColorAt(1, hex(WorkspaceColors::stepper::kSurfaceBottom));
+    painter.setPen(QPen(hex(WorkspaceColors::stepper::kOutline), 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(card, 11, 11);
 
     if (hasFocus()) {
-        painter.setPen(QPen(hex(C::kDefaultBrandColor), 2));
+        painter.setPen(QPen(hex(WorkspaceColors::branding::kDefaultBrand), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 9, 9);
     }
@@ -212,14 +214,14 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     header.setWeight(63);
     header.setLetterSpacing(QFont::AbsoluteSpacing, 0.85);
     painter.setFont(header);
-    painter.setPen(hex(C::kStepperHeaderLeft));
+    painter.setPen(hex(WorkspaceColors::stepper::kCaption));
     painter.drawText(QRectF(13, 5, w / 2, 12), Qt::AlignLeft | Qt::AlignVCenter, tr("SESSION FLOW"));
-    painter.setPen(hex(C::kStepperHeaderRight));
+    painter.setPen(hex(WorkspaceColors::stepper::kMutedCaption));
     painter.drawText(QRectF(w / 2, 5, w / 2 - 13, 12), Qt::AlignRight | Qt::AlignVCenter,
                      tr("STEP %1 OF 4").arg(m_currentStep + 1));
 
     const QColor brand = brandColorFor(loadBranding().primaryColor);
-    const QColor upcoming = hex(C::kStepperUpcoming);
+    const QColor upcoming = hex(WorkspaceColors::stepper::kUpcoming);
     const double trackY = C::kStepperTrackY;
 
     if (m_hoverStep >= 0) {
@@ -229,7 +231,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     }
 
     // Track and progress.
-    QPen track(hex(C::kStepperTrack), 4);
+    QPen track(hex(WorkspaceColors::stepper::kTrack), 4);
     track.setCapStyle(Qt::RoundCap);
     painter.setPen(track);
     painter.drawLine(QPointF(inset, trackY), QPointF(w - inset, trackY));
@@ -265,15 +267,17 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
             painter.setPen(QPen(brand, 2));
         else
             painter.setPen(QPen(upcoming, 2));
-        painter.setBrush(current || done ? brand : QColor(Qt::white));
+        painter.setBrush(current || done ? brand : hex(WorkspaceColors::stepper::kUpcomingBadge));
         painter.drawEllipse(centre, radius, radius);
 
-        drawGlyph(painter, i, centre, current || done ? QColor(Qt::white) : hex(C::kStepperGlyphUpcoming));
+        drawGlyph(painter, i, centre,
+                  current || done ? hex(WorkspaceColors::stepper::kOnBadge)
+                                  : hex(WorkspaceColors::stepper::kUpcomingGlyph));
 
         if (done) {
             const QPointF badge = centre + QPointF(8, -8);
             painter.setPen(QPen(brand.darker(112), 1));
-            painter.setBrush(hex(C::kStepperBadgeFill));
+            painter.setBrush(hex(WorkspaceColors::stepper::kBadgeFill));
             painter.drawEllipse(badge, 4.5, 4.5);
             painter.setPen(glyphPen(brand, 1.25));
             painter.setBrush(Qt::NoBrush);
@@ -285,7 +289,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         title.setPointSizeF(largeFonts ? 7.75 : 7.1);
         title.setWeight(current ? 63 : 50);
         painter.setFont(title);
-        painter.setPen(current ? hex(C::kStepperTitleCurrent) : hex(C::kStepperTitleOther));
+        painter.setPen(current ? hex(WorkspaceColors::stepper::kTitle) : hex(WorkspaceColors::stepper::kMutedTitle));
         painter.drawText(QRectF(centre.x() - 0.47 * pitch, 54, 0.94 * pitch, 14), Qt::AlignTop | Qt::AlignHCenter,
                          stepTitle(i));
 
@@ -293,7 +297,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
         caption.setPointSizeF(largeFonts ? 6.65 : 6.15);
         caption.setWeight(50);
         painter.setFont(caption);
-        painter.setPen(current ? hex(C::kStepperCaptionCurrent) : hex(C::kStepperCaptionOther));
+        painter.setPen(current ? hex(WorkspaceColors::stepper::kText) : hex(WorkspaceColors::stepper::kMutedText));
         const QString text =
             QFontMetrics(caption).elidedText(stepCaption(i, wide), Qt::ElideRight, int(std::lround(0.92 * pitch)));
         painter.drawText(QRectF(centre.x() - 0.48 * pitch, 69, 0.96 * pitch, 13), Qt::AlignTop | Qt::AlignHCenter,

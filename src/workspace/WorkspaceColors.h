@@ -1,7 +1,8 @@
 #pragma once
 
-// Named colours of the workspace's own painting. A picture never writes a
-// colour inline: it names it here once.
+// Colours of the workspace by role: the application palette, the branding
+// defaults, the workflow stepper and the welcome picture. A widget part names
+// its role here; it never writes a colour inline.
 
 #include <QColor>
 #include <QRgb>
@@ -25,5 +26,77 @@ inline constexpr QRgb kWelcomeSubtitle = 0xFFE1EEE0;
 inline constexpr QRgb kWelcomeBadge = qRgba(255, 255, 255, 232);
 inline constexpr QRgb kWelcomeBadgeDot = 0xFF4E965F;
 inline constexpr QRgb kWelcomeBadgeText = 0xFF31503A;
+
+// The application palette, by the palette's own roles.
+namespace application {
+inline constexpr char kWindow[] = "#F3F6F4";
+inline constexpr char kWindowText[] = "#263D30";
+inline constexpr char kBase[] = "#FFFFFF";
+inline constexpr char kAlternateBase[] = "#EFF4F0";
+inline constexpr char kToolTipBase[] = "#2F7246";
+inline constexpr char kToolTipText[] = "#FFFFFF";
+inline constexpr char kText[] = "#263A2E";
+inline constexpr char kButton[] = "#EDF3EE";
+inline constexpr char kButtonText[] = "#294334";
+inline constexpr char kBrightText[] = "#B94250";
+inline constexpr char kHighlight[] = "#3D8050";
+inline constexpr char kHighlightedText[] = "#FFFFFF";
+inline constexpr char kLink[] = "#367A4A";
+inline constexpr char kLinkVisited[] = "#667E6B";
+inline constexpr char kPlaceholderText[] = "#829187";
+inline constexpr char kDisabledText[] = "#93A096";
+} // namespace application
+
+// Branding colours: the defaults, and the legacy values that fall back to
+// them.
+namespace branding {
+inline constexpr char kDefaultBrand[] = "#3D8050";
+inline constexpr char kDefaultAccent[] = "#6FA86E";
+inline constexpr char kLegacyBrand[] = "#087f8c";
+inline constexpr char kLegacyAccent[] = "#32b5a4";
+} // namespace branding
+
+// The placeholders in the style sheet blocks that take the branding colours
+// (replaced by them, never shown).
+namespace sheetTokens {
+inline constexpr char kBrand[] = "#087F8C";
+inline constexpr char kBrandHover[] = "#066B76";
+inline constexpr char kBrandPressed[] = "#055762";
+inline constexpr char kAccent[] = "#1698A5";
+inline constexpr char kAccentFocus[] = "#46B7C1";
+} // namespace sheetTokens
+
+// Workflow stepper: the card's surface and outline, the header's captions,
+// upcoming steps with their track and glyphs, the badge, the steps' titles
+// and captions (muted for steps other than the current one), and the glyph
+// on a filled badge.
+namespace stepper {
+inline constexpr char kSurfaceTop[] = "#FFFFFF";
+inline constexpr char kSurfaceBottom[] = "#F3F8F3";
+inline constexpr char kOutline[] = "#C5D8C8";
+inline constexpr char kCaption[] = "#5E7564";
+inline constexpr char kMutedCaption[] = "#6F8374";
+inline constexpr char kUpcoming[] = "#B4C5B7";
+inline constexpr char kTrack[] = "#D8E4D9";
+inline constexpr char kUpcomingGlyph[] = "#667C6C";
+inline constexpr char kBadgeFill[] = "#F4FFF6";
+inline constexpr char kTitle[] = "#24422E";
+inline constexpr char kMutedTitle[] = "#6F8374";
+inline constexpr char kText[] = "#4A6C55";
+inline constexpr char kMutedText[] = "#889A8C";
+inline constexpr char kUpcomingBadge[] = "#FFFFFF";
+inline constexpr char kOnBadge[] = "#FFFFFF";
+} // namespace stepper
+
+// Status strip's monitor: the rings' track, the load and link states (good,
+// caution, warning), the figures on them and the captions below.
+namespace monitor {
+inline constexpr QRgb kTrack = qRgb(80, 80, 80);
+inline constexpr QRgb kGood = qRgb(76, 175, 80);
+inline constexpr QRgb kCaution = qRgb(255, 193, 7);
+inline constexpr QRgb kWarning = qRgb(244, 67, 54);
+inline constexpr QRgb kOnMark = 0xFFFFFFFF;
+inline constexpr QRgb kCaption = 0xFFA0A0A4;
+} // namespace monitor
 
 } // namespace WorkspaceColors

@@ -15,30 +15,7 @@ inline constexpr const char *kThemeFontFamilies[] = {
 inline constexpr int kThemeFontPointSize = 10;
 inline constexpr int kThemeFontWeight = 50;
 
-// Application palette.
-inline constexpr char kPaletteWindow[] = "#F3F6F4";
-inline constexpr char kPaletteWindowText[] = "#263D30";
-inline constexpr char kPaletteBase[] = "#FFFFFF";
-inline constexpr char kPaletteAlternateBase[] = "#EFF4F0";
-inline constexpr char kPaletteToolTipBase[] = "#2F7246";
-inline constexpr char kPaletteToolTipText[] = "#FFFFFF";
-inline constexpr char kPaletteText[] = "#263A2E";
-inline constexpr char kPaletteButton[] = "#EDF3EE";
-inline constexpr char kPaletteButtonText[] = "#294334";
-inline constexpr char kPaletteBrightText[] = "#B94250";
-inline constexpr char kPaletteHighlight[] = "#3D8050";
-inline constexpr char kPaletteHighlightedText[] = "#FFFFFF";
-inline constexpr char kPaletteLink[] = "#367A4A";
-inline constexpr char kPaletteLinkVisited[] = "#667E6B";
-inline constexpr char kPalettePlaceholderText[] = "#829187";
-inline constexpr char kPaletteDisabledText[] = "#93A096";
-
-// Branding colours: defaults, the legacy values that fall back to them, and
-// the lightness (HSL, 0..255) bands they are clamped into.
-inline constexpr char kDefaultBrandColor[] = "#3D8050";
-inline constexpr char kDefaultAccentColor[] = "#6FA86E";
-inline constexpr char kLegacyBrandColor[] = "#087f8c";
-inline constexpr char kLegacyAccentColor[] = "#32b5a4";
+// The lightness (HSL, 0..255) bands the branding colours are clamped into.
 inline constexpr int kBrandLightnessLow = 75;
 inline constexpr int kBrandLightnessRaised = 95;
 inline constexpr int kBrandLightnessHigh = 145;
@@ -50,13 +27,6 @@ inline constexpr int kAccentLightnessLowered = 130;
 inline constexpr int kBrandHoverDarker = 118;
 inline constexpr int kBrandPressedDarker = 138;
 inline constexpr int kAccentFocusLighter = 118;
-
-// Tokens in the sheet blocks that take the branding colours.
-inline constexpr char kTokenBrand[] = "#087F8C";
-inline constexpr char kTokenBrandHover[] = "#066B76";
-inline constexpr char kTokenBrandPressed[] = "#055762";
-inline constexpr char kTokenAccent[] = "#1698A5";
-inline constexpr char kTokenAccentFocus[] = "#46B7C1";
 
 // The sheet blocks, in the order they are joined (Qt resource paths).
 inline constexpr const char *kStyleSheetBlocks[] = {
@@ -101,19 +71,6 @@ inline constexpr int kStepperInsetWide = 40;
 inline constexpr int kStepperTrackY = 39;
 inline constexpr int kStepperBrandLightnessLow = 80;
 inline constexpr int kStepperBrandLightnessRaised = 105;
-inline constexpr char kStepperCardTop[] = "#FFFFFF";
-inline constexpr char kStepperCardBottom[] = "#F3F8F3";
-inline constexpr char kStepperCardBorder[] = "#C5D8C8";
-inline constexpr char kStepperHeaderLeft[] = "#5E7564";
-inline constexpr char kStepperHeaderRight[] = "#6F8374";
-inline constexpr char kStepperUpcoming[] = "#B4C5B7";
-inline constexpr char kStepperTrack[] = "#D8E4D9";
-inline constexpr char kStepperGlyphUpcoming[] = "#667C6C";
-inline constexpr char kStepperBadgeFill[] = "#F4FFF6";
-inline constexpr char kStepperTitleCurrent[] = "#24422E";
-inline constexpr char kStepperTitleOther[] = "#6F8374";
-inline constexpr char kStepperCaptionCurrent[] = "#4A6C55";
-inline constexpr char kStepperCaptionOther[] = "#889A8C";
 
 // ---- Status strip -----------------------------------------------------------
 inline constexpr int kMonitorIntervalMs = 2000;

@@ -158,7 +158,65 @@ private Q_SLOTS:
         qInfo().noquote() << QTest::currentDataTag() << difference.describe();
         for (int c = 0; c < 3; ++c)
             QVERIFY2(difference.channelMean[c] <= 3.0, qPrintable(difference.describe()));
-        QVERIFY2(difference.percentile999 <= 24, qPrintable(difference.describe()));
+        // The orbit rings' 2 px dashes lie in the half-resolution frame too:
+        // scaled up, their edges are softer by up to about 35 steps.
+        QVERIFY2(difference.percentile999 <= 40, qPrintable(difference.describe()));
+    }
+
+    // The live scene with every layer kept between frames (the still layers,
+    // the sprites of the crisp marks, the text pictures and the
+    // half-resolution frame) gives the picture the scene drawn from scratch
+    // at full resolution gives, to the eye, at the panel's size on a
+    // 1920x1080 screen, on a 1366x768 screen and full screen.
+    void cachedLayersLookLikeTheSceneDrawnFromScratch_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("pulseEvery");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("1040x723, packets arriving") << QSize(1040, 723) << 75 << 3 << 0.4;
+        QTest::newRow("1366x768, no packets") << QSize(1366, 768) << 150 << 0 << 0.8;
+        QTest::newRow("1920x1080, packets arriving") << QSize(1920, 1080) << 64 << 2 << 1.0;
+    }
+
+    void cachedLayersLookLikeTheSceneDrawnFromScratch()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, ticks);
+        QFETCH(int, pulseEvery);
+        QFETCH(double, progress);
+        VornFrequencyBars panel(m_pictures.path());
+        panel.setTimeSource([this] { return m_now; });
+        panel.resize(size);
+        panel.setScanning(true);
+        panel.setProgress(progress);
+        QVERIFY(panel.layerCaching());
+        QVERIFY(panel.halfResolutionLayers());
+        runFrames(panel, ticks, pulseEvery);
+        const QImage cached = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(panel.scanLayerBytes() > 0);
+
+        panel.setLayerCaching(false);
+        const QImage scratch = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(panel.scanLayerBytes(), 0);
+        QCOMPARE(cached.size(), size);
+        QCOMPARE(scratch.size(), size);
+
+        QImage map;
+        const QString folder = qEnvironmentVariable("VORNEXA_PANEL_PICTURES");
+        const LayerDifference difference = differenceOf(cached, scratch, folder.isEmpty() ? nullptr : &map);
+        if (!folder.isEmpty()) {
+            const QString stem =
+                QDir(folder).filePath(QStringLiteral("cached-")
+                                      + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), "-"));
+            QVERIFY(cached.save(stem + QStringLiteral("-cached.png")));
+            QVERIFY(scratch.save(stem + QStringLiteral("-scratch.png")));
+            QVERIFY(map.save(stem + QStringLiteral("-difference.png")));
+        }
+        qInfo().noquote() << QTest::currentDataTag() << difference.describe();
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(difference.channelMean[c] <= 3.0, qPrintable(difference.describe()));
+        QVERIFY2(difference.percentile999 <= 40, qPrintable(difference.describe()));
     }
 
     // The scene's layers and sprites are large; an idle panel keeps none.

@@ -13,6 +13,7 @@
 
 #include "charts/BmiRangeWidget.h"
 #include "charts/BodySystemProfileChart.h"
+#include "charts/ChartColors.h"
 #include "charts/ChartConstants.h"
 #include "charts/ConsultationCaseVisuals.h"
 #include "charts/ConsultationDomainCompass.h"
@@ -47,8 +48,8 @@ namespace {
 
 // The dark card the workspace puts the BMI bar on; its light labels are
 // drawn for it.
-constexpr QRgb kDarkCard = 0xFF173D28;
-constexpr QRgb kPageBackground = 0xFFF4F8F5;
+constexpr QRgb kDarkCard = colors::bmi::kCard;
+constexpr QRgb kPageBackground = colors::kPage;
 
 QTextStream &err()
 {
