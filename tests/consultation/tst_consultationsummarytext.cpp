@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/ReportTranslation.h"
 #include "storage/AppConfigStore.h"
 
 #include <QDateTime>
@@ -105,6 +106,14 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     QTest::newRow("one over") << "aaaa bbbbb" << 9 << "aaaa\nbbbbb";
     QTest::newRow("breaks and tabs collapse") << "  one\r\n\ttwo   three " << 32 << "one two three";
     QTest::newRow("double blank collapses") << "DATE: 14 Mar 2026  09:05 AM" << 32 << "DATE: 14 Mar 2026 09:05 AM";
+    // A client's value marked for translation: the marks take no room and
+    // every line it fills is marked on its own.
+    const auto marked = [](const QString &value) { return markClientText(value); };
+    QTest::newRow("marked 40-character word")
+        << marked(QString(40, 'w')) << 32 << marked(QString(32, 'w')) + "\n" + marked(QString(8, 'w'));
+    QTest::newRow("marked value after a label") << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
+                                                << "Client: " + marked("Ana Maria Santos de la") + "\n"
+                                                       + marked("Cruz");
     QTest::newRow("blank") << " \n\t " << 32 << "";
     QTest::newRow("empty") << "" << 32 << "";
 }
