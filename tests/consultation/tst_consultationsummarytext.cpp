@@ -111,9 +111,9 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     const auto marked = [](const QString &value) { return markClientText(value); };
     QTest::newRow("marked 40-character word")
         << marked(QString(40, 'w')) << 32 << marked(QString(32, 'w')) + "\n" + marked(QString(8, 'w'));
-    QTest::newRow("marked value after a label") << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
-                                                << "Client: " + marked("Ana Maria Santos de la") + "\n"
-                                                       + marked("Cruz");
+    QTest::newRow("marked value after a label")
+        << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
+        << "Client: " + marked("Ana Maria Santos de la") + "\n" + marked("Cruz");
     QTest::newRow("blank") << " \n\t " << 32 << "";
     QTest::newRow("empty") << "" << 32 << "";
 }

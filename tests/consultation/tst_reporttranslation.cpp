@@ -125,8 +125,9 @@ private Q_SLOTS:
         row("template around a name the client typed", "tl",
             QStringLiteral("Begin with Ana's own goal, then explore Sleep & recovery in everyday language."),
             QStringList{QStringLiteral("Ana"), QStringLiteral("Sleep & recovery")},
-            QStringLiteral("Magsimula sa sariling layunin ni Ana, pagkatapos talakayin ang Tulog at pagbawi ng lakas sa "
-                           "payak na wika."));
+            QStringLiteral(
+                "Magsimula sa sariling layunin ni Ana, pagkatapos talakayin ang Tulog at pagbawi ng lakas sa "
+                "payak na wika."));
         row("marked lines of an answer", "tl",
             QStringLiteral("Client narrative\n") + markClientText(QStringLiteral("Sleep.\nBlood pressure.")), none,
             QStringLiteral("Salaysay ng kliyente\nSleep.\nBlood pressure."));
@@ -141,7 +142,9 @@ private Q_SLOTS:
             QString::fromUtf8("Pangkalahatang buod \u00b7 Wika ng ulat"));
         row("caption before a table sentence", "tl",
             QString::fromUtf8("WHY SHOWN \u00b7 Choose a practical follow-up date and one daily observation to track."),
-            none, QString::fromUtf8("WHY SHOWN \u00b7 Pumili ng praktikal na petsa ng follow-up at isang araw-araw na obserbasyong susubaybayan."));
+            none,
+            QString::fromUtf8("WHY SHOWN \u00b7 Pumili ng praktikal na petsa ng follow-up at isang araw-araw na "
+                              "obserbasyong susubaybayan."));
         row("middle dot inside a marked value stays", "tl",
             QStringLiteral("Client narrative: ") + markClientText(QString::fromUtf8("Overview \u00b7 Diet")), none,
             QString::fromUtf8("Salaysay ng kliyente: Overview \u00b7 Diet"));
@@ -214,11 +217,14 @@ private Q_SLOTS:
                 QStringLiteral("Blood pressure"));
             row("blank after", markClientText(QStringLiteral("Sleep & recovery")) + QLatin1Char(' '),
                 QStringLiteral("Sleep & recovery"));
-            row("tab before", QLatin1Char('\t') + markClientText(QStringLiteral("Overview")), QStringLiteral("Overview"));
+            row("tab before", QLatin1Char('\t') + markClientText(QStringLiteral("Overview")),
+                QStringLiteral("Overview"));
             row("term stored with blanks", markClientText(QStringLiteral("Overview")), QStringLiteral(" Overview "));
-            row("both padded differently", QStringLiteral("  ") + markClientText(QStringLiteral("Sleep")) + QLatin1Char('\t'),
+            row("both padded differently",
+                QStringLiteral("  ") + markClientText(QStringLiteral("Sleep")) + QLatin1Char('\t'),
                 QStringLiteral("Sleep\n"));
-            row("core found by its sentence", QStringLiteral("Close. ") + markClientText(QStringLiteral("Overview")) + QLatin1Char(' '),
+            row("core found by its sentence",
+                QStringLiteral("Close. ") + markClientText(QStringLiteral("Overview")) + QLatin1Char(' '),
                 QStringLiteral("Overview"));
             // An answer that is no text of the table is also recognised by
             // its wording, blanks around either ignored.

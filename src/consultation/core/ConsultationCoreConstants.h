@@ -151,7 +151,7 @@ inline constexpr const char *kUntranslatedKeys[] = {
 // Members the rule engine fills with the client's own answers as they
 // stand: kept whole even when an answer reads like a program text.
 inline constexpr const char *kClientValueKeys[] = {
-    "client_voice", "profile",     "concern",       "goal",           "client_goal",
+    "client_voice", "profile",         "concern",         "goal",          "client_goal",
     "readiness",    "preferred_focus", "primary_concern", "wellness_goal", "other_context",
 };
 inline constexpr char kIdKeySuffix[] = "_id";

@@ -180,8 +180,8 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     const QJsonObject bmi = c.document.value(QStringLiteral("bmi_profile")).toObject();
     const int general = c.budgets.general;
     QString body = c.header;
-    body += QString::fromUtf8(K::kBanner).arg(
-        htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("name")), 90))));
+    body += QString::fromUtf8(K::kBanner)
+                .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("name")), 90))));
     body += QString::fromUtf8(K::kAgeSexLine)
                 .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("age")), 16))),
                      htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("gender")), 24))),
@@ -195,10 +195,11 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                        QString::fromUtf8(K::kStatSystems))
             + statTile(QString::fromUtf8(K::kStatPagesValue), QString::fromUtf8(K::kStatPages))
             + QString::fromUtf8(K::kStatTableClose);
-    body += card(K::kCardConcerns, paragraphHtml(clientValue(
-                                       jsonClampedText(c.client.value(QStringLiteral("concerns")), c.budgets.concerns))));
-    body += card(K::kCardGoals,
-                 paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("wellness_goals")), general))));
+    body += card(K::kCardConcerns, paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("concerns")),
+                                                                             c.budgets.concerns))));
+    body +=
+        card(K::kCardGoals,
+             paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("wellness_goals")), general))));
 
     QStringList names;
     const QJsonArray priorities = brief.value(QStringLiteral("priorities")).toArray();
@@ -211,15 +212,14 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
 
     const QString bmiText =
         bmi.value(QStringLiteral("available")).toBool() ? stringOf(bmi, "display") : QString::fromUtf8(K::kBmiMissing);
-    body += card(K::kCardMeasurements,
-                 labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
-                     + labelledValue(QString::fromUtf8(K::kLabelBloodPressure),
-                                     clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35)),
-                                     kWhole)
-                     + labelledValue(QString::fromUtf8(K::kLabelBloodGlucose),
-                                     clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_sugar")), 35)),
-                                     kWhole)
-                     + noteParagraph(QString::fromUtf8(K::kMeasurementsNote)));
+    body += card(
+        K::kCardMeasurements,
+        labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
+            + labelledValue(QString::fromUtf8(K::kLabelBloodPressure),
+                            clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35)), kWhole)
+            + labelledValue(QString::fromUtf8(K::kLabelBloodGlucose),
+                            clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_sugar")), 35)), kWhole)
+            + noteParagraph(QString::fromUtf8(K::kMeasurementsNote)));
     // The lists are already shortened between entries; they are not cut
     // again here.
     body += card(K::kCardSafety,

@@ -130,17 +130,18 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
     lines << QString::fromUtf8(K::kSummaryTitle);
-    appendWrapped(
-        lines, QString::fromUtf8(K::kSumClientLabel)
-                   + markClientText(singleLineText(
-                       clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)))));
+    appendWrapped(lines, QString::fromUtf8(K::kSumClientLabel)
+                             + markClientText(singleLineText(clientAnswerText(
+                                 client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)))));
     appendWrapped(lines, QString::fromUtf8(K::kSumSessionLabel)
                              + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(K::kSumNotRecorded))
                                    .left(K::kSessionRefLength));
-    appendWrapped(lines, QString::fromUtf8(K::kSumAgeSexLabel)
-                             + markClientText(singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString())))
-                             + QStringLiteral(" / ")
-                             + markClientText(singleLineText(clientAnswerText(client.value(QStringLiteral("gender")), QString()))));
+    appendWrapped(
+        lines,
+        QString::fromUtf8(K::kSumAgeSexLabel)
+            + markClientText(singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString())))
+            + QStringLiteral(" / ")
+            + markClientText(singleLineText(clientAnswerText(client.value(QStringLiteral("gender")), QString()))));
     QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryDateFormat);
     if (date.isEmpty())
         date = QString::fromUtf8(K::kSumNotRecorded);
@@ -216,8 +217,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     appendWrapped(lines, name.isString() ? markClientText(singleLineText(name.toString()).toUpper())
                                          : QString::fromUtf8(K::kSumNotRecorded).toUpper());
     lines << QString::fromUtf8(K::kExtAgeSex)
-                 + markClientText(singleLineText(
-                     clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash))))
+                 + markClientText(
+                     singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash))))
                  + QStringLiteral(" / ")
                  + markClientText(
                      wrap(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash))));
@@ -344,8 +345,9 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     // The document's copy of an answer, else the intake's; the program's
     // fallback only when neither was recorded.
     const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey) {
-        const QString answer = clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
-                                                clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
+        const QString answer =
+            clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
+                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
         return answer.trimmed().isEmpty() ? QString() : answer;
     };
     lines << QString::fromUtf8(K::kExtConcernHeading);

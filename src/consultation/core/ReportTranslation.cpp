@@ -382,8 +382,7 @@ bool trySentenceSplit(const TranslationTables &tables, const QString &text, cons
 // Parts joined by " · " ("Overview · Report language", "WHY SHOWN · <a
 // sentence>"), each translated on its own; a joint inside a protected value
 // stays inside it.
-bool trySegmentSplit(const QString &text, const QString &code,
-                     const QStringList &terms, int depth, QString *result)
+bool trySegmentSplit(const QString &text, const QString &code, const QStringList &terms, int depth, QString *result)
 {
     static const QRegularExpression joint(QString::fromUtf8(C::kSegmentSeparatorExpression));
     QRegularExpressionMatchIterator it = joint.globalMatch(text);
@@ -413,8 +412,8 @@ bool trySegmentSplit(const QString &text, const QString &code,
 // at either side; a value recognised by its wording only after a caption
 // ("Concerns & goals: <answer>"), since a known word next to it may belong
 // to a sentence of the client's.
-bool tryValueSplit(const TranslationTables &tables, const QString &text, const QString &code,
-                   const QStringList &terms, int depth, QString *result)
+bool tryValueSplit(const TranslationTables &tables, const QString &text, const QString &code, const QStringList &terms,
+                   int depth, QString *result)
 {
     const TermCoverage coverage(text, terms, [&](const QString &term) { return protectsSpan(tables, term); });
     if (!coverage.any())
