@@ -114,9 +114,9 @@ inline constexpr char kGlossaryClose[] = ")(?![\\p{L}\\p{N}_])";
 // removed before a text is shown.
 inline constexpr char16_t kClientMarkOpen = 0xFDD0;
 inline constexpr char16_t kClientMarkClose = 0xFDD1;
-// Parts of one line joined by a middle dot ("Overview · Report language"),
-// each translated on its own.
-inline constexpr char kSegmentSeparatorExpression[] = " \u00B7 ";
+// Parts of one line joined by a middle dot or a bullet ("Overview · Report
+// language"), each translated on its own.
+inline constexpr char kSegmentSeparatorExpression[] = "\\s+[\u00B7\u2022]\\s+";
 
 // Protected terms that are too common to protect inside longer texts.
 inline constexpr char kUnprotectedYes[] = "Yes";
