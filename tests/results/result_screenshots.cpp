@@ -7,6 +7,8 @@
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 
+#include "engine/IntakeWellnessEngine.h"
+#include "knowledge/IntakeAssessment.h"
 #include "results/BodySystemBrowser.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
@@ -43,6 +45,13 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::ReadOnly))
             return 2;
         context.record = QJsonDocument::fromJson(file.readAll()).object();
+        // A record written by hand gets the document and the assessment
+        // the program makes for its client.
+        if (!context.record.contains(QStringLiteral("wellness_consultation"))) {
+            const QJsonObject client = context.record.value(QStringLiteral("client")).toObject();
+            context.record.insert(QStringLiteral("wellness_consultation"), buildIntakeWellnessReport(client).document);
+            context.record.insert(QStringLiteral("intake_assessment_47"), buildIntakeAssessment(client));
+        }
     } else {
         context.record = vornexa::test::resultFixture(arguments.at(2));
     }
