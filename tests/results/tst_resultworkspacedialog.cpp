@@ -317,6 +317,16 @@ void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTh
     }
     QVERIFY2(card, qPrintable(concern));
     QVERIFY2(tile, qPrintable(concern));
+    // An answer that reads like a program text ("Next", "Overview") is
+    // shown as typed where it stands alone (the explorer's context cards).
+    for (const QString &answer : {concern, goal}) {
+        if (translateText(answer, language) == answer)
+            continue;
+        bool shownAsTyped = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            shownAsTyped = shownAsTyped || label->text() == answer;
+        QVERIFY2(shownAsTyped, qPrintable(answer));
+    }
     if (language != QLatin1String("en")) {
         for (QLabel *label : dialog->findChildren<QLabel *>()) {
             for (const char *piece : {"Presyon ng dugo.", "Presyon sa dugo.", "Pag-inom ng tubig."})

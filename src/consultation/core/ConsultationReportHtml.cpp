@@ -384,7 +384,7 @@ QStringList reportProtectedTerms(const QJsonObject &client)
             add(withPlainDashes(form));
         }
     };
-    for (const QString &text : collectJsonStrings(client)) {
+    for (const QString &text : collectClientTextForms(client)) {
         QStringList forms{text};
         for (int budget : K::kProtectedClampBudgets)
             forms << clampReportText(text, budget);

@@ -487,7 +487,7 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
     if (code == QString::fromUtf8(K::kLanguageEnglish))
         return withoutClientMarks(composeEnglish(sessionRecord, consultation, extended));
 
-    const QStringList protectedTerms = collectJsonStrings(sessionRecord.value(QStringLiteral("client")));
+    const QStringList protectedTerms = collectClientTextForms(sessionRecord.value(QStringLiteral("client")).toObject());
     const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
     return withoutClientMarks(
         translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms));

@@ -207,11 +207,12 @@ bool protectsSpan(const TranslationTables &tables, const QString &term)
            && !tables.number.match(term).hasMatch();
 }
 
-// The client's own words, recognised with the blanks around them ignored on
-// either side: a page puts a blank before every value, and an answer may be
-// stored with a blank of its own.
 bool holdsNoWord(const QStringRef &text);
 
+// The client's own words, recognised with the blanks around them ignored on
+// either side: a page puts a blank before every value, and an answer may be
+// stored with a blank of its own. A text of marked values alone is the
+// client's too.
 bool isProtectedText(const QString &text, const QStringList &terms)
 {
     if (terms.contains(text))
@@ -379,9 +380,9 @@ bool trySentenceSplit(const TranslationTables &tables, const QString &text, cons
     return true;
 }
 
-// Parts joined by " · " ("Overview · Report language", "WHY SHOWN · <a
-// sentence>"), each translated on its own; a joint inside a protected value
-// stays inside it.
+// Parts joined by a middle dot or a bullet ("Overview · Report language",
+// "WHY SHOWN · <a sentence>"), each translated on its own; a joint inside a
+// protected value stays inside it.
 bool trySegmentSplit(const QString &text, const QString &code, const QStringList &terms, int depth, QString *result)
 {
     static const QRegularExpression joint(QString::fromUtf8(C::kSegmentSeparatorExpression));

@@ -15,7 +15,7 @@
 // a client who typed "Overview" still gets the section translated), no
 // sentence is split inside one, and a caption before one ("Concerns &
 // goals: <answer>") is translated apart from it. Segments joined by " · "
-// are translated each on its own.
+// or a bullet are translated each on its own.
 
 // A value from the client inside a text the program composes, set off line
 // by line so that translation copies it as it stands (it is never split,
