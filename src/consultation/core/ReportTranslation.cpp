@@ -246,7 +246,22 @@ bool isProtectedText(const QString &text, const QStringList &terms)
 // a word of either language.
 bool holdsNoWord(const QStringRef &text)
 {
-    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+    // A run of letters and digits is a word only when it holds no digit: a
+    // session reference such as 3f9c2a7b81d4 is a code, like a figure.
+    bool letter = false;
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter()) {
+            letter = true;
+        } else if (c.isDigit()) {
+            digit = true;
+        } else {
+            if (letter && !digit)
+                return false;
+            letter = digit = false;
+        }
+    }
+    return !(letter && !digit);
 }
 
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth);
@@ -419,6 +434,21 @@ bool tryValueSplit(const TranslationTables &tables, const QString &text, const Q
     const TermCoverage coverage(text, terms, [&](const QString &term) { return protectsSpan(tables, term); });
     if (!coverage.any())
         return false;
+    // "<caption>: <value>": the caption is the program's even when a client
+    // also typed its words ("Sleep: Poor" for a client whose focus is
+    // "Sleep"), as long as all that follows it is the client's.
+    const int colon = text.indexOf(QLatin1String(": "));
+    if (colon > 0) {
+        const QString caption = text.left(colon + 1);
+        bool valueOnly = !text.midRef(colon + 2).trimmed().isEmpty() && !holdsClientMark(caption)
+                         && !holdsNoWord(QStringRef(&caption));
+        for (int i = colon + 2; i < text.size() && valueOnly; ++i)
+            valueOnly = !text.at(i).isLetterOrNumber() || coverage.covered(i, i + 1);
+        if (valueOnly) {
+            *result = translateNormalized(caption, code, terms, depth + 1) + text.mid(colon + 1);
+            return true;
+        }
+    }
     struct Part
     {
         int start;
