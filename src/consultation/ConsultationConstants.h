@@ -151,6 +151,9 @@ inline constexpr char kExplorerContext[] = "QFrame";
 inline constexpr char kExplorerName[] = "consultationVisualSummary";
 inline constexpr char kPropVisualCard[] = "visualCard";
 inline constexpr char kPropVisualHeading[] = "visualHeading";
+// A label that shows the client's own answer: the workspace's language pass
+// leaves it as written.
+inline constexpr char kPropKeepOriginalLanguage[] = "keepOriginalLanguage";
 inline constexpr char kPropSystemId[] = "systemId";
 inline constexpr char kExplorerStyleSheet[] =
     "QFrame#consultationVisualSummary{background:#f6faf7;border:1px solid #bdd7c7;border-radius:12px;}"

@@ -272,7 +272,10 @@ void ConsultationExplorer::buildContextAndPrevention()
         const Card card = makeCard();
         addExplorerLabel(card.layout, explorerText(context[column].first), true);
         const QString answer = answerDisplayText(intake.value(QLatin1String(context[column].second)));
-        addExplorerLabel(card.layout, answer.isEmpty() ? explorerText(C::kNotRecordedClarify) : answer, false);
+        QLabel *shown =
+            addExplorerLabel(card.layout, answer.isEmpty() ? explorerText(C::kNotRecordedClarify) : answer, false);
+        if (!answer.isEmpty())
+            shown->setProperty(C::kPropKeepOriginalLanguage, true);
         contextGrid->addWidget(card.frame, 0, column);
     }
     root->addLayout(contextGrid);

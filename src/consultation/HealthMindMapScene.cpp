@@ -124,7 +124,7 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
 
     // The consultation is translated once, as a whole, with the client's
     // words protected; the client's values are shown as recorded.
-    const QStringList protectedTerms = collectJsonStrings(client);
+    const QStringList protectedTerms = collectClientTextForms(client);
     const QJsonObject doc = translateJsonValue(consultation, languageCode, protectedTerms).toObject();
     auto tr = [&](const char *english) { return fixedText(english, languageCode); };
 

@@ -4,6 +4,7 @@
 #include "report/BodyReportModel.h"
 #include "results/ReportSourcesCard.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -81,12 +82,20 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     }
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    cards->addWidget(B::makeExplanationCard(QStringLiteral("1"), B::tr("WHAT YOU TOLD US"),
-                                            stringOr(voice, "primary_concern", B::tr("Main concern not yet recorded")),
-                                            stringOr(voice, "wellness_goal",
-                                                     B::tr("Confirm what a useful wellness outcome would look like.")),
-                                            QStringLiteral("listen")),
-                     1);
+    QFrame *told = B::makeExplanationCard(
+        QStringLiteral("1"), B::tr("WHAT YOU TOLD US"),
+        stringOr(voice, "primary_concern", B::tr("Main concern not yet recorded")),
+        stringOr(voice, "wellness_goal", B::tr("Confirm what a useful wellness outcome would look like.")),
+        QStringLiteral("listen"));
+    // The client's words as answered; a fallback above is the program's.
+    QStringList answers;
+    for (const char *key : {"primary_concern", "wellness_goal"}) {
+        const QString answer = stringOr(voice, key, QString());
+        if (answer != QLatin1String(vornexa::results::kNotRecordedValue))
+            answers << answer;
+    }
+    B::keepClientWords(told, answers);
+    cards->addWidget(told, 1);
     cards->addWidget(
         B::makeExplanationCard(
             QStringLiteral("2"), B::tr("WHAT WE REVIEW FIRST"),

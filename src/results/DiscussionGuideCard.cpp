@@ -4,6 +4,7 @@
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
 #include "results/ResultFields.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -62,7 +63,12 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             tile->setProperty("discussionVoiceCard", true);
             QVBoxLayout *tileColumn = B::vbox(tile, 10, 7, 10, 8, 2);
             tileColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "discussionVoiceCaption", true));
-            tileColumn->addWidget(B::propertyLabel(str(voice, keys[i]), "discussionVoiceValue", true));
+            QLabel *value = B::propertyLabel(str(voice, keys[i]), "discussionVoiceValue", true);
+            // The client's answer as given is never translated; the
+            // engine's "Not recorded" for a blank one is.
+            if (value->text() != QLatin1String(vornexa::results::kNotRecordedValue))
+                value->setProperty(vornexa::results::kPropKeepOriginal, true);
+            tileColumn->addWidget(value);
             voiceGrid->addWidget(tile, i / 2, i % 2);
         }
         column->addLayout(voiceGrid);

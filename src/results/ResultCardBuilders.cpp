@@ -128,6 +128,14 @@ QFrame *ResultCardBuilders::makeLifestylePanel(const QString &caption, const QSt
     return panel;
 }
 
+void ResultCardBuilders::keepClientWords(QWidget *root, const QStringList &answers)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->text().trimmed().isEmpty() && answers.contains(label->text()))
+            label->setProperty(vornexa::results::kPropKeepOriginal, true);
+    }
+}
+
 QFrame *ResultCardBuilders::makeExplanationCard(const QString &number, const QString &caption, const QString &title,
                                                 const QString &body, const QString &kind)
 {

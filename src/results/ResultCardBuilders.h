@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class QBoxLayout;
 class QFrame;
@@ -43,6 +44,10 @@ public:
     static QFrame *makeLifestyleItemCard(const QJsonObject &item, int number, const QString &tone);
     static QFrame *makeLifestylePanel(const QString &caption, const QString &title, const QString &tone,
                                       QVBoxLayout **layout);
+    // Marks the labels under root that show one of the client's answers as
+    // it stands (a blank answer marks nothing): the language pass leaves
+    // them as written, even when an answer reads like a program text.
+    static void keepClientWords(QWidget *root, const QStringList &answers);
     static QFrame *makeExplanationCard(const QString &number, const QString &caption, const QString &title,
                                        const QString &body, const QString &kind);
     static QFrame *makeTransparencyMetric(const QString &caption, const QString &value, const QString &detail,

@@ -18,7 +18,9 @@ WorkspaceValues WorkspaceValues::derive(const QJsonObject &record, const QString
     values.sessionId = sessionId;
     values.scanTime = scanTime;
     values.client = record.value(QLatin1String(K::kKeyClient)).toObject();
-    values.clientStrings = collectJsonStrings(values.client);
+    // The forms the cards show answers in are kept whole inside composed
+    // lines ("Concern: <answer>", an answer's lines joined with blanks).
+    values.clientStrings = collectClientTextForms(values.client);
     values.device = record.value(QLatin1String(K::kKeyDevice)).toObject();
 
     const QJsonObject stored = record.value(QLatin1String(K::kKeyConsultation)).toObject();

@@ -122,11 +122,16 @@ private Q_SLOTS:
             docs({QStringLiteral("translate"), QStringLiteral("Tagalog"), QStringLiteral("Close. Overview")});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QString::fromUtf8(result.standardOutput), QStringLiteral("Isara. Pangkalahatang buod\n"));
-        // "Sleep" is one of the client's own answers.
+        // "Sleep" is one of the client's own answers: after a caption it
+        // stays as written; alone it is the program's word.
+        result = docs({QStringLiteral("translate"), QStringLiteral("cb"), QStringLiteral("Client narrative: Sleep"),
+                       QStringLiteral("--client"), client});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(result.standardOutput), QStringLiteral("Asoy sa kliyente: Sleep\n"));
         result = docs({QStringLiteral("translate"), QStringLiteral("cb"), QStringLiteral("Sleep"),
                        QStringLiteral("--client"), client});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(result.standardOutput), QStringLiteral("Sleep\n"));
+        QCOMPARE(QString::fromUtf8(result.standardOutput), QStringLiteral("Pagkatulog\n"));
     }
 
     void translateJsonPrintsTheTranslatedDocument()

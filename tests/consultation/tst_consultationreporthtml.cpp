@@ -134,6 +134,13 @@ void TestConsultationReportHtml::clientListsAreShortenedOnlyBetweenEntries_data(
         << QJsonValue("Penicillin (rash, swelling), sulfa drugs, latex") << 40 << "Penicillin (rash, swelling) [...]";
     QTest::newRow("semicolons separate entries")
         << QJsonValue("Losartan 50 mg; metformin 500 mg; aspirin") << 30 << "Losartan 50 mg [...]";
+    // A comma between two digits belongs to a figure.
+    QTest::newRow("a figure with a comma stays whole") << QJsonValue("Fish oil 1,000 mg, vitamin D 2,000 IU, magnesium")
+                                                       << 45 << "Fish oil 1,000 mg, vitamin D 2,000 IU [...]";
+    QTest::newRow("a figure with a comma is one entry")
+        << QJsonValue("Amoxicillin 1,000 mg, shrimp, dust mites") << 30 << "Amoxicillin 1,000 mg [...]";
+    QTest::newRow("a comma before a blank still separates")
+        << QJsonValue("Vitamin D 1, 2 tablets, zinc") << 20 << "Vitamin D 1 [...]";
     QTest::newRow("white space simplified") << QJsonValue("  sulfa \n drugs ,  latex  ") << 80 << "sulfa drugs , latex";
     QTest::newRow("array entries are its elements")
         << QJsonValue(QJsonArray{"Losartan 50 mg, daily", "  ", "Metformin 500 mg", "Aspirin"}) << 45

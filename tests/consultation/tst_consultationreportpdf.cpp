@@ -1,13 +1,16 @@
 // The four-page consultation PDF and its page painter, on real PDF files
 // read back with pdfinfo, pdftotext and pdftoppm.
 
+#include "ClientWordsIntakes.h"
 #include "PdfInspection.h"
 #include "TestSupport.h"
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
 #include "consultation/core/ConsultationReportHtml.h"
+#include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "storage/AppConfigStore.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -162,6 +165,9 @@ private Q_SLOTS:
     void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences();
     void pageOneKeepsAnswersThatAreTablePhrases_data();
     void pageOneKeepsAnswersThatAreTablePhrases();
+    void clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo_data();
+    void clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo();
+    void compactPagesShortenTheSameTextsInEveryLanguage();
     void engineFailureIsTheStatusMessage();
     void intakeSessionsGetTheirOwnIdsAndFiles();
     void logoIsReadScaledOntoTheWhiteCanvas();
@@ -424,6 +430,107 @@ void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases()
     QVERIFY(lines.contains("Sleep"));
     QVERIFY(lines.contains("Diet"));
     QVERIFY(label("Recorded blood pressure") != "Recorded blood pressure");
+}
+
+void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (const ClientWordsIntake &intake : clientWordsIntakes())
+            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
+    }
+}
+
+void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    const QString path = root->filePath("words.pdf");
+    const ConsultationReportResult result = createConsultationPdf(
+        QJsonObject{{"session_id", "s-48"}, {"client", client}, {"wellness_consultation", engine.document}}, path,
+        language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QString pageOne = readerText(pdfText(path, 1, 1));
+    const QString pageTwo = readerText(pdfText(path, 2, 2));
+    const auto program = [&language](const QString &english) { return readerText(translateText(english, language)); };
+
+    // The client's answers as typed (a page prints an answer on one line).
+    for (const char *key : {"concerns", "wellness_goals"})
+        QVERIFY2(pageOne.contains(client.value(key).toString().simplified()), qPrintable(key + ("\n" + pageOne)));
+    const QString allergies = client.value("allergies").toString();
+    if (allergies.contains("1,000 mg")) {
+        QVERIFY2(pageOne.contains(program("Allergies") + ": " + allergies), qPrintable(pageOne));
+        QVERIFY2(
+            pageOne.contains(client.value("medications").toString() + " / " + client.value("supplements").toString()),
+            qPrintable(pageOne));
+    }
+    // The program's words as the table gives them, whatever the client
+    // typed: the card titles, the session label, the focus names.
+    for (const char *title : {"Your reported concerns", "What you want to improve"})
+        QVERIFY2(pageOne.contains(program(title)), title);
+    QVERIFY2(pageOne.contains(program("Session") + ": s-48"), qPrintable(pageOne));
+    const ReportTextTable &table = reportTextTable();
+    const QJsonArray priorities = engine.document.value("consultation_brief").toObject().value("priorities").toArray();
+    QStringList focus;
+    for (int i = 0; i < qMin(3, priorities.size()); ++i)
+        focus << program(priorities.at(i).toObject().value("name").toString());
+    if (!focus.isEmpty())
+        QVERIFY2(pageOne.contains(focus.join("; ")), qPrintable(focus.join("; ") + "\n" + pageOne));
+    if (language == "en")
+        return;
+    // Page 2: every body-system name and every single linked field that is a
+    // text of the table is printed as its translation.
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QString english = table.english(row);
+        for (const QString &cell : {QStringLiteral("Diet"), QStringLiteral("Sleep & recovery"),
+                                    QStringLiteral("Heart & circulation"), QStringLiteral("Overview")}) {
+            if (english == cell)
+                QVERIFY2(!pageTwo.contains(
+                             QRegularExpression("(^|[^\\p{L}])" + QRegularExpression::escape(cell) + "([^\\p{L}&]|$)")),
+                         qPrintable(cell + "\n" + pageTwo));
+        }
+    }
+}
+
+void TestConsultationReportPdf::compactPagesShortenTheSameTextsInEveryLanguage()
+{
+    // The places where the compact pages shorten a text, in page order: a
+    // text of the table is printed whole in every language, so a place is
+    // shortened in all three languages or in none.
+    const QJsonObject record = richRecord();
+    const QJsonObject document = record.value("wellness_consultation").toObject();
+    const auto shortened = [&](const QString &language) {
+        QStringList places;
+        const QStringList pages =
+            buildConsultationReportHtml(record, document, QString(), "Noto Sans", ReportPageLayout::Compact, language);
+        for (int page = 0; page < pages.size(); ++page) {
+            const QStringList paragraphs = pages.at(page).split(QRegularExpression("<p[ >]"));
+            for (int i = 0; i < paragraphs.size(); ++i) {
+                if (paragraphs.at(i).contains("[...]"))
+                    places << QString("page %1 paragraph %2").arg(page + 1).arg(i);
+            }
+        }
+        return places;
+    };
+    const QStringList english = shortened("en");
+    QCOMPARE(shortened("tl"), english);
+    QCOMPARE(shortened("cb"), english);
+    // A table sentence the compact budget would have cut in Tagalog is whole.
+    const QString pages =
+        buildConsultationReportHtml(record, document, QString(), "Noto Sans", ReportPageLayout::Compact, "tl")
+            .join(QString());
+    const QString hydration = document.value("philippine_lifestyle_plan")
+                                  .toObject()
+                                  .value("hydration_plan")
+                                  .toObject()
+                                  .value("starting_step")
+                                  .toString();
+    const QString translated = translateText(hydration, "tl");
+    if (translated != hydration)
+        QVERIFY2(pages.contains(translated.toHtmlEscaped()), qPrintable(translated));
 }
 
 void TestConsultationReportPdf::engineFailureIsTheStatusMessage()

@@ -2,9 +2,13 @@
 // concise and extended texts of two saved records against goldens read by
 // hand (UTC, C locale, default branding).
 
+#include "ClientWordsIntakes.h"
 #include "TestSupport.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
+#include "engine/IntakeWellnessEngine.h"
 #include "storage/AppConfigStore.h"
 
 #include <QDateTime>
@@ -55,6 +59,12 @@ bool writeBranding(const QJsonObject &branding)
     return file.commit();
 }
 
+// A translated heading may be wider than the receipt; every other line fits.
+bool isHeading(const QString &line)
+{
+    return line == line.toUpper() && line != line.toLower();
+}
+
 } // namespace
 
 class TestConsultationSummaryText : public QObject
@@ -75,6 +85,8 @@ private Q_SLOTS:
     void tagalogKeepsTheHeaderTagsTheLanguageAndLeavesSeparators();
     void wrongTypesAndAHugeConcernNeverBreakTheText();
     void toolPrintsTheSummaryExactly();
+    void theClientsLinesPrintAsTypedAndTheProgramsWordsInTheLanguage_data();
+    void theClientsLinesPrintAsTypedAndTheProgramsWordsInTheLanguage();
 };
 
 void TestConsultationSummaryText::initTestCase()
@@ -105,6 +117,14 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     QTest::newRow("one over") << "aaaa bbbbb" << 9 << "aaaa\nbbbbb";
     QTest::newRow("breaks and tabs collapse") << "  one\r\n\ttwo   three " << 32 << "one two three";
     QTest::newRow("double blank collapses") << "DATE: 14 Mar 2026  09:05 AM" << 32 << "DATE: 14 Mar 2026 09:05 AM";
+    // A client's value marked for translation: the marks take no room and
+    // every line it fills is marked on its own.
+    const auto marked = [](const QString &value) { return markClientText(value); };
+    QTest::newRow("marked 40-character word")
+        << marked(QString(40, 'w')) << 32 << marked(QString(32, 'w')) + "\n" + marked(QString(8, 'w'));
+    QTest::newRow("marked value after a label")
+        << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
+        << "Client: " + marked("Ana Maria Santos de la") + "\n" + marked("Cruz");
     QTest::newRow("blank") << " \n\t " << 32 << "";
     QTest::newRow("empty") << "" << 32 << "";
 }
@@ -278,3 +298,75 @@ void TestConsultationSummaryText::toolPrintsTheSummaryExactly()
 
 VORNEXA_TEST_MAIN_CORE(TestConsultationSummaryText)
 #include "tst_consultationsummarytext.moc"
+
+void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWordsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (bool extended : {false, true}) {
+            for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
+                QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
+                    << QString::fromLatin1(language) << extended << intake.client;
+        }
+    }
+}
+
+void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWordsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, extended);
+    QFETCH(QJsonObject, client);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    const QJsonObject record{{"client", client}, {"session_id", "s-48"}, {"created_at", "2026-03-14T09:05:00Z"}};
+    const QString text = composeConsultationSummaryText(record, engine.document, extended, language);
+    const QStringList lines = text.split('\n');
+    const auto program = [&language](const char *english) {
+        return translateText(QString::fromUtf8(english), language);
+    };
+
+    // The concern and the goal: under their headings, each line of the
+    // answer as typed (a word over 32 characters wrapped), in every form.
+    const struct
+    {
+        const char *heading;
+        const char *key;
+    } answers[] = {{extended ? "CLIENT'S MAIN CONCERN" : "YOUR MAIN CONCERN", "concerns"},
+                   {extended ? "WELLNESS GOAL" : "YOUR GOAL", "wellness_goals"}};
+    for (const auto &answer : answers) {
+        const int heading = lines.indexOf(program(answer.heading));
+        QVERIFY2(heading >= 0, qPrintable(program(answer.heading) + "\n" + text));
+        QStringList typed;
+        for (const QString &line : client.value(answer.key).toString().split('\n'))
+            typed << wrapTextToWidth(line, 32).split('\n');
+        QStringList printed;
+        for (int i = heading + 1; i < lines.size() && printed.size() < typed.size(); ++i) {
+            if (!lines.at(i).isEmpty())
+                printed << lines.at(i);
+        }
+        QCOMPARE(printed, typed);
+    }
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 32 || isHeading(line), qPrintable(line));
+
+    // The program's words follow the language whatever the client typed: a
+    // body-system name the client also typed is in the focus list as the
+    // table gives it.
+    if (language != "en") {
+        const ReportTextTable &table = reportTextTable();
+        const QJsonArray priorities =
+            engine.document.value("consultation_brief").toObject().value("priorities").toArray();
+        for (const QJsonValue &priority : priorities) {
+            const QString name = priority.toObject().value("name").toString();
+            for (int row = 0; row < table.rowCount(); ++row) {
+                if (table.english(row) == name && !extended)
+                    QVERIFY2(QString(text).replace('\n', ' ').contains(table.translation(row, language)),
+                             qPrintable(name + "\n" + text));
+            }
+        }
+        for (const char *heading : {"REPORT BASIS", "YOUR MAIN CONCERN", "YOUR GOAL"})
+            QVERIFY2(!lines.contains(QString::fromUtf8(heading)), heading);
+    }
+}

@@ -108,8 +108,46 @@ private Q_SLOTS:
         row("sentence split", "tl", QStringLiteral("Close. Overview"), none,
             QStringLiteral("Isara. Pangkalahatang buod"));
         row("line break split", "cb", QStringLiteral("Sleep\n\nDiet"), none, QStringLiteral("Pagkatulog\n\nPagkaon"));
-        row("client text equal to a key", "tl", QStringLiteral("Overview"), QStringList{QStringLiteral("Overview")},
-            QStringLiteral("Overview"));
+        // Protection goes by origin: the client's value is marked by the code
+        // that inserts it; the same words from the program are translated.
+        row("client value equal to a key", "tl", markClientText(QStringLiteral("Overview")),
+            QStringList{QStringLiteral("Overview")}, QStringLiteral("Overview"));
+        row("program text the client also typed", "tl", QStringLiteral("Overview"),
+            QStringList{QStringLiteral("Overview")}, QStringLiteral("Pangkalahatang buod"));
+        row("body-system name the client typed as a condition", "cb", QStringLiteral("Sleep & recovery"),
+            QStringList{QStringLiteral("Sleep & recovery")}, QStringLiteral("Pagkatulog ug pagbawi sa kusog"));
+        row("button the client typed as an answer", "tl", QStringLiteral("Next"),
+            QStringList{QStringLiteral("Next"), QStringLiteral("Close")}, QStringLiteral("Susunod"));
+        row("numbered section the client typed", "tl", QStringLiteral("1. Overview"),
+            QStringList{QStringLiteral("Overview")}, QStringLiteral("1. Pangkalahatang buod"));
+        row("label the client typed", "tl", QStringLiteral("Session:"), QStringList{QStringLiteral("Session")},
+            QStringLiteral("Sesyon:"));
+        row("template around a name the client typed", "tl",
+            QStringLiteral("Begin with Ana's own goal, then explore Sleep & recovery in everyday language."),
+            QStringList{QStringLiteral("Ana"), QStringLiteral("Sleep & recovery")},
+            QStringLiteral(
+                "Magsimula sa sariling layunin ni Ana, pagkatapos talakayin ang Tulog at pagbawi ng lakas sa "
+                "payak na wika."));
+        row("marked lines of an answer", "tl",
+            QStringLiteral("Client narrative\n") + markClientText(QStringLiteral("Sleep.\nBlood pressure.")), none,
+            QStringLiteral("Salaysay ng kliyente\nSleep.\nBlood pressure."));
+        row("caption before a marked value", "cb",
+            QStringLiteral("Client narrative: ") + markClientText(QStringLiteral("Sleep. Blood pressure.")), none,
+            QStringLiteral("Asoy sa kliyente: Sleep. Blood pressure."));
+        row("caption before an answer rejoined on one line", "tl",
+            QStringLiteral("Client narrative: Sleep. Blood pressure. Hydration."),
+            QStringList{QStringLiteral("Sleep. Blood pressure. Hydration.")},
+            QStringLiteral("Salaysay ng kliyente: Sleep. Blood pressure. Hydration."));
+        row("segments joined by a middle dot", "tl", QString::fromUtf8("Overview \u00b7 Report language"), none,
+            QString::fromUtf8("Pangkalahatang buod \u00b7 Wika ng ulat"));
+        row("caption before a table sentence", "tl",
+            QString::fromUtf8("WHY SHOWN \u00b7 Choose a practical follow-up date and one daily observation to track."),
+            none,
+            QString::fromUtf8("WHY SHOWN \u00b7 Pumili ng praktikal na petsa ng follow-up at isang araw-araw na "
+                              "obserbasyong susubaybayan."));
+        row("middle dot inside a marked value stays", "tl",
+            QStringLiteral("Client narrative: ") + markClientText(QString::fromUtf8("Overview \u00b7 Diet")), none,
+            QString::fromUtf8("Salaysay ng kliyente: Overview \u00b7 Diet"));
         row("phrase inside a short text now stays English", "tl", QStringLiteral("Blood pressure today"), none,
             QStringLiteral("Blood pressure today"));
         row("phrase in capitals inside a text now stays English", "tl", QStringLiteral("BLOOD PRESSURE today"), none,
@@ -173,12 +211,25 @@ private Q_SLOTS:
             auto row = [language](const char *name, const QString &text, const QString &term) {
                 QTest::addRow("%s %s", language, name) << QString::fromLatin1(language) << text << QStringList{term};
             };
-            row("blank before", QStringLiteral(" Blood pressure"), QStringLiteral("Blood pressure"));
-            row("blank after", QStringLiteral("Sleep & recovery "), QStringLiteral("Sleep & recovery"));
-            row("tab before", QStringLiteral("\tOverview"), QStringLiteral("Overview"));
-            row("term stored with blanks", QStringLiteral("Overview"), QStringLiteral(" Overview "));
-            row("both padded differently", QStringLiteral("  Sleep\t"), QStringLiteral("Sleep\n"));
-            row("core found by its sentence", QStringLiteral("Close. Overview "), QStringLiteral("Overview"));
+            // The value is the client's where the program inserted it
+            // (marked); its blanks and the stored term's do not matter.
+            row("blank before", QLatin1Char(' ') + markClientText(QStringLiteral("Blood pressure")),
+                QStringLiteral("Blood pressure"));
+            row("blank after", markClientText(QStringLiteral("Sleep & recovery")) + QLatin1Char(' '),
+                QStringLiteral("Sleep & recovery"));
+            row("tab before", QLatin1Char('\t') + markClientText(QStringLiteral("Overview")),
+                QStringLiteral("Overview"));
+            row("term stored with blanks", markClientText(QStringLiteral("Overview")), QStringLiteral(" Overview "));
+            row("both padded differently",
+                QStringLiteral("  ") + markClientText(QStringLiteral("Sleep")) + QLatin1Char('\t'),
+                QStringLiteral("Sleep\n"));
+            row("core found by its sentence",
+                QStringLiteral("Close. ") + markClientText(QStringLiteral("Overview")) + QLatin1Char(' '),
+                QStringLiteral("Overview"));
+            // An answer that is no text of the table is also recognised by
+            // its wording, blanks around either ignored.
+            row("unknown answer stored with blanks", QStringLiteral("Walk after lunch"),
+                QStringLiteral(" Walk after lunch "));
         }
     }
 
@@ -187,19 +238,20 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, text);
         QFETCH(QStringList, terms);
+        const QString shown = withoutClientMarks(text);
         const QString translated = translateText(text, language, terms);
-        if (text.startsWith(QStringLiteral("Close. ")))
-            QCOMPARE(translated, translateText(QStringLiteral("Close."), language) + text.mid(6));
+        if (shown.startsWith(QStringLiteral("Close. ")))
+            QCOMPARE(translated, translateText(QStringLiteral("Close."), language) + shown.mid(6));
         else
-            QCOMPARE(translated, text);
+            QCOMPARE(translated, shown);
 
         // On a page the value follows its label after a blank.
         const QString html =
             QStringLiteral("<p><b>Recorded blood pressure:</b>") + text.toHtmlEscaped() + QStringLiteral("</p>");
         const QString page = translateHtmlText(html, language, terms);
         QVERIFY2(!page.contains(QStringLiteral("Recorded blood pressure")), qPrintable(page));
-        if (!text.contains(QLatin1Char('.')))
-            QVERIFY2(page.endsWith(QStringLiteral(":</b>") + text.toHtmlEscaped() + QStringLiteral("</p>")),
+        if (!shown.contains(QLatin1Char('.')))
+            QVERIFY2(page.endsWith(QStringLiteral(":</b>") + shown.toHtmlEscaped() + QStringLiteral("</p>")),
                      qPrintable(page));
     }
 
@@ -358,13 +410,27 @@ private Q_SLOTS:
         const QJsonObject client{{QStringLiteral("name"), QStringLiteral("Overview")},
                                  {QStringLiteral("concerns"), QJsonArray{QStringLiteral("Sleep")}}};
         const QStringList terms = collectJsonStrings(client);
-        const QJsonObject document{{QStringLiteral("title"), QStringLiteral("Overview")},
-                                   {QStringLiteral("body"), QStringLiteral("Sleep")},
-                                   {QStringLiteral("note"), QStringLiteral("Diet")}};
+        // The members the engine fills with the client's answers keep them
+        // whole; the program's names and titles are translated whatever
+        // the client typed.
+        const QJsonObject document{
+            {QStringLiteral("title"), QStringLiteral("Overview")},
+            {QStringLiteral("body"), QStringLiteral("Sleep")},
+            {QStringLiteral("note"), QStringLiteral("Diet")},
+            {QStringLiteral("client_voice"), QJsonObject{{QStringLiteral("primary_concern"), QStringLiteral("Sleep")}}},
+            {QStringLiteral("profile"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Overview")}}},
+            {QStringLiteral("client_goal"), QStringLiteral("Sleep")},
+            {QStringLiteral("summary"), QStringLiteral("Client reported: Sleep")}};
         const QJsonObject result = translateJsonValue(document, QStringLiteral("cb"), terms).toObject();
-        QCOMPARE(result.value(QStringLiteral("title")).toString(), QStringLiteral("Overview"));
-        QCOMPARE(result.value(QStringLiteral("body")).toString(), QStringLiteral("Sleep"));
+        QCOMPARE(result.value(QStringLiteral("title")).toString(), QStringLiteral("Kinatibuk-ang sumaryo"));
+        QCOMPARE(result.value(QStringLiteral("body")).toString(), QStringLiteral("Pagkatulog"));
         QCOMPARE(result.value(QStringLiteral("note")).toString(), QStringLiteral("Pagkaon"));
+        QCOMPARE(result.value(QStringLiteral("client_voice")).toObject().value(QStringLiteral("primary_concern")),
+                 QJsonValue(QStringLiteral("Sleep")));
+        QCOMPARE(result.value(QStringLiteral("profile")).toObject().value(QStringLiteral("name")),
+                 QJsonValue(QStringLiteral("Overview")));
+        QCOMPARE(result.value(QStringLiteral("client_goal")).toString(), QStringLiteral("Sleep"));
+        QVERIFY(result.value(QStringLiteral("summary")).toString().endsWith(QStringLiteral(": Sleep")));
     }
 
     void trLabelsFollowTheReportLanguageWhileItLives()

@@ -1,9 +1,11 @@
 // Receipt HTML from plain summary text: title block, numbered headings,
 // label paragraphs, language tags and escaping; paper geometry.
 
+#include "ClientWordsIntakes.h"
 #include "TestSupport.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/ReportTranslation.h"
 #include "report/ReceiptHtml.h"
 
 #include <QJsonObject>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void paperFollowsTheWidth();
     void pageHeightIsContentPlusTwelveWithinLimits();
     void aWrappedUpperCaseClientNameStaysInTheClientParagraph();
+    void theClientsAnswersPrintAsTypedInEveryLanguage_data();
+    void theClientsAnswersPrintAsTypedInEveryLanguage();
 };
 
 void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
@@ -163,6 +167,44 @@ void ReceiptHtmlTest::aWrappedUpperCaseClientNameStaysInTheClientParagraph()
             extended.contains(QRegularExpression(QRegularExpression::escape(heading) + QStringLiteral("(\\d\\d  /  )?")
                                                  + QRegularExpression::escape(QString::fromLatin1(title)) + "</p>")),
             qPrintable(extended));
+}
+
+void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (bool extended : {false, true}) {
+            for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
+                QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
+                    << QString::fromLatin1(language) << extended << intake.client;
+        }
+    }
+}
+
+void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, extended);
+    QFETCH(QJsonObject, client);
+    const QJsonObject record{{QStringLiteral("client"), client}};
+    const QString html = buildReceiptHtml(composeConsultationSummaryText(record, QJsonObject(), extended, language));
+    // The receipt's text as a reader sees it: tags gone, lines joined.
+    QString text = html;
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    text = text.simplified();
+    for (const char *key : {"concerns", "wellness_goals"}) {
+        QStringList words;
+        for (const QString &line : client.value(QLatin1String(key)).toString().split(QLatin1Char('\n')))
+            words << wrapTextToWidth(line, 32).split(QLatin1Char('\n'));
+        const QString typed = words.join(QLatin1Char(' ')).toHtmlEscaped();
+        QVERIFY2(text.contains(typed), qPrintable(typed + QLatin1Char('\n') + text));
+    }
+    // The headings are the program's and follow the language.
+    const QString heading = translateText(QStringLiteral("Your main concern"), language);
+    if (!extended)
+        QVERIFY2(text.contains(heading.toHtmlEscaped(), Qt::CaseInsensitive), qPrintable(heading + "\n" + text));
 }
 
 VORNEXA_TEST_MAIN_CORE(ReceiptHtmlTest)

@@ -1,10 +1,14 @@
 // Renders the result workspace of a fixture record at a given size, one PNG
 // per page section (scrolled to it), for a look on a real X display:
-//   result_screenshots <folder> <full|empty|edge> <width>x<height>
+//   result_screenshots <folder> <full|empty|edge|record.json> <width>x<height>
+// (a record file is shown under its base name; the report language is the
+// one stored for "Screens Clinic").
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 
+#include "engine/IntakeWellnessEngine.h"
+#include "knowledge/IntakeAssessment.h"
 #include "results/BodySystemBrowser.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
@@ -12,6 +16,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,7 +39,23 @@ int main(int argc, char **argv)
     vornexa::test::RecordingContext workstation;
     ResultWorkspaceContext context;
     context.workstation = &workstation;
-    context.record = vornexa::test::resultFixture(arguments.at(2));
+    const QFileInfo recordFile(arguments.at(2));
+    if (recordFile.suffix() == QLatin1String("json")) {
+        QFile file(recordFile.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        context.record = QJsonDocument::fromJson(file.readAll()).object();
+        // A record written by hand gets the document and the assessment
+        // the program makes for its client.
+        if (!context.record.contains(QStringLiteral("wellness_consultation"))) {
+            const QJsonObject client = context.record.value(QStringLiteral("client")).toObject();
+            context.record.insert(QStringLiteral("wellness_consultation"), buildIntakeWellnessReport(client).document);
+            context.record.insert(QStringLiteral("intake_assessment_47"), buildIntakeAssessment(client));
+        }
+    } else {
+        context.record = vornexa::test::resultFixture(arguments.at(2));
+    }
+    const QString shotName = recordFile.completeBaseName();
     context.completed = true;
     context.sessionId = context.record.value(QStringLiteral("session_id")).toString();
     context.scanTime = QDateTime::currentDateTime();
@@ -55,7 +78,7 @@ int main(int argc, char **argv)
         for (int k = 0; k < 5; ++k)
             QCoreApplication::processEvents();
         dialog->grab().save(QStringLiteral("%1/%2-%3-%4.png")
-                                .arg(folder, arguments.at(2))
+                                .arg(folder, shotName)
                                 .arg(shot++, 2, 10, QLatin1Char('0'))
                                 .arg(section->objectName()));
         // A section taller than the view gets a second picture of its end.
@@ -65,14 +88,14 @@ int main(int argc, char **argv)
             for (int k = 0; k < 5; ++k)
                 QCoreApplication::processEvents();
             dialog->grab().save(QStringLiteral("%1/%2-%3-%4-end.png")
-                                    .arg(folder, arguments.at(2))
+                                    .arg(folder, shotName)
                                     .arg(shot - 1, 2, 10, QLatin1Char('0'))
                                     .arg(section->objectName()));
         }
     }
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
-    dialog->grab().save(QStringLiteral("%1/%2-99-end.png").arg(folder, arguments.at(2)));
+    dialog->grab().save(QStringLiteral("%1/%2-99-end.png").arg(folder, shotName));
 
     // The body-system browser as a chart row opens it, with the focus filter
     // on, and in its empty state.
@@ -80,8 +103,7 @@ int main(int argc, char **argv)
         const auto shoot = [&](const char *name) {
             for (int k = 0; k < 5; ++k)
                 QCoreApplication::processEvents();
-            dialog->grab().save(
-                QStringLiteral("%1/%2-browser-%3.png").arg(folder, arguments.at(2), QLatin1String(name)));
+            dialog->grab().save(QStringLiteral("%1/%2-browser-%3.png").arg(folder, shotName, QLatin1String(name)));
         };
         bar->setValue(0);
         browser->selectReportListRow(qMin(3, browser->list()->count() - 1));

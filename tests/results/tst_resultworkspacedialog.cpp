@@ -3,12 +3,14 @@
 // shortcut map, client words that stay plain text, and the fixture checked
 // against a document the engine makes today.
 
+#include "ClientWordsIntakes.h"
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
 #include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
+#include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceContext.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
@@ -78,6 +81,8 @@ private Q_SLOTS:
     void altShortcutsClickTheSectionButtonsInTheirOwnOrder();
     void clientWordsStayPlainTextInTheTitleAndIdentityLine();
     void withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint();
+    void theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage_data();
+    void theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
     void escapeLeavesFullScreenFirstAndThenCloses();
@@ -252,6 +257,82 @@ void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLin
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
         if (label->objectName() != QLatin1String("scanWellnessScore") && !topics->isAncestorOf(label))
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + label->text()));
+    }
+}
+
+void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
+            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
+    }
+}
+
+void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    record.insert(QStringLiteral("client"), client);
+    record.insert(QStringLiteral("wellness_consultation"), engine.document);
+    QSettings preferences(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"));
+    preferences.setValue(QStringLiteral("report_language"), language);
+    const auto clearPreferences =
+        qScopeGuard([] { QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear(); });
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(contextFor(record, &workstation));
+    QVERIFY(dialog);
+    dialog->ensureAllSections();
+    QCOMPARE(dialog->values().language, language);
+
+    // The program's buttons and sections as the table gives them, whatever
+    // the client answered ("Next", "Overview", "Close" among them).
+    const auto program = [&language](const char *english) {
+        return translateText(QString::fromUtf8(english), language);
+    };
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"))->text(), program("Close"));
+    QCOMPARE(dialog->sectionButtons().first()->text(), program("Overview"));
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("vornNextSection"))->text().contains(program("Next")));
+
+    // The client's answers as typed: the client context card holds them
+    // with their lines, the explorer's evidence line with its lines joined,
+    // the discussion guide's tile as stored.
+    const QString concern = client.value(QStringLiteral("concerns")).toString();
+    const QString goal = client.value(QStringLiteral("wellness_goals")).toString();
+    const QString evidence = concern.simplified() + QStringLiteral("; ") + goal.simplified();
+    bool card = false;
+    bool tile = false;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        const QString text = label->text();
+        card = card || (text.contains(concern + QLatin1Char('\n')) && text.contains(goal + QLatin1Char('\n')));
+        tile = tile || (label->property("discussionVoiceValue").toBool() && text == concern.trimmed());
+        // Wherever a line holds the answer with its lines joined, it holds
+        // all of it, never a translated part of it.
+        if (text.contains(QStringLiteral("Concerns & goals: ")))
+            QVERIFY2(text.contains(QStringLiteral("Concerns & goals: ") + evidence), qPrintable(text));
+    }
+    QVERIFY2(card, qPrintable(concern));
+    QVERIFY2(tile, qPrintable(concern));
+    // An answer that reads like a program text ("Next", "Overview") is
+    // shown as typed where it stands alone (the explorer's context cards).
+    for (const QString &answer : {concern, goal}) {
+        if (translateText(answer, language) == answer)
+            continue;
+        bool shownAsTyped = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            shownAsTyped = shownAsTyped || label->text() == answer;
+        QVERIFY2(shownAsTyped, qPrintable(answer));
+    }
+    if (language != QLatin1String("en")) {
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            for (const char *piece : {"Presyon ng dugo.", "Presyon sa dugo.", "Pag-inom ng tubig."})
+                QVERIFY2(!label->text().contains(QString::fromUtf8(piece)) || !concern.contains(QStringLiteral("\n")),
+                         qPrintable(label->text()));
+        }
     }
 }
 

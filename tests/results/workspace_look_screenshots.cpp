@@ -5,8 +5,9 @@
 //     the whole screen with the workspace's toolbar and rail, then with the
 //     reading-options menu open and with the print menu open, in the given
 //     report language (the window is placed at the screen's top left);
-//   workspace_look_screenshots <folder> pdf
-//     the A4 consultation and the complete scan report of the full fixture
+//   workspace_look_screenshots <folder> pdf [record.json [en|tl|cb]]
+//     the A4 consultation, the complete scan report and the concise 58 mm
+//     summary of the full fixture (or of the record file, in the language)
 //     saved as PDFs (for pdftoppm);
 //   workspace_look_screenshots <folder> intake <width>x<height>
 //     the whole screen with the intake-only result dialog, from a temporary
@@ -15,6 +16,10 @@
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 
+#include "consultation/core/ConsultationSummaryText.h"
+#include "engine/IntakeWellnessEngine.h"
+#include "knowledge/IntakeAssessment.h"
+#include "report/ReceiptPrinting.h"
 #include "results/IntakeWellnessResult.h"
 #include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
@@ -70,7 +75,20 @@ ResultWorkspaceContext fixtureContext(const QString &fixture)
 {
     ResultWorkspaceContext context;
     context.workstation = &screensContext();
-    context.record = vornexa::test::resultFixture(fixture);
+    if (fixture.endsWith(QLatin1String(".json"))) {
+        QFile file(fixture);
+        if (file.open(QIODevice::ReadOnly))
+            context.record = QJsonDocument::fromJson(file.readAll()).object();
+        // A record written by hand gets the document and the assessment
+        // the program makes for its client.
+        if (!context.record.contains(QStringLiteral("wellness_consultation"))) {
+            const QJsonObject client = context.record.value(QStringLiteral("client")).toObject();
+            context.record.insert(QStringLiteral("wellness_consultation"), buildIntakeWellnessReport(client).document);
+            context.record.insert(QStringLiteral("intake_assessment_47"), buildIntakeAssessment(client));
+        }
+    } else {
+        context.record = vornexa::test::resultFixture(fixture);
+    }
     context.completed = true;
     context.sessionId = context.record.value(QStringLiteral("session_id")).toString();
     context.scanTime = QDateTime::currentDateTime();
@@ -108,12 +126,19 @@ int look(const QString &folder, const QStringList &size, const QString &language
     return 0;
 }
 
-int pdfs(const QString &folder)
+int pdfs(const QString &folder, const QString &recordFile, const QString &language)
 {
-    const ResultWorkspaceContext context = fixtureContext(QStringLiteral("full"));
+    QSettings(kOrganisation, QStringLiteral("ReportPreferences")).setValue(QStringLiteral("report_language"), language);
+    const ResultWorkspaceContext context = fixtureContext(recordFile);
     std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
+    QSettings(kOrganisation, QStringLiteral("ReportPreferences")).remove(QStringLiteral("report_language"));
     if (!dialog)
         return 1;
+    const QString summary = composeConsultationSummaryText(
+        context.record, context.record.value(QStringLiteral("wellness_consultation")).toObject(), false, language);
+    const ReceiptJobResult receipt = saveReceiptPdf58(summary, folder + QStringLiteral("/summary-58mm.pdf"));
+    if (!receipt.ok)
+        qWarning("%s", qPrintable(receipt.message));
     vornexa::test::RecordingContext &workstation = screensContext();
     const QJsonObject record = context.record;
     ResultPrintActions actions(
@@ -168,7 +193,7 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("look"))
         return look(folder, size, arguments.value(4, QStringLiteral("en")));
     if (mode == QLatin1String("pdf"))
-        return pdfs(folder);
+        return pdfs(folder, arguments.value(3, QStringLiteral("full")), arguments.value(4, QStringLiteral("en")));
     if (mode == QLatin1String("intake"))
         return intake(folder, size);
     return 2;

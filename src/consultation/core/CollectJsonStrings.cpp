@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -28,4 +30,51 @@ QStringList collectJsonStrings(const QJsonValue &value)
     QStringList out;
     collectInto(value, out);
     return out;
+}
+
+QStringList collectClientTextForms(const QJsonObject &client)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
+    QStringList forms;
+    QSet<QString> seen;
+    const auto add = [&forms, &seen](const QString &form) {
+        if (!form.isEmpty() && !seen.contains(form)) {
+            seen.insert(form);
+            forms << form;
+        }
+    };
+    const QStringList strings = collectJsonStrings(client);
+    for (const QString &text : strings)
+        add(text);
+    for (const QString &text : strings) {
+        add(text.trimmed());
+        add(QString(text).replace(breaks, QStringLiteral(" ")).simplified());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.size() > 1) {
+            for (const QString &line : lines)
+                add(line.trimmed());
+        }
+    }
+    const auto answer = [&client](const char *key) {
+        const QJsonValue value = client.value(QLatin1String(key));
+        QStringList entries;
+        if (value.isArray()) {
+            for (const QJsonValue &entry : value.toArray()) {
+                if (!entry.toString().trimmed().isEmpty())
+                    entries << entry.toString().simplified();
+            }
+        } else if (!value.toString().trimmed().isEmpty()) {
+            entries << value.toString().simplified();
+        }
+        return entries;
+    };
+    for (auto it = client.constBegin(); it != client.constEnd(); ++it) {
+        if (!it.value().isArray())
+            continue;
+        const QStringList entries = answer(it.key().toUtf8().constData());
+        add(entries.join(QStringLiteral("; ")));
+        add(entries.join(QStringLiteral(", ")));
+    }
+    add((answer("concerns") + answer("wellness_goals")).join(QStringLiteral("; ")));
+    return forms;
 }

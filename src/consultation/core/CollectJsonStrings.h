@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -7,3 +8,9 @@
 // order, exactly as stored (blank strings included, duplicates kept). Used to
 // collect the client's own words before a document is translated.
 QStringList collectJsonStrings(const QJsonValue &value);
+
+// The client's strings and the forms a screen shows them in: trimmed, with
+// line breaks turned into blanks, line by line, a list answer joined with
+// "; " and ", ", and the concerns and goals joined with "; ". A composed text
+// that holds one of them keeps it whole when translated.
+QStringList collectClientTextForms(const QJsonObject &client);

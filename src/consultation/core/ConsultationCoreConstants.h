@@ -108,6 +108,16 @@ inline constexpr char kCodeExpression[] = "^[A-Z0-9]+(?:-[A-Z0-9]+)+$";
 inline constexpr char kGlossaryOpen[] = "(?<![\\p{L}\\p{N}_])(?:";
 inline constexpr char kGlossaryClose[] = ")(?![\\p{L}\\p{N}_])";
 
+// A value from the client, set off in a composed text by the code that
+// inserts it: translation copies it as it stands and never splits it. Two
+// Unicode noncharacters, which no typed text or table row holds; they are
+// removed before a text is shown.
+inline constexpr char16_t kClientMarkOpen = 0xFDD0;
+inline constexpr char16_t kClientMarkClose = 0xFDD1;
+// Parts of one line joined by a middle dot or a bullet ("Overview · Report
+// language"), each translated on its own.
+inline constexpr char kSegmentSeparatorExpression[] = "\\s+[\u00B7\u2022]\\s+";
+
 // Protected terms that are too common to protect inside longer texts.
 inline constexpr char kUnprotectedYes[] = "Yes";
 inline constexpr char kUnprotectedNo[] = "No";
@@ -137,6 +147,12 @@ inline constexpr char kHttpPrefix[] = "http://";
 inline constexpr const char *kUntranslatedKeys[] = {
     "id",           "status",           "field", "value", "unit", "schema", "url", "sources", "references", "client",
     "matched_term", "client_narrative", "code",
+};
+// Members the rule engine fills with the client's own answers as they
+// stand: kept whole even when an answer reads like a program text.
+inline constexpr const char *kClientValueKeys[] = {
+    "client_voice", "profile",         "concern",         "goal",          "client_goal",
+    "readiness",    "preferred_focus", "primary_concern", "wellness_goal", "other_context",
 };
 inline constexpr char kIdKeySuffix[] = "_id";
 inline constexpr char kIdsKeySuffix[] = "_ids";

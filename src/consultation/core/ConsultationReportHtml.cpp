@@ -35,6 +35,40 @@ QString withPlainDashes(QString text)
 // Large enough that no text is cut.
 constexpr int kWhole = std::numeric_limits<int>::max();
 
+// A client's value as printed, marked so that the page's translation keeps
+// it; the fixed "Not recorded" text for a blank answer is the program's.
+QString clientValue(const QString &printed)
+{
+    return printed == QString::fromUtf8(K::kNotRecordedClarify) ? printed : markClientText(printed);
+}
+
+// Every text of the table, in each of its languages.
+const QSet<QString> &tableTexts()
+{
+    static const QSet<QString> texts = [] {
+        QSet<QString> all;
+        const ReportTextTable &table = reportTextTable();
+        for (int row = 0; row < table.rowCount(); ++row)
+            all << table.english(row).simplified() << table.tagalog(row).simplified()
+                << table.cebuano(row).simplified();
+        return all;
+    }();
+    return texts;
+}
+
+// The budget for a document text: a text of the table is printed whole, in
+// every language, since a budget that fits its English may cut its
+// translation; any other text is cut to the budget.
+int budgetFor(const QString &text, int budget)
+{
+    return tableTexts().contains(text.simplified()) ? kWhole : budget;
+}
+
+QString clampDocumentText(const QString &text, int budget)
+{
+    return clampReportText(text, budgetFor(text, budget));
+}
+
 // A client's list answer as printed, and the positions between its entries:
 // the text before such a position is a run of whole entries.
 struct ClientListText
@@ -42,6 +76,14 @@ struct ClientListText
     QString text;
     QVector<int> cuts;
 };
+
+// A comma between two digits is part of a figure ("Fish oil 1,000 mg"),
+// not a separator between entries.
+bool isFigureComma(const QString &text, int at)
+{
+    return text.at(at) == QLatin1Char(',') && at > 0 && at + 1 < text.size() && text.at(at - 1).isDigit()
+           && text.at(at + 1).isDigit();
+}
 
 ClientListText clientListText(const QJsonValue &value)
 {
@@ -70,7 +112,7 @@ ClientListText clientListText(const QJsonValue &value)
             ++depth;
         else if (closing.contains(c))
             depth = qMax(0, depth - 1);
-        else if (depth == 0 && separators.contains(c))
+        else if (depth == 0 && separators.contains(c) && !isFigureComma(list.text, i))
             list.cuts.append(i);
     }
     return list;
@@ -127,7 +169,7 @@ QString reportPage(const PageContext &context, int number, const char *title, co
 {
     return context.head
            + QString::fromUtf8(K::kPageNoteLine)
-                 .arg(htmlText(jsonClampedText(context.client.value(QStringLiteral("name")), 80)),
+                 .arg(htmlText(clientValue(jsonClampedText(context.client.value(QStringLiteral("name")), 80))),
                       QString::number(number), htmlText(QString::fromUtf8(title)))
            + body + context.closingNotes + QString::fromUtf8(K::kPageEnd);
 }
@@ -138,13 +180,14 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     const QJsonObject bmi = c.document.value(QStringLiteral("bmi_profile")).toObject();
     const int general = c.budgets.general;
     QString body = c.header;
-    body += QString::fromUtf8(K::kBanner).arg(htmlText(jsonClampedText(c.client.value(QStringLiteral("name")), 90)));
+    body += QString::fromUtf8(K::kBanner)
+                .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("name")), 90))));
     body += QString::fromUtf8(K::kAgeSexLine)
-                .arg(htmlText(jsonClampedText(c.client.value(QStringLiteral("age")), 16)),
-                     htmlText(jsonClampedText(c.client.value(QStringLiteral("gender")), 24)),
-                     htmlText(jsonClampedText(session.value(QStringLiteral("created_at")), 40)));
+                .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("age")), 16))),
+                     htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("gender")), 24))),
+                     htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("created_at")), 40))));
     body += QString::fromUtf8(K::kSessionLine)
-                .arg(htmlText(jsonClampedText(session.value(QStringLiteral("session_id")), 50)));
+                .arg(htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("session_id")), 50))));
     const int coverage = int(brief.value(QStringLiteral("coverage_percent")).toDouble());
     body += QString::fromUtf8(K::kStatTableOpen)
             + statTile(QString::number(coverage) + QLatin1Char('%'), QString::fromUtf8(K::kStatCoverage))
@@ -152,10 +195,11 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                        QString::fromUtf8(K::kStatSystems))
             + statTile(QString::fromUtf8(K::kStatPagesValue), QString::fromUtf8(K::kStatPages))
             + QString::fromUtf8(K::kStatTableClose);
-    body += card(K::kCardConcerns,
-                 paragraphHtml(jsonClampedText(c.client.value(QStringLiteral("concerns")), c.budgets.concerns)));
+    body += card(K::kCardConcerns, paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("concerns")),
+                                                                             c.budgets.concerns))));
     body +=
-        card(K::kCardGoals, paragraphHtml(jsonClampedText(c.client.value(QStringLiteral("wellness_goals")), general)));
+        card(K::kCardGoals,
+             paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("wellness_goals")), general))));
 
     QStringList names;
     const QJsonArray priorities = brief.value(QStringLiteral("priorities")).toArray();
@@ -168,23 +212,25 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
 
     const QString bmiText =
         bmi.value(QStringLiteral("available")).toBool() ? stringOf(bmi, "display") : QString::fromUtf8(K::kBmiMissing);
-    body += card(K::kCardMeasurements,
-                 labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
-                     + labelledValue(QString::fromUtf8(K::kLabelBloodPressure),
-                                     jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35), 70)
-                     + labelledValue(QString::fromUtf8(K::kLabelBloodGlucose),
-                                     jsonClampedText(c.client.value(QStringLiteral("blood_sugar")), 35), 70)
-                     + noteParagraph(QString::fromUtf8(K::kMeasurementsNote)));
+    body += card(
+        K::kCardMeasurements,
+        labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
+            + labelledValue(QString::fromUtf8(K::kLabelBloodPressure),
+                            clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35)), kWhole)
+            + labelledValue(QString::fromUtf8(K::kLabelBloodGlucose),
+                            clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_sugar")), 35)), kWhole)
+            + noteParagraph(QString::fromUtf8(K::kMeasurementsNote)));
     // The lists are already shortened between entries; they are not cut
     // again here.
     body += card(K::kCardSafety,
-                 labelledValue(QString::fromUtf8(K::kLabelConditions), c.safety.conditions, kWhole)
+                 labelledValue(QString::fromUtf8(K::kLabelConditions), clientValue(c.safety.conditions), kWhole)
                      + QString::fromUtf8(K::kMedicinesLine)
-                           .arg(htmlText(QString::fromUtf8(K::kLabelMedicines)), htmlText(c.safety.medicines),
-                                htmlText(c.safety.supplements))
-                     + labelledValue(QString::fromUtf8(K::kLabelAllergies), c.safety.allergies, kWhole)
-                     + labelledValue(QString::fromUtf8(K::kLabelPregnancy),
-                                     jsonClampedText(c.client.value(QStringLiteral("pregnancy_status")), 70), 70)
+                           .arg(htmlText(QString::fromUtf8(K::kLabelMedicines)),
+                                htmlText(clientValue(c.safety.medicines)), htmlText(clientValue(c.safety.supplements)))
+                     + labelledValue(QString::fromUtf8(K::kLabelAllergies), clientValue(c.safety.allergies), kWhole)
+                     + labelledValue(
+                         QString::fromUtf8(K::kLabelPregnancy),
+                         clientValue(jsonClampedText(c.client.value(QStringLiteral("pregnancy_status")), 70)), kWhole)
                      + noteParagraph(QString::fromUtf8(K::kSafetyNote)));
     body += noteParagraph(QString::fromUtf8(K::kUrgentNote));
     return c.head + body + c.closingNotes + QString::fromUtf8(K::kPageEnd);
@@ -249,14 +295,14 @@ QString pageThree(const PageContext &c)
     QString body = noteParagraph(QString::fromUtf8(K::kPage3Intro));
     body += card(
         K::kCardHydration,
-        paragraphHtml(clampReportText(
+        paragraphHtml(clampDocumentText(
             plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")).toString(),
             general)));
     body += card(K::kCardFoodsPrioritize,
                  optionListHtml(plan.value(QStringLiteral("foods_to_prioritize")).toArray(), 3, general));
     body +=
         card(K::kCardFoodsLimit, optionListHtml(plan.value(QStringLiteral("foods_to_limit")).toArray(), 2, general));
-    body += card(K::kCardDrinks, paragraphHtml(clampReportText(stringOf(juice, "strategy"), general))
+    body += card(K::kCardDrinks, paragraphHtml(clampDocumentText(stringOf(juice, "strategy"), general))
                                      + optionListHtml(juice.value(QStringLiteral("options")).toArray(), 1, general));
     body += card(K::kCardHomeSupports,
                  optionListHtml(plan.value(QStringLiteral("natural_home_supports")).toArray(), 2, general));
@@ -269,7 +315,7 @@ QString pageFour(const PageContext &c)
     const QJsonObject brief = c.document.value(QStringLiteral("consultation_brief")).toObject();
     const int general = c.budgets.general;
     QString body =
-        card(K::kCardStartingAction, paragraphHtml(clampReportText(stringOf(brief, "first_action"), general)));
+        card(K::kCardStartingAction, paragraphHtml(clampDocumentText(stringOf(brief, "first_action"), general)));
 
     body += QString::fromUtf8(K::kFollowUpHead);
     const QJsonArray phases = c.document.value(QStringLiteral("wellness_program_90_days"))
@@ -280,8 +326,8 @@ QString pageFour(const PageContext &c)
         const QJsonObject phase = phases.at(i).toObject();
         body += QString::fromUtf8(K::kPhaseRow)
                     .arg(QString::fromUtf8(i % 2 == 0 ? K::kPhaseEven : K::kPhaseOdd),
-                         htmlText(clampReportText(stringOf(phase, "period_label"), 35)),
-                         htmlText(clampReportText(stringOf(phase, "lifestyle_action"), general)));
+                         htmlText(clampDocumentText(stringOf(phase, "period_label"), 35)),
+                         htmlText(clampDocumentText(stringOf(phase, "lifestyle_action"), general)));
     }
     body += QString::fromUtf8(K::kTableClose);
     if (phases.isEmpty())
@@ -338,7 +384,7 @@ QStringList reportProtectedTerms(const QJsonObject &client)
             add(withPlainDashes(form));
         }
     };
-    for (const QString &text : collectJsonStrings(client)) {
+    for (const QString &text : collectClientTextForms(client)) {
         QStringList forms{text};
         for (int budget : K::kProtectedClampBudgets)
             forms << clampReportText(text, budget);
@@ -403,8 +449,11 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
         context.closingNotes += noteParagraph(QString::fromUtf8(K::kClosingLanguageNote));
 
     QStringList pages{pageOne(context, sessionRecord), pageTwo(context), pageThree(context), pageFour(context)};
-    if (english)
+    if (english) {
+        for (QString &page : pages)
+            page = withoutClientMarks(page);
         return pages;
+    }
 
     const QString marker = QString::fromUtf8(K::kBrandingMarker);
     for (QString &page : pages) {
@@ -512,7 +561,8 @@ QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
                 break;
             }
         }
-        html += labelledValue(itemDisplayTitle(item, QString::fromUtf8(K::kOptionFallbackTitle)), detail, max);
+        html += labelledValue(itemDisplayTitle(item, QString::fromUtf8(K::kOptionFallbackTitle)), detail,
+                              budgetFor(detail, max));
     }
     return html;
 }

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,16 @@ void appendWrapped(QStringList &lines, const QString &text)
     lines << wrap(text);
 }
 
+// A client's answer line by line as typed, each line wrapped on its own
+// and marked as the client's, so no translation touches it.
+void appendClientLines(QStringList &lines, const QString &answer)
+{
+    for (const QString &line : answer.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            appendWrapped(lines, markClientText(line));
+    }
+}
+
 // The first `limit` non-blank strings of an array.
 QStringList firstTexts(const QJsonArray &values, int limit)
 {
@@ -119,26 +130,34 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
     lines << QString::fromUtf8(K::kSummaryTitle);
-    appendWrapped(
-        lines, QString::fromUtf8(K::kSumClientLabel)
-                   + clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)));
+    appendWrapped(lines, QString::fromUtf8(K::kSumClientLabel)
+                             + markClientText(singleLineText(clientAnswerText(
+                                 client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)))));
     appendWrapped(lines, QString::fromUtf8(K::kSumSessionLabel)
                              + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(K::kSumNotRecorded))
                                    .left(K::kSessionRefLength));
-    appendWrapped(lines, QString::fromUtf8(K::kSumAgeSexLabel)
-                             + clientAgeText(client.value(QStringLiteral("age")), QString()) + QStringLiteral(" / ")
-                             + clientAnswerText(client.value(QStringLiteral("gender")), QString()));
+    appendWrapped(
+        lines,
+        QString::fromUtf8(K::kSumAgeSexLabel)
+            + markClientText(singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString())))
+            + QStringLiteral(" / ")
+            + markClientText(singleLineText(clientAnswerText(client.value(QStringLiteral("gender")), QString()))));
     QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryDateFormat);
     if (date.isEmpty())
         date = QString::fromUtf8(K::kSumNotRecorded);
     appendWrapped(lines, QString::fromUtf8(K::kSumDateLabel) + date);
 
-    appendSummarySection(
-        lines, QString::fromUtf8(K::kSumConcernHeading),
-        clientAnswerText(client.value(QStringLiteral("concerns")), QString::fromUtf8(K::kSumNotRecorded)));
-    appendSummarySection(
-        lines, QString::fromUtf8(K::kSumGoalHeading),
-        clientAnswerText(client.value(QStringLiteral("wellness_goals")), QString::fromUtf8(K::kSumGoalDefault)));
+    // The client's answers as typed; the fallbacks are the program's words.
+    const auto answerOr = [](const QJsonValue &value, const char *fallback) {
+        const QString answer = clientAnswerText(value, QString());
+        if (answer.trimmed().isEmpty())
+            return value.isString() ? QString() : QString::fromUtf8(fallback);
+        return markClientText(answer);
+    };
+    appendSummarySection(lines, QString::fromUtf8(K::kSumConcernHeading),
+                         answerOr(client.value(QStringLiteral("concerns")), K::kSumNotRecorded));
+    appendSummarySection(lines, QString::fromUtf8(K::kSumGoalHeading),
+                         answerOr(client.value(QStringLiteral("wellness_goals")), K::kSumGoalDefault));
     const QString bmiText = adultBmiShown(bmi, client)
                                 ? QString::fromUtf8(K::kSumBmiText)
                                       .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
@@ -194,12 +213,15 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     appendWrapped(lines, branding.clinicName.toUpper());
     lines << QString::fromUtf8(K::kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
     lines << QString::fromUtf8(K::kExtClient);
-    appendWrapped(
-        lines, clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumNotRecorded)).toUpper());
+    const QJsonValue name = client.value(QStringLiteral("name"));
+    appendWrapped(lines, name.isString() ? markClientText(singleLineText(name.toString()).toUpper())
+                                         : QString::fromUtf8(K::kSumNotRecorded).toUpper());
     lines << QString::fromUtf8(K::kExtAgeSex)
-                 + singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash)))
+                 + markClientText(
+                     singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash))))
                  + QStringLiteral(" / ")
-                 + wrap(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash)));
+                 + markClientText(
+                     wrap(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash))));
     lines << sep;
 
     lines << QString::fromUtf8(K::kExtBmiHeading);
@@ -320,14 +342,24 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(K::kExtReadinessNote1) << QString::fromUtf8(K::kExtReadinessNote2) << sep;
 
     const QJsonObject voice = pc.value(QStringLiteral("client_voice")).toObject();
+    // The document's copy of an answer, else the intake's; the program's
+    // fallback only when neither was recorded.
+    const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey) {
+        const QString answer =
+            clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
+                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
+        return answer.trimmed().isEmpty() ? QString() : answer;
+    };
     lines << QString::fromUtf8(K::kExtConcernHeading);
-    appendWrapped(lines, clientAnswerText(voice.value(QStringLiteral("primary_concern")),
-                                          clientAnswerText(client.value(QStringLiteral("concerns")),
-                                                           QString::fromUtf8(K::kSumNotRecorded))));
+    const QString concern = voiceOr("primary_concern", "concerns");
+    if (concern.isEmpty())
+        lines << QString::fromUtf8(K::kSumNotRecorded);
+    appendClientLines(lines, concern);
     lines << QString::fromUtf8(K::kExtGoalHeading);
-    appendWrapped(lines, clientAnswerText(voice.value(QStringLiteral("wellness_goal")),
-                                          clientAnswerText(client.value(QStringLiteral("wellness_goals")),
-                                                           QString::fromUtf8(K::kSumNotRecorded))));
+    const QString goal = voiceOr("wellness_goal", "wellness_goals");
+    if (goal.isEmpty())
+        lines << QString::fromUtf8(K::kSumNotRecorded);
+    appendClientLines(lines, goal);
     lines << sep;
 
     lines << QString::fromUtf8(K::kExtFocusHeading);
@@ -377,6 +409,7 @@ QString composeEnglish(const QJsonObject &record, const QJsonObject &consultatio
 {
     const QJsonObject document = buildLifestyleProgram(consultation);
     const Branding branding = loadBranding();
+    // The client's values stay marked until the lines are translated.
     return extended ? composeExtended(record, document, branding) : composeConcise(record, document, branding);
 }
 
@@ -409,7 +442,8 @@ QString translateSummaryLines(const QString &english, const QString &code, const
         const QRegularExpressionMatch match = labelLine.match(paragraph);
         if (!match.hasMatch())
             return translateText(paragraph, code, protectedTerms);
-        return translateText(match.captured(1), code, protectedTerms) + paragraph.mid(match.capturedEnd(1));
+        return translateText(match.captured(1), code, protectedTerms)
+               + withoutClientMarks(paragraph.mid(match.capturedEnd(1)));
     };
     QString pending;
     const auto flush = [&]() {
@@ -419,6 +453,13 @@ QString translateSummaryLines(const QString &english, const QString &code, const
     };
     for (; index < lines.size(); ++index) {
         const QString &line = lines.at(index);
+        // A line of the client's answer stands as it was printed in
+        // English: never joined to a paragraph, translated or wrapped again.
+        if (isMarkedClientLine(line)) {
+            flush();
+            output << withoutClientMarks(line);
+            continue;
+        }
         const bool label = labelLine.match(line).hasMatch();
         const bool heading = isHeadingLine(line);
         if (!(line.isEmpty() || line.startsWith(QStringLiteral("---")) || heading || label)) {
@@ -444,12 +485,50 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
 {
     const QString code = normalizeReportLanguage(language);
     if (code == QString::fromUtf8(K::kLanguageEnglish))
-        return composeEnglish(sessionRecord, consultation, extended);
+        return withoutClientMarks(composeEnglish(sessionRecord, consultation, extended));
 
-    const QStringList protectedTerms = collectJsonStrings(sessionRecord.value(QStringLiteral("client")));
+    const QStringList protectedTerms = collectClientTextForms(sessionRecord.value(QStringLiteral("client")).toObject());
     const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
-    return translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms);
+    return withoutClientMarks(
+        translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms));
 }
+
+namespace {
+
+bool isMark(QChar c)
+{
+    return c.unicode() == K::kClientMarkOpen || c.unicode() == K::kClientMarkClose;
+}
+
+// Characters a reader sees: the marks around a client's value take no room.
+int visibleLength(const QString &word)
+{
+    return int(std::count_if(word.begin(), word.end(), [](QChar c) { return !isMark(c); }));
+}
+
+// Each line closes the marks it opened and reopens them on the next line,
+// so a wrapped value is marked on every line it fills.
+QStringList balanceMarks(const QStringList &lines)
+{
+    QStringList out;
+    bool open = false;
+    for (const QString &line : lines) {
+        QString balanced = open ? QChar(K::kClientMarkOpen) + line : line;
+        for (const QChar c : line) {
+            if (c.unicode() == K::kClientMarkOpen)
+                open = true;
+            else if (c.unicode() == K::kClientMarkClose)
+                open = false;
+        }
+        if (open)
+            balanced += QChar(K::kClientMarkClose);
+        balanced.remove(QString(QChar(K::kClientMarkOpen)) + QChar(K::kClientMarkClose));
+        out << balanced;
+    }
+    return out;
+}
+
+} // namespace
 
 QString wrapTextToWidth(const QString &text, int width)
 {
@@ -462,17 +541,32 @@ QString wrapTextToWidth(const QString &text, int width)
     QStringList lines;
     QString current;
     for (const QString &word : simplified.split(QLatin1Char(' '))) {
-        if (word.size() > limit) {
+        const int length = visibleLength(word);
+        if (length > limit) {
             if (!current.isEmpty())
                 lines << current;
             current.clear();
-            for (int start = 0; start < word.size(); start += limit)
-                lines << word.mid(start, limit);
+            // Pieces of exactly limit visible characters; a mark goes with
+            // the piece it stands in.
+            QString piece;
+            int visible = 0;
+            for (const QChar c : word) {
+                if (!isMark(c) && visible == limit) {
+                    lines << piece;
+                    piece.clear();
+                    visible = 0;
+                }
+                piece += c;
+                if (!isMark(c))
+                    ++visible;
+            }
+            if (!piece.isEmpty())
+                lines << piece;
             continue;
         }
         if (current.isEmpty()) {
             current = word;
-        } else if (current.size() + 1 + word.size() <= limit) {
+        } else if (visibleLength(current) + 1 + length <= limit) {
             current += QLatin1Char(' ') + word;
         } else {
             lines << current;
@@ -481,7 +575,7 @@ QString wrapTextToWidth(const QString &text, int width)
     }
     if (!current.isEmpty())
         lines << current;
-    return lines.join(QLatin1Char('\n'));
+    return balanceMarks(lines).join(QLatin1Char('\n'));
 }
 
 void appendSummarySection(QStringList &lines, const QString &heading, const QString &text)

@@ -142,6 +142,16 @@ public:
     template<typename Accept> TermCoverage(const QString &text, const QStringList &terms, Accept accept)
     {
         std::vector<int> delta;
+        // A marked client value covers itself and its marks.
+        for (int open = text.indexOf(QChar(C::kClientMarkOpen)); open >= 0;
+             open = text.indexOf(QChar(C::kClientMarkOpen), open + 1)) {
+            int close = text.indexOf(QChar(C::kClientMarkClose), open + 1);
+            close = close < 0 ? text.size() : close + 1;
+            if (delta.empty())
+                delta.assign(size_t(text.size()) + 1, 0);
+            ++delta[size_t(open)];
+            --delta[size_t(close)];
+        }
         for (const QString &term : terms) {
             // Most terms do not occur in a given text: look first, and test
             // only the ones found (the test runs an expression).
@@ -166,6 +176,8 @@ public:
         }
     }
 
+    bool any() const { return !m_prefix.empty(); }
+
     bool covered(int start, int end) const
     {
         if (m_prefix.empty() || end <= start)
@@ -182,13 +194,44 @@ bool isBlank(const QString &term)
     return term.trimmed().isEmpty();
 }
 
+bool holdsClientMark(const QString &text)
+{
+    return text.contains(QChar(C::kClientMarkOpen)) || text.contains(QChar(C::kClientMarkClose));
+}
+
+// The terms that protect a span inside a longer text: a blank, a bare yes
+// or no and a bare figure are too common to be the client's wording there.
+bool protectsSpan(const TranslationTables &tables, const QString &term)
+{
+    return !isBlank(term) && term != QLatin1String(C::kUnprotectedNo) && term != QLatin1String(C::kUnprotectedYes)
+           && !tables.number.match(term).hasMatch();
+}
+
+bool holdsNoWord(const QStringRef &text);
+
 // The client's own words, recognised with the blanks around them ignored on
 // either side: a page puts a blank before every value, and an answer may be
-// stored with a blank of its own.
+// stored with a blank of its own. A text of marked values alone is the
+// client's too.
 bool isProtectedText(const QString &text, const QStringList &terms)
 {
     if (terms.contains(text))
         return true;
+    if (holdsClientMark(text)) {
+        // Marked values and nothing a reader would take for a word.
+        QString outside;
+        bool inside = false;
+        for (const QChar c : text) {
+            if (c.unicode() == C::kClientMarkOpen)
+                inside = true;
+            else if (c.unicode() == C::kClientMarkClose)
+                inside = false;
+            else if (!inside)
+                outside += c;
+        }
+        if (holdsNoWord(QStringRef(&outside)))
+            return true;
+    }
     const QStringRef core = QStringRef(&text).trimmed();
     if (core.isEmpty())
         return false;
@@ -203,7 +246,22 @@ bool isProtectedText(const QString &text, const QStringList &terms)
 // a word of either language.
 bool holdsNoWord(const QStringRef &text)
 {
-    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+    // A run of letters and digits is a word only when it holds no digit: a
+    // session reference such as 3f9c2a7b81d4 is a code, like a figure.
+    bool letter = false;
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter()) {
+            letter = true;
+        } else if (c.isDigit()) {
+            digit = true;
+        } else {
+            if (letter && !digit)
+                return false;
+            letter = digit = false;
+        }
+    }
+    return !(letter && !digit);
 }
 
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth);
@@ -337,14 +395,111 @@ bool trySentenceSplit(const TranslationTables &tables, const QString &text, cons
     return true;
 }
 
-QString applyGlossary(const TranslationTables &tables, const QString &text, const QString &code,
-                      const QStringList &terms)
+// Parts joined by a middle dot or a bullet ("Overview · Report language",
+// "WHY SHOWN · <a sentence>"), each translated on its own; a joint inside a
+// protected value stays inside it.
+bool trySegmentSplit(const QString &text, const QString &code, const QStringList &terms, int depth, QString *result)
+{
+    static const QRegularExpression joint(QString::fromUtf8(C::kSegmentSeparatorExpression));
+    QRegularExpressionMatchIterator it = joint.globalMatch(text);
+    if (!it.hasNext())
+        return false;
+    const TermCoverage coverage(text, terms, [](const QString &term) { return !isBlank(term); });
+    QString out;
+    int last = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (coverage.covered(match.capturedStart(), match.capturedEnd()))
+            continue;
+        out += translateNormalized(text.mid(last, match.capturedStart() - last), code, terms, depth + 1);
+        out += match.capturedRef();
+        last = match.capturedEnd();
+    }
+    if (last == 0)
+        return false;
+    out += translateNormalized(text.mid(last), code, terms, depth + 1);
+    *result = out;
+    return true;
+}
+
+// A text that holds the client's values: the program's parts between them
+// are translated on their own and the values are copied as they stand, as
+// if inserted after translation. A value the program marked splits the text
+// at either side; a value recognised by its wording only after a caption
+// ("Concerns & goals: <answer>"), since a known word next to it may belong
+// to a sentence of the client's.
+bool tryValueSplit(const TranslationTables &tables, const QString &text, const QString &code, const QStringList &terms,
+                   int depth, QString *result)
+{
+    const TermCoverage coverage(text, terms, [&](const QString &term) { return protectsSpan(tables, term); });
+    if (!coverage.any())
+        return false;
+    // "<caption>: <value>": the caption is the program's even when a client
+    // also typed its words ("Sleep: Poor" for a client whose focus is
+    // "Sleep"), as long as all that follows it is the client's.
+    const int colon = text.indexOf(QLatin1String(": "));
+    if (colon > 0) {
+        const QString caption = text.left(colon + 1);
+        bool valueOnly = !text.midRef(colon + 2).trimmed().isEmpty() && !holdsClientMark(caption)
+                         && !holdsNoWord(QStringRef(&caption));
+        for (int i = colon + 2; i < text.size() && valueOnly; ++i)
+            valueOnly = !text.at(i).isLetterOrNumber() || coverage.covered(i, i + 1);
+        if (valueOnly) {
+            *result = translateNormalized(caption, code, terms, depth + 1) + text.mid(colon + 1);
+            return true;
+        }
+    }
+    struct Part
+    {
+        int start;
+        int end;
+        bool value;
+    };
+    std::vector<Part> parts;
+    for (int i = 0; i < text.size(); ++i) {
+        const bool value = coverage.covered(i, i + 1);
+        if (parts.empty() || parts.back().value != value)
+            parts.push_back({i, i + 1, value});
+        else
+            parts.back().end = i + 1;
+    }
+    const auto marked = [&](size_t index) {
+        return index < parts.size() && parts[index].value
+               && holdsClientMark(text.mid(parts[index].start, parts[index].end - parts[index].start));
+    };
+    // A caption stands before a value that ends the text, nothing but
+    // punctuation after it.
+    const auto endsTheText = [&](size_t index) {
+        return index < parts.size() && parts[index].value
+               && (index + 1 == parts.size()
+                   || (index + 2 == parts.size() && holdsNoWord(text.midRef(parts[index + 1].start))));
+    };
+    bool split = false;
+    QString out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QString part = text.mid(parts[i].start, parts[i].end - parts[i].start);
+        const bool caption = i == 0 && part.trimmed().endsWith(QLatin1Char(':')) && endsTheText(i + 1);
+        if (!parts[i].value && !holdsNoWord(QStringRef(&part))
+            && (caption || marked(i + 1) || (i > 0 && marked(i - 1)))) {
+            out += translateNormalized(part, code, terms, depth + 1);
+            split = true;
+        } else {
+            out += part;
+        }
+    }
+    if (!split)
+        return false;
+    *result = out;
+    return true;
+}
+
+QString applyGlossary(const TranslationTables &tables, const QString &text, const QString &code)
 {
     const ReportTextTable &table = reportTextTable();
-    const TermCoverage coverage(text, terms, [&](const QString &term) {
-        return !isBlank(term) && term != QLatin1String(C::kUnprotectedNo) && term != QLatin1String(C::kUnprotectedYes)
-               && !tables.number.match(term).hasMatch();
-    });
+    // Only a phrase that is the whole text (below) is replaced, and a whole
+    // text that is a known phrase is the program's wording: only a value
+    // the program marked as the client's is kept here.
+    const TermCoverage coverage(text, {}, [](const QString &) { return false; });
 
     struct Candidate
     {
@@ -396,14 +551,16 @@ QString applyGlossary(const TranslationTables &tables, const QString &text, cons
 
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth)
 {
-    // Also keeps a core that is one of the client's own words from being
-    // looked up below.
-    if (text.isEmpty() || isProtectedText(text, terms))
+    if (text.isEmpty())
         return text;
     const TranslationTables &tables = translationTables();
 
+    // A table row is the program's wording wherever it stands, whatever a
+    // client typed: the client's values are protected by where they come
+    // from (marked by the code that inserts them, or kept whole in the
+    // document by their member), not by how they are spelled.
     const QString core = text.trimmed();
-    const auto found = tables.index.constFind(core.toCaseFolded());
+    const auto found = holdsClientMark(core) ? tables.index.constEnd() : tables.index.constFind(core.toCaseFolded());
     if (found != tables.index.constEnd()) {
         QString translation = reportTextTable().translation(*found, code);
         if (core == core.toUpper())
@@ -411,21 +568,33 @@ QString translateNormalized(const QString &text, const QString &code, const QStr
         const int at = text.indexOf(core);
         return text.left(at) + translation + text.mid(at + core.size());
     }
+    // Also keeps a core that is one of the client's own words from being
+    // looked up below.
+    if (isProtectedText(text, terms))
+        return text;
 
     if (depth < C::kMaxTranslationDepth) {
         QString result;
         if (!core.isEmpty() && tryTemplates(tables, text, core, code, terms, depth, &result))
             return result;
+        if (trySegmentSplit(text, code, terms, depth, &result))
+            return result;
         if (trySentenceSplit(tables, text, code, terms, depth, &result))
             return result;
+        if (tryValueSplit(tables, text, code, terms, depth, &result))
+            return result;
     }
-    return applyGlossary(tables, text, code, terms);
+    return applyGlossary(tables, text, code);
 }
 
 bool keepsValue(const QString &key)
 {
     for (const char *fixed : C::kUntranslatedKeys) {
         if (key == QLatin1String(fixed))
+            return true;
+    }
+    for (const char *client : C::kClientValueKeys) {
+        if (key == QLatin1String(client))
             return true;
     }
     if (key.endsWith(QLatin1String(C::kIdKeySuffix)) || key.endsWith(QLatin1String(C::kIdsKeySuffix))
@@ -466,8 +635,36 @@ QString translateText(const QString &text, const QString &languageCode, const QS
 {
     const QString code = normalizeReportLanguage(languageCode);
     if (code == QLatin1String(C::kLanguageEnglish))
+        return withoutClientMarks(text);
+    return withoutClientMarks(translateNormalized(text, code, protectedTerms, depth));
+}
+
+QString markClientText(const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    QStringList lines = value.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (!line.isEmpty())
+            line = QChar(C::kClientMarkOpen) + line + QChar(C::kClientMarkClose);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString withoutClientMarks(const QString &text)
+{
+    if (!holdsClientMark(text))
         return text;
-    return translateNormalized(text, code, protectedTerms, depth);
+    QString out = text;
+    out.remove(QChar(C::kClientMarkOpen)).remove(QChar(C::kClientMarkClose));
+    return out;
+}
+
+bool isMarkedClientLine(const QString &line)
+{
+    const QString core = line.trimmed();
+    return core.size() >= 2 && core.front().unicode() == C::kClientMarkOpen
+           && core.back().unicode() == C::kClientMarkClose && core.count(QChar(C::kClientMarkOpen)) == 1;
 }
 
 QJsonValue translateJsonValue(const QJsonValue &value, const QString &languageCode, const QStringList &protectedTerms)

@@ -9,9 +9,23 @@
 // templates, sentence by sentence, and a known phrase set off only by blanks,
 // punctuation and figures ("Close." gives "Isara."). A known word inside an English
 // sentence is never replaced: each sentence is either translated or English.
-// protectedTerms are the client's own words: a text equal to one of them,
-// blanks around either ignored, is returned as it stands, and no phrase that
-// overlaps one of them is replaced or split.
+// protectedTerms are the client's own words as the document spells them: a
+// text equal to one of them, blanks around either ignored, is returned as it
+// stands unless it is a text of the table (the program's own wording wins:
+// a client who typed "Overview" still gets the section translated), no
+// sentence is split inside one, and a caption before one ("Concerns &
+// goals: <answer>") is translated apart from it. Segments joined by " · "
+// or a bullet are translated each on its own.
+
+// A value from the client inside a text the program composes, set off line
+// by line so that translation copies it as it stands (it is never split,
+// looked up or cut apart), whatever its wording. translateText and
+// translateHtmlText remove the marks from what they return; a composer that
+// does not translate removes them with withoutClientMarks.
+QString markClientText(const QString &value);
+QString withoutClientMarks(const QString &text);
+// A line that is one marked value, blanks around it aside.
+bool isMarkedClientLine(const QString &line);
 
 // languageCode may be any language name; it is normalised first. depth is 0
 // from every caller (it bounds the recursion into template captures and

@@ -1,0 +1,78 @@
+#pragma once
+
+// Intakes whose answers a translation could mistake for its own wording:
+// answers over several lines, a word too long for a 58 mm line, answers that
+// are body-system names or the program's button and section words, and a
+// figure written with a comma. The summaries, the A4 pages and the workspace
+// in every report language must show each answer as typed and every program
+// text as the text table gives it.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+namespace vornexa::test {
+
+struct ClientWordsIntake
+{
+    const char *name;
+    QJsonObject client;
+};
+
+inline QJsonObject clientWordsBase(const QString &name)
+{
+    return QJsonObject{{QStringLiteral("name"), name},
+                       {QStringLiteral("age"), QStringLiteral("44")},
+                       {QStringLiteral("gender"), QStringLiteral("Female")},
+                       {QStringLiteral("height"), QStringLiteral("160")},
+                       {QStringLiteral("weight"), QStringLiteral("62")},
+                       {QStringLiteral("sleep"), QStringLiteral("Poor")},
+                       {QStringLiteral("stress"), QStringLiteral("High")},
+                       {QStringLiteral("diet"), QStringLiteral("Fast Food")},
+                       {QStringLiteral("activity"), QStringLiteral("Sedentary")},
+                       {QStringLiteral("hydration"), QStringLiteral("Under 4 glasses")}};
+}
+
+inline QJsonObject withAnswers(QJsonObject client, const QJsonObject &answers)
+{
+    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it)
+        client.insert(it.key(), it.value());
+    return client;
+}
+
+inline QVector<ClientWordsIntake> clientWordsIntakes()
+{
+    return {
+        {"multi-line answers",
+         withAnswers(clientWordsBase(QStringLiteral("Lorna Dizon")),
+                     {{QStringLiteral("concerns"), QStringLiteral("Sleep.\nBlood pressure.\nHydration.")},
+                      {QStringLiteral("wellness_goals"), QStringLiteral("- Sleep\n- Diet\n- Activity")}})},
+        {"a 40-character word",
+         withAnswers(clientWordsBase(QStringLiteral("Mila Ocampo")),
+                     {{QStringLiteral("concerns"),
+                       QStringLiteral("Tiredness after Supercalifragilisticexpialidociousnesses shifts")},
+                      {QStringLiteral("wellness_goals"), QStringLiteral("Sleep better")}})},
+        {"body-system names",
+         withAnswers(clientWordsBase(QStringLiteral("Rosa Lim")),
+                     {{QStringLiteral("concerns"), QStringLiteral("Sleep & recovery")},
+                      {QStringLiteral("wellness_goals"), QStringLiteral("Heart & circulation")},
+                      {QStringLiteral("conditions"),
+                       QJsonArray{QStringLiteral("Sleep & recovery"), QStringLiteral("Heart & circulation")}}})},
+        {"the program's own words", withAnswers(clientWordsBase(QStringLiteral("Close")),
+                                                {{QStringLiteral("concerns"), QStringLiteral("Next")},
+                                                 {QStringLiteral("wellness_goals"), QStringLiteral("Overview")},
+                                                 {QStringLiteral("diet"), QStringLiteral("Diet")},
+                                                 {QStringLiteral("consultation_notes"), QStringLiteral("Session")},
+                                                 {QStringLiteral("conditions"), QJsonArray{QStringLiteral("Diet")}}})},
+        {"a figure with a comma",
+         withAnswers(clientWordsBase(QStringLiteral("Nina Reyes")),
+                     {{QStringLiteral("concerns"), QStringLiteral("Joint stiffness in the morning")},
+                      {QStringLiteral("wellness_goals"), QStringLiteral("Walk daily")},
+                      {QStringLiteral("supplements"), QStringLiteral("Fish oil 1,000 mg, vitamin D")},
+                      {QStringLiteral("medications"), QStringLiteral("Metformin 1,000 mg")},
+                      {QStringLiteral("allergies"), QStringLiteral("Amoxicillin 1,000 mg, shrimp")}})},
+    };
+}
+
+} // namespace vornexa::test
