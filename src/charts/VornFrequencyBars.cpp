@@ -7,10 +7,13 @@
 #include "charts/ScannerSoftLayers.h"
 #include "charts/SmoothCurve.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,6 +28,28 @@ using namespace vornexa::charts;
 namespace scanner = vornexa::charts::colors::scanner;
 
 namespace {
+
+// The bytes of a picture file that decodes (its header is read, not its
+// pixels); empty when it is missing or not a picture. The decoded picture
+// is many times the file's size and is only needed to scale it.
+QByteArray pictureFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid() ? bytes : QByteArray();
+}
+
+QPixmap decodedPicture(const QByteArray &bytes)
+{
+    QPixmap picture;
+    picture.loadFromData(bytes);
+    return picture;
+}
 
 struct CatalogueRow
 {
@@ -234,7 +259,7 @@ void VornFrequencyBars::initialise(const QString &imageFolder)
 
     // The welcome card is the first thing painted; the body-system pictures
     // wait until they are needed (see ensureCatalogue).
-    m_welcomeImage.load(m_imageFolder + QLatin1String(kWelcomeImageFile));
+    m_welcomePicture = pictureFile(m_imageFolder + QLatin1String(kWelcomeImageFile));
 }
 
 void VornFrequencyBars::ensureCatalogue() const
@@ -763,10 +788,10 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.drawRoundedRect(card, 18, 18);
 
     const QSize cardSize = card.size().toSize();
-    if (!m_welcomeImage.isNull() && !cardSize.isEmpty()) {
+    if (!m_welcomePicture.isEmpty() && !cardSize.isEmpty()) {
         if (m_welcomeCacheSize != cardSize || m_scaledWelcomeImage.isNull()) {
-            m_scaledWelcomeImage =
-                m_welcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            m_scaledWelcomeImage = decodedPicture(m_welcomePicture)
+                                       .scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             m_welcomeCacheSize = cardSize;
         }
         const QSize image = m_scaledWelcomeImage.size();
