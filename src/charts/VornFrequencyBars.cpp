@@ -306,10 +306,10 @@ void VornFrequencyBars::loadBodySystemCatalogue(const QString &profile)
 
     const auto addRows = [this](const CatalogueRow *rows, int count) {
         for (int i = 0; i < count; ++i) {
-            QPixmap icon;
-            if (!icon.load(m_imageFolder + QLatin1String(rows[i].file)) || icon.isNull())
+            const QByteArray picture = pictureFile(m_imageFolder + QLatin1String(rows[i].file));
+            if (picture.isEmpty())
                 continue;
-            m_catalogue.append({QCoreApplication::translate("VornFrequencyBars", rows[i].name), icon});
+            m_catalogue.append({QCoreApplication::translate("VornFrequencyBars", rows[i].name), picture});
         }
     };
     addRows(kBaseRows, int(std::size(kBaseRows)));
@@ -332,6 +332,9 @@ void VornFrequencyBars::setScanning(bool scanning)
     m_scanning = scanning;
     if (scanning) {
         ensureCatalogue();
+        // Decoded and scaled before the scene's layers are made, unless the
+        // idle moment after the first paint did it already.
+        ensureIconCache(layout().figure.size().toSize());
         m_scanStartMs = m_clock();
         if (!m_catalogue.isEmpty())
             m_currentSystem = randomBelow(m_catalogue.size());
@@ -635,7 +638,12 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     // moment, so the first scan start does not wait for them either.
     if (!m_catalogueLoaded && !m_preloadQueued) {
         m_preloadQueued = true;
-        QTimer::singleShot(0, this, [this] { ensureCatalogue(); });
+        // The pictures are scaled for the figure right away: the panel keeps
+        // them at the size it draws them, not as decoded files.
+        QTimer::singleShot(0, this, [this] {
+            ensureCatalogue();
+            ensureIconCache(layout().figure.size().toSize());
+        });
     }
     const Layout geometry = layout();
     if (!m_layerCaching) {
@@ -1187,7 +1195,8 @@ void VornFrequencyBars::ensureIconCache(const QSize &size)
     m_iconBounds.reserve(m_catalogue.size());
     for (const BodySystemVisual &visual : m_catalogue) {
         const QPixmap scaled =
-            size.isEmpty() ? QPixmap() : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            size.isEmpty() ? QPixmap()
+                           : decodedPicture(visual.picture).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         m_scaledIcons.append(scaled);
         m_iconBounds.append(scaled.isNull() ? QRect() : visibleBounds(scaled));
     }
