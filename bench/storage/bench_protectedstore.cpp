@@ -1,14 +1,17 @@
 // Saving and loading a scan history through the protected store, against a
 // plain atomic JSON write and a plain parse of the same document in the same
-// run, at 50, 500 (the history's limit, about 30 MB of JSON) and 5,000
-// consultation records. The two sides take turns, the first side changing
-// every round; each prints min, median and max and the ratio of medians.
+// run, at 50 and 500 records (the history's limit) of real size: each record
+// built by the rule engine from a rich intake, about 180 KB of JSON, so the
+// full history is about 90 MB. In steady state: the store's 10 backups are
+// there before the first timed save, so every save also deletes the oldest.
+// The two sides take turns, the first side changing every round; each
+// prints min, median and max and the ratio of medians against its aim.
 //
 //   bench_protectedstore [rounds]   (default 15; the 50 case runs three times
-//                                    as many, the 5,000 case a third)
+//                                    as many)
 
 #include "BenchSides.h"
-#include "ScanHistoryFixture.h"
+#include "EngineScanRecords.h"
 #include "storage/ProtectedDataStore.h"
 
 #include <QCoreApplication>
@@ -18,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -26,8 +28,9 @@
 
 namespace {
 
+constexpr int kBackupsKept = 10;
+
 using vornexa::bench::Side;
-using vornexa::test::scanRecord;
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -40,7 +43,8 @@ void printPair(const char *what, const char *plainName, const Side &plain, const
     std::printf(" %s\n", what);
     vornexa::bench::printSide(plainName, plain, "ms", 1.0, 28, 1);
     vornexa::bench::printSide(oursName, ours, "ms", 1.0, 28, 1);
-    vornexa::bench::printRatio(ours, plain, aim);
+    const double ratio = vornexa::bench::ratioOfMedians(ours, plain);
+    std::printf("  ratio of medians %.2fx (aim <= %.2fx) %s\n", ratio, aim, ratio <= aim ? "met" : "ABOVE AIM");
 }
 
 bool plainSave(const QString &path, const QJsonDocument &document)
@@ -60,23 +64,25 @@ bool plainLoad(const QString &path, int records)
 
 bool runCase(const QString &home, int records, int rounds)
 {
-    // A fresh data root per case: the backups folder fills up within the
-    // case, as in long use, so most saves also delete their oldest backup.
+    // A fresh data root per case, its backups folder filled before the
+    // timed rounds, as in long use: every save also deletes its oldest
+    // backup.
     const QString root = home + QStringLiteral("/data-%1").arg(records);
     qputenv("HALCYRENTIX_DATA_ROOT", root.toUtf8());
-    QRandomGenerator rng(20261212);
-    QJsonArray history;
-    for (int i = 0; i < records; ++i)
-        history.append(scanRecord(rng, i));
-    const QJsonDocument document(history);
-    history = QJsonArray();
+    const QJsonDocument document = QJsonDocument::fromJson(vornexa::test::engineScanHistoryText(records));
     const QString plainPath = home + QStringLiteral("/plain-%1.json").arg(records);
     const QString name = QStringLiteral("vorn_scan_results.json");
 
     QString error;
-    if (!prepareProtectedStorage(&error) || !saveProtectedJson(name, document, &error, true)) {
+    if (!prepareProtectedStorage(&error) || document.array().size() != records) {
         std::fprintf(stderr, "setup failed: %s\n", qPrintable(error));
         return false;
+    }
+    for (int i = 0; i <= kBackupsKept; ++i) {
+        if (!saveProtectedJson(name, document, &error, true)) {
+            std::fprintf(stderr, "setup failed: %s\n", qPrintable(error));
+            return false;
+        }
     }
     const qint64 plainSize = document.toJson(QJsonDocument::Compact).size();
     const qint64 storedSize = QFileInfo(dataFilePath(name)).size();
@@ -122,8 +128,8 @@ bool runCase(const QString &home, int records, int rounds)
     if (failed)
         return false;
 
-    std::printf("%d records: %.1f MB JSON, %.1f MB stored envelope, %d rounds, %d backups kept\n", records,
-                plainSize / 1e6, storedSize / 1e6, rounds,
+    std::printf("%d records of %.0f KB: %.1f MB JSON, %.1f MB stored envelope, %d rounds, %d backups kept\n", records,
+                plainSize / 1024.0 / records, plainSize / 1e6, storedSize / 1e6, rounds,
                 int(QDir(root + QStringLiteral("/backups")).entryList(QDir::Files).size()));
     printPair("save", "plain QSaveFile(toJson)", plainSaves, "saveProtectedJson (backup)", protectedSaves, 1.5);
     printPair("load", "plain read + fromJson", plainLoads, "loadProtectedJson", protectedLoads, 1.3);
@@ -145,9 +151,9 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
 
     // Small documents take milliseconds: more rounds steady their medians.
-    // The largest takes seconds a round and a few hundred MB of memory.
-    for (const int records : {50, 500, 5000}) {
-        const int caseRounds = records < 500 ? rounds * 3 : records > 500 ? std::max(3, rounds / 3) : rounds;
+    // The full history takes seconds a round and a few hundred MB of memory.
+    for (const int records : {50, 500}) {
+        const int caseRounds = records < 500 ? rounds * 3 : rounds;
         if (!runCase(home.path(), records, caseRounds))
             return 1;
     }

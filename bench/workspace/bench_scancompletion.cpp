@@ -8,7 +8,10 @@
 // The first completion with the full history is measured apart, from the
 // idle size the process had before any large history was loaded (what a
 // freshly started window has), and the idle size after every round shows
-// whether memory is left behind by each save.
+// whether memory is left behind by each save. The first completion's
+// record is stored within 1.2 times a later one's (aim): the places of the
+// history's records are learned while its scan starts and runs, as in the
+// window, so its save splices too.
 // The two sides take turns, the first changing every round; each prints min,
 // median and max and the ratio of medians. Aim: under 50 ms on the thread.
 //
@@ -19,6 +22,7 @@
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanHistoryWriter.h"
+#include "workspace/session/ScanResultRecord.h"
 #include "workspace/session/ScanSession.h"
 
 #include <QCoreApplication>
@@ -30,6 +34,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -70,8 +75,13 @@ struct Completion
     bool ok = false;
 };
 
+// How many times the writer has learned the history's places.
+std::atomic<int> g_prepared{0};
+
 // One live scan on a fake clock with a packet every second; times the tick
-// that completes it and waits until its record is stored.
+// that completes it and waits until its record is stored. The fake clock
+// runs the minute at once: before the last tick it waits for what the
+// writer learns during a real scan's 67 seconds.
 Completion completeOnce(ScanHistoryWriter *writer)
 {
     qint64 monotonic = 100000;
@@ -93,7 +103,10 @@ Completion completeOnce(ScanHistoryWriter *writer)
 
     session.onDeviceDisconnectedDuringScan(true, QStringLiteral("connected"));
     session.onDevicePacketState(kOn);
+    const int preparedBefore = g_prepared.load();
     session.requestScan();
+    while (writer && g_prepared.load() == preparedBefore)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     monotonic += ScanConstants::kStartDelayMs;
     session.startAcquisition();
     for (int second = 1; second < 60; ++second) {
@@ -170,6 +183,10 @@ int main(int argc, char **argv)
     }
 
     ScanHistoryWriter writer;
+    writer.setPrepareFunction([] {
+        ScanResultRecord::learnHistory();
+        ++g_prepared;
+    });
     // Warm-up on a short history: the first completion creates and seeds
     // the knowledge base.
     if (!completeOnce(&writer).ok || !completeOnce(nullptr).ok) {
@@ -230,6 +247,10 @@ int main(int argc, char **argv)
     std::printf("  first completion with the full history: idle %.1f MiB, peak above it %.1f MiB%s\n",
                 first.idleKiB / 1024.0, first.peakAboveIdleKiB / 1024.0,
                 first.peakAboveIdleKiB / 1024.0 < 3 * fileMb ? "" : "  ABOVE AIM");
+    const double firstRatio = first.storedMs / oursStored.median();
+    std::printf("  first completion with the full history: record stored after %.1f ms, %.2fx the later median "
+                "(aim <= 1.20x) %s\n",
+                first.storedMs, firstRatio, firstRatio <= 1.2 ? "met" : "ABOVE AIM");
     std::printf("  idle before each later completion:");
     for (const qint64 idle : idleAfter)
         std::printf(" %.1f", idle / 1024.0);

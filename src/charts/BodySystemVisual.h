@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QPixmap>
+#include <QByteArray>
 #include <QString>
 
 // One body system the scanner panel may show: its display name and its
-// illustration.
+// illustration, kept as the picture file's bytes (a few hundred kilobytes
+// where the decoded picture takes 4 MiB) and decoded only to draw it at a
+// new size.
 struct BodySystemVisual
 {
     QString name;
-    QPixmap icon;
+    QByteArray picture;
 };

@@ -7,10 +7,13 @@
 #include "charts/ScannerSoftLayers.h"
 #include "charts/SmoothCurve.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,6 +28,28 @@ using namespace vornexa::charts;
 namespace scanner = vornexa::charts::colors::scanner;
 
 namespace {
+
+// The bytes of a picture file that decodes (its header is read, not its
+// pixels); empty when it is missing or not a picture. The decoded picture
+// is many times the file's size and is only needed to scale it.
+QByteArray pictureFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid() ? bytes : QByteArray();
+}
+
+QPixmap decodedPicture(const QByteArray &bytes)
+{
+    QPixmap picture;
+    picture.loadFromData(bytes);
+    return picture;
+}
 
 struct CatalogueRow
 {
@@ -250,7 +275,7 @@ void VornFrequencyBars::initialise(const QString &imageFolder)
 
     // The welcome card is the first thing painted; the body-system pictures
     // wait until they are needed (see ensureCatalogue).
-    m_welcomeImage.load(m_imageFolder + QLatin1String(kWelcomeImageFile));
+    m_welcomePicture = pictureFile(m_imageFolder + QLatin1String(kWelcomeImageFile));
 }
 
 void VornFrequencyBars::ensureCatalogue() const
@@ -297,10 +322,10 @@ void VornFrequencyBars::loadBodySystemCatalogue(const QString &profile)
 
     const auto addRows = [this](const CatalogueRow *rows, int count) {
         for (int i = 0; i < count; ++i) {
-            QPixmap icon;
-            if (!icon.load(m_imageFolder + QLatin1String(rows[i].file)) || icon.isNull())
+            const QByteArray picture = pictureFile(m_imageFolder + QLatin1String(rows[i].file));
+            if (picture.isEmpty())
                 continue;
-            m_catalogue.append({QCoreApplication::translate("VornFrequencyBars", rows[i].name), icon});
+            m_catalogue.append({QCoreApplication::translate("VornFrequencyBars", rows[i].name), picture});
         }
     };
     addRows(kBaseRows, int(std::size(kBaseRows)));
@@ -323,6 +348,9 @@ void VornFrequencyBars::setScanning(bool scanning)
     m_scanning = scanning;
     if (scanning) {
         ensureCatalogue();
+        // Decoded and scaled before the scene's layers are made, unless the
+        // idle moment after the first paint did it already.
+        ensureIconCache(layout().figure.size().toSize());
         m_scanStartMs = m_clock();
         if (!m_catalogue.isEmpty())
             m_currentSystem = randomBelow(m_catalogue.size());
@@ -627,7 +655,12 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
     // moment, so the first scan start does not wait for them either.
     if (!m_catalogueLoaded && !m_preloadQueued) {
         m_preloadQueued = true;
-        QTimer::singleShot(0, this, [this] { ensureCatalogue(); });
+        // The pictures are scaled for the figure right away: the panel keeps
+        // them at the size it draws them, not as decoded files.
+        QTimer::singleShot(0, this, [this] {
+            ensureCatalogue();
+            ensureIconCache(layout().figure.size().toSize());
+        });
     }
     const Layout geometry = layout();
     if (!m_layerCaching) {
@@ -783,10 +816,10 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.drawRoundedRect(card, 18, 18);
 
     const QSize cardSize = card.size().toSize();
-    if (!m_welcomeImage.isNull() && !cardSize.isEmpty()) {
+    if (!m_welcomePicture.isEmpty() && !cardSize.isEmpty()) {
         if (m_welcomeCacheSize != cardSize || m_scaledWelcomeImage.isNull()) {
-            m_scaledWelcomeImage =
-                m_welcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            m_scaledWelcomeImage = decodedPicture(m_welcomePicture)
+                                       .scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             m_welcomeCacheSize = cardSize;
         }
         const QSize image = m_scaledWelcomeImage.size();
@@ -1260,7 +1293,8 @@ void VornFrequencyBars::ensureIconCache(const QSize &size)
     m_iconBounds.reserve(m_catalogue.size());
     for (const BodySystemVisual &visual : m_catalogue) {
         const QPixmap scaled =
-            size.isEmpty() ? QPixmap() : visual.icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            size.isEmpty() ? QPixmap()
+                           : decodedPicture(visual.picture).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         m_scaledIcons.append(scaled);
         m_iconBounds.append(scaled.isNull() ? QRect() : visibleBounds(scaled));
     }

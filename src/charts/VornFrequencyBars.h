@@ -88,7 +88,7 @@ public:
 
     // State, for the main window and for checks.
     QString imageFolder() const { return m_imageFolder; }
-    bool hasWelcomeImage() const { return !m_welcomeImage.isNull(); }
+    bool hasWelcomeImage() const { return !m_welcomePicture.isEmpty(); }
     bool isAnimating() const { return m_timer.isActive(); }
     int catalogueSize() const
     {
@@ -186,7 +186,9 @@ private:
     qint64 m_scanStartMs = -1;
     QVector<BodySystemVisual> m_catalogue;
     QVector<QPixmap> m_scaledIcons;
-    QPixmap m_welcomeImage;
+    // The welcome picture's file bytes, decoded only to scale it to a new
+    // card size.
+    QByteArray m_welcomePicture;
     QPixmap m_scaledWelcomeImage;
     QString m_imageFolder;
     QString m_anatomyProfile;

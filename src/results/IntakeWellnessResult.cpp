@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -122,10 +123,19 @@ QJsonArray prependWellnessAssessment(const QJsonArray &history, const QJsonObjec
     return result;
 }
 
-IntakeWellnessResult::IntakeWellnessResult(WorkstationContext *workstation)
-    : m_workstation(workstation)
+IntakeWellnessResult::IntakeWellnessResult(WorkstationContext *workstation, QObject *parent)
+    : QObject(parent)
+    , m_workstation(workstation)
     , m_runDialog([](QDialog &dialog) { dialog.exec(); })
+    , m_thread(QStringLiteral("IntakeWellnessRecords"))
 { }
+
+IntakeWellnessResult::~IntakeWellnessResult()
+{
+    // Before the members go: records still being written post to this
+    // object.
+    m_thread.waitUntilIdle(-1);
+}
 
 QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
 {
@@ -147,27 +157,61 @@ QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
         return QString();
     }
     const QString id = QFileInfo(result.pdfPath).completeBaseName();
+    m_parent = parent;
+    const QJsonObject document = result.consultation;
+    const QString pdfPath = result.pdfPath;
+    m_thread.post([this, intake, document, id, pdfPath] {
+        QJsonArray savedClients;
+        const QStringList failures = writeRecords(intake, document, id, pdfPath, &savedClients);
+        // Posted before the thread counts the records done, so a waiter
+        // that wakes finds the outcome queued for its event loop.
+        QMetaObject::invokeMethod(
+            this, [this, failures, savedClients] { onRecordsWritten(failures, savedClients); }, Qt::QueuedConnection);
+    });
+    ++m_dialogsOpen;
+    showResultDialog(parent, intake, result.consultation, result.pdfPath);
+    --m_dialogsOpen;
+    // What was not saved is told once the result has been seen.
+    while (m_dialogsOpen == 0 && !m_heldFailures.isEmpty())
+        reportUnsavedRecords(m_heldFailures.takeFirst(), m_parent);
+    return result.pdfPath;
+}
+
+QStringList IntakeWellnessResult::writeRecords(const QJsonObject &intake, const QJsonObject &document,
+                                               const QString &id, const QString &pdfPath, QJsonArray *savedClients)
+{
+    const QString name = intake.value(QLatin1String(K::kKeyName)).toString();
     QStringList failures;
     QString historyError, clientError, assessmentError;
-    if (!appendReportLog(name, id, result.pdfPath, &historyError))
+    if (!appendReportLog(name, id, pdfPath, &historyError))
         failures << historyError;
-    if (!saveClientReportRecord(intake, id, result.pdfPath, QLatin1String(K::kIntakeRecordType), &clientError))
+    if (!storeClientReportRecord(intake, id, pdfPath, QLatin1String(K::kIntakeRecordType), savedClients, &clientError))
         failures << clientError;
-    if (!recordAssessment(intake, result.consultation, id, result.pdfPath, &assessmentError))
+    if (!recordAssessment(intake, document, id, pdfPath, &assessmentError))
         failures << B::tr("The wellness-assessment history was not updated: %1").arg(assessmentError);
-    reportUnsavedRecords(failures, parent);
-    showResultDialog(parent, intake, result.consultation, result.pdfPath);
-    return result.pdfPath;
+    return failures;
+}
+
+void IntakeWellnessResult::onRecordsWritten(const QStringList &failures, const QJsonArray &savedClients)
+{
+    // The window's copy of the client list is kept on the window's thread.
+    if (!savedClients.isEmpty())
+        clientList() = savedClients;
+    for (const QString &failure : failures) {
+        if (m_activityLog)
+            m_activityLog(QLatin1String(K::kStoreLogTag), failure);
+    }
+    if (m_dialogsOpen > 0)
+        m_heldFailures.append(failures);
+    else
+        reportUnsavedRecords(failures, m_parent);
+    Q_EMIT recordsSaved(failures);
 }
 
 void IntakeWellnessResult::reportUnsavedRecords(const QStringList &failures, QWidget *parent)
 {
     if (failures.isEmpty())
         return;
-    for (const QString &failure : failures) {
-        if (m_activityLog)
-            m_activityLog(QLatin1String(K::kStoreLogTag), failure);
-    }
     if (m_workstation)
         m_workstation->showMessage(MessagePresenter::Kind::Warning, B::tr("Report records not saved"),
                                    B::tr("The PDF report was made, but these records of it were not saved:")

@@ -69,6 +69,17 @@ bool saveClients(const QJsonArray &clients, QString *error)
 bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
                             const QString &recordType, QString *error)
 {
+    QJsonArray saved;
+    if (!storeClientReportRecord(client, reportCode, reportUrl, recordType, &saved, error))
+        return false;
+    if (!saved.isEmpty())
+        clientList() = saved;
+    return true;
+}
+
+bool storeClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                             const QString &recordType, QJsonArray *saved, QString *error)
+{
     const QString name = client.value(QString::fromUtf8(clientlist::kNameKey)).toString().trimmed();
     if (name.isEmpty())
         return true;
@@ -103,7 +114,7 @@ bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode
 
     if (!saveClients(clients, error))
         return false;
-    clientList() = clients;
+    *saved = clients;
     return true;
 }
 

@@ -52,6 +52,13 @@ bool saveClients(const QJsonArray &clients, QString *error = nullptr);
 bool saveClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
                             const QString &recordType, QString *error = nullptr);
 
+// saveClientReportRecord for a thread other than the window's: the same
+// record and the same refusals, but clientList() is left alone; saved
+// receives the list written (left as it is when nothing was written), for
+// the window's thread to put into clientList().
+bool storeClientReportRecord(const QJsonObject &client, const QString &reportCode, const QString &reportUrl,
+                             const QString &recordType, QJsonArray *saved, QString *error = nullptr);
+
 // Adds one entry to report_logs.json, keeps only object entries and sorts
 // them by timestamp text, newest first. A stored history that cannot be
 // read, or is not an array, is kept byte for byte and nothing is written.

@@ -6,6 +6,7 @@
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedEnvelope.h"
 #include "storage/StorageConstants.h"
+#include "storage/StorageLogging.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -181,6 +182,53 @@ QString freshBackupPath(const QString &folder, const QString &base, const Backup
     return candidate;
 }
 
+// The stamp an envelope's bytes name, read from the two ends of the open
+// file: its header after the prefix, its tag before the suffix.
+bool peekStamp(QFile *file, EnvelopeStamp *stamp)
+{
+    using Stream = DataProtection::Stream;
+    const qint64 prefixSize = qint64(sizeof(kEnvelopePrefix) - 1);
+    const qint64 suffixSize = qint64(sizeof(kEnvelopeSuffix) - 1);
+    const qint64 payloadSize = file->size() - prefixSize - suffixSize;
+    // The header's characters come first; at least one more group of four
+    // holds text or tag.
+    const qint64 headerChars = qint64((Stream::kHeaderBytes + 2) / 3 * 4);
+    if (payloadSize < headerChars + 4 || payloadSize % 4 != 0)
+        return false;
+    char ends[4];
+    if (file->read(prefixSize) != QByteArray(kEnvelopePrefix) || !file->seek(file->size() - suffixSize - 2)
+        || file->read(ends, 4) != 4 || std::memcmp(ends + 2, kEnvelopeSuffix, std::size_t(suffixSize)) != 0)
+        return false;
+    const qint64 padding = ends[1] != '=' ? 0 : ends[0] == '=' ? 2 : 1;
+    const qint64 blobSize = payloadSize / 4 * 3 - padding;
+    const qint64 textLength = blobSize - qint64(Stream::kHeaderBytes + Stream::kTagBytes);
+    if (textLength < 0)
+        return false;
+
+    unsigned char decoded[(Stream::kHeaderBytes + Stream::kTagBytes + 6) / 3 * 3 + 3];
+    QByteArray chars(int(headerChars), Qt::Uninitialized);
+    if (!file->seek(prefixSize) || file->read(chars.data(), headerChars) != headerChars
+        || decodeBase64Piece(chars.constData(), std::size_t(headerChars), decoded, false) < 0)
+        return false;
+    const QByteArray header(reinterpret_cast<const char *>(decoded), int(Stream::kHeaderBytes));
+    // The tag is the blob's last bytes: decoded from the group of four that
+    // holds its first byte to the end of the payload.
+    const qint64 tagAt = blobSize - qint64(Stream::kTagBytes);
+    const qint64 groupAt = tagAt / 3 * 4;
+    const qint64 tailChars = payloadSize - groupAt;
+    chars.resize(int(tailChars));
+    if (!file->seek(prefixSize + groupAt) || file->read(chars.data(), tailChars) != tailChars)
+        return false;
+    const std::ptrdiff_t got = decodeBase64Piece(chars.constData(), std::size_t(tailChars), decoded, true);
+    const qint64 skip = tagAt - groupAt / 4 * 3;
+    if (got < 0 || qint64(got) < skip + qint64(Stream::kTagBytes))
+        return false;
+    stamp->header = header;
+    stamp->tag = QByteArray(reinterpret_cast<const char *>(decoded + skip), int(Stream::kTagBytes));
+    stamp->textLength = textLength;
+    return true;
+}
+
 // What a file's identity says about its content: the same device, inode,
 // size, modification and change time mean the same bytes (any write or
 // rename changes the change time, which no program can set back).
@@ -207,14 +255,16 @@ bool sameIdentity(const FileIdentity &a, const FileIdentity &b)
            && a.changed.tv_nsec == b.changed.tv_nsec;
 }
 
-// The envelopes this process committed, with the key they were made with.
-// A data file that still has the identity it had right after our commit
-// holds our own valid envelope: its check before the next backup needs no
-// read of its bytes. Guarded by the store's mutex.
+// The envelopes this process committed or opened and authenticated, with
+// the key they were made or opened with. A data file that still has the
+// identity it had then holds a valid envelope of this user: its check
+// before the next backup needs no read of its bytes. Guarded by the
+// store's mutex.
 struct CommittedEnvelope
 {
     FileIdentity file;
     FileIdentity key;
+    EnvelopeStamp stamp; // invalid when not known
 };
 
 QHash<QString, CommittedEnvelope> &committedEnvelopes()
@@ -235,33 +285,57 @@ bool statIdentity(const QString &path, FileIdentity *identity)
 void rememberCommit(const QString &path)
 {
     CommittedEnvelope entry;
+    QFile committed(path);
+    if (committed.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        peekStamp(&committed, &entry.stamp);
     if (statIdentity(path, &entry.file) && statIdentity(DataProtection::keyFilePath(), &entry.key))
         committedEnvelopes().insert(path, entry);
     else
         committedEnvelopes().remove(path);
 }
 
-bool stillOurCommit(const QString &path, const struct stat &data)
+// The file open as data (whose stat is given) authenticated under this
+// user's key just now.
+void rememberAuthenticated(const QString &path, const struct stat &data, const EnvelopeStamp &stamp)
+{
+    CommittedEnvelope entry;
+    entry.file = identityOf(data);
+    entry.stamp = stamp;
+    if (statIdentity(DataProtection::keyFilePath(), &entry.key))
+        committedEnvelopes().insert(path, entry);
+    else
+        committedEnvelopes().remove(path);
+}
+
+// stamp (when given) receives the known file's stamp, which may be
+// invalid.
+bool stillKnownGood(const QString &path, const struct stat &data, EnvelopeStamp *stamp)
 {
     const auto found = committedEnvelopes().constFind(path);
     if (found == committedEnvelopes().constEnd() || !sameIdentity(found->file, identityOf(data)))
         return false;
     FileIdentity key;
-    return statIdentity(DataProtection::keyFilePath(), &key) && sameIdentity(found->key, key);
+    if (!statIdentity(DataProtection::keyFilePath(), &key) || !sameIdentity(found->key, key))
+        return false;
+    *stamp = found->stamp;
+    return true;
 }
 
-// The stored bytes of the open data file, read on first need.
+// The stored bytes of the open data file, read on first need; read counts
+// what the backup read of the data file.
 class StoredBytes
 {
 public:
-    explicit StoredBytes(QFile *file)
+    StoredBytes(QFile *file, qint64 *read)
         : m_file(file)
+        , m_readBytes(read)
     { }
     const QByteArray &bytes()
     {
         if (!m_read) {
             m_file->seek(0);
             m_bytes = m_file->readAll();
+            *m_readBytes += m_bytes.size();
             m_read = true;
         }
         return m_bytes;
@@ -269,6 +343,7 @@ public:
 
 private:
     QFile *m_file;
+    qint64 *m_readBytes;
     QByteArray m_bytes;
     bool m_read = false;
 };
@@ -276,7 +351,8 @@ private:
 // True when the files at a and b hold the same bytes (their sizes are
 // equal). Stops at the first difference: two envelopes differ in their
 // first bytes (the nonce), so telling them apart reads one chunk each.
-bool sameBytes(QFile *a, const QString &b)
+// readOfA counts the bytes read of a.
+bool sameBytes(QFile *a, const QString &b, qint64 *readOfA)
 {
     QFile other(b);
     if (!other.open(QIODevice::ReadOnly) || !a->seek(0))
@@ -284,6 +360,7 @@ bool sameBytes(QFile *a, const QString &b)
     std::vector<char> left(kCompareChunkBytes), right(kCompareChunkBytes);
     for (;;) {
         const qint64 got = a->read(left.data(), kCompareChunkBytes);
+        *readOfA += std::max<qint64>(got, 0);
         const qint64 gotOther = other.read(right.data(), kCompareChunkBytes);
         if (got != gotOther || got < 0)
             return false;
@@ -297,15 +374,27 @@ bool sameBytes(QFile *a, const QString &b)
 // Whether the newest backup already holds what the data file holds: the
 // same file (a second name of it, left by a save that failed after its
 // backup) or the same bytes. Another copy would only push out history. The
-// inode test decides without reading either file.
-bool newestBackupHolds(const Backup &newest, QFile *data, const struct stat &dataStat)
+// inode test decides without reading either file; for a data file whose
+// stamp is known, the backup's two ends tell another sealing apart without
+// reading the data file.
+bool newestBackupHolds(const Backup &newest, QFile *data, const struct stat &dataStat, const EnvelopeStamp &dataStamp,
+                       qint64 *readOfData)
 {
     struct stat st;
     if (::stat(QFile::encodeName(newest.path).constData(), &st) != 0)
         return false;
     if (st.st_dev == dataStat.st_dev && st.st_ino == dataStat.st_ino)
         return true;
-    return st.st_size == dataStat.st_size && sameBytes(data, newest.path);
+    if (st.st_size != dataStat.st_size)
+        return false;
+    if (dataStamp.isValid()) {
+        QFile backup(newest.path);
+        EnvelopeStamp backupStamp;
+        if (backup.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && peekStamp(&backup, &backupStamp)
+            && !(backupStamp == dataStamp))
+            return false;
+    }
+    return sameBytes(data, newest.path, readOfData);
 }
 
 // A second name for the open data file: the file itself, not a symbolic
@@ -346,6 +435,13 @@ bool storedBytesMayBeReplaced(const QByteArray &bytes, QString *error)
     return true;
 }
 
+// The debug line of one backup: how much of the stored file it read.
+void logBackupRead(const QString &path, qint64 read, qint64 size)
+{
+    qCDebug(lcProtectedData).noquote()
+        << QStringLiteral("Backup of %1 read %2 of its %3 bytes").arg(QFileInfo(path).fileName()).arg(read).arg(size);
+}
+
 bool backupProtectedFile(const QString &path, QString *error)
 {
     QFile file(path);
@@ -360,8 +456,13 @@ bool backupProtectedFile(const QString &path, QString *error)
         setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup));
         return false;
     }
-    StoredBytes stored(&file);
-    if (!stillOurCommit(path, dataStat) && !storedBytesMayBeReplaced(stored.bytes(), error))
+    qint64 read = 0;
+    StoredBytes stored(&file, &read);
+    // A file this process wrote, or opened and authenticated, and that has
+    // not changed since, is known to be a valid envelope of this user: it
+    // is kept without reading it again.
+    EnvelopeStamp knownStamp;
+    if (!stillKnownGood(path, dataStat, &knownStamp) && !storedBytesMayBeReplaced(stored.bytes(), error))
         return false;
 
     const QString folder = dataRootPath() + QLatin1String(kBackupsFolderName);
@@ -372,8 +473,10 @@ bool backupProtectedFile(const QString &path, QString *error)
     const Backup *newest = backups.empty() ? nullptr : &backups.front();
     // A save that failed after its backup left the data file as it was; its
     // backup already keeps that content.
-    if (newest && newestBackupHolds(*newest, &file, dataStat))
+    if (newest && newestBackupHolds(*newest, &file, dataStat, knownStamp, &read)) {
+        logBackupRead(path, read, qint64(dataStat.st_size));
         return true;
+    }
     const QString backupPath = freshBackupPath(folder, base, newest);
     // The data file is only ever replaced by renaming a new file over it,
     // never changed in place, so a second name for the stored file is an
@@ -383,6 +486,7 @@ bool backupProtectedFile(const QString &path, QString *error)
         return false;
     file.close();
     pruneBackups(folder, base, kBackupsKept);
+    logBackupRead(path, read, qint64(dataStat.st_size));
     return true;
 }
 
@@ -605,7 +709,7 @@ namespace {
 // well. False for anything else, including an envelope that does not
 // open: the caller then reads the file the general way, which names the
 // fault.
-bool openCompactEnvelope(QFile *file, QByteArray *text)
+bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp)
 {
     using Stream = DataProtection::Stream;
     const qint64 size = file->size();
@@ -683,12 +787,17 @@ bool openCompactEnvelope(QFile *file, QByteArray *text)
     if (blobAt != blobSize || processed != textSize || !stream.finishOpening(tag))
         return false;
     *text = std::move(opened);
+    if (stamp) {
+        stamp->header = QByteArray(reinterpret_cast<const char *>(header), int(sizeof header));
+        stamp->tag = QByteArray(reinterpret_cast<const char *>(tag), int(sizeof tag));
+        stamp->textLength = textSize;
+    }
     return true;
 }
 
 } // namespace
 
-QByteArray loadProtectedText(const QString &name, QString *error)
+QByteArray loadProtectedText(const QString &name, QString *error, EnvelopeStamp *stamp)
 {
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
@@ -699,7 +808,13 @@ QByteArray loadProtectedText(const QString &name, QString *error)
     {
         QFile file(path);
         QByteArray text;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && openCompactEnvelope(&file, &text)) {
+        struct stat opened;
+        EnvelopeStamp found;
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && ::fstat(file.handle(), &opened) == 0
+            && openCompactEnvelope(&file, &text, &found)) {
+            // Authenticated: the next backup of this very file need not
+            // read it again.
+            rememberAuthenticated(path, opened, found);
             // The caller edits this text and saves it back: text that is not
             // JSON would be taken for an empty store and replaced.
             QString reason;
@@ -707,6 +822,8 @@ QByteArray loadProtectedText(const QString &name, QString *error)
                 setError(error, QString::fromUtf8(kMsgDecryptedDamaged).arg(reason));
                 return {};
             }
+            if (stamp)
+                *stamp = found;
             return text;
         }
     }
@@ -714,6 +831,14 @@ QByteArray loadProtectedText(const QString &name, QString *error)
     if (!readStoredFile(name, &bytes, error))
         return {};
     return unprotectJsonText(std::move(bytes), error);
+}
+
+bool peekProtectedStamp(const QString &name, EnvelopeStamp *stamp)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    const QString path = dataFilePath(name);
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && peekStamp(&file, stamp);
 }
 
 bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst, EnvelopeStamp *written)
@@ -770,13 +895,17 @@ SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &e
         return outcome == SpliceOutcome::Written;
     };
     // The file read is still the one at the data file's name (no other
-    // program put another there meanwhile), then it is backed up.
+    // program put another there meanwhile), then it is backed up. It has
+    // just been opened and authenticated here, under the store's lock: the
+    // backup keeps it without reading and decoding it a second time.
     const auto beforeCommit = [&]() {
         FileIdentity now;
         if (!statIdentity(path, &now) || !sameIdentity(now, identityOf(storedStat))) {
             outcome = SpliceOutcome::OtherText;
             return false;
         }
+        if (outcome == SpliceOutcome::Written)
+            rememberAuthenticated(path, storedStat, expected);
         return backupProtectedFile(path, error);
     };
     QString commitError;

@@ -31,8 +31,17 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
 // text instead of as a parsed document (which holds several times the
 // file's size). Empty when the file is missing (error untouched) or on
 // failure (error set), also when the stored or decrypted text is not a JSON
-// object or array.
-QByteArray loadProtectedText(const QString &name, QString *error = nullptr);
+// object or array. stamp (when given) receives the stamp of the envelope
+// the text came from, when the file holds one in the compact form this
+// store writes; it stays invalid otherwise.
+QByteArray loadProtectedText(const QString &name, QString *error = nullptr, EnvelopeStamp *stamp = nullptr);
+
+// The stamp a stored envelope's bytes name (its header, its tag and its
+// text's length), read from its two ends without opening it: a cheap test
+// of whether the file is still a sealing the caller knows. False when the
+// file is missing or not an envelope in the compact form this store
+// writes. Nothing is authenticated here; a splice still is.
+bool peekProtectedStamp(const QString &name, EnvelopeStamp *stamp);
 
 // saveProtectedJson for a JSON text the caller has made and checked: the
 // same protection, backup and atomic replacement. The envelope is written

@@ -11,6 +11,8 @@ inline constexpr char kLogCategorySettings[] = "Settings";
 inline constexpr char kLogCategoryClientSession[] = "Client session";
 inline constexpr char kLogCategoryClientData[] = "Client data";
 inline constexpr char kLogCategoryReportHistory[] = "Report history";
+// The protected store's own diagnostics (debug lines, off unless enabled).
+inline constexpr char kLogCategoryProtectedData[] = "Protected data";
 
 // The client list and report history writers. A list that cannot be read is
 // kept byte for byte: the new entry is given up, never the stored ones.

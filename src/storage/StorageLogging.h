@@ -10,3 +10,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcClientSession)
 Q_DECLARE_LOGGING_CATEGORY(lcClientData)
 Q_DECLARE_LOGGING_CATEGORY(lcReportHistory)
+// What each backup of the protected store read of the file it kept: a
+// debug line, off unless enabled.
+Q_DECLARE_LOGGING_CATEGORY(lcProtectedData)

@@ -296,9 +296,12 @@ void CameraViewer::setPresentationMode(ResultWorkspaceDialog *dialog, bool clien
 
 void CameraViewer::showIntakeWellnessResult()
 {
-    IntakeWellnessResult result(m_context.get());
-    result.setActivityLog([this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
-    result.showIntakeWellnessResult(this);
+    if (!m_intakeResult) {
+        m_intakeResult = new IntakeWellnessResult(m_context.get(), this);
+        m_intakeResult->setActivityLog(
+            [this](const QString &tag, const QString &message) { appendActivityLog(tag, message); });
+    }
+    m_intakeResult->showIntakeWellnessResult(this);
 }
 
 void CameraViewer::setAutomaticGuidance(bool on)

@@ -17,6 +17,7 @@ class ClientSummaryCard;
 class DeviceLinkController;
 class GuidanceController;
 class HeaderClockStrip;
+class IntakeWellnessResult;
 class LiveBloodController;
 class MessagePresenter;
 class NarrationControls;
@@ -195,6 +196,8 @@ private:
     ScanSessionController *m_sessionController = nullptr;
     ScanSession *m_session = nullptr;
     std::unique_ptr<WorkspaceContext> m_context;
+    // Made on first use; it writes its records on a thread of its own.
+    IntakeWellnessResult *m_intakeResult = nullptr;
     const PrinterDirectory *m_printers = nullptr;
     std::unique_ptr<WorkflowStatusView> m_status;
     // The multi-step flows over the cards and controllers above.

@@ -1,72 +1,48 @@
 #include "workspace/VornImportWorker.h"
 
 #include "consultation/ConsultationReportPdf.h"
+#include "storage/ClientList.h"
 #include "storage/VornSessionStore.h"
 #include "workspace/VornImportConstants.h"
 #include "workspace/VornReportImport.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
 
 namespace C = VornImportConstants;
 
 VornImportWorker::VornImportWorker(QObject *parent)
     : QObject(parent)
-    , m_context(new QObject)
-{
-    m_thread.setObjectName(QStringLiteral("VornImportWorker"));
-    m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
-}
+    , m_thread(QStringLiteral("VornImportWorker"))
+{ }
 
 VornImportWorker::~VornImportWorker()
 {
-    waitUntilIdle(-1);
-    m_thread.quit();
-    m_thread.wait();
+    // Before the members go: a running import still posts to this object.
+    m_thread.waitUntilIdle(-1);
 }
 
 void VornImportWorker::enqueue(const VornImportRequest &request)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        ++m_pending;
-    }
-    // Queued calls on one thread run in the order they were posted, which
-    // serialises the imports.
-    QMetaObject::invokeMethod(
-        m_context, [this, request] { prepareOne(request); }, Qt::QueuedConnection);
+    m_thread.post([this, request] { prepareOne(request); });
 }
 
 int VornImportWorker::pendingCount() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_pending;
+    return m_thread.pendingCount();
 }
 
 bool VornImportWorker::waitUntilIdle(int timeoutMs)
 {
-    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
-    QMutexLocker lock(&m_mutex);
-    while (m_pending > 0) {
-        if (!m_idle.wait(&m_mutex, deadline))
-            return m_pending == 0;
-    }
-    return true;
+    return m_thread.waitUntilIdle(timeoutMs);
 }
 
 void VornImportWorker::prepareOne(const VornImportRequest &request)
 {
     const VornImportOutcome outcome = prepare(request);
-    // Posted before the count drops, so a waiter that wakes finds the
-    // outcome already queued for its event loop.
+    // Posted before the thread counts the request done, so a waiter that
+    // wakes finds the outcome already queued for its event loop.
     QMetaObject::invokeMethod(
         this, [this, outcome] { Q_EMIT prepared(outcome); }, Qt::QueuedConnection);
-
-    QMutexLocker lock(&m_mutex);
-    --m_pending;
-    m_idle.wakeAll();
 }
 
 VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
@@ -100,5 +76,20 @@ VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
         return refuse(QString::fromUtf8(C::kTitleReportFailed), report.statusMessage);
     outcome.pdfPath = report.pdfPath;
     outcome.reviewText = QString::fromUtf8(outcome.bytes).trimmed();
+    recordReport(&outcome);
     return outcome;
+}
+
+void VornImportWorker::recordReport(VornImportOutcome *outcome)
+{
+    const QJsonObject client = outcome->record.value(QString::fromUtf8(C::kKeyClient)).toObject();
+    const QString sessionId = outcome->record.value(QString::fromUtf8(C::kKeySessionId)).toString();
+    QString error;
+    if (!appendReportLog(client.value(QString::fromUtf8(C::kKeyName)).toString(), sessionId, outcome->pdfPath, &error))
+        outcome->recordFailures << error;
+    error.clear();
+    if (!storeClientReportRecord(client, sessionId, outcome->pdfPath,
+                                 QString::fromUtf8(clientlist::kRecordTypeDeviceImport), &outcome->savedClients,
+                                 &error))
+        outcome->recordFailures << error;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/WorkerThread.h"
+
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QThread>
-#include <QWaitCondition>
+#include <QStringList>
 
 // One chosen file and who it is for, as the window saw them when the
 // operator picked it.
@@ -30,12 +31,19 @@ struct VornImportOutcome
     QString pdfPath;
     // The file as trimmed text.
     QString reviewText;
+    // The report's records, written on the worker too: what the store did
+    // not take (one line each), and the client list as saved (empty when it
+    // was not written), for the window's thread to adopt.
+    QStringList recordFailures;
+    QJsonArray savedClients;
 };
 
 // Runs the device report import's slow half on a thread of its own: reading
 // the chosen file (a file on a stalled share blocks here, not the window),
 // the checks, parsing, loading, updating, encrypting and saving the session
-// store (hundreds of megabytes with large exports) and building the PDF.
+// store (hundreds of megabytes with large exports), building the PDF and
+// recording it in the report history and the client list (tens of thousands
+// of entries after years of use).
 // Requests run one after another in the order given, so a second import
 // waits for the first; each outcome comes back on the thread that owns the
 // worker, in the same order.
@@ -63,6 +71,9 @@ public:
 
     // The whole slow half for one request, on the calling thread.
     static VornImportOutcome prepare(const VornImportRequest &request);
+    // Appends the report history entry and stores the client's report
+    // record for an outcome whose PDF was made.
+    static void recordReport(VornImportOutcome *outcome);
 
 Q_SIGNALS:
     // On the owner's thread, in request order.
@@ -71,9 +82,5 @@ Q_SIGNALS:
 private:
     void prepareOne(const VornImportRequest &request);
 
-    QThread m_thread;
-    QObject *m_context = nullptr; // lives on m_thread
-    mutable QMutex m_mutex;
-    QWaitCondition m_idle;
-    int m_pending = 0;
+    WorkerThread m_thread;
 };

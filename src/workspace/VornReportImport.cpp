@@ -163,7 +163,11 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
         return false;
     }
 
-    const QStringList recordFailures = recordReport(outcome);
+    // The records were written on the worker; the window's copy of the
+    // client list follows the saved one here, on its own thread.
+    if (!outcome.savedClients.isEmpty())
+        clientList() = outcome.savedClients;
+    const QStringList &recordFailures = outcome.recordFailures;
     m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag), QString::fromUtf8(C::kLogGenerated));
     for (const QString &failure : recordFailures)
         m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag), failure);
@@ -191,21 +195,6 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     if (!recordFailures.isEmpty())
         warn(QString::fromUtf8(C::kTitleRecordsFailed), recordFailures.join(QString::fromUtf8(C::kRecordsFailedJoin)));
     return true;
-}
-
-QStringList VornReportImport::recordReport(const VornImportOutcome &outcome)
-{
-    const QJsonObject client = outcome.record.value(QString::fromUtf8(C::kKeyClient)).toObject();
-    const QString sessionId = outcome.record.value(QString::fromUtf8(C::kKeySessionId)).toString();
-    QStringList failures;
-    QString error;
-    if (!appendReportLog(client.value(QString::fromUtf8(C::kKeyName)).toString(), sessionId, outcome.pdfPath, &error))
-        failures << error;
-    error.clear();
-    if (!saveClientReportRecord(client, sessionId, outcome.pdfPath,
-                                QString::fromUtf8(clientlist::kRecordTypeDeviceImport), &error))
-        failures << error;
-    return failures;
 }
 
 VornReportImport::Check VornReportImport::checkReportFile(const QString &path, QByteArray *bytes)

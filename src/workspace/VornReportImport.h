@@ -86,7 +86,6 @@ private:
     void onPrepared(const VornImportOutcome &outcome);
     void presentNext();
     bool present(const VornImportOutcome &outcome);
-    QStringList recordReport(const VornImportOutcome &outcome);
     void warn(const QString &title, const QString &text);
 
     VornReportImportHost &m_host;

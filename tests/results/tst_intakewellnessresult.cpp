@@ -9,17 +9,24 @@
 #include "TestSupport.h"
 
 #include "results/IntakeWellnessResult.h"
+#include "storage/ClientList.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageLogging.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
+
+#include <memory>
 
 using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
@@ -37,6 +44,7 @@ private slots:
     void theHistoryKeepsTheNewest500();
     void anUnreadableHistoryStaysByteForByte();
     void recordsTheStoreDidNotTakeAreLoggedAndShownInOneBox();
+    void theRecordsAreSavedOffTheWindowsThread();
     void topicsShowMarkupAndPercentSignsAsTypedInTwoCellTables();
     void theSubtitleCountsTopicsInTheSingularForOne_data();
     void theSubtitleCountsTopicsInTheSingularForOne();
@@ -222,9 +230,20 @@ void IntakeWellnessResultTest::recordsTheStoreDidNotTakeAreLoggedAndShownInOneBo
     QStringList activity;
     result.setActivityLog([&activity](const QString &tag, const QString &message) { activity << tag + '|' + message; });
     bool dialogShown = false;
-    result.setDialogRunner([&dialogShown](QDialog &) { dialogShown = true; });
+    QSignalSpy saved(&result, &IntakeWellnessResult::recordsSaved);
+    // The records are written on the result's own thread while the dialog
+    // is open; their outcome comes back through the event loop, and the box
+    // waits until the dialog has closed.
+    int boxesWhileOpen = -1;
+    result.setDialogRunner([&](QDialog &) {
+        dialogShown = true;
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 60000);
+        boxesWhileOpen = context.presenter.messages.size();
+    });
     QVERIFY(!result.showIntakeWellnessResult(nullptr).isEmpty());
     QVERIFY(dialogShown);
+    QCOMPARE(boxesWhileOpen, 0);
+    QCOMPARE(saved.first().first().toStringList().size(), 2);
 
     QCOMPARE(activity.size(), 2);
     QVERIFY2(activity.at(0).startsWith("STORE|Report history could not be updated: it could not be read"), qPrintable(activity.at(0)));
@@ -238,6 +257,68 @@ void IntakeWellnessResultTest::recordsTheStoreDidNotTakeAreLoggedAndShownInOneBo
         QCOMPARE(vornexa::test::readBytes(QDir(m_root->path()).filePath(QLatin1String(name))), object);
     // The assessment history was free to take its entry.
     QCOMPARE(loadProtectedJson(QStringLiteral("wellness_assessments.json")).array().size(), 1);
+}
+
+// With years of reports (20,000 history entries, 2,000 clients) the three
+// records are loaded, encrypted and saved on the result's thread while its
+// dialog is open: every backup line of the store comes from that thread,
+// and the window's copy of the client list follows the saved one.
+void IntakeWellnessResultTest::theRecordsAreSavedOffTheWindowsThread()
+{
+    QJsonArray history;
+    for (int i = 0; i < 20000; ++i)
+        history.append(
+            QJsonObject{{"name", QStringLiteral("Client %1").arg(i % 2000)},
+                        {"code", QStringLiteral("code-%1").arg(i)},
+                        {"timestamp", QStringLiteral("2025-01-01T08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))},
+                        {"url", QStringLiteral("/reports/code-%1.pdf").arg(i)}});
+    QJsonArray clients;
+    for (int i = 0; i < 2000; ++i) {
+        QJsonObject client = intake();
+        client.insert("name", QStringLiteral("Client %1").arg(i));
+        clients.append(client);
+    }
+    QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), QJsonDocument(history)));
+    QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(clients)));
+    QVERIFY(saveProtectedJson(QStringLiteral("wellness_assessments.json"), QJsonDocument(QJsonArray{})));
+    QVERIFY(saveProtectedJson(QStringLiteral("last_patient_info.json"), QJsonDocument(intake())));
+    clientList() = QJsonArray();
+
+    const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, true);
+    auto log = std::make_unique<vornexa::test::LogRecorder>();
+    RecordingContext context;
+    IntakeWellnessResult result(&context);
+    QSignalSpy saved(&result, &IntakeWellnessResult::recordsSaved);
+    // The longest time the window's thread is kept from a 1 ms timer, from
+    // the dialog on (the PDF before it is built on the window's thread).
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    bool recordedWhileOpen = false;
+    result.setDialogRunner([&](QDialog &) {
+        tick.start(1);
+        sinceTick.start();
+        recordedWhileOpen = saved.wait(60000);
+    });
+    QVERIFY(!result.showIntakeWellnessResult(nullptr).isEmpty());
+    tick.stop();
+    const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, false);
+
+    QVERIFY(recordedWhileOpen);
+    QVERIFY(saved.first().first().toStringList().isEmpty());
+    for (const char *file : {"report_logs", "clients", "wellness_assessments"}) {
+        const QString pattern = QStringLiteral("^\\[Protected data\\] Backup of %1\\.json ").arg(QLatin1String(file));
+        QCOMPARE(log->linesMatching(pattern).size(), 1);
+        QCOMPARE(log->linesMatching(pattern, true).size(), 1);
+    }
+    log.reset();
+    qInfo("longest wait of the window's thread while the records were saved: %lld ms", longestGap);
+    QCOMPARE(loadProtectedJson(QStringLiteral("report_logs.json")).array().size(), 20001);
+    const QJsonArray stored = loadProtectedJson(QStringLiteral("clients.json")).array();
+    QCOMPARE(stored.size(), 2001);
+    QCOMPARE(clientList(), stored);
+    QVERIFY(context.presenter.messages.isEmpty());
 }
 
 void IntakeWellnessResultTest::topicsShowMarkupAndPercentSignsAsTypedInTwoCellTables()

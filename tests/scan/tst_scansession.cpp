@@ -1,6 +1,7 @@
 // The 60-second scan session on a fake clock, with the real protected store,
 // the real rule engine and knowledge base, and the real completed-scan test.
 
+#include "EngineScanRecords.h"
 #include "FakeClock.h"
 #include "LogRecorder.h"
 #include "PacketTimeline.h"
@@ -12,11 +13,13 @@
 #include "report/CompletedUsbScan.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
+#include "storage/StorageLogging.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanHistoryFile.h"
 #include "workspace/session/ScanHistoryWriter.h"
 #include "workspace/session/ScanResultRecord.h"
 #include "workspace/session/ScanSession.h"
+#include "workspace/session/SessionLogging.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -245,6 +248,43 @@ private:
     qint64 m_longest = 0;
 };
 
+// The same bytes under a new file (another inode and change time), as
+// another process leaves them: nothing this process knows of it.
+void rewriteAsNewFile(const QString &path)
+{
+    const QByteArray bytes = vornexa::test::readBytes(path);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(vornexa::test::writeBytes(path + QStringLiteral(".other"), bytes));
+    QCOMPARE(
+        ::rename(QFile::encodeName(path + QStringLiteral(".other")).constData(), QFile::encodeName(path).constData()),
+        0);
+}
+
+// The debug lines of the history's saves and of the store's backups,
+// recorded while it lives.
+struct SaveLines
+{
+    SaveLines() { enable(true); }
+    ~SaveLines() { enable(false); }
+    static void enable(bool on)
+    {
+        const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, on);
+        const_cast<QLoggingCategory &>(lcScanHistory()).setEnabled(QtDebugMsg, on);
+    }
+    // How many bytes each backup of the history read of the stored file.
+    QList<qint64> backupReads() const
+    {
+        static const QRegularExpression line(
+            QStringLiteral("^\\[Protected data\\] Backup of vorn_scan_results\\.json read (\\d+) of its \\d+ bytes$"));
+        QList<qint64> reads;
+        for (const QString &text : log.linesMatching(line.pattern()))
+            reads << line.match(text).captured(1).toLongLong();
+        return reads;
+    }
+    int count(const QString &pattern) const { return log.linesMatching(pattern).size(); }
+    vornexa::test::LogRecorder log;
+};
+
 qint64 residentKiB()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -295,6 +335,10 @@ private Q_SLOTS:
     void aSplicedSaveWritesTheTextAFullSaveWrites_data();
     void aSplicedSaveWritesTheTextAFullSaveWrites();
     void aHistoryDamagedAfterASplicedSaveIsRefusedAndKept();
+    void theFirstCompletionSplicesTheHistoryLearnedWhileTheScanRuns();
+    void aDamagedHistoryFoundInTheBackgroundIsRefusedAtTheSave_data();
+    void aDamagedHistoryFoundInTheBackgroundIsRefusedAtTheSave();
+    void aHistoryChangedAfterItWasLearnedIsReadAgain();
 
 private:
     QTemporaryDir m_dataRoot;
@@ -1341,6 +1385,143 @@ void ScanSessionTest::aHistoryDamagedAfterASplicedSaveIsRefusedAndKept()
     QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), bytes);
     QCOMPARE(QDir(backups).entryList(QDir::Files), backupsBefore);
     QVERIFY(!log.warnings.filter(QStringLiteral("[Scan history] ")).isEmpty());
+}
+
+// A workstation started in the morning, with a full history of real-size
+// records that an earlier run left: the places of its records are learned
+// while the first scan starts and runs, so its completion splices the
+// record in, and the backup keeps the file the splice has just
+// authenticated without reading a byte of it.
+void ScanSessionTest::theFirstCompletionSplicesTheHistoryLearnedWhileTheScanRuns()
+{
+    QString error;
+    QVERIFY2(
+        saveProtectedText(kHistory, vornexa::test::engineScanHistoryText(ScanConstants::kHistoryLimit), &error, false),
+        qPrintable(error));
+    rewriteAsNewFile(dataFilePath(kHistory));
+
+    SaveLines lines;
+    ScanHistoryWriter writer;
+    Harness h;
+    h.session.setHistoryWriter(&writer);
+    QSignalSpy finished(&h.session, &ScanSession::historySaveFinished);
+    const QJsonObject record = completeLiveScan(h);
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(h.storeErrors.isEmpty());
+
+    QCOMPARE(lines.count(QStringLiteral("^\\[Scan history\\] Learned the places of 500 stored records$")), 1);
+    QCOMPARE(lines.count(QStringLiteral("^\\[Scan history\\] Scan result spliced into the stored history$")), 1);
+    QCOMPARE(lines.count(QStringLiteral("in full")), 0);
+    QCOMPARE(lines.backupReads(), QList<qint64>{0});
+
+    const QStringList ids = storedSessionIds();
+    QCOMPARE(ids.size(), ScanConstants::kHistoryLimit);
+    QCOMPARE(storedHistory().first().toObject(), record);
+    QCOMPARE(ids.at(1), QStringLiteral("R-0"));
+    QCOMPARE(ids.last(), QStringLiteral("R-498"));
+
+    // The next scan finds the places known for the file it wrote: nothing
+    // is learned again.
+    Harness next;
+    next.session.setHistoryWriter(&writer);
+    QSignalSpy nextFinished(&next.session, &ScanSession::historySaveFinished);
+    completeLiveScan(next);
+    QVERIFY(nextFinished.wait(120000));
+    QCOMPARE(nextFinished.first().first().toBool(), true);
+    QCOMPARE(lines.count(QStringLiteral("Learned the places")), 1);
+    QCOMPARE(lines.count(QStringLiteral("spliced into")), 2);
+    QCOMPARE(lines.backupReads(), (QList<qint64>{0, 0}));
+}
+
+void ScanSessionTest::aDamagedHistoryFoundInTheBackgroundIsRefusedAtTheSave_data()
+{
+    unreadableHistoryIsKeptByteForByte_data();
+    QString error;
+    QByteArray tampered = protectJsonText(QByteArray(R"([{"session_id":"A"},{"session_id":"B"}])"), &error);
+    QVERIFY2(!tampered.isEmpty(), qPrintable(error));
+    const int at = tampered.size() / 2;
+    tampered[at] = tampered[at] == 'A' ? 'B' : 'A';
+    QTest::newRow("envelope that does not authenticate") << tampered << QStringLiteral("could not unlock");
+}
+
+// What the background step finds wrong it leaves to the save, which
+// refuses the file exactly as a save without that step: the reason reaches
+// the operator, and the file is neither replaced nor backed up.
+void ScanSessionTest::aDamagedHistoryFoundInTheBackgroundIsRefusedAtTheSave()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, reason);
+    QVERIFY(vornexa::test::writeBytes(dataFilePath(kHistory), stored));
+    const QString backups = m_dataRoot.path() + QStringLiteral("/backups");
+    const QStringList backupsBefore = QDir(backups).entryList(QDir::Files);
+
+    SaveLines lines;
+    ScanHistoryWriter writer;
+    Harness h;
+    h.session.setHistoryWriter(&writer);
+    const QJsonObject record = completeLiveScan(h);
+    QTRY_COMPARE_WITH_TIMEOUT(h.storeErrors.size(), 1, 60000);
+    QCOMPARE(lines.count(QStringLiteral("left for the next save")), 1);
+
+    QVERIFY(h.session.scanCompleted());
+    QCOMPARE(h.session.currentResult(), record);
+    QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), stored);
+    QCOMPARE(QDir(backups).entryList(QDir::Files), backupsBefore);
+    QVERIFY2(h.storeErrors.first().contains(QRegularExpression(reason)), qPrintable(h.storeErrors.first()));
+    QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
+             QStringList{QString::fromLatin1(ScanConstants::kLogStoreFailed).arg(h.storeErrors.first())});
+
+    // The same refusal as a save that learned nothing ahead.
+    ScanHistoryFile file;
+    QString error;
+    QVERIFY(!file.prependToStore(kHistory, record, ScanConstants::kHistoryLimit, &error));
+    QCOMPARE(error, h.storeErrors.first());
+}
+
+// Places learned in the background stand only for the sealing they came
+// from: a file another program put there afterwards is learned again, and
+// one damaged after the learning is refused at the save and kept.
+void ScanSessionTest::aHistoryChangedAfterItWasLearnedIsReadAgain()
+{
+    QJsonArray history;
+    for (int i = 0; i < 60; ++i)
+        history.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("OLD-%1").arg(i)},
+                                   {QStringLiteral("note"), QString(2000 + i, QLatin1Char('n'))}});
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+    const QJsonObject record{{QStringLiteral("session_id"), QStringLiteral("NEW")}};
+
+    SaveLines lines;
+    ScanHistoryFile file;
+    QVERIFY(file.learn(kHistory));
+    QVERIFY(file.learn(kHistory));
+    QCOMPARE(lines.count(QStringLiteral("Learned the places of 60 stored records")), 1);
+
+    // Another sealing of another text: learned again, then spliced.
+    history.removeLast();
+    QVERIFY(saveProtectedJson(kHistory, QJsonDocument(history), nullptr, false));
+    rewriteAsNewFile(dataFilePath(kHistory));
+    QVERIFY(file.learn(kHistory));
+    QCOMPARE(lines.count(QStringLiteral("Learned the places of 59 stored records")), 1);
+    QString error;
+    QVERIFY2(file.prependToStore(kHistory, record, 500, &error), qPrintable(error));
+    QCOMPARE(file.lastPath(), ScanHistoryFile::Path::Spliced);
+    QCOMPARE(storedHistory().size(), 60);
+    QCOMPARE(lines.backupReads().last(), 0);
+
+    // Damaged after the learning: the splice does not authenticate it, the
+    // full read refuses it, and the file stays as it is.
+    QVERIFY(file.learn(kHistory));
+    QByteArray bytes = vornexa::test::readBytes(dataFilePath(kHistory));
+    const int at = bytes.size() / 2;
+    bytes[at] = bytes[at] == 'A' ? 'B' : 'A';
+    QVERIFY(vornexa::test::writeBytes(dataFilePath(kHistory), bytes));
+    const QString backups = m_dataRoot.path() + QStringLiteral("/backups");
+    const QStringList backupsBefore = QDir(backups).entryList(QDir::Files);
+    QVERIFY(!file.prependToStore(kHistory, record, 500, &error));
+    QVERIFY2(error.contains(QStringLiteral("could not unlock")), qPrintable(error));
+    QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), bytes);
+    QCOMPARE(QDir(backups).entryList(QDir::Files), backupsBefore);
 }
 
 VORNEXA_TEST_MAIN_CORE(ScanSessionTest)

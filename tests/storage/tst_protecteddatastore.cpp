@@ -1,8 +1,10 @@
 #include "FileSizeLimit.h"
+#include "LogRecorder.h"
 #include "TestSupport.h"
 
 #include "platform/DataProtection.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageLogging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,6 +101,36 @@ QByteArray backupBytes(const QString &root, const QString &name)
 }
 
 using vornexa::test::FileSizeLimit;
+
+// The same bytes under a new file (another inode, another change time), as
+// another process would leave them: nothing this process knows of it.
+bool rewriteAsNewFile(const QString &path)
+{
+    const QByteArray bytes = readBytes(path);
+    return !bytes.isEmpty() && writeBytes(path + QStringLiteral(".other"), bytes)
+           && ::rename(QFile::encodeName(path + QStringLiteral(".other")).constData(),
+                       QFile::encodeName(path).constData())
+                  == 0;
+}
+
+// The store's debug line of each backup, recorded while it lives.
+struct BackupReads
+{
+    BackupReads() { const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, true); }
+    ~BackupReads() { const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, false); }
+    // How many bytes each backup of name read of the stored file.
+    QList<qint64> of(const QString &name) const
+    {
+        QList<qint64> reads;
+        const QRegularExpression line(
+            QStringLiteral("^\\[Protected data\\] Backup of %1 read (\\d+) of its \\d+ bytes$")
+                .arg(QRegularExpression::escape(name)));
+        for (const QString &text : log.linesMatching(line.pattern()))
+            reads << line.match(text).captured(1).toLongLong();
+        return reads;
+    }
+    vornexa::test::LogRecorder log;
+};
 
 // Owner check of the key file that says every file belongs to someone
 // else, for as long as it lives.
@@ -544,6 +576,100 @@ private Q_SLOTS:
         QCOMPARE(error, kInvalidExisting);
         QCOMPARE(readBytes(path), damaged);
         QVERIFY(backupsOf(m_root, QStringLiteral("clients")).isEmpty());
+    }
+
+    // A file this process has opened and authenticated (the text load, or
+    // the splice that streams it) is kept by the next backup without
+    // reading it again; one it knows nothing of is read and checked.
+    void anAuthenticatedFileIsBackedUpWithoutReadingItAgain_data()
+    {
+        QTest::addColumn<bool>("byTheSplice");
+        QTest::newRow("opened by the text load") << false;
+        QTest::newRow("opened by the splice") << true;
+    }
+    void anAuthenticatedFileIsBackedUpWithoutReadingItAgain()
+    {
+        QFETCH(bool, byTheSplice);
+        const QString name = QStringLiteral("vorn_scan_results.json");
+        const QString path = m_root + QLatin1Char('/') + name;
+        const QByteArray text = "[" + QByteArray(300000, ' ') + "1,2,3]";
+        EnvelopeStamp stamp;
+        QVERIFY(saveProtectedText(name, QByteArray(text), nullptr, false, &stamp));
+        QVERIFY(rewriteAsNewFile(path));
+        const qint64 storedSize = QFileInfo(path).size();
+
+        BackupReads reads;
+        // Unknown to this process: the backup reads it whole to check it.
+        QVERIFY(saveProtectedText(name, QByteArray(text), nullptr, true, &stamp));
+        QCOMPARE(reads.of(name), QList<qint64>{storedSize});
+        QVERIFY(rewriteAsNewFile(path));
+
+        QString error;
+        if (byTheSplice) {
+            QCOMPARE(spliceProtectedText(name, stamp, EnvelopeSplice{"[0,", 1, text.size(), ""}, nullptr, &error),
+                     SpliceSaveResult::Saved);
+            QCOMPARE(loadProtectedText(name), "[0," + text.mid(1));
+        } else {
+            QCOMPARE(loadProtectedText(name, &error), text);
+            QVERIFY(saveProtectedText(name, QByteArray("[4]"), &error, true));
+        }
+        QCOMPARE(reads.of(name), (QList<qint64>{storedSize, 0}));
+        QCOMPARE(backupsOf(m_root, QStringLiteral("vorn_scan_results")).size(), 2);
+    }
+
+    // What was authenticated is trusted only while the file is that file:
+    // one changed after its load is read and checked again, and a damaged
+    // one is kept as it is.
+    void aFileChangedAfterItWasAuthenticatedIsCheckedAgain()
+    {
+        const QString name = QStringLiteral("clients.json");
+        const QString path = m_root + QLatin1Char('/') + name;
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("a"))));
+        QVERIFY(rewriteAsNewFile(path));
+        QVERIFY(!loadProtectedText(name).isEmpty());
+        const QByteArray damaged = "{\"truncated\": ";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            QCOMPARE(file.write(damaged), qint64(damaged.size()));
+        }
+        QString error;
+        QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("b")), &error));
+        QCOMPARE(error, kInvalidExisting);
+        QCOMPARE(readBytes(path), damaged);
+    }
+
+    // The stamp read from an envelope's two ends is the one its save
+    // wrote, for every padding of the base64 end; anything else has none.
+    void aPeekedStampIsTheStampTheSaveWrote_data()
+    {
+        QTest::addColumn<int>("length");
+        for (int length = 2; length < 8; ++length)
+            QTest::addRow("text of %d bytes", length) << length;
+        QTest::newRow("text of 300001 bytes") << 300001;
+    }
+    void aPeekedStampIsTheStampTheSaveWrote()
+    {
+        QFETCH(int, length);
+        const QString name = QStringLiteral("report_logs.json");
+        const QByteArray text = "[" + QByteArray(length - 2, ' ') + "]";
+        EnvelopeStamp written;
+        QVERIFY(saveProtectedText(name, QByteArray(text), nullptr, false, &written));
+        EnvelopeStamp peeked;
+        QVERIFY(peekProtectedStamp(name, &peeked));
+        QVERIFY(peeked == written);
+        EnvelopeStamp loaded;
+        QCOMPARE(loadProtectedText(name, nullptr, &loaded), text);
+        QVERIFY(loaded == written);
+
+        const QString path = m_root + QLatin1Char('/') + name;
+        QVERIFY(writeBytes(path, "[1,2]"));
+        QVERIFY(!peekProtectedStamp(name, &peeked));
+        EnvelopeStamp none;
+        QVERIFY(!loadProtectedText(name, nullptr, &none).isEmpty());
+        QVERIFY(!none.isValid());
+        QFile::remove(path);
+        QVERIFY(!peekProtectedStamp(name, &peeked));
     }
 
     // The new cases of unusable or unusual stored state: each gives a clear

@@ -9,7 +9,9 @@
 
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
+#include "storage/ClientList.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/StorageLogging.h"
 #include "storage/VornSessionStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/VornReportDialog.h"
@@ -197,6 +199,7 @@ private Q_SLOTS:
     void onlyUtf8TextIsAccepted();
     void largeImportOverAFullStoreNeverHoldsTheWindow();
     void secondImportWaitsForTheFirstAndBothAreStored();
+    void theReportRecordsAreSavedOffTheWindowsThread();
     void fileNameHoldingMarkupIsShownAsTyped();
     void reviewOfATwoMegabyteLineShowsTheFirst256KilobytesPromptly();
     void reportWithoutPdfViewerShowsWhereThePdfIs();
@@ -748,6 +751,72 @@ void TestVornReportImport::secondImportWaitsForTheFirstAndBothAreStored()
     QCOMPARE(sessions.at(0).toObject().value("source_file").toString(), QString("second.txt"));
     QCOMPARE(sessions.at(1).toObject().value("source_file").toString(), QString("first.csv"));
     QCOMPARE(loadProtectedJson("report_logs.json").array().size(), 2);
+}
+
+// With years of reports (20,000 history entries, 2,000 clients) the report
+// history and the client list are loaded, encrypted and saved on the
+// import's worker, like the session store: every backup line of the store
+// comes from that thread, and the window's copy of the client list follows
+// the saved one once the outcome is back.
+void TestVornReportImport::theReportRecordsAreSavedOffTheWindowsThread()
+{
+    QJsonArray history;
+    for (int i = 0; i < 20000; ++i)
+        history.append(
+            QJsonObject{{"name", QStringLiteral("Client %1").arg(i % 2000)},
+                        {"code", QStringLiteral("code-%1").arg(i)},
+                        {"timestamp", QStringLiteral("2025-01-01T08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))},
+                        {"url", QStringLiteral("/reports/code-%1.pdf").arg(i)}});
+    QJsonArray clients;
+    for (int i = 0; i < 2000; ++i)
+        clients.append(QJsonObject{{"name", QStringLiteral("Client %1").arg(i)},
+                                   {"age", "40"},
+                                   {"concerns", QString(200, QLatin1Char('c'))},
+                                   {"report_code", QStringLiteral("code-%1").arg(i)},
+                                   {"report_url", QStringLiteral("/reports/code-%1.pdf").arg(i)},
+                                   {"report_date", "2025-01-01T08:00:00Z"},
+                                   {"record_type", "vorn_wellness"}});
+    QVERIFY(saveProtectedJson("report_logs.json", QJsonDocument(history)));
+    QVERIFY(saveProtectedJson("clients.json", QJsonDocument(clients)));
+    QVERIFY(saveProtectedJson("vorn_sessions.json", QJsonDocument(QJsonArray{})));
+    clientList() = QJsonArray();
+    const QString report = m_root->filePath("export.csv");
+    QVERIFY(writeFile(report, kCsv));
+
+    TestHost host;
+    host.client.name = "ANA";
+    VornReportImport import(host, host.context);
+    const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, true);
+    auto log = std::make_unique<vornexa::test::LogRecorder>();
+    // The longest time the window's thread is kept from a 1 ms timer, from
+    // the hand-over of the file to the review.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    ModalScript review({[&](QWidget *modal) {
+        longestGap = qMax(longestGap, sinceTick.elapsed());
+        tick.stop();
+        modal->close();
+    }});
+    tick.start(1);
+    sinceTick.start();
+    QCOMPARE(importAndWait(import, report), Ended::Reviewed);
+    const_cast<QLoggingCategory &>(lcProtectedData()).setEnabled(QtDebugMsg, false);
+
+    for (const char *file : {"report_logs", "clients", "vorn_sessions"}) {
+        const QString pattern = QStringLiteral("^\\[Protected data\\] Backup of %1\\.json ").arg(QLatin1String(file));
+        QCOMPARE(log->linesMatching(pattern).size(), 1);
+        QCOMPARE(log->linesMatching(pattern, true).size(), 1);
+    }
+    log.reset();
+    qInfo("longest wait of the window's thread until the review: %lld ms", longestGap);
+    QCOMPARE(loadProtectedJson("report_logs.json").array().size(), 20001);
+    const QJsonArray stored = loadProtectedJson("clients.json").array();
+    QCOMPARE(stored.size(), 2001);
+    QCOMPARE(stored.first().toObject().value("name").toString(), QString("ANA"));
+    QCOMPARE(clientList(), stored);
+    QCOMPARE(host.log.filter("could not be updated").size(), 0);
 }
 
 void TestVornReportImport::fileNameHoldingMarkupIsShownAsTyped()

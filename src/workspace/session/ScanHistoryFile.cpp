@@ -113,6 +113,16 @@ bool validElement(const char *data, int size)
     return error.error == QJsonParseError::NoError;
 }
 
+// Where each record of text lies, when text is one JSON array of valid
+// elements; false otherwise.
+bool validRecords(const QByteArray &text, std::vector<std::pair<int, int>> *records)
+{
+    bool valid = arrayElements(text, records);
+    for (std::size_t i = 0; valid && i < records->size(); ++i)
+        valid = validElement(text.constData() + (*records)[i].first, (*records)[i].second - (*records)[i].first);
+    return valid;
+}
+
 // The reason a text that is not an array of valid elements is refused.
 QString refusalFor(const QByteArray &text)
 {
@@ -136,10 +146,7 @@ bool ScanHistoryFile::prepend(QByteArray &&historyText, const QByteArray &record
     std::vector<std::pair<int, int>> records;
     Path path = Path::Empty;
     if (!old.isEmpty()) {
-        bool valid = arrayElements(old, &records);
-        for (std::size_t i = 0; valid && i < records.size(); ++i)
-            valid = validElement(old.constData() + records[i].first, records[i].second - records[i].first);
-        if (!valid) {
+        if (!validRecords(old, &records)) {
             setError(error, refusalFor(old));
             return false;
         }
@@ -192,6 +199,27 @@ void ScanHistoryFile::forget()
     m_pendingRecords.clear();
 }
 
+bool ScanHistoryFile::learn(const QString &name)
+{
+    EnvelopeStamp stored;
+    if (m_known && peekProtectedStamp(name, &stored) && stored == m_kept)
+        return true;
+    forget();
+    EnvelopeStamp stamp;
+    QString error;
+    const QByteArray text = loadProtectedText(name, &error, &stamp);
+    std::vector<std::pair<int, int>> records;
+    if (!error.isEmpty() || text.isEmpty() || !stamp.isValid() || !validRecords(text, &records)) {
+        qCDebug(lcScanHistory) << "The stored history was left for the next save to read";
+        return false;
+    }
+    m_keptRecords.assign(records.begin(), records.end());
+    m_kept = stamp;
+    m_known = true;
+    qCDebug(lcScanHistory) << "Learned the places of" << records.size() << "stored records";
+    return true;
+}
+
 bool ScanHistoryFile::fail(const QString &reason, QString *error)
 {
     forget();
@@ -218,7 +246,9 @@ ScanHistoryFile::SpliceResult ScanHistoryFile::spliceIntoStore(const QString &na
     splice.tail = QByteArray(1, ']');
     EnvelopeStamp written;
     switch (spliceProtectedText(name, m_kept, splice, &written, error)) {
-    case SpliceSaveResult::OtherText: return SpliceResult::NotSpliced;
+    case SpliceSaveResult::OtherText:
+        qCDebug(lcScanHistory) << "The stored history is not the one whose places are known; reading it in full";
+        return SpliceResult::NotSpliced;
     case SpliceSaveResult::Failed: return SpliceResult::Failed;
     case SpliceSaveResult::Saved: break;
     }
@@ -231,6 +261,7 @@ ScanHistoryFile::SpliceResult ScanHistoryFile::spliceIntoStore(const QString &na
     m_keptRecords = std::move(records);
     m_kept = written;
     m_lastPath = Path::Spliced;
+    qCDebug(lcScanHistory) << "Scan result spliced into the stored history";
     return SpliceResult::Saved;
 }
 
@@ -260,5 +291,6 @@ bool ScanHistoryFile::prependToStore(const QString &name, const QJsonObject &rec
     if (!saveProtectedText(name, std::move(text), &saveError, true, &written))
         return fail(saveError, error);
     keep(written);
+    qCDebug(lcScanHistory) << "Scan result saved after reading the stored history in full";
     return true;
 }

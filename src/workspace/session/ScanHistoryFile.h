@@ -24,6 +24,9 @@
 // from a backup, one that does not authenticate) is read in full: every
 // record is parsed, and a text that is not JSON or not an array is refused,
 // so the file it came from is kept as it is.
+//
+// learn() takes the places from the stored file ahead of the first save,
+// with the same checks, so that save splices as well.
 class ScanHistoryFile
 {
 public:
@@ -50,6 +53,15 @@ public:
 
     // How the last prepend went.
     Path lastPath() const { return m_lastPath; }
+
+    // Reads the named protected file in full, as a save that knows nothing
+    // would, and remembers where its records lie and the stamp of its
+    // envelope for the next save. Nothing is read when the places are known
+    // for the envelope the file holds. A file that is missing, cannot be
+    // read, is not an envelope this store writes or whose text is not a
+    // JSON array leaves nothing known: the next save reads it itself, and
+    // refuses it as it would have. True when the places are known.
+    bool learn(const QString &name);
 
     // Loads the named protected file, puts record first, keeps at most
     // limit records and saves it with a backup of the previous file. A file

@@ -3,8 +3,8 @@
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanResultRecord.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QMutexLocker>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,47 +31,54 @@ void keepLargeBuffersMapped()
 
 ScanHistoryWriter::ScanHistoryWriter(QObject *parent)
     : QObject(parent)
-    , m_worker(new QObject)
+    , m_thread(QStringLiteral("ScanHistoryWriter"))
     , m_save(
           [](const QJsonObject &record, QString *error) { return ScanResultRecord::prependToHistory(record, error); })
+    , m_prepare([] { ScanResultRecord::learnHistory(); })
 {
     keepLargeBuffersMapped();
-    m_thread.setObjectName(QStringLiteral("ScanHistoryWriter"));
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
 }
 
 ScanHistoryWriter::~ScanHistoryWriter()
 {
-    waitUntilIdle(-1);
-    m_thread.quit();
-    m_thread.wait();
+    // Before the members go: a running save still posts to this object.
+    m_thread.waitUntilIdle(-1);
 }
 
 void ScanHistoryWriter::setSaveFunction(SaveFunction save)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_pending == 0 && save)
+    if (m_thread.pendingCount() == 0 && save)
         m_save = std::move(save);
+}
+
+void ScanHistoryWriter::setPrepareFunction(PrepareFunction prepare)
+{
+    QMutexLocker lock(&m_mutex);
+    if (prepare)
+        m_prepare = std::move(prepare);
 }
 
 int ScanHistoryWriter::pendingCount() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_pending;
+    return m_thread.pendingCount();
 }
 
 void ScanHistoryWriter::enqueue(const QJsonObject &record)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        ++m_pending;
-    }
-    // Queued calls on one thread run in the order they were posted, which
-    // serialises the saves.
-    QMetaObject::invokeMethod(
-        m_worker, [this, record] { saveOne(record); }, Qt::QueuedConnection);
+    m_thread.post([this, record] { saveOne(record); });
+}
+
+void ScanHistoryWriter::prepare()
+{
+    m_thread.postInBackground([this] {
+        PrepareFunction prepare;
+        {
+            QMutexLocker lock(&m_mutex);
+            prepare = m_prepare;
+        }
+        prepare();
+    });
 }
 
 void ScanHistoryWriter::saveOne(const QJsonObject &record)
@@ -87,23 +94,13 @@ void ScanHistoryWriter::saveOne(const QJsonObject &record)
         error.clear();
 
     const QString sessionId = record.value(QLatin1String(ScanConstants::kKeySessionId)).toString();
-    // Posted before the count drops, so a waiter that wakes finds the
-    // outcome already queued for its event loop.
+    // Posted before the thread counts the save done, so a waiter that wakes
+    // finds the outcome already queued for its event loop.
     QMetaObject::invokeMethod(
         this, [this, sessionId, ok, error] { Q_EMIT saveFinished(sessionId, ok, error); }, Qt::QueuedConnection);
-
-    QMutexLocker lock(&m_mutex);
-    --m_pending;
-    m_idle.wakeAll();
 }
 
 bool ScanHistoryWriter::waitUntilIdle(int timeoutMs)
 {
-    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
-    QMutexLocker lock(&m_mutex);
-    while (m_pending > 0) {
-        if (!m_idle.wait(&m_mutex, deadline))
-            return m_pending == 0;
-    }
-    return true;
+    return m_thread.waitUntilIdle(timeoutMs);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/WorkerThread.h"
+
 #include <QJsonObject>
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QThread>
-#include <QWaitCondition>
 
 #include <functional>
 
@@ -22,6 +22,12 @@
 // finds the file it wrote last streams it into the new one through a few
 // small buffers, and only the first save of a process (or one after the
 // file changed) holds the history's text, never a parsed document.
+//
+// The first save of a process would have to read every record. prepare()
+// learns the places ahead of it, in the background (while a scan starts and
+// runs), with the checks the save itself makes, so the first completion
+// splices too; a file that fails them is left for the save, which refuses
+// it as it would without this step.
 class ScanHistoryWriter : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,8 @@ class ScanHistoryWriter : public QObject
 public:
     // How one record is stored; false with the error text on failure.
     using SaveFunction = std::function<bool(const QJsonObject &record, QString *error)>;
+    // What a save will need of the stored history, learned ahead of it.
+    using PrepareFunction = std::function<void()>;
 
     explicit ScanHistoryWriter(QObject *parent = nullptr);
     // Waits for the saves still queued, however long they take: a record
@@ -39,8 +47,17 @@ public:
     // function runs on the writer's thread. Only while no save is queued.
     void setSaveFunction(SaveFunction save);
 
+    // Replaces the preparing step (tests). Runs on the writer's thread.
+    void setPrepareFunction(PrepareFunction prepare);
+
     // Queues record for the history; returns at once.
     void enqueue(const QJsonObject &record);
+
+    // Learns the stored history's record places in the background, unless
+    // they are known for the file as it is; returns at once. Not a save:
+    // pendingCount() does not count it, and it is dropped when the writer
+    // goes away before it started.
+    void prepare();
 
     // Saves queued or running.
     int pendingCount() const;
@@ -58,10 +75,8 @@ Q_SIGNALS:
 private:
     void saveOne(const QJsonObject &record);
 
-    QThread m_thread;
-    QObject *m_worker = nullptr; // lives on m_thread
+    WorkerThread m_thread;
+    mutable QMutex m_mutex; // guards the two functions
     SaveFunction m_save;
-    mutable QMutex m_mutex;
-    QWaitCondition m_idle;
-    int m_pending = 0;
+    PrepareFunction m_prepare;
 };

@@ -58,12 +58,32 @@ QJsonArray ScanResultRecord::prepended(QJsonArray history, const QJsonObject &re
     return history;
 }
 
+namespace {
+
+// One history file per process, and what is known of its text is kept for
+// the next save, whichever thread makes it.
+QMutex &historyMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+ScanHistoryFile &historyFile()
+{
+    static ScanHistoryFile history;
+    return history;
+}
+
+} // namespace
+
 bool ScanResultRecord::prependToHistory(const QJsonObject &record, QString *error)
 {
-    // One history file per process, and what is known of its text is kept
-    // for the next save, whichever thread makes it.
-    static QMutex mutex;
-    static ScanHistoryFile history;
-    QMutexLocker lock(&mutex);
-    return history.prependToStore(QString::fromUtf8(kHistoryFile), record, kHistoryLimit, error);
+    QMutexLocker lock(&historyMutex());
+    return historyFile().prependToStore(QString::fromUtf8(kHistoryFile), record, kHistoryLimit, error);
+}
+
+void ScanResultRecord::learnHistory()
+{
+    QMutexLocker lock(&historyMutex());
+    historyFile().learn(QString::fromUtf8(kHistoryFile));
 }

@@ -37,6 +37,10 @@ public:
     // that cannot be read or is not a JSON array is kept as it is and the
     // save fails with the reason.
     static bool prependToHistory(const QJsonObject &record, QString *error = nullptr);
+    // What the next prependToHistory needs of the stored history, learned
+    // ahead of it (ScanHistoryFile::learn). Slow on a full history: call it
+    // off the window's thread.
+    static void learnHistory();
 
     // The array with record first and anything beyond `limit` dropped from
     // the end.

@@ -235,6 +235,10 @@ void ScanSession::requestScan()
             return;
         }
         m_clientSnapshot = stored.object();
+        // The history's places are learned while the scan starts and runs,
+        // so the completion's save splices even as the first of the day.
+        if (m_historyWriter)
+            m_historyWriter->prepare();
     }
 
     Q_EMIT activityLogged(QString::fromUtf8(kTagSession),

@@ -3,4 +3,5 @@
 #include "workspace/session/ScanConstants.h"
 
 Q_LOGGING_CATEGORY(lcIntakeWellness, ScanConstants::kLogCategoryIntakeWellness)
-Q_LOGGING_CATEGORY(lcScanHistory, ScanConstants::kLogCategoryScanHistory)
+// How each save went is a debug line, off unless enabled.
+Q_LOGGING_CATEGORY(lcScanHistory, ScanConstants::kLogCategoryScanHistory, QtInfoMsg)
