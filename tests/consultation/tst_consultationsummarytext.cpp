@@ -73,7 +73,7 @@ private Q_SLOTS:
     void unreadableDateIsNotRecordedOrNowInTheExtendedForm();
     void contactFollowsTheBrandingOfTheMomentOfEachCall();
     void tagalogKeepsTheHeaderTagsTheLanguageAndLeavesSeparators();
-    void wrongTypesAndAHugeConcernNeverBreakTheText();
+    void wrongTypesAndAHugeConcernIsClampedAndNeverBreaksTheText();
     void toolPrintsTheSummaryExactly();
 };
 
@@ -241,7 +241,7 @@ void TestConsultationSummaryText::tagalogKeepsTheHeaderTagsTheLanguageAndLeavesS
     QVERIFY(concise.contains("\nPoor sleep; Headaches\n"));
 }
 
-void TestConsultationSummaryText::wrongTypesAndAHugeConcernNeverBreakTheText()
+void TestConsultationSummaryText::wrongTypesAndAHugeConcernIsClampedAndNeverBreaksTheText()
 {
     const QString huge(1024 * 1024, QLatin1Char('x'));
     const QJsonObject record{
@@ -258,7 +258,10 @@ void TestConsultationSummaryText::wrongTypesAndAHugeConcernNeverBreakTheText()
         const QString text = composeConsultationSummaryText(record, document, extended, "en");
         for (const QString &line : text.split('\n'))
             QVERIFY(line.size() <= 32);
-        QVERIFY(text.count(QString(32, 'x')) >= (1024 * 1024) / 32);
+        // Shortened as on the four-page report: a few lines and its marker,
+        // not a roll of paper.
+        QVERIFY2(text.count(QString(32, 'x')) <= 8, qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("[...]")));
     }
 }
 
