@@ -15,8 +15,8 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
 // knowledge area, the test every safety answer uses too): anything but a text
 // or an array; a text that, simplified and lower-cased, is one of the
 // placeholders ("", "unknown", "not sure", "not recorded", "not supplied",
-// "not provided", "n/a", "-", "select", "unsure", "prefer not to say"); an array none of whose
-// elements (nested arrays searched) is a recorded answer.
+// "not provided", "n/a", "-", "select", "unsure", "prefer not to say"); an
+// array none of whose elements (nested arrays searched) is a recorded answer.
 bool isMissingAnswer(const QJsonValue &value);
 
 // The ranking of two topic records: discussion_order ascending, then the
