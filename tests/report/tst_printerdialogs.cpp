@@ -307,8 +307,9 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
         asked << extended;
         // The empty line ends the client paragraph: what follows is its own,
         // a heading marked by its writer ("\036").
-        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\n\036EXTENDED RECORD LINE")
-                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
+        return extended
+                   ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\n\036EXTENDED RECORD LINE")
+                   : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
     });
     QCOMPARE(context.cues, QStringList{QStringLiteral("thermal_ready")});
     QCOMPARE(dialog.objectName(), QStringLiteral("vornReceiptPreview"));
