@@ -29,23 +29,29 @@ FieldTexts buildFieldTexts(const QJsonObject &cleaned)
     return texts;
 }
 
-// Adult BMI for an eligible client (isAdultBmiEligible) with the one formula
-// of the system; accepted only above 5 and below 100. bmi stays 0 when an
-// input is missing or the client is not eligible.
-void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi, bool *ineligibleClient)
+// Adult BMI for an eligible client (isAdultBmiEligible) with a height and
+// weight in the adult range (isAdultBmiMeasurementInRange), by the one
+// formula of the system; accepted only above 5 and below 100. bmi stays 0
+// when an input is missing or no adult BMI is given.
+void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi, QString *unavailableReason)
 {
     using namespace KnowledgeConstants;
     *available = false;
     *bmi = 0.0;
-    if (ineligibleClient)
-        *ineligibleClient = false;
+    if (unavailableReason)
+        unavailableReason->clear();
     double height = 0, weight = 0;
     if (!readJsonNumber(cleaned.value(QStringLiteral("height")), &height) || !(height > 0)
         || !readJsonNumber(cleaned.value(QStringLiteral("weight")), &weight) || !(weight > 0))
         return;
     if (!isAdultBmiEligible(cleaned)) {
-        if (ineligibleClient)
-            *ineligibleClient = true;
+        if (unavailableReason)
+            *unavailableReason = adultBmiRequirementText();
+        return;
+    }
+    if (!isAdultBmiMeasurementInRange(height, weight)) {
+        if (unavailableReason)
+            *unavailableReason = adultBmiRangeText();
         return;
     }
     *bmi = bodyMassIndex(height, weight);

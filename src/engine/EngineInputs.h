@@ -15,10 +15,12 @@
 FieldTexts buildFieldTexts(const QJsonObject &cleanedIntake);
 
 // Adult BMI: only for a client eligible for one (isAdultBmiEligible) with a
-// height and weight above 0; accepted above 5 and below 100. bmi stays 0 when
-// an input is missing. ineligibleClient, when given, tells a usable height and
-// weight of a client who is not eligible apart from missing measurements.
-void computeBmi(const QJsonObject &cleanedIntake, bool *available, double *bmi, bool *ineligibleClient = nullptr);
+// height and weight in the adult range (isAdultBmiMeasurementInRange);
+// accepted above 5 and below 100. bmi stays 0 when an input is missing.
+// unavailableReason, when given, says why a usable height and weight give no
+// adult BMI (the client is not eligible, or the values are outside the
+// range); it stays empty when a measurement is missing.
+void computeBmi(const QJsonObject &cleanedIntake, bool *available, double *bmi, QString *unavailableReason = nullptr);
 
 // bmi (when accepted, rounded to one decimal: the BMI rules read the printed
 // value), bp_systolic and bp_diastolic (when the blood pressure

@@ -66,7 +66,7 @@ struct RuleStageOutput
     QJsonArray sources;
     QJsonArray populationStatistics;
     bool bmiAvailable = false;
-    bool bmiIneligibleClient = false;
+    QString bmiUnavailableReason;
     double bmi = 0.0;
 };
 
@@ -257,7 +257,7 @@ bool runDatabaseStage(QSqlDatabase database, const QJsonObject &intake, RuleStag
     out->analysisQuality = validation.result;
 
     const FieldTexts fieldTexts = buildFieldTexts(out->cleanedIntake);
-    computeBmi(out->cleanedIntake, &out->bmiAvailable, &out->bmi, &out->bmiIneligibleClient);
+    computeBmi(out->cleanedIntake, &out->bmiAvailable, &out->bmi, &out->bmiUnavailableReason);
     const FieldNumbers fieldNumbers = buildFieldNumbers(out->cleanedIntake, out->bmiAvailable, out->bmi);
 
     EvidenceMap evidenceMap;
@@ -322,8 +322,9 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     // The sections that need no database, each from the cleaned intake and
     // the sections before it.
     const QJsonObject consultationSummary = buildIntakeConsultationSummary(stage.bodySystems, stage.analysisQuality);
-    const QJsonObject bmiProfile =
-        stage.bmiIneligibleClient ? buildIneligibleBmiSection() : buildBmiSection(stage.bmiAvailable, stage.bmi);
+    const QJsonObject bmiProfile = stage.bmiUnavailableReason.isEmpty()
+                                       ? buildBmiSection(stage.bmiAvailable, stage.bmi)
+                                       : buildIneligibleBmiSection(stage.bmiUnavailableReason);
     const QJsonArray considerations =
         buildPotentialHealthConsiderations(stage.cleanedIntake, stage.priorities, stage.bmiAvailable, stage.bmi);
     const QJsonObject personalized =

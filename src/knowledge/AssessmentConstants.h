@@ -66,6 +66,8 @@ inline constexpr double kGuidanceMinutesPerWeek = 150.0;
 inline constexpr const char *kStatusesExcludingPregnancy[] = {"not pregnant", "breastfeeding", "not applicable"};
 inline constexpr char kAdultBmiRequirement[] =
     "Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.";
+inline constexpr char kAdultBmiRange[] =
+    "Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded values are outside it.";
 
 // Input ranges of the calculations.
 inline constexpr double kBmiMinHeightCm = 100.0;
@@ -83,8 +85,6 @@ inline constexpr int kMaxWeightChartPoints = 3;
 // Blood pressure reading.
 inline constexpr int kHighSystolic = 140;
 inline constexpr int kHighDiastolic = 90;
-inline constexpr int kVeryHighSystolicAbove = 180;
-inline constexpr int kVeryHighDiastolicAbove = 120;
 inline constexpr int kMinSystolic = 60;
 inline constexpr int kMaxSystolic = 300;
 inline constexpr int kMinDiastolic = 30;

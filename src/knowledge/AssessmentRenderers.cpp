@@ -2,6 +2,7 @@
 
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/KnowledgeColors.h"
+#include "knowledge/SummaryHeading.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -123,7 +124,7 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
 QString buildWellnessScoreText(const QJsonObject &score)
 {
     QStringList lines;
-    lines << QStringLiteral("ESTIMATED WELLNESS HABITS SCORE");
+    lines << markSummaryHeading(QStringLiteral("ESTIMATED WELLNESS HABITS SCORE"));
     lines << (score.contains(assessment::kNumericValue)
                   ? QString::number(score.value(assessment::kNumericValue).toInt()) + QStringLiteral(" / 100")
                   : QStringLiteral("Not scored"));
@@ -133,7 +134,8 @@ QString buildWellnessScoreText(const QJsonObject &score)
     const QJsonArray domains = score.value(QStringLiteral("domains")).toArray();
     for (const QJsonValue &value : domains) {
         const QJsonObject domain = value.toObject();
-        lines << text(domain, "name") + QStringLiteral(": ") + text(domain, "input") + QStringLiteral("; ")
+        lines << text(domain, "name") + QStringLiteral(": ") + withoutSummaryMarks(text(domain, "input"))
+                     + QStringLiteral("; ")
                      + (domain.value(QStringLiteral("available")).toBool()
                             ? wholePoints(domain) + QStringLiteral(" / 100")
                             : QStringLiteral("not scored"));
@@ -180,17 +182,18 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
 QString buildConsultationPlanText(const QJsonObject &plan)
 {
     QStringList lines;
-    lines << QStringLiteral("DRAFT CONSULTATION PLAN") << QStringLiteral("Practitioner review required.");
+    lines << markSummaryHeading(QStringLiteral("DRAFT CONSULTATION PLAN"))
+          << QStringLiteral("Practitioner review required.");
     const QString goal = text(plan, "patient_goal");
     if (!goal.isEmpty())
-        lines << QStringLiteral("Patient goal: ") + goal;
+        lines << QStringLiteral("Patient goal: ") + withoutSummaryMarks(goal);
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
     if (!checks.isEmpty()) {
-        lines << QString() << QStringLiteral("INFORMATION TO CONFIRM");
+        lines << QString() << markSummaryHeading(QStringLiteral("INFORMATION TO CONFIRM"));
         for (const QJsonValue &check : checks)
             lines << QStringLiteral("- ") + check.toString();
     }
-    lines << QString() << QStringLiteral("DISCUSS TOGETHER");
+    lines << QString() << markSummaryHeading(QStringLiteral("DISCUSS TOGETHER"));
     const QJsonArray actions = plan.value(QStringLiteral("actions")).toArray();
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();

@@ -66,9 +66,9 @@ QJsonObject unavailableSection(const QString &display, const QString &scope)
 
 } // namespace
 
-QJsonObject buildIneligibleBmiSection()
+QJsonObject buildIneligibleBmiSection(const QString &reason)
 {
-    return unavailableSection(adultBmiRequirementText(), adultBmiRequirementText());
+    return unavailableSection(reason, reason);
 }
 
 QJsonObject buildBmiSection(bool bmiAvailable, double bmi)

@@ -13,9 +13,10 @@
 QJsonObject buildBmiSection(bool bmiAvailable, double bmi);
 
 // The "Not calculated" form for a client whose height and weight are usable
-// but who is not eligible for an adult BMI (isAdultBmiEligible): the same
-// keys, with a display and scope that say what the BMI requires.
-QJsonObject buildIneligibleBmiSection();
+// but who gets no adult BMI: not eligible (isAdultBmiEligible), or a height
+// or weight outside the adult range. The same keys, with a display and scope
+// that say why: the reason given.
+QJsonObject buildIneligibleBmiSection(const QString &reason = adultBmiRequirementText());
 
 // The WHO adult band and the Asia-Pacific grouping of a BMI, read on its
 // one-decimal value.

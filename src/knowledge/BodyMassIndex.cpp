@@ -11,6 +11,62 @@
 
 #include <cmath>
 
+namespace {
+
+// Decimal places kept from each input. A typed height or weight has a few;
+// a value with more came from a calculation, and four places keep every
+// product below in range for the inputs bodyMassIndex takes exactly.
+constexpr int kInputPlaces = 4;
+constexpr double kInputScale = 10000.0; // 10^kInputPlaces
+// Largest height or weight (cm, kg) computed on the decimal values.
+constexpr double kExactInputLimit = 10000.0;
+
+// The value in units of 10^-kInputPlaces, from its shortest decimal text.
+qint64 scaledDecimal(double value)
+{
+    return qint64(std::llround(QString::number(value, 'f', kInputPlaces).toDouble() * kInputScale));
+}
+
+} // namespace
+
+double bodyMassIndex(double heightCm, double weightKg)
+{
+    if (!std::isfinite(heightCm) || !std::isfinite(weightKg) || !(heightCm > 0) || !(weightKg > 0)
+        || heightCm > kExactInputLimit || weightKg > kExactInputLimit)
+        return weightKg * 10000.0 / (heightCm * heightCm);
+
+    // BMI = W x 10^8 / H^2 with W and H in ten-thousandths; tenths of it are
+    // W x 10^9 / H^2, an exact integer quotient (W <= 10^8, H^2 <= 10^16).
+    const qint64 weight = scaledDecimal(weightKg);
+    const qint64 height = scaledDecimal(heightCm);
+    if (weight <= 0 || height <= 0)
+        return weightKg * 10000.0 / (heightCm * heightCm);
+    const quint64 numerator = quint64(weight) * 1000000000ULL;
+    const quint64 denominator = quint64(height) * quint64(height);
+    const quint64 wholeTenths = numerator / denominator;
+    const quint64 remainder = numerator % denominator;
+    // Half up on the exact value: twice the remainder against the divisor.
+    const bool roundUp = remainder >= denominator - remainder;
+    const double exactTenth = double(wholeTenths + (roundUp ? 1 : 0)) / 10.0;
+
+    // The nearest double to the exact quotient, from its digits: the whole
+    // tenths, then further digits of the remainder by long division.
+    QString digits = QString::number(wholeTenths / 10) + QLatin1Char('.') + QString::number(wholeTenths % 10);
+    quint64 rest = remainder;
+    for (int place = 0; place < 17 && rest != 0; ++place) {
+        rest *= 10;
+        digits += QLatin1Char(char('0' + rest / denominator));
+        rest %= denominator;
+    }
+    double bmi = digits.toDouble();
+    // A quotient a hair below a half can share its nearest double with the
+    // half itself; step to the neighbouring double that rounds the way the
+    // exact value does, so every reader of the one value prints one tenth.
+    for (int step = 0; step < 4 && roundBmiToTenth(bmi) != exactTenth; ++step)
+        bmi = std::nextafter(bmi, roundBmiToTenth(bmi) > exactTenth ? 0.0 : 1000.0 * bmi);
+    return bmi;
+}
+
 double roundBmiToTenth(double bmi)
 {
     if (!std::isfinite(bmi))
@@ -60,4 +116,16 @@ bool isAdultBmiEligible(const QJsonObject &intake)
 QString adultBmiRequirementText()
 {
     return QString::fromUtf8(assessment::kAdultBmiRequirement);
+}
+
+bool isAdultBmiMeasurementInRange(double heightCm, double weightKg)
+{
+    using namespace assessment;
+    return heightCm >= kBmiMinHeightCm && heightCm <= kBmiMaxHeightCm && weightKg >= kBmiMinWeightKg
+           && weightKg <= kBmiMaxWeightKg;
+}
+
+QString adultBmiRangeText()
+{
+    return QString::fromUtf8(assessment::kAdultBmiRange);
 }

@@ -8,11 +8,11 @@
 
 // The one BMI formula of the system: weight x 10000 / (height x height),
 // with height in centimetres and weight in kilograms. (160 cm and 64 kg give
-// exactly 25.) Callers check their own input ranges first.
-inline double bodyMassIndex(double heightCm, double weightKg)
-{
-    return weightKg * 10000.0 / (heightCm * heightCm);
-}
+// exactly 25.) It works on the decimal values as typed, not on a binary
+// quotient that has already lost a half: 180 cm and 80.838 kg are exactly
+// 24.95, and the result is the double roundBmiToTenth takes up to 25.0, as it
+// does for 200 cm and 99.8 kg. Callers check their own input ranges first.
+double bodyMassIndex(double heightCm, double weightKg);
 
 // The one rounding of a BMI to one decimal, shared by the consultation
 // document and the intake assessment so that one record never shows two
@@ -35,3 +35,13 @@ bool isAdultBmiEligible(const QJsonObject &intake);
 // Why an eligible measurement still gives no adult BMI, in the words the
 // intake assessment shows.
 QString adultBmiRequirementText();
+
+// The one range of height and weight an adult BMI is calculated from,
+// 100-250 cm and 20-500 kg, both ends included: the engine, the intake
+// assessment and every handout use it. A height or weight that validation
+// lets through outside it gives no adult BMI.
+bool isAdultBmiMeasurementInRange(double heightCm, double weightKg);
+
+// Why an eligible client with a height and weight outside that range gets no
+// adult BMI.
+QString adultBmiRangeText();

@@ -3,6 +3,8 @@
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/AssessmentFieldReading.h"
 #include "knowledge/BodyMassIndex.h"
+#include "knowledge/KnowledgeConstants.h"
+#include "knowledge/TermText.h"
 
 #include <QRegularExpression>
 
@@ -82,18 +84,17 @@ QJsonObject buildConsultationPlan(const QJsonObject &intake, const QJsonObject &
             const double age = assessmentFieldText(intake, kAge).toDouble(&ageOk);
             const bool adult = ageOk && std::isfinite(age) && age >= kAdultMinAge && age <= kAdultMaxAge;
             const bool high = systolic >= kHighSystolic || diastolic >= kHighDiastolic;
-            const bool veryHigh = systolic > kVeryHighSystolicAbove || diastolic > kVeryHighDiastolicAbove;
-            if (adult && high) {
+            // A very high reading is named at any age and without one, in the
+            // prevention review's words, so every page says the same.
+            const bool veryHigh = isVeryHighBloodPressure(systolic, diastolic);
+            if (veryHigh || (adult && high)) {
                 appendConsultationAction(
                     actions, QStringLiteral("blood-pressure"),
-                    veryHigh ? QStringLiteral("Review very high entered blood pressure promptly")
+                    veryHigh ? QString::fromUtf8(KnowledgeConstants::kVeryHighBloodPressureTitle)
                              : QStringLiteral("Confirm the entered blood pressure"),
                     QStringLiteral("Recorded blood pressure: ") + bloodPressure
                         + QStringLiteral(". This is an intake entry, not a verified USB reading or diagnosis."),
-                    veryHigh ? QStringLiteral("With chest pain, breathing difficulty, new weakness, vision changes or "
-                                              "trouble speaking, seek emergency care now. Otherwise repeat after at "
-                                              "least one minute and contact a clinician promptly if still this high. "
-                                              "Do not wait for a wellness follow-up.")
+                    veryHigh ? QString::fromUtf8(KnowledgeConstants::kVeryHighBloodPressureAction)
                              : QStringLiteral("Repeat using correct technique and review with a clinician. Pregnancy "
                                               "or new symptoms require individualized advice; this report does not "
                                               "assess or rule out emergencies."),

@@ -76,9 +76,15 @@ QJsonObject computeBmi(const ClientBasics &client)
     QJsonObject record =
         makeMetricRecord(QStringLiteral("Adult BMI"), QStringLiteral("Not calculated"), adultBmiRequirementText(),
                          QStringLiteral("weight / (height in metres squared)"), QString(kCdcAdultBmiUrl));
-    if (!client.bmiEligible || client.height < kBmiMinHeightCm || client.height > kBmiMaxHeightCm
-        || client.weight < kBmiMinWeightKg || client.weight > kBmiMaxWeightKg)
+    if (!client.bmiEligible)
         return record;
+    if (!isAdultBmiMeasurementInRange(client.height, client.weight)) {
+        // A height and weight were given: say that they are outside the
+        // range, in the words the consultation document uses.
+        if (client.height > 0 && client.weight > 0)
+            record.insert(QStringLiteral("interpretation"), adultBmiRangeText());
+        return record;
+    }
 
     const double bmi = bodyMassIndex(client.height, client.weight);
     // The shown value goes through the document's own rounding, so the

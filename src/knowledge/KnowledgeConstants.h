@@ -51,10 +51,24 @@ constexpr char kMessageSuccess[] = "Offline intake wellness summary created from
 constexpr double kBmiLowerExclusive = 5.0;
 constexpr double kBmiUpperExclusive = 100.0;
 
+// The mark in front of a heading of a plain-text summary (the record
+// separator control character; see SummaryHeading.h).
+constexpr char16_t kSummaryHeadingMarker = 0x1e;
+
+// A very high blood pressure (mmHg, either figure at or above its limit) and
+// what the prevention review and the consultation plan both say about it.
+constexpr double kVeryHighSystolic = 180.0;
+constexpr double kVeryHighDiastolic = 120.0;
+constexpr char kVeryHighBloodPressureTitle[] = u8"Very high entered blood pressure \u2014 review promptly";
+constexpr char kVeryHighBloodPressureAction[] =
+    "Arrange prompt clinical review; do not wait for a lifestyle-program follow-up. With chest pain, breathing "
+    "difficulty, confusion or other severe symptoms, seek immediate care.";
+
 // Answers that record nothing: the recorded-answer test compares a text,
 // simplified and lower-cased, with these.
 constexpr const char *kPlaceholderAnswers[] = {
-    "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
+    "",    "unknown", "not sure", "not recorded", "not supplied",     "not provided",
+    "n/a", "-",       "select",   "unsure",       "prefer not to say"};
 
 // The field texts the engine joins from several answers with ". ".
 constexpr const char *kJoinedTextFields[] = {"conditions_text", "concern_goal_text", "client_narrative", "goal_text"};

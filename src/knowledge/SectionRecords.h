@@ -63,10 +63,11 @@ QJsonObject computeRecordedAnswerCompleteness(const QJsonObject &intake, const Q
 // consultation brief and for every safety answer (medicines, supplements,
 // allergies, pregnancy status). A text is one unless, simplified and
 // lower-cased, it is a placeholder: "", "unknown", "not sure", "not
-// recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure".
-// An array is one when an element is (nested arrays searched); any other
-// value (absent, null, number, boolean, object) is not. "None", "No" and "Not
-// pregnant" are answers.
+// recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure",
+// "prefer not to say" (a declined safety answer keeps the safety hold and its
+// follow-up question). An array is one when an element is (nested arrays
+// searched); any other value (absent, null, number, boolean, object) is not.
+// "None", "No" and "Not pregnant" are answers.
 bool isRecordedAnswer(const QJsonValue &value);
 
 bool hasIntakeValue(const QJsonObject &intake, const QString &key);

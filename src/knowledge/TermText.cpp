@@ -76,6 +76,11 @@ bool parseBloodPressure(const QString &text, double *systolic, double *diastolic
     return true;
 }
 
+bool isVeryHighBloodPressure(double systolic, double diastolic)
+{
+    return systolic >= KnowledgeConstants::kVeryHighSystolic || diastolic >= KnowledgeConstants::kVeryHighDiastolic;
+}
+
 bool readJsonNumber(const QJsonValue &value, double *number)
 {
     bool ok = false;

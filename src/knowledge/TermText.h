@@ -23,6 +23,12 @@ bool isNegativeAnswer(const QString &normalizedText);
 // letter case. Writes nothing when the text does not match.
 bool parseBloodPressure(const QString &text, double *systolic = nullptr, double *diastolic = nullptr);
 
+// The one very-high blood-pressure rule of the program: 180 systolic or more,
+// or 120 diastolic or more, at any age and without an age. The prevention
+// review and the consultation plan both name such a reading for prompt
+// review, in the same words (KnowledgeConstants::kVeryHighBloodPressure*).
+bool isVeryHighBloodPressure(double systolic, double diastolic);
+
 // The value's text (numbers and booleans included), trimmed and converted to
 // a double.
 bool readJsonNumber(const QJsonValue &value, double *number = nullptr);

@@ -1,6 +1,7 @@
 #include "report/BodyReportSummary.h"
 
 #include "knowledge/AssessmentRenderers.h"
+#include "knowledge/SummaryHeading.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
@@ -34,7 +35,8 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
                    + QStringLiteral("\nSession ref: ")
                    + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
                    + QStringLiteral("\nUSB session completed. Results below are intake-based, not USB organ "
-                                    "measurements.\n\n---\nRECORDED AND CALCULATED VALUES\n");
+                                    "measurements.\n\n---\n")
+                   + markSummaryHeading(QStringLiteral("RECORDED AND CALCULATED VALUES")) + QLatin1Char('\n');
     text += buildWellnessScoreText(assessment.value(QStringLiteral("wellness_score")).toObject());
     for (const char *key : {"bmi", "waist", "diabetes", "activity"}) {
         const QJsonObject metric = assessment.value(QString::fromLatin1(key)).toObject();

@@ -1,6 +1,7 @@
 #include "report/ReceiptHtml.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "knowledge/SummaryHeading.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
 
@@ -93,9 +94,6 @@ QString buildReceiptHtml(const QString &summaryText)
     }
 
     QString pending;
-    // The client's name is wrapped like any line; an upper-case remainder
-    // must not read as a heading.
-    bool clientContinues = false;
     bool afterSeparator = false;
     int sectionCounter = 0;
     const auto flush = [&html, &pending] {
@@ -113,30 +111,24 @@ QString buildReceiptHtml(const QString &summaryText)
         const QString line = rawLine.trimmed();
         if (line.isEmpty()) {
             flush();
-            clientContinues = false;
             continue;
         }
         if (separator.match(line).hasMatch()) {
             flush();
-            clientContinues = false;
             html += QStringLiteral("<hr>");
             afterSeparator = true;
             continue;
         }
         if (titleDue) {
             html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>")
-                    + reportHtmlEscape(line) + QStringLiteral("</p>");
+                    + reportHtmlEscape(summaryHeadingText(line)) + QStringLiteral("</p>");
             titleDue = false;
             continue;
         }
-        if (clientContinues && !line.contains(QLatin1Char(':'))) {
-            pending += QLatin1Char(' ') + line;
-            continue;
-        }
-        clientContinues = false;
-        const bool heading = line == line.toUpper() && line != line.toLower() && !line.contains(QLatin1Char(':'))
-                             && (afterSeparator || line.size() <= kHeadingMaxLength);
-        if (heading) {
+        // Only the writer of the summary makes a heading: a client's name, a
+        // session reference or a value in capitals stays text, whatever its
+        // case or length.
+        if (isSummaryHeading(line)) {
             flush();
             QString prefix;
             if (headerFound && afterSeparator) {
@@ -144,14 +136,12 @@ QString buildReceiptHtml(const QString &summaryText)
                 prefix = QStringLiteral("%1  /  ").arg(sectionCounter, 2, 10, QLatin1Char('0'));
             }
             html += QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>") + prefix
-                    + reportHtmlEscape(headingText(line)) + QStringLiteral("</p>");
+                    + reportHtmlEscape(headingText(summaryHeadingText(line))) + QStringLiteral("</p>");
             afterSeparator = false;
             continue;
         }
-        if (paragraphStart.match(line).hasMatch()) {
+        if (paragraphStart.match(line).hasMatch())
             flush();
-            clientContinues = isClientLine(line);
-        }
         if (!pending.isEmpty())
             pending += QLatin1Char(' ');
         pending += line;

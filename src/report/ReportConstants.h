@@ -196,7 +196,6 @@ inline constexpr char kCaptionWellnessConsultation[] = "Wellness consultation";
 inline constexpr char kCaptionPersonalSummary[] = "Personal summary";
 inline constexpr char kCaptionKeepSummary[] = "Keep this personal summary.";
 inline constexpr char kCaptionDetailsRemain[] = "Full consultation details remain in the scan report.";
-inline constexpr int kHeadingMaxLength = 36;
 inline constexpr const char *kReceiptPrinterKeywords[] = {
     "thermal", "receipt", "esc/pos", "escpos", "xprinter", "xp-",     "xp58", "xp80",    "tm-t",
     "tm-m",    "rongta",  "goojprt", "zjiang", "munbyn",   "phomemo", "hoin", "star tsp"};

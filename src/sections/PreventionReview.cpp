@@ -2,6 +2,7 @@
 
 #include "sections/SectionsConstants.h"
 
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/TermText.h"
 
 #include <QJsonArray>
@@ -11,14 +12,10 @@ namespace P = SectionsConstants::Prevention;
 namespace {
 
 constexpr char kTitleConfirm[] = "Confirm the entered blood pressure";
-constexpr char kTitlePrompt[] = u8"Very high entered blood pressure \u2014 review promptly";
 
 constexpr char kActionConfirm[] =
     "Repeat with correct technique and arrange clinical confirmation. Lifestyle support complements care; it does "
     "not replace assessment or prescribed medicines.";
-constexpr char kActionPrompt[] =
-    "Arrange prompt clinical review; do not wait for a lifestyle-program follow-up. With chest pain, breathing "
-    "difficulty, confusion or other severe symptoms, seek immediate care.";
 
 struct Track
 {
@@ -63,7 +60,7 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
     // the age note says why; a very high reading is still named for prompt
     // review, whatever the age, beside that note.
     QJsonArray confirmations;
-    const bool veryHigh = reading && (systolic >= P::kPromptSystolic || diastolic >= P::kPromptDiastolic);
+    const bool veryHigh = reading && isVeryHighBloodPressure(systolic, diastolic);
     if (!adult)
         clarify.append(QStringLiteral("Adult blood-pressure interpretation is not applied without a recorded age of at "
                                       "least 20; use age-appropriate "
@@ -72,7 +69,8 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
         QJsonObject item;
         item.insert(QStringLiteral("id"), QString::fromUtf8(P::kItemId));
         item.insert(QStringLiteral("field"), QStringLiteral("blood_pressure"));
-        item.insert(QStringLiteral("title"), QString::fromUtf8(veryHigh ? kTitlePrompt : kTitleConfirm));
+        item.insert(QStringLiteral("title"),
+                    QString::fromUtf8(veryHigh ? KnowledgeConstants::kVeryHighBloodPressureTitle : kTitleConfirm));
         item.insert(QStringLiteral("recorded"), recorded);
         item.insert(QStringLiteral("priority"), QString::fromUtf8(veryHigh ? P::kPriorityPrompt : P::kPriorityConfirm));
         item.insert(
@@ -80,7 +78,8 @@ QJsonObject buildPreventionReview(const QJsonObject &intake, const QJsonObject &
             QStringLiteral(
                 "Persistent high blood pressure can harm the heart, brain and kidneys. One intake entry cannot confirm "
                 "hypertension."));
-        item.insert(QStringLiteral("action"), QString::fromUtf8(veryHigh ? kActionPrompt : kActionConfirm));
+        item.insert(QStringLiteral("action"),
+                    QString::fromUtf8(veryHigh ? KnowledgeConstants::kVeryHighBloodPressureAction : kActionConfirm));
         item.insert(QStringLiteral("source_ids"), QJsonArray{QStringLiteral("WHO-HYPERTENSION-2025")});
         item.insert(QStringLiteral("diagnosis_status"), QStringLiteral("not_diagnosed"));
         confirmations.append(item);

@@ -121,8 +121,6 @@ constexpr char kBasis[] = "validated_intake_and_reviewed_population_associations
 constexpr double kAdultAge = 20.0;
 constexpr double kConfirmSystolic = 140.0;
 constexpr double kConfirmDiastolic = 90.0;
-constexpr double kPromptSystolic = 180.0;
-constexpr double kPromptDiastolic = 120.0;
 
 constexpr char kItemId[] = "blood-pressure-review";
 constexpr char kPriorityConfirm[] = "confirm_reading";

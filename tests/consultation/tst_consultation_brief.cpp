@@ -62,8 +62,8 @@ class ConsultationBriefTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void recordedAnswerTestUsesTenPlaceholders_data();
-    void recordedAnswerTestUsesTenPlaceholders();
+    void recordedAnswerTestUsesElevenPlaceholders_data();
+    void recordedAnswerTestUsesElevenPlaceholders();
     void emptyIntakeListsAllTenMissingFields();
     void coverageAndHeadlineFollowTheAnswers();
     void evidenceIsDeduplicatedByTrimmedField();
@@ -76,15 +76,17 @@ private Q_SLOTS:
     void completeDocumentNeedsAll36Keys();
 };
 
-void ConsultationBriefTest::recordedAnswerTestUsesTenPlaceholders_data()
+void ConsultationBriefTest::recordedAnswerTestUsesElevenPlaceholders_data()
 {
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<bool>("missing");
-    for (const char *placeholder :
-         {"", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"})
+    for (const char *placeholder : {"", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a",
+                                    "-", "select", "unsure", "prefer not to say"})
         QTest::newRow(placeholder) << QJsonValue(QString::fromUtf8(placeholder)) << true;
     QTest::newRow("padded upper case") << QJsonValue(QStringLiteral("  NOT   Sure ")) << true;
     QTest::newRow("N/A") << QJsonValue(QStringLiteral("N/A")) << true;
+    QTest::newRow("Prefer not to say, as the intake offers it")
+        << QJsonValue(QStringLiteral("Prefer not to say")) << true;
     QTest::newRow("no") << QJsonValue(QStringLiteral("no")) << false;
     QTest::newRow("none") << QJsonValue(QStringLiteral("none")) << false;
     QTest::newRow("contains a placeholder") << QJsonValue(QStringLiteral("unknown cause")) << false;
@@ -99,7 +101,7 @@ void ConsultationBriefTest::recordedAnswerTestUsesTenPlaceholders_data()
     QTest::newRow("nested numbers") << QJsonValue(jsonArray(R"([[1, [2]]])")) << true;
 }
 
-void ConsultationBriefTest::recordedAnswerTestUsesTenPlaceholders()
+void ConsultationBriefTest::recordedAnswerTestUsesElevenPlaceholders()
 {
     QFETCH(QJsonValue, value);
     QFETCH(bool, missing);

@@ -5,10 +5,13 @@
 #include "ClientWordsIntakes.h"
 #include "TestSupport.h"
 
+#include "consultation/core/ConsultationReportHtml.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "knowledge/BmiSection.h"
+#include "knowledge/BodyMassIndex.h"
 #include "storage/AppConfigStore.h"
 
 #include <QDateTime>
@@ -83,10 +86,13 @@ private Q_SLOTS:
     void unreadableDateIsNotRecordedOrNowInTheExtendedForm();
     void contactFollowsTheBrandingOfTheMomentOfEachCall();
     void tagalogKeepsTheHeaderTagsTheLanguageAndLeavesSeparators();
-    void wrongTypesAndAHugeConcernNeverBreakTheText();
+    void wrongTypesAndAHugeConcernIsClampedAndNeverBreaksTheText();
     void toolPrintsTheSummaryExactly();
     void theClientsLinesPrintAsTypedAndTheProgramsWordsInTheLanguage_data();
     void theClientsLinesPrintAsTypedAndTheProgramsWordsInTheLanguage();
+    void extendedSummarySaysWhyThereIsNoBmi_data();
+    void extendedSummarySaysWhyThereIsNoBmi();
+    void aLongConcernIsClampedAsOnTheFourPageReport();
 };
 
 void TestConsultationSummaryText::initTestCase()
@@ -261,7 +267,7 @@ void TestConsultationSummaryText::tagalogKeepsTheHeaderTagsTheLanguageAndLeavesS
     QVERIFY(concise.contains("\nPoor sleep; Headaches\n"));
 }
 
-void TestConsultationSummaryText::wrongTypesAndAHugeConcernNeverBreakTheText()
+void TestConsultationSummaryText::wrongTypesAndAHugeConcernIsClampedAndNeverBreaksTheText()
 {
     const QString huge(1024 * 1024, QLatin1Char('x'));
     const QJsonObject record{
@@ -278,7 +284,10 @@ void TestConsultationSummaryText::wrongTypesAndAHugeConcernNeverBreakTheText()
         const QString text = composeConsultationSummaryText(record, document, extended, "en");
         for (const QString &line : text.split('\n'))
             QVERIFY(line.size() <= 32);
-        QVERIFY(text.count(QString(32, 'x')) >= (1024 * 1024) / 32);
+        // Shortened as on the four-page report: a few lines and its marker,
+        // not a roll of paper.
+        QVERIFY2(text.count(QString(32, 'x')) <= 8, qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("[...]")));
     }
 }
 
@@ -294,6 +303,71 @@ void TestConsultationSummaryText::toolPrintsTheSummaryExactly()
     const vornexa::test::ProcessResult usage = vornexa::test::runProcess(
         QStringLiteral(VORNEXA_BIN_DIR "/vornexa-consultation-docs"), {"summary", dataPath("missing.json"), "en"});
     QCOMPARE(usage.exitCode, 2);
+}
+
+void TestConsultationSummaryText::extendedSummarySaysWhyThereIsNoBmi_data()
+{
+    QTest::addColumn<QJsonObject>("client");
+    QTest::addColumn<QJsonObject>("profile");
+    QTest::addColumn<QString>("expected"); // the lines between "BMI SCREENING" and the note
+
+    const QString required = "NOT CALCULATED\nRequires age 20–120, valid\nheight (cm), weight (kg), and\n"
+                             "explicit pregnancy status for\nwomen.";
+    QTest::newRow("pregnant, height and weight given")
+        << QJsonObject{{"name", "Liza"}, {"age", 29},   {"gender", "Female"}, {"pregnancy_status", "Pregnant"},
+                       {"height", 160},  {"weight", 64}}
+        << buildIneligibleBmiSection() << required;
+    QTest::newRow("sex empty, height and weight given")
+        << QJsonObject{{"name", "Maria"}, {"age", 34}, {"gender", ""}, {"height", 158}, {"weight", 55}}
+        << buildIneligibleBmiSection() << required;
+    QTest::newRow("weight written with its unit is not accepted")
+        << QJsonObject{{"name", "Ramil"}, {"age", 41}, {"gender", "Male"}, {"height", 170}, {"weight", "81.5 kg"}}
+        << buildBmiSection(false, 0) << "HEIGHT/WEIGHT REQUIRED";
+    QTest::newRow("98 cm and 35 kg, outside the adult range")
+        << QJsonObject{{"name", "Andres"}, {"age", 35}, {"gender", "Male"}, {"height", 98}, {"weight", 35}}
+        << buildIneligibleBmiSection(adultBmiRangeText())
+        << "NOT CALCULATED\nAdult BMI uses a height of\n100–250 cm and a weight of\n20–500 kg; the recorded values\n"
+           "are outside it.";
+    QTest::newRow("a stale BMI of a record outside the range is withheld")
+        << QJsonObject{{"name", "Andres"}, {"age", 35}, {"gender", "Male"}, {"height", 98}, {"weight", 35}}
+        << buildBmiSection(true, bodyMassIndex(98, 35))
+        << "NOT CALCULATED\nAdult BMI uses a height of\n100–250 cm and a weight of\n20–500 kg; the recorded values\n"
+           "are outside it.";
+    QTest::newRow("180 cm and 80.838 kg, exactly 24.95")
+        << QJsonObject{{"name", "Ramon"}, {"age", 40}, {"gender", "Male"}, {"height", 180}, {"weight", 80.838}}
+        << buildBmiSection(true, bodyMassIndex(180, 80.838)) << "BMI: 25.0 KG/M2\nOVERWEIGHT RANGE";
+}
+
+void TestConsultationSummaryText::extendedSummarySaysWhyThereIsNoBmi()
+{
+    QFETCH(QJsonObject, client);
+    QFETCH(QJsonObject, profile);
+    QFETCH(QString, expected);
+    const QJsonObject record{{"client", client}};
+    const QString text = composeConsultationSummaryText(record, QJsonObject{{"bmi_profile", profile}}, true, "en");
+    const QString block = text.section(QStringLiteral("BMI SCREENING\n"), 1).section("\nScreening index;", 0, 0);
+    QCOMPARE(block, expected);
+}
+
+void TestConsultationSummaryText::aLongConcernIsClampedAsOnTheFourPageReport()
+{
+    const QString words = QStringLiteral("Tired in the afternoons and short of breath on the stairs, ");
+    const QString concern = words.repeated(100).left(3999);
+    const QJsonObject record{{"client", QJsonObject{{"name", "Rosa"}, {"concerns", concern}}}};
+    // The four-page report's budget for the concern and its marker.
+    const QString clamped = clampReportText(concern, 240);
+    QVERIFY(clamped.endsWith(QStringLiteral(" [...]")));
+    QVERIFY(clamped.size() <= 240);
+
+    const QString concise = composeConsultationSummaryText(record, QJsonObject(), false, "en");
+    QVERIFY2(concise.contains(QStringLiteral("YOUR MAIN CONCERN\n") + wrapTextToWidth(clamped, 32) + "\n\n"),
+             qPrintable(concise));
+    const QString extended = composeConsultationSummaryText(record, QJsonObject(), true, "en");
+    QVERIFY2(extended.contains(QStringLiteral("CLIENT'S MAIN CONCERN\n") + wrapTextToWidth(clamped, 32) + "\n"),
+             qPrintable(extended));
+    // A few lines each, not 229.
+    QVERIFY(concise.count(QLatin1Char('\n')) < 80);
+    QVERIFY(extended.count(QLatin1Char('\n')) < 130);
 }
 
 VORNEXA_TEST_MAIN_CORE(TestConsultationSummaryText)

@@ -291,9 +291,10 @@ void BodyReportDocumentTest::summaryTextNamesClientSessionAndOrigin()
     QCOMPARE(lines.at(2), QStringLiteral("Client: Ramon Dela Cruz"));
     QCOMPARE(lines.at(3), QStringLiteral("Age / sex: Not recorded / Male"));
     QCOMPARE(lines.at(5), QStringLiteral("Session ref: S-2026-0042"));
-    QVERIFY(
-        text.contains(QStringLiteral("\n\n---\nRECORDED AND CALCULATED VALUES\nESTIMATED WELLNESS HABITS SCORE\n")));
-    QVERIFY(text.contains(QStringLiteral("---\nDRAFT CONSULTATION PLAN\n")));
+    // "\036" marks a heading for the receipt (markSummaryHeading).
+    QVERIFY(text.contains(QStringLiteral("\n\n---\n\036RECORDED AND CALCULATED VALUES\n\036ESTIMATED WELLNESS HABITS "
+                                         "SCORE\n")));
+    QVERIFY(text.contains(QStringLiteral("---\n\036DRAFT CONSULTATION PLAN\n")));
     QVERIFY(text.endsWith(
         QStringLiteral("Model: intake-47-v4 / offline-consultation-v1\nAssessment: Saved at scan completion.\n")));
 }

@@ -305,9 +305,11 @@ void PrinterDialogsTest::summaryDialogUsesTheChosenContentForSaving()
     QList<bool> asked;
     ThermalSummaryDialog dialog(context, printers, QString(), [&asked](bool extended) {
         asked << extended;
-        // The empty line ends the client paragraph: what follows is its own.
-        return extended ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nEXTENDED RECORD LINE")
-                        : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
+        // The empty line ends the client paragraph: what follows is its own,
+        // a heading marked by its writer ("\036").
+        return extended
+                   ? QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\n\036EXTENDED RECORD LINE")
+                   : QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n\nShort handout");
     });
     QCOMPARE(context.cues, QStringList{QStringLiteral("thermal_ready")});
     QCOMPARE(dialog.objectName(), QStringLiteral("vornReceiptPreview"));

@@ -1,11 +1,18 @@
-// Receipt HTML from plain summary text: title block, numbered headings,
-// label paragraphs, language tags and escaping; paper geometry.
+// Receipt HTML from plain summary text: title block, numbered headings (only
+// the lines their writer marked), label paragraphs, language tags and
+// escaping; paper geometry; no client value or session reference as a
+// heading in any language.
 
 #include "ClientWordsIntakes.h"
 #include "TestSupport.h"
 
+#include "ReportFixtures.h"
+
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/ReportTranslation.h"
+#include "engine/IntakeWellnessEngine.h"
+#include "knowledge/SummaryHeading.h"
+#include "report/BodyReportSummary.h"
 #include "report/ReceiptHtml.h"
 
 #include <QJsonObject>
@@ -17,6 +24,20 @@ const QString kHead = QStringLiteral(
     "<html><head><meta charset='utf-8'><style>body{color:#000;font-family:'DejaVu Sans','Segoe "
     "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
     "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></head><body>");
+
+// "\036" in the summaries below is the heading mark (markSummaryHeading).
+const QString kHeading = QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>");
+
+// The texts of every heading paragraph of a receipt.
+QStringList headingsOf(const QString &html)
+{
+    QStringList headings;
+    for (int at = html.indexOf(kHeading); at >= 0; at = html.indexOf(kHeading, at + 1)) {
+        const int start = at + kHeading.size();
+        headings << html.mid(start, html.indexOf(QStringLiteral("</p>"), start) - start);
+    }
+    return headings;
+}
 
 QString body(const QString &html)
 {
@@ -40,6 +61,8 @@ private Q_SLOTS:
     void aWrappedUpperCaseClientNameStaysInTheClientParagraph();
     void theClientsAnswersPrintAsTypedInEveryLanguage_data();
     void theClientsAnswersPrintAsTypedInEveryLanguage();
+    void noClientValueOrSessionReferenceIsAHeading_data();
+    void noClientValueOrSessionReferenceIsAHeading();
 };
 
 void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
@@ -60,26 +83,29 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
         << titleBlock + "<p style='font-size:10pt;font-weight:600;'>Client: Ana</p><p>Age / sex: 40 / F continued</p>"
                + footer;
     QTest::newRow("numbered sections after separators")
-        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\n---\nRECORDED AND CALCULATED VALUES\nText\n===\nYOUR BMI AND WAIST"
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\n---\n\036RECORDED AND CALCULATED VALUES\nText\n===\n\036YOUR BMI "
+           "AND "
+           "WAIST"
         << titleBlock + "<hr>" + heading + "01  /  Recorded and calculated values</p><p>Text</p><hr>" + heading
                + "02  /  Your BMI and waist</p>" + footer;
     QTest::newRow("header first: a centred title, no numbers, no footer")
-        << "WELLNESS CONSULTATION SUMMARY\n---\nBMI AND WAIST"
+        << "WELLNESS CONSULTATION SUMMARY\n---\n\036BMI AND WAIST"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>WELLNESS CONSULTATION "
            "SUMMARY</p><hr>"
                + heading + "BMI and waist</p>";
-    QTest::newRow("long capitals without separator are text; a colon makes a paragraph start")
-        << "Title\nABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGH\nDATE: 12 MAY\n- item one\n2) item two\nSHORT HEADING"
+    QTest::newRow("capitals are text, a marked line a heading; a colon makes a paragraph start")
+        << "Title\nABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGH\nDATE: 12 MAY\n- item one\n2) item two\n\036SHORT "
+           "HEADING\nSHORT CAPITALS"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>ABCDEFGHIJ "
            "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGH</p><p>DATE: 12 MAY</p><p>- item one</p><p>2) item two</p>"
-               + heading + "Short heading</p>";
+               + heading + "Short heading</p><p>SHORT CAPITALS</p>";
     QTest::newRow("topmost language tag decides, tags are not printed")
         << "[report-language:cb]\nVORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: X\n[report-language:tl]"
         << QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>VORNEXA</p>")
                + "<p align='center' style='font-size:9pt;margin:0 0 9px;'>";
-    QTest::newRow("a wrapped client line continues until a colon, an empty line or a separator")
-        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nKliyente: ANA\nMARIA-LUISA\nDELA CRUZ\nEdad / sekso: 40\nNOTE\n"
-           "Client: BO\nSANTOS\n\nSHORT HEADING\nClient: CY\n---\nAFTER RULE"
+    QTest::newRow("a wrapped client line continues until a label, an empty line, a heading or a separator")
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nKliyente: ANA\nMARIA-LUISA\nDELA CRUZ\nEdad / sekso: 40\n\036NOTE\n"
+           "Client: BO\nSANTOS\n\n\036SHORT HEADING\nClient: CY\n---\n\036AFTER RULE"
         << titleBlock
                + "<p style='font-size:10pt;font-weight:600;'>Kliyente: ANA MARIA-LUISA DELA CRUZ</p><p>Edad / sekso: "
                  "40</p>"
@@ -108,6 +134,74 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout()
         return;
     }
     QCOMPARE(html, expected);
+}
+
+void ReceiptHtmlTest::noClientValueOrSessionReferenceIsAHeading_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("sessionId");
+    QTest::addColumn<QString>("name");
+    const QStringList sessions{QStringLiteral("9B1DEB4D-3B7D-4BAD-9BDD-2B0D7B3DCB6D"),
+                               QStringLiteral("SESSION-REF-LONG-UPPER-CASE-0042")};
+    const QStringList names{QStringLiteral("Rosalinda Pangilinan-Villanueva"),
+                            QStringLiteral("MARIA-CONCEPCION DELA CRUZ-MACARAEG"), QStringLiteral("ANA")};
+    for (const char *language : {"en", "tl", "cb"})
+        for (const QString &session : sessions)
+            for (const QString &name : names)
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2, %3").arg(QLatin1String(language), session.left(12), name.left(14))))
+                    << QString::fromLatin1(language) << session << name;
+}
+
+void ReceiptHtmlTest::noClientValueOrSessionReferenceIsAHeading()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, sessionId);
+    QFETCH(QString, name);
+    QJsonObject client = reportfixtures::adultClient();
+    client.insert(QStringLiteral("name"), name);
+    client.insert(QStringLiteral("gender"), QStringLiteral("FEMALE"));
+    client.insert(QStringLiteral("concerns"), QStringLiteral("TIRED"));
+    client.insert(QStringLiteral("wellness_goals"), QStringLiteral("WALK DAILY"));
+    client.insert(QStringLiteral("blood_pressure"), QStringLiteral("180/110"));
+    QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, client);
+    record.insert(QStringLiteral("session_id"), sessionId);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+
+    const QStringList summaries{composeConsultationSummaryText(record, engine.document, false, language),
+                                composeConsultationSummaryText(record, engine.document, true, language),
+                                buildConsultationSummaryText(record)};
+    const QStringList clientWords{name, sessionId, QStringLiteral("FEMALE"), QStringLiteral("TIRED"),
+                                  QStringLiteral("WALK DAILY")};
+    for (const QString &summary : summaries) {
+        QVERIFY(!summary.isEmpty());
+        const QString html = buildReceiptHtml(summary);
+        const QStringList headings = headingsOf(html);
+        QVERIFY2(headings.size() >= 2, qPrintable(html));
+        for (const QString &heading : headings) {
+            for (const QString &word : clientWords) {
+                // Any piece of a wrapped value, in any case, is no heading.
+                for (const QString &piece : word.split(QRegularExpression(QStringLiteral("[ -]")), Qt::SkipEmptyParts))
+                    QVERIFY2(piece.size() < 4 || !heading.contains(piece, Qt::CaseInsensitive),
+                             qPrintable(heading + QStringLiteral(" holds ") + piece));
+            }
+        }
+        // Every line of the summary that is not a marked heading is printed
+        // as written (the receipt joins wrapped lines with a space); the brand
+        // and the title line make the title block.
+        const QString text = html.simplified();
+        const QStringList lines = summary.split(QLatin1Char('\n'));
+        for (const QString &line : lines.mid(lines.indexOf(QStringLiteral("WELLNESS CONSULTATION SUMMARY")) + 1)) {
+            static const QRegularExpression rule(QStringLiteral("^[-=_]{3,}$"));
+            const QString trimmed = line.simplified();
+            if (trimmed.isEmpty() || isSummaryHeading(trimmed) || rule.match(trimmed).hasMatch()
+                || trimmed.startsWith(QLatin1String("[report-language:")))
+                continue;
+            QVERIFY2(text.contains(trimmed.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"))),
+                     qPrintable(trimmed));
+        }
+    }
 }
 
 void ReceiptHtmlTest::paperFollowsTheWidth_data()
@@ -157,8 +251,8 @@ void ReceiptHtmlTest::aWrappedUpperCaseClientNameStaysInTheClientParagraph()
     QVERIFY2(html.contains(QStringLiteral("<p style='font-size:10pt;font-weight:600;'>Client: ") + name + "</p>"),
              qPrintable(html));
     QVERIFY2(!html.contains(QStringLiteral("Dimaculangan")), qPrintable(html));
-    // The other headings keep their rule, here and in the extended summary.
-    const QString heading = QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>");
+    // The marked headings stay headings, here and in the extended summary.
+    const QString heading = kHeading;
     QVERIFY2(html.count(heading) >= 3, qPrintable(html));
     const QString extended =
         buildReceiptHtml(composeConsultationSummaryText(record, QJsonObject(), true, QStringLiteral("en")));

@@ -117,6 +117,12 @@ void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswersWherePlaceholdersRecord
     QTest::newRow("all four unknown keep the hold") << QByteArray(R"({"medications": "Unknown",
         "supplements": "unknown", "allergies": "UNKNOWN", "pregnancy_status": "Unknown"})")
                                                     << true << false << false << false << true;
+    QTest::newRow("allergy prefer not to say keeps the hold") << QByteArray(R"({"medications": "None",
+        "supplements": "None", "allergies": "Prefer not to say", "pregnancy_status": "Not pregnant"})")
+                                                              << true << false << false << false << false;
+    QTest::newRow("all four prefer not to say keep the hold") << QByteArray(R"({"medications": "Prefer not to say",
+        "supplements": "prefer not to say", "allergies": " PREFER NOT TO SAY ", "pregnancy_status": "Prefer not to say"})")
+                                                              << true << false << false << false << true;
     QTest::newRow("an allergy list holding only placeholders") << QByteArray(R"({"medications": "None",
         "supplements": "None", "allergies": ["n/a", ""], "pregnancy_status": "Not pregnant"})")
                                                                << true << false << false << false << false;
@@ -138,6 +144,9 @@ void LifestylePlanTest::safetyHoldFollowsTheSafetyAnswersWherePlaceholdersRecord
     QCOMPARE(review.value(QStringLiteral("medicines_or_supplements_recorded")).toBool(), medicines);
     QCOMPARE(review.value(QStringLiteral("allergy_or_sensitivity_recorded")).toBool(), allergy);
     QCOMPARE(review.value(QStringLiteral("pregnancy_or_breastfeeding_context")).toBool(), pregnancy);
+    // A declined or unknown answer is never called a recorded allergy.
+    QCOMPARE(titles(section, "foods_to_limit").contains(QStringLiteral("Avoid the recorded allergy or sensitivity")),
+             allergy);
     QCOMPARE(titles(section, "natural_home_supports").last(),
              hold ? QStringLiteral("Herbal preparations are not auto-selected")
                   : QStringLiteral("Optional unsweetened salabat-style drink"));

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void answersSpokenMidSentenceLoseTheirClosingStop();
     void summaryListsDropTheStopBeforeEachSemicolon();
     void recordedFollowupKeysAndSafetyLeaveNoQuestions();
+    void aDeclinedSafetyAnswerAsksTheSafetyQuestion_data();
+    void aDeclinedSafetyAnswerAsksTheSafetyQuestion();
     void gapLabelsListOptionalGapsBeforeInvalidFields();
 };
 
@@ -467,6 +469,31 @@ void PersonalizedConsultationTest::recordedFollowupKeysAndSafetyLeaveNoQuestions
         buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
     QCOMPARE(unsafe.value(QStringLiteral("safety_context_complete")).toBool(), false);
     QCOMPARE(unsafe.value(QStringLiteral("followup_questions")).toArray().size(), 1);
+}
+
+void PersonalizedConsultationTest::aDeclinedSafetyAnswerAsksTheSafetyQuestion_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const char *key : {"medications", "supplements", "allergies", "pregnancy_status"})
+        QTest::newRow(key) << QString::fromLatin1(key);
+}
+
+void PersonalizedConsultationTest::aDeclinedSafetyAnswerAsksTheSafetyQuestion()
+{
+    QFETCH(QString, key);
+    QJsonObject intake = richIntake();
+    intake.insert(QStringLiteral("movement_context"), QStringLiteral("Walking is fine"));
+    intake.insert(key, QStringLiteral("Prefer not to say"));
+    const QJsonObject section =
+        buildPersonalizedConsultation(intake, QJsonArray(), QJsonObject(), QJsonObject(), false, 0);
+    QCOMPARE(section.value(QStringLiteral("safety_context_complete")).toBool(), false);
+    QCOMPARE(
+        section.value(QStringLiteral("followup_questions")).toArray(),
+        QJsonArray{QStringLiteral("Can we complete medicines, supplements, allergies, and pregnancy or breastfeeding "
+                                  "context?")});
+    for (const QJsonValue &item : section.value(QStringLiteral("safety_context")).toArray())
+        if (item.toObject().value(QStringLiteral("value")).toString() == QLatin1String("Prefer not to say"))
+            QCOMPARE(item.toObject().value(QStringLiteral("recorded")).toBool(), false);
 }
 
 void PersonalizedConsultationTest::gapLabelsListOptionalGapsBeforeInvalidFields()

@@ -105,14 +105,14 @@ bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second, in
     const int secondOrder = second.value(QStringLiteral("discussion_order")).toInt();
     if (firstOrder != secondOrder)
         return firstOrder < secondOrder;
+    // The engine's own rank comes before the evidence count, so the handouts
+    // name the focus areas the screen names, in its order.
+    if (firstRank != secondRank)
+        return firstRank < secondRank;
     const int firstCount = first.value(QStringLiteral("evidence_count")).toInt();
     const int secondCount = second.value(QStringLiteral("evidence_count")).toInt();
     if (firstCount != secondCount)
         return firstCount > secondCount;
-    // The engine's own rank decides a tie, so the handouts name the focus
-    // areas in the order the screen does.
-    if (firstRank != secondRank)
-        return firstRank < secondRank;
     // QString's operator< compares UTF-16 code units, with no locale.
     return first.value(QStringLiteral("name")).toString() < second.value(QStringLiteral("name")).toString();
 }

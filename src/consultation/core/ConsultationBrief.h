@@ -13,16 +13,18 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
 
 // True when the value is not a recorded answer (isRecordedAnswer of the
 // knowledge area, the test every safety answer uses too): anything but a text
-// or an array; a text that, simplified and lower-cased, is one of the ten
+// or an array; a text that, simplified and lower-cased, is one of the
 // placeholders ("", "unknown", "not sure", "not recorded", "not supplied",
-// "not provided", "n/a", "-", "select", "unsure"); an array none of whose
-// elements (nested arrays searched) is a recorded answer.
+// "not provided", "n/a", "-", "select", "unsure", "prefer not to say"); an
+// array none of whose elements (nested arrays searched) is a recorded answer.
 bool isMissingAnswer(const QJsonValue &value);
 
-// The ranking of two topic records: discussion_order ascending, then
-// evidence_count descending, then the smaller priority_rank of their body
-// systems (a system without one passes INT_MAX), then name by UTF-16 code
-// units.
+// The ranking of two topic records: discussion_order ascending, then the
+// smaller priority_rank of their body systems (a system without one passes
+// INT_MAX), then evidence_count descending, then name by UTF-16 code units.
+// The focus areas therefore come in the engine's own order, and the brief's
+// priorities are the areas the workspace names, in its order; the evidence
+// counts stay in the topics as figures.
 bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second, int firstRank, int secondRank);
 
 // The share of the ten key intake answers the client gave, as the printed

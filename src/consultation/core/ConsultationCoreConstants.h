@@ -58,8 +58,8 @@ constexpr CoverageGroup kCoverageGroups[] = {
 constexpr int kPriorityLimit = 3;
 constexpr char kFirstActionFallback[] = "Confirm the client's main concern and agree on one realistic starting step.";
 constexpr char kRankingScope[] =
-    "Discussion order uses the existing attention category, then distinct recorded field links. It is not disease "
-    "severity or clinical certainty.";
+    "Discussion order uses the existing attention category and the consultation's focus order, then distinct "
+    "recorded field links. It is not disease severity or clinical certainty.";
 constexpr char kHeadlineNothing[] = "Start by listening to the client";
 constexpr char kHeadlineGaps[] = "Review recorded priorities and clarify the gaps";
 constexpr char kHeadlineComplete[] = "Review the intake and choose a practical next step";
@@ -204,6 +204,7 @@ inline constexpr char kExtDash[] = "--";
 inline constexpr char kExtBmiHeading[] = "BMI SCREENING";
 inline constexpr char kExtBmiValue[] = "BMI: %1 KG/M2";
 inline constexpr char kExtBmiMissing[] = "HEIGHT/WEIGHT REQUIRED";
+inline constexpr char kExtBmiNotCalculated[] = "NOT CALCULATED";
 inline constexpr char kExtBmiNote[] = "Screening index; not diagnosis.";
 inline constexpr char kExtConsiderationsHeading[] = "POTENTIAL CONSIDERATIONS";
 inline constexpr char kExtConsiderationsNone[] = "- No specific item highlighted";
@@ -290,6 +291,12 @@ inline constexpr char kListOpenBrackets[] = "([{";
 inline constexpr char kListCloseBrackets[] = ")]}";
 inline constexpr ReportBudgets kNormalBudgets{180, 240, 145, 75};
 inline constexpr ReportBudgets kCompactBudgets{110, 130, 100, 55};
+// Client wording on the 58 mm slip: the budgets of the four-page report's
+// banner and header line (name, age, sex); concerns and goals take the
+// report's normal budgets.
+inline constexpr int kSlipNameBudget = 90;
+inline constexpr int kSlipAgeBudget = 16;
+inline constexpr int kSlipGenderBudget = 24;
 inline constexpr int kSystemRowLimit = 16;
 inline constexpr int kPhaseRowLimit = 5;
 inline constexpr int kConfirmationLimit = 2;

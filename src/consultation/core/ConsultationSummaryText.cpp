@@ -3,10 +3,15 @@
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ConsultationBrief.h"
 #include "consultation/core/ConsultationCoreConstants.h"
+#include "consultation/core/ConsultationReportHtml.h"
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "knowledge/AssessmentConstants.h"
+#include "knowledge/AssessmentFieldReading.h"
 #include "knowledge/BodyMassIndex.h"
+#include "knowledge/KnowledgeConstants.h"
+#include "knowledge/SummaryHeading.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
 
@@ -87,6 +92,22 @@ void appendWrapped(QStringList &lines, const QString &text)
     lines << wrap(text);
 }
 
+// A heading the receipt prints as one: marked here, where it is written.
+QString heading(const char *text)
+{
+    return markSummaryHeading(QString::fromUtf8(text));
+}
+
+// Client wording on the slip, shortened at the budget the four-page report
+// uses for the same field and with its marker, so a long concern prints a
+// few lines, not a roll of paper. An answer within the budget stays as
+// typed, its lines included; a blank value stays as it is.
+QString clampedClientText(const QString &text, int budget)
+{
+    const QString simplified = text.simplified();
+    return simplified.isEmpty() || simplified.size() <= budget ? text : clampReportText(text, budget);
+}
+
 // A client's answer line by line as typed, each line wrapped on its own
 // and marked as the client's, so no translation touches it.
 void appendClientLines(QStringList &lines, const QString &answer)
@@ -115,7 +136,23 @@ QStringList firstTexts(const QJsonArray &values, int limit)
 // the take-home summary must not show a BMI the body report withholds.
 bool adultBmiShown(const QJsonObject &bmiProfile, const QJsonObject &client)
 {
-    return bmiProfile.value(QStringLiteral("available")).toBool() && isAdultBmiEligible(client);
+    return bmiProfile.value(QStringLiteral("available")).toBool() && isAdultBmiEligible(client)
+           && isAdultBmiMeasurementInRange(assessmentFieldNumber(client, assessment::kHeight),
+                                           assessmentFieldNumber(client, assessment::kWeight));
+}
+
+// Why the extended summary shows no adult BMI: empty when a height or weight
+// is missing or was not accepted (the engine then says "Height and weight
+// required"), else the engine's reason, or for a record written before the
+// shared tests the reason those tests give now.
+QString adultBmiWithheldReason(const QJsonObject &bmiProfile, const QJsonObject &client)
+{
+    if (bmiProfile.value(QStringLiteral("available")).toBool())
+        return isAdultBmiEligible(client) ? adultBmiRangeText() : adultBmiRequirementText();
+    const QString display = textOr(bmiProfile.value(QStringLiteral("display")), QString()).trimmed();
+    if (display == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay))
+        return QString();
+    return display;
 }
 
 QString composeConcise(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
@@ -131,33 +168,39 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendWrapped(lines, branding.clinicName);
     lines << QString::fromUtf8(K::kSummaryTitle);
     appendWrapped(lines, QString::fromUtf8(K::kSumClientLabel)
-                             + markClientText(singleLineText(clientAnswerText(
-                                 client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)))));
+                             + markClientText(singleLineText(
+                                 clampedClientText(clientAnswerText(client.value(QStringLiteral("name")),
+                                                                    QString::fromUtf8(K::kSumClientDefault)),
+                                                   K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8(K::kSumSessionLabel)
                              + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(K::kSumNotRecorded))
                                    .left(K::kSessionRefLength));
     appendWrapped(
-        lines,
-        QString::fromUtf8(K::kSumAgeSexLabel)
-            + markClientText(singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString())))
-            + QStringLiteral(" / ")
-            + markClientText(singleLineText(clientAnswerText(client.value(QStringLiteral("gender")), QString()))));
+        lines, QString::fromUtf8(K::kSumAgeSexLabel)
+                   + markClientText(singleLineText(clampedClientText(
+                       clientAgeText(client.value(QStringLiteral("age")), QString()), K::kSlipAgeBudget)))
+                   + QStringLiteral(" / ")
+                   + markClientText(singleLineText(clampedClientText(
+                       clientAnswerText(client.value(QStringLiteral("gender")), QString()), K::kSlipGenderBudget))));
     QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryDateFormat);
     if (date.isEmpty())
         date = QString::fromUtf8(K::kSumNotRecorded);
     appendWrapped(lines, QString::fromUtf8(K::kSumDateLabel) + date);
 
-    // The client's answers as typed; the fallbacks are the program's words.
-    const auto answerOr = [](const QJsonValue &value, const char *fallback) {
+    // The client's answers as typed (clamped as on the four-page report);
+    // the fallbacks are the program's words.
+    const auto answerOr = [](const QJsonValue &value, const char *fallback, int budget) {
         const QString answer = clientAnswerText(value, QString());
         if (answer.trimmed().isEmpty())
             return value.isString() ? QString() : QString::fromUtf8(fallback);
-        return markClientText(answer);
+        return markClientText(clampedClientText(answer, budget));
     };
     appendSummarySection(lines, QString::fromUtf8(K::kSumConcernHeading),
-                         answerOr(client.value(QStringLiteral("concerns")), K::kSumNotRecorded));
+                         answerOr(client.value(QStringLiteral("concerns")), K::kSumNotRecorded,
+                                  K::kNormalBudgets.concerns));
     appendSummarySection(lines, QString::fromUtf8(K::kSumGoalHeading),
-                         answerOr(client.value(QStringLiteral("wellness_goals")), K::kSumGoalDefault));
+                         answerOr(client.value(QStringLiteral("wellness_goals")), K::kSumGoalDefault,
+                                  K::kNormalBudgets.general));
     const QString bmiText = adultBmiShown(bmi, client)
                                 ? QString::fromUtf8(K::kSumBmiText)
                                       .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
@@ -212,28 +255,40 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     QStringList lines;
     appendWrapped(lines, branding.clinicName.toUpper());
     lines << QString::fromUtf8(K::kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
-    lines << QString::fromUtf8(K::kExtClient);
+    lines << heading(K::kExtClient);
     const QJsonValue name = client.value(QStringLiteral("name"));
-    appendWrapped(lines, name.isString() ? markClientText(singleLineText(name.toString()).toUpper())
-                                         : QString::fromUtf8(K::kSumNotRecorded).toUpper());
+    appendWrapped(lines, name.isString()
+                             ? markClientText(
+                                 singleLineText(clampedClientText(name.toString(), K::kSlipNameBudget)).toUpper())
+                             : QString::fromUtf8(K::kSumNotRecorded).toUpper());
     lines << QString::fromUtf8(K::kExtAgeSex)
-                 + markClientText(
-                     singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash))))
+                 + markClientText(singleLineText(clampedClientText(
+                     clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash)),
+                     K::kSlipAgeBudget)))
                  + QStringLiteral(" / ")
-                 + markClientText(
-                     wrap(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash))));
+                 + markClientText(wrap(clampedClientText(
+                     clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash)),
+                     K::kSlipGenderBudget)));
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtBmiHeading);
+    lines << heading(K::kExtBmiHeading);
     if (adultBmiShown(bmi, client)) {
         lines << QString::fromUtf8(K::kExtBmiValue).arg(oneDecimal(bmi.value(QStringLiteral("value"))));
         appendWrapped(lines, textOr(bmi.value(QStringLiteral("classification")), QString()).toUpper());
     } else {
-        lines << QString::fromUtf8(K::kExtBmiMissing);
+        // "Required" only when a height or weight is missing or was not
+        // accepted; otherwise the reason the engine gives for no adult BMI.
+        const QString reason = adultBmiWithheldReason(bmi, client);
+        if (reason.isEmpty()) {
+            lines << QString::fromUtf8(K::kExtBmiMissing);
+        } else {
+            lines << QString::fromUtf8(K::kExtBmiNotCalculated);
+            appendWrapped(lines, reason);
+        }
     }
     lines << QString::fromUtf8(K::kExtBmiNote) << sep;
 
-    lines << QString::fromUtf8(K::kExtConsiderationsHeading);
+    lines << heading(K::kExtConsiderationsHeading);
     const QJsonArray considerations = document.value(QStringLiteral("potential_health_considerations")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, considerations.size()); ++i)
         appendWrapped(lines,
@@ -243,7 +298,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     appendWrapped(lines, QString::fromUtf8(K::kExtConsiderationsNote));
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtScenariosHeading);
+    lines << heading(K::kExtScenariosHeading);
     const QJsonArray scenarios = document.value(QStringLiteral("lifestyle_continuation_scenarios"))
                                      .toObject()
                                      .value(QStringLiteral("scenarios"))
@@ -263,7 +318,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         lines << QString::fromUtf8(K::kExtScenariosNone);
     lines << QString::fromUtf8(K::kExtScenariosNote) << sep;
 
-    lines << QString::fromUtf8(K::kExtSymptomHeading);
+    lines << heading(K::kExtSymptomHeading);
     const QJsonObject symptoms = document.value(QStringLiteral("symptom_conversation_review")).toObject();
     const QJsonArray reported = symptoms.value(QStringLiteral("reported_symptoms")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, reported.size()); ++i)
@@ -277,7 +332,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
                                  + questions.at(i).toObject().value(QStringLiteral("prompt")).toString());
     lines << QString::fromUtf8(K::kExtSymptomNote) << sep;
 
-    lines << QString::fromUtf8(K::kExtActionHeading);
+    lines << heading(K::kExtActionHeading);
     const QJsonArray rows =
         document.value(QStringLiteral("consultation_action_matrix")).toObject().value(QStringLiteral("rows")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, rows.size()); ++i) {
@@ -292,7 +347,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         lines << QString::fromUtf8(K::kExtActionNone);
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtGuideHeading);
+    lines << heading(K::kExtGuideHeading);
     const QJsonObject guide = document.value(QStringLiteral("client_discussion_guide")).toObject();
     QStringList steps;
     for (const QJsonValue &step : guide.value(QStringLiteral("conversation_steps")).toArray())
@@ -303,29 +358,29 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, QString::fromUtf8(K::kExtCheck) + teachBack.value(QStringLiteral("prompt")).toString());
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtStarterHeading);
-    lines << QString::fromUtf8(K::kExtHydration);
+    lines << heading(K::kExtStarterHeading);
+    lines << heading(K::kExtHydration);
     appendWrapped(lines,
                   textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
                          QString::fromUtf8(K::kExtHydrationDefault)));
     const QJsonArray prioritize = plan.value(QStringLiteral("foods_to_prioritize")).toArray();
     if (!prioritize.isEmpty()) {
-        lines << QString::fromUtf8(K::kExtPrioritize);
+        lines << heading(K::kExtPrioritize);
         appendWrapped(lines, itemDisplayTitle(prioritize.first().toObject(), QString()));
     }
     const QJsonArray limit = plan.value(QStringLiteral("foods_to_limit")).toArray();
     if (!limit.isEmpty()) {
-        lines << QString::fromUtf8(K::kExtLimit);
+        lines << heading(K::kExtLimit);
         appendWrapped(lines, itemDisplayTitle(limit.first().toObject(), QString()));
     }
-    lines << QString::fromUtf8(K::kExtDrink);
+    lines << heading(K::kExtDrink);
     appendWrapped(
         lines,
         textOr(plan.value(QStringLiteral("juice_and_beverage_plan")).toObject().value(QStringLiteral("strategy")),
                QString::fromUtf8(K::kExtDrinkDefault)));
     lines << QString::fromUtf8(K::kExtStarterNote) << sep;
 
-    lines << QString::fromUtf8(K::kExtPreparationHeading);
+    lines << heading(K::kExtPreparationHeading);
     const QJsonObject preparation = pc.value(QStringLiteral("consultation_preparation")).toObject();
     lines << QString::number(integerOf(preparation.value(QStringLiteral("score"))))
                  + QString::fromUtf8(K::kExtContextReady);
@@ -344,53 +399,53 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     const QJsonObject voice = pc.value(QStringLiteral("client_voice")).toObject();
     // The document's copy of an answer, else the intake's; the program's
     // fallback only when neither was recorded.
-    const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey) {
+    const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey, int budget) {
         const QString answer =
             clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
                              clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
-        return answer.trimmed().isEmpty() ? QString() : answer;
+        return answer.trimmed().isEmpty() ? QString() : clampedClientText(answer, budget);
     };
-    lines << QString::fromUtf8(K::kExtConcernHeading);
-    const QString concern = voiceOr("primary_concern", "concerns");
+    lines << heading(K::kExtConcernHeading);
+    const QString concern = voiceOr("primary_concern", "concerns", K::kNormalBudgets.concerns);
     if (concern.isEmpty())
         lines << QString::fromUtf8(K::kSumNotRecorded);
     appendClientLines(lines, concern);
-    lines << QString::fromUtf8(K::kExtGoalHeading);
-    const QString goal = voiceOr("wellness_goal", "wellness_goals");
+    lines << heading(K::kExtGoalHeading);
+    const QString goal = voiceOr("wellness_goal", "wellness_goals", K::kNormalBudgets.general);
     if (goal.isEmpty())
         lines << QString::fromUtf8(K::kSumNotRecorded);
     appendClientLines(lines, goal);
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtFocusHeading);
+    lines << heading(K::kExtFocusHeading);
     for (const QString &entry : focus)
         appendWrapped(lines, QStringLiteral("- ") + entry);
     if (focus.isEmpty())
         lines << QString::fromUtf8(K::kExtFocusNone);
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtPlanHeading);
+    lines << heading(K::kExtPlanHeading);
     for (int i = 0; i < today.size(); ++i)
         appendWrapped(lines, QStringLiteral("%1. %2").arg(i + 1).arg(today.at(i)));
     if (today.isEmpty())
         lines << QString::fromUtf8(K::kExtPlanNone);
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtTrackingHeading);
+    lines << heading(K::kExtTrackingHeading);
     for (const QString &entry : tracking)
         appendWrapped(lines, QStringLiteral("- ") + entry);
     if (tracking.isEmpty())
         lines << QString::fromUtf8(K::kExtTrackingNone);
     const QJsonArray timeline = pc.value(QStringLiteral("action_timeline")).toArray();
-    lines << QString::fromUtf8(K::kExtReviewHeading);
+    lines << heading(K::kExtReviewHeading);
     appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail")).toString()
                                               : QString::fromUtf8(K::kExtReviewDefault));
     lines << sep;
 
-    lines << QString::fromUtf8(K::kExtOnly);
+    lines << heading(K::kExtOnly);
     const QString prevention = formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject());
     if (!prevention.isEmpty()) {
-        lines << QString::fromUtf8(K::kSumPreventionHeading);
+        lines << heading(K::kSumPreventionHeading);
         appendWrapped(lines, prevention);
         lines << sep;
     }
@@ -461,7 +516,10 @@ QString translateSummaryLines(const QString &english, const QString &code, const
             continue;
         }
         const bool label = labelLine.match(line).hasMatch();
-        const bool heading = isHeadingLine(line);
+        // A marked heading is translated alone and keeps its mark; a value
+        // written in capitals is still a line of its own.
+        const bool marked = isSummaryHeading(line);
+        const bool heading = marked || isHeadingLine(line);
         if (!(line.isEmpty() || line.startsWith(QStringLiteral("---")) || heading || label)) {
             pending = pending.isEmpty() ? line : pending + QLatin1Char(' ') + line;
             continue;
@@ -469,6 +527,8 @@ QString translateSummaryLines(const QString &english, const QString &code, const
         flush();
         if (line.isEmpty() || line.startsWith(QStringLiteral("---")))
             output << line;
+        else if (marked)
+            output << markSummaryHeading(translateText(summaryHeadingText(line), code, protectedTerms));
         else if (heading)
             output << translateText(line, code, protectedTerms);
         else
@@ -533,7 +593,7 @@ QStringList balanceMarks(const QStringList &lines)
 QString wrapTextToWidth(const QString &text, int width)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
-    const QString simplified = QString(text).replace(breaks, QStringLiteral(" ")).simplified();
+    const QString simplified = withoutSummaryMarks(text).replace(breaks, QStringLiteral(" ")).simplified();
     if (simplified.isEmpty())
         return QString();
     const int limit = qMax(1, width);
@@ -582,7 +642,7 @@ void appendSummarySection(QStringList &lines, const QString &heading, const QStr
 {
     if (text.trimmed().isEmpty())
         return;
-    lines << separator() << heading;
+    lines << separator() << markSummaryHeading(heading);
     for (const QString &part : text.split(QLatin1Char('\n'))) {
         if (part.isEmpty())
             continue;
@@ -611,7 +671,7 @@ QString itemDisplayTitle(const QJsonObject &item, const QString &fallback)
 QString singleLineText(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
-    return QString(text).replace(breaks, QStringLiteral(" ")).simplified();
+    return withoutSummaryMarks(text).replace(breaks, QStringLiteral(" ")).simplified();
 }
 
 QString clientAnswerText(const QJsonValue &value, const QString &fallback)

@@ -16,11 +16,13 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
                                        const QString &language);
 
 // Greedy word wrap: CR, LF and TAB runs become one blank, white space is
-// collapsed, a word longer than width is cut into width-sized pieces.
+// collapsed, a word longer than width is cut into width-sized pieces. A
+// heading mark in the text is dropped: only the writer marks a heading.
 QString wrapTextToWidth(const QString &text, int width);
 
-// Nothing for a blank text; else the separator, the heading and each
-// non-empty line of text wrapped and followed by an empty line.
+// Nothing for a blank text; else the separator, the heading (marked as one,
+// markSummaryHeading) and each non-empty line of text wrapped and followed
+// by an empty line.
 void appendSummarySection(QStringList &lines, const QString &heading, const QString &text);
 
 // "<title>: <detail>" of the first element, or "" for an empty array.

@@ -1,17 +1,28 @@
-// One record, one BMI: the rule engine's document, the intake assessment,
-// the 58 mm summary and the body-report summary run on every fixture intake
-// and must agree on whether an adult BMI exists, on its one-decimal value and
-// on its band; who gets one, as a table; the shared rounding as a table.
+// One record, one reading: the rule engine's document, the intake
+// assessment, the concise and extended 58 mm summaries, the body-report
+// summary and the receipts made of them, the four-page report's pages and the
+// complete report's HTML run on every fixture intake and must agree on
+// whether an adult BMI exists, on its one-decimal value and its band, on a
+// very high blood pressure and on the focus areas and their order; who gets
+// a BMI and from which height and weight, as tables; the shared rounding as a
+// table.
 
 #include "ReportFixtures.h"
 #include "TestSupport.h"
 
+#include "consultation/core/ConsultationReportHtml.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/IntakeAssessment.h"
+#include "knowledge/KnowledgeConstants.h"
+#include "knowledge/SummaryHeading.h"
+#include "knowledge/TermText.h"
+#include "report/BodyReportDocument.h"
+#include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
+#include "report/ReceiptHtml.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +48,53 @@ QString assessmentTenth(const QJsonObject &metric)
 }
 
 // The text of one section of the 58 mm summary: the wrapped lines after its
-// heading up to the empty line, joined again.
+// marked heading up to the empty line, the separator or the next heading,
+// joined again.
 QString summarySection(const QString &text, const QString &heading)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const int at = lines.indexOf(heading);
+    const int at = lines.indexOf(markSummaryHeading(heading));
     if (at < 0)
         return QString();
     QStringList body;
-    for (int i = at + 1; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+    for (int i = at + 1; i < lines.size() && !lines.at(i).isEmpty() && !lines.at(i).startsWith(QLatin1String("---"))
+                         && !isSummaryHeading(lines.at(i));
+         ++i)
         body << lines.at(i);
     return body.join(QLatin1Char(' '));
+}
+
+// The extended summary's items of one section: the lines after the heading
+// that start with "- ", without it; wrapped continuations joined back.
+QStringList summaryItems(const QString &text, const QString &heading)
+{
+    QStringList items;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int at = lines.indexOf(markSummaryHeading(heading));
+    for (int i = at < 0 ? lines.size() : at + 1;
+         i < lines.size() && !lines.at(i).startsWith(QLatin1String("---")) && !isSummaryHeading(lines.at(i)); ++i) {
+        if (lines.at(i).startsWith(QLatin1String("- ")))
+            items << lines.at(i).mid(2);
+        else if (!items.isEmpty())
+            items.last() += QLatin1Char(' ') + lines.at(i);
+    }
+    return items;
+}
+
+QStringList namesOf(const QJsonArray &topics)
+{
+    QStringList names;
+    for (const QJsonValue &topic : topics)
+        names << topic.toObject().value(QStringLiteral("name")).toString();
+    return names;
+}
+
+// The four-page report's pages, English, normal layout.
+QString reportPages(const QJsonObject &record, const QJsonObject &document)
+{
+    return buildConsultationReportHtml(record, document, QString(), QStringLiteral("Inter"), ReportPageLayout::Normal,
+                                       QStringLiteral("en"))
+        .join(QLatin1Char('\n'));
 }
 
 // The bands as the texts name them, written out here on the one-decimal value.
@@ -88,6 +135,8 @@ private Q_SLOTS:
     void roundsHalvesUpOnTheDecimalValue();
     void everyReadingAgreesOnEveryFixture_data();
     void everyReadingAgreesOnEveryFixture();
+    void oneRangeForAnAdultBmi_data();
+    void oneRangeForAnAdultBmi();
     void oneEligibilityTestForEveryReading_data();
     void oneEligibilityTestForEveryReading();
 
@@ -116,6 +165,11 @@ void BmiReadingTest::roundsHalvesUpOnTheDecimalValue_data()
     QTest::newRow("22.45, stored just below the half") << 22.45 << 22.5;
     QTest::newRow("22.95 carries into the unit") << 22.95 << 23.0;
     QTest::newRow("200 cm and 89.8 kg") << bodyMassIndex(200, 89.8) << 22.5;
+    QTest::newRow("180 cm and 80.838 kg, exactly 24.95") << bodyMassIndex(180, 80.838) << 25.0;
+    QTest::newRow("200 cm and 99.8 kg, exactly 24.95") << bodyMassIndex(200, 99.8) << 25.0;
+    QTest::newRow("160 cm and 72.32 kg, exactly 28.25") << bodyMassIndex(160, 72.32) << 28.3;
+    QTest::newRow("180 cm and 80.837 kg, below the half") << bodyMassIndex(180, 80.837) << 24.9;
+    QTest::newRow("160 cm and 64 kg, exactly 25") << bodyMassIndex(160, 64) << 25.0;
     QTest::newRow("200 cm and 91.8 kg") << bodyMassIndex(200, 91.8) << 23.0;
     QTest::newRow("170 cm and 65 kg, below the half") << bodyMassIndex(170, 65) << 22.5;
     QTest::newRow("just below a half stays down") << 22.4499 << 22.4;
@@ -172,13 +226,72 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
     const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     const bool assessmentHasBmi = metric.contains(QStringLiteral("numeric_value"));
 
-    const QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, intake);
+    QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, intake);
+    record.insert(QStringLiteral("wellness_consultation"), document);
     const QString receipt = composeConsultationSummaryText(record, document, false, QStringLiteral("en"));
     const QString receiptBmi = summarySection(receipt, QStringLiteral("BMI CONTEXT"));
+    const QString extended = composeConsultationSummaryText(record, document, true, QStringLiteral("en"));
+    const QString extendedBmi = summarySection(extended, QStringLiteral("BMI SCREENING"));
     const QString bodyReport = buildConsultationSummaryText(record);
     QVERIFY(!bodyReport.isEmpty());
     const QString bodyReportBmi =
         bodyReport.section(QStringLiteral("- Adult BMI: "), 1).section(QLatin1Char('\n'), 0, 0);
+    const QString pages = reportPages(record, document);
+    const QString completeReport = buildReportDocumentHtml(record, buildBodyReportModel(record), -1);
+    const QString receipts = buildReceiptHtml(receipt) + buildReceiptHtml(extended) + buildReceiptHtml(bodyReport);
+
+    // A very high blood pressure: one rule, one message, on every output.
+    double systolic = 0, diastolic = 0;
+    // A reading every output accepts: systolic above diastolic, in the
+    // plan's plausible ranges.
+    const bool veryHigh =
+        parseBloodPressure(intake.value(QStringLiteral("blood_pressure")).toString(), &systolic, &diastolic)
+        && systolic > diastolic && systolic >= 60 && systolic <= 300 && diastolic >= 30 && diastolic <= 200
+        && isVeryHighBloodPressure(systolic, diastolic);
+    const QString veryHighTitle = QString::fromUtf8(KnowledgeConstants::kVeryHighBloodPressureTitle);
+    QStringList documentTitles;
+    for (const QJsonValue &item : document.value(QStringLiteral("prevention_review"))
+                                      .toObject()
+                                      .value(QStringLiteral("confirmations"))
+                                      .toArray())
+        documentTitles << item.toObject().value(QStringLiteral("title")).toString();
+    QStringList planTitles;
+    for (const QJsonValue &action : buildIntakeAssessment(intake)
+                                        .value(QStringLiteral("consultation"))
+                                        .toObject()
+                                        .value(QStringLiteral("actions"))
+                                        .toArray())
+        if (action.toObject().value(QStringLiteral("id")).toString() == QLatin1String("blood-pressure"))
+            planTitles << action.toObject().value(QStringLiteral("title")).toString();
+    QCOMPARE(documentTitles.contains(veryHighTitle), veryHigh);
+    QCOMPARE(planTitles.contains(veryHighTitle), veryHigh);
+    // (The slips wrap their lines; the title is read across the breaks. The
+    // four-page report prints its dashes plain.)
+    const QStringList outputs{receipt, extended, bodyReport, completeReport, receipts};
+    for (int i = 0; i < outputs.size(); ++i)
+        QVERIFY2(outputs.at(i).simplified().contains(veryHighTitle) == veryHigh, qPrintable(QString::number(i)));
+    QCOMPARE(pages.contains(htmlText(veryHighTitle)), veryHigh);
+    // Below very high each keeps its own wording, but none names prompt review.
+    if (!veryHigh)
+        QVERIFY(!bodyReport.contains(QStringLiteral("review promptly")));
+
+    // One focus list: the engine's focus areas, in its order, everywhere.
+    QStringList focus;
+    for (const QJsonValue &area : document.value(QStringLiteral("personalized_consultation"))
+                                      .toObject()
+                                      .value(QStringLiteral("focus_areas"))
+                                      .toArray())
+        if (focus.size() < 3 && !area.toString().trimmed().isEmpty())
+            focus << area.toString();
+    const QJsonObject brief = document.value(QStringLiteral("consultation_brief")).toObject();
+    QCOMPARE(namesOf(brief.value(QStringLiteral("priorities")).toArray()), focus);
+    if (!focus.isEmpty()) {
+        QCOMPARE(summarySection(receipt, QStringLiteral("DISCUSS TOGETHER")), focus.join(QStringLiteral("; ")));
+        QCOMPARE(summaryItems(extended, QStringLiteral("TOP DISCUSSION AREAS")), focus);
+        QVERIFY2(
+            pages.contains(QStringLiteral("<p>") + htmlText(focus.join(QStringLiteral("; "))) + QStringLiteral("</p>")),
+            qPrintable(focus.join(QStringLiteral("; "))));
+    }
 
     // Whether a BMI exists: the same answer everywhere, decided by one test.
     QCOMPARE(assessmentHasBmi, engineHasBmi);
@@ -189,6 +302,16 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
         QCOMPARE(receiptBmi, QStringLiteral("Not calculated from this intake."));
         QCOMPARE(bodyReportBmi, QStringLiteral("Not calculated"));
         QCOMPARE(bmiContext, QStringLiteral("Not calculated"));
+        QVERIFY(!pages.contains(QStringLiteral(" kg/m²")));
+        // The extended summary asks for a height and weight only when one is
+        // missing or was not accepted; otherwise it gives the engine's reason.
+        const QString display = profile.value(QStringLiteral("display")).toString();
+        if (display == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay))
+            QVERIFY2(extendedBmi.startsWith(QStringLiteral("HEIGHT/WEIGHT REQUIRED ")), qPrintable(extendedBmi));
+        else
+            QCOMPARE(extendedBmi, QStringLiteral("NOT CALCULATED ")
+                                      + wrapTextToWidth(display, 32).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                      + QStringLiteral(" Screening index; not diagnosis."));
         return;
     }
 
@@ -199,16 +322,85 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
     QCOMPARE(roundBmiToTenth(metric.value(QStringLiteral("numeric_value")).toDouble()), tenth);
     QVERIFY2(receiptBmi.startsWith(tenthText + QStringLiteral(" kg/m2 - ")), qPrintable(receiptBmi));
     QCOMPARE(bodyReportBmi, tenthText + QStringLiteral(" kg/m²"));
+    QVERIFY2(extendedBmi.startsWith(QStringLiteral("BMI: ") + tenthText + QStringLiteral(" KG/M2 ")),
+             qPrintable(extendedBmi));
+    QVERIFY2(pages.contains(profile.value(QStringLiteral("display")).toString()), qPrintable(bmiContext));
     QVERIFY2(bmiContext.startsWith(QString::number(tenth) + QStringLiteral(" · ")), qPrintable(bmiContext));
 
     // ... and one band, read on that value by every text.
     const QString band = profile.value(QStringLiteral("classification")).toString();
     QCOMPARE(band, expectedWhoBand(tenth));
     QVERIFY2(receiptBmi.contains(QStringLiteral(" - ") + band + QLatin1Char('.')), qPrintable(receiptBmi));
+    QVERIFY2(extendedBmi.contains(band.toUpper()), qPrintable(extendedBmi));
     const QString category =
         metric.value(QStringLiteral("interpretation")).toString().section(QStringLiteral(". "), 0, 0);
     QVERIFY2(category.startsWith(expectedAssessmentCategoryStart(tenth)), qPrintable(category));
     QCOMPARE(profile.value(QStringLiteral("asia_pacific_context")).toString(), expectedAsiaPacific(tenth));
+}
+
+void BmiReadingTest::oneRangeForAnAdultBmi_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<bool>("inRange");
+    QTest::newRow("98 cm and 35 kg") << 98.0 << 35.0 << false;
+    QTest::newRow("99.9 cm") << 99.9 << 30.0 << false;
+    QTest::newRow("100 cm and 20 kg, the lower ends") << 100.0 << 20.0 << true;
+    QTest::newRow("250 cm and 500 kg, the upper ends") << 250.0 << 500.0 << true;
+    QTest::newRow("19.9 kg") << 180.0 << 19.9 << false;
+    QTest::newRow("180 cm and 80 kg") << 180.0 << 80.0 << true;
+}
+
+void BmiReadingTest::oneRangeForAnAdultBmi()
+{
+    QFETCH(double, height);
+    QFETCH(double, weight);
+    QFETCH(bool, inRange);
+    QCOMPARE(isAdultBmiMeasurementInRange(height, weight), inRange);
+    const QJsonObject intake{{QStringLiteral("name"), QStringLiteral("Andres Lim")},
+                             {QStringLiteral("age"), 35},
+                             {QStringLiteral("gender"), QStringLiteral("Male")},
+                             {QStringLiteral("height"), height},
+                             {QStringLiteral("weight"), weight}};
+    // The intake is accepted either way: validation keeps both values.
+    const IntakeEngineResult engine = buildIntakeWellnessReport(intake);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    const QJsonObject profile = engine.document.value(QStringLiteral("bmi_profile")).toObject();
+    QCOMPARE(engine.document.value(QStringLiteral("bmi_available")).toBool(), inRange);
+    const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
+    QCOMPARE(metric.contains(QStringLiteral("numeric_value")), inRange);
+    QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, intake);
+    record.insert(QStringLiteral("wellness_consultation"), engine.document);
+    const QString concise = composeConsultationSummaryText(record, engine.document, false, QStringLiteral("en"));
+    const QString extended = composeConsultationSummaryText(record, engine.document, true, QStringLiteral("en"));
+    if (inRange) {
+        QVERIFY(summarySection(extended, QStringLiteral("BMI SCREENING")).startsWith(QStringLiteral("BMI: ")));
+        return;
+    }
+    // Outside the range the engine says why, and every output follows.
+    QCOMPARE(profile.value(QStringLiteral("display")).toString(), adultBmiRangeText());
+    QCOMPARE(metric.value(QStringLiteral("interpretation")).toString(), adultBmiRangeText());
+    QCOMPARE(summarySection(concise, QStringLiteral("BMI CONTEXT")),
+             QStringLiteral("Not calculated from this intake."));
+    const QString extendedBmi = summarySection(extended, QStringLiteral("BMI SCREENING"));
+    QVERIFY2(extendedBmi.startsWith(QStringLiteral("NOT CALCULATED Adult BMI uses a height of 100")),
+             qPrintable(extendedBmi));
+    const QString bodyReport = buildConsultationSummaryText(record);
+    QCOMPARE(bodyReport.section(QStringLiteral("- Adult BMI: "), 1).section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Not calculated"));
+    QVERIFY(!reportPages(record, engine.document).contains(QStringLiteral(" kg/m²")));
+
+    // A record saved before the shared range, whose document still carries a
+    // BMI, prints none on the slip either.
+    const QJsonObject stale = buildBmiSection(true, bodyMassIndex(height, weight));
+    QJsonObject oldDocument = engine.document;
+    oldDocument.insert(QStringLiteral("bmi_profile"), stale);
+    QCOMPARE(summarySection(composeConsultationSummaryText(record, oldDocument, false, QStringLiteral("en")),
+                            QStringLiteral("BMI CONTEXT")),
+             QStringLiteral("Not calculated from this intake."));
+    QVERIFY(summarySection(composeConsultationSummaryText(record, oldDocument, true, QStringLiteral("en")),
+                           QStringLiteral("BMI SCREENING"))
+                .startsWith(QStringLiteral("NOT CALCULATED Adult BMI uses")));
 }
 
 void BmiReadingTest::oneEligibilityTestForEveryReading_data()

@@ -224,9 +224,16 @@ void TestAssessmentMetrics::bmi()
     QCOMPARE(bmi.value("kind").toString(), QStringLiteral("Calculated screening measure"));
     if (category.isEmpty()) {
         QVERIFY(!bmi.contains("numeric_value"));
+        // An eligible client whose height or weight lies outside the adult
+        // range is told so, in the consultation document's words.
+        const QByteArray tag = QTest::currentDataTag();
+        const bool outsideRange = tag == "height 99.9" || tag == "weight 501" || tag == "weight 19.9";
         QCOMPARE(bmi.value("interpretation").toString(),
-                 QStringLiteral(
-                     "Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women."));
+                 outsideRange
+                     ? QStringLiteral("Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded "
+                                      "values are outside it.")
+                     : QStringLiteral("Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy "
+                                      "status for women."));
     } else {
         QVERIFY(bmi.contains("numeric_value"));
         QCOMPARE(bmi.value("interpretation").toString(),

@@ -71,13 +71,17 @@ void TestAssessmentPlan::bloodPressure_data()
     QTest::addColumn<bool>("confirmCheck");
 
     const QString confirm = QStringLiteral("Confirm the entered blood pressure");
-    const QString veryHigh = QStringLiteral("Review very high entered blood pressure promptly");
+    // The prevention review's words: every page names a very high reading alike.
+    const QString veryHigh = QString::fromUtf8(u8"Very high entered blood pressure \u2014 review promptly");
     QTest::newRow("139/89 is not high") << "139/89" << QJsonValue(50) << "" << false;
     QTest::newRow("130/85 is not high") << "130/85" << QJsonValue(50) << "" << false;
     QTest::newRow("140/80 systolic high") << "140/80" << QJsonValue(50) << confirm << false;
     QTest::newRow("120/90 diastolic high") << "120/90" << QJsonValue(50) << confirm << false;
     QTest::newRow("150/95") << "150/95" << QJsonValue(50) << confirm << false;
-    QTest::newRow("180/120 is not very high") << "180/120" << QJsonValue(50) << confirm << false;
+    QTest::newRow("179/119 is high, not very high") << "179/119" << QJsonValue(45) << confirm << false;
+    QTest::newRow("180/120 very high") << "180/120" << QJsonValue(50) << veryHigh << false;
+    QTest::newRow("180/110 very high by the systolic") << "180/110" << QJsonValue(45) << veryHigh << false;
+    QTest::newRow("175/120 very high by the diastolic") << "175/120" << QJsonValue(45) << veryHigh << false;
     QTest::newRow("181/100 very high") << "181/100" << QJsonValue(50) << veryHigh << false;
     QTest::newRow("180/121 very high") << "180/121" << QJsonValue(50) << veryHigh << false;
     QTest::newRow("185/100 very high") << "185/100" << QJsonValue(50) << veryHigh << false;
@@ -86,8 +90,11 @@ void TestAssessmentPlan::bloodPressure_data()
     QTest::newRow("MMHG upper case") << "150/95MMHG" << QJsonValue(50) << confirm << false;
     QTest::newRow("age as text, not whole") << "150/95" << QJsonValue("45.5") << confirm << false;
     QTest::newRow("age 20") << "150/95" << QJsonValue(20) << confirm << false;
-    QTest::newRow("age 17 adds nothing") << "185/100" << QJsonValue(17) << "" << false;
-    QTest::newRow("no age adds nothing") << "185/100" << QJsonValue() << "" << false;
+    QTest::newRow("high at 17 adds nothing") << "150/95" << QJsonValue(17) << "" << false;
+    QTest::newRow("high without an age adds nothing") << "150/95" << QJsonValue() << "" << false;
+    QTest::newRow("very high at 17 is named") << "185/100" << QJsonValue(17) << veryHigh << false;
+    QTest::newRow("very high at 19 is named") << "170/121" << QJsonValue(19) << veryHigh << false;
+    QTest::newRow("very high without an age is named") << "170/121" << QJsonValue() << veryHigh << false;
     QTest::newRow("dash") << "120-80" << QJsonValue(50) << "" << true;
     QTest::newRow("three numbers") << "120/80/60" << QJsonValue(50) << "" << true;
     QTest::newRow("four digits") << "1200/80" << QJsonValue(50) << "" << true;
@@ -124,7 +131,8 @@ void TestAssessmentPlan::bloodPressure()
     QCOMPARE(action.value("reason").toString(),
              QStringLiteral("Recorded blood pressure: ") + reading
                  + QStringLiteral(". This is an intake entry, not a verified USB reading or diagnosis."));
-    QCOMPARE(action.value("action").toString().startsWith("With chest pain"), title.startsWith("Review very high"));
+    QCOMPARE(action.value("action").toString().startsWith("Arrange prompt clinical review;"),
+             title.startsWith("Very high"));
     QVERIFY(action.value("source").toString().startsWith("https://"));
 }
 

@@ -112,7 +112,8 @@ void TestAssessmentRenderers::scoreHtmlExact()
 
 void TestAssessmentRenderers::scoreTextExact()
 {
-    const QString expected = QStringLiteral("ESTIMATED WELLNESS HABITS SCORE\n"
+    // "\036" is the heading mark (markSummaryHeading) the receipts read.
+    const QString expected = QStringLiteral("\036ESTIMATED WELLNESS HABITS SCORE\n"
                                             "56 / 100\n"
                                             "Provisional — one habit missing\n"
                                             "Coverage: 3 / 4 habits\n"
@@ -206,14 +207,14 @@ void TestAssessmentRenderers::planHtmlExact()
 void TestAssessmentRenderers::planTextExact()
 {
     const QString expected =
-        QStringLiteral("DRAFT CONSULTATION PLAN\n"
+        QStringLiteral("\036DRAFT CONSULTATION PLAN\n"
                        "Practitioner review required.\n"
                        "Patient goal: Walk <more> & 'rest'\n"
                        "\n"
-                       "INFORMATION TO CONFIRM\n"
+                       "\036INFORMATION TO CONFIRM\n"
                        "- Check A & B\n"
                        "\n"
-                       "DISCUSS TOGETHER\n"
+                       "\036DISCUSS TOGETHER\n"
                        "- T1\n"
                        "Why: R1\n"
                        "A1\n"
@@ -237,10 +238,11 @@ void TestAssessmentRenderers::planWithoutChecksOrSources()
     QVERIFY(!html.contains("Information to confirm"));
     QVERIFY(!html.contains("<a href"));
     QVERIFY(!html.contains("Your stated goal"));
-    QCOMPARE(buildConsultationPlanText(plan),
-             QStringLiteral(
-                 "DRAFT CONSULTATION PLAN\nPractitioner review required.\n\nDISCUSS TOGETHER\n- T\nWhy: R\nA\n\n"
-                 "Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment change.\n"));
+    QCOMPARE(
+        buildConsultationPlanText(plan),
+        QStringLiteral(
+            "\036DRAFT CONSULTATION PLAN\nPractitioner review required.\n\n\036DISCUSS TOGETHER\n- T\nWhy: R\nA\n\n"
+            "Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment change.\n"));
 }
 
 void TestAssessmentRenderers::escaping_data()
