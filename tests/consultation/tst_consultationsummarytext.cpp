@@ -12,6 +12,7 @@
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
+#include "knowledge/SummaryHeading.h"
 #include "storage/AppConfigStore.h"
 
 #include <QDateTime>
@@ -396,7 +397,10 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
     QVERIFY2(engine.ok, qPrintable(engine.message));
     const QJsonObject record{{"client", client}, {"session_id", "s-48"}, {"created_at", "2026-03-14T09:05:00Z"}};
     const QString text = composeConsultationSummaryText(record, engine.document, extended, language);
-    const QStringList lines = text.split('\n');
+    // Headings carry their writer's mark; compare them by their words.
+    QStringList lines;
+    for (const QString &line : text.split('\n'))
+        lines << (isSummaryHeading(line) ? summaryHeadingText(line) : line);
     const auto program = [&language](const char *english) {
         return translateText(QString::fromUtf8(english), language);
     };
