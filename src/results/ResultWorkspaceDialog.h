@@ -3,10 +3,11 @@
 #include "results/DetailsToggles.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceLanguagePass.h"
+#include "results/WorkspacePageTypesetter.h"
+#include "results/WorkspaceReadingPosition.h"
 #include "results/WorkspaceValues.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -88,24 +89,24 @@ public:
     ReportVoiceDock *voiceDock() const { return m_dock; }
     ResultNarrationButtons *narration() const { return m_narration; }
     SmoothReportScrollArea *scrollArea() const { return m_scroll; }
-    QWidget *page() const { return m_page; }
-    QVBoxLayout *pageLayout() const { return m_pageLayout; }
-    ReportPresentation *presentation() const { return m_presentation; }
+    QWidget *page() const { return m_typesetter->page(); }
+    QVBoxLayout *pageLayout() const { return m_typesetter->pageLayout(); }
+    ReportPresentation *presentation() const { return m_typesetter->presentation(); }
     ReportPreferences *preferences() const { return m_preferences.get(); }
     // The eight section buttons in creation order.
-    QList<QPushButton *> sectionButtons() const { return m_sectionButtons; }
+    QList<QPushButton *> sectionButtons() const { return m_reading->sectionButtons(); }
     // The section widget a section button jumps to (null until part of the
     // page holds it).
-    QWidget *sectionTarget(QPushButton *button) const { return m_sectionTargets.value(button); }
-    void setSectionTarget(int index, QWidget *target);
+    QWidget *sectionTarget(QPushButton *button) const { return m_reading->sectionTarget(button); }
+    void setSectionTarget(int index, QWidget *target) { m_reading->setSectionTarget(index, target); }
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
     QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
     // Kept for the sections that wire into them later.
-    QFrame *acquisitionCard() const { return m_acquisitionCard; }
-    QFrame *transparencyCard() const { return m_transparencyCard; }
-    QWidget *conversationFlowHost() const { return m_conversationFlowHost; }
-    QWidget *programPhaseHost() const { return m_programPhaseHost; }
-    ConsultationExplorer *explorer() const { return m_explorer; }
+    QFrame *acquisitionCard() const { return m_typesetter->acquisitionCard(); }
+    QFrame *transparencyCard() const { return m_typesetter->transparencyCard(); }
+    QWidget *conversationFlowHost() const { return m_typesetter->conversationFlowHost(); }
+    QWidget *programPhaseHost() const { return m_typesetter->programPhaseHost(); }
+    ConsultationExplorer *explorer() const { return m_typesetter->explorer(); }
     ResultPrintActions *printActions() const { return m_printActions; }
 
     // Stores another report language and shows the workspace in it, in
@@ -120,18 +121,18 @@ public:
 
     // The page's sections in document order (the selector's order), built
     // by the scheduler.
-    WorkspaceSectionScheduler *sections() const { return m_scheduler; }
-    int sectionCount() const;
-    bool isSectionBuilt(int documentIndex) const;
+    WorkspaceSectionScheduler *sections() const { return m_typesetter->scheduler(); }
+    int sectionCount() const { return m_typesetter->sectionCount(); }
+    bool isSectionBuilt(int documentIndex) const { return m_typesetter->isSectionBuilt(documentIndex); }
     // Builds what is missing of the sections up to and including this one
     // (those above it decide where it sits).
-    void ensureSectionsThrough(int documentIndex);
-    void ensureAllSections();
+    void ensureSectionsThrough(int documentIndex) { m_typesetter->ensureSectionsThrough(documentIndex); }
+    void ensureAllSections() { m_typesetter->ensureAllSections(); }
     // Builds one slice of the first unfinished section; false when every
     // section is built.
-    bool buildNextSlice();
+    bool buildNextSlice() { return m_typesetter->buildNextSlice(); }
     // The longest slice the idle build has taken so far, in ms.
-    double longestIdleSliceMs() const;
+    double longestIdleSliceMs() const { return m_typesetter->longestIdleSliceMs(); }
     // Client View hides the audit cards and closes every details panel;
     // Operator View shows the audit cards and the details toggles.
     void setPresentationMode(bool clientView);
@@ -142,25 +143,25 @@ public:
     // Whether every label of the page shows the current text size and
     // language (a text-size step or a language switch changes the part in
     // view at once and the rest while the window idles).
-    bool isPageSettled() const;
+    bool isPageSettled() const { return m_typesetter->isPageSettled(); }
     // The progress bar, the checked section, the position label and the
     // Previous / Next states from the scroll position.
-    void updateSectionProgress();
+    void updateSectionProgress() { m_reading->updateSectionProgress(); }
     // Previous (-1) or Next (+1) section in document order.
-    void stepSection(int step);
-    QLabel *positionLabel() const { return m_positionLabel; }
-    QProgressBar *progressBar() const { return m_progress; }
-    QPushButton *previousButton() const { return m_previousButton; }
-    QPushButton *nextButton() const { return m_nextButton; }
+    void stepSection(int step) { m_reading->stepSection(step); }
+    QLabel *positionLabel() const { return m_reading->positionLabel(); }
+    QProgressBar *progressBar() const { return m_reading->progressBar(); }
+    QPushButton *previousButton() const { return m_reading->previousButton(); }
+    QPushButton *nextButton() const { return m_reading->nextButton(); }
     // The pages' "analysis details" toggles and panels, for Client View.
     DetailsToggles *detailsToggles() { return &m_detailsToggles; }
     QActionGroup *textSizeGroup() const { return m_textSizeGroup; }
     QAction *smoothScrollingAction() const { return m_smoothAction; }
-    QComboBox *sectionSelector() const { return m_sectionSelector; }
+    QComboBox *sectionSelector() const { return m_reading->sectionSelector(); }
     QPushButton *textSizeButton() const { return m_textSizeButton; }
     QPushButton *clientViewButton() const { return m_clientViewButton; }
     QPushButton *audioButton() const { return m_audioButton; }
-    QComboBox *languageSelector() const { return m_languageSelector; }
+    QComboBox *languageSelector() const { return m_reading->languageSelector(); }
     QLabel *languageNotice() const { return m_languageNotice; }
 
     // The nine style sheet parts joined in order.
@@ -177,57 +178,30 @@ private:
     ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
                           std::unique_ptr<ReportPreferences> preferences, QWidget *parent);
     void buildFrame(const ResultWorkspaceContext &context);
-    void buildPage();
     void applySavedTextScale();
-    void finishSlice(int documentIndex, int firstItem);
-    void scheduleIdleBuild();
-    void settleLayout();
     void buildShortcuts();
     void retranslateOwnTexts();
-    void wireChartRows(QWidget *root);
-    void showChartsInLanguage(QWidget *root);
-    void keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position);
-    void scheduleTypesetSlice(int delayMs);
-    void typesetNextSlice();
-    QWidget *buildProgressRail();
     void buildReadingOptions();
-    void wireProgress();
-    QList<QPushButton *> documentOrderButtons() const;
 
     WorkspaceValues m_values;
     std::unique_ptr<ReportPreferences> m_preferences;
     WorkspaceLanguagePass m_pass;
     std::unique_ptr<WorkspaceTranslator> m_languageUi;
-    WorkspaceSectionScheduler *m_scheduler = nullptr;
-    QList<QWidget *> m_placed; // what the running part of a step placed
-    QTimer *m_typesetSlices = nullptr;
+    // The page's sections and their typesetting; where the reader is.
+    WorkspacePageTypesetter *m_typesetter = nullptr;
+    WorkspaceReadingPosition *m_reading = nullptr;
     bool m_textScaleApplied = false;
     bool m_painted = false;
-    bool m_idleBuildWanted = false;
     std::unique_ptr<WaitCursor> m_untilPainted;
-    QPointer<BodySystemBrowser> m_browser;
     QJsonObject m_shownReport; // the report in the shown language
     QPointer<QWidget> m_viewer;
     ReportVoiceDock *m_dock = nullptr;
     ResultNarrationButtons *m_narration = nullptr;
     SmoothReportScrollArea *m_scroll = nullptr;
-    QWidget *m_page = nullptr;
-    QVBoxLayout *m_pageLayout = nullptr;
-    ReportPresentation *m_presentation = nullptr;
-    QList<QPushButton *> m_sectionButtons;
-    QHash<QPushButton *, QPointer<QWidget>> m_sectionTargets;
     QPushButton *m_fullScreenButton = nullptr;
     QLabel *m_fullScreenBadge = nullptr;
     QPushButton *m_clientViewButton = nullptr;
-    QFrame *m_acquisitionCard = nullptr;
-    QFrame *m_transparencyCard = nullptr;
-    QWidget *m_conversationFlowHost = nullptr;
-    QWidget *m_programPhaseHost = nullptr;
-    ConsultationExplorer *m_explorer = nullptr;
     ResultPrintActions *m_printActions = nullptr;
-    QComboBox *m_languageSelector = nullptr;
-    QComboBox *m_sectionSelector = nullptr;
-    QTimer *m_progressTimer = nullptr;
     WorkstationContext *m_workstation = nullptr;
     QPushButton *m_chartsButton = nullptr;
     QPushButton *m_textSizeButton = nullptr;
@@ -236,8 +210,4 @@ private:
     QAction *m_smoothAction = nullptr;
     DetailsToggles m_detailsToggles;
     QLabel *m_languageNotice = nullptr;
-    QLabel *m_positionLabel = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QPushButton *m_previousButton = nullptr;
-    QPushButton *m_nextButton = nullptr;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFrame>
+#include <QStyle>
+
+class QLabel;
+class QPushButton;
+struct WorkspaceValues;
+
+// The result workspace's header: the eyebrow, the client's name and the
+// session line, the Full screen and Close buttons, and the presentation
+// badges kept as hidden children (the full-screen badge still follows the
+// full-screen toggle).
+class ResultWorkspaceHeader : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit ResultWorkspaceHeader(const WorkspaceValues &values, QWidget *parent = nullptr);
+
+    // A header button with a standard icon and a minimum width (40 px
+    // high).
+    static QPushButton *headerButton(QStyle::StandardPixmap icon, const QString &text, const QString &name, int width);
+
+    QPushButton *fullScreenButton() const { return m_fullScreenButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
+
+private:
+    QPushButton *m_fullScreenButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QLabel *m_fullScreenBadge = nullptr;
+};
