@@ -86,6 +86,7 @@ struct Harness
     int contextRefreshes = 0;
     int opens = 0;
     QStringList storeErrors;
+    QStringList banners;
     qint64 stoppedAt = LLONG_MIN;
 
     explicit Harness(bool demo = false)
@@ -111,6 +112,8 @@ struct Harness
         QObject::connect(&session, &ScanSession::workflowStatusRefreshRequested, [this] { ++workflowRefreshes; });
         QObject::connect(&session, &ScanSession::clientContextRefreshRequested, [this] { ++contextRefreshes; });
         QObject::connect(&session, &ScanSession::openResultRequested, [this] { ++opens; });
+        QObject::connect(&session, &ScanSession::resultBannerChanged,
+                         [this](const QString &text, bool) { banners << text; });
         QObject::connect(&session, &ScanSession::historySaveFailed,
                          [this](const QString &error) { storeErrors << error; });
     }
@@ -291,6 +294,8 @@ private Q_SLOTS:
     void historyTextIsExtendedOrRefusedWhenNotAnArray();
     void unreadableHistoryIsKeptByteForByte_data();
     void unreadableHistoryIsKeptByteForByte();
+    void theBannerSaysSavingUntilTheResultCanOpen_data();
+    void theBannerSaysSavingUntilTheResultCanOpen();
     void saveSplicesOnlyAnIdenticalText();
     void aSplicedSaveWritesTheTextAFullSaveWrites_data();
     void aSplicedSaveWritesTheTextAFullSaveWrites();
@@ -1206,6 +1211,39 @@ void ScanSessionTest::unreadableHistoryIsKeptByteForByte()
     QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
              QStringList{QString::fromLatin1(ScanConstants::kLogStoreFailed).arg(h.storeErrors.first())});
     QVERIFY(!log.warnings.filter(QStringLiteral("[Scan history] ")).isEmpty());
+}
+
+void ScanSessionTest::theBannerSaysSavingUntilTheResultCanOpen_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // empty: no history yet
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << QByteArray() << true;
+    QTest::newRow("history cannot be read") << QByteArray("not a history") << false;
+}
+
+void ScanSessionTest::theBannerSaysSavingUntilTheResultCanOpen()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, saved);
+    QFile::remove(dataFilePath(kHistory));
+    if (!stored.isEmpty())
+        QVERIFY(vornexa::test::writeBytes(dataFilePath(kHistory), stored));
+    vornexa::test::LogRecorder log;
+    Harness h;
+    completeLiveScan(h);
+    const QString client = kClient.toHtmlEscaped();
+    // While the record is saved the banner says so; it never says "ready
+    // for review" before the result can open.
+    const int saving = h.banners.indexOf(QString::fromUtf8(ScanConstants::kBannerSaving).arg(client));
+    QVERIFY2(saving >= 0, qPrintable(h.banners.join(QLatin1Char('\n'))));
+    QVERIFY(h.banners.filter(QStringLiteral("ready for review")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, 30000);
+    QCOMPARE(h.session.resultSaveFailed(), !saved);
+    QCOMPARE(h.banners.last(),
+             QString::fromUtf8(saved ? ScanConstants::kBannerLive : ScanConstants::kBannerNotSaved).arg(client));
+    QCOMPARE(h.storeErrors.size(), saved ? 0 : 1);
+    if (!saved)
+        QCOMPARE(vornexa::test::readBytes(dataFilePath(kHistory)), stored);
 }
 
 void ScanSessionTest::saveSplicesOnlyAnIdenticalText()
