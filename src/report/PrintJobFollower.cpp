@@ -106,7 +106,7 @@ void PrintJobFollower::finish(const ReceiptJobResult &outcome)
     m_outcome = outcome;
     if (!outcome.ok && m_job.jobId > 0)
         qCWarning(lcReceipt) << outcome.message << outcome.detail;
-    emit finished(outcome);
+    Q_EMIT finished(outcome);
 }
 
 ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs)

@@ -617,11 +617,14 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
     QCOMPARE(job.detail, detail);
     QCOMPARE(m_print.queuedJobs(), QStringList());
 
-    // Resumed, the queue prints nothing of it.
+    // Resumed, the queue prints nothing of it: a probe job, which would
+    // come out after anything still kept, is all that arrives.
     QString error;
     QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
-    QTest::qWait(1500);
-    QCOMPARE(m_print.receivedJobs(queue), received);
+    QVERIFY2(m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, m_scanPath}, &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
     QString completed;
     m_print.runTool(
         QStringLiteral("lpstat"),
