@@ -735,7 +735,7 @@ void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
     second.session.resetScanForNewSession();
     QVERIFY(!second.session.scanCompleted());
     QVERIFY(second.session.currentResult().isEmpty());
-    QTest::qWait(1200);
+    QTRY_VERIFY_WITH_TIMEOUT(!second.session.resultGateRunning(), 10000);
     QCOMPARE(second.opens, 0);
     second.session.onResultGate();
     QCOMPARE(second.opens, 0);
@@ -747,7 +747,8 @@ void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
     third.session.requestScan();
     QVERIFY(third.session.scanPending());
     QVERIFY(!third.session.scanCompleted());
-    QTest::qWait(1200);
+    // The gate's timer has had its turn (fired or stopped).
+    QTRY_VERIFY_WITH_TIMEOUT(!third.session.resultGateRunning(), 10000);
     QCOMPARE(third.opens, 0);
 }
 

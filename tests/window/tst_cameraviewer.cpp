@@ -947,6 +947,9 @@ void TestCameraViewer::checkDeviceWithoutEndpoint()
     workstationSettings().connectionMode = QStringLiteral("usb_live");
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The window's start-up work (the workspace mode, 100 ms after it is
+    // made; later on a busy machine) sets the status first.
+    QTRY_COMPARE_WITH_TIMEOUT(window.deviceStatusText(), QStringLiteral("VORN USB sensor is not configured"), 10000);
     auto *device = window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"));
     ModalAnswerer answerer(QMessageBox::Ok);
     device->click(); // hidden from the row, but the action still runs when asked

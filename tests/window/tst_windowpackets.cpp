@@ -318,15 +318,17 @@ void TestWindowPackets::programmedOffStopsTheScan()
     QCOMPARE(labelText(*rig.window, "primaryActionsHint"), QStringLiteral("NEXT  ·  CONFIRM DEVICE IS ON"));
 
     // Further OFF packets change nothing and refresh nothing (once the
-    // start-up timers have run).
-    QTest::qWait(1500);
+    // start-up timers have run: the last makes the narration guide).
+    (void)QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
     const int refreshesAfter = rig.window->clientContextRefreshCount();
     const int workflowAfter = rig.window->workflowRefreshCount();
+    const int receivedBefore = rig.received;
     for (int i = 0; i < 5; ++i) {
         rig.clock.advance(200);
         rig.send(kOff);
     }
-    QTest::qWait(300);
+    // Every packet has reached the window when the count says so.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.received, receivedBefore + 5, 10000);
     QCOMPARE(rig.window->clientContextRefreshCount(), refreshesAfter);
     QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
 }
