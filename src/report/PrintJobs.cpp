@@ -6,12 +6,6 @@ using namespace ReportConstants;
 
 namespace {
 
-// IPP job states.
-constexpr int kJobHeldState = 4;
-constexpr int kJobStoppedState = 6;
-constexpr int kJobCanceledState = 7;
-constexpr int kJobAbortedState = 8;
-
 ReceiptJobResult failure(const char *message, const QString &detail)
 {
     return ReceiptJobResult{false, QString::fromUtf8(message), detail};
@@ -44,26 +38,12 @@ ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, co
     PrintSystem &system = PrintSystem::current();
     QString error;
     const int job = system.submitFile(queue, pdfPath, title, options, &error);
-    if (job == 0)
-        return failure(kReceiptJobFailed, error);
-
-    // The job exists: it is the print system's word on it and on its queue
-    // that decides, and a job that cannot print now is cancelled rather than
-    // left to come out later, unattended.
-    QString reason;
-    const int state = system.jobState(job, &error);
-    if (state == kJobHeldState)
-        reason = QString::fromUtf8(kJobHeld);
-    else if (state == kJobStoppedState || state == kJobCanceledState || state == kJobAbortedState)
-        reason = QString::fromUtf8(kJobNotPrinted);
-    else if (state == 0)
-        reason = error;
-    if (reason.isEmpty())
-        reason = printQueueRefusal(system.queueStatus(queue));
-    if (reason.isEmpty())
-        return ReceiptJobResult{true, sentMessage, sentDetail};
-    system.cancelJob(queue, job, nullptr);
-    return failure(kReceiptJobFailed, reason);
+    if (job > 0)
+        return ReceiptJobResult{false, sentMessage, sentDetail, job, queue};
+    // The library's error after a failed submission may be a socket's errno;
+    // the print system's answer about the queue says what went wrong.
+    const QString refusal = printQueueRefusal(system.queueStatus(queue));
+    return failure(kReceiptJobFailed, refusal.isEmpty() ? error : refusal);
 }
 
 QString printQueueName(const QString &printerName)

@@ -19,13 +19,12 @@ QString printQueueRefusal(const PrintQueueStatus &status);
 // otherwise {false, "The selected printer is unavailable.", the reason}.
 ReceiptJobResult checkPrintQueue(const QString &queue);
 
-// Submits the PDF to the queue and confirms the job through the print
-// system: no job id is {false, "The printer driver reported a failed or
-// cancelled job.", the print system's error text}. A job that is held,
-// stopped, cancelled or aborted at once, or whose queue stopped or stopped
-// accepting meanwhile, is cancelled before that failure is returned, so
-// nothing prints later by surprise. Success is {true, sentMessage,
-// sentDetail}.
+// Submits the PDF to the queue. No job id is {false, "The printer driver
+// reported a failed or cancelled job.", why}, where why comes from asking the
+// print system about the queue again (it does not know the printer, it
+// cannot be reached, the queue's own reason). A job the print system took is
+// returned as {false, sentMessage, sentDetail, job id, queue}: not an
+// outcome yet, it is followed to its end by PrintJobFollower.
 ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, const QString &title,
                                 const PrintJobOptions &options, const QString &sentMessage, const QString &sentDetail);
 

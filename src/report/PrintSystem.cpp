@@ -42,9 +42,12 @@ PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
     const IppPointer response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
     const ipp_status_t code = cupsLastError();
     if (!response || code > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        // An answer that names the queue as unknown is still an answer.
+        // An answer that names the queue as unknown is still an answer, and
+        // its text is the scheduler's. Without an answer the library's text
+        // is the socket's errno ("No such file or directory"), which tells
+        // the operator nothing.
         status.reached = code == IPP_STATUS_ERROR_NOT_FOUND;
-        status.error = lastError();
+        status.error = response || status.reached ? lastError() : QStringLiteral("The print system cannot be reached.");
         return status;
     }
     status.reached = true;
@@ -75,15 +78,15 @@ int PrintSystem::submitFile(const QString &queue, const QString &path, const QSt
     return job > 0 ? job : 0;
 }
 
-int PrintSystem::jobState(int jobId, QString *error) const
+int PrintSystem::jobState(int jobId, QString *error, QString *message) const
 {
-    static const char *const requested[] = {"job-state"};
+    static const char *const requested[] = {"job-state", "job-printer-state-message"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, requested);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, requested);
     const IppPointer response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
     ipp_attribute_t *state = response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
                                  ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
@@ -93,6 +96,9 @@ int PrintSystem::jobState(int jobId, QString *error) const
             *error = lastError();
         return 0;
     }
+    ipp_attribute_t *said = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT);
+    if (message)
+        *message = said ? QString::fromUtf8(ippGetString(said, 0, nullptr)).trimmed() : QString();
     return ippGetInteger(state, 0);
 }
 

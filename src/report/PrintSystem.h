@@ -34,8 +34,10 @@ public:
     // The new job's id, or 0 with the print system's error text.
     virtual int submitFile(const QString &queue, const QString &path, const QString &title,
                            const PrintJobOptions &options, QString *error);
-    // The job's IPP state (3 pending .. 9 completed), or 0 with the error text.
-    virtual int jobState(int jobId, QString *error) const;
+    // The job's IPP state (3 pending .. 9 completed) and the device's last
+    // word on it (job-printer-state-message, may be empty), or 0 with the
+    // error text.
+    virtual int jobState(int jobId, QString *error, QString *message) const;
     virtual bool cancelJob(const QString &queue, int jobId, QString *error);
 
     // The process-wide print system; setCurrent(nullptr) restores the

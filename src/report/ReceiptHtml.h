@@ -10,6 +10,11 @@ struct ReceiptJobResult
     bool ok = false;
     QString message;
     QString detail;
+    // A job the print system took and that is still to be followed to its
+    // end (PrintJobFollower): its id and queue. Until then ok stays false,
+    // and message and detail are what success will say.
+    int jobId = 0;
+    QString queue = QString();
 };
 
 // The paper a receipt width stands for: 58 mm or less is 58 mm paper (5 mm

@@ -32,7 +32,8 @@ ReceiptJobResult result(bool ok, const char *message, const QString &detail)
 
 ReceiptJobResult logged(const ReceiptJobResult &job)
 {
-    if (!job.ok)
+    // A job the print system took is logged by whoever follows it.
+    if (!job.ok && job.jobId == 0)
         qCWarning(lcReceipt) << job.message << job.detail;
     return job;
 }

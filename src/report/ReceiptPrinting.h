@@ -24,8 +24,8 @@ ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &out
 // first (missing, not accepting or stopped: "The selected printer is
 // unavailable." with its reason, and no job), then the receipt is rendered to
 // a temporary PDF as the save path does and submitted with its paper as the
-// job's media; the outcome is the print system's word on that job (see
-// PrintJobs.h).
+// job's media. What comes back is the job to follow to its end
+// (PrintJobFollower), or the refusal (see PrintJobs.h).
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
                               const PrinterDirectory &directory);
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm);

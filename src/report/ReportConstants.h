@@ -234,6 +234,10 @@ inline constexpr char kQueueStopped[] = "The printer is stopped.";
 inline constexpr char kJobHeld[] = "The print system is holding the job.";
 inline constexpr char kJobNotPrinted[] = "The print system stopped or cancelled the job.";
 inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
+// While a job is followed to its end.
+inline constexpr char kPrinting[] = "Printing\u2026";
+inline constexpr int kPrintJobPollMs = 250;   // ms between two looks at the job
+inline constexpr int kPrintJobWaitMs = 20000; // ms a job may wait at the printer before the operator is told
 inline constexpr char kStateIdle[] = "Ready / idle";
 inline constexpr char kStateActive[] = "Active";
 inline constexpr char kStateAborted[] = "Job aborted";

@@ -2,6 +2,7 @@
 
 #include "report/BodyReportDocument.h"
 #include "report/BodyReportModel.h"
+#include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
@@ -15,8 +16,10 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -40,7 +43,8 @@ bool fail(QString *error, const QString &message)
 
 ReceiptJobResult logged(const ReceiptJobResult &job)
 {
-    if (!job.ok)
+    // A job the print system took is logged by whoever follows it.
+    if (!job.ok && job.jobId == 0)
         qCWarning(lcBodyReport) << job.message << job.detail;
     return job;
 }
@@ -189,6 +193,33 @@ ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(Q
     }
     return logged(submitPrintJob(queue, temporaryName, title, reportJobOptions(*printer),
                                  QString::fromUtf8(kReportSent), QString::fromUtf8(kReceiptConfirmOutput)));
+}
+
+void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,
+                            const std::function<void(const ReceiptJobResult &)> &done)
+{
+    auto *follower = new PrintJobFollower(submitted, owner);
+    QPointer<QProgressDialog> progress;
+    if (submitted.jobId > 0) {
+        // Not modal: the window behind keeps painting and answering while
+        // the printer works.
+        progress = new QProgressDialog(QString::fromUtf8(kPrinting), QString(), 0, 0, parent);
+        progress->setObjectName(QStringLiteral("printJobProgress"));
+        progress->setWindowTitle(QString::fromUtf8(kPrinting));
+        progress->setWindowModality(Qt::NonModal);
+        progress->setMinimumDuration(0);
+        progress->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(follower, &QObject::destroyed, progress, &QWidget::close);
+        progress->show();
+    }
+    QObject::connect(follower, &PrintJobFollower::finished, follower,
+                     [follower, progress, done](const ReceiptJobResult &outcome) {
+                         if (progress)
+                             progress->close();
+                         follower->deleteLater();
+                         done(outcome);
+                     });
+    follower->start();
 }
 
 bool isPrintPreview(const QPrinter *printer)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QObject;
 class QPrinter;
 class QWidget;
 class WorkstationContext;
@@ -18,8 +19,9 @@ class WorkstationContext;
 // page range and page order are honoured. Without a printer or a ready
 // report nothing is printed and the result says why. A PDF printer is
 // painted on directly; a print queue gets the document as a job of this
-// process (see PrintJobs.h): {true, "Report sent to the printer.", "Confirm
-// paper output at the printer."}, or the print system's refusal or failure.
+// process (see PrintJobs.h): the job to follow to its end (success says
+// "Report sent to the printer.", "Confirm paper output at the printer."), or
+// the print system's refusal.
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
 
 // Prints on the printer's print queue as a job of this process: the queue is
@@ -27,9 +29,16 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
 // paint renders the pages into a temporary PDF set up like the printer (page
 // layout, range and order; false: nothing is submitted), and the PDF is
 // submitted with the printer's copies, duplex and the print dialog's options.
-// {true, "Report sent to the printer.", "Confirm paper output at the
-// printer."} when the print system took it (see PrintJobs.h).
+// The job the print system took, to follow to its end (see PrintJobs.h).
 ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(QPrinter *)> &paint);
+
+// Follows a submitted job to its end (PrintJobFollower) while a small
+// "Printing…" window over parent leaves the window working, then hands the
+// outcome to done; a result that is no job goes to done at once. The
+// follower belongs to owner: when owner goes first, the job is cancelled and
+// done is never called.
+void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,
+                            const std::function<void(const ReceiptJobResult &)> &done);
 
 // The printer paints a print preview's pictures, not pages for a queue.
 bool isPrintPreview(const QPrinter *printer);

@@ -1,5 +1,6 @@
 #include "report/ThermalPrinterSetupDialog.h"
 
+#include "report/PrintJobFollower.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -260,11 +261,23 @@ void ThermalPrinterSetupDialog::printTestReceipt()
     setStatus(QString::fromUtf8(kStatusSending), kKindWorking);
     // Let the status show before printing blocks the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const ReceiptJobResult job = printReceipt(printer, receipt, kWidePaperMm, m_printers);
-    if (job.ok)
-        setStatus(job.message, kKindSuccess);
-    else
-        setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail, kKindError);
+    const ReceiptJobResult submitted = printReceipt(printer, receipt, kWidePaperMm, m_printers);
+    // The printer counts as verified only when the print system says the
+    // receipt printed; meanwhile the dialog answers and says so.
+    if (submitted.jobId > 0)
+        setStatus(QString::fromUtf8(kPrinting), kKindWorking);
+    m_test->setEnabled(false);
+    auto *follower = new PrintJobFollower(submitted, this);
+    connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &job) {
+        follower->deleteLater();
+        m_test->setEnabled(true);
+        if (job.ok)
+            setStatus(job.message, kKindSuccess);
+        else
+            setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail,
+                      printJobStillWaiting(job) ? kKindWarning : kKindError);
+    });
+    follower->start();
 }
 
 void ThermalPrinterSetupDialog::saveDefaultPrinter()

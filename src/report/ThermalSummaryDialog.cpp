@@ -8,6 +8,7 @@
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
+#include "report/ReportPrinting.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "storage/WorkstationContext.h"
@@ -123,13 +124,22 @@ void ThermalSummaryDialog::setExtended(bool extended)
 void ThermalSummaryDialog::printSummary()
 {
     const QString printer = m_printerBox->currentData().toString();
-    const ReceiptJobResult job = printReceipt(printer, m_summary, kNarrowPaperMm, m_printers);
-    if (job.ok) {
-        accept();
-        return;
-    }
-    m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kPrint58FailedTitle),
-                                             job.message, job.detail, this);
+    const ReceiptJobResult submitted = printReceipt(printer, m_summary, kNarrowPaperMm, m_printers);
+    m_print->setEnabled(false);
+    // Like the A4 print: the operator reads what became of the job, and the
+    // dialog closes only when it printed. Closing it while the job is
+    // followed cancels the job.
+    followPrintJobOnScreen(submitted, this, this, [this](const ReceiptJobResult &job) {
+        m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty());
+        if (job.ok) {
+            m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrintingTitle),
+                                  job.message + QLatin1Char('\n') + job.detail, this);
+            accept();
+            return;
+        }
+        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning,
+                                                 QString::fromUtf8(kPrint58FailedTitle), job.message, job.detail, this);
+    });
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()

@@ -28,7 +28,8 @@ public:
 
     // The text the preview, printing and saving use now.
     QString summaryText() const { return m_summary; }
-    // Prints on the selected printer; success closes the dialog.
+    // Prints on the selected printer and follows the job to its end; the
+    // operator is told the outcome, and success closes the dialog.
     void printSummary();
     void saveThermalSummaryPdf();
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -381,7 +382,8 @@ void VornBodyReportWidget::printA4()
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not.
-    showReportPrintOutcome(m_context, printReportDocument(m_scanRecord, &printer, section), this);
+    followPrintJobOnScreen(printReportDocument(m_scanRecord, &printer, section), this, this,
+                           [this](const ReceiptJobResult &job) { showReportPrintOutcome(m_context, job, this); });
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()
@@ -447,9 +449,16 @@ void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summ
                               printers, configured >= 0 ? configured : 0, false, &accepted);
     if (!accepted)
         return;
-    const ReceiptJobResult job = paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);
-    m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrintingTitle),
-                          job.message + QLatin1Char('\n') + job.detail, dialog);
+    const ReceiptJobResult submitted =
+        paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);
+    // The job is this page's to follow: closing the receipt dialog does not
+    // cancel a receipt that is printing.
+    const QPointer<QWidget> shownOver(dialog);
+    followPrintJobOnScreen(submitted, this, dialog, [this, shownOver](const ReceiptJobResult &job) {
+        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrintingTitle),
+                              job.message + QLatin1Char('\n') + job.detail,
+                              shownOver ? shownOver.data() : static_cast<QWidget *>(this));
+    });
 }
 
 void VornBodyReportWidget::openAnchor(const QUrl &url)

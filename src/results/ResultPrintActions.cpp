@@ -167,7 +167,9 @@ void ResultPrintActions::previewA4Consultation()
     });
     preview.exec();
     if (printed)
-        showReportPrintOutcome(m_context, job, m_dialog);
+        followPrintJobOnScreen(job, this, m_dialog, [this](const ReceiptJobResult &outcome) {
+            showReportPrintOutcome(m_context, outcome, m_dialog);
+        });
 }
 
 QString ResultPrintActions::proposedA4Path() const

@@ -31,6 +31,9 @@ struct ResultWorkspaceContext
     // Runs the workspace again from the start (queued by the workspace with
     // a zero delay on the viewer after the language-change code).
     std::function<void()> reopen;
+    // The record is in the scan history; false after a failed save, which
+    // the header then says.
+    bool recordSaved = true;
     // The report preferences organisation; empty reads the branding.
     QString preferencesOrganisation;
 };

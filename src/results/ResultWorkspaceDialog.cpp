@@ -228,6 +228,8 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
 
     // Header.
     auto *header = new ResultWorkspaceHeader(m_values);
+    if (!context.recordSaved)
+        header->showRecordNotSaved();
     m_fullScreenButton = header->fullScreenButton();
     m_fullScreenBadge = header->fullScreenBadge();
     connect(m_fullScreenButton, &QPushButton::clicked, this,

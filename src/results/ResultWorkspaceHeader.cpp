@@ -48,7 +48,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
 {
     setObjectName(QStringLiteral("vornResultHeader"));
     QHBoxLayout *headerRow = B::hbox(this, 22, 14, 22, 14, 18);
-    auto *titles = new QVBoxLayout;
+    auto *titles = m_titles = new QVBoxLayout;
     titles->addWidget(B::label(B::tr(K::kHeaderEyebrow), QStringLiteral("vornResultEyebrow")));
     titles->addWidget(B::label(B::tr(K::kHeaderTitle).arg(values.client.value(QLatin1String("name")).toString()),
                                QStringLiteral("vornResultTitle")));
@@ -88,4 +88,10 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     actions->addWidget(m_closeButton);
     headerRow->addLayout(actions);
     headerRow->setAlignment(actions, Qt::AlignTop);
+}
+
+void ResultWorkspaceHeader::showRecordNotSaved()
+{
+    m_titles->addWidget(B::label(B::tr("This record was not saved in the scan history."),
+                                 QStringLiteral("vornResultNotSaved")));
 }

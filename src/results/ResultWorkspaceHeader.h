@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 struct WorkspaceValues;
 
 // The result workspace's header: the eyebrow, the client's name and the
@@ -25,8 +26,12 @@ public:
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
     QPushButton *closeButton() const { return m_closeButton; }
     QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
+    // Says under the session line that the record is not in the scan
+    // history (its save failed).
+    void showRecordNotSaved();
 
 private:
+    QVBoxLayout *m_titles = nullptr;
     QPushButton *m_fullScreenButton = nullptr;
     QPushButton *m_closeButton = nullptr;
     QLabel *m_fullScreenBadge = nullptr;

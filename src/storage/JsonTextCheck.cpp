@@ -2,6 +2,7 @@
 
 #include "storage/StorageConstants.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -110,6 +111,37 @@ private:
     }
 
     bool number()
+    {
+        const char *start = m_at;
+        if (!numberSyntax())
+            return false;
+        // The toolkit's parser takes an integer that fits 64 bits as it is
+        // and converts anything else to a double, refusing a number the
+        // conversion refuses (beyond a double: 1e400). Without an exponent a
+        // short number is well inside a double either way.
+        const std::size_t size = std::size_t(m_at - start);
+        if (size <= kPlainNumberDigits && !std::memchr(start, 'e', size) && !std::memchr(start, 'E', size))
+            return true;
+        const QByteArray text = QByteArray::fromRawData(start, int(size));
+        bool ok = false;
+        if (!std::memchr(start, '.', size) && !std::memchr(start, 'e', size) && !std::memchr(start, 'E', size)) {
+            text.toLongLong(&ok);
+            if (ok)
+                return true;
+        }
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value)) {
+            m_at = start;
+            return false;
+        }
+        return true;
+    }
+
+    // Digits a number without exponent may have and still be far inside a
+    // double's range (about 1.8e308) and precision floor.
+    static constexpr std::size_t kPlainNumberDigits = 300;
+
+    bool numberSyntax()
     {
         if (m_at < m_end && *m_at == '-')
             ++m_at;

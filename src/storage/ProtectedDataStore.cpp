@@ -531,8 +531,10 @@ bool formatIsKnown(const QString &path, QString *error)
     return false;
 }
 
-// The files under the data root and its backups folder that hold an
-// envelope as this store writes it, smallest first (the cheapest to check).
+// The files under the data root and its backups folder that the store
+// reads as an envelope, in any form it reads (spaced, reordered, escaped
+// names), smallest first (the cheapest to check). The store's own
+// classifier decides; only a file whose text starts an object can be one.
 QStringList storedEnvelopes(const QString &root)
 {
     QFileInfoList files;
@@ -540,11 +542,15 @@ QStringList storedEnvelopes(const QString &root)
         files += QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     std::stable_sort(files.begin(), files.end(),
                      [](const QFileInfo &a, const QFileInfo &b) { return a.size() < b.size(); });
-    const QByteArray prefix(kEnvelopePrefix);
     QStringList envelopes;
     for (const QFileInfo &info : files) {
         QFile file(info.absoluteFilePath());
-        if (file.open(QIODevice::ReadOnly) && file.read(kEnvelopeProbeBytes).startsWith(prefix))
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const auto first = std::find_if(bytes.cbegin(), bytes.cend(),
+                                        [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
+        if (first != bytes.cend() && *first == '{' && classifyStoredBytes(bytes).form == StoredForm::Envelope)
             envelopes << info.absoluteFilePath();
     }
     return envelopes;

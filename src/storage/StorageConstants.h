@@ -77,8 +77,6 @@ inline constexpr char kMsgKeyDoesNotOpenData[] =
     "The data protection key %1 cannot open the protected client data in %2: %3 No new key was made; restore the "
     "key file that belongs to this data.";
 inline constexpr char kMsgKeyFileMissing[] = "The key file is missing.";
-// Read from the start of a stored file to tell an envelope.
-inline constexpr int kEnvelopeProbeBytes = 64;
 // A backup name: base, ".", stamp, an optional "-n" when the clock gave no
 // newer stamp than the newest backup's, ".json".
 inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";

@@ -94,9 +94,15 @@ QJsonArray VornSessionStore::parseVornExport(const QByteArray &bytes, const QStr
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         const QVector<QStringRef> lines = splitLines(text);
-        if (suffix == QLatin1String(kSuffixCsv) && !lines.isEmpty())
-            readings = readCsvLines(lines);
-        else
+        if (suffix == QLatin1String(kSuffixCsv) && !lines.isEmpty()) {
+            QString csvError;
+            readings = readCsvLines(text, lines, &csvError);
+            if (!csvError.isEmpty()) {
+                if (error)
+                    *error = csvError;
+                return QJsonArray();
+            }
+        } else
             readings = readTextLines(lines);
     }
     if (readings.isEmpty() && error)
@@ -137,16 +143,34 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
     return readings;
 }
 
-QJsonArray VornSessionStore::readCsvLines(const QVector<QStringRef> &lines)
+QJsonArray VornSessionStore::readCsvLines(const QString &text, const QVector<QStringRef> &lines, QString *error)
 {
     QJsonArray readings;
-    const QString firstCell = splitCsvCells(lines.first()).first();
+    const QStringList headerCells = splitCsvCells(lines.first());
+    const QString firstCell = headerCells.first();
+    // The fields the header names; empty cells after the last name name
+    // nothing.
+    int headerFields = headerCells.size();
+    while (headerFields > 1 && unquoteCsvField(headerCells.at(headerFields - 1)).isEmpty())
+        --headerFields;
     bool header = false;
     for (const char *word : kCsvHeaderWords)
         header = header || firstCell.contains(QLatin1String(word), Qt::CaseInsensitive);
 
     for (int i = header ? 1 : 0; i < lines.size(); ++i) {
         const QStringList cells = splitCsvCells(lines.at(i));
+        // A row shorter than its header is a file cut off inside it (a
+        // value "5." for 5.4): the whole file is refused, nothing stored.
+        if (header && cells.size() < headerFields) {
+            const QChar breakChar = text.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
+            const int lineNumber = text.leftRef(lines.at(i).position()).count(breakChar) + 1;
+            *error = QStringLiteral("The device report is incomplete: line %1 has %2 of the %3 fields its header "
+                                    "names. Nothing was stored.")
+                         .arg(lineNumber)
+                         .arg(cells.size())
+                         .arg(headerFields);
+            return QJsonArray();
+        }
         if (cells.size() < 2)
             continue;
         const auto cell = [&cells](int index) {

@@ -55,7 +55,7 @@ public:
 
 private:
     static QJsonArray readJsonExport(const QByteArray &bytes, QString *error);
-    static QJsonArray readCsvLines(const QVector<QStringRef> &lines);
+    static QJsonArray readCsvLines(const QString &text, const QVector<QStringRef> &lines, QString *error);
     static QJsonArray readTextLines(const QVector<QStringRef> &lines);
     static QVector<QStringRef> splitLines(const QString &text);
     static QStringList splitCsvCells(const QStringRef &line);

@@ -272,6 +272,7 @@ void CameraViewer::showDetailedVornConsultationResult()
     ResultWorkspaceContext context;
     context.record = m_session->currentResult();
     context.completed = m_session->scanCompleted();
+    context.recordSaved = !m_session->resultSaveFailed();
     context.sessionId = m_session->sessionId();
     context.scanTime =
         m_session->sessionCompletedAt().isValid() ? m_session->sessionCompletedAt() : m_session->sessionStartedAt();

@@ -6,6 +6,7 @@
 #include "device/DeviceSetupDialog.h"
 #include "liveblood/CameraController.h"
 #include "narration/GuidanceController.h"
+#include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
@@ -20,8 +21,10 @@
 #include "workspace/SessionActionsCard.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceWidgets.h"
+#include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanSessionController.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
@@ -211,6 +214,16 @@ void WorkspaceFlows::connectScanSession()
                      [v](const QString &tag, const QString &message) { v->appendActivityLog(tag, message); });
     QObject::connect(session, &ScanSession::informationRequested, v, [v, context](const QString &title, const QString &text) {
         context->showMessage(MessagePresenter::Kind::Information, title, text, v);
+    });
+    // A record that did not reach the scan history is said on screen, with
+    // the file and the store's reason, not only in the log.
+    QObject::connect(session, &ScanSession::historySaveFailed, v, [v, context](const QString &error) {
+        context->showMessage(MessagePresenter::Kind::Warning, QStringLiteral("Scan result not saved"),
+                             QStringLiteral("The scan result could not be saved in the scan history %1.\n\n%2\n\n"
+                                            "The result is shown, but it is not stored.")
+                                 .arg(QDir::toNativeSeparators(dataFilePath(QString::fromUtf8(ScanConstants::kHistoryFile))),
+                                      error),
+                             v);
     });
     m_scanner->bindSession(session);
     QObject::connect(session, &ScanSession::deviceStatusTextChanged, v,

@@ -40,23 +40,6 @@ QMap<QString, FileState> snapshot(const QStringList &folders)
     return files;
 }
 
-// The files once the first instance has done its own start-up writing (its
-// settings, the welcome cue a moment after the window shows): unchanged over
-// a whole second, within 15 s.
-QMap<QString, FileState> settledSnapshot(const QStringList &folders)
-{
-    QTest::qWait(1500);
-    QMap<QString, FileState> previous = snapshot(folders);
-    for (int attempt = 0; attempt < 14; ++attempt) {
-        QTest::qWait(1000);
-        const QMap<QString, FileState> current = snapshot(folders);
-        if (current.keys() == previous.keys() && std::equal(current.cbegin(), current.cend(), previous.cbegin()))
-            return current;
-        previous = current;
-    }
-    return previous;
-}
-
 QByteArray lockOwner(const QString &lockPath)
 {
     QFile file(lockPath);
@@ -101,8 +84,13 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     QVERIFY(QFileInfo::exists(home.filePath(".config/Halcyrentix/Halcyrentix/config.json")));
 
+    // The first instance is held still while the second one runs: whatever
+    // it would still write of its own start-up (settings, caches, a cue a
+    // moment after its window shows, later on a busy machine) cannot be
+    // taken for the second one's doing. A stopped process keeps its lock.
+    QVERIFY(::kill(pid_t(first.process.processId()), SIGSTOP) == 0);
     const QStringList watched = {dataRoot, home.filePath(".config"), home.filePath(".local/share")};
-    const QMap<QString, FileState> before = settledSnapshot(watched);
+    const QMap<QString, FileState> before = snapshot(watched);
     QVERIFY(before.contains(lockPath));
     // Let a second pass of the clock show up in modification times.
     QTest::qWait(1100);
@@ -120,6 +108,7 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
 
+    QVERIFY(::kill(pid_t(first.process.processId()), SIGCONT) == 0);
     QCOMPARE(first.process.state(), QProcess::Running);
     first.process.terminate(); // SIGTERM
     QVERIFY(first.process.waitForFinished(10000));

@@ -82,23 +82,35 @@ void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne_data()
 {
     QTest::addColumn<QByteArray>("key"); // the child's key file; empty: none
     QTest::addColumn<QString>("reason");
-    QTest::newRow("keys folder moved away") << QByteArray() << "The key file is missing.";
-    QTest::newRow("key cut short") << QByteArray("0123456789") << "The data protection key is damaged.";
+    QTest::addColumn<bool>("spaced");    // the envelope written with blanks, as the store still reads it
+    QTest::addColumn<QString>("stored"); // where the envelope is, under the home
+    const QString clients = QStringLiteral("data-root/clients.json");
+    const QString backup = QStringLiteral("data-root/backups/clients.20261201-101010-000.json");
+    QTest::newRow("keys folder moved away") << QByteArray() << "The key file is missing." << false << clients;
+    QTest::newRow("key cut short") << QByteArray("0123456789") << "The data protection key is damaged." << false
+                                   << clients;
+    QTest::newRow("no key, spaced envelope") << QByteArray() << "The key file is missing." << true << clients;
+    QTest::newRow("no key, spaced envelope only in backups")
+        << QByteArray() << "The key file is missing." << true << backup;
 }
 
 void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
 {
     QFETCH(QByteArray, key);
     QFETCH(QString, reason);
+    QFETCH(bool, spaced);
+    QFETCH(QString, stored);
 
     QTemporaryDir home;
     // Client data protected with this test's own key, which the child has
     // not got: a profile restored without its keys folder.
     QString error;
-    const QByteArray envelope =
-        protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}), &error);
+    QByteArray envelope = protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}), &error);
     QVERIFY2(!envelope.isEmpty(), qPrintable(error));
-    const QString clients = home.filePath("data-root/clients.json");
+    if (spaced)
+        envelope = QJsonDocument::fromJson(envelope).toJson(QJsonDocument::Indented).replace("\":", "\" :");
+    const QString clients = home.filePath(stored);
+    QVERIFY(QDir().mkpath(QFileInfo(clients).absolutePath()));
     QVERIFY(vornexa::test::writeBytes(clients, envelope));
     const QString keyPath = home.filePath(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key");
     if (!key.isEmpty()) {
@@ -137,7 +149,10 @@ void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
     QCOMPARE(vornexa::test::readBytes(keyPath), key);
     QCOMPARE(QFileInfo::exists(keyPath), !key.isEmpty());
     QCOMPARE(vornexa::test::readBytes(clients), envelope);
-    QCOMPARE(QDir(home.filePath("data-root/backups")).entryList(QDir::Files), QStringList());
+    // Nothing was written with a new key: no file beside the stored one.
+    QStringList written = QDir(home.filePath("data-root")).entryList({"*.json"}, QDir::Files)
+                          + QDir(home.filePath("data-root/backups")).entryList(QDir::Files);
+    QCOMPARE(written, QStringList{QFileInfo(clients).fileName()});
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

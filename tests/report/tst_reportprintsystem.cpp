@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "report/BodyReportSummary.h"
+#include "report/PrintJobFollower.h"
 #include "report/PrintSystem.h"
 #include "report/ReceiptPrinting.h"
 #include "report/SystemPrinterDirectory.h"
@@ -18,12 +19,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,7 +49,14 @@ double pageWidthPoints(const QString &path)
 
 // The print paths an operator has, each reduced to what the operator reads:
 // success or not, the message and its detail.
-enum class PrintPath { Receipt58, Receipt80, SetupTestReceipt, SummaryDialog, A4Widget, A4Tool };
+enum class PrintPath { Receipt58, Receipt80, SetupTestReceipt, SummaryDialog, BodyReportReceipt, A4Widget, A4Tool };
+
+// The queue a row prints on, as the print system has it.
+enum class QueueKind { Ready, FailsAtOnce, FailsAfterASecond, Stopped, Rejecting, Removed, SchedulerGone };
+
+// Long enough for a job on a busy machine; a decided job ends in about a
+// second.
+constexpr int kOutcomeMs = 90000;
 
 struct Outcome
 {
@@ -75,6 +85,50 @@ public:
 
 private:
     vornexa::test::PrintSystemFixture &m_print;
+};
+
+// Stands between the queue check and the submission: the queue is removed
+// there, as when an administrator deletes it at that moment.
+class QueueRemovedAtSubmission : public PrintSystem
+{
+public:
+    explicit QueueRemovedAtSubmission(vornexa::test::PrintSystemFixture &print)
+        : m_print(print)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~QueueRemovedAtSubmission() override { PrintSystem::setCurrent(nullptr); }
+    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
+                   QString *error) override
+    {
+        m_print.runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        return PrintSystem::submitFile(queue, path, title, options, error);
+    }
+
+private:
+    vornexa::test::PrintSystemFixture &m_print;
+};
+
+// A print system whose job stays pending on a working queue: it never
+// prints and never fails. Cancellations are noted.
+class JobThatWaits : public PrintSystem
+{
+public:
+    JobThatWaits() { PrintSystem::setCurrent(this); }
+    ~JobThatWaits() override { PrintSystem::setCurrent(nullptr); }
+    PrintQueueStatus queueStatus(const QString &) const override
+    {
+        PrintQueueStatus status;
+        status.reached = status.known = status.accepting = true;
+        return status;
+    }
+    int jobState(int, QString *, QString *) const override { return 3; }
+    bool cancelJob(const QString &, int jobId, QString *) override
+    {
+        cancelled << jobId;
+        return true;
+    }
+    QList<int> cancelled;
 };
 
 // Stands at the submission: the queue stops just before the job is created,
@@ -129,6 +183,7 @@ private Q_SLOTS:
     void aStoppedQueueIsRefusedBeforeAnyJobIsCreated();
     void everyPrintPathReportsWhatThePrintSystemDid_data();
     void everyPrintPathReportsWhatThePrintSystemDid();
+    void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut();
@@ -140,6 +195,9 @@ private Q_SLOTS:
 
 private:
     Outcome printThrough(PrintPath path, const QString &queue);
+    // A fresh queue of the kind for one row.
+    QString queueFor(QueueKind kind, QString *error);
+    int m_rowQueues = 0;
 
     vornexa::test::PrintSystemFixture m_print;
     QTemporaryDir m_dir;
@@ -195,11 +253,12 @@ void ReportPrintSystemTest::printersAreListedWithThePrintSystemsStateAndKind()
 void ReportPrintSystemTest::receiptsArriveAsPdfsAsWideAsThePaper()
 {
     const QString summary = buildConsultationSummaryText(completedScan());
-    const ReceiptJobResult narrow = printReceipt58(QStringLiteral("Receipt58"), summary);
+    const ReceiptJobResult narrow = followPrintJob(printReceipt58(QStringLiteral("Receipt58"), summary));
     QVERIFY2(narrow.ok, qPrintable(narrow.message));
     QCOMPARE(narrow.message, QStringLiteral("Receipt sent to the printer driver."));
     QCOMPARE(narrow.detail, QStringLiteral("Confirm paper output at the printer."));
-    const ReceiptJobResult wide = printReceipt80(QStringLiteral("Receipt58"), QStringLiteral("VORNEXA\nShort test"));
+    const ReceiptJobResult wide =
+        followPrintJob(printReceipt80(QStringLiteral("Receipt58"), QStringLiteral("VORNEXA\nShort test")));
     QVERIFY2(wide.ok, qPrintable(wide.message));
 
     const QStringList jobs = m_print.waitForJobs(QStringLiteral("Receipt58"), 2);
@@ -247,15 +306,20 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     switch (path) {
     case PrintPath::Receipt58:
     case PrintPath::Receipt80: {
-        const ReceiptJobResult job =
-            path == PrintPath::Receipt58 ? printReceipt58(queue, summary) : printReceipt80(queue, summary);
+        const ReceiptJobResult job = followPrintJob(path == PrintPath::Receipt58 ? printReceipt58(queue, summary)
+                                                                                 : printReceipt80(queue, summary));
         return {job.ok, job.message, job.detail};
     }
     case PrintPath::SetupTestReceipt: {
         RecordingContext context;
         ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
-        child<QPushButton>(&dialog, "thermalPrinterTest")->click();
+        dialog.show();
+        auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
+        test->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
+        // "Printing…" while the job is followed; the window keeps answering.
+        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+            return {false, QStringLiteral("still printing"), status->text()};
         const bool ok = status->property("printerStatusKind").toString() == QLatin1String("success");
         // The status line is the message, a blank and the detail.
         const QString text = status->text();
@@ -267,11 +331,46 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         ThermalSummaryDialog dialog(context, systemPrinterDirectory(), queue, [summary](bool) { return summary; });
         dialog.show();
         child<QPushButton>(&dialog, "vornReceiptPrint")->click();
-        if (dialog.result() == QDialog::Accepted && context.presenter.shown.isEmpty())
-            return {true, QString(), QString()};
+        if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
+            return {false, QStringLiteral("no outcome told"), QString()};
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()), QString()};
-        return {false, context.presenter.shown.first().text, context.presenter.shown.first().informativeText};
+        const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+        // Like the A4 print: the outcome is told, and success closes.
+        if (message.title == QLatin1String("Receipt printing") && dialog.result() == QDialog::Accepted)
+            return {true, message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1)};
+        return {false, message.text, message.informativeText};
+    }
+    case PrintPath::BodyReportReceipt: {
+        RecordingContext context;
+        VornBodyReportWidget page(completedScan(), context);
+        vornexa::test::ModalScript script({[](QWidget *modal) {
+                                               QMetaObject::invokeMethod(
+                                                   child<QPushButton>(modal, "bodyReportReceiptPrint"), "click",
+                                                   Qt::QueuedConnection);
+                                           },
+                                           [queue](QWidget *modal) {
+                                               auto *choice = qobject_cast<QInputDialog *>(modal);
+                                               QVERIFY(choice);
+                                               choice->setTextValue(queue);
+                                               QMetaObject::invokeMethod(choice, "accept", Qt::QueuedConnection);
+                                           },
+                                           // The receipt dialog again: closed once the outcome is told.
+                                           [&context](QWidget *modal) {
+                                               auto *poll = new QTimer(modal);
+                                               QObject::connect(poll, &QTimer::timeout, modal, [modal, &context] {
+                                                   if (!context.presenter.shown.isEmpty())
+                                                       modal->close();
+                                               });
+                                               poll->start(50);
+                                           }});
+        page.showThermalReceiptDialog();
+        if (context.presenter.shown.size() != 1)
+            return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
+                    script.seen.join(QLatin1Char(','))};
+        const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+        return {message.text.startsWith(QLatin1String("Receipt sent to the printer driver.")),
+                message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1)};
     }
     case PrintPath::A4Widget: {
         RecordingContext context;
@@ -286,6 +385,8 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         }});
         page.printA4();
+        if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
+            return {false, QStringLiteral("no outcome told"), QString()};
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
                     script.seen.join(QLatin1Char(','))};
@@ -297,11 +398,12 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     }
     case PrintPath::A4Tool: {
         const auto result = runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue},
-                                       m_print.environment());
+                                       m_print.environment(), kOutcomeMs);
         const QStringList lines = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError)
                                       .split(QLatin1Char('\n'));
-        // Exactly the message and the detail, each a plain line.
-        if (lines.size() != 3 || !lines.last().isEmpty())
+        // Exactly the message and the detail, each a plain line; 1 for any
+        // failure.
+        if (lines.size() != 3 || !lines.last().isEmpty() || (result.exitCode != 0 && result.exitCode != 1))
             return {false, QStringLiteral("unexpected output"), lines.join(QLatin1Char('|'))};
         return {result.exitCode == 0, lines.at(0), lines.at(1)};
     }
@@ -309,74 +411,149 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     return {};
 }
 
+QString ReportPrintSystemTest::queueFor(QueueKind kind, QString *error)
+{
+    switch (kind) {
+    case QueueKind::Ready:
+    case QueueKind::SchedulerGone: return QStringLiteral("Ready");
+    case QueueKind::Stopped: return QStringLiteral("Stopped");
+    case QueueKind::Rejecting: return QStringLiteral("Rejecting");
+    case QueueKind::FailsAtOnce:
+    case QueueKind::FailsAfterASecond: {
+        const QString name = QStringLiteral("Failing%1").arg(++m_rowQueues);
+        // At once: the job fails and is held for a retry. After a second: the
+        // device stops its queue, which keeps the job.
+        const bool atOnce = kind == QueueKind::FailsAtOnce;
+        if (!m_print.addFailingQueue(name, atOnce ? 0 : 1, atOnce ? 1 : 4, error))
+            return QString();
+        return name;
+    }
+    case QueueKind::Removed: {
+        const QString name = QStringLiteral("Removed%1").arg(++m_rowQueues);
+        if (!m_print.addQueue(name, QStringLiteral("Thermal receipt 80 mm"), QString(), error))
+            return QString();
+        return name;
+    }
+    }
+    return QString();
+}
+
 void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
 {
     QTest::addColumn<int>("path");
-    QTest::addColumn<QString>("queue");
-    QTest::addColumn<bool>("schedulerGone");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message"); // empty: success
-    QTest::addColumn<QString>("detail");  // empty: any non-empty error text
+    QTest::addColumn<QString>("detail");
 
     const QString unavailable = QStringLiteral("The selected printer is unavailable.");
     const QString failed = QStringLiteral("The printer driver reported a failed or cancelled job.");
+    // The failing device's own error line, as the print system passes it on.
+    const QString deviceError = QStringLiteral("The receipt printer does not answer.");
     const std::pair<PrintPath, const char *> paths[] = {{PrintPath::Receipt58, "receipt 58"},
                                                         {PrintPath::Receipt80, "receipt 80"},
                                                         {PrintPath::SetupTestReceipt, "setup test"},
                                                         {PrintPath::SummaryDialog, "58 mm dialog"},
+                                                        {PrintPath::BodyReportReceipt, "body report receipt"},
                                                         {PrintPath::A4Widget, "A4 page"},
                                                         {PrintPath::A4Tool, "A4 tool"}};
     for (const auto &path : paths) {
         const int id = int(path.first);
         const QByteArray name(path.second);
-        QTest::newRow(name + " ready") << id << QStringLiteral("Ready") << false << QString() << QString();
+        const QString sent = path.first == PrintPath::A4Widget ? QStringLiteral("Report sent to the printer.")
+                             : path.first == PrintPath::A4Tool ? QStringLiteral("Report sent to the printer driver.")
+                                                               : QStringLiteral("Receipt sent to the printer driver.");
+        QTest::newRow(name + " ready") << id << int(QueueKind::Ready) << QString() << sent;
+        QTest::newRow(name + " device fails at once") << id << int(QueueKind::FailsAtOnce) << failed << deviceError;
+        QTest::newRow(name + " device fails after a second")
+            << id << int(QueueKind::FailsAfterASecond) << failed << deviceError;
         QTest::newRow(name + " rejecting")
-            << id << QStringLiteral("Rejecting") << false << unavailable << QStringLiteral("paper out");
-        QTest::newRow(name + " stopped") << id << QStringLiteral("Stopped") << false << unavailable
+            << id << int(QueueKind::Rejecting) << unavailable << QStringLiteral("paper out");
+        QTest::newRow(name + " stopped") << id << int(QueueKind::Stopped) << unavailable
                                          << QStringLiteral("cover open");
         // A child process has no seam between its check and its submission.
-        if (path.first != PrintPath::A4Tool)
-            QTest::newRow(name + " scheduler gone") << id << QStringLiteral("Ready") << true << failed << QString();
+        if (path.first != PrintPath::A4Tool) {
+            QTest::newRow(name + " removed at submission")
+                << id << int(QueueKind::Removed) << failed << QStringLiteral("The printer or class does not exist.");
+            QTest::newRow(name + " scheduler gone") << id << int(QueueKind::SchedulerGone) << failed
+                                                    << QStringLiteral("The print system cannot be reached.");
+        }
     }
 }
 
 void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 {
     QFETCH(int, path);
-    QFETCH(QString, queue);
-    QFETCH(bool, schedulerGone);
+    QFETCH(int, kind);
     QFETCH(QString, message);
     QFETCH(QString, detail);
 
+    QString error;
+    const QString queue = queueFor(QueueKind(kind), &error);
+    QVERIFY2(!queue.isEmpty(), qPrintable(error));
     const int received = m_print.receivedJobs(queue);
     Outcome outcome;
     {
-        std::unique_ptr<SchedulerGoneAtSubmission> gone;
-        if (schedulerGone)
-            gone = std::make_unique<SchedulerGoneAtSubmission>(m_print);
+        std::unique_ptr<PrintSystem> seam;
+        if (QueueKind(kind) == QueueKind::SchedulerGone)
+            seam = std::make_unique<SchedulerGoneAtSubmission>(m_print);
+        else if (QueueKind(kind) == QueueKind::Removed)
+            seam = std::make_unique<QueueRemovedAtSubmission>(m_print);
         outcome = printThrough(PrintPath(path), queue);
     }
-    if (schedulerGone) {
-        QString error;
+    if (QueueKind(kind) == QueueKind::SchedulerGone)
         QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
-    }
 
     if (message.isEmpty()) {
         QVERIFY2(outcome.ok, qPrintable(outcome.message + QLatin1Char('|') + outcome.detail));
-        QCOMPARE(m_print.waitForJobs(queue, received + 1).size(), received + 1);
+        QCOMPARE(outcome.message, detail);
+        // Success is said once the print system finished the job: it is
+        // already out.
+        QCOMPARE(m_print.receivedJobs(queue), received + 1);
     } else {
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.message, message);
-        if (detail.isEmpty())
-            QVERIFY2(!outcome.detail.trimmed().isEmpty(), qPrintable(outcome.message));
-        else
-            QCOMPARE(outcome.detail, detail);
+        QCOMPARE(outcome.detail, detail);
     }
     // No job of ours is left to print later, on any queue.
     QCOMPARE(m_print.queuedJobs(), QStringList());
-    if (!message.isEmpty()) {
-        QTest::qWait(200);
+
+    // The failing printer is mended and its queue enabled: a probe job that
+    // goes after anything still kept is the only one that comes out.
+    const QueueKind queueKind = QueueKind(kind);
+    if (queueKind == QueueKind::FailsAtOnce || queueKind == QueueKind::FailsAfterASecond) {
+        QVERIFY2(m_print.mendQueue(queue, &error), qPrintable(error));
+        QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
+        QVERIFY2(m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, m_scanPath}, &error),
+                 qPrintable(error));
+        QCOMPARE(m_print.waitForJobs(queue, 1, kOutcomeMs).size(), 1);
+        QCOMPARE(m_print.receivedJobs(queue), 1);
+        QCOMPARE(vornexa::test::readBytes(m_print.waitForJobs(queue, 1).first()), vornexa::test::readBytes(m_scanPath));
+    } else if (!message.isEmpty()) {
         QCOMPARE(m_print.receivedJobs(queue), received);
     }
+}
+
+void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter()
+{
+    JobThatWaits system;
+    const ReceiptJobResult submitted{false, QStringLiteral("Receipt sent to the printer driver."),
+                                     QStringLiteral("Confirm paper output at the printer."), 42,
+                                     QStringLiteral("Ready")};
+    const ReceiptJobResult job = followPrintJob(submitted, 300);
+    QVERIFY(!job.ok);
+    QVERIFY(printJobStillWaiting(job));
+    QCOMPARE(job.message, QStringLiteral("The job is waiting at the printer."));
+    QVERIFY(!job.detail.isEmpty());
+    // It is the printer's to print: told, not cancelled.
+    QCOMPARE(system.cancelled, QList<int>());
+
+    // A follower that goes before the end leaves nothing to print later.
+    {
+        PrintJobFollower follower(submitted);
+        follower.start();
+        QVERIFY(!follower.isFinished());
+    }
+    QCOMPARE(system.cancelled, QList<int>{42});
 }
 
 void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter()
@@ -431,7 +608,7 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
     ReceiptJobResult job;
     {
         JobThatCannotPrint system(m_print, hold);
-        job = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
+        job = followPrintJob(printReceipt80(queue, QStringLiteral("VORNEXA\nTest")));
         jobId = system.jobId;
     }
     QVERIFY(jobId > 0);
@@ -440,11 +617,14 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
     QCOMPARE(job.detail, detail);
     QCOMPARE(m_print.queuedJobs(), QStringList());
 
-    // Resumed, the queue prints nothing of it.
+    // Resumed, the queue prints nothing of it: a probe job, which would
+    // come out after anything still kept, is all that arrives.
     QString error;
     QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
-    QTest::qWait(1500);
-    QCOMPARE(m_print.receivedJobs(queue), received);
+    QVERIFY2(m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, m_scanPath}, &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
     QString completed;
     m_print.runTool(
         QStringLiteral("lpstat"),

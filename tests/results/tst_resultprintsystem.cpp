@@ -41,6 +41,10 @@ void ResultPrintSystemTest::initTestCase()
     QVERIFY2(m_print.addQueue(QStringLiteral("Refusing"), QStringLiteral("Office laser"), QString(), &error),
              qPrintable(error));
     QVERIFY2(m_print.rejectQueue(QStringLiteral("Refusing"), QStringLiteral("paper out"), &error), qPrintable(error));
+    // Devices that take the job and fail: at once (the job is held for a
+    // retry) and after a second (the queue stops and keeps it).
+    QVERIFY2(m_print.addFailingQueue(QStringLiteral("FailsAtOnce"), 0, 1, &error), qPrintable(error));
+    QVERIFY2(m_print.addFailingQueue(QStringLiteral("FailsLater"), 1, 4, &error), qPrintable(error));
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
@@ -51,6 +55,10 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
                                      << "Report sent to the printer.\nConfirm paper output at the printer.";
     QTest::newRow("refusing queue") << "Refusing"
                                     << "The selected printer is unavailable.\npaper out";
+    const QString failed =
+        QStringLiteral("The printer driver reported a failed or cancelled job.\nThe receipt printer does not answer.");
+    QTest::newRow("device fails at once") << "FailsAtOnce" << failed;
+    QTest::newRow("device fails after a second") << "FailsLater" << failed;
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
@@ -84,15 +92,18 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
                         }});
     actions.previewA4Consultation();
 
+    // Told once the print system has the last word on the job.
+    QTRY_VERIFY_WITH_TIMEOUT(!context.presenter.shown.isEmpty(), 90000);
     QCOMPARE(context.presenter.shown.size(), 1);
     QCOMPARE(context.presenter.shown.first().title, QStringLiteral("Report printing"));
     QCOMPARE(context.presenter.shown.first().text, text);
     if (text.startsWith(QLatin1String("Report sent"))) {
+        // Said only once the job is out.
+        QCOMPARE(m_print.receivedJobs(queue), received + 1);
         const QStringList jobs = m_print.waitForJobs(queue, received + 1);
         QCOMPARE(jobs.size(), received + 1);
         QCOMPARE(pdfPageSize(jobs.last(), 1), QStringLiteral("595x842"));
     } else {
-        QTest::qWait(200);
         QCOMPARE(m_print.receivedJobs(queue), received);
     }
     QCOMPARE(m_print.queuedJobs(), QStringList());

@@ -582,8 +582,7 @@ void ResultWorkspaceDialogTest::aSavedScaleChecksItsPresetAndIsThePagesBeforeIts
     std::unique_ptr<ResultWorkspaceDialog> broken =
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("empty")), &workstation));
     QCOMPARE(broken->textSizeGroup()->checkedAction()->data().toDouble(), 1.12);
-    QTest::qWait(20);
-    QCOMPARE(broken->textSizeButton()->text(), QStringLiteral("Text \u00b7 112%"));
+    QTRY_COMPARE(broken->textSizeButton()->text(), QStringLiteral("Text \u00b7 112%"));
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
 

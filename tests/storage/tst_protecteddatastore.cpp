@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include "platform/DataProtection.h"
+#include "storage/JsonTextCheck.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/ProtectedEnvelope.h"
 #include "storage/StorageLogging.h"
 
 #include <QDateTime>
@@ -377,6 +379,31 @@ private Q_SLOTS:
         QString error;
         QVERIFY(loadProtectedJson(QStringLiteral("clients.json"), &error).isNull());
         QCOMPARE(error, kUnlockError);
+    }
+
+    // The text check that guards an edited stored text and the toolkit's
+    // parser that the store loads with take and refuse the same numbers.
+    void jsonTextCheckAgreesWithTheParserOnNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("beyond a double") << QByteArray("[1e400]") << false;
+        QTest::newRow("beyond a double, negative") << QByteArray("{\"v\":-2.5E+309}") << false;
+        QTest::newRow("a double's largest") << QByteArray("[1.7976931348623157e308]") << true;
+        QTest::newRow("400 digits") << "[" + QByteArray(400, '9') + "]" << false;
+        QTest::newRow("300 digits") << "[" + QByteArray(300, '9') + "]" << true;
+        QTest::newRow("integer beyond 64 bits") << QByteArray("[123456789012345678901234567890]") << true;
+        QTest::newRow("small") << QByteArray("[1e-300, 0.5, -0]") << true;
+    }
+    void jsonTextCheckAgreesWithTheParserOnNumbers()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, json);
+        QCOMPARE(!QJsonDocument::fromJson(text).isNull(), json);
+        QCOMPARE(isJsonText(text), json);
+        // The store's text load of a plain file says the same.
+        QString error;
+        QCOMPARE(!unprotectJsonText(QByteArray(text), &error).isEmpty(), json);
     }
 
     void decryptedTextThatIsNotJson()

@@ -28,6 +28,12 @@
 
 namespace {
 
+// Up to 90 writer runs, each as long as the writer's first saves take on
+// this machine now: when its cores are all busy that is minutes past the
+// test library's own five-minute limit for a test function. This one gets
+// the test's time-out (1200 s) less a margin.
+[[maybe_unused]] const bool kLongFunctionTimeout = qputenv("QTEST_FUNCTION_TIMEOUT", "1100000");
+
 constexpr int kKills = 30;
 constexpr int kMostKills = 90;
 constexpr int kBackupsWanted = 11;

@@ -108,9 +108,18 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
     QTest::newRow("json readings without usable items") << QByteArray(R"({"readings":[{"name":"A"}]})") << "json"
                                                         << "" << kNoValues;
     QTest::newRow("csv header skipped by its first cell")
-        << QByteArray("Parameter,Value,Unit,Reference\r\nHeart rate,72,bpm,60-100\r\n\r\nSpO2,98\n") << "csv"
+        << QByteArray("Parameter,Value\r\nHeart rate,72,bpm,60-100\r\n\r\nSpO2,98\n") << "csv"
         << "Heart rate=72|bpm|60-100;SpO2=98"
         << "";
+    // A file cut off inside a row ("5." of 5.4) is refused whole, by the
+    // row's line in the file.
+    QTest::newRow("csv row shorter than its header")
+        << QByteArray("Parameter,Value,Unit\r\nHeart rate,72,bpm\r\n\r\nGlucose,5.") << "csv"
+        << ""
+        << "The device report is incomplete: line 4 has 2 of the 3 fields its header names. Nothing was stored.";
+    QTest::newRow("csv header's trailing empty cell names no field") << QByteArray("Parameter,Value,\nA,1\n") << "csv"
+                                                                     << "A=1"
+                                                                     << "";
     QTest::newRow("csv header word in any case") << QByteArray("ITEM NAME;x,y\nA,1\n") << "csv"
                                                  << "A=1"
                                                  << "";

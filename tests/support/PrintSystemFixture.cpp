@@ -105,6 +105,31 @@ bool PrintSystemFixture::start(QString *error)
         QDir().mkpath(path(QString::fromLatin1(folder)));
     ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
 
+    // The scheduler's programs, with a backend folder of our own beside the
+    // system's: the socket backend and one whose device always fails. The
+    // scheduler runs a backend only from a root-owned folder that others
+    // cannot write to.
+    const QString serverBin = path(QStringLiteral("bin"));
+    QDir().mkpath(serverBin + QStringLiteral("/backend"));
+    const QString systemBin = QStringLiteral("/usr/lib/cups");
+    for (const QString &folder : QDir(systemBin).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder != QLatin1String("backend"))
+            QFile::link(systemBin + QLatin1Char('/') + folder, serverBin + QLatin1Char('/') + folder);
+    }
+    QFile::link(systemBin + QStringLiteral("/backend/socket"), serverBin + QStringLiteral("/backend/socket"));
+    const QString failing = serverBin + QStringLiteral("/backend/failing");
+    // Without arguments a backend lists its devices: none. Its device URI
+    // is failing:/<seconds>/<exit status>. Owner-only, the scheduler runs it
+    // as root.
+    if (!writeFile(failing, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nset -- ${DEVICE_URI#failing:/}\nsleep \"${1%%/*}\"\n"
+                            "echo 'ERROR: The receipt printer does not answer.' >&2\nexit \"${1#*/}\"\n")) {
+        *error = QStringLiteral("Could not write the failing backend.");
+        return false;
+    }
+    ::chmod(QFile::encodeName(failing).constData(), 0700);
+    for (const QString &folder : {serverBin, serverBin + QStringLiteral("/backend")})
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+
     const int port = freePort();
     const QByteArray cupsd = "Listen " + QFile::encodeName(socketPath())
                              + "\nListen 127.0.0.1:" + QByteArray::number(port)
@@ -117,7 +142,8 @@ bool PrintSystemFixture::start(QString *error)
     const QByteArray files = "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nCacheDir " + root
                              + "/cache\nStateDir " + root + "/state\nTempDir " + root + "/tmp\nErrorLog " + root
                              + "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root
-                             + "/log/page_log\nGroup lp\nSystemGroup root\n";
+                             + "/log/page_log\nServerBin " + QFile::encodeName(serverBin)
+                             + "\nGroup lp\nSystemGroup root\n";
     if (!writeFile(path(QStringLiteral("cupsd.conf")), cupsd)
         || !writeFile(path(QStringLiteral("cups-files.conf")), files)) {
         *error = QStringLiteral("Could not write the print system configuration.");
@@ -161,8 +187,7 @@ void PrintSystemFixture::stop()
     m_cupsdPid = 0;
 }
 
-bool PrintSystemFixture::addQueue(const QString &name, const QString &description, const QString &location,
-                                  QString *error)
+int PrintSystemFixture::startListener(const QString &name, QString *error)
 {
     const int port = freePort();
     const QString jobs = path(QStringLiteral("jobs/") + name);
@@ -175,10 +200,19 @@ bool PrintSystemFixture::addQueue(const QString &name, const QString &descriptio
                                   QStringLiteral("SYSTEM:cat > %1/job-$(date +%s%N).pdf").arg(jobs)},
                                  QString(), &pid)) {
         *error = QStringLiteral("The job listener (socat) could not be started.");
-        return false;
+        return 0;
     }
     m_listenerPids.insert(name, pid);
     QThread::msleep(100);
+    return port;
+}
+
+bool PrintSystemFixture::addQueue(const QString &name, const QString &description, const QString &location,
+                                  QString *error)
+{
+    const int port = startListener(name, error);
+    if (port == 0)
+        return false;
     QString output;
     if (!runTool(QStringLiteral("lpadmin"),
                  {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
@@ -189,6 +223,35 @@ bool PrintSystemFixture::addQueue(const QString &name, const QString &descriptio
         return false;
     }
     return true;
+}
+
+bool PrintSystemFixture::addFailingQueue(const QString &name, int failAfterSeconds, int exitStatus, QString *error)
+{
+    QDir().mkpath(path(QStringLiteral("jobs/") + name));
+    QString output;
+    if (!runTool(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                  QStringLiteral("failing:/%1/%2").arg(failAfterSeconds).arg(exitStatus), QStringLiteral("-D"),
+                  QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("-L"), QStringLiteral("Counter")},
+                 &output)) {
+        *error = QStringLiteral("lpadmin refused the failing queue: ") + output;
+        return false;
+    }
+    return true;
+}
+
+bool PrintSystemFixture::mendQueue(const QString &name, QString *error)
+{
+    const int port = startListener(name, error);
+    if (port == 0)
+        return false;
+    QString output;
+    if (runTool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:%1").arg(port)},
+                &output))
+        return true;
+    *error = QStringLiteral("lpadmin refused the new device: ") + output;
+    return false;
 }
 
 bool PrintSystemFixture::stopQueue(const QString &name, QString *error, const QString &reason)

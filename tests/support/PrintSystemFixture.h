@@ -12,7 +12,9 @@ namespace vornexa::test {
 // listens on a Unix socket there and on 127.0.0.1. Queues are raw queues
 // whose device is socket://127.0.0.1:<port>, each with a small listener
 // (socat) that writes every job it receives to a file, so a test reads the
-// exact PDF that reached the queue. start() exports CUPS_SERVER into this
+// exact PDF that reached the queue. A failing queue's device is the
+// scheduler's own "failing" backend (in a private copy of its program
+// folder), which takes the job and fails after a delay. start() exports CUPS_SERVER into this
 // process; child programs get environment(). Everything is stopped by pid
 // when the fixture goes.
 class PrintSystemFixture
@@ -33,6 +35,13 @@ public:
 
     // A raw queue with its own job listener.
     bool addQueue(const QString &name, const QString &description, const QString &location, QString *error);
+    // A queue whose device fails: after failAfterSeconds its backend writes
+    // an error line and exits with exitStatus (1: the job failed, and the
+    // scheduler holds it for a retry; 4: the queue stops and keeps the job).
+    bool addFailingQueue(const QString &name, int failAfterSeconds, int exitStatus, QString *error);
+    // The printer is mended: the queue's device becomes a job listener that
+    // takes jobs (the queue stays stopped until resumed).
+    bool mendQueue(const QString &name, QString *error);
     // cupsdisable: the queue keeps accepting jobs but reports "stopped", with
     // the reason as its state message when one is given.
     bool stopQueue(const QString &name, QString *error, const QString &reason = QString());
@@ -63,6 +72,8 @@ public:
 
 private:
     static int freePort();
+    // Starts the queue's job listener; its port, or 0.
+    int startListener(const QString &name, QString *error);
     QString path(const QString &name) const;
 
     QTemporaryDir m_dir;

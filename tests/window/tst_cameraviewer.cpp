@@ -725,8 +725,10 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
     QTRY_VERIFY_WITH_TIMEOUT(window.isDeviceConnected(), 5000);
     QTRY_COMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("STANDBY"));
-    QCOMPARE(labelText(window, "vornMainStatusLabel"),
-             QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device."));
+    // The status line follows the link in the window's next refresh.
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornMainStatusLabel"),
+                              QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device."),
+                              10000);
 
     QSignalSpy packets(window.deviceConnection(), &VornConnection::packetReceived);
     const int contextBefore = window.clientContextRefreshCount();
@@ -739,7 +741,8 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
         burst += QByteArray::fromHex("BB02");
     peer->write(burst);
     QVERIFY(peer->waitForBytesWritten(2000));
-    QTest::qWait(300);
+    // Every packet has been handled when the count says so.
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 40, 10000);
     QCOMPARE(window.clientContextRefreshCount(), contextBefore);
     QCOMPARE(window.workflowRefreshCount(), workflowBefore);
     QCOMPARE(logLines(window).size(), linesBefore);
@@ -747,13 +750,12 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     // The first ON is taken at once: exactly one refresh, and the scan can start.
     peer->write(QByteArray::fromHex("AA01AA01"));
     QVERIFY(peer->waitForBytesWritten(2000));
-    QTRY_COMPARE(packets.count(), 42);
-    QTRY_COMPARE(window.programmedState(), QStringLiteral("on"));
-    QTest::qWait(200);
-    QCOMPARE(window.clientContextRefreshCount(), contextBefore + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 42, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.programmedState(), QStringLiteral("on"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.clientContextRefreshCount(), contextBefore + 1, 10000);
     QCOMPARE(window.workflowRefreshCount(), workflowBefore);
-    QCOMPARE(labelText(window, "vornMainStatusLabel"),
-             QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan."));
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornMainStatusLabel"),
+                              QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan."), 10000);
     QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("READY"));
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->isEnabled());
     QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  START 60-SEC SCAN"));
@@ -765,8 +767,8 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     peer->disconnectFromHost();
     peer.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isDeviceConnected(), 5000);
-    QTest::qWait(200);
-    QVERIFY(window.workflowRefreshCount() >= workflowBefore + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window.workflowRefreshCount() >= workflowBefore + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"), 10000);
     QVERIFY(window.workflowRefreshCount() <= workflowBefore + 2);
     QVERIFY(window.clientContextRefreshCount() > contextAtOn);
     QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"));
@@ -945,6 +947,9 @@ void TestCameraViewer::checkDeviceWithoutEndpoint()
     workstationSettings().connectionMode = QStringLiteral("usb_live");
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The window's start-up work (the workspace mode, 100 ms after it is
+    // made; later on a busy machine) sets the status first.
+    QTRY_COMPARE_WITH_TIMEOUT(window.deviceStatusText(), QStringLiteral("VORN USB sensor is not configured"), 10000);
     auto *device = window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"));
     ModalAnswerer answerer(QMessageBox::Ok);
     device->click(); // hidden from the row, but the action still runs when asked

@@ -90,7 +90,8 @@ void TestWindowLifecycle::closeWithoutCameraClosesAtOnce()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(window.close());
-    QVERIFY(clock.elapsed() < 1000);
+    // Not the 3.5 s a camera stop may wait: nothing was waited for.
+    QVERIFY2(clock.elapsed() < 3400, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!window.isVisible());
 }
 

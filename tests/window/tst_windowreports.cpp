@@ -202,7 +202,10 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
         QVERIFY(list);
         printers = itemTexts(list).join(QLatin1Char(','));
         list->setCurrentIndex(list->findData(QStringLiteral("FrontDesk58")));
-        modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterTest"))->click();
+        auto *test = modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterTest"));
+        test->click();
+        // The test counts once the print system finished the job.
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 90000);
         status = modal->findChild<QLabel *>(QStringLiteral("thermalPrinterStatus"))->text();
         modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterCancel"))->click();
     }});

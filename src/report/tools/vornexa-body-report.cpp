@@ -17,6 +17,7 @@
 #include "platform/PrivateFolders.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
+#include "report/PrintJobFollower.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -132,7 +133,8 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     const double margin = ReportConstants::kReportMarginMm;
     printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
     printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
-    const ReceiptJobResult job = printReportDocument(record, &printer, section);
+    // The tool waits for the print system's last word on the job.
+    const ReceiptJobResult job = followPrintJob(printReportDocument(record, &printer, section));
     if (!job.ok)
         return refused(job.message, job.detail);
     return done(QString::fromUtf8(ReportConstants::kToolReportSent), name);
@@ -210,6 +212,6 @@ int main(int argc, char **argv)
     if (command == QLatin1String("receipt"))
         return reportJob(number == 58 ? saveReceiptPdf58(summary, arguments.at(3))
                                       : saveReceiptPdf80(summary, arguments.at(3)));
-    return reportJob(number == 58 ? printReceipt58(arguments.at(3), summary)
-                                  : printReceipt80(arguments.at(3), summary));
+    return reportJob(followPrintJob(number == 58 ? printReceipt58(arguments.at(3), summary)
+                                                 : printReceipt80(arguments.at(3), summary)));
 }

@@ -159,6 +159,11 @@ inline constexpr char kBannerDemo[] =
 inline constexpr char kBannerLive[] =
     "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>The "
     "full-screen VORN result is ready for review.";
+inline constexpr char kBannerSaving[] =
+    "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>Saving the result\u2026";
+inline constexpr char kBannerNotSaved[] =
+    "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>The result could not be "
+    "saved in the scan history. The full-screen VORN result is ready for review.";
 
 inline constexpr char kDeviceStatusOn[] = "VORN connected \u00b7 programmed state ON (stable)";
 inline constexpr char kDeviceStatusOff[] = "VORN connected \u00b7 programmed state OFF (stable)";

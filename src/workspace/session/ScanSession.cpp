@@ -117,6 +117,7 @@ void ScanSession::resetProgrammedState()
 void ScanSession::adoptImportedResult(const QJsonObject &record)
 {
     m_currentResult = record;
+    m_resultSaveFailed = false;
     Q_EMIT currentResultChanged(m_currentResult);
 }
 
@@ -413,7 +414,10 @@ void ScanSession::complete()
     Q_EMIT progressTextChanged(QString::fromUtf8(kProgressLiveComplete));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownLiveComplete));
     Q_EMIT scannerPanelProgressChanged(1.0);
-    Q_EMIT resultBannerChanged(QString::fromUtf8(kBannerLive).arg(m_activeClientName.toHtmlEscaped()), true);
+    // "ready for review" only once the record is saved and the result can
+    // open (onResultGate); the first save of a process may take seconds.
+    Q_EMIT resultBannerChanged(QString::fromUtf8(kBannerSaving).arg(m_activeClientName.toHtmlEscaped()), true);
+    m_resultSaveFailed = false;
 
     // The record is kept whatever the engine reports; an incomplete document
     // is said out loud instead of passing silently.
@@ -461,6 +465,7 @@ void ScanSession::onHistorySaved(bool ok, const QString &error)
     if (m_historySavesPending <= 0)
         return;
     --m_historySavesPending;
+    m_resultSaveFailed = !ok;
     if (ok) {
         Q_EMIT activityLogged(QString::fromUtf8(kTagStore), QString::fromUtf8(kLogStored));
     } else {
@@ -477,8 +482,12 @@ void ScanSession::onHistorySaved(bool ok, const QString &error)
 
 void ScanSession::onResultGate()
 {
-    if (m_scanCompleted)
-        Q_EMIT openResultRequested();
+    if (!m_scanCompleted)
+        return;
+    Q_EMIT resultBannerChanged(QString::fromUtf8(m_resultSaveFailed ? kBannerNotSaved : kBannerLive)
+                                   .arg(m_activeClientName.toHtmlEscaped()),
+                               true);
+    Q_EMIT openResultRequested();
 }
 
 void ScanSession::stopScan(const QString &reason)
@@ -520,6 +529,7 @@ void ScanSession::resetScanForNewSession()
 
     m_resultGateTimer->stop();
     m_resultGateAwaitsSave = false;
+    m_resultSaveFailed = false;
     m_scanCompleted = false;
     m_packetCount = 0;
     m_sessionId.clear();

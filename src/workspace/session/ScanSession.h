@@ -114,6 +114,9 @@ public:
     bool resultGateRunning() const;
     // Completed records whose save has not reported back yet.
     int historySavesPending() const { return m_historySavesPending; }
+    // The save of the last completed live scan's record failed: the result
+    // is shown but not in the scan history.
+    bool resultSaveFailed() const { return m_resultSaveFailed; }
 
     // Checks a stored intake against the active client: name equal without
     // regard to case (no trimming), age a whole number 1..120, height
@@ -189,6 +192,7 @@ private:
     // A completed record is being saved: the gate's 850 ms start when its
     // save has ended.
     bool m_resultGateAwaitsSave = false;
+    bool m_resultSaveFailed = false;
     OnOffStateTracker m_tracker;
 
     std::function<bool()> m_linkProbe;
