@@ -935,8 +935,9 @@ void ResultWorkspaceDialog::buildPage()
         [this](QVBoxLayout *column, const WorkspaceSectionScheduler::Step &step) {
             const WorkspaceTranslator::Hold hold(m_languageUi.get());
             m_placed.clear();
-            const WorkspaceBuild build{m_values,    column,   m_presentation,    this,
-                                       m_narration, m_viewer, &m_detailsToggles, &m_placed};
+            const WorkspaceBuild build{m_values,       column,       m_presentation,    this,
+                                       m_narration,    m_viewer,     &m_detailsToggles, &m_placed,
+                                       &m_shownReport, m_workstation};
             return step(build);
         },
         [this](int documentIndex, int firstItem) { finishSlice(documentIndex, firstItem); },

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -105,8 +104,8 @@ void VornReportImport::run()
     if (workstationSettings().deviceMode != QLatin1String(C::kDeviceModeVorn))
         return;
     const QString path =
-        QFileDialog::getOpenFileName(m_host.importParentWidget(), QString::fromUtf8(C::kFileDialogCaption),
-                                     startFolder(), QString::fromUtf8(C::kFileDialogFilter));
+        m_context.chooseOpenFileName(QString::fromUtf8(C::kFileDialogCaption), startFolder(),
+                                     QString::fromUtf8(C::kFileDialogFilter), m_host.importParentWidget());
     if (path.isEmpty())
         return;
     importFile(path);
@@ -180,7 +179,8 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     updateAppConfig(
         [&outcome](QJsonObject &configuration) { recordLastImport(configuration, outcome.path, outcome.bytes); });
 
-    VornReportDialog dialog(info.fileName(), outcome.reviewText, outcome.pdfPath, m_host.importParentWidget());
+    VornReportDialog dialog(m_context, info.fileName(), outcome.reviewText, outcome.pdfPath,
+                            m_host.importParentWidget());
     if (QLabel *camera = m_host.cameraViewLabel())
         showReportLoadedCard(camera, info.fileName());
     m_host.refreshWorkflowStatus();

@@ -139,7 +139,7 @@ void WorkspaceFlows::openDeviceSetup()
     ScanSession *session = m_session;
     QLabel *mainStatus = m_scanner->mainStatusLabel();
     DeviceSetupDialog::showWellnessDeviceDialog(
-        window->deviceConnection(), m_parts.context, window,
+        window->deviceConnection(), *m_parts.context, window,
         [window, controller, session, mainStatus](DeviceSetupDialog &dialog) {
             dialog.startLiveStateFrom(session->programmedState());
             QObject::connect(&dialog, &DeviceSetupDialog::demoModeChosen, controller,

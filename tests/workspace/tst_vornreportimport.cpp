@@ -5,6 +5,7 @@
 #include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include "storage/AppConfigStore.h"
@@ -45,6 +46,7 @@
 
 using vornexa::test::chooseFile;
 using vornexa::test::ModalScript;
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -785,7 +787,8 @@ void TestVornReportImport::reviewOfATwoMegabyteLineShowsTheFirst256KilobytesProm
     parent.resize(400, 300);
     QElapsedTimer timer;
     timer.start();
-    VornReportDialog dialog("one-line.txt", line, "/tmp/report.pdf", &parent);
+    RecordingContext context;
+    VornReportDialog dialog(context, "one-line.txt", line, "/tmp/report.pdf", &parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY2(timer.elapsed() < 900, qPrintable(QString::number(timer.elapsed())));
@@ -824,8 +827,9 @@ void TestVornReportImport::reviewOfATwoMegabyteLineShowsTheFirst256KilobytesProm
 void TestVornReportImport::reportWithoutPdfViewerShowsWhereThePdfIs()
 {
     // No program takes file URLs here.
-    QDesktopServices::unsetUrlHandler("file");
-    VornReportDialog dialog("export.csv", "Pulse: 72", "/data/reports/s-1.pdf");
+    RecordingContext context;
+    context.opens = false;
+    VornReportDialog dialog(context, "export.csv", "Pulse: 72", "/data/reports/s-1.pdf");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *noViewer = dialog.findChild<QLabel *>("vornReportNoViewer");
@@ -843,6 +847,9 @@ void TestVornReportImport::reportWithoutPdfViewerShowsWhereThePdfIs()
     QCOMPARE(path->text(), QString("/data/reports/s-1.pdf"));
     QCOMPARE(path->textFormat(), Qt::PlainText);
     QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(context.opened, QList<QUrl>{QUrl::fromLocalFile("/data/reports/s-1.pdf")});
+    QCOMPARE(context.presenter.messages,
+             QStringList{"PDF not opened|No program could open the PDF. It is saved at:\n/data/reports/s-1.pdf"});
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestVornReportImport)
