@@ -3,6 +3,7 @@
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ClientList.h"
+#include "storage/StorageConstants.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/VornImportConstants.h"
@@ -103,6 +104,12 @@ void VornReportImport::run()
 {
     if (workstationSettings().deviceMode != QLatin1String(C::kDeviceModeVorn))
         return;
+    // Without a client the session store refuses any file: the operator
+    // hears it before choosing one, not after.
+    if (m_host.importActiveClient().name.trimmed().isEmpty()) {
+        warn(QString::fromUtf8(C::kTitleNotAccepted), QString::fromUtf8(storage::kMsgVornNoClient));
+        return;
+    }
     const QString path =
         m_context.chooseOpenFileName(QString::fromUtf8(C::kFileDialogCaption), startFolder(),
                                      QString::fromUtf8(C::kFileDialogFilter), m_host.importParentWidget());

@@ -188,6 +188,7 @@ private Q_SLOTS:
     void otherDeviceModesDoNothingAtAll();
     void failedChecksStopTheImportAndWriteNothing_data();
     void failedChecksStopTheImportAndWriteNothing();
+    void withoutAClientNoFileIsAskedFor();
     void fileDeletedAfterItWasPickedCannotBeOpened();
     void sizeLimitIsInclusive();
     void failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog();
@@ -392,9 +393,6 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
     QTest::newRow("json nested 2000 deep") << "deep.json" << QByteArray(2000, '[') + QByteArray(2000, ']') << "ANA"
                                            << "Invalid JSON report"
                                            << "The VORN JSON export could not be read: too deeply nested document";
-    QTest::newRow("no active client") << "export.csv" << kCsv << ""
-                                      << "VORN data not accepted"
-                                      << "Create or select a client before starting a VORN session.";
     QTest::newRow("nothing structured") << "notes.txt" << QByteArray("just some words\n") << "ANA"
                                         << "VORN data not accepted"
                                         << "No structured VORN values were found. Export JSON with a readings array, "
@@ -420,6 +418,27 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing()
     QCOMPARE(script.texts, QStringList{text});
     QVERIFY(host.currentResult.isEmpty());
     QVERIFY(host.camera->text().isEmpty());
+    expectNothingWritten();
+}
+
+void TestVornReportImport::withoutAClientNoFileIsAskedFor()
+{
+    const QString report = m_root->filePath("export.csv");
+    QVERIFY(writeFile(report, kCsv));
+    TestHost host;
+    ModalScript script({pressOk(), pressOk()});
+    VornReportImport import(host, host.context);
+    import.run();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen, QStringList{"QMessageBox: VORN data not accepted"}, 30000);
+    QCOMPARE(script.texts, QStringList{"Create or select a client before starting a VORN session."});
+    QVERIFY(host.log.isEmpty());
+
+    // A file handed over without a client is still refused by the store.
+    QCOMPARE(importAndWait(import, report), Ended::Stopped);
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.seen.last(), QString("QMessageBox: VORN data not accepted"));
+    QCOMPARE(script.texts.last(), QString("Create or select a client before starting a VORN session."));
+    QVERIFY(host.currentResult.isEmpty());
     expectNothingWritten();
 }
 
