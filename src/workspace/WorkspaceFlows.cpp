@@ -21,6 +21,7 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSessionController.h"
+#include "workspace/session/ScannerStatus.h"
 
 #include <QLabel>
 #include <QObject>
@@ -53,28 +54,27 @@ void WorkspaceFlows::startTimersAndCues()
 void WorkspaceFlows::onWorkflowStepActivated(int step)
 {
     SessionActionsCard *actions = m_parts.actionsCard;
-    switch (step) {
-    case 0:
+    switch (static_cast<WorkflowStep>(step)) {
+    case WorkflowStep::Client:
         if (m_parts.activeClient->name.trimmed().isEmpty())
             actions->newClientButton()->click();
         else if (actions->editClientButton()->isEnabled())
             actions->editClientButton()->click();
         break;
-    case 1: actions->prepareDeviceButton()->click(); break;
-    case 2:
+    case WorkflowStep::Device: actions->prepareDeviceButton()->click(); break;
+    case WorkflowStep::Scan:
         m_parts.window->refreshClientContext();
         if (m_scanner->startScanButton()->isEnabled())
             m_scanner->startScanButton()->click();
         else
             m_scanner->startScanButton()->setFocus();
         break;
-    case 3:
+    case WorkflowStep::Report:
         if (m_scanner->showResultButton()->isEnabled())
             m_scanner->showResultButton()->click();
         else
             m_scanner->showResultButton()->setFocus();
         break;
-    default: break;
     }
 }
 
