@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QUdpSocket>
 
+using vornexa::test::child;
+
 namespace {
 
 quint16 freeUdpPort()
@@ -97,14 +99,6 @@ struct Owner
         QObject::connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, [this] { ++demoStatusShown; });
     }
 };
-
-template<typename T> T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("missing child %s", name);
-    return found;
-}
 
 } // namespace
 

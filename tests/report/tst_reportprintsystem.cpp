@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +29,7 @@
 using vornexa::test::RecordingContext;
 using vornexa::test::RecordingMessagePresenter;
 using namespace reportfixtures;
+using vornexa::test::child;
 using vornexa::test::runProcess;
 
 namespace {
@@ -106,14 +106,6 @@ private:
     vornexa::test::PrintSystemFixture &m_print;
     bool m_hold = false;
 };
-
-template<typename T> T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("No child %s", name);
-    return found;
-}
 
 } // namespace
 
@@ -277,14 +269,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         RecordingContext context;
         VornBodyReportWidget page(completedScan(), context);
         // The operator picks the queue in the print dialog and prints.
-        vornexa::test::ModalScript script({[queue](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            QVERIFY(dialog);
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            QVERIFY(printers);
-            printers->setCurrentIndex(printers->findText(queue));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        }});
+        vornexa::test::ModalScript script({vornexa::test::printOnQueue(queue)});
         page.printA4();
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),

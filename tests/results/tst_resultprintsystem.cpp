@@ -13,8 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 
 using namespace vornexa::test;
@@ -74,14 +72,7 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
                             }
                             QFAIL("No Print action in the preview");
                         },
-                        [queue](QWidget *modal) {
-                            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-                            QVERIFY(dialog);
-                            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-                            QVERIFY(printers);
-                            printers->setCurrentIndex(printers->findText(queue));
-                            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-                        }});
+                        vornexa::test::printOnQueue(queue)});
     actions.previewA4Consultation();
 
     QCOMPARE(context.presenter.shown.size(), 1);
