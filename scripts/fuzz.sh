@@ -54,7 +54,11 @@ if [[ -z $max_len ]]; then
 fi
 
 if [[ -z $runs ]]; then
-  # By hand: make sure the targets are built and current.
+  # By hand: make sure the targets are configured, built and current (a
+  # build of the program alone leaves them out).
+  if ! grep -q '^VORNEXA_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+    cmake -S "$source_dir" -B "$build" -DVORNEXA_FUZZ=ON >/dev/null
+  fi
   cmake --build "$build" --target vornexa_fuzz >/dev/null
 fi
 

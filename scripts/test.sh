@@ -18,7 +18,7 @@ fi
 export VORNEXA_BUILD
 
 install_packages
-build_tree -DVORNEXA_WERROR=ON -DVORNEXA_SANITIZE=$sanitize
+build_tree -DVORNEXA_WERROR=ON -DVORNEXA_SANITIZE=$sanitize -DVORNEXA_FUZZ=ON
 
 # The tests get their own D-Bus session (with a keyring daemon) and their
 # own X display; scripts/test-session.sh starts both and runs ctest.

@@ -5,6 +5,7 @@
 #include "consultation/ConsultationColors.h"
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ConsultationBrief.h"
+#include "storage/JsonValues.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -30,11 +31,6 @@ QString explorerText(const char *text)
     return QCoreApplication::translate(C::kExplorerContext, text);
 }
 
-QString member(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 QString upperFirst(QString text)
 {
     // A blank heading has no first letter to raise.
@@ -45,7 +41,7 @@ QString upperFirst(QString text)
 
 int discussionCategoryOf(const QJsonObject &system)
 {
-    const QString status = member(system, C::kKeyStatus);
+    const QString status = stringMember(system, C::kKeyStatus);
     for (int i = 0; i < C::kCategoryCount - 1; ++i) {
         if (status == QLatin1String(C::kDiscussionCategories[i].status))
             return i;
@@ -98,7 +94,7 @@ int distinctEvidenceFieldCount(const QJsonObject &system)
 {
     QSet<QString> fields;
     for (const QJsonValue &item : system.value(QLatin1String(C::kKeyEvidence)).toArray()) {
-        const QString field = member(item.toObject(), C::kKeyField).trimmed();
+        const QString field = stringMember(item.toObject(), C::kKeyField).trimmed();
         if (!field.isEmpty())
             fields.insert(field);
     }
@@ -308,7 +304,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             metrics->addWidget(card.frame, 0, column);
         }
         panel.layout->addLayout(metrics);
-        addExplorerLabel(panel.layout, member(review, C::kKeyScope), false);
+        addExplorerLabel(panel.layout, stringMember(review, C::kKeyScope), false);
 
         for (const QJsonValue &entry : review.value(QLatin1String(C::kKeyConfirmations)).toArray()) {
             const QJsonObject confirmation = entry.toObject();
@@ -316,11 +312,11 @@ void ConsultationExplorer::buildContextAndPrevention()
             card.frame->setObjectName(QLatin1String(C::kPreventionConfirmationName));
             card.frame->setProperty(C::kPropPreserveLocalTheme, true);
             card.frame->setStyleSheet(QLatin1String(C::kConfirmationStyleSheet));
-            addExplorerLabel(card.layout, member(confirmation, C::kKeyTitle), true);
-            addExplorerLabel(card.layout, explorerText(C::kEnteredValue).arg(member(confirmation, C::kKeyRecorded)),
-                             false);
-            addExplorerLabel(card.layout, member(confirmation, C::kKeyWhy), false);
-            addExplorerLabel(card.layout, member(confirmation, C::kKeyAction), false);
+            addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyTitle), true);
+            addExplorerLabel(card.layout,
+                             explorerText(C::kEnteredValue).arg(stringMember(confirmation, C::kKeyRecorded)), false);
+            addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyWhy), false);
+            addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyAction), false);
             panel.layout->addWidget(card.frame);
         }
 
@@ -336,7 +332,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
             card.frame->setObjectName(QLatin1String(guidanceCards[column].name));
             addExplorerLabel(card.layout, explorerText(guidanceCards[column].heading), true);
-            addExplorerLabel(card.layout, member(review, guidanceCards[column].key), false);
+            addExplorerLabel(card.layout, stringMember(review, guidanceCards[column].key), false);
             guidance->addWidget(card.frame, 0, column);
         }
         panel.layout->addLayout(guidance);
@@ -366,20 +362,20 @@ void ConsultationExplorer::buildContextAndPrevention()
             const QJsonObject opportunity = opportunities.at(i).toObject();
             const Card card = makeCard();
             card.frame->setObjectName(QLatin1String(C::kPreventionOpportunityName));
-            addExplorerLabel(card.layout, member(opportunity, C::kKeyTitle), true);
-            addExplorerLabel(card.layout, explorerText(C::kYouReported).arg(member(opportunity, C::kKeyRecorded)),
+            addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyTitle), true);
+            addExplorerLabel(card.layout, explorerText(C::kYouReported).arg(stringMember(opportunity, C::kKeyRecorded)),
                              false);
             addExplorerLabel(card.layout, explorerText(C::kWhyChangeMatters), true);
-            addExplorerLabel(card.layout, member(opportunity, C::kKeyIfContinued), false);
+            addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyIfContinued), false);
             addExplorerLabel(card.layout,
                              explorerText(C::kAssociatedTopics)
                                  .arg(stringList(opportunity.value(QLatin1String(C::kKeyTopics)))
                                           .join(QString::fromUtf8(C::kTopicSeparator))),
                              false);
             addExplorerLabel(card.layout, explorerText(C::kPracticalStep), true);
-            addExplorerLabel(card.layout, member(opportunity, C::kKeyAction), false);
+            addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyAction), false);
             addExplorerLabel(card.layout, explorerText(C::kWhatToTrack), true);
-            addExplorerLabel(card.layout, member(opportunity, C::kKeyTrack), false);
+            addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyTrack), false);
             addExplorerLabel(card.layout,
                              explorerText(C::kEvidenceReferences)
                                  .arg(stringList(opportunity.value(QLatin1String(C::kKeySourceIds)))
@@ -415,7 +411,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             }
             detailsLayout->addLayout(clarifyGrid);
         }
-        addExplorerLabel(detailsLayout, member(review, C::kKeyReviewNote), false);
+        addExplorerLabel(detailsLayout, stringMember(review, C::kKeyReviewNote), false);
     }
     root->addWidget(panel.frame);
 
@@ -473,8 +469,8 @@ void ConsultationExplorer::buildSystemMap()
     for (int i = 0; i < systems.size(); ++i) {
         const QJsonObject system = systems.at(i).toObject();
         const int category = discussionCategoryOf(system);
-        const QString name = member(system, C::kKeyName).trimmed();
-        const QString id = member(system, C::kKeyId).trimmed();
+        const QString name = stringMember(system, C::kKeyName).trimmed();
+        const QString id = stringMember(system, C::kKeyId).trimmed();
         const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
         card.frame->setObjectName(QLatin1String(C::kSystemTileName));
         addExplorerLabel(card.layout, name.isEmpty() ? explorerText(C::kUnnamedArea) : name, true);
@@ -520,7 +516,7 @@ void ConsultationExplorer::buildEvidenceAndActions()
         maximum = qMax(maximum, topic.toObject().value(QLatin1String(C::kKeyEvidenceCount)).toInt());
     for (int i = 0; i < topics.size() && i < C::kMaxEvidenceCards; ++i) {
         const QJsonObject topic = topics.at(i).toObject();
-        const QString name = member(topic, C::kKeyName);
+        const QString name = stringMember(topic, C::kKeyName);
         const int count = topic.value(QLatin1String(C::kKeyEvidenceCount)).toInt();
         const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
         addExplorerLabel(card.layout,
@@ -539,10 +535,10 @@ void ConsultationExplorer::buildEvidenceAndActions()
         QStringList lines;
         for (const QJsonValue &itemValue : topic.value(QLatin1String(C::kKeyEvidence)).toArray()) {
             const QJsonObject item = itemValue.toObject();
-            const QString key = member(item, C::kKeyField);
+            const QString key = stringMember(item, C::kKeyField);
             QString value = answerDisplayText(intake.value(key));
             if (value.isEmpty())
-                value = member(item, C::kKeyRecordedExcerpt).trimmed();
+                value = stringMember(item, C::kKeyRecordedExcerpt).trimmed();
             if (key == QLatin1String(C::kFieldClientNarrative)) {
                 QStringList parts;
                 for (const char *answerKey : {C::kKeyConcerns, C::kKeyWellnessGoals}) {
@@ -570,7 +566,7 @@ void ConsultationExplorer::buildEvidenceAndActions()
 
     // First practical step and the section buttons.
     addExplorerLabel(root, explorerText(C::kStartingPoint), true);
-    addExplorerLabel(root, member(brief, C::kKeyFirstAction), false);
+    addExplorerLabel(root, stringMember(brief, C::kKeyFirstAction), false);
     QGridLayout *actions = makeGrid(C::kActionsGridName);
     const struct
     {

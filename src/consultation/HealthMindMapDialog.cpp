@@ -4,12 +4,12 @@
 #include "consultation/HealthMindMapScene.h"
 #include "consultation/core/ReportTranslation.h"
 #include "storage/PrivateFiles.h"
+#include "storage/WorkstationContext.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -207,8 +206,8 @@ bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, cons
     return commitPrivateFile(path, pdf.data()) == PrivateCommitResult::Committed;
 }
 
-void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const QJsonObject &consultation,
-                             const QString &languageCode)
+void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &client,
+                             const QJsonObject &consultation, const QString &languageCode)
 {
     auto tr = [&](const char *english) { return fixedText(english, languageCode); };
     const QJsonArray scenarios = scenariosOf(consultation);
@@ -323,13 +322,13 @@ void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const Q
     QObject::connect(zoomOut, &QPushButton::clicked, view, [view] { view->zoomBy(C::kZoomOutFactor); });
     QObject::connect(fit, &QPushButton::clicked, view, [view] { view->fitMap(); });
     QObject::connect(exportPdf, &QPushButton::clicked, &dialog, [&] {
-        const QString chosen = QFileDialog::getSaveFileName(
-            &dialog, tr(C::kExportPdf), QLatin1String(C::kExportProposedName), QLatin1String(C::kExportFilter));
+        const QString chosen = context.chooseSaveFileName(tr(C::kExportPdf), QLatin1String(C::kExportProposedName),
+                                                          QLatin1String(C::kExportFilter), &dialog);
         if (chosen.isEmpty())
             return;
         // Always the full consultation: a branch filter only narrows the view.
         if (!exportHealthMindMapPdf(withPdfSuffix(chosen), client, consultation, languageCode))
-            QMessageBox::warning(&dialog, tr(C::kExportPdf), tr(C::kExportFailed), QMessageBox::Ok);
+            context.showMessage(MessagePresenter::Kind::Warning, tr(C::kExportPdf), tr(C::kExportFailed), &dialog);
     });
 
     QTimer::singleShot(0, view, [view] { view->fitMap(); });

@@ -6,12 +6,14 @@
 #include <QString>
 
 class QWidget;
+class WorkstationContext;
 
 // Shows the health mind map of a client and consultation in a modal dialog:
 // a zoomable, pannable canvas with a branch filter, a search and a details
-// pane, and an export of all branches to PDF. Returns when it is closed.
-void showHealthMindMapDialog(QWidget *parent, const QJsonObject &client, const QJsonObject &consultation,
-                             const QString &languageCode);
+// pane, and an export of all branches to PDF. The export's file choice and
+// its failure go through the context. Returns when it is closed.
+void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &client,
+                             const QJsonObject &consultation, const QString &languageCode);
 
 // Writes the mind map to a PDF, one A3 page per lifestyle branch (at least
 // one page), always all branches. The file is replaced only when the whole

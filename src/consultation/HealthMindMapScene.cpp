@@ -5,6 +5,7 @@
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ReportTranslation.h"
 #include "sections/PreventionReviewText.h"
+#include "storage/JsonValues.h"
 
 #include <QBrush>
 #include <QFont>
@@ -26,12 +27,6 @@ namespace {
 QString fixedText(const char *english, const QString &languageCode)
 {
     return translateText(QString::fromUtf8(english), languageCode, {});
-}
-
-// A scenario member read as text; a number or array here is not a title.
-QString stringMember(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
 }
 
 QGraphicsTextItem *addPlainText(QGraphicsScene *scene, const QString &text, const QFont &font, qreal width,

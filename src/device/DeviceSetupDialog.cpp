@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -23,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -74,11 +72,11 @@ QPushButton *variantButton(const QString &caption, const char *variant, QWidget 
 
 } // namespace
 
-DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent)
+DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationContext &context, QWidget *parent)
     : QDialog(parent)
     , m_connection(connection)
     , m_context(context)
-    , m_demoMode(context && context->demoMode())
+    , m_demoMode(context.demoMode())
     , m_liveTracker(DeviceConstants::kOnOffRequiredCount, DeviceConstants::kOnOffLongestIntervalMs)
     , m_liveState(QString::fromUtf8(kStateUnknown))
 {
@@ -347,24 +345,21 @@ void DeviceSetupDialog::connectSignals()
             &DeviceSetupDialog::updateUsbLiveControls);
     connect(m_browseButton, &QPushButton::clicked, this, [this] {
         const QString chosen =
-            m_context ? m_context->chooseFolder(QString::fromUtf8(kFolderChooserTitle), m_folderEdit->text(), this)
-                      : QFileDialog::getExistingDirectory(this, QString::fromUtf8(kFolderChooserTitle),
-                                                          m_folderEdit->text(), QFileDialog::ShowDirsOnly);
+            m_context.chooseFolder(QString::fromUtf8(kFolderChooserTitle), m_folderEdit->text(), this);
         if (!chosen.isEmpty())
             m_folderEdit->setText(chosen);
     });
 }
 
-void DeviceSetupDialog::showWellnessDeviceDialog(VornConnection *connection, WorkstationContext *context,
+void DeviceSetupDialog::showWellnessDeviceDialog(VornConnection *connection, WorkstationContext &context,
                                                  QWidget *parent, const std::function<void(DeviceSetupDialog &)> &wire)
 {
-    if (context && context->scanInProgress()) {
-        context->showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kScanBusyTitle),
-                             QString::fromUtf8(kScanBusyText), parent);
+    if (context.scanInProgress()) {
+        context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kScanBusyTitle),
+                            QString::fromUtf8(kScanBusyText), parent);
         return;
     }
-    if (context)
-        context->playGuidanceCue(QString::fromUtf8(kCueDeviceSetup));
+    context.playGuidanceCue(QString::fromUtf8(kCueDeviceSetup));
     DeviceSetupDialog dialog(connection, context, parent);
     if (wire)
         wire(dialog);
@@ -397,13 +392,7 @@ QString DeviceSetupDialog::selectedTransport() const
 
 void DeviceSetupDialog::showMessage(MessagePresenter::Kind kind, const QString &title, const QString &message)
 {
-    if (m_context) {
-        m_context->showMessage(kind, title, message, this);
-        return;
-    }
-    QMessageBox box(kind == MessagePresenter::Kind::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    title, message, QMessageBox::Ok, this);
-    box.exec();
+    m_context.showMessage(kind, title, message, this);
 }
 
 QString DeviceSetupDialog::currentComboValue() const

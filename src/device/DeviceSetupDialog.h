@@ -30,13 +30,13 @@ class DeviceSetupDialog : public QDialog
     Q_OBJECT
 
 public:
-    DeviceSetupDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent = nullptr);
+    DeviceSetupDialog(VornConnection *connection, WorkstationContext &context, QWidget *parent = nullptr);
     ~DeviceSetupDialog() override;
 
     // The whole opening: refuses during a scan, plays the cue, runs the
     // dialog modally and applies the outcome. wire connects the dialog's
     // signals before it runs.
-    static void showWellnessDeviceDialog(VornConnection *connection, WorkstationContext *context, QWidget *parent,
+    static void showWellnessDeviceDialog(VornConnection *connection, WorkstationContext &context, QWidget *parent,
                                          const std::function<void(DeviceSetupDialog &)> &wire = {});
 
     // Where the serial transport's port list comes from (the system's serial
@@ -87,7 +87,7 @@ private:
     QString storedTransport() const;
 
     QPointer<VornConnection> m_connection;
-    WorkstationContext *m_context = nullptr;
+    WorkstationContext &m_context;
     bool m_demoMode = false;
     bool m_initialDemoMode = false;
 

@@ -3,6 +3,7 @@
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/KnowledgeColors.h"
 #include "knowledge/SummaryHeading.h"
+#include "storage/JsonValues.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -12,14 +13,9 @@
 
 namespace {
 
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 QString html(const QJsonObject &object, const char *key)
 {
-    return escapeAssessmentHtml(text(object, key));
+    return escapeAssessmentHtml(stringMember(object, key));
 }
 
 QString wholePoints(const QJsonObject &domain)
@@ -128,19 +124,19 @@ QString buildWellnessScoreText(const QJsonObject &score)
     lines << (score.contains(assessment::kNumericValue)
                   ? QString::number(score.value(assessment::kNumericValue).toInt()) + QStringLiteral(" / 100")
                   : QStringLiteral("Not scored"));
-    lines << text(score, "status");
+    lines << stringMember(score, "status");
     lines << QStringLiteral("Coverage: ") + QString::number(score.value(QStringLiteral("recorded_domains")).toInt())
                  + QStringLiteral(" / 4 habits");
     const QJsonArray domains = score.value(QStringLiteral("domains")).toArray();
     for (const QJsonValue &value : domains) {
         const QJsonObject domain = value.toObject();
-        lines << text(domain, "name") + QStringLiteral(": ") + withoutSummaryMarks(text(domain, "input"))
+        lines << stringMember(domain, "name") + QStringLiteral(": ") + withoutSummaryMarks(stringMember(domain, "input"))
                      + QStringLiteral("; ")
                      + (domain.value(QStringLiteral("available")).toBool()
                             ? wholePoints(domain) + QStringLiteral(" / 100")
                             : QStringLiteral("not scored"));
     }
-    lines << text(score, "notice");
+    lines << stringMember(score, "notice");
     lines << QStringLiteral("Model: wellness-habits-v1");
     lines << QString();
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -151,7 +147,7 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
     QString out = QStringLiteral("<h2>Your consultation plan</h2><p><b>Draft for practitioner review.</b> Prepared "
                                  "offline from recorded answers and supported calculations. This is not a "
                                  "diagnosis.</p>");
-    const QString goal = text(plan, "patient_goal");
+    const QString goal = stringMember(plan, "patient_goal");
     if (!goal.isEmpty())
         out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(goal) + QStringLiteral("</p>");
 
@@ -169,7 +165,7 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
         out += QStringLiteral("<p><b><font color='") + QLatin1String(KnowledgeColors::kActionTitle)
                + QStringLiteral("'>") + html(action, "title") + QStringLiteral("</font></b><br/><b>Why:</b> ")
                + html(action, "reason") + QStringLiteral("<br/>") + html(action, "action") + QStringLiteral("</p>");
-        const QString source = text(action, "source");
+        const QString source = stringMember(action, "source");
         if (!source.isEmpty())
             out += QStringLiteral("<p><a href='") + escapeAssessmentHtml(source)
                    + QStringLiteral("'>Supporting reference</a></p>");
@@ -184,7 +180,7 @@ QString buildConsultationPlanText(const QJsonObject &plan)
     QStringList lines;
     lines << markSummaryHeading(QStringLiteral("DRAFT CONSULTATION PLAN"))
           << QStringLiteral("Practitioner review required.");
-    const QString goal = text(plan, "patient_goal");
+    const QString goal = stringMember(plan, "patient_goal");
     if (!goal.isEmpty())
         lines << QStringLiteral("Patient goal: ") + withoutSummaryMarks(goal);
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
@@ -197,8 +193,9 @@ QString buildConsultationPlanText(const QJsonObject &plan)
     const QJsonArray actions = plan.value(QStringLiteral("actions")).toArray();
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();
-        lines << QStringLiteral("- ") + text(action, "title") << QStringLiteral("Why: ") + text(action, "reason")
-              << text(action, "action") << QString();
+        lines << QStringLiteral("- ") + stringMember(action, "title")
+              << QStringLiteral("Why: ") + stringMember(action, "reason") << stringMember(action, "action")
+              << QString();
     }
     lines << QStringLiteral("Evidence-linked offline rules; not a trained clinical AI. No diagnosis or treatment "
                             "change.");

@@ -9,9 +9,7 @@
 
 #include <opencv2/core.hpp>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -140,9 +138,10 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
 
 void CameraController::showReadyNotice(const QString &text)
 {
-    m_readyNoticeOpen = true;
-    m_workstation->showMessage(MessagePresenter::Kind::Information, C::cameraConnectedTitle(), text, m_dialogParent);
-    m_readyNoticeOpen = false;
+    m_readyNoticePresenter = &m_workstation->messages();
+    m_readyNoticePresenter->showMessage(MessagePresenter::Kind::Information, C::cameraConnectedTitle(), text,
+                                        m_dialogParent);
+    m_readyNoticePresenter = nullptr;
     if (!m_pendingFailure.isNull()) {
         const QString failure = m_pendingFailure;
         m_pendingFailure.clear();
@@ -152,7 +151,7 @@ void CameraController::showReadyNotice(const QString &text)
 
 void CameraController::showFailureNotice(const QString &text)
 {
-    if (!m_readyNoticeOpen) {
+    if (!m_readyNoticePresenter) {
         m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraFailedTitle(), text, m_dialogParent);
         return;
     }
@@ -160,9 +159,7 @@ void CameraController::showFailureNotice(const QString &text)
     // no longer holds, so it closes and the failure takes its place instead
     // of opening on top of it.
     m_pendingFailure = text;
-    auto *notice = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (notice && notice->windowTitle() == C::cameraConnectedTitle())
-        notice->done(QMessageBox::Ok);
+    m_readyNoticePresenter->closeShownMessage();
 }
 
 bool CameraController::stopForClose()

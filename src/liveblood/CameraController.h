@@ -14,6 +14,7 @@ class Mat;
 
 class CameraCaptureWorker;
 class FrameSource;
+class MessagePresenter;
 class QThread;
 class QWidget;
 class WorkstationContext;
@@ -101,6 +102,8 @@ private:
     qint64 m_lastTakenMs = -1;
     // Bumped by clearLatestFrame; a queued paint of an older frame is dropped.
     quint64 m_frameGeneration = 0;
-    bool m_readyNoticeOpen = false;
+    // The presenter showing the ready notice while it is open; it is the
+    // one that closes it.
+    MessagePresenter *m_readyNoticePresenter = nullptr;
     QString m_pendingFailure;
 };

@@ -4,6 +4,7 @@
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,12 +20,6 @@ namespace {
 constexpr char kNotSupplied2[] = "Not supplied";
 
 constexpr int kMaxDailyPattern = 5;
-
-// Only string values are shown; anything else counts as empty.
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 QString orFallback(const QString &value, const QString &fallback)
 {
@@ -55,13 +50,13 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     QFrame *client = sectionCard();
     auto *column = static_cast<QVBoxLayout *>(client->layout());
     column->addWidget(B::propertyLabel(B::tr("Client context"), "resultSectionTitle", true));
-    column->addWidget(
-        B::propertyLabel(B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
-                             .arg(text(v.client, "name"), orFallback(text(v.client, "age"), B::tr("not supplied")),
-                                  orFallback(text(v.client, "gender"), B::tr("profile not supplied")),
-                                  orFallback(text(v.client, "height"), QStringLiteral("\u2014")),
-                                  orFallback(text(v.client, "weight"), QStringLiteral("\u2014"))),
-                         "resultPrimaryText", true));
+    column->addWidget(B::propertyLabel(
+        B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
+            .arg(stringMember(v.client, "name"), orFallback(stringMember(v.client, "age"), B::tr("not supplied")),
+                 orFallback(stringMember(v.client, "gender"), B::tr("profile not supplied")),
+                 orFallback(stringMember(v.client, "height"), QStringLiteral("\u2014")),
+                 orFallback(stringMember(v.client, "weight"), QStringLiteral("\u2014"))),
+        "resultPrimaryText", true));
     QStringList conditions;
     for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
         const QString condition = entry.toString().trimmed();
@@ -70,8 +65,8 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     }
     column->addWidget(B::propertyLabel(
         B::tr("Concern: %1\nWellness goal: %2\nReported background: %3")
-            .arg(blankOr(text(v.client, "concerns"), B::tr(kNotSupplied2)),
-                 blankOr(text(v.client, "wellness_goals"), B::tr(kNotSupplied2)),
+            .arg(blankOr(stringMember(v.client, "concerns"), B::tr(kNotSupplied2)),
+                 blankOr(stringMember(v.client, "wellness_goals"), B::tr(kNotSupplied2)),
                  conditions.isEmpty() ? B::tr("None recorded") : conditions.join(QStringLiteral(", "))),
         "resultBodyText", true));
     const QJsonObject plan = v.section("personalized_consultation");
@@ -82,11 +77,11 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
             continue;
         if (pattern.size() >= kMaxDailyPattern)
             break;
-        pattern << QStringLiteral("%1: %2").arg(text(item, "label"), text(item, "value"));
+        pattern << QStringLiteral("%1: %2").arg(stringMember(item, "label"), stringMember(item, "value"));
     }
     column->addWidget(B::propertyLabel(
         B::tr("Height-and-weight context: %1\nDaily pattern: %2")
-            .arg(text(plan.value(QLatin1String("profile")).toObject(), "bmi_context"),
+            .arg(stringMember(plan.value(QLatin1String("profile")).toObject(), "bmi_context"),
                  pattern.isEmpty() ? B::tr(kNotSupplied2) : pattern.join(QStringLiteral("  \u00b7  "))),
         "resultBodyText", true));
     column->addStretch(1);
@@ -102,8 +97,8 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
         B::propertyLabel(unnamed ? B::tr(K::kDefaultSensorName) : v.sensorName, "resultPrimaryText", true));
     acquisitionColumn->addWidget(
         B::propertyLabel(B::tr("Model: %1\nHardware: %2\nIntegrity: Connected and ON for the full scan")
-                             .arg(orFallback(text(v.device, "model").trimmed(), B::tr(kNotSupplied2)),
-                                  orFallback(text(v.device, "hardware_id").trimmed(), B::tr(kNotSupplied2))),
+                             .arg(orFallback(stringMember(v.device, "model").trimmed(), B::tr(kNotSupplied2)),
+                                  orFallback(stringMember(v.device, "hardware_id").trimmed(), B::tr(kNotSupplied2))),
                          "resultBodyText", true));
     acquisitionColumn->addStretch(1);
     rowLayout->addWidget(acquisition, 1);

@@ -5,7 +5,6 @@
 #include "consultation/HealthMindMapDialog.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
-#include "results/ResultWorkspaceDialog.h"
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -149,18 +148,19 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
     mindMap->setProperty("variant", QStringLiteral("success"));
     const QPointer<QWidget> viewer = build.viewer;
     QWidget *dialog = build.dialog;
-    const QJsonObject client = v.client;
-    const QJsonObject report = v.report;
-    const QString language = v.language;
-    QObject::connect(mindMap, &QPushButton::clicked, mindMap, [viewer, dialog, client, report, language] {
-        // The workspace may have changed its language since it was built.
-        const auto *workspace = qobject_cast<ResultWorkspaceDialog *>(dialog);
+    const WorkspaceValues *values = &v;
+    const QJsonObject *shownReport = build.shownReport ? build.shownReport : &v.report;
+    WorkstationContext *context = build.context;
+    QObject::connect(mindMap, &QPushButton::clicked, mindMap, [viewer, dialog, values, shownReport, context] {
+        if (!context)
+            return;
         // The map lays out its scene before it shows; the cursor goes once
-        // it is up and waits for the operator.
+        // it is up and waits for the operator. The workspace may have
+        // changed its language since it was built: the map reads it now.
         auto wait = std::make_shared<WaitCursor>();
         QTimer::singleShot(0, [wait] { wait->release(); });
-        showHealthMindMapDialog(viewer ? viewer.data() : dialog, client, workspace ? workspace->shownReport() : report,
-                                workspace ? workspace->reportLanguage() : language);
+        showHealthMindMapDialog(*context, viewer ? viewer.data() : dialog, values->client, *shownReport,
+                                values->language);
     });
     column->addWidget(mindMap, 0, Qt::AlignLeft);
 

@@ -3,10 +3,12 @@
 class DetailsToggles;
 template<typename T> class QList;
 class QDialog;
+class QJsonObject;
 class QVBoxLayout;
 class QWidget;
 class ReportPresentation;
 class ResultNarrationButtons;
+class WorkstationContext;
 struct WorkspaceValues;
 
 // What every card builder of the result workspace is given: the shared
@@ -15,7 +17,9 @@ struct WorkspaceValues;
 // Client View list that the body-system pages add their details toggles to.
 // A step built in parts notes in placed (when given) the widgets a part put
 // somewhere other than the page (a page of a stack), so that they are
-// translated and typeset with the part.
+// translated and typeset with the part. The values, the shown report and the
+// context outlive every card (the dialog holds them): a card reads the
+// language and the shown report when it acts, as they are then.
 struct WorkspaceBuild
 {
     const WorkspaceValues &values;
@@ -26,4 +30,9 @@ struct WorkspaceBuild
     QWidget *viewer = nullptr;
     DetailsToggles *detailsToggles = nullptr;
     QList<QWidget *> *placed = nullptr;
+    // The report in the language the workspace shows now (the values' report
+    // when unset).
+    const QJsonObject *shownReport = nullptr;
+    // Messages and file choices of what a card opens.
+    WorkstationContext *context = nullptr;
 };

@@ -76,8 +76,9 @@ void WorkspacePageTypesetter::addSections()
         [this](QVBoxLayout *column, const WorkspaceSectionScheduler::Step &step) {
             const WorkspaceTranslator::Hold hold(m_translator);
             m_placed.clear();
-            const WorkspaceBuild build{*m_parts.values,   column,   m_presentation,         m_parts.dialog,
-                                       m_parts.narration, m_viewer, m_parts.detailsToggles, &m_placed};
+            const WorkspaceBuild build{*m_parts.values,    column,   m_presentation,         m_parts.dialog,
+                                       m_parts.narration,  m_viewer, m_parts.detailsToggles, &m_placed,
+                                       m_parts.shownReport, m_parts.workstation};
             return step(build);
         },
         [this](int documentIndex, int firstItem) { finishSlice(documentIndex, firstItem); }, [] { settleLayout(); });

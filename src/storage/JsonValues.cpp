@@ -32,3 +32,8 @@ QString memberText(const QJsonValue &value)
     default: return QString();
     }
 }
+
+QString stringMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}

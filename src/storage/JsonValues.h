@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -17,3 +18,7 @@ int integralOr(const QJsonValue &value, int fallback);
 // a boolean as "true" or "false"; null, arrays, objects and a missing member
 // give empty text.
 QString memberText(const QJsonValue &value);
+
+// The member named key when it is a JSON string; any other value, or none,
+// gives empty text (a number is not a name or a title). Not trimmed.
+QString stringMember(const QJsonObject &object, const char *key);

@@ -38,4 +38,8 @@ public:
         showDetailedMessage(Kind::Information, title, text, informativeText, parent);
         return false;
     }
+    // Closes the message this presenter showed last while it is still open
+    // (a notice that no longer holds), as if the operator pressed OK. A
+    // presenter whose messages do not wait for the operator does nothing.
+    virtual void closeShownMessage() { }
 };

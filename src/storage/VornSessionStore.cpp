@@ -15,12 +15,6 @@ using namespace storage;
 
 namespace {
 
-QString stringMember(const QJsonObject &object, const char *name)
-{
-    const QJsonValue value = object.value(QString::fromUtf8(name));
-    return value.isString() ? value.toString() : QString();
-}
-
 void appendReadingItem(const QJsonValue &element, QJsonArray *readings)
 {
     const QJsonObject item = element.toObject();

@@ -31,6 +31,10 @@ public:
     // starts on), or empty when cancelled.
     virtual QString chooseSaveFileName(const QString &title, const QString &proposed, const QString &filter,
                                        QWidget *parent) = 0;
+    // An existing file the operator chose to open (the dialog starts in
+    // startFolder), or empty when cancelled.
+    virtual QString chooseOpenFileName(const QString &title, const QString &startFolder, const QString &filter,
+                                       QWidget *parent) = 0;
     virtual WorkstationSettings &settings() = 0;
 
     void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)

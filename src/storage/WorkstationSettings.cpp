@@ -16,11 +16,6 @@
 namespace {
 using namespace storage;
 
-QString stringMember(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 QJsonObject wellnessDeviceObject(const WorkstationSettings &settings)
 {
     QJsonObject vorn;

@@ -20,7 +20,9 @@ void BoxMessagePresenter::showMessage(Kind kind, const QString &title, const QSt
     // Texts may come from outside (the AI service's errors and reasons);
     // markup in them is shown as written, never rendered.
     box.setTextFormat(Qt::PlainText);
+    m_open.append(&box);
     box.exec();
+    m_open.removeAll(&box);
 }
 
 void BoxMessagePresenter::showDetailedMessage(Kind kind, const QString &title, const QString &text,
@@ -30,7 +32,9 @@ void BoxMessagePresenter::showDetailedMessage(Kind kind, const QString &title, c
     box.setTextFormat(Qt::PlainText);
     if (!informativeText.isEmpty())
         box.setInformativeText(informativeText);
+    m_open.append(&box);
     box.exec();
+    m_open.removeAll(&box);
 }
 
 bool BoxMessagePresenter::confirm(const QString &title, const QString &text, QWidget *parent)
@@ -50,4 +54,10 @@ bool BoxMessagePresenter::offerToOpen(const QString &title, const QString &text,
     QPushButton *open = box.addButton(openText, QMessageBox::AcceptRole);
     box.exec();
     return box.clickedButton() == open;
+}
+
+void BoxMessagePresenter::closeShownMessage()
+{
+    if (!m_open.isEmpty() && m_open.last())
+        m_open.last()->done(QMessageBox::Ok);
 }

@@ -2,6 +2,11 @@
 
 #include "storage/MessagePresenter.h"
 
+#include <QList>
+#include <QPointer>
+
+class QMessageBox;
+
 // Presents messages as the standard modal message boxes.
 class BoxMessagePresenter : public MessagePresenter
 {
@@ -14,4 +19,9 @@ public:
     // OK and the open button; the path or detail in the informative line.
     bool offerToOpen(const QString &title, const QString &text, const QString &informativeText, const QString &openText,
                      QWidget *parent) override;
+    void closeShownMessage() override;
+
+private:
+    // The message boxes open now, innermost last.
+    QList<QPointer<QMessageBox>> m_open;
 };

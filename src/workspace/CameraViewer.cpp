@@ -2,7 +2,6 @@
 
 #include "charts/SquareScannerFrame.h"
 #include "charts/VornActivityChart.h"
-#include "charts/VornFrequencyBars.h"
 #include "device/DeviceLinkController.h"
 #include "device/VornConnection.h"
 #include "liveblood/CameraController.h"
@@ -114,8 +113,7 @@ CameraViewer::CameraViewer(QWidget *parent)
         WorkspaceFlows::Parts{this, &m_activeClient, m_context.get(), m_sessionController, m_deviceLink, m_camera,
                               m_guidance, m_sounds, m_clockStrip, m_actionsCard, m_activityChart, m_cameraCard});
     m_status = std::make_unique<WorkflowStatusView>(
-        m_sessionController, &m_activeClient,
-        WorkflowStatusView::Views{this, m_leftColumn, m_scannerWorkspace, m_stepper});
+        m_sessionController, &m_activeClient, WorkflowStatusView::Views{m_leftColumn, m_scannerWorkspace, m_stepper});
     m_narration =
         new NarrationControls(m_guidance, m_sounds, m_sessionController, &m_activeClient, m_scannerWorkspace, this);
 
@@ -177,8 +175,6 @@ QWidget *CameraViewer::buildCameraCard()
     m_cameraViewLabel->installEventFilter(this);
     m_liveBlood->setNotePanel(m_cameraCard->microscopePage()->notePanel());
     m_scannerWorkspace = m_cameraCard->scannerWorkspace();
-    m_scannerChart = m_scannerWorkspace->scannerChart();
-    m_mainStatusLabel = m_scannerWorkspace->mainStatusLabel();
     m_startScanButton = m_scannerWorkspace->startScanButton();
     m_showResultButton = m_scannerWorkspace->showResultButton();
     return m_cameraCard;
@@ -491,7 +487,7 @@ void CameraViewer::resizeEvent(QResizeEvent *event)
 void CameraViewer::showDoctorPlaceholder()
 {
     if (m_cameraCard)
-        m_cameraCard->showWelcomePicture(m_placeholderGender);
+        m_cameraCard->showWelcomePicture(QStringLiteral("female"));
 }
 
 QString CameraViewer::doctorPlaceholderPath() const

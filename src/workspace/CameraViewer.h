@@ -25,7 +25,6 @@ class OfflineNarrationGuide;
 class PrinterDirectory;
 class QAction;
 class QComboBox;
-class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
 class QSize;
@@ -41,7 +40,6 @@ class SquareScannerFrame;
 class ToolsMenu;
 class VornActivityChart;
 class VornConnection;
-class VornFrequencyBars;
 class VornReportImport;
 class WorkflowStatusView;
 class WindowReportImportHost;
@@ -213,7 +211,6 @@ private:
     // ---- Window state read by the workspace ----------------------------------------------
     QString m_deviceStatusText;
     QString m_importedReportText;
-    QString m_placeholderGender = QStringLiteral("female");
     ActiveClient m_activeClient;
 
     // ---- Console state -----------------------------------------------------------------------
@@ -241,9 +238,7 @@ private:
     CameraCard *m_cameraCard = nullptr;
     CameraView *m_cameraViewLabel = nullptr;
     ScannerWorkspace *m_scannerWorkspace = nullptr;
-    VornFrequencyBars *m_scannerChart = nullptr;
     SquareScannerFrame *m_scannerFrame = nullptr;
-    QLabel *m_mainStatusLabel = nullptr;
     QPushButton *m_startScanButton = nullptr;
     QPushButton *m_showResultButton = nullptr;
 

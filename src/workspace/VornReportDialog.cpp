@@ -1,8 +1,8 @@
 #include "workspace/VornReportDialog.h"
 
+#include "storage/WorkstationContext.h"
 #include "workspace/VornImportConstants.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -39,9 +39,10 @@ qint64 kilobytes(qint64 bytes)
 
 } // namespace
 
-VornReportDialog::VornReportDialog(const QString &fileName, const QString &reviewText, const QString &pdfPath,
-                                   QWidget *parent)
+VornReportDialog::VornReportDialog(WorkstationContext &context, const QString &fileName, const QString &reviewText,
+                                   const QString &pdfPath, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_pdfPath(pdfPath)
 {
     setObjectName(QString::fromUtf8(C::kDialogObjectName));
@@ -134,7 +135,9 @@ QString VornReportDialog::brokenIntoPieces(const QString &text, int pieceChars)
 
 void VornReportDialog::openImportedReportPdf()
 {
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(m_pdfPath));
+    const bool opened =
+        m_context.openExternally(QUrl::fromLocalFile(m_pdfPath), QStringLiteral("PDF not opened"),
+                                 QStringLiteral("No program could open the PDF. It is saved at:\n%1"), this);
     m_noViewer->setVisible(!opened);
     m_pdfPathLabel->setVisible(!opened);
 }

@@ -6,6 +6,7 @@
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class WorkstationContext;
 
 // The review dialog after a successful device report import: what was
 // imported, the source text as the device wrote it (its first 256 KB, with
@@ -17,8 +18,8 @@ class VornReportDialog : public QDialog
     Q_OBJECT
 
 public:
-    VornReportDialog(const QString &fileName, const QString &reviewText, const QString &pdfPath,
-                     QWidget *parent = nullptr);
+    VornReportDialog(WorkstationContext &context, const QString &fileName, const QString &reviewText,
+                     const QString &pdfPath, QWidget *parent = nullptr);
 
     QString pdfPath() const { return m_pdfPath; }
 
@@ -31,10 +32,12 @@ public:
     static QString brokenIntoPieces(const QString &text, int pieceChars);
 
 private:
-    // Opens the PDF as a local-file URL; when no program takes it, the
-    // dialog says so and shows where the PDF is.
+    // Opens the PDF as a local-file URL through the context; when no
+    // program takes it, the operator is warned and the dialog also shows
+    // where the PDF is.
     void openImportedReportPdf();
 
+    WorkstationContext &m_context;
     QString m_pdfPath;
     QLabel *m_noViewer = nullptr;
     QLabel *m_pdfPathLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ClientList.h"
+#include "storage/StorageConstants.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/VornImportConstants.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -104,9 +104,15 @@ void VornReportImport::run()
 {
     if (workstationSettings().deviceMode != QLatin1String(C::kDeviceModeVorn))
         return;
+    // Without a client the session store refuses any file: the operator
+    // hears it before choosing one, not after.
+    if (m_host.importActiveClient().name.trimmed().isEmpty()) {
+        warn(QString::fromUtf8(C::kTitleNotAccepted), QString::fromUtf8(storage::kMsgVornNoClient));
+        return;
+    }
     const QString path =
-        QFileDialog::getOpenFileName(m_host.importParentWidget(), QString::fromUtf8(C::kFileDialogCaption),
-                                     startFolder(), QString::fromUtf8(C::kFileDialogFilter));
+        m_context.chooseOpenFileName(QString::fromUtf8(C::kFileDialogCaption), startFolder(),
+                                     QString::fromUtf8(C::kFileDialogFilter), m_host.importParentWidget());
     if (path.isEmpty())
         return;
     importFile(path);
@@ -184,7 +190,8 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     updateAppConfig(
         [&outcome](QJsonObject &configuration) { recordLastImport(configuration, outcome.path, outcome.bytes); });
 
-    VornReportDialog dialog(info.fileName(), outcome.reviewText, outcome.pdfPath, m_host.importParentWidget());
+    VornReportDialog dialog(m_context, info.fileName(), outcome.reviewText, outcome.pdfPath,
+                            m_host.importParentWidget());
     if (QLabel *camera = m_host.cameraViewLabel())
         showReportLoadedCard(camera, info.fileName());
     m_host.refreshWorkflowStatus();

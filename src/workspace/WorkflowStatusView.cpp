@@ -11,13 +11,11 @@
 #include "workspace/SessionActionsCard.h"
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceColumn.h"
-#include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSession.h"
 #include "workspace/session/ScanSessionController.h"
 #include "workspace/session/ScannerStatus.h"
 #include "workspace/session/SessionActionAvailability.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -53,15 +51,6 @@ void WorkflowStatusView::updateWorkflowIndicators(bool importedReport)
     ScanSession *session = m_controller->session();
     actions->applyAvailability(
         SessionActionAvailability::decide(hasClient, session->scanPending() || session->scanActive()));
-    if (auto *resultButton = m_views.window->findChild<QPushButton *>(QStringLiteral("wellnessResultButton")))
-        resultButton->setEnabled(hasClient);
-
-    const QString statusRole = hasClient ? QStringLiteral("statusSuccess") : QStringLiteral("statusWarning");
-    if (auto *sessionBadge = m_views.window->findChild<QLabel *>(QStringLiteral("sessionBadge"))) {
-        sessionBadge->setText(hasClient ? QStringLiteral("ACTIVE CLIENT") : QStringLiteral("NO ACTIVE CLIENT"));
-        sessionBadge->setToolTip(hasClient ? name : QString());
-        WorkspaceWidgets::setDynamicProperty(sessionBadge, C::kPropRole, statusRole);
-    }
     m_views.column->clientCard()->showClientState(name);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QWidget;
 class ScanSessionController;
 class ScannerWorkspace;
 class WorkflowStepper;
@@ -12,13 +11,14 @@ struct ActiveClient;
 // Shows the scan and client state everywhere the window shows it: the
 // scanner workspace's profile, status and buttons, the charts, the console
 // status, the stepper, the next-step hint, the client buttons and the
-// session badge. It decides nothing: ScannerStatus does.
+// client card's state. It is given every widget it shows (the column's
+// cards, the scanner workspace, the stepper) and looks none up. It decides
+// nothing: ScannerStatus does.
 class WorkflowStatusView
 {
 public:
     struct Views
     {
-        QWidget *window = nullptr;
         WorkspaceColumn *column = nullptr;
         ScannerWorkspace *scanner = nullptr;
         WorkflowStepper *stepper = nullptr;

@@ -44,6 +44,12 @@ QString WorkspaceContext::chooseSaveFileName(const QString &title, const QString
     return QFileDialog::getSaveFileName(parent, title, proposed, filter);
 }
 
+QString WorkspaceContext::chooseOpenFileName(const QString &title, const QString &startFolder, const QString &filter,
+                                             QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, title, startFolder, filter);
+}
+
 bool WorkspaceContext::openWithDesktop(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);

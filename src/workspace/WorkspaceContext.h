@@ -27,6 +27,8 @@ public:
     QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent) override;
     QString chooseSaveFileName(const QString &title, const QString &proposed, const QString &filter,
                                QWidget *parent) override;
+    QString chooseOpenFileName(const QString &title, const QString &startFolder, const QString &filter,
+                               QWidget *parent) override;
     WorkstationSettings &settings() override;
 
 protected:

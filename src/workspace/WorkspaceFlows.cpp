@@ -23,6 +23,7 @@
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanSessionController.h"
+#include "workspace/session/ScannerStatus.h"
 
 #include <QDir>
 #include <QLabel>
@@ -56,28 +57,27 @@ void WorkspaceFlows::startTimersAndCues()
 void WorkspaceFlows::onWorkflowStepActivated(int step)
 {
     SessionActionsCard *actions = m_parts.actionsCard;
-    switch (step) {
-    case 0:
+    switch (static_cast<WorkflowStep>(step)) {
+    case WorkflowStep::Client:
         if (m_parts.activeClient->name.trimmed().isEmpty())
             actions->newClientButton()->click();
         else if (actions->editClientButton()->isEnabled())
             actions->editClientButton()->click();
         break;
-    case 1: actions->prepareDeviceButton()->click(); break;
-    case 2:
+    case WorkflowStep::Device: actions->prepareDeviceButton()->click(); break;
+    case WorkflowStep::Scan:
         m_parts.window->refreshClientContext();
         if (m_scanner->startScanButton()->isEnabled())
             m_scanner->startScanButton()->click();
         else
             m_scanner->startScanButton()->setFocus();
         break;
-    case 3:
+    case WorkflowStep::Report:
         if (m_scanner->showResultButton()->isEnabled())
             m_scanner->showResultButton()->click();
         else
             m_scanner->showResultButton()->setFocus();
         break;
-    default: break;
     }
 }
 
@@ -142,7 +142,7 @@ void WorkspaceFlows::openDeviceSetup()
     ScanSession *session = m_session;
     QLabel *mainStatus = m_scanner->mainStatusLabel();
     DeviceSetupDialog::showWellnessDeviceDialog(
-        window->deviceConnection(), m_parts.context, window,
+        window->deviceConnection(), *m_parts.context, window,
         [window, controller, session, mainStatus](DeviceSetupDialog &dialog) {
             dialog.startLiveStateFrom(session->programmedState());
             QObject::connect(&dialog, &DeviceSetupDialog::demoModeChosen, controller,

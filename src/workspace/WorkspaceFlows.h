@@ -45,6 +45,7 @@ public:
     explicit WorkspaceFlows(const Parts &parts);
 
     void startTimersAndCues();
+    // step: the stepper's place of a WorkflowStep.
     void onWorkflowStepActivated(int step);
     void startNewClientFlow();
     void editActiveClient();

@@ -1,19 +1,24 @@
 # Runs the folder-include check on the fixture tree in folder-order/src, with
 # the order knowledge, consultation/core, engine, consultation: the check must
-# fail, name each include that goes up the order and each file outside the
+# fail, name each include that goes up the order with its file and line
+# (quoted, relative and angle-bracket forms alike) and each file outside the
 # areas, and leave every include that goes down or stays in its area alone
 # (a nested area below the folder around it included).
 #   cmake -DVORNEXA_SOURCE_DIR=<repository> -P folder-order-fixture.cmake
 
 set(reported
-  "consultation/core/Brief.cpp (area consultation/core) includes consultation/Explorer.h of consultation, which comes after it"
-  "knowledge/Rules.cpp (area knowledge) includes engine/Engine.h of engine, which comes after it"
+  "consultation/core/Brief.cpp:3 (area consultation/core) includes consultation/Explorer.h of consultation, which comes after it"
+  "knowledge/Angle.cpp:4 (area knowledge) includes consultation/Explorer.h of consultation, which comes after it"
+  "knowledge/Relative.cpp:4 (area knowledge) includes ../engine/Engine.h (engine/Engine.h) of engine, which comes after it"
+  "knowledge/Rules.cpp:3 (area knowledge) includes engine/Engine.h of engine, which comes after it"
   "stray/Loose.cpp is in a folder that is no area of the library order")
 # Files whose includes all keep the order (engine/Engine.h includes the
 # nested consultation/core below it; engine/Engine.cpp includes a moc file
-# and a system header).
+# and a system header; consultation/Down.cpp includes its neighbour and
+# areas below it in the relative and angle-bracket forms).
 set(not_reported
   consultation/core/Brief.h
+  consultation/Down.cpp
   consultation/Explorer.cpp
   consultation/Explorer.h
   engine/Engine.cpp
@@ -43,7 +48,7 @@ foreach(line IN LISTS reported)
   endif()
 endforeach()
 foreach(file IN LISTS not_reported)
-  string(FIND "${flat}" "${file}(area" at)
+  string(FIND "${flat}" "${file}:" at)
   if(NOT at EQUAL -1)
     list(APPEND failures "reported although in order: ${file}")
   endif()

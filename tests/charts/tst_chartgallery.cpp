@@ -108,7 +108,10 @@ private Q_SLOTS:
             QCOMPARE(picture.width(), entry.value(QStringLiteral("width")).toInt());
             QCOMPARE(picture.height(), entry.value(QStringLiteral("height")).toInt());
             QVERIFY2(!entry.value(QStringLiteral("object_name")).toString().isEmpty(), qPrintable(file));
+            // Pictures of a client's chart are the owner's alone.
+            QCOMPARE(vornexa::test::modeOf(QDir(out.path()).filePath(file)), 0600);
         }
+        QCOMPARE(vornexa::test::modeOf(QDir(out.path()).filePath(QStringLiteral("index.json"))), 0600);
 
         const QJsonObject profile = index.value(QStringLiteral("body-system-profile.png"));
         QCOMPARE(profile.value(QStringLiteral("object_name")).toString(), QStringLiteral("vornBodySystemProfileChart"));

@@ -3,6 +3,7 @@
 
 #include "FileSizeLimit.h"
 #include "PdfInspection.h"
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include "MindMapFixtures.h"
@@ -13,12 +14,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -61,18 +60,6 @@ void whenModal(const char *className, std::function<void(QWidget *)> step)
         step(modal);
     });
     timer->start();
-}
-
-// Types a name into the save dialog once it has settled (it fills in its
-// proposed name after it opens) and confirms it.
-void typeFileName(QWidget *files, const QString &path)
-{
-    QTimer::singleShot(300, files, [files, path] {
-        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (name)
-            name->setText(path);
-        QMetaObject::invokeMethod(files, "accept");
-    });
 }
 
 QList<QGraphicsItem *> cardsOf(QGraphicsView *view)
@@ -189,6 +176,7 @@ private Q_SLOTS:
 
         bool checked = false;
         QString warning;
+        vornexa::test::RecordingContext context;
         whenModal("QDialog", [&](QWidget *modal) {
             auto *dialog = qobject_cast<QDialog *>(modal);
             QCOMPARE(dialog->objectName(), QStringLiteral("healthMindMapDialog"));
@@ -258,24 +246,23 @@ private Q_SLOTS:
             QCOMPARE(details->toPlainText(), card->data(0).toString());
 
             // Export with the filter still set: every branch is written.
-            whenModal("QFileDialog", [&](QWidget *files) { typeFileName(files, chosen); });
+            context.saveAnswer = chosen;
             buttonTitled(dialog, QStringLiteral("Export PDF"))->click();
             QCOMPARE(pdfPages(chosen + QStringLiteral(".pdf")), 3);
+            QVERIFY(context.presenter.shown.isEmpty());
 
             // A folder that is a file: the operator is told.
-            whenModal("QFileDialog",
-                      [&](QWidget *files) { typeFileName(files, blocker + QStringLiteral("/map.pdf")); });
-            whenModal("QMessageBox", [&](QWidget *box) {
-                warning = qobject_cast<QMessageBox *>(box)->text();
-                qobject_cast<QMessageBox *>(box)->accept();
-            });
+            context.saveAnswer = blocker + QStringLiteral("/map.pdf");
             buttonTitled(dialog, QStringLiteral("Export PDF"))->click();
+            QCOMPARE(context.presenter.shown.size(), 1);
+            QCOMPARE(context.presenter.kinds.first(), MessagePresenter::Kind::Warning);
+            warning = context.presenter.shown.first().text;
+            QCOMPARE(context.saveProposals.size(), 2);
             QCOMPARE(fileBytes(blocker), QByteArray());
             checked = true;
             dialog->reject();
         });
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        showHealthMindMapDialog(nullptr, mindMapClient(), mindMapConsultation(), QStringLiteral("tl"));
+        showHealthMindMapDialog(context, nullptr, mindMapClient(), mindMapConsultation(), QStringLiteral("tl"));
         QVERIFY(checked);
         QCOMPARE(warning, QStringLiteral("PDF export failed."));
     }

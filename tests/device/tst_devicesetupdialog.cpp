@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QUdpSocket>
 
+using vornexa::test::child;
+
 namespace {
 
 quint16 freeUdpPort()
@@ -97,14 +99,6 @@ struct Owner
         QObject::connect(&dialog, &DeviceSetupDialog::demoModeStatusRequested, [this] { ++demoStatusShown; });
     }
 };
-
-template<typename T> T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("missing child %s", name);
-    return found;
-}
 
 } // namespace
 
@@ -197,7 +191,7 @@ void DeviceSetupDialogTest::validation()
     const QByteArray before = configBytes();
     Owner owner;
     VornConnection connection;
-    DeviceSetupDialog dialog(&connection, &owner.context);
+    DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     child<QLineEdit>(&dialog, "deviceNameEdit")->setText(name);
     child<QComboBox>(&dialog, "endpointCombo")->setEditText(endpoint);
@@ -235,7 +229,7 @@ void DeviceSetupDialogTest::failedSaveChangesNothing()
     storeDevice("Stored name", "USB\\VID_1111&PID_2222", "", "");
     Owner owner;
     VornConnection connection;
-    DeviceSetupDialog dialog(&connection, &owner.context);
+    DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     child<QLineEdit>(&dialog, "deviceNameEdit")->setText("New name");
     // The file turns unreadable before the save.
@@ -261,7 +255,7 @@ void DeviceSetupDialogTest::liveCaptureIntoOnOffFields()
     const quint16 port = freeUdpPort();
     Owner owner;
     VornConnection connection;
-    DeviceSetupDialog dialog(&connection, &owner.context);
+    DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     dialog.show();
     auto *transport = child<QComboBox>(&dialog, "transportCombo");
@@ -343,7 +337,7 @@ void DeviceSetupDialogTest::cancelRestoresStoredEndpoint()
     if (hasStored)
         QVERIFY(connection.openFromSettings(udpEndpoint(storedPort)));
     {
-        DeviceSetupDialog dialog(&connection, &owner.context);
+        DeviceSetupDialog dialog(&connection, owner.context);
         owner.attach(dialog);
         auto *transport = child<QComboBox>(&dialog, "transportCombo");
         transport->setCurrentIndex(transport->findData("udp"));
@@ -371,7 +365,7 @@ void DeviceSetupDialogTest::savedBoxOnlyAfterASave()
     {
         Owner owner;
         VornConnection connection;
-        DeviceSetupDialog dialog(&connection, &owner.context);
+        DeviceSetupDialog dialog(&connection, owner.context);
         owner.attach(dialog);
         auto *transport = child<QComboBox>(&dialog, "transportCombo");
         transport->setCurrentIndex(transport->findData("udp"));
@@ -390,7 +384,7 @@ void DeviceSetupDialogTest::savedBoxOnlyAfterASave()
         Owner owner;
         owner.demo = true;
         VornConnection connection;
-        DeviceSetupDialog dialog(&connection, &owner.context);
+        DeviceSetupDialog dialog(&connection, owner.context);
         owner.attach(dialog);
         auto *demo = child<QCheckBox>(&dialog, "vornEnableDemoMode");
         QVERIFY(demo->isChecked());
@@ -413,7 +407,7 @@ void DeviceSetupDialogTest::demoModeClosesLinkAndWritesNothing()
     Owner owner;
     VornConnection connection;
     QVERIFY(connection.openFromSettings(udpEndpoint(port)));
-    DeviceSetupDialog dialog(&connection, &owner.context);
+    DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     auto *save = child<QPushButton>(&dialog, "saveButton");
     QCOMPARE(save->text(), QStringLiteral("Save device setup"));
@@ -435,7 +429,7 @@ void DeviceSetupDialogTest::storedTransportAndEndpointPreselected()
     const QString stored = QStringLiteral("serial://device?port=ttyACM7&baud=115200&frame=8");
     storeDevice("Room", stored, "a10100ff", "ABC");
     Owner owner;
-    DeviceSetupDialog dialog(nullptr, &owner.context);
+    DeviceSetupDialog dialog(nullptr, owner.context);
     owner.attach(dialog);
     // Stored signatures show spaced; a damaged odd one shows as it is.
     QCOMPARE(child<QLineEdit>(&dialog, "onPacketEdit")->text(), QStringLiteral("A1 01 00 FF"));
@@ -454,7 +448,7 @@ void DeviceSetupDialogTest::storedTransportAndEndpointPreselected()
     QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(), QStringLiteral("The VORN USB service is unavailable."));
 
     storeDevice("Room", "USB\\VID_5608&PID_0808", "", "");
-    DeviceSetupDialog hidDialog(nullptr, &owner.context);
+    DeviceSetupDialog hidDialog(nullptr, owner.context);
     owner.attach(hidDialog);
     QCOMPARE(child<QComboBox>(&hidDialog, "transportCombo")->currentData().toString(), QStringLiteral("hid"));
     QCOMPARE(hidDialog.currentComboValue(), QStringLiteral("USB\\VID_5608&PID_0808"));
@@ -467,7 +461,7 @@ void DeviceSetupDialogTest::choosingAnotherEndpointLeavesLinkAlone()
     Owner owner;
     VornConnection connection;
     QVERIFY(connection.openFromSettings(udpEndpoint(port)));
-    DeviceSetupDialog dialog(&connection, &owner.context);
+    DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     child<QComboBox>(&dialog, "endpointCombo")->setCurrentIndex(0);
     QCOMPARE(child<QLabel>(&dialog, "bannerCaption")->text(),
@@ -517,7 +511,7 @@ void DeviceSetupDialogTest::reopenedOnAStreamingDeviceShowsItsLinkAndState()
     device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
     QTRY_VERIFY(connection.isConnected());
 
-    DeviceSetupDialog dialog(&connection, &owner.context);
+    DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     dialog.startLiveStateFrom(windowState);
     dialog.show();
@@ -537,7 +531,7 @@ void DeviceSetupDialogTest::refusedDuringScan()
 {
     Owner owner;
     owner.scanning = true;
-    DeviceSetupDialog::showWellnessDeviceDialog(nullptr, &owner.context, nullptr,
+    DeviceSetupDialog::showWellnessDeviceDialog(nullptr, owner.context, nullptr,
                                                 [&owner](DeviceSetupDialog &dialog) { owner.attach(dialog); });
     QCOMPARE(owner.messages,
              QStringList{"Scan in progress|Stop or finish the current scan before changing device settings."});

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+using vornexa::test::child;
+
 namespace {
 
 struct Rig
@@ -44,11 +46,6 @@ struct Rig
         return guide->isPackValid() != broken;
     }
 };
-
-template<typename T> T *child(QWidget &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QString::fromLatin1(name));
-}
 
 QStringList narrationKeys()
 {
@@ -90,13 +87,13 @@ void TestVoiceGuideDialog::textsAndLayout()
     QCOMPARE(dialog.size(), QSize(610, 490));
 
     // The eyebrow names our own offline pack, not a voice vendor.
-    auto *eyebrow = child<QLabel>(dialog, "voiceGuideEyebrow");
+    auto *eyebrow = child<QLabel>(&dialog, "voiceGuideEyebrow");
     QCOMPARE(eyebrow->text(), QStringLiteral("SYNTHESISED VOICE · STORED FOR OFFLINE USE"));
     QCOMPARE(eyebrow->property("role").toString(), QStringLiteral("eyebrow"));
-    auto *title = child<QLabel>(dialog, "voiceGuideTitle");
+    auto *title = child<QLabel>(&dialog, "voiceGuideTitle");
     QCOMPARE(title->text(), QStringLiteral("Professional operator voice guide"));
     QCOMPARE(title->property("role").toString(), QStringLiteral("title"));
-    auto *subtitle = child<QLabel>(dialog, "voiceGuideSubtitle");
+    auto *subtitle = child<QLabel>(&dialog, "voiceGuideSubtitle");
     QCOMPARE(subtitle->property("role").toString(), QStringLiteral("subtitle"));
     QVERIFY(subtitle->wordWrap());
     for (const char *word : {"verified", "installed", "intake", "device setup", "scanning", "results", "products",
@@ -108,17 +105,17 @@ void TestVoiceGuideDialog::textsAndLayout()
         labelTexts << label->text();
     for (const char *text : {"PACK STATUS", "CONTENTS", "Guide language", "Narration volume"})
         QVERIFY2(labelTexts.contains(QLatin1String(text)), text);
-    QVERIFY(child<QWidget>(dialog, "voiceGuidePackCard")->property("card").toBool());
+    QVERIFY(child<QWidget>(&dialog, "voiceGuidePackCard")->property("card").toBool());
 
-    auto *enabled = child<QCheckBox>(dialog, "voiceGuideEnabled");
+    auto *enabled = child<QCheckBox>(&dialog, "voiceGuideEnabled");
     QCOMPARE(enabled->text(), QStringLiteral("Enable spoken workflow guidance"));
-    auto *automatic = child<QCheckBox>(dialog, "voiceGuideAutomatic");
+    auto *automatic = child<QCheckBox>(&dialog, "voiceGuideAutomatic");
     QCOMPARE(automatic->text(), QStringLiteral("Automatically explain important screens and workflow changes"));
     QCOMPARE(automatic->toolTip(),
              QStringLiteral("Plays one short contextual guide when an important workflow opens. It will not "
                             "interrupt narration already in progress."));
 
-    auto *language = child<QComboBox>(dialog, "voiceGuideLanguage");
+    auto *language = child<QComboBox>(&dialog, "voiceGuideLanguage");
     QCOMPARE(language->count(), 3);
     const QStringList names{"English", "Filipino", "Cebuano"};
     const QStringList codes{"en", "tl", "cb"};
@@ -127,19 +124,19 @@ void TestVoiceGuideDialog::textsAndLayout()
         QCOMPARE(language->itemData(i).toString(), codes.at(i));
     }
 
-    auto *volume = child<QSlider>(dialog, "voiceGuideVolume");
+    auto *volume = child<QSlider>(&dialog, "voiceGuideVolume");
     QCOMPARE(volume->orientation(), Qt::Horizontal);
     QCOMPARE(volume->minimum(), 20);
     QCOMPARE(volume->maximum(), 100);
     QCOMPARE(volume->singleStep(), 5);
     QCOMPARE(volume->pageStep(), 10);
     QCOMPARE(volume->value(), 92);
-    QCOMPARE(child<QLabel>(dialog, "voiceGuideVolumeValue")->text(), QStringLiteral("92%"));
-    QVERIFY(child<QLabel>(dialog, "voiceGuideVolumeValue")->minimumWidth() >= 42);
+    QCOMPARE(child<QLabel>(&dialog, "voiceGuideVolumeValue")->text(), QStringLiteral("92%"));
+    QVERIFY(child<QLabel>(&dialog, "voiceGuideVolumeValue")->minimumWidth() >= 42);
 
     auto *buttons = dialog.findChild<QDialogButtonBox *>();
     QVERIFY(buttons->button(QDialogButtonBox::Close));
-    auto *preview = child<QPushButton>(dialog, "voiceGuidePreview");
+    auto *preview = child<QPushButton>(&dialog, "voiceGuidePreview");
     QCOMPARE(preview->text(), QStringLiteral("Play Welcome Preview"));
     QCOMPARE(buttons->buttonRole(preview), QDialogButtonBox::ActionRole);
     QCOMPARE(preview->property("variant").toString(), QStringLiteral("primary"));
@@ -187,21 +184,21 @@ void TestVoiceGuideDialog::packStatus()
         QVERIFY(rig.build(pack == QLatin1String("broken")));
     OfflineVoiceGuideDialog dialog(rig.guide.get());
 
-    auto *statusLabel = child<QLabel>(dialog, "voiceGuidePackStatus");
+    auto *statusLabel = child<QLabel>(&dialog, "voiceGuidePackStatus");
     QCOMPARE(statusLabel->text(), status);
     QCOMPARE(statusLabel->property("status").toString(), statusProperty);
-    auto *contentsLabel = child<QLabel>(dialog, "voiceGuidePackContents");
+    auto *contentsLabel = child<QLabel>(&dialog, "voiceGuidePackContents");
     QCOMPARE(contentsLabel->text(), contents);
     QVERIFY(contentsLabel->wordWrap());
 
-    QCOMPARE(child<QCheckBox>(dialog, "voiceGuideEnabled")->isEnabled(), controlsEnabled);
-    QCOMPARE(child<QCheckBox>(dialog, "voiceGuideAutomatic")->isEnabled(), controlsEnabled);
-    QCOMPARE(child<QComboBox>(dialog, "voiceGuideLanguage")->isEnabled(), controlsEnabled);
-    QCOMPARE(child<QSlider>(dialog, "voiceGuideVolume")->isEnabled(), controlsEnabled);
-    QCOMPARE(child<QPushButton>(dialog, "voiceGuidePreview")->isEnabled(), controlsEnabled);
+    QCOMPARE(child<QCheckBox>(&dialog, "voiceGuideEnabled")->isEnabled(), controlsEnabled);
+    QCOMPARE(child<QCheckBox>(&dialog, "voiceGuideAutomatic")->isEnabled(), controlsEnabled);
+    QCOMPARE(child<QComboBox>(&dialog, "voiceGuideLanguage")->isEnabled(), controlsEnabled);
+    QCOMPARE(child<QSlider>(&dialog, "voiceGuideVolume")->isEnabled(), controlsEnabled);
+    QCOMPARE(child<QPushButton>(&dialog, "voiceGuidePreview")->isEnabled(), controlsEnabled);
     QVERIFY(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->isEnabled());
     // The guide's switch shows as off without a guide.
-    QCOMPARE(child<QCheckBox>(dialog, "voiceGuideEnabled")->isChecked(), pack != QLatin1String("none"));
+    QCOMPARE(child<QCheckBox>(&dialog, "voiceGuideEnabled")->isChecked(), pack != QLatin1String("none"));
 }
 
 void TestVoiceGuideDialog::openingWritesNothing()
@@ -217,12 +214,12 @@ void TestVoiceGuideDialog::openingWritesNothing()
     const QStringList before = narrationKeys();
     {
         OfflineVoiceGuideDialog dialog(rig.guide.get());
-        auto *volume = child<QSlider>(dialog, "voiceGuideVolume");
+        auto *volume = child<QSlider>(&dialog, "voiceGuideVolume");
         QCOMPARE(volume->value(), 20);
-        QCOMPARE(child<QLabel>(dialog, "voiceGuideVolumeValue")->text(), QStringLiteral("20%"));
-        QCOMPARE(child<QComboBox>(dialog, "voiceGuideLanguage")->currentIndex(), 2);
-        QVERIFY(!child<QCheckBox>(dialog, "voiceGuideAutomatic")->isChecked());
-        QVERIFY(child<QCheckBox>(dialog, "voiceGuideEnabled")->isChecked());
+        QCOMPARE(child<QLabel>(&dialog, "voiceGuideVolumeValue")->text(), QStringLiteral("20%"));
+        QCOMPARE(child<QComboBox>(&dialog, "voiceGuideLanguage")->currentIndex(), 2);
+        QVERIFY(!child<QCheckBox>(&dialog, "voiceGuideAutomatic")->isChecked());
+        QVERIFY(child<QCheckBox>(&dialog, "voiceGuideEnabled")->isChecked());
     }
     QCOMPARE(narrationKeys(), before);
     QCOMPARE(QSettings().value("narration/volume").toInt(), 10);
@@ -231,7 +228,7 @@ void TestVoiceGuideDialog::openingWritesNothing()
 
     // The first slider move writes the new value.
     OfflineVoiceGuideDialog dialog(rig.guide.get());
-    child<QSlider>(dialog, "voiceGuideVolume")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    child<QSlider>(&dialog, "voiceGuideVolume")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(QSettings().value("narration/volume").toInt(), 25);
     QCOMPARE(rig.guide->volume(), 25);
 }
@@ -242,8 +239,8 @@ void TestVoiceGuideDialog::enableBoxSwitchesGuidance()
     QVERIFY(rig.build());
     OfflineVoiceGuideDialog dialog(rig.guide.get());
     QSignalSpy badge(&dialog, &OfflineVoiceGuideDialog::voiceStateChanged);
-    auto *enabled = child<QCheckBox>(dialog, "voiceGuideEnabled");
-    auto *automatic = child<QCheckBox>(dialog, "voiceGuideAutomatic");
+    auto *enabled = child<QCheckBox>(&dialog, "voiceGuideEnabled");
+    auto *automatic = child<QCheckBox>(&dialog, "voiceGuideAutomatic");
     QVERIFY(automatic->isChecked());
     QVERIFY(rig.guide->playCue("scan_started"));
 
@@ -268,7 +265,7 @@ void TestVoiceGuideDialog::automaticBoxWritesItsSetting()
     QVERIFY(rig.build());
     OfflineVoiceGuideDialog dialog(rig.guide.get());
     QSignalSpy changed(&dialog, &OfflineVoiceGuideDialog::automaticGuidanceChanged);
-    auto *automatic = child<QCheckBox>(dialog, "voiceGuideAutomatic");
+    auto *automatic = child<QCheckBox>(&dialog, "voiceGuideAutomatic");
     automatic->click();
     QCOMPARE(QSettings().value("narration/automatic_guidance"), QVariant(false));
     QVERIFY(!automaticGuidanceEnabled());
@@ -285,7 +282,7 @@ void TestVoiceGuideDialog::languageAndVolumeChangeTheGuide()
     QVERIFY(rig.build());
     OfflineVoiceGuideDialog dialog(rig.guide.get());
     QSignalSpy badge(&dialog, &OfflineVoiceGuideDialog::voiceStateChanged);
-    auto *language = child<QComboBox>(dialog, "voiceGuideLanguage");
+    auto *language = child<QComboBox>(&dialog, "voiceGuideLanguage");
 
     // Choosing the language already selected does nothing.
     language->setCurrentIndex(0);
@@ -301,9 +298,9 @@ void TestVoiceGuideDialog::languageAndVolumeChangeTheGuide()
     language->setCurrentIndex(2);
     QCOMPARE(rig.guide->language(), QStringLiteral("cb"));
 
-    auto *volume = child<QSlider>(dialog, "voiceGuideVolume");
+    auto *volume = child<QSlider>(&dialog, "voiceGuideVolume");
     volume->setValue(45);
-    QCOMPARE(child<QLabel>(dialog, "voiceGuideVolumeValue")->text(), QStringLiteral("45%"));
+    QCOMPARE(child<QLabel>(&dialog, "voiceGuideVolumeValue")->text(), QStringLiteral("45%"));
     QCOMPARE(rig.guide->volume(), 45);
     QCOMPARE(rig.player->volume(), 45);
     QCOMPARE(QSettings().value("narration/volume").toInt(), 45);
@@ -319,13 +316,13 @@ void TestVoiceGuideDialog::welcomePreviewSwitchesGuidanceOn()
     rig.player->finish();
     rig.guide->setEnabled(false);
     OfflineVoiceGuideDialog dialog(rig.guide.get());
-    auto *enabled = child<QCheckBox>(dialog, "voiceGuideEnabled");
+    auto *enabled = child<QCheckBox>(&dialog, "voiceGuideEnabled");
     QVERIFY(!enabled->isChecked());
 
-    child<QPushButton>(dialog, "voiceGuidePreview")->click();
+    child<QPushButton>(&dialog, "voiceGuidePreview")->click();
     QVERIFY(enabled->isChecked());
     QVERIFY(rig.guide->isEnabled());
-    QVERIFY(child<QCheckBox>(dialog, "voiceGuideAutomatic")->isEnabled());
+    QVERIFY(child<QCheckBox>(&dialog, "voiceGuideAutomatic")->isEnabled());
     QCOMPARE(rig.guide->currentCue(), QStringLiteral("app_ready"));
     QCOMPARE(rig.player->sources.size(), 2);
 }

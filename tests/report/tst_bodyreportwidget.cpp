@@ -29,18 +29,11 @@
 
 #include <set>
 
+using vornexa::test::child;
 using vornexa::test::RecordingContext;
 using namespace reportfixtures;
 
 namespace {
-
-template<typename T> T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("No child %s", name);
-    return found;
-}
 
 QDir documentsFolder()
 {

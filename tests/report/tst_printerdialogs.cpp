@@ -24,17 +24,10 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+using vornexa::test::child;
 using vornexa::test::RecordingContext;
 
 namespace {
-
-template<typename T> T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("No child %s", name);
-    return found;
-}
 
 FakePrinterDirectory clinicPrinters()
 {

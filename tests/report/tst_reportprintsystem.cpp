@@ -22,7 +22,6 @@
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -33,6 +32,7 @@
 using vornexa::test::RecordingContext;
 using vornexa::test::RecordingMessagePresenter;
 using namespace reportfixtures;
+using vornexa::test::child;
 using vornexa::test::runProcess;
 
 namespace {
@@ -160,14 +160,6 @@ private:
     vornexa::test::PrintSystemFixture &m_print;
     bool m_hold = false;
 };
-
-template<typename T> T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("No child %s", name);
-    return found;
-}
 
 } // namespace
 
@@ -376,14 +368,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         RecordingContext context;
         VornBodyReportWidget page(completedScan(), context);
         // The operator picks the queue in the print dialog and prints.
-        vornexa::test::ModalScript script({[queue](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            QVERIFY(dialog);
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            QVERIFY(printers);
-            printers->setCurrentIndex(printers->findText(queue));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        }});
+        vornexa::test::ModalScript script({vornexa::test::printOnQueue(queue)});
         page.printA4();
         if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
             return {false, QStringLiteral("no outcome told"), QString()};

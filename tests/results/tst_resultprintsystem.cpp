@@ -13,8 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 
 using namespace vornexa::test;
@@ -82,14 +80,7 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
                             }
                             QFAIL("No Print action in the preview");
                         },
-                        [queue](QWidget *modal) {
-                            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-                            QVERIFY(dialog);
-                            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-                            QVERIFY(printers);
-                            printers->setCurrentIndex(printers->findText(queue));
-                            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-                        }});
+                        vornexa::test::printOnQueue(queue)});
     actions.previewA4Consultation();
 
     // Told once the print system has the last word on the job.

@@ -2,9 +2,10 @@
 
 // Answers the modal windows a test's action brings up, one handler each, in
 // the order they appear, as an operator would; windows beyond the script are
-// closed. chooseFile answers a file dialog.
+// closed. chooseFile answers a file dialog, printOnQueue a print dialog.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -63,6 +64,20 @@ inline ModalScript::Handler chooseFile(const QString &path)
         QVERIFY(name);
         name->setText(QFileInfo(path).absoluteFilePath());
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+// Picks the queue in the print dialog's printer list and prints, as the
+// operator does. Found by class name, so a test without the print module's
+// widgets can still include this header.
+inline ModalScript::Handler printOnQueue(const QString &queue)
+{
+    return [queue](QWidget *modal) {
+        QVERIFY(modal->inherits("QPrintDialog"));
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->findText(queue));
+        QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
     };
 }
 

@@ -15,7 +15,8 @@
 namespace vornexa::test {
 
 // Notes "title|text" of every message and question, with the kind of each
-// message; questions get the answer the test set.
+// message; questions get the answer the test set. Its messages do not wait,
+// so there is nothing to close; closings are counted.
 class RecordingMessagePresenter : public MessagePresenter
 {
 public:
@@ -53,6 +54,7 @@ public:
         openTexts << openText;
         return answer;
     }
+    void closeShownMessage() override { ++closings; }
 
     QList<Kind> kinds;
     QStringList messages;
@@ -61,6 +63,7 @@ public:
     QStringList offers;
     QStringList openTexts;
     bool answer = false;
+    int closings = 0;
 
 private:
     void record(Kind kind, const QString &title, const QString &text, const QString &informativeText)
@@ -87,6 +90,13 @@ public:
         saveProposals << proposed;
         return saveAnswer;
     }
+    // Notes the title and the start folder; answers openAnswer.
+    QString chooseOpenFileName(const QString &title, const QString &startFolder, const QString &, QWidget *) override
+    {
+        openTitles << title;
+        openFolders << startFolder;
+        return openAnswer;
+    }
     WorkstationSettings &settings() override { return workstationSettings(); }
 
     bool scanning = false;
@@ -95,6 +105,9 @@ public:
     QString saveAnswer; // empty: the operator cancels the save dialog
     QStringList saveTitles;
     QStringList saveProposals;
+    QString openAnswer; // empty: the operator cancels the open dialog
+    QStringList openTitles;
+    QStringList openFolders;
     QStringList cues;
     // Every file or link handed to the desktop; whether a program took it.
     QList<QUrl> opened;

@@ -47,6 +47,16 @@ struct ProcessResult
 ProcessResult runProcess(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment = {},
                          int timeoutMs = 60000, const QString &workingDirectory = {});
 
+// The child of parent with that object name. A missing one stops the test
+// program with its name: a renamed widget fails there, not as a crash later.
+template<typename T> T *child(const QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("No child %s", name);
+    return found;
+}
+
 } // namespace vornexa::test
 
 #define VORNEXA_TEST_MAIN_IMPL(AppClass, TestObject)                                                                   \

@@ -3,6 +3,7 @@
 // save, the link refresh rules on a real loopback TCP device and the client
 // summary grid by column width.
 
+#include "RecordingContext.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 
@@ -1220,7 +1221,8 @@ void TestCameraViewer::titlesAsTheOperatorReadsThem()
         shown = DisclaimerDialog().windowTitle();
     } else if (window == QLatin1String("device")) {
         VornConnection link;
-        shown = DeviceSetupDialog(&link, nullptr).windowTitle();
+        vornexa::test::RecordingContext context;
+        shown = DeviceSetupDialog(&link, context).windowTitle();
     } else if (window == QLatin1String("voice")) {
         OfflineNarrationGuide guide;
         shown = OfflineVoiceGuideDialog(&guide).windowTitle();

@@ -5,6 +5,7 @@
 // Chinese, Japanese and Korean show as glyphs. Run at 1920 x 1080 and at
 // 1366 x 768 (VORNEXA_TEST_SCREEN); each shot is saved beside the tests.
 
+#include "RecordingContext.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 
@@ -262,8 +263,9 @@ void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
     const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
 
     VornConnection link;
+    vornexa::test::RecordingContext context;
     {
-        DeviceSetupDialog cold(&link, nullptr);
+        DeviceSetupDialog cold(&link, context);
         cold.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cold));
         QTest::qWait(200);
@@ -277,7 +279,7 @@ void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
     QUdpSocket device;
     device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
     QTRY_VERIFY(link.isConnected());
-    DeviceSetupDialog reopened(&link, nullptr);
+    DeviceSetupDialog reopened(&link, context);
     reopened.startLiveStateFrom(QStringLiteral("on"));
     reopened.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reopened));

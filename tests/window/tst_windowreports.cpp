@@ -131,6 +131,7 @@ private Q_SLOTS:
     void receiptSelectorPreselectsTheConfiguredPrinter();
     void thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSystemsReasonThroughTheContext();
     void importFromTheWindowWritesTheSessionAndOpensTheReview();
+    void importWithoutAClientSaysSoAndAsksForNoFile();
     void failedImportCheckIsAMessageOfTheContext();
     void closeWaitsForAnImportStillBeingSaved();
 
@@ -378,6 +379,32 @@ void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSy
     QCOMPARE(m_printSystem.pendingJobs(QStringLiteral("FrontDesk58")), 0);
     // Nothing beyond the earlier test receipt reached the default printer.
     QVERIFY(m_printSystem.waitForJobs(QStringLiteral("FrontDesk58"), 2, 1500).isEmpty());
+}
+
+void TestWindowReports::importWithoutAClientSaysSoAndAsksForNoFile()
+{
+    // No active client (as every test starts) and the report-import mode.
+    CameraViewer window;
+    RecordingMessagePresenter presenter;
+    window.setMessagePresenter(&presenter);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *camera = window.findChild<CameraView *>();
+    QVERIFY(camera);
+    QTRY_VERIFY(camera->text().contains(QStringLiteral("VORN report workspace")));
+
+    // A file dialog would be modal: the script notes and closes it.
+    ModalScript script({});
+    auto *action = window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Import VORN Report"));
+    action->click();
+
+    QCOMPARE(presenter.messages,
+             QStringList{
+                 QStringLiteral("VORN data not accepted|Create or select a client before starting a VORN session.")});
+    QCOMPARE(presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+    QVERIFY2(script.seen.isEmpty(), qPrintable(script.seen.join(QLatin1Char('\n'))));
+    QVERIFY(!window.findChild<QFileDialog *>());
 }
 
 void TestWindowReports::importFromTheWindowWritesTheSessionAndOpensTheReview()

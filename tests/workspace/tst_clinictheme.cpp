@@ -4,6 +4,7 @@
 #include "device/DeviceSetupDialog.h"
 #include "device/VornConnection.h"
 
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -938,7 +939,8 @@ void TestClinicTheme::deviceBannerKeepsItsOrangeWhenShown()
     // The disconnected banner's tint "#fff4ed" starts like white "#fff": the
     // polisher must not take it for white on any show.
     VornConnection link;
-    DeviceSetupDialog dialog(&link, nullptr);
+    vornexa::test::RecordingContext context;
+    DeviceSetupDialog dialog(&link, context);
     auto *banner = dialog.findChild<QLabel *>(QStringLiteral("connectionBanner"));
     QVERIFY(banner);
     for (int shown = 0; shown < 2; ++shown) {

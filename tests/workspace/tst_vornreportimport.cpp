@@ -5,6 +5,7 @@
 #include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
+#include "RecordingContext.h"
 #include "TestSupport.h"
 
 #include "storage/AppConfigStore.h"
@@ -47,6 +48,7 @@
 
 using vornexa::test::chooseFile;
 using vornexa::test::ModalScript;
+using vornexa::test::RecordingContext;
 
 namespace {
 
@@ -188,6 +190,7 @@ private Q_SLOTS:
     void otherDeviceModesDoNothingAtAll();
     void failedChecksStopTheImportAndWriteNothing_data();
     void failedChecksStopTheImportAndWriteNothing();
+    void withoutAClientNoFileIsAskedFor();
     void fileDeletedAfterItWasPickedCannotBeOpened();
     void sizeLimitIsInclusive();
     void failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog();
@@ -393,9 +396,6 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
     QTest::newRow("json nested 2000 deep") << "deep.json" << QByteArray(2000, '[') + QByteArray(2000, ']') << "ANA"
                                            << "Invalid JSON report"
                                            << "The VORN JSON export could not be read: too deeply nested document";
-    QTest::newRow("no active client") << "export.csv" << kCsv << ""
-                                      << "VORN data not accepted"
-                                      << "Create or select a client before starting a VORN session.";
     QTest::newRow("nothing structured") << "notes.txt" << QByteArray("just some words\n") << "ANA"
                                         << "VORN data not accepted"
                                         << "No structured VORN values were found. Export JSON with a readings array, "
@@ -421,6 +421,27 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing()
     QCOMPARE(script.texts, QStringList{text});
     QVERIFY(host.currentResult.isEmpty());
     QVERIFY(host.camera->text().isEmpty());
+    expectNothingWritten();
+}
+
+void TestVornReportImport::withoutAClientNoFileIsAskedFor()
+{
+    const QString report = m_root->filePath("export.csv");
+    QVERIFY(writeFile(report, kCsv));
+    TestHost host;
+    ModalScript script({pressOk(), pressOk()});
+    VornReportImport import(host, host.context);
+    import.run();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen, QStringList{"QMessageBox: VORN data not accepted"}, 30000);
+    QCOMPARE(script.texts, QStringList{"Create or select a client before starting a VORN session."});
+    QVERIFY(host.log.isEmpty());
+
+    // A file handed over without a client is still refused by the store.
+    QCOMPARE(importAndWait(import, report), Ended::Stopped);
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.seen.last(), QString("QMessageBox: VORN data not accepted"));
+    QCOMPARE(script.texts.last(), QString("Create or select a client before starting a VORN session."));
+    QVERIFY(host.currentResult.isEmpty());
     expectNothingWritten();
 }
 
@@ -856,7 +877,8 @@ void TestVornReportImport::reviewOfATwoMegabyteLineShowsTheFirst256KilobytesProm
     parent.resize(400, 300);
     QElapsedTimer timer;
     timer.start();
-    VornReportDialog dialog("one-line.txt", line, "/tmp/report.pdf", &parent);
+    RecordingContext context;
+    VornReportDialog dialog(context, "one-line.txt", line, "/tmp/report.pdf", &parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     qInfo("shown in %lld ms", timer.elapsed());
@@ -895,8 +917,9 @@ void TestVornReportImport::reviewOfATwoMegabyteLineShowsTheFirst256KilobytesProm
 void TestVornReportImport::reportWithoutPdfViewerShowsWhereThePdfIs()
 {
     // No program takes file URLs here.
-    QDesktopServices::unsetUrlHandler("file");
-    VornReportDialog dialog("export.csv", "Pulse: 72", "/data/reports/s-1.pdf");
+    RecordingContext context;
+    context.opens = false;
+    VornReportDialog dialog(context, "export.csv", "Pulse: 72", "/data/reports/s-1.pdf");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *noViewer = dialog.findChild<QLabel *>("vornReportNoViewer");
@@ -914,6 +937,9 @@ void TestVornReportImport::reportWithoutPdfViewerShowsWhereThePdfIs()
     QCOMPARE(path->text(), QString("/data/reports/s-1.pdf"));
     QCOMPARE(path->textFormat(), Qt::PlainText);
     QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(context.opened, QList<QUrl>{QUrl::fromLocalFile("/data/reports/s-1.pdf")});
+    QCOMPARE(context.presenter.messages,
+             QStringList{"PDF not opened|No program could open the PDF. It is saved at:\n/data/reports/s-1.pdf"});
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestVornReportImport)

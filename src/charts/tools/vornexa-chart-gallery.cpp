@@ -25,6 +25,7 @@
 #include "charts/WellnessDriverChart.h"
 #include "charts/WellnessOverviewGauge.h"
 #include "platform/PrivateFolders.h"
+#include "storage/PrivateFiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,7 +36,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -87,17 +87,13 @@ void sizeChart(QWidget *widget)
 
 bool writePicture(const QString &path, const QImage &image, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *error = QStringLiteral("the picture could not be encoded as PNG");
         return false;
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return commitPrivateFile(path, bytes, error) == PrivateCommitResult::Committed;
 }
 
 } // namespace
@@ -271,11 +267,11 @@ int main(int argc, char **argv)
         });
     }
 
-    QSaveFile indexFile(QDir(outputFolder).filePath(QLatin1String(kGalleryIndexFile)));
-    const QByteArray bytes = QJsonDocument(index).toJson(QJsonDocument::Indented);
-    if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(bytes) != bytes.size() || !indexFile.flush()
-        || !indexFile.commit()) {
-        err() << QString::fromUtf8(kGalleryWriteFailed).arg(indexFile.fileName(), indexFile.errorString()) << '\n';
+    const QString indexPath = QDir(outputFolder).filePath(QLatin1String(kGalleryIndexFile));
+    QString reason;
+    if (commitPrivateFile(indexPath, QJsonDocument(index).toJson(QJsonDocument::Indented), &reason)
+        != PrivateCommitResult::Committed) {
+        err() << QString::fromUtf8(kGalleryWriteFailed).arg(indexPath, reason) << '\n';
         return 1;
     }
     return 0;

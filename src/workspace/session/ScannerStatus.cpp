@@ -64,13 +64,13 @@ QString ScannerStatus::badgeText() const
 int ScannerStatus::workflowStep() const
 {
     if (!m_state.hasClient)
-        return 0;
+        return int(WorkflowStep::Client);
     if (m_state.scanCompleted)
-        return 3;
+        return int(WorkflowStep::Report);
     // A demo scan needs no device; a running scan is the scan step.
     if (m_state.deviceReady || m_state.demoMode || m_state.scanPending || m_state.scanActive)
-        return 2;
-    return 1;
+        return int(WorkflowStep::Scan);
+    return int(WorkflowStep::Device);
 }
 
 QString ScannerStatus::nextStepHint() const

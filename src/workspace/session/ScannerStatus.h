@@ -8,6 +8,9 @@
 // window.
 enum class ScanPhase { Attention, Preparing, Running, Complete, Ready };
 
+// The four steps of the workflow stepper, by their place in it.
+enum class WorkflowStep { Client = 0, Device = 1, Scan = 2, Report = 3 };
+
 // What the scanner workspace's texts depend on.
 struct ScannerState
 {
@@ -40,7 +43,7 @@ public:
     // "SETUP", "INITIALIZING", "SCANNING", "COMPLETE" or "READY", after
     // "DEMO · " in demo mode.
     QString badgeText() const;
-    // 0 client, 1 connect, 2 scan, 3 report.
+    // The step's place in the stepper (a WorkflowStep).
     int workflowStep() const;
     // The session actions' next-step hint and its workflow state.
     QString nextStepHint() const;

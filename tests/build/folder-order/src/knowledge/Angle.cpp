@@ -1,0 +1,4 @@
+#include "knowledge/Rules.h"
+
+#include <QString>
+#include <consultation/Explorer.h>
