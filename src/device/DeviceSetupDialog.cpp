@@ -34,6 +34,11 @@ using namespace DeviceSetupConstants;
 
 namespace {
 
+constexpr char kLiveWaiting[] = "LIVE STATE \u00B7 WAITING";
+constexpr char kBannerDisconnected[] = "\u25CF  DISCONNECTED";
+constexpr char kApplyDemoText[] = "Apply demo mode";
+constexpr char kSaveText[] = "Save device setup";
+
 std::function<QStringList()> &serialPortLister()
 {
     static std::function<QStringList()> lister;
@@ -232,7 +237,9 @@ void DeviceSetupDialog::buildLayout()
     // which the theme's polisher would clear from a label on every show.
     m_banner->setProperty(kPreserveLocalThemeProperty, true);
     grid->addWidget(m_banner, 2, 0, 1, 3);
-    m_bannerCaption = roleLabel(kCaptionInitial, "caption", packets);
+    m_bannerCaption =
+        roleLabel("Select the VORN USB device, then choose Connect / refresh to verify the selected device connection.",
+                  "caption", packets);
     m_bannerCaption->setObjectName(QStringLiteral("bannerCaption"));
     m_bannerCaption->setAlignment(Qt::AlignCenter);
     m_bannerCaption->setWordWrap(true);
@@ -339,8 +346,9 @@ void DeviceSetupDialog::connectSignals()
             m_endpointCombo->setEditText(value);
         connectToEndpoint();
     });
-    connect(m_endpointCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { updateConnectionBanner(false, QString::fromUtf8(kChooseConnect)); });
+    connect(m_endpointCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        updateConnectionBanner(false, QString::fromUtf8("Choose Connect / refresh to open the selected endpoint."));
+    });
     connect(m_connectionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DeviceSetupDialog::updateUsbLiveControls);
     connect(m_browseButton, &QPushButton::clicked, this, [this] {
@@ -355,8 +363,9 @@ void DeviceSetupDialog::showWellnessDeviceDialog(VornConnection *connection, Wor
                                                  QWidget *parent, const std::function<void(DeviceSetupDialog &)> &wire)
 {
     if (context.scanInProgress()) {
-        context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kScanBusyTitle),
-                            QString::fromUtf8(kScanBusyText), parent);
+        context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8("Scan in progress"),
+                            QString::fromUtf8("Stop or finish the current scan before changing device settings."),
+                            parent);
         return;
     }
     context.playGuidanceCue(QString::fromUtf8(kCueDeviceSetup));
@@ -460,11 +469,11 @@ void DeviceSetupDialog::connectToEndpoint()
     m_liveTracker.reset();
     m_liveState = QString::fromUtf8(kStateUnknown);
     if (!m_connection) {
-        updateConnectionBanner(false, QString::fromUtf8(kNoService));
+        updateConnectionBanner(false, QString::fromUtf8("The VORN USB service is unavailable."));
         return;
     }
     if (value.isEmpty()) {
-        updateConnectionBanner(false, QString::fromUtf8(kNoEndpoint));
+        updateConnectionBanner(false, QString::fromUtf8("Select a device or enter a connection endpoint."));
         return;
     }
     m_trialOpened = true;
@@ -490,12 +499,14 @@ void DeviceSetupDialog::updateUsbLiveControls()
 void DeviceSetupDialog::updateConnectionBanner(bool connected, const QString &message)
 {
     m_connected = connected;
-    m_banner->setText(QString::fromUtf8(connected ? kBannerConnected : kBannerDisconnected));
+    m_banner->setText(QString::fromUtf8(connected ? "\u25CF  CONNECTED \u00B7 TRANSPORT OPEN" : kBannerDisconnected));
     m_banner->setStyleSheet(QString::fromUtf8(connected ? kBannerConnectedStyle : kBannerDisconnectedStyle));
     if (!message.trimmed().isEmpty())
         m_bannerCaption->setText(message);
     else
-        m_bannerCaption->setText(QString::fromUtf8(connected ? kCaptionConnected : kCaptionDisconnected));
+        m_bannerCaption->setText(QString::fromUtf8(connected
+                                                       ? "Transport connection verified. Waiting for VORN packets."
+                                                       : "The selected VORN device is not connected."));
     if (!connected) {
         m_currentPacket.clear();
         m_liveTracker.reset();
@@ -548,13 +559,13 @@ void DeviceSetupDialog::updateLiveState()
         m_liveStateLabel->setText(QString::fromUtf8(kLiveWaiting));
         m_liveStateLabel->setStyleSheet(QString());
     } else if (m_liveState == QLatin1String(kStateOn)) {
-        m_liveStateLabel->setText(QString::fromUtf8(kLiveOn));
+        m_liveStateLabel->setText(QString::fromUtf8("LIVE STATE \u00B7 ON"));
         m_liveStateLabel->setStyleSheet(QString::fromUtf8(kLiveOnStyle));
     } else if (m_liveState == QLatin1String(kStateOff)) {
-        m_liveStateLabel->setText(QString::fromUtf8(kLiveOff));
+        m_liveStateLabel->setText(QString::fromUtf8("LIVE STATE \u00B7 OFF"));
         m_liveStateLabel->setStyleSheet(QString::fromUtf8(kLiveOffStyle));
     } else {
-        m_liveStateLabel->setText(QString::fromUtf8(kLiveDetecting));
+        m_liveStateLabel->setText(QString::fromUtf8("LIVE STATE \u00B7 DETECTING"));
         m_liveStateLabel->setStyleSheet(QString::fromUtf8(kLiveDetectingStyle));
     }
 }
@@ -615,7 +626,7 @@ void DeviceSetupDialog::saveDeviceSetup()
     QString error;
     if (!saveWellnessDeviceConfig(&error)) {
         settings = previous;
-        showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kNotSavedTitle), error);
+        showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("Setup not saved"), error);
         return;
     }
     m_saved = true;
@@ -638,8 +649,10 @@ void DeviceSetupDialog::finishAfterClose()
         if (m_connection && !stored.isEmpty())
             m_connection->openFromSettings(stored);
         if (m_saved && settings.connectionMode == QLatin1String(kConnectionUsbLive))
-            showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kSavedTitle),
-                        QString::fromUtf8(kSavedText));
+            showMessage(MessagePresenter::Kind::Information, QString::fromUtf8("VORN setup saved"),
+                        QString::fromUtf8("The device connection and programmable ON / OFF packets have been saved. "
+                                          "Future scan sessions will use "
+                                          "these exact signatures and leave unmatched packets as UNKNOWN."));
         return;
     }
 

@@ -22,17 +22,24 @@ DeviceSetupCheck checkDeviceSetup(const DeviceSetupForm &form)
 {
     const bool vorn = form.workflow == QLatin1String(kWorkflowVorn);
     if (vorn && form.name.trimmed().isEmpty())
-        return failed(DeviceSetupCheck::Field::Name, kNameRequiredTitle, kNameRequiredText);
+        return failed(DeviceSetupCheck::Field::Name, "Device name required",
+                      "Enter a clear workstation name for the VORN device.");
     if (vorn && form.connectionMode == QLatin1String(kConnectionUsbLive) && form.endpoint.isEmpty())
-        return failed(DeviceSetupCheck::Field::Endpoint, kEndpointRequiredTitle, kEndpointRequiredText);
+        return failed(DeviceSetupCheck::Field::Endpoint, "Device endpoint required",
+                      "Connect the VORN sensor, wait for its driver to load, then select Connect / refresh and choose "
+                      "the device.");
     const QString on = normalizeHexId(form.onPacket);
     const QString off = normalizeHexId(form.offPacket);
     if (on.isEmpty() != off.isEmpty())
-        return failed(DeviceSetupCheck::Field::Packets, kIncompleteTitle, kIncompleteText);
+        return failed(DeviceSetupCheck::Field::Packets, "Complete ON / OFF mapping",
+                      "Capture both ON and OFF packets, or clear both fields to leave programmable state disabled.");
     if (on.size() % 2 != 0 || off.size() % 2 != 0)
-        return failed(DeviceSetupCheck::Field::Packets, kInvalidTitle, kInvalidText);
+        return failed(DeviceSetupCheck::Field::Packets, "Invalid packet",
+                      "Packet signatures must contain complete hexadecimal byte pairs.");
     if (!on.isEmpty() && on == off)
-        return failed(DeviceSetupCheck::Field::Packets, kSameTitle, kSameText);
+        return failed(
+            DeviceSetupCheck::Field::Packets, "Packets must be different",
+            "The ON and OFF packets cannot use the same signature. Change the device state and capture again.");
     DeviceSetupCheck check;
     check.onHex = on;
     check.offHex = off;

@@ -36,10 +36,12 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
             m_serialPort.close();
     });
 
-    connect(&m_tcpSocket, &QTcpSocket::connected, this, [this] { setStatus(true, QString::fromUtf8(kConnTcpOpen)); });
+    connect(&m_tcpSocket, &QTcpSocket::connected, this, [this] {
+        setStatus(true, QString::fromUtf8("TCP connection open. Device protocol still needs verification."));
+    });
     connect(&m_tcpSocket, &QTcpSocket::disconnected, this, [this] {
         if (transportIs(kTransportTcp))
-            setStatus(false, QString::fromUtf8(kConnTcpLost));
+            setStatus(false, QString::fromUtf8("TCP device disconnected."));
     });
     connect(&m_tcpSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (!transportIs(kTransportTcp))
@@ -51,11 +53,12 @@ VornConnection::VornConnection(QObject *parent, const QString &applicationFolder
 
     connect(&m_udpSocket, &QUdpSocket::readyRead, this, &VornConnection::readDatagrams);
 
-    connect(&m_bluetoothSocket, &QBluetoothSocket::connected, this,
-            [this] { setStatus(true, QString::fromUtf8(kConnRfcommOpen)); });
+    connect(&m_bluetoothSocket, &QBluetoothSocket::connected, this, [this] {
+        setStatus(true, QString::fromUtf8("Bluetooth serial connection open. Protocol not yet verified."));
+    });
     connect(&m_bluetoothSocket, &QBluetoothSocket::disconnected, this, [this] {
         if (transportIs(kTransportRfcomm))
-            setStatus(false, QString::fromUtf8(kConnRfcommLost));
+            setStatus(false, QString::fromUtf8("Bluetooth device disconnected."));
     });
     connect(&m_bluetoothSocket, QOverload<QBluetoothSocket::SocketError>::of(&QBluetoothSocket::error), this,
             [this](QBluetoothSocket::SocketError) {
@@ -143,12 +146,12 @@ bool VornConnection::openFromSettings(const QString &endpointText)
                 setStatus(false, m_serialPort.errorString());
             return false;
         }
-        setStatus(true, QString::fromUtf8(kConnSerialOpen));
+        setStatus(true, QString::fromUtf8("Serial port open. Waiting for framed device data."));
         return true;
     }
 
     case DeviceEndpoint::Transport::Tcp:
-        setStatus(false, QString::fromUtf8(kConnTcpConnecting));
+        setStatus(false, QString::fromUtf8("Connecting to TCP device\u2026"));
         if (m_linkGeneration != generation)
             return false;
         m_tcpSocket.connectToHost(endpoint.host, quint16(endpoint.port), QIODevice::ReadWrite,
@@ -160,11 +163,11 @@ bool VornConnection::openFromSettings(const QString &endpointText)
             setStatus(false, m_udpSocket.errorString());
             return false;
         }
-        setStatus(false, QString::fromUtf8(kConnUdpOpen));
+        setStatus(false, QString::fromUtf8("UDP listener open. Waiting for a device datagram."));
         return true;
 
     case DeviceEndpoint::Transport::Rfcomm:
-        setStatus(false, QString::fromUtf8(kConnRfcommConnecting));
+        setStatus(false, QString::fromUtf8("Connecting to Bluetooth serial service\u2026"));
         if (m_linkGeneration != generation)
             return false;
         m_bluetoothSocket.connectToService(QBluetoothAddress(endpoint.bluetoothAddress),
@@ -204,7 +207,7 @@ void VornConnection::close()
         controller->deleteLater();
     }
     m_framer.clear();
-    setStatus(false, QString::fromUtf8(kConnClosed));
+    setStatus(false, QString::fromUtf8("Device disconnected."));
 }
 
 void VornConnection::consumeBytes(const QByteArray &bytes)
@@ -221,16 +224,18 @@ void VornConnection::consumeBytes(const QByteArray &bytes)
             return;
     }
     if (outcome == PacketFramer::Outcome::Overflow)
-        setStatus(m_connected, QString::fromUtf8(kConnOverflow));
+        setStatus(m_connected, QString::fromUtf8("Receive buffer exceeded 64 KB. Check the device framing settings."));
     else if (outcome == PacketFramer::Outcome::Unframed)
-        setStatus(m_connected, QString::fromUtf8(kConnUnframed));
+        setStatus(
+            m_connected,
+            QString::fromUtf8("Connection open. Configure frame bytes or a delimiter to receive protocol packets."));
 }
 
 void VornConnection::readDatagrams()
 {
     const quint64 generation = m_linkGeneration;
     QPointer<VornConnection> self(this);
-    static const QString dataMessage = QString::fromUtf8(kConnUdpData);
+    static const QString dataMessage = QString::fromUtf8("UDP device data received. Protocol not yet verified.");
     for (;;) {
         // Every datagram goes into the one buffer, read until the socket has
         // none; the read that finds none reports a temporary error, which is
@@ -268,7 +273,7 @@ void VornConnection::openBle(const QString &address, const BleEndpoint &endpoint
     });
     connect(controller, &QLowEnergyController::disconnected, this, [this, controller] {
         if (m_bleController == controller)
-            setStatus(false, QString::fromUtf8(kConnBleLost));
+            setStatus(false, QString::fromUtf8("Bluetooth LE device disconnected."));
     });
     connect(controller, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error), this,
             [this, controller](QLowEnergyController::Error) {
@@ -283,7 +288,7 @@ void VornConnection::openBle(const QString &address, const BleEndpoint &endpoint
     });
 
     const quint64 generation = m_linkGeneration;
-    setStatus(false, QString::fromUtf8(kConnBleConnecting));
+    setStatus(false, QString::fromUtf8("Connecting to Bluetooth LE device\u2026"));
     if (m_linkGeneration != generation || m_bleController != controller)
         return;
     controller->connectToDevice();
@@ -297,7 +302,7 @@ void VornConnection::openBleService(const BleEndpoint &endpoint)
     m_bleService = service;
     if (!service) {
         qCWarning(lcDeviceLink).noquote() << "Service not found:" << endpoint.service.toString();
-        setStatus(false, QString::fromUtf8(kConnBleNoService));
+        setStatus(false, QString::fromUtf8("The requested BLE service was not found."));
         return;
     }
     qCInfo(lcDeviceLink).noquote() << "Service found:" << endpoint.service.toString();
@@ -307,7 +312,7 @@ void VornConnection::openBleService(const BleEndpoint &endpoint)
                     return;
                 const quint64 generation = m_linkGeneration;
                 QPointer<VornConnection> self(this);
-                setStatus(true, QString::fromUtf8(kConnBleNotification));
+                setStatus(true, QString::fromUtf8("BLE notification received. Protocol not yet verified."));
                 if (!self || m_linkGeneration != generation)
                     return;
                 Q_EMIT packetReceived(value);
@@ -337,15 +342,15 @@ void VornConnection::subscribeNotifications(QLowEnergyService::ServiceState stat
         characteristic.descriptor(QBluetoothUuid(QBluetoothUuid::ClientCharacteristicConfiguration));
     if (!characteristic.isValid() || !descriptor.isValid()) {
         qCWarning(lcDeviceLink).noquote() << "Characteristic not found:" << m_bleEndpoint.characteristic.toString();
-        setStatus(false, QString::fromUtf8(kConnBleNoCharacteristic));
+        setStatus(false, QString::fromUtf8("BLE notification characteristic is unavailable."));
         return;
     }
     qCInfo(lcDeviceLink).noquote() << "Characteristic found:" << m_bleEndpoint.characteristic.toString();
     const QByteArray value = subscriptionValue(characteristic.properties());
     if (value.isEmpty()) {
-        setStatus(false, QString::fromUtf8(kConnBleNoNotify));
+        setStatus(false, QString::fromUtf8("BLE characteristic does not support notifications or indications."));
         return;
     }
     m_bleService->writeDescriptor(descriptor, value);
-    setStatus(false, QString::fromUtf8(kConnBleSubscribed));
+    setStatus(false, QString::fromUtf8("Subscribed to BLE data. Waiting for a notification."));
 }

@@ -63,7 +63,7 @@ bool VornHidDevice::start(quint16 vendorId, quint16 productId)
         return m_device != nullptr;
     m_lastOpenedPath.clear();
     if (vendorId == 0 || productId == 0) {
-        setConnectionState(false, QString::fromUtf8(kHidZeroId));
+        setConnectionState(false, QString::fromUtf8("Select a specific, nonzero VORN VID/PID."));
         return false;
     }
     m_vendorId = vendorId;
@@ -85,7 +85,7 @@ bool VornHidDevice::startWithHardwareId(const QString &hardwareId)
     if (parseVidPid(hardwareId, &vendorId, &productId))
         return start(vendorId, productId);
     stop();
-    setConnectionState(false, QString::fromUtf8(kHidBadHardwareId));
+    setConnectionState(false, QString::fromUtf8("The configured VORN hardware ID has no valid VID/PID."));
     return false;
 }
 
@@ -95,7 +95,7 @@ void VornHidDevice::stop()
     m_reconnectTimer.stop();
     m_readTimer.stop();
     closeHandle();
-    setConnectionState(false, QString::fromUtf8(kHidStopped));
+    setConnectionState(false, QString::fromUtf8("VORN monitoring stopped."));
 }
 
 bool VornHidDevice::loadHidApi()
@@ -131,7 +131,7 @@ bool VornHidDevice::loadHidApi()
         m_hidExit = nullptr;
         unloadHidApi();
     }
-    m_statusMessage = QString::fromUtf8(kHidUnavailable);
+    m_statusMessage = QString::fromUtf8("VORN disconnected. HIDAPI is unavailable; install the HIDAPI runtime.");
     return false;
 }
 
@@ -206,7 +206,7 @@ bool VornHidDevice::openDevice()
     if (m_device) {
         m_reconnectTimer.stop();
         m_readTimer.start();
-        setConnectionState(true, QString::fromUtf8(kHidConnected));
+        setConnectionState(true, QString::fromUtf8("VORN connected."));
         return true;
     }
 
@@ -218,11 +218,16 @@ bool VornHidDevice::openDevice()
     if (!candidates.isEmpty()) {
         QString errorText = hidErrorText();
         if (errorText.isEmpty())
-            errorText = QString::fromUtf8(kHidOpenErrorFallback);
+            errorText = QString::fromUtf8("permission denied or device busy");
         const QString productPart = productString.isEmpty() ? QString() : QString::fromUtf8(" \u00B7 ") + productString;
-        setConnectionState(false, QString::fromUtf8(kHidCannotOpen).arg(idText, productPart, errorText));
+        setConnectionState(false, QString::fromUtf8("VORN detected as %1%2, but its HID stream cannot be opened (%3).")
+                                      .arg(idText, productPart, errorText));
     } else {
-        setConnectionState(false, QString::fromUtf8(kHidNotVisible).arg(idText));
+        setConnectionState(
+            false, QString::fromUtf8(
+                       "VORN %1 is not visible to the operating system. Check device power, use a data-capable USB "
+                       "cable, try another port, then reconnect it.")
+                       .arg(idText));
     }
     return false;
 }
@@ -263,8 +268,10 @@ void VornHidDevice::readPending()
         closeHandle();
         if (m_monitoring && !m_reconnectTimer.isActive())
             m_reconnectTimer.start();
-        setConnectionState(false, errorText.isEmpty() ? QString::fromUtf8(kHidLost)
-                                                      : QString::fromUtf8(kHidLostWithError).arg(errorText));
+        setConnectionState(
+            false, errorText.isEmpty()
+                       ? QString::fromUtf8("VORN disconnected. Reconnecting automatically.")
+                       : QString::fromUtf8("VORN disconnected (%1). Reconnecting automatically.").arg(errorText));
         return;
     }
 }

@@ -116,12 +116,12 @@ bool parseDeviceEndpoint(const QString &text, DeviceEndpoint *endpoint, QString 
         bool ok = false;
         const int length = frame.toInt(&ok, 10);
         if (!ok || length < 0 || length > kMaxFrameLength)
-            return fail(error, kConnBadFrame);
+            return fail(error, "Frame length must be 1\u20134096 bytes, or 0 for a delimiter.");
         result.frameLength = length;
     }
     const QString delimiter = item("delimiter");
     if (!delimiter.isEmpty() && !decodeHexDelimiter(delimiter, &result.delimiter))
-        return fail(error, kConnBadDelimiter);
+        return fail(error, "Delimiter must be complete hexadecimal bytes.");
 
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("serial")) {
@@ -130,7 +130,7 @@ bool parseDeviceEndpoint(const QString &text, DeviceEndpoint *endpoint, QString 
         bool ok = false;
         const qint64 baud = item("baud").toLongLong(&ok, 10);
         if (result.portName.isEmpty() || !ok || baud <= 0 || baud > 0x7FFFFFFF)
-            return fail(error, kConnBadSerial);
+            return fail(error, "Select a serial port and valid baud rate.");
         result.baudRate = static_cast<qint32>(baud);
         result.parity = item("parity");
         result.dataBits = item("data");
@@ -141,18 +141,18 @@ bool parseDeviceEndpoint(const QString &text, DeviceEndpoint *endpoint, QString 
         result.host = url.host(QUrl::FullyDecoded);
         result.port = url.port(-1);
         if (result.host.isEmpty() || result.port < 1)
-            return fail(error, kConnBadTcp);
+            return fail(error, "Enter a TCP host and port.");
     } else if (scheme == QLatin1String("udp")) {
         result.transport = DeviceEndpoint::Transport::Udp;
         result.host = url.host(QUrl::FullyDecoded);
         result.port = url.port(-1);
         if (!isIpAddressLiteral(result.host) || result.port < 1)
-            return fail(error, kConnBadUdp);
+            return fail(error, "Enter a local UDP address and port.");
     } else if (scheme == QLatin1String("rfcomm")) {
         result.transport = DeviceEndpoint::Transport::Rfcomm;
         result.bluetoothAddress = item("address");
         if (!isValidBluetoothAddress(result.bluetoothAddress))
-            return fail(error, kConnBadRfcomm);
+            return fail(error, "Enter a valid Bluetooth address.");
     } else if (scheme == QLatin1String("ble")) {
         result.transport = DeviceEndpoint::Transport::Ble;
         result.bluetoothAddress = item("address");
@@ -160,9 +160,9 @@ bool parseDeviceEndpoint(const QString &text, DeviceEndpoint *endpoint, QString 
         result.characteristicUuid = item("characteristic");
         if (!isValidBluetoothAddress(result.bluetoothAddress) || QUuid(result.serviceUuid).isNull()
             || QUuid(result.characteristicUuid).isNull())
-            return fail(error, kConnBadBle);
+            return fail(error, "BLE requires a device address, service UUID and notification characteristic UUID.");
     } else {
-        return fail(error, kConnUnsupported);
+        return fail(error, "Unsupported transport. Use HID, serial, TCP, UDP, Bluetooth serial or BLE.");
     }
 
     if (endpoint)
