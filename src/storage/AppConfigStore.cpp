@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr char kMsgInvalidSettings[] = "Invalid settings JSON: %1";
+
 using namespace storage;
 
 QMutex &appConfigMutex()
@@ -88,7 +90,7 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromUtf8(kMsgCannotOpen).arg(path));
+        setError(error, QString::fromUtf8("Cannot open %1").arg(path));
         return {};
     }
     const QByteArray bytes = file.readAll();
@@ -110,10 +112,10 @@ bool writeJsonObjectFile(const QString &path, const QJsonObject &object, QString
     QString fileError;
     switch (commitPrivateFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &fileError)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: setError(error, QString::fromUtf8(kMsgCannotWrite).arg(path)); return false;
+    case PrivateCommitResult::OpenFailed: setError(error, QString::fromUtf8("Cannot write %1").arg(path)); return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    setError(error, QString::fromUtf8(kMsgCannotCommitSettings));
+    setError(error, QString::fromUtf8("Could not commit settings safely."));
     return false;
 }
 
@@ -121,7 +123,7 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
 {
     QMutexLocker lock(&appConfigMutex());
     if (!makePrivateFolder(QFileInfo(configPath).absolutePath())) {
-        setError(error, QString::fromUtf8(kMsgCannotCreateSettingsFolder));
+        setError(error, QString::fromUtf8("Cannot create the application settings directory."));
         return false;
     }
     QString readError;
@@ -156,7 +158,8 @@ QString keyringUnavailableNotice()
     const QStringList keys = plainSecretsLeftInConfig();
     if (keys.isEmpty())
         return {};
-    return QString::fromUtf8(kMsgKeyringUnavailable).arg(keys.join(QStringLiteral(", ")));
+    return QString::fromUtf8("The desktop keyring is not available; %1 remain in config.json.")
+        .arg(keys.join(QStringLiteral(", ")));
 }
 
 QJsonObject readAppConfig(QString *error)

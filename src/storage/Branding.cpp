@@ -14,6 +14,11 @@
 #include <algorithm>
 
 namespace {
+
+constexpr char kDefaultFooterText[] = "Educational wellness information only. Not diagnosis or treatment.";
+constexpr char kDefaultTagline[] = "Clear observations. Better wellness conversations.";
+constexpr char kDefaultProductName[] = "Wellness Consultation Workspace";
+constexpr char kDefaultClinicName[] = "VORNEXA Wellness Center";
 using namespace storage;
 
 QString textOr(const QJsonObject &object, const char *key, const QString &fallback)
@@ -93,11 +98,11 @@ Branding loadBranding()
 
     b.logoPath = textOr(branding, kKeyLogoPath, QString());
 
-    replaceExact(b.clinicName, kOldClinicName1, kDefaultClinicName);
-    replaceExact(b.clinicName, kOldClinicName2, kDefaultClinicName);
-    replaceExact(b.productName, kOldProductName, kDefaultProductName);
-    replaceExact(b.tagline, kOldTagline, kDefaultTagline);
-    replaceExact(b.footerText, kOldFooterText, kDefaultFooterText);
+    replaceExact(b.clinicName, "Halcyrentix Clinic", kDefaultClinicName);
+    replaceExact(b.clinicName, "Halcyrentix Wellness Center", kDefaultClinicName);
+    replaceExact(b.productName, "Clinical Workspace", kDefaultProductName);
+    replaceExact(b.tagline, "Clear insights. Better patient conversations.", kDefaultTagline);
+    replaceExact(b.footerText, "AI-assisted wellness information. Clinical review is recommended.", kDefaultFooterText);
 
     if (!fileExists(b.logoPath))
         b.logoPath = resolveLogoPath(textOr(config, kKeyLogoPath, QString()));

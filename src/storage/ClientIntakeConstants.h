@@ -128,7 +128,6 @@ inline constexpr SummaryLine kSummaryLines[] = {
     {kKeySmoking, "Smoking"},
     {kKeyAlcohol, "Alcohol Use"},
 };
-inline constexpr char kSummaryConditionsHeading[] = "\n\nReported Known Conditions:\n";
 inline constexpr char kSummaryConditionsSeparator[] = ", ";
 
 // Labels searched in the summary when the dialog refills its measures, in
@@ -179,16 +178,5 @@ inline constexpr FreeTextField kFreeTextFields[] = {
 };
 
 // ---- Messages -----------------------------------------------------------------------
-
-inline constexpr char kMsgRequiredMissing[] = "Complete the four required client fields before continuing.";
-inline constexpr char kMsgSaveFailedTitle[] = "Storage Error";
-inline constexpr char kMsgSaveFailed[] =
-    "The client record could not be saved. Nothing was changed; the dialog keeps what you typed.\n\n%1";
-inline constexpr char kMsgCheckIntakeTitle[] = "Check the intake";
-inline constexpr char kMsgAgeOutOfRange[] = "Age must be a whole number from 1 to 120.";
-inline constexpr char kMsgHeightOutOfRange[] = "Height must be a number from 30 to 250 cm.";
-inline constexpr char kMsgWeightOutOfRange[] = "Weight must be a number from 1 to 500 kg.";
-// %1 the field's name, %2 the limit written with a thousands separator.
-inline constexpr char kMsgTextTooLong[] = "%1 can hold at most %2 characters.";
 
 } // namespace intake

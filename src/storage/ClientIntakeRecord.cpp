@@ -86,7 +86,7 @@ QString buildClientIntakeSummary(const ClientIntakeAnswers &answers)
             summary += QString::fromUtf8(line.label) + QStringLiteral(": ") + text + QLatin1Char('\n');
     }
     if (!answers.conditions.isEmpty()) {
-        summary += QString::fromUtf8(intake::kSummaryConditionsHeading)
+        summary += QString::fromUtf8("\n\nReported Known Conditions:\n")
                    + answers.conditions.join(QString::fromUtf8(intake::kSummaryConditionsSeparator));
     }
     return summary;

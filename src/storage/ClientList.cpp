@@ -23,7 +23,7 @@ bool loadStoredArray(const char *name, QJsonArray *array, QString *reason)
         return false;
     }
     if (!document.isNull() && !document.isArray()) {
-        *reason = QString::fromUtf8(storage::kMsgNotAList);
+        *reason = QString::fromUtf8("it does not hold a list.");
         return false;
     }
     *array = document.array();
@@ -61,7 +61,7 @@ bool saveClients(const QJsonArray &clients, QString *error)
     QString storeError;
     if (saveProtectedJson(QString::fromUtf8(clientlist::kFileName), QJsonDocument(clients), &storeError, true))
         return true;
-    const QString text = QString::fromUtf8(storage::kMsgClientListNotSaved).arg(storeError);
+    const QString text = QString::fromUtf8("Client list could not be updated: %1").arg(storeError);
     qCWarning(lcClientData, "%s", qUtf8Printable(text));
     return fail(error, text);
 }
@@ -86,7 +86,9 @@ bool storeClientReportRecord(const QJsonObject &client, const QString &reportCod
     QJsonArray clients;
     QString reason;
     if (!loadStoredArray(clientlist::kFileName, &clients, &reason)) {
-        const QString text = QString::fromUtf8(storage::kMsgClientListUnreadable).arg(reason);
+        const QString text = QString::fromUtf8("Client list could not be updated: it could not be read, so it "
+                                               "was kept unchanged and this report was not added to it: %1")
+                                 .arg(reason);
         qCWarning(lcClientData, "%s", qUtf8Printable(text));
         return fail(error, text);
     }
@@ -123,7 +125,9 @@ bool appendReportLog(const QString &name, const QString &code, const QString &ur
     QJsonArray history;
     QString reason;
     if (!loadStoredArray(clientlist::kHistoryFileName, &history, &reason)) {
-        const QString text = QString::fromUtf8(storage::kMsgReportHistoryUnreadable).arg(reason);
+        const QString text = QString::fromUtf8("Report history could not be updated: it could not be read, so "
+                                               "it was kept unchanged and this report was not added to it: %1")
+                                 .arg(reason);
         qCWarning(lcReportHistory, "%s", qUtf8Printable(text));
         return fail(error, text);
     }
@@ -154,7 +158,7 @@ bool appendReportLog(const QString &name, const QString &code, const QString &ur
     QString storeError;
     if (saveProtectedJson(QString::fromUtf8(clientlist::kHistoryFileName), QJsonDocument(sorted), &storeError, true))
         return true;
-    const QString text = QString::fromUtf8(storage::kMsgReportHistoryNotSaved).arg(storeError);
+    const QString text = QString::fromUtf8("Report history could not be updated: %1").arg(storeError);
     qCWarning(lcReportHistory, "%s", qUtf8Printable(text));
     return fail(error, text);
 }

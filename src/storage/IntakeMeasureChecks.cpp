@@ -36,11 +36,11 @@ QVector<IntakeMeasureProblem> checkIntakeMeasures(const ClientIntakeAnswers &ans
 {
     QVector<IntakeMeasureProblem> problems;
     if (!isAcceptableIntakeAge(answers.value(intake::kKeyAge)))
-        problems.append({QLatin1String(intake::kKeyAge), intake::kMsgAgeOutOfRange});
+        problems.append({QLatin1String(intake::kKeyAge), "Age must be a whole number from 1 to 120."});
     if (!isAcceptableIntakeHeight(answers.value(intake::kKeyHeight)))
-        problems.append({QLatin1String(intake::kKeyHeight), intake::kMsgHeightOutOfRange});
+        problems.append({QLatin1String(intake::kKeyHeight), "Height must be a number from 30 to 250 cm."});
     if (!isAcceptableIntakeWeight(answers.value(intake::kKeyWeight)))
-        problems.append({QLatin1String(intake::kKeyWeight), intake::kMsgWeightOutOfRange});
+        problems.append({QLatin1String(intake::kKeyWeight), "Weight must be a number from 1 to 500 kg."});
     return problems;
 }
 

@@ -255,6 +255,6 @@ bool isJsonText(const QByteArray &text, QString *reason)
     if (scanner.scan())
         return true;
     if (reason)
-        *reason = QString::fromUtf8(storage::kMsgNotJsonAt).arg(scanner.offset());
+        *reason = QString::fromUtf8("not a JSON object or array (at byte %1)").arg(scanner.offset());
     return false;
 }

@@ -33,6 +33,14 @@
 
 namespace {
 
+constexpr char kMsgKeyFileMissing[] = "The key file is missing.";
+constexpr char kMsgUnknownFormatKept[] =
+    "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
+constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data before backup.";
+constexpr char kMsgCannotOpenData[] = "Could not open protected data file: %1";
+constexpr char kMsgInvalidWrite[] = "Invalid protected data write request.";
+constexpr char kMsgUnsafeName[] = "Unsafe data file name.";
+
 using namespace storage;
 
 QMutex &protectedStoreMutex()
@@ -59,7 +67,7 @@ bool ensureDataDirectory(const QString &path, QString *error)
 {
     if (makePrivateFolder(path))
         return true;
-    setError(error, QString::fromUtf8(kMsgCannotCreateFolder).arg(path));
+    setError(error, QString::fromUtf8("Could not create protected data directory: %1").arg(path));
     return false;
 }
 
@@ -418,7 +426,7 @@ bool storedBytesMayBeReplaced(const QByteArray &bytes, QString *error)
 {
     const ParsedStore parsed = classifyStoredBytes(bytes);
     if (parsed.form == StoredForm::Invalid) {
-        setError(error, QString::fromUtf8(kMsgInvalidExisting));
+        setError(error, QString::fromUtf8("The existing data is invalid JSON; it was not overwritten."));
         return false;
     }
     if (parsed.form == StoredForm::UnknownFormat) {
@@ -567,7 +575,10 @@ bool keyFileMissing()
 
 QString keyDoesNotOpen(const QString &envelope, const QString &reason)
 {
-    return QString::fromUtf8(kMsgKeyDoesNotOpenData).arg(DataProtection::keyFilePath(), envelope, reason);
+    return QString::fromUtf8("The data protection key %1 cannot open the protected client data in %2: %3 No new key "
+                             "was made; restore the "
+                             "key file that belongs to this data.")
+        .arg(DataProtection::keyFilePath(), envelope, reason);
 }
 
 // Called with the store's mutex held.
@@ -654,7 +665,7 @@ bool readStoredFile(const QString &name, QByteArray *bytes, QString *error)
     if (!file.exists())
         return false;
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromUtf8(kMsgCannotRead).arg(file.errorString()));
+        setError(error, QString::fromUtf8("Could not read protected data: %1").arg(file.errorString()));
         return false;
     }
     *bytes = file.readAll();

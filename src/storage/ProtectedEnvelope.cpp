@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr char kMsgUnknownFormat[] = "Protected data is stored in a format this version does not know: %1";
+constexpr char kMsgDamaged[] = "Protected data is damaged: %1";
+
 using namespace storage;
 
 void setError(QString *error, const QString &text)

@@ -14,17 +14,6 @@ inline constexpr char kLogCategoryReportHistory[] = "Report history";
 // The protected store's own diagnostics (debug lines, off unless enabled).
 inline constexpr char kLogCategoryProtectedData[] = "Protected data";
 
-// The client list and report history writers. A list that cannot be read is
-// kept byte for byte: the new entry is given up, never the stored ones.
-// %1: the store's reason.
-inline constexpr char kMsgClientListUnreadable[] = "Client list could not be updated: it could not be read, so it "
-                                                   "was kept unchanged and this report was not added to it: %1";
-inline constexpr char kMsgReportHistoryUnreadable[] = "Report history could not be updated: it could not be read, so "
-                                                      "it was kept unchanged and this report was not added to it: %1";
-inline constexpr char kMsgNotAList[] = "it does not hold a list.";
-inline constexpr char kMsgClientListNotSaved[] = "Client list could not be updated: %1";
-inline constexpr char kMsgReportHistoryNotSaved[] = "Report history could not be updated: %1";
-
 // Data root and protected store.
 inline constexpr char kDataRootVariable[] = "HALCYRENTIX_DATA_ROOT";
 inline constexpr char kLegacyDataRootVariable[] = "HALCYRENTIX_LEGACY_DATA_ROOT";
@@ -49,34 +38,13 @@ inline constexpr const char *kLegacyDataFiles[] = {
     "clients.json", "report_logs.json", "last_patient_info.json", "last_patient_markers.json", "dosage_cache.json",
 };
 
-inline constexpr char kMsgUnsafeName[] = "Unsafe data file name.";
-inline constexpr char kMsgInvalidWrite[] = "Invalid protected data write request.";
-inline constexpr char kMsgCannotRead[] = "Could not read protected data: %1";
-inline constexpr char kMsgDamaged[] = "Protected data is damaged: %1";
 inline constexpr char kMsgCannotUnlock[] = "The system could not unlock the protected client data.";
 inline constexpr char kMsgDecryptedDamaged[] = "Decrypted client data is damaged: %1";
 inline constexpr char kMsgCannotProtect[] = "The system could not protect the client data.";
-inline constexpr char kMsgCannotCreateFolder[] = "Could not create protected data directory: %1";
-inline constexpr char kMsgCannotOpenData[] = "Could not open protected data file: %1";
 inline constexpr char kMsgCannotCommit[] = "Could not safely commit protected data: %1";
-inline constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data before backup.";
-inline constexpr char kMsgInvalidExisting[] = "The existing data is invalid JSON; it was not overwritten.";
-inline constexpr char kMsgUnknownFormat[] = "Protected data is stored in a format this version does not know: %1";
-inline constexpr char kMsgUnknownFormatKept[] =
-    "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
 inline constexpr char kMsgIncompleteWrite[] = "the data could not be written completely";
-// %1: the byte offset where the text stops being JSON.
-inline constexpr char kMsgNotJsonAt[] = "not a JSON object or array (at byte %1)";
 // The toolkit's JSON parser refuses deeper nesting.
 inline constexpr int kMaxJsonNesting = 1024;
-// The data protection key and the data it protects. %1: the key's path,
-// %2: a stored file it was checked against, %3: what is wrong. A missing key
-// is never replaced while protected data exists: a new key would leave
-// every stored file unreadable and split the store between two keys.
-inline constexpr char kMsgKeyDoesNotOpenData[] =
-    "The data protection key %1 cannot open the protected client data in %2: %3 No new key was made; restore the "
-    "key file that belongs to this data.";
-inline constexpr char kMsgKeyFileMissing[] = "The key file is missing.";
 // A backup name: base, ".", stamp, an optional "-n" when the clock gave no
 // newer stamp than the newest backup's, ".json".
 inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";
@@ -84,11 +52,6 @@ inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9
 // Configuration file.
 inline constexpr char kConfigFileName[] = "/config.json";
 inline constexpr char kInstalledConfigPath[] = "/assets/json/config.json";
-inline constexpr char kMsgCannotCreateSettingsFolder[] = "Cannot create the application settings directory.";
-inline constexpr char kMsgCannotOpen[] = "Cannot open %1";
-inline constexpr char kMsgInvalidSettings[] = "Invalid settings JSON: %1";
-inline constexpr char kMsgCannotWrite[] = "Cannot write %1";
-inline constexpr char kMsgCannotCommitSettings[] = "Could not commit settings safely.";
 
 // Secrets.
 inline constexpr char kSecretEnvironmentPattern[] = "HALCYRENTIX_%1";
@@ -106,8 +69,6 @@ inline constexpr PlainSecret kPlainSecrets[] = {
 };
 inline constexpr char kOpenAiSecretKey[] = "openai_api_key";
 inline constexpr char kOpenAiConfigKey[] = "api_key";
-// %1: the config keys that stayed, joined with ", ".
-inline constexpr char kMsgKeyringUnavailable[] = "The desktop keyring is not available; %1 remain in config.json.";
 
 // AI services.
 inline constexpr char kKeyAiServices[] = "ai_services";
@@ -145,7 +106,6 @@ inline constexpr char kKeyBrightness[] = "brightness";
 inline constexpr char kKeyEnabled[] = "enabled";
 inline constexpr char kDeviceModeVorn[] = "vorn";
 inline constexpr char kDefaultConnectionMode[] = "usb_live";
-inline constexpr char kMsgOpenAiKeyMissing[] = "OpenAI API key is not configured.";
 
 // Branding.
 inline constexpr char kApplicationName[] = "Halcyrentix";
@@ -163,21 +123,11 @@ inline constexpr char kKeyAccentColor[] = "accent_color";
 inline constexpr char kKeyLogoPath[] = "logo_path";
 inline constexpr char kLogoFolder[] = "/assets/images/";
 
-inline constexpr char kDefaultClinicName[] = "VORNEXA Wellness Center";
-inline constexpr char kDefaultProductName[] = "Wellness Consultation Workspace";
-inline constexpr char kDefaultTagline[] = "Clear observations. Better wellness conversations.";
-inline constexpr char kDefaultFooterText[] = "Educational wellness information only. Not diagnosis or treatment.";
 inline constexpr char kDefaultPrimaryColor[] = "#3D8050";
 inline constexpr char kDefaultAccentColor[] = "#6FA86E";
 inline constexpr int kDefaultFontSize = 10;
 inline constexpr int kMinFontSize = 9;
 inline constexpr int kMaxFontSize = 14;
-
-inline constexpr char kOldClinicName1[] = "Halcyrentix Clinic";
-inline constexpr char kOldClinicName2[] = "Halcyrentix Wellness Center";
-inline constexpr char kOldProductName[] = "Clinical Workspace";
-inline constexpr char kOldTagline[] = "Clear insights. Better patient conversations.";
-inline constexpr char kOldFooterText[] = "AI-assisted wellness information. Clinical review is recommended.";
 
 // Device-export session records (vorn_sessions.json).
 inline constexpr char kVornSessionsFile[] = "vorn_sessions.json";
@@ -207,11 +157,5 @@ inline constexpr char kSuffixCsv[] = "csv";
 // A CSV whose first cell holds one of these (any case) starts with a header.
 inline constexpr const char *kCsvHeaderWords[] = {"name", "parameter", "item"};
 inline constexpr char kMsgVornNoClient[] = "Create or select a client before starting a VORN session.";
-inline constexpr char kMsgVornNotText[] = "The VORN export must be readable text and no larger than 2 MB.";
-inline constexpr char kMsgVornInvalidJson[] = "Invalid JSON export: %1";
-inline constexpr char kMsgVornNoValues[] =
-    "No structured VORN values were found. Export JSON with a readings array, CSV columns, or text using Name: "
-    "Value lines.";
-inline constexpr char kMsgVornValidated[] = "VORN session data validated.";
 
 } // namespace storage

@@ -38,7 +38,7 @@ VornSessionImport VornSessionStore::importVornSession(const QByteArray &bytes, c
         return result;
     }
     if (bytes.isEmpty() || bytes.size() > kVornExportMaxBytes || bytes.contains('\0')) {
-        result.message = QString::fromUtf8(kMsgVornNotText);
+        result.message = QString::fromUtf8("The VORN export must be readable text and no larger than 2 MB.");
         return result;
     }
 
@@ -65,7 +65,7 @@ VornSessionImport VornSessionStore::importVornSession(const QByteArray &bytes, c
     record.insert(QString::fromUtf8(kKeySourceText), QString::fromUtf8(bytes));
 
     result.ok = true;
-    result.message = QString::fromUtf8(kMsgVornValidated);
+    result.message = QString::fromUtf8("VORN session data validated.");
     result.record = record;
     return result;
 }
@@ -100,7 +100,9 @@ QJsonArray VornSessionStore::parseVornExport(const QByteArray &bytes, const QStr
             readings = readTextLines(lines);
     }
     if (readings.isEmpty() && error)
-        *error = QString::fromUtf8(kMsgVornNoValues);
+        *error = QString::fromUtf8(
+            "No structured VORN values were found. Export JSON with a readings array, CSV columns, or text using Name: "
+            "Value lines.");
     return readings;
 }
 
@@ -109,7 +111,7 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = QString::fromUtf8(kMsgVornInvalidJson).arg(parseError.errorString());
+        *error = QString::fromUtf8("Invalid JSON export: %1").arg(parseError.errorString());
         return QJsonArray();
     }
 

@@ -94,7 +94,7 @@ void loadWorkstationSettings()
         qCWarning(lcSettings, "%s", qPrintable(keyringNotice));
     const bool keyInFile = !config.value(QLatin1String(kOpenAiConfigKey)).toString().isEmpty();
     if (apiKey.isEmpty() && !keyInFile)
-        qCWarning(lcSettings, "%s", kMsgOpenAiKeyMissing);
+        qCWarning(lcSettings, "%s", "OpenAI API key is not configured.");
 }
 
 bool saveWellnessDeviceConfig(QString *error)

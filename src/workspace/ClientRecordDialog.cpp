@@ -36,6 +36,8 @@ namespace K = intake;
 
 namespace {
 
+constexpr char kMsgCheckIntakeTitle[] = "Check the intake";
+
 void repolish(QWidget *widget)
 {
     QStyle *style = widget->style();
@@ -548,7 +550,7 @@ void ClientRecordDialog::saveClientIntake()
             firstMissing = field;
     }
     if (firstMissing) {
-        errorLabelWidget->setText(tr(K::kMsgRequiredMissing));
+        errorLabelWidget->setText(tr("Complete the four required client fields before continuing."));
         errorLabelWidget->show();
         tabWidget->setCurrentIndex(C::kClientTabIndex);
         firstMissing->setFocus(Qt::OtherFocusReason);
@@ -563,7 +565,7 @@ void ClientRecordDialog::saveClientIntake()
         field->setProperty(C::kPropertyInvalid, true);
         repolish(field);
         tabWidget->setCurrentIndex(C::kClientTabIndex);
-        tell(MessagePresenter::Kind::Warning, tr(K::kMsgCheckIntakeTitle), tr(problems.first().message));
+        tell(MessagePresenter::Kind::Warning, tr(kMsgCheckIntakeTitle), tr(problems.first().message));
         field->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -580,8 +582,9 @@ void ClientRecordDialog::saveClientIntake()
             if (tabWidget->widget(i)->isAncestorOf(field))
                 tabWidget->setCurrentIndex(i);
         }
-        tell(MessagePresenter::Kind::Warning, tr(K::kMsgCheckIntakeTitle),
-             tr(K::kMsgTextTooLong).arg(tr(problem.fieldName), QLocale(QLocale::English).toString(problem.limit)));
+        tell(MessagePresenter::Kind::Warning, tr(kMsgCheckIntakeTitle),
+             tr("%1 can hold at most %2 characters.")
+                 .arg(tr(problem.fieldName), QLocale(QLocale::English).toString(problem.limit)));
         field->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -591,7 +594,9 @@ void ClientRecordDialog::saveClientIntake()
     // the previous client still active.
     QString error;
     if (!saveClientIntakeRecord(buildClientIntakeRecord(current), &error)) {
-        tell(MessagePresenter::Kind::Warning, tr(K::kMsgSaveFailedTitle), tr(K::kMsgSaveFailed).arg(error));
+        tell(MessagePresenter::Kind::Warning, tr("Storage Error"),
+             tr("The client record could not be saved. Nothing was changed; the dialog keeps what you typed.\n\n%1")
+                 .arg(error));
         return;
     }
 
