@@ -51,7 +51,6 @@ inline constexpr char kRecordSchema[] = "halcyrentix.vorn.scan-result.v1";
 inline constexpr char kSourceUsbLive[] = "usb_live";
 inline constexpr char kParameterSchemaStatus[] = "awaiting_device_mapping";
 inline constexpr char kAcquisitionComplete[] = "complete";
-inline constexpr char kQualityScope[] = "Transport continuity only; not medical signal accuracy";
 inline constexpr char kIsoUtcFormat[] = "yyyy-MM-ddTHH:mm:ssZ";
 
 inline constexpr char kKeySchema[] = "schema";
@@ -104,26 +103,10 @@ inline constexpr char kCueDeviceDisconnected[] = "device_disconnected";
 
 // ---- Texts (UTF-8) -----------------------------------------------------
 inline constexpr char kIntakeRequiredTitle[] = "Patient intake required";
-inline constexpr char kIntakeRequiredText[] =
-    "Save the active patient's name, age, height and weight before starting the USB scan.";
 
-inline constexpr char kLogDemoRequested[] = "DEMO requested; simulated timer, no hardware acquisition";
-inline constexpr char kLogScanRequested[] = "Scan requested; validating client, USB link and ON state";
-inline constexpr char kLogDemoStarted[] = "DEMO started; no USB measurement";
-inline constexpr char kLogScanStarted[] = "60-second acquisition started; connection safeguards active";
-inline constexpr char kLogDemoElapsed[] = "%1 seconds elapsed \u00b7 DEMO simulation";
-inline constexpr char kLogLiveElapsed[] = "%1 seconds elapsed \u00b7 USB link connected \u00b7 device state ON";
-inline constexpr char kLogDemoComplete[] = "Simulation complete; no hardware data or clinical result created";
 inline constexpr char kLogLiveComplete[] = "Timed scan completed; connection remained valid for 60 seconds";
 inline constexpr char kLogStored[] = "VORN consultation result saved to protected offline history";
 inline constexpr char kLogStoreFailed[] = "Scan result could not be added to offline history: %1";
-inline constexpr char kLogEngineFailed[] = "Consultation document incomplete: %1";
-// Why a stored history was kept as it is instead of being extended; the
-// store-failed line above carries them to the operator.
-inline constexpr char kMsgHistoryUnreadable[] = "The stored scan history cannot be read (%1); it was kept unchanged";
-inline constexpr char kMsgHistoryNotJson[] = "The stored scan history is not valid JSON; it was kept unchanged";
-inline constexpr char kMsgHistoryNotArray[] = "The stored scan history is not a list of records; it was kept unchanged";
-inline constexpr char kLogLinkActivity[] = "Live USB packet activity received and verified";
 
 inline constexpr char kStopNotReady[] = "Scan stopped because the VORN must remain connected and ON.";
 inline constexpr char kStopNoPackets[] = "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";
@@ -133,29 +116,11 @@ inline constexpr char kStopDisconnected[] = "Scan stopped because the VORN devic
 inline constexpr char kStopStateOff[] = "Scan stopped because the programmed VORN state changed from ON.";
 inline constexpr char kStopClientReset[] = "Scan stopped because the client session was reset.";
 
-inline constexpr char kProgressInitializing[] = "0%  \u00b7  Initializing scanner\u2026";
-inline constexpr char kProgressStarted[] = "0%  \u00b7  01:00 remaining";
-inline constexpr char kProgressRunning[] = "%1%  \u00b7  %2:%3 remaining";
-inline constexpr char kProgressDemoComplete[] = "100% \u00b7 DEMO complete";
-inline constexpr char kProgressLiveComplete[] = "100%  \u00b7  Scan complete \u00b7 01:00";
-inline constexpr char kProgressStopped[] = "0%  \u00b7  Scan stopped";
-inline constexpr char kProgressReady[] = "0%  \u00b7  Ready for a 01:00 scan";
-
 inline constexpr char kCountdownReady[] = "READY";
 inline constexpr char kCountdownFull[] = "01:00";
 inline constexpr char kCountdownRunning[] = "%1:%2";
-inline constexpr char kCountdownDemoComplete[] = "DEMO COMPLETE";
 inline constexpr char kCountdownLiveComplete[] = "COMPLETE";
 
-inline constexpr char kButtonInitializing[] = "Initializing Scanner\u2026";
-inline constexpr char kButtonRunning[] = "Scan in Progress\u2026";
-inline constexpr char kButtonDemoAgain[] = "Run Demo Again";
-inline constexpr char kButtonAnother[] = "Start Another Scan";
-inline constexpr char kButtonStart[] = "Start 60-sec Scan";
-
-inline constexpr char kBannerDemo[] =
-    "DEMO COMPLETE \u00b7 Timer and animation tested. No measurements were acquired and no "
-    "clinical history was saved.";
 inline constexpr char kBannerLive[] =
     "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>The "
     "full-screen VORN result is ready for review.";
@@ -164,8 +129,5 @@ inline constexpr char kBannerSaving[] =
 inline constexpr char kBannerNotSaved[] =
     "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>The result could not be "
     "saved in the scan history. The full-screen VORN result is ready for review.";
-
-inline constexpr char kDeviceStatusOn[] = "VORN connected \u00b7 programmed state ON (stable)";
-inline constexpr char kDeviceStatusOff[] = "VORN connected \u00b7 programmed state OFF (stable)";
 
 } // namespace ScanConstants

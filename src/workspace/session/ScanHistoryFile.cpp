@@ -14,6 +14,8 @@ using namespace ScanConstants;
 
 namespace {
 
+constexpr char kMsgHistoryNotJson[] = "The stored scan history is not valid JSON; it was kept unchanged";
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -129,7 +131,7 @@ QString refusalFor(const QByteArray &text)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error == QJsonParseError::NoError && !document.isArray())
-        return QString::fromUtf8(kMsgHistoryNotArray);
+        return QString::fromUtf8("The stored scan history is not a list of records; it was kept unchanged");
     return QString::fromUtf8(kMsgHistoryNotJson);
 }
 
@@ -279,7 +281,9 @@ bool ScanHistoryFile::prependToStore(const QString &name, const QJsonObject &rec
     QString loadError;
     QByteArray history = loadProtectedText(name, &loadError);
     if (!loadError.isEmpty())
-        return fail(QString::fromUtf8(kMsgHistoryUnreadable).arg(loadError), error);
+        return fail(
+            QString::fromUtf8("The stored scan history cannot be read (%1); it was kept unchanged").arg(loadError),
+            error);
     if (history.isEmpty() && QFileInfo::exists(dataFilePath(name)))
         return fail(QString::fromUtf8(kMsgHistoryNotJson), error); // an envelope that holds no text
     QByteArray text;

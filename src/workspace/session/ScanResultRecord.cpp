@@ -31,7 +31,8 @@ QJsonObject ScanResultRecord::toJson() const
     acquisition.insert(QString::fromUtf8(kKeyPacketCount), packetCount);
     acquisition.insert(QString::fromUtf8(kKeyElapsedMs), double(elapsedMs));
     acquisition.insert(QString::fromUtf8(kKeyMaxPacketGapMs), double(maxPacketGapMs));
-    acquisition.insert(QString::fromUtf8(kKeyQualityScope), QString::fromUtf8(kQualityScope));
+    acquisition.insert(QString::fromUtf8(kKeyQualityScope),
+                       QString::fromUtf8("Transport continuity only; not medical signal accuracy"));
     acquisition.insert(QString::fromUtf8(kKeyStartedAt), isoUtc(startedAt));
     acquisition.insert(QString::fromUtf8(kKeyCompletedAt), completed);
 

@@ -25,6 +25,8 @@ using namespace ScanConstants;
 
 namespace {
 
+constexpr char kButtonStart[] = "Start 60-sec Scan";
+
 bool realWithin(const QJsonValue &value, double low, double high)
 {
     bool ok = false;
@@ -231,8 +233,10 @@ void ScanSession::requestScan()
         QString error;
         const QJsonDocument stored = loadProtectedJson(QString::fromUtf8(kIntakeFile), &error);
         if (!error.isEmpty() || !stored.isObject() || !intakeAcceptable(stored.object(), m_activeClientName)) {
-            Q_EMIT informationRequested(QString::fromUtf8(kIntakeRequiredTitle),
-                                        QString::fromUtf8(kIntakeRequiredText));
+            Q_EMIT informationRequested(
+                QString::fromUtf8(kIntakeRequiredTitle),
+                QString::fromUtf8(
+                    "Save the active patient's name, age, height and weight before starting the USB scan."));
             return;
         }
         m_clientSnapshot = stored.object();
@@ -243,7 +247,8 @@ void ScanSession::requestScan()
     }
 
     Q_EMIT activityLogged(QString::fromUtf8(kTagSession),
-                          m_demoMode ? QString::fromUtf8(kLogDemoRequested) : QString::fromUtf8(kLogScanRequested));
+                          m_demoMode ? QString::fromUtf8("DEMO requested; simulated timer, no hardware acquisition")
+                                     : QString::fromUtf8("Scan requested; validating client, USB link and ON state"));
 
     m_scanPending = true;
     m_scanCompleted = false;
@@ -258,10 +263,10 @@ void ScanSession::requestScan()
     Q_EMIT resultBannerChanged(QString(), false);
 
     Q_EMIT scanProgressChanged(0, false);
-    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressInitializing));
+    Q_EMIT progressTextChanged(QString::fromUtf8("0%  \u00b7  Initializing scanner\u2026"));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownReady));
     Q_EMIT scannerPanelProgressChanged(0.0);
-    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonInitializing));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8("Initializing Scanner\u2026"));
 
     Q_EMIT allSoundsStopRequested();
     play(Sound::Ready);
@@ -294,11 +299,13 @@ void ScanSession::startAcquisition()
     m_lowestAnnouncedSecond = kScanSeconds + 1;
 
     Q_EMIT activityLogged(QString::fromUtf8(kTagScan),
-                          m_demoMode ? QString::fromUtf8(kLogDemoStarted) : QString::fromUtf8(kLogScanStarted));
+                          m_demoMode
+                              ? QString::fromUtf8("DEMO started; no USB measurement")
+                              : QString::fromUtf8("60-second acquisition started; connection safeguards active"));
 
-    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressStarted));
+    Q_EMIT progressTextChanged(QString::fromUtf8("0%  \u00b7  01:00 remaining"));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownFull));
-    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonRunning));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8("Scan in Progress\u2026"));
 
     m_tickTimer->start();
     play(Sound::Active);
@@ -316,7 +323,7 @@ void ScanSession::postTickProgress()
     const QString seconds = twoDigits(remaining % 60);
 
     Q_EMIT scanProgressChanged(elapsed, true);
-    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressRunning).arg(percent).arg(minutes, seconds));
+    Q_EMIT progressTextChanged(QString::fromUtf8("%1%  \u00b7  %2:%3 remaining").arg(percent).arg(minutes, seconds));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownRunning).arg(minutes, seconds));
     Q_EMIT scannerPanelProgressChanged(double(elapsed) / kScanSeconds);
 }
@@ -354,7 +361,9 @@ void ScanSession::onScanTick()
             const QString elapsed = QString::number(kScanSeconds - mark);
             Q_EMIT activityLogged(
                 QString::fromUtf8(kTagScan),
-                (m_demoMode ? QString::fromUtf8(kLogDemoElapsed) : QString::fromUtf8(kLogLiveElapsed)).arg(elapsed));
+                (m_demoMode ? QString::fromUtf8("%1 seconds elapsed \u00b7 DEMO simulation")
+                            : QString::fromUtf8("%1 seconds elapsed \u00b7 USB link connected \u00b7 device state ON"))
+                    .arg(elapsed));
         }
     }
     if (reachedFirstTime(kHalfwaySeconds))
@@ -392,11 +401,15 @@ void ScanSession::complete()
         Q_EMIT currentResultChanged(m_currentResult);
         Q_EMIT allSoundsStopRequested();
         Q_EMIT scanProgressChanged(kScanSeconds, false);
-        Q_EMIT progressTextChanged(QString::fromUtf8(kProgressDemoComplete));
-        Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownDemoComplete));
-        Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonDemoAgain));
-        Q_EMIT resultBannerChanged(QString::fromUtf8(kBannerDemo), true);
-        Q_EMIT activityLogged(QString::fromUtf8(kTagDemo), QString::fromUtf8(kLogDemoComplete));
+        Q_EMIT progressTextChanged(QString::fromUtf8("100% \u00b7 DEMO complete"));
+        Q_EMIT countdownTextChanged(QString::fromUtf8("DEMO COMPLETE"));
+        Q_EMIT startButtonTextChanged(QString::fromUtf8("Run Demo Again"));
+        Q_EMIT resultBannerChanged(
+            QString::fromUtf8("DEMO COMPLETE \u00b7 Timer and animation tested. No measurements were acquired and no "
+                              "clinical history was saved."),
+            true);
+        Q_EMIT activityLogged(QString::fromUtf8(kTagDemo),
+                              QString::fromUtf8("Simulation complete; no hardware data or clinical result created"));
         Q_EMIT clientContextRefreshRequested();
         Q_EMIT workflowStatusRefreshRequested();
         return;
@@ -409,9 +422,9 @@ void ScanSession::complete()
     play(Sound::Complete);
     Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueComplete));
 
-    Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonAnother));
+    Q_EMIT startButtonTextChanged(QString::fromUtf8("Start Another Scan"));
     Q_EMIT scanProgressChanged(kScanSeconds, false);
-    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressLiveComplete));
+    Q_EMIT progressTextChanged(QString::fromUtf8("100%  \u00b7  Scan complete \u00b7 01:00"));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownLiveComplete));
     Q_EMIT scannerPanelProgressChanged(1.0);
     // "ready for review" only once the record is saved and the result can
@@ -423,7 +436,8 @@ void ScanSession::complete()
     // is said out loud instead of passing silently.
     const IntakeEngineResult engine = buildIntakeWellnessReport(m_clientSnapshot, QJsonArray(), QString());
     if (!engine.ok) {
-        Q_EMIT activityLogged(QString::fromUtf8(kTagComplete), QString::fromUtf8(kLogEngineFailed).arg(engine.message));
+        Q_EMIT activityLogged(QString::fromUtf8(kTagComplete),
+                              QString::fromUtf8("Consultation document incomplete: %1").arg(engine.message));
         qCWarning(lcIntakeWellness).noquote() << "Consultation document incomplete:" << engine.message;
     }
 
@@ -512,7 +526,7 @@ void ScanSession::stopScan(const QString &reason)
     m_lastStopReason = reason;
 
     Q_EMIT scanProgressChanged(0, false);
-    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressStopped));
+    Q_EMIT progressTextChanged(QString::fromUtf8("0%  \u00b7  Scan stopped"));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownFull));
     Q_EMIT scannerPanelProgressChanged(0.0);
     Q_EMIT startButtonTextChanged(QString::fromUtf8(kButtonStart));
@@ -543,7 +557,7 @@ void ScanSession::resetScanForNewSession()
     Q_EMIT currentResultChanged(m_currentResult);
 
     Q_EMIT scanProgressChanged(0, false);
-    Q_EMIT progressTextChanged(QString::fromUtf8(kProgressReady));
+    Q_EMIT progressTextChanged(QString::fromUtf8("0%  \u00b7  Ready for a 01:00 scan"));
     Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownFull));
     Q_EMIT scannerPanelProgressChanged(0.0);
     Q_EMIT resultBannerChanged(QString(), false);
@@ -607,7 +621,8 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
         }
 
         if (nowMs - m_lastLinkLogMs >= kLinkLogIntervalMs) {
-            Q_EMIT activityLogged(QString::fromUtf8(kTagLink), QString::fromUtf8(kLogLinkActivity));
+            Q_EMIT activityLogged(QString::fromUtf8(kTagLink),
+                                  QString::fromUtf8("Live USB packet activity received and verified"));
             m_lastLinkLogMs = nowMs;
         }
     }
@@ -622,8 +637,8 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
         stopScan(QString::fromUtf8(kStopStateOff));
 
     if (m_programmedState == QLatin1String(DeviceConstants::kStateOn))
-        Q_EMIT deviceStatusTextChanged(QString::fromUtf8(kDeviceStatusOn));
+        Q_EMIT deviceStatusTextChanged(QString::fromUtf8("VORN connected \u00b7 programmed state ON (stable)"));
     else if (off)
-        Q_EMIT deviceStatusTextChanged(QString::fromUtf8(kDeviceStatusOff));
+        Q_EMIT deviceStatusTextChanged(QString::fromUtf8("VORN connected \u00b7 programmed state OFF (stable)"));
     Q_EMIT clientContextRefreshRequested();
 }
