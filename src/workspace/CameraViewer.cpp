@@ -538,8 +538,11 @@ void CameraViewer::closeEvent(QCloseEvent *event)
     if (m_reportImport && !m_reportImport->waitUntilIdle(VornImportConstants::kSaveWaitOnCloseMs)) {
         event->ignore();
         m_context->showMessage(
-            MessagePresenter::Kind::Warning, QString::fromUtf8(VornImportConstants::kTitleStillSaving),
-            QString::fromUtf8(VornImportConstants::kTextStillSaving) + QString::fromUtf8(C::kCloseAgainText), this);
+            MessagePresenter::Kind::Warning, QString::fromUtf8("Device report is still being saved"),
+            QString::fromUtf8(
+                "The imported device report did not finish saving to the protected session store within 3.5 seconds.")
+                + QString::fromUtf8(C::kCloseAgainText),
+            this);
         return;
     }
     QWidget::closeEvent(event);

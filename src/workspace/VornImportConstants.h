@@ -7,9 +7,6 @@ namespace VornImportConstants {
 
 inline constexpr char kDeviceModeVorn[] = "vorn";
 inline constexpr char kLogTag[] = "REPORT";
-inline constexpr char kLogSelected[] = "Local device report selected: %1";
-inline constexpr char kLogGenerated[] = "Offline wellness report generated and saved locally";
-inline constexpr char kStatusLoaded[] = "VORN report loaded \u00B7 operator review ready";
 inline constexpr char kReportLanguage[] = "en";
 
 inline constexpr char kFileDialogCaption[] = "Import VORN device report";
@@ -26,16 +23,6 @@ inline constexpr int kBytesPerKilobyte = 1024;
 // 256 KB line takes seconds), but many short ones a screenful at a time.
 inline constexpr int kReviewPieceChars = 1024;
 
-// Failure boxes: title and text.
-inline constexpr char kTitleImportFailed[] = "VORN import failed";
-inline constexpr char kTextCannotOpen[] = "The selected report could not be opened.";
-inline constexpr char kTextWrongSize[] = "Choose a non-empty report no larger than 2 MB.";
-inline constexpr char kTitleUnsupported[] = "Unsupported report";
-inline constexpr char kTextBinary[] =
-    "This appears to be a binary report. Export CSV, JSON, or plain text from the VORN software.";
-inline constexpr char kTextNotUtf8[] = "The report is not UTF-8 text. Export it as UTF-8 CSV, JSON or text.";
-inline constexpr char kTitleInvalidJson[] = "Invalid JSON report";
-inline constexpr char kTextInvalidJson[] = "The VORN JSON export could not be read: %1";
 inline constexpr char kTitleNotAccepted[] = "VORN data not accepted";
 inline constexpr char kTitleNotSaved[] = "Session not saved";
 // A record of a made report that the store did not take.
@@ -43,17 +30,11 @@ inline constexpr char kStoreLogTag[] = "STORE";
 inline constexpr char kTitleRecordsNotSaved[] = "Report records not saved";
 inline constexpr char kTitleReportFailed[] = "Report generation failed";
 
-// The report records that could not be written after the PDF was made: an
-// activity-log line each, and one warning box after the review closes.
-inline constexpr char kTitleRecordsFailed[] = "Report records not updated";
 inline constexpr char kRecordsFailedJoin[] = "\n\n";
 
 // A close while an import is still being saved: the close waits this long,
 // then is refused.
 inline constexpr int kSaveWaitOnCloseMs = 3500; // ms
-inline constexpr char kTitleStillSaving[] = "Device report is still being saved";
-inline constexpr char kTextStillSaving[] =
-    "The imported device report did not finish saving to the protected session store within 3.5 seconds.";
 
 // Keys of the objects handed to the session import and of vorn_last_import.
 inline constexpr char kKeyName[] = "name";
@@ -93,14 +74,6 @@ inline constexpr int kDialogMinimumWidth = 700;
 inline constexpr int kDialogMinimumHeight = 520;
 inline constexpr int kDialogMargins[] = {18, 16, 18, 16};
 inline constexpr int kDialogSpacing = 10;
-inline constexpr char kDialogEyebrow[] = "DEVICE-GENERATED WELLNESS INFORMATION";
-inline constexpr char kDialogSubtitle[] =
-    "The source values were validated and stored locally. A four-page offline wellness report is ready. No "
-    "internet or AI request was used.";
-inline constexpr char kOpenReportButton[] = "Open 4-page report";
-inline constexpr char kNoPdfViewer[] = "No program could open the PDF. It is saved at:";
-inline constexpr char kReviewCut[] =
-    "Only the first 256 KB of the report are shown here; the remaining %1 KB of %2 KB are not shown.";
 inline constexpr char kObjectNoViewer[] = "vornReportNoViewer";
 inline constexpr char kObjectPdfPath[] = "vornReportPdfPath";
 inline constexpr char kObjectReviewCut[] = "vornReportReviewCut";

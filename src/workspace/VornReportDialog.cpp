@@ -53,11 +53,15 @@ VornReportDialog::VornReportDialog(WorkstationContext &context, const QString &f
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(C::kDialogMargins[0], C::kDialogMargins[1], C::kDialogMargins[2], C::kDialogMargins[3]);
     layout->setSpacing(C::kDialogSpacing);
-    layout->addWidget(roleLabel(QString::fromUtf8(C::kDialogEyebrow), C::kRoleEyebrow, this));
+    layout->addWidget(roleLabel(QString::fromUtf8("DEVICE-GENERATED WELLNESS INFORMATION"), C::kRoleEyebrow, this));
     QLabel *title = roleLabel(fileName, C::kRoleTitle, this);
     title->setObjectName(QString::fromUtf8(C::kObjectTitle));
     layout->addWidget(title);
-    QLabel *subtitle = roleLabel(QString::fromUtf8(C::kDialogSubtitle), C::kRoleSubtitle, this);
+    QLabel *subtitle = roleLabel(
+        QString::fromUtf8(
+            "The source values were validated and stored locally. A four-page offline wellness report is ready. No "
+            "internet or AI request was used."),
+        C::kRoleSubtitle, this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 
@@ -73,13 +77,18 @@ VornReportDialog::VornReportDialog(WorkstationContext &context, const QString &f
     layout->addWidget(source, 1);
     if (notShown > 0) {
         const qint64 total = reviewText.toUtf8().size();
-        QLabel *cut = plainLabel(QString::fromUtf8(C::kReviewCut).arg(kilobytes(notShown)).arg(kilobytes(total)), this);
+        QLabel *cut = plainLabel(
+            QString::fromUtf8(
+                "Only the first 256 KB of the report are shown here; the remaining %1 KB of %2 KB are not shown.")
+                .arg(kilobytes(notShown))
+                .arg(kilobytes(total)),
+            this);
         cut->setObjectName(QString::fromUtf8(C::kObjectReviewCut));
         cut->setWordWrap(true);
         layout->addWidget(cut);
     }
 
-    m_noViewer = plainLabel(QString::fromUtf8(C::kNoPdfViewer), this);
+    m_noViewer = plainLabel(QString::fromUtf8("No program could open the PDF. It is saved at:"), this);
     m_noViewer->setObjectName(QString::fromUtf8(C::kObjectNoViewer));
     m_noViewer->hide();
     layout->addWidget(m_noViewer);
@@ -90,7 +99,7 @@ VornReportDialog::VornReportDialog(WorkstationContext &context, const QString &f
     layout->addWidget(m_pdfPathLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton *open = buttons->addButton(QString::fromUtf8(C::kOpenReportButton), QDialogButtonBox::ActionRole);
+    QPushButton *open = buttons->addButton(QString::fromUtf8("Open 4-page report"), QDialogButtonBox::ActionRole);
     open->setProperty(C::kPropertyVariant, QString::fromUtf8(C::kVariantSuccess));
     open->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -30,6 +30,12 @@ namespace C = VornImportConstants;
 
 namespace {
 
+constexpr char kTextNotUtf8[] = "The report is not UTF-8 text. Export it as UTF-8 CSV, JSON or text.";
+constexpr char kTitleUnsupported[] = "Unsupported report";
+constexpr char kTextWrongSize[] = "Choose a non-empty report no larger than 2 MB.";
+constexpr char kTextCannotOpen[] = "The selected report could not be opened.";
+constexpr char kTitleImportFailed[] = "VORN import failed";
+
 // UTF-16 without a byte-order mark: ASCII text in it has a zero byte in
 // every pair, always on the same side.
 bool looksLikeUtf16(const QByteArray &bytes)
@@ -120,8 +126,9 @@ void VornReportImport::run()
 
 void VornReportImport::importFile(const QString &path)
 {
-    m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag),
-                                   QString::fromUtf8(C::kLogSelected).arg(QFileInfo(path).fileName()));
+    m_host.appendImportActivityLog(
+        QString::fromUtf8(C::kLogTag),
+        QString::fromUtf8("Local device report selected: %1").arg(QFileInfo(path).fileName()));
     m_worker->enqueue(VornImportRequest{path, clientObject(), deviceObject()});
 }
 
@@ -174,13 +181,14 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     if (!outcome.savedClients.isEmpty())
         clientList() = outcome.savedClients;
     const QStringList &recordFailures = outcome.recordFailures;
-    m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag), QString::fromUtf8(C::kLogGenerated));
+    m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag),
+                                   QString::fromUtf8("Offline wellness report generated and saved locally"));
     for (const QString &failure : recordFailures)
         m_host.appendImportActivityLog(QString::fromUtf8(C::kLogTag), failure);
 
     m_host.setReportReviewText(outcome.reviewText);
     if (QLabel *status = m_host.importStatusLabel())
-        status->setText(QString::fromUtf8(C::kStatusLoaded));
+        status->setText(QString::fromUtf8("VORN report loaded \u00B7 operator review ready"));
 
     // Remembering the folder and the import is a convenience: a failed
     // configuration write does not undo the import.
@@ -200,7 +208,8 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     // The review comes first: the report exists and the operator may want
     // it; what was not recorded is said once it is closed.
     if (!recordFailures.isEmpty())
-        warn(QString::fromUtf8(C::kTitleRecordsFailed), recordFailures.join(QString::fromUtf8(C::kRecordsFailedJoin)));
+        warn(QString::fromUtf8("Report records not updated"),
+             recordFailures.join(QString::fromUtf8(C::kRecordsFailedJoin)));
     return true;
 }
 
@@ -208,33 +217,35 @@ VornReportImport::Check VornReportImport::checkReportFile(const QString &path, Q
 {
     QFile file;
     if (!openRegularFile(path, &file))
-        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextCannotOpen)};
+        return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextCannotOpen)};
     const qint64 size = file.size();
     if (size < 1 || size > C::kMaxReportBytes)
-        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextWrongSize)};
+        return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextWrongSize)};
     // Read one byte past the limit: a file that grew after the size check
     // is still refused rather than read without bound.
     *bytes = file.read(C::kMaxReportBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextCannotOpen)};
+        return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextCannotOpen)};
     if (bytes->isEmpty() || bytes->size() > C::kMaxReportBytes)
-        return {QString::fromUtf8(C::kTitleImportFailed), QString::fromUtf8(C::kTextWrongSize)};
+        return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextWrongSize)};
     // UTF-16 holds zero bytes too, but it is text in the wrong encoding,
     // not a binary report.
     if (looksLikeUtf16(*bytes))
-        return {QString::fromUtf8(C::kTitleUnsupported), QString::fromUtf8(C::kTextNotUtf8)};
+        return {QString::fromUtf8(kTitleUnsupported), QString::fromUtf8(kTextNotUtf8)};
     if (bytes->contains('\0'))
-        return {QString::fromUtf8(C::kTitleUnsupported), QString::fromUtf8(C::kTextBinary)};
+        return {QString::fromUtf8(kTitleUnsupported),
+                QString::fromUtf8(
+                    "This appears to be a binary report. Export CSV, JSON, or plain text from the VORN software.")};
     // Anything else would be stored with replacement characters in place
     // of the device's letters and units.
     if (!isUtf8(*bytes))
-        return {QString::fromUtf8(C::kTitleUnsupported), QString::fromUtf8(C::kTextNotUtf8)};
+        return {QString::fromUtf8(kTitleUnsupported), QString::fromUtf8(kTextNotUtf8)};
     if (QFileInfo(path).suffix().toLower() == QLatin1String(C::kJsonSuffix)) {
         QJsonParseError error;
         QJsonDocument::fromJson(*bytes, &error);
         if (error.error != QJsonParseError::NoError)
-            return {QString::fromUtf8(C::kTitleInvalidJson),
-                    QString::fromUtf8(C::kTextInvalidJson).arg(error.errorString())};
+            return {QString::fromUtf8("Invalid JSON report"),
+                    QString::fromUtf8("The VORN JSON export could not be read: %1").arg(error.errorString())};
     }
     return {};
 }
