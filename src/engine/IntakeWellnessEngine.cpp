@@ -44,6 +44,8 @@
 
 namespace {
 
+constexpr char kBackgroundTopic[] = "Reported background";
+
 using namespace KnowledgeConstants;
 
 const char kRulesQuery[] = "SELECT * FROM rules WHERE enabled=1 ORDER BY display_order,id";
@@ -103,12 +105,14 @@ QJsonObject reportedBackgroundTopic(const QStringList &conditions)
     topic.insert(QStringLiteral("code"), QLatin1String(kBackgroundCode));
     topic.insert(QStringLiteral("topic"), QLatin1String(kBackgroundTopic));
     topic.insert(QStringLiteral("level"), QLatin1String(kBackgroundLevel));
-    topic.insert(QStringLiteral("title"), QLatin1String(kBackgroundTitle));
-    topic.insert(QStringLiteral("summary"),
-                 QString::fromUtf8(kBackgroundSummary).arg(conditions.join(QStringLiteral(", "))));
+    topic.insert(QStringLiteral("title"), QLatin1String("Keep reported conditions visible during the consultation"));
+    topic.insert(QStringLiteral("summary"), QString::fromUtf8("Client reported: %1. These entries are history supplied "
+                                                              "by the client, not findings produced by the software.")
+                                                .arg(conditions.join(QStringLiteral(", "))));
     topic.insert(QStringLiteral("actions"),
-                 QJsonArray{QLatin1String(kBackgroundAction1), QLatin1String(kBackgroundAction2),
-                            QString::fromUtf8(kBackgroundAction3)});
+                 QJsonArray{QLatin1String("Confirm that the list is current"),
+                            QLatin1String("Record current medicines and allergies"),
+                            QString::fromUtf8(u8"Confirm the client\u2019s current concerns and goals")});
     topic.insert(QStringLiteral("source_ids"), QJsonArray{QLatin1String(kBackgroundSource)});
     return topic;
 }
@@ -133,7 +137,11 @@ QJsonObject languageInterpretation(const EvidenceMap &evidenceMap)
     summary.insert(QStringLiteral("suppressed_negated_signals"), negated);
     summary.insert(QStringLiteral("context_only_mentions"), family);
     summary.insert(QStringLiteral("matcher"), QLatin1String(kMatcherName));
-    summary.insert(QStringLiteral("scope"), QLatin1String(kLanguageScope));
+    summary.insert(
+        QStringLiteral("scope"),
+        QLatin1String(
+            "Negated and family-history wording is kept visible but cannot become a positive personal wellness signal "
+            "without a dedicated reviewed rule."));
     return summary;
 }
 
@@ -292,7 +300,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
 {
     IntakeEngineResult result;
     if (intake.value(QStringLiteral("name")).toString().trimmed().isEmpty()) {
-        result.message = QLatin1String(kMessageIntakeRequired);
+        result.message = QLatin1String("A client intake record is required.");
         return result;
     }
 
@@ -302,7 +310,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     // for a file given by the caller.
     const QString folder = QFileInfo(result.databasePath).absolutePath();
     if (!(knowledgeBaseFile.isEmpty() ? makePrivateFolder(folder) : makeMissingFoldersPrivate(folder))) {
-        result.message = QLatin1String(kMessageFolderFailed);
+        result.message = QLatin1String("The local wellness knowledge folder could not be created.");
         return result;
     }
 
@@ -315,7 +323,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
         knowledgeBase.close();
     }
     if (!error.isEmpty()) {
-        result.message = QString::fromUtf8(kMessageOpenFailed).arg(error);
+        result.message = QString::fromUtf8("The offline wellness knowledge base could not be opened: %1").arg(error);
         return result;
     }
 
@@ -350,8 +358,18 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
                     QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
     document.insert(QStringLiteral("basis"), QLatin1String(kBasis));
     document.insert(QStringLiteral("country_context"), QLatin1String(kCountryContext));
-    document.insert(QStringLiteral("scope"), QLatin1String(kDocumentScope));
-    document.insert(QStringLiteral("methodology"), QLatin1String(kMethodology));
+    document.insert(QStringLiteral("scope"), QLatin1String("Educational wellness screening from client-supplied intake "
+                                                           "data; not a diagnosis or personal disease probability."));
+    document.insert(
+        QStringLiteral("methodology"),
+        QLatin1String(
+            "SQLite-defined validation excludes implausible values before deterministic whole-term rules rank body "
+            "systems. Bounded negation and family-history scope prevent denied or third-person conditions from "
+            "becoming "
+            "positive personal signals. Context-integrity review separates confirmation prompts from invalid data. A "
+            "priority requires direct affirmative client wording, a validated recorded-measure signal, or multiple "
+            "distinct intake signals; quality gates preserve plan traceability without inventing disease or device "
+            "measurements."));
     document.insert(QStringLiteral("input_completeness"),
                     stage.analysisQuality.value(QStringLiteral("completeness_percent")));
     document.insert(QStringLiteral("analysis_quality"), stage.analysisQuality);
@@ -391,7 +409,8 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QS
     result.document = document;
 
     result.ok = true;
-    result.message = QString::fromUtf8(kMessageSuccess).arg(stage.priorities.size());
+    result.message = QString::fromUtf8("Offline intake wellness summary created from %1 applicable topic(s).")
+                         .arg(stage.priorities.size());
     QFile::setPermissions(result.databasePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return result;
 }

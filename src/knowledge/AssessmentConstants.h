@@ -64,8 +64,6 @@ inline constexpr double kGuidanceMinutesPerWeek = 150.0;
 // Adult BMI: the normalised pregnancy statuses through which a woman's
 // answer excludes a pregnancy, and what the BMI needs when it is missing.
 inline constexpr const char *kStatusesExcludingPregnancy[] = {"not pregnant", "breastfeeding", "not applicable"};
-inline constexpr char kAdultBmiRequirement[] =
-    "Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.";
 inline constexpr char kAdultBmiRange[] =
     "Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded values are outside it.";
 

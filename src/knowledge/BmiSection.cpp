@@ -57,7 +57,7 @@ QJsonObject unavailableSection(const QString &display, const QString &scope)
     QJsonObject section;
     section.insert(QStringLiteral("available"), false);
     section.insert(QStringLiteral("value"), QJsonValue::Null);
-    section.insert(QStringLiteral("classification"), QLatin1String(kBmiUnavailableClassification));
+    section.insert(QStringLiteral("classification"), QLatin1String("Not calculated"));
     section.insert(QStringLiteral("display"), display);
     section.insert(QStringLiteral("scope"), scope);
     section.insert(QStringLiteral("source_ids"), bmiSources());
@@ -75,7 +75,9 @@ QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
 {
     using namespace KnowledgeConstants;
     if (!bmiAvailable)
-        return unavailableSection(QLatin1String(kBmiUnavailableDisplay), QLatin1String(kBmiUnavailableScope));
+        return unavailableSection(
+            QLatin1String("Height and weight required"),
+            QLatin1String("Adult BMI is calculated only when validated age, height, and weight are available."));
     QJsonObject section;
     const double rounded = roundBmiToTenth(bmi);
     const QString classification = bmiClassification(rounded);
@@ -85,8 +87,11 @@ QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
     section.insert(QStringLiteral("classification"), classification);
     section.insert(QStringLiteral("asia_pacific_context"), bmiAsiaPacificContext(rounded));
     section.insert(QStringLiteral("display"),
-                   QString::fromUtf8(kBmiDisplay).arg(shortDecimal(rounded), classification));
-    section.insert(QStringLiteral("scope"), QLatin1String(kBmiScope));
+                   QString::fromUtf8(u8"%1 kg/m\u00b2 \u00b7 %2").arg(shortDecimal(rounded), classification));
+    section.insert(
+        QStringLiteral("scope"),
+        QLatin1String(
+            "Adult screening index only. BMI does not directly measure body fat or diagnose a health problem."));
     section.insert(QStringLiteral("source_ids"), bmiSources());
     return section;
 }

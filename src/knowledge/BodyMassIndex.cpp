@@ -115,7 +115,8 @@ bool isAdultBmiEligible(const QJsonObject &intake)
 
 QString adultBmiRequirementText()
 {
-    return QString::fromUtf8(assessment::kAdultBmiRequirement);
+    return QString::fromUtf8(
+        "Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.");
 }
 
 bool isAdultBmiMeasurementInRange(double heightCm, double weightKg)

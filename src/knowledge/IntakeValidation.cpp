@@ -53,7 +53,7 @@ bool checkValue(const QString &dataType, const QJsonValue &value, double minimum
         const double number = variantText(value).trimmed().toDouble(&ok);
         if (ok && std::isfinite(number) && minimum <= number && number <= maximum)
             return true;
-        *message = QString::fromUtf8(kMessageNumberRange)
+        *message = QString::fromUtf8("Enter a number from %1 to %2.")
                        .arg(QString::number(minimum, 'g', 6), QString::number(maximum, 'g', 6));
         return false;
     }
@@ -64,7 +64,7 @@ bool checkValue(const QString &dataType, const QJsonValue &value, double minimum
             && systolic <= kSystolicMax && diastolic >= kDiastolicMin && diastolic <= kDiastolicMax
             && systolic > diastolic)
             return true;
-        *message = QString::fromUtf8(kMessageBloodPressure);
+        *message = QString::fromUtf8("Use a plausible systolic/diastolic entry such as 120/80.");
         return false;
     }
     if (dataType == QLatin1String("array"))
@@ -123,7 +123,7 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
             outcome.cleanedIntake.remove(field);
             QJsonObject item{{QStringLiteral("field"), field}, {QStringLiteral("label"), label}};
             if (isRequired) {
-                item.insert(QStringLiteral("message"), QLatin1String(kMessageRequiredMissing));
+                item.insert(QStringLiteral("message"), QLatin1String("Required intake information was not supplied."));
                 missingRequired.append(item);
             } else {
                 missingOptional.append(item);
@@ -138,7 +138,8 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
         if (isValid && categories != structuredCategories().constEnd()
             && !categories->contains(normalizeTermText(variantText(value)))) {
             isValid = false;
-            message = QLatin1String(kMessageCategory);
+            message =
+                QLatin1String("Unrecognized structured category; confirm the intake selection before interpretation.");
         }
 
         if (isValid) {
@@ -172,8 +173,11 @@ IntakeValidation validateIntake(QSqlDatabase database, const QJsonObject &intake
 
     const QString summary =
         invalidFields.isEmpty() && missingRequired.isEmpty()
-            ? QString::fromUtf8(kSummaryPassed)
-            : QString::fromUtf8(kSummaryIssues).arg(invalidFields.size()).arg(missingRequired.size());
+            ? QString::fromUtf8(
+                "Supplied intake values passed plausibility checks. Optional blank fields remain visible as gaps.")
+            : QString::fromUtf8("%1 invalid value(s) were excluded and %2 required field(s) need review.")
+                  .arg(invalidFields.size())
+                  .arg(missingRequired.size());
 
     QJsonObject &result = outcome.result;
     result.insert(QStringLiteral("quality_percent"), quality);

@@ -30,21 +30,6 @@ constexpr int kWellnessConnectionRuleCount = 6;
 constexpr char kDocumentSchema[] = "halcyrentix-intake-wellness-v10";
 constexpr char kBasis[] = "client_intake";
 constexpr char kCountryContext[] = "Philippines";
-constexpr char kDocumentScope[] =
-    "Educational wellness screening from client-supplied intake data; not a diagnosis or personal disease probability.";
-constexpr char kMethodology[] =
-    "SQLite-defined validation excludes implausible values before deterministic whole-term rules rank body "
-    "systems. Bounded negation and family-history scope prevent denied or third-person conditions from becoming "
-    "positive personal signals. Context-integrity review separates confirmation prompts from invalid data. A "
-    "priority requires direct affirmative client wording, a validated recorded-measure signal, or multiple "
-    "distinct intake signals; quality gates preserve plan traceability without inventing disease or device "
-    "measurements.";
-
-// Engine messages.
-constexpr char kMessageIntakeRequired[] = "A client intake record is required.";
-constexpr char kMessageFolderFailed[] = "The local wellness knowledge folder could not be created.";
-constexpr char kMessageOpenFailed[] = "The offline wellness knowledge base could not be opened: %1";
-constexpr char kMessageSuccess[] = "Offline intake wellness summary created from %1 applicable topic(s).";
 
 // BMI acceptance (both bounds excluded); who gets one is decided by
 // isAdultBmiEligible.
@@ -78,9 +63,6 @@ constexpr char kDecisionAccepted[] = "accepted";
 constexpr char kDecisionNegated[] = "suppressed_negated";
 constexpr char kDecisionFamily[] = "context_only_family_history";
 constexpr char kMatcherName[] = "bounded_exact_term_negation_v1";
-constexpr char kLanguageScope[] =
-    "Negated and family-history wording is kept visible but cannot become a positive personal wellness signal "
-    "without a dedicated reviewed rule.";
 
 // Rule matching methods.
 constexpr char kMethodPresence[] = "validated_presence";
@@ -92,14 +74,7 @@ constexpr char kMethodNumericRange[] = "validated_numeric_range";
 
 // Reported background topic.
 constexpr char kBackgroundCode[] = "SELF-REPORTED-BACKGROUND";
-constexpr char kBackgroundTopic[] = "Reported background";
 constexpr char kBackgroundLevel[] = "information";
-constexpr char kBackgroundTitle[] = "Keep reported conditions visible during the consultation";
-constexpr char kBackgroundSummary[] =
-    "Client reported: %1. These entries are history supplied by the client, not findings produced by the software.";
-constexpr char kBackgroundAction1[] = "Confirm that the list is current";
-constexpr char kBackgroundAction2[] = "Record current medicines and allergies";
-constexpr char kBackgroundAction3[] = u8"Confirm the client\u2019s current concerns and goals";
 constexpr char kBackgroundSource[] = "DOH-HEALTHY-HABITS";
 constexpr int kBackgroundDisplayOrder = 12;
 
@@ -123,15 +98,6 @@ constexpr const char *kAlwaysCitedSources[] = {"PSA-DEATHS-2023",
                                                "DOH-EAT-RIGHT-2026",
                                                "PITAHC-HERBS-2026"};
 
-// Intake validation.
-constexpr char kMessageRequiredMissing[] = "Required intake information was not supplied.";
-constexpr char kMessageNumberRange[] = "Enter a number from %1 to %2.";
-constexpr char kMessageBloodPressure[] = "Use a plausible systolic/diastolic entry such as 120/80.";
-constexpr char kMessageCategory[] =
-    "Unrecognized structured category; confirm the intake selection before interpretation.";
-constexpr char kSummaryPassed[] =
-    "Supplied intake values passed plausibility checks. Optional blank fields remain visible as gaps.";
-constexpr char kSummaryIssues[] = "%1 invalid value(s) were excluded and %2 required field(s) need review.";
 constexpr double kSystolicMin = 40, kSystolicMax = 300, kDiastolicMin = 20, kDiastolicMax = 200;
 
 // Excerpts.
@@ -145,12 +111,5 @@ constexpr char kSentenceBoundaryToken[] = "sentenceboundary";
 
 // BMI section.
 constexpr char kBmiUnit[] = u8"kg/m\u00b2";
-constexpr char kBmiDisplay[] = u8"%1 kg/m\u00b2 \u00b7 %2";
-constexpr char kBmiScope[] =
-    "Adult screening index only. BMI does not directly measure body fat or diagnose a health problem.";
-constexpr char kBmiUnavailableClassification[] = "Not calculated";
-constexpr char kBmiUnavailableDisplay[] = "Height and weight required";
-constexpr char kBmiUnavailableScope[] =
-    "Adult BMI is calculated only when validated age, height, and weight are available.";
 
 } // namespace KnowledgeConstants
