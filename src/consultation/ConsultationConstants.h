@@ -26,53 +26,18 @@ inline constexpr char kKeyClientBloodSugar[] = "blood_sugar";
 
 // ---- Mind map texts (English source; translated when shown) -----------
 inline constexpr char kMindMapTitle[] = "Health and lifestyle mind map";
-inline constexpr char kMindMapNotice[] =
-    "Recorded intake only. Not a diagnosis, organ measurement or disease prediction. Missing answers are not normal "
-    "findings.";
-inline constexpr char kClientCardTitle[] = "Recorded health context";
 inline constexpr char kNotRecorded[] = "Not recorded";
 inline constexpr char kClientLabel[] = "Client";
-inline constexpr char kConditionsLabel[] = "Reported conditions (not confirmed here)";
-inline constexpr char kConcernLabel[] = "Client's main concern";
-inline constexpr char kBloodPressureLabel[] = "Blood pressure";
-inline constexpr char kBloodSugarLabel[] = "Blood sugar";
 inline constexpr char kPatternCardTitle[] = "If this pattern continues";
-inline constexpr char kRecordedPatternLabel[] = "Recorded pattern";
-inline constexpr char kRiskCardTitle[] = "Possible associated health risks";
-inline constexpr char kAssociationOnly[] = "Association only; not an individual forecast.";
 inline constexpr char kSourcesLabel[] = "Sources";
-inline constexpr char kChangesCardTitle[] = "Changes to discuss";
-inline constexpr char kMoreContextTitle[] = "More context may be needed";
-inline constexpr char kMoreContextBody[] =
-    "No reviewed lifestyle association was triggered. This does not mean there is no health risk.";
-inline constexpr char kClosingClinician[] =
-    "Review symptoms and reported conditions with a qualified clinician. Lifestyle changes do not replace medical "
-    "care.";
-inline constexpr char kClosingNotEstimated[] =
-    "Personal probability and time to illness are not estimated. VORN readings are not used.";
-inline constexpr char kClosingWhoPrefix[] = "WHO: ";
 inline constexpr char kWhoNoncommunicableUrl[] =
     "https://www.who.int/news-room/fact-sheets/detail/noncommunicable-diseases";
 inline constexpr char kLabelSeparator[] = ": ";
 
-// ---- Mind map dialog texts ---------------------------------------------
-inline constexpr char kMindMapHint[] =
-    "Select a card for details. Double-click to focus. Drag to pan; Ctrl + wheel to zoom. + / \u2212 / 0: zoom and "
-    "fit.";
-inline constexpr char kBranchFilterName[] = "Lifestyle branch";
 inline constexpr char kSearchPlaceholder[] = "Find in map\u2026";
-inline constexpr char kAllBranches[] = "All branches";
-inline constexpr char kZoomIn[] = "Zoom in";
-inline constexpr char kZoomOut[] = "Zoom out";
-inline constexpr char kFitMap[] = "Fit map";
-inline constexpr char kExportPdf[] = "Export PDF";
 inline constexpr char kClose[] = "Close";
-inline constexpr char kExportTooltip[] = "Export all branches, including those hidden by the current filter.";
-inline constexpr char kDetailsPlaceholder[] = "Select a card to read its full text here.";
-inline constexpr char kMatchingCards[] = "%1 matching cards. Select a highlighted card to read more.";
 inline constexpr char kExportFailed[] = "PDF export failed.";
 inline constexpr char kExportProposedName[] = "Health-mind-map.pdf";
-inline constexpr char kExportFilter[] = "PDF (*.pdf)";
 inline constexpr char kPdfSuffix[] = ".pdf";
 
 // ---- Mind map object names and properties --------------------------------
@@ -284,74 +249,18 @@ inline constexpr EvidenceFieldLabel kEvidenceFieldLabels[] = {
 inline constexpr const char *kPlaceholderAnswers[] = {
     "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
 
-// Separators shown as they are.
-inline constexpr char kCountTitleFormat[] = "%1 \u00b7 %2";
 inline constexpr char kAnswerSeparator[] = "; ";
-inline constexpr char kTopicSeparator[] = " \u00b7 ";
 inline constexpr char kSourceSeparator[] = ", ";
-inline constexpr char kEvidenceLineSeparator[] = "  \u2022  ";
 inline constexpr char kEvidenceLabelSeparator[] = ": ";
 
-// Fixed texts (English source; rendered by the installed translator).
-inline constexpr char kYourConcerns[] = "Your reported concerns";
-inline constexpr char kWhatToImprove[] = "What you want to improve";
 inline constexpr char kNotRecordedClarify[] = "Not recorded \u2014 clarify with the client";
-inline constexpr char kPreventionHeading[] = "Prevention & intake review";
-inline constexpr char kPreventionPredates[] =
-    "This saved report predates the prevention review. Complete a new intake review to generate the updated "
-    "guidance; historical findings are unchanged.";
-inline constexpr char kLifestyleTopics[] = "Lifestyle topics";
-inline constexpr char kRecordedHabits[] = "Recorded habits for discussion";
-inline constexpr char kReadingsToConfirm[] = "Readings to confirm";
-inline constexpr char kEnteredValuesReview[] = "Entered values needing review";
-inline constexpr char kDetailsToClarify[] = "Intake details to clarify";
-inline constexpr char kMissingAnswers[] = "Missing or unclear answers";
-inline constexpr char kEnteredValue[] = "Entered value: %1";
-inline constexpr char kScreeningGuidance[] = "Screening guidance";
-inline constexpr char kUrgentCare[] = "When urgent care is needed";
-inline constexpr char kShowReviewDetails[] = "Show review details";
-inline constexpr char kHideReviewDetails[] = "Hide review details";
-inline constexpr char kYouReported[] = "You reported: %1";
-inline constexpr char kWhyChangeMatters[] = "Why change matters";
-inline constexpr char kAssociatedTopics[] = "Associated topics\u2014not predicted for you: %1";
-inline constexpr char kPracticalStep[] = "A practical step";
-inline constexpr char kWhatToTrack[] = "What to track";
-inline constexpr char kEvidenceReferences[] = "Evidence: %1 \u00b7 see report references";
-inline constexpr char kNoScenario[] =
-    "No reviewed lifestyle scenario was triggered. This is not a clean bill of health; review missing information "
-    "and the client's concerns.";
-inline constexpr char kCompleteIntake[] = "Complete the intake together";
-inline constexpr char kIntakeDetail[] = "Intake detail %1";
-inline constexpr char kMapHeading[] = "Body-system consultation map";
-inline constexpr char kMapIntro[] =
-    "A direct view of the saved intake-based findings. Select an area to read its explanation and relevant wellness "
-    "actions.";
 inline constexpr char kColorsNote[] =
     "Colors represent discussion categories, not organ function, disease probability, or measured health. An "
     "unlinked area is not a normal finding.";
-inline constexpr char kUnnamedArea[] = "Unnamed body-system area";
-inline constexpr char kRecordedInputLinks[] = "%1 recorded input %2";
 inline constexpr char kLink[] = "link";
 inline constexpr char kLinks[] = "links";
-inline constexpr char kNoInputLinks[] = "No recorded input links";
-inline constexpr char kViewFindings[] = "View findings";
-inline constexpr char kViewFindingsFor[] = "View findings for %1";
-inline constexpr char kNoFindings[] =
-    "No body-system findings are saved in this report. Review the client intake before discussing results.";
-inline constexpr char kEvidenceHeading[] = "What supports the leading findings";
-inline constexpr char kEvidenceIntro[] =
-    "Each bar counts distinct saved input categories linked to a finding. The same answer can support several "
-    "topics; a longer bar does not mean a worse condition or stronger clinical evidence.";
-inline constexpr char kTopicHeading[] = "%1 \u00b7 %2 input %3";
-inline constexpr char kEvidenceBarAccessible[] = "Recorded input links for %1";
-inline constexpr char kEvidenceBarDescription[] = "%1 distinct input categories; not severity";
-inline constexpr char kDerivedOrUnrecorded[] = " (derived or unrecorded)";
 inline constexpr char kNoEvidence[] =
     "No evidence-linked findings are available. Missing information is not an indication of healthy organ function.";
-inline constexpr char kStartingPoint[] = "Your practical starting point";
-inline constexpr char kLifestylePlanButton[] = "Lifestyle plan";
-inline constexpr char kClientContextButton[] = "Client context";
-inline constexpr char kDistributionAccessible[] = "Body-system discussion category counts";
 inline constexpr char kDistributionPart[] = "%1: %2";
 
 // ---- vornexa-consultation-docs ---------------------------------------------
@@ -364,9 +273,6 @@ inline constexpr char kToolUsage[] =
     "  vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
     "  vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
     "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>";
-inline constexpr char kToolCannotRead[] = "Cannot read %1: %2";
-inline constexpr char kToolNotJson[] = "%1 is not valid JSON: %2";
-inline constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
 inline constexpr char kToolNotDocument[] = "%1 does not hold a JSON object or array.";
 inline constexpr char kToolCommandTable[] = "table";
 inline constexpr char kToolCommandTranslate[] = "translate";
@@ -382,23 +288,11 @@ inline constexpr char kKeyRecordConsultation[] = "wellness_consultation";
 inline constexpr int kToolExitOk = 0;
 inline constexpr int kToolExitFailed = 1;
 inline constexpr int kToolExitBadArgument = 2;
-// ---- Four-page consultation PDF -------------------------------------------
-inline constexpr char kMsgClientRequired[] = "A client intake record is required.";
-inline constexpr char kMsgFolderNotWritable[] = "The report folder is not writable.";
-inline constexpr char kMsgCannotPrepare[] = "Could not prepare the report safely.";
-inline constexpr char kMsgCannotFit[] =
-    "The four-page summary could not be fitted safely. The previous PDF was retained.";
 inline constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
-inline constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was retained.";
-inline constexpr char kMsgPdfCreated[] =
-    "Four-page consultation summary created. Full details remain in the scan report.";
 inline constexpr char kReportsFolder[] = "/reports/";
 inline constexpr char kTemporaryPdfTemplate[] = "/.wellness-report-XXXXXX.pdf";
 inline constexpr char kUnsafeFileNameExpression[] = "[^A-Za-z0-9_-]";
-inline constexpr char kPdfDocumentName[] = "Wellness consultation - %1";
 inline constexpr char kFooterTitleJoin[] = "  |  ";
-inline constexpr char kDisplayDateFormat[] = "dd MMM yyyy  h:mm AP";
-inline constexpr char kDisplayDateMissing[] = "Not recorded";
 // A real four-page PDF is far larger; less means the painter wrote nothing.
 inline constexpr qint64 kMinimumPdfBytes = 1000;
 // The last marker of a complete PDF; a paint cut short by a full disk
@@ -446,8 +340,5 @@ inline constexpr qreal kMinimumPageScale = 0.9;
 inline constexpr int kBodyFontPoints = 10;
 inline constexpr int kFooterFontPoints = 8;
 inline constexpr const char *kReportFontFamilies[] = {"Noto Sans", "DejaVu Sans", "Segoe UI", "Inter"};
-inline constexpr char kFooterPageEnglish[] = "Page %1 of %2";
-inline constexpr char kFooterPageTagalog[] = "Pahina %1 sa %2";
-inline constexpr char kFooterPageCebuano[] = "Panid %1 sa %2";
 
 } // namespace ConsultationConstants

@@ -26,6 +26,9 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
+constexpr char kCountTitleFormat[] = "%1 \u00b7 %2";
+constexpr char kShowReviewDetails[] = "Show review details";
+
 QString explorerText(const char *text)
 {
     return QCoreApplication::translate(C::kExplorerContext, text);
@@ -158,7 +161,7 @@ public:
         setObjectName(QLatin1String(C::kCategoryDistributionName));
         setFixedHeight(C::kDistributionHeight);
         setMinimumWidth(0);
-        setAccessibleName(QString::fromUtf8(C::kDistributionAccessible));
+        setAccessibleName(QString::fromUtf8("Body-system discussion category counts"));
         QStringList parts;
         for (int i = 0; i < C::kCategoryCount; ++i)
             parts.append(
@@ -262,8 +265,8 @@ void ConsultationExplorer::buildContextAndPrevention()
     const QJsonObject &document = m_document;
     // Client context.
     QGridLayout *contextGrid = makeGrid(C::kContextGridName);
-    const std::pair<const char *, const char *> context[] = {{C::kYourConcerns, C::kKeyConcerns},
-                                                             {C::kWhatToImprove, C::kKeyWellnessGoals}};
+    const std::pair<const char *, const char *> context[] = {{"Your reported concerns", C::kKeyConcerns},
+                                                             {"What you want to improve", C::kKeyWellnessGoals}};
     for (int column = 0; column < 2; ++column) {
         const Card card = makeCard();
         addExplorerLabel(card.layout, explorerText(context[column].first), true);
@@ -279,10 +282,14 @@ void ConsultationExplorer::buildContextAndPrevention()
     // Prevention and intake review.
     const Card panel = makeCard(QMargins(14, 12, 14, 12), 8);
     panel.frame->setObjectName(QLatin1String(C::kPreventionPanelName));
-    addExplorerLabel(panel.layout, explorerText(C::kPreventionHeading), true);
+    addExplorerLabel(panel.layout, explorerText("Prevention & intake review"), true);
     const QJsonObject review = document.value(QLatin1String(C::kKeyPreventionReview)).toObject();
     if (review.isEmpty()) {
-        addExplorerLabel(panel.layout, explorerText(C::kPreventionPredates), false);
+        addExplorerLabel(panel.layout,
+                         explorerText("This saved report predates the prevention review. Complete a new intake review "
+                                      "to generate the updated "
+                                      "guidance; historical findings are unchanged."),
+                         false);
     } else {
         QGridLayout *metrics = makeGrid(C::kPreventionMetricsName);
         const struct
@@ -290,14 +297,14 @@ void ConsultationExplorer::buildContextAndPrevention()
             const char *key;
             const char *title;
             const char *description;
-        } metricRows[] = {{C::kKeyOpportunityCount, C::kLifestyleTopics, C::kRecordedHabits},
-                          {C::kKeyConfirmationCount, C::kReadingsToConfirm, C::kEnteredValuesReview},
-                          {C::kKeyClarificationCount, C::kDetailsToClarify, C::kMissingAnswers}};
+        } metricRows[] = {{C::kKeyOpportunityCount, "Lifestyle topics", "Recorded habits for discussion"},
+                          {C::kKeyConfirmationCount, "Readings to confirm", "Entered values needing review"},
+                          {C::kKeyClarificationCount, "Intake details to clarify", "Missing or unclear answers"}};
         for (int column = 0; column < 3; ++column) {
             const Card card = makeCard(QMargins(12, 10, 12, 10), 5);
             const int count = review.value(QLatin1String(metricRows[column].key)).toInt();
             addExplorerLabel(card.layout,
-                             QString::fromUtf8(C::kCountTitleFormat)
+                             QString::fromUtf8(kCountTitleFormat)
                                  .arg(QString::number(count), explorerText(metricRows[column].title)),
                              true);
             addExplorerLabel(card.layout, explorerText(metricRows[column].description), false);
@@ -314,7 +321,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             card.frame->setStyleSheet(QLatin1String(C::kConfirmationStyleSheet));
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyTitle), true);
             addExplorerLabel(card.layout,
-                             explorerText(C::kEnteredValue).arg(stringMember(confirmation, C::kKeyRecorded)), false);
+                             explorerText("Entered value: %1").arg(stringMember(confirmation, C::kKeyRecorded)), false);
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyWhy), false);
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyAction), false);
             panel.layout->addWidget(card.frame);
@@ -326,8 +333,8 @@ void ConsultationExplorer::buildContextAndPrevention()
             const char *name;
             const char *heading;
             const char *key;
-        } guidanceCards[] = {{C::kScreeningGuidanceName, C::kScreeningGuidance, C::kKeyScreeningNote},
-                             {C::kUrgentGuidanceName, C::kUrgentCare, C::kKeyUrgentNote}};
+        } guidanceCards[] = {{C::kScreeningGuidanceName, "Screening guidance", C::kKeyScreeningNote},
+                             {C::kUrgentGuidanceName, "When urgent care is needed", C::kKeyUrgentNote}};
         for (int column = 0; column < 2; ++column) {
             const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
             card.frame->setObjectName(QLatin1String(guidanceCards[column].name));
@@ -337,7 +344,7 @@ void ConsultationExplorer::buildContextAndPrevention()
         }
         panel.layout->addLayout(guidance);
 
-        auto *toggle = new QPushButton(explorerText(C::kShowReviewDetails));
+        auto *toggle = new QPushButton(explorerText(kShowReviewDetails));
         toggle->setObjectName(QLatin1String(C::kPreventionToggleName));
         toggle->setCheckable(true);
         toggle->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
@@ -352,7 +359,7 @@ void ConsultationExplorer::buildContextAndPrevention()
         panel.layout->addWidget(details);
         connect(toggle, &QPushButton::toggled, details, [this, toggle, details](bool on) {
             details->setVisible(on);
-            toggle->setText(explorerText(on ? C::kHideReviewDetails : C::kShowReviewDetails));
+            toggle->setText(explorerText(on ? "Hide review details" : kShowReviewDetails));
             toggle->setIcon(style()->standardIcon(on ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
         });
 
@@ -363,21 +370,21 @@ void ConsultationExplorer::buildContextAndPrevention()
             const Card card = makeCard();
             card.frame->setObjectName(QLatin1String(C::kPreventionOpportunityName));
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyTitle), true);
-            addExplorerLabel(card.layout, explorerText(C::kYouReported).arg(stringMember(opportunity, C::kKeyRecorded)),
-                             false);
-            addExplorerLabel(card.layout, explorerText(C::kWhyChangeMatters), true);
+            addExplorerLabel(card.layout,
+                             explorerText("You reported: %1").arg(stringMember(opportunity, C::kKeyRecorded)), false);
+            addExplorerLabel(card.layout, explorerText("Why change matters"), true);
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyIfContinued), false);
             addExplorerLabel(card.layout,
-                             explorerText(C::kAssociatedTopics)
+                             explorerText("Associated topics\u2014not predicted for you: %1")
                                  .arg(stringList(opportunity.value(QLatin1String(C::kKeyTopics)))
-                                          .join(QString::fromUtf8(C::kTopicSeparator))),
+                                          .join(QString::fromUtf8(" \u00b7 "))),
                              false);
-            addExplorerLabel(card.layout, explorerText(C::kPracticalStep), true);
+            addExplorerLabel(card.layout, explorerText("A practical step"), true);
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyAction), false);
-            addExplorerLabel(card.layout, explorerText(C::kWhatToTrack), true);
+            addExplorerLabel(card.layout, explorerText("What to track"), true);
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyTrack), false);
             addExplorerLabel(card.layout,
-                             explorerText(C::kEvidenceReferences)
+                             explorerText("Evidence: %1 \u00b7 see report references")
                                  .arg(stringList(opportunity.value(QLatin1String(C::kKeySourceIds)))
                                           .join(QLatin1String(C::kSourceSeparator))),
                              false);
@@ -385,11 +392,15 @@ void ConsultationExplorer::buildContextAndPrevention()
         }
         detailsLayout->addLayout(opportunityGrid);
         if (opportunities.isEmpty())
-            addExplorerLabel(detailsLayout, explorerText(C::kNoScenario), false);
+            addExplorerLabel(detailsLayout,
+                             explorerText("No reviewed lifestyle scenario was triggered. This is not a clean bill of "
+                                          "health; review missing information "
+                                          "and the client's concerns."),
+                             false);
 
         const QJsonArray clarify = review.value(QLatin1String(C::kKeyClarify)).toArray();
         if (!clarify.isEmpty()) {
-            addExplorerLabel(detailsLayout, explorerText(C::kCompleteIntake), true);
+            addExplorerLabel(detailsLayout, explorerText("Complete the intake together"), true);
             QGridLayout *clarifyGrid = makeGrid(C::kClarificationGridName);
             for (int i = 0; i < clarify.size(); ++i) {
                 const QString entry = clarify.at(i).toString();
@@ -400,7 +411,7 @@ void ConsultationExplorer::buildContextAndPrevention()
                     heading = entry.left(colon).trimmed();
                     body = entry.mid(colon + 1).trimmed();
                 } else {
-                    heading = explorerText(C::kIntakeDetail).arg(i + 1);
+                    heading = explorerText("Intake detail %1").arg(i + 1);
                     body = entry;
                 }
                 const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
@@ -443,8 +454,12 @@ void ConsultationExplorer::buildSystemMap()
     QVBoxLayout *root = m_root;
     const QJsonObject &document = m_document;
     // Body-system map.
-    addExplorerLabel(root, explorerText(C::kMapHeading), true);
-    addExplorerLabel(root, explorerText(C::kMapIntro), false);
+    addExplorerLabel(root, explorerText("Body-system consultation map"), true);
+    addExplorerLabel(root,
+                     explorerText("A direct view of the saved intake-based findings. Select an area to read its "
+                                  "explanation and relevant wellness "
+                                  "actions."),
+                     false);
     const QJsonArray systems = document.value(QLatin1String(C::kKeyBodySystems)).toArray();
     QVector<int> counts(C::kCategoryCount, 0);
     for (const QJsonValue &system : systems)
@@ -455,7 +470,7 @@ void ConsultationExplorer::buildSystemMap()
     for (int i = 0; i < C::kCategoryCount; ++i) {
         const Card card = makeCard(QMargins(10, 8, 10, 8));
         QLabel *count = addExplorerLabel(
-            card.layout, QString::fromUtf8(C::kCountTitleFormat).arg(QString::number(counts.at(i)), categoryLabel(i)),
+            card.layout, QString::fromUtf8(kCountTitleFormat).arg(QString::number(counts.at(i)), categoryLabel(i)),
             true);
         count->setObjectName(QString::fromUtf8(C::kCategoryCountName).arg(i));
         count->setStyleSheet(QString::fromUtf8(C::kCategoryCountStyle).arg(categoryColour(i).name()));
@@ -473,20 +488,20 @@ void ConsultationExplorer::buildSystemMap()
         const QString id = stringMember(system, C::kKeyId).trimmed();
         const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
         card.frame->setObjectName(QLatin1String(C::kSystemTileName));
-        addExplorerLabel(card.layout, name.isEmpty() ? explorerText(C::kUnnamedArea) : name, true);
+        addExplorerLabel(card.layout, name.isEmpty() ? explorerText("Unnamed body-system area") : name, true);
         QLabel *categoryText = addExplorerLabel(card.layout, categoryLabel(category), false);
         categoryText->setStyleSheet(QString::fromUtf8(C::kCategoryLabelStyle).arg(categoryColour(category).name()));
         const int links = distinctEvidenceFieldCount(system);
         addExplorerLabel(card.layout,
-                         links == 0 ? explorerText(C::kNoInputLinks)
-                                    : explorerText(C::kRecordedInputLinks)
+                         links == 0 ? explorerText("No recorded input links")
+                                    : explorerText("%1 recorded input %2")
                                           .arg(QString::number(links), explorerText(links == 1 ? C::kLink : C::kLinks)),
                          false);
         card.layout->addStretch(1);
-        auto *open = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText(C::kViewFindings));
+        auto *open = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText("View findings"));
         open->setObjectName(QLatin1String(C::kOpenFindingName));
         open->setProperty(C::kPropSystemId, id);
-        open->setAccessibleName(explorerText(C::kViewFindingsFor).arg(name));
+        open->setAccessibleName(explorerText("View findings for %1").arg(name));
         open->setEnabled(!id.isEmpty());
         connect(open, &QPushButton::clicked, this, [this, id] {
             if (openFindingHandler)
@@ -497,7 +512,10 @@ void ConsultationExplorer::buildSystemMap()
     }
     root->addLayout(tiles);
     if (systems.isEmpty())
-        addExplorerLabel(root, explorerText(C::kNoFindings), false);
+        addExplorerLabel(root,
+                         explorerText("No body-system findings are saved in this report. Review the client intake "
+                                      "before discussing results."),
+                         false);
 
 }
 
@@ -509,8 +527,13 @@ void ConsultationExplorer::buildEvidenceAndActions()
     // Evidence behind the leading topics.
     const QJsonObject brief = buildConsultationBrief(intake, document);
     const QJsonArray topics = brief.value(QLatin1String(C::kKeyDiscussionTopics)).toArray();
-    addExplorerLabel(root, explorerText(C::kEvidenceHeading), true);
-    addExplorerLabel(root, explorerText(C::kEvidenceIntro), false);
+    addExplorerLabel(root, explorerText("What supports the leading findings"), true);
+    addExplorerLabel(
+        root,
+        explorerText(
+            "Each bar counts distinct saved input categories linked to a finding. The same answer can support several "
+            "topics; a longer bar does not mean a worse condition or stronger clinical evidence."),
+        false);
     int maximum = 1;
     for (const QJsonValue &topic : topics)
         maximum = qMax(maximum, topic.toObject().value(QLatin1String(C::kKeyEvidenceCount)).toInt());
@@ -520,7 +543,7 @@ void ConsultationExplorer::buildEvidenceAndActions()
         const int count = topic.value(QLatin1String(C::kKeyEvidenceCount)).toInt();
         const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
         addExplorerLabel(card.layout,
-                         explorerText(C::kTopicHeading)
+                         explorerText("%1 \u00b7 %2 input %3")
                              .arg(name, QString::number(count), explorerText(count == 1 ? C::kLink : C::kLinks)),
                          true);
         auto *bar = new QProgressBar;
@@ -528,8 +551,8 @@ void ConsultationExplorer::buildEvidenceAndActions()
         bar->setRange(0, maximum);
         bar->setValue(count);
         bar->setTextVisible(false);
-        bar->setAccessibleName(explorerText(C::kEvidenceBarAccessible).arg(name));
-        bar->setAccessibleDescription(explorerText(C::kEvidenceBarDescription).arg(count));
+        bar->setAccessibleName(explorerText("Recorded input links for %1").arg(name));
+        bar->setAccessibleDescription(explorerText("%1 distinct input categories; not severity").arg(count));
         card.layout->addWidget(bar);
 
         QStringList lines;
@@ -555,17 +578,17 @@ void ConsultationExplorer::buildEvidenceAndActions()
                     value = QString::number(number, 'f', 1);
             }
             const QString label = upperFirst(evidenceFieldLabel(key));
-            lines.append(value.isEmpty() ? label + explorerText(C::kDerivedOrUnrecorded)
+            lines.append(value.isEmpty() ? label + explorerText(" (derived or unrecorded)")
                                          : label + QLatin1String(C::kEvidenceLabelSeparator) + value);
         }
-        addExplorerLabel(card.layout, lines.join(QString::fromUtf8(C::kEvidenceLineSeparator)), false);
+        addExplorerLabel(card.layout, lines.join(QString::fromUtf8("  \u2022  ")), false);
         root->addWidget(card.frame);
     }
     if (topics.isEmpty())
         addExplorerLabel(root, explorerText(C::kNoEvidence), false);
 
     // First practical step and the section buttons.
-    addExplorerLabel(root, explorerText(C::kStartingPoint), true);
+    addExplorerLabel(root, explorerText("Your practical starting point"), true);
     addExplorerLabel(root, stringMember(brief, C::kKeyFirstAction), false);
     QGridLayout *actions = makeGrid(C::kActionsGridName);
     const struct
@@ -573,8 +596,8 @@ void ConsultationExplorer::buildEvidenceAndActions()
         const char *text;
         const char *name;
         int section;
-    } buttons[] = {{C::kLifestylePlanButton, C::kOpenPlanName, C::kSectionLifestylePlan},
-                   {C::kClientContextButton, C::kOpenProfileName, C::kSectionClientContext}};
+    } buttons[] = {{"Lifestyle plan", C::kOpenPlanName, C::kSectionLifestylePlan},
+                   {"Client context", C::kOpenProfileName, C::kSectionClientContext}};
     for (int column = 0; column < 2; ++column) {
         auto *button =
             new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText(buttons[column].text));

@@ -114,11 +114,11 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
 QString pageFooterText(int page, int total, const QString &language)
 {
     const QString code = normalizeReportLanguage(language);
-    const char *format = K::kFooterPageEnglish;
+    const char *format = "Page %1 of %2";
     if (code == QLatin1String("tl"))
-        format = K::kFooterPageTagalog;
+        format = "Pahina %1 sa %2";
     else if (code == QLatin1String("cb"))
-        format = K::kFooterPageCebuano;
+        format = "Panid %1 sa %2";
     return QString::fromUtf8(format).arg(page).arg(total);
 }
 

@@ -32,6 +32,8 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
+constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was retained.";
+
 QString newSessionId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -90,8 +92,8 @@ QString displayDate(const QJsonValue &value)
     if (!parsed.isValid())
         parsed = QDateTime::fromString(text, Qt::ISODate);
     if (!value.isString() || !parsed.isValid())
-        return QString::fromUtf8(K::kDisplayDateMissing);
-    return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8(K::kDisplayDateFormat));
+        return QString::fromUtf8("Not recorded");
+    return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8("dd MMM yyyy  h:mm AP"));
 }
 
 QString defaultTargetPath(const QJsonObject &sessionRecord)
@@ -111,7 +113,7 @@ bool paintPdf(const ConsultationReportResult &result, const QString &path, const
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(K::kReportDpi);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setDocName(QString::fromUtf8(K::kPdfDocumentName).arg(clientName));
+    printer.setDocName(QString::fromUtf8("Wellness consultation - %1").arg(clientName));
     printer.setOutputFileName(path);
     if (!printTextDocumentPages(result, &printer))
         return false;
@@ -122,7 +124,7 @@ bool commitPdf(const QString &temporaryPath, const QString &target, QString *mes
 {
     QFile source(temporaryPath);
     if (!source.open(QIODevice::ReadOnly)) {
-        *message = QString::fromUtf8(K::kMsgCannotSave);
+        *message = QString::fromUtf8(kMsgCannotSave);
         return false;
     }
     const QByteArray bytes = source.readAll();
@@ -133,7 +135,7 @@ bool commitPdf(const QString &temporaryPath, const QString &target, QString *mes
     }
     switch (commitPrivateFile(target, bytes)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: *message = QString::fromUtf8(K::kMsgCannotSave); return false;
+    case PrivateCommitResult::OpenFailed: *message = QString::fromUtf8(kMsgCannotSave); return false;
     case PrivateCommitResult::WriteFailed: break;
     }
     *message = QString::fromUtf8(K::kMsgCannotCommit);
@@ -157,7 +159,7 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     const QJsonObject client = sessionRecord.value(QStringLiteral("client")).toObject();
     const QString clientName = client.value(QStringLiteral("name")).toString();
     if (clientName.trimmed().isEmpty()) {
-        result.statusMessage = QString::fromUtf8(K::kMsgClientRequired);
+        result.statusMessage = QString::fromUtf8("A client intake record is required.");
         return result;
     }
 
@@ -201,13 +203,13 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     // is owner-only.
     const bool folderReady = outputPath.isEmpty() ? makePrivateFolder(folder) : makeMissingFoldersPrivate(folder);
     if (!folderReady || !QFileInfo(folder).isDir()) {
-        result.statusMessage = QString::fromUtf8(K::kMsgFolderNotWritable);
+        result.statusMessage = QString::fromUtf8("The report folder is not writable.");
         return result;
     }
 
     QTemporaryFile temporary(folder + QString::fromUtf8(K::kTemporaryPdfTemplate));
     if (!temporary.open()) {
-        result.statusMessage = QString::fromUtf8(K::kMsgCannotPrepare);
+        result.statusMessage = QString::fromUtf8("Could not prepare the report safely.");
         return result;
     }
     const QString temporaryPath = temporary.fileName();
@@ -223,7 +225,8 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         painted = paintPdf(result, temporaryPath, clientName);
     }
     if (!painted) {
-        result.statusMessage = QString::fromUtf8(K::kMsgCannotFit);
+        result.statusMessage =
+            QString::fromUtf8("The four-page summary could not be fitted safely. The previous PDF was retained.");
         return result;
     }
 
@@ -234,7 +237,8 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     }
     result.ok = true;
     result.pdfPath = target;
-    result.statusMessage = QString::fromUtf8(K::kMsgPdfCreated);
+    result.statusMessage =
+        QString::fromUtf8("Four-page consultation summary created. Full details remain in the scan report.");
     return result;
 }
 

@@ -36,6 +36,9 @@ namespace C = ConsultationConstants;
 
 namespace {
 
+constexpr char kExportPdf[] = "Export PDF";
+constexpr char kDetailsPlaceholder[] = "Select a card to read its full text here.";
+
 QString fixedText(const char *english, const QString &languageCode)
 {
     return translateText(QString::fromUtf8(english), languageCode, {});
@@ -162,7 +165,8 @@ void applyMindMapSearch(QGraphicsScene *scene, QLineEdit *search, QTextBrowser *
         }
     }
     if (!query.isEmpty())
-        details->setPlainText(fixedText(C::kMatchingCards, languageCode).arg(count));
+        details->setPlainText(
+            fixedText("%1 matching cards. Select a highlighted card to read more.", languageCode).arg(count));
 }
 
 } // namespace
@@ -239,15 +243,18 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
     title->setFont(titleFont);
     title->setWordWrap(true);
     layout->addWidget(title);
-    auto *hint = new QLabel(tr(C::kMindMapHint), &dialog);
+    auto *hint = new QLabel(tr("Select a card for details. Double-click to focus. Drag to pan; Ctrl + wheel to zoom. + "
+                               "/ \u2212 / 0: zoom and "
+                               "fit."),
+                            &dialog);
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
     auto *filterRow = new QHBoxLayout;
     auto *branches = new QComboBox(&dialog);
     branches->setObjectName(QLatin1String(C::kMindMapBranchFilterName));
-    branches->setAccessibleName(tr(C::kBranchFilterName));
-    branches->addItem(tr(C::kAllBranches), -1);
+    branches->setAccessibleName(tr("Lifestyle branch"));
+    branches->addItem(tr("All branches"), -1);
     for (int i = 0; i < scenarios.size(); ++i) {
         const QString scenarioTitle = scenarios.at(i).toObject().value(QLatin1String(C::kKeyTitle)).toString();
         branches->addItem(translateText(scenarioTitle, languageCode, {}), i);
@@ -273,7 +280,7 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
     auto *details = new QTextBrowser(splitter);
     details->setObjectName(QLatin1String(C::kMindMapDetailsName));
     details->setMinimumWidth(C::kDetailsMinimumWidth);
-    details->setPlainText(tr(C::kDetailsPlaceholder));
+    details->setPlainText(tr(kDetailsPlaceholder));
     splitter->addWidget(view);
     splitter->addWidget(details);
     splitter->setStretchFactor(0, C::kViewStretch);
@@ -286,11 +293,11 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
     close->setText(tr(C::kClose));
     // The style's close icon crowds the caption on the teal button.
     close->setIcon(QIcon());
-    QPushButton *zoomIn = buttons->addButton(tr(C::kZoomIn), QDialogButtonBox::ActionRole);
-    QPushButton *zoomOut = buttons->addButton(tr(C::kZoomOut), QDialogButtonBox::ActionRole);
-    QPushButton *fit = buttons->addButton(tr(C::kFitMap), QDialogButtonBox::ActionRole);
-    QPushButton *exportPdf = buttons->addButton(tr(C::kExportPdf), QDialogButtonBox::ActionRole);
-    exportPdf->setToolTip(tr(C::kExportTooltip));
+    QPushButton *zoomIn = buttons->addButton(tr("Zoom in"), QDialogButtonBox::ActionRole);
+    QPushButton *zoomOut = buttons->addButton(tr("Zoom out"), QDialogButtonBox::ActionRole);
+    QPushButton *fit = buttons->addButton(tr("Fit map"), QDialogButtonBox::ActionRole);
+    QPushButton *exportPdf = buttons->addButton(tr(kExportPdf), QDialogButtonBox::ActionRole);
+    exportPdf->setToolTip(tr("Export all branches, including those hidden by the current filter."));
     layout->addWidget(buttons);
 
     QTimer searchTimer;
@@ -315,20 +322,20 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
         applyMindMapSearch(&scene, search, details, languageCode);
         view->fitMap();
         if (search->text().isEmpty())
-            details->setPlainText(tr(C::kDetailsPlaceholder));
+            details->setPlainText(tr(kDetailsPlaceholder));
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(zoomIn, &QPushButton::clicked, view, [view] { view->zoomBy(C::kZoomInFactor); });
     QObject::connect(zoomOut, &QPushButton::clicked, view, [view] { view->zoomBy(C::kZoomOutFactor); });
     QObject::connect(fit, &QPushButton::clicked, view, [view] { view->fitMap(); });
     QObject::connect(exportPdf, &QPushButton::clicked, &dialog, [&] {
-        const QString chosen = context.chooseSaveFileName(tr(C::kExportPdf), QLatin1String(C::kExportProposedName),
-                                                          QLatin1String(C::kExportFilter), &dialog);
+        const QString chosen = context.chooseSaveFileName(tr(kExportPdf), QLatin1String(C::kExportProposedName),
+                                                          QLatin1String("PDF (*.pdf)"), &dialog);
         if (chosen.isEmpty())
             return;
         // Always the full consultation: a branch filter only narrows the view.
         if (!exportHealthMindMapPdf(withPdfSuffix(chosen), client, consultation, languageCode))
-            context.showMessage(MessagePresenter::Kind::Warning, tr(C::kExportPdf), tr(C::kExportFailed), &dialog);
+            context.showMessage(MessagePresenter::Kind::Warning, tr(kExportPdf), tr(C::kExportFailed), &dialog);
     });
 
     QTimer::singleShot(0, view, [view] { view->fitMap(); });

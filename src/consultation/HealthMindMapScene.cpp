@@ -127,8 +127,12 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
     titleFont.setPixelSize(C::kTitleFontPixelSize);
     titleFont.setBold(true);
     QGraphicsTextItem *title = addPlainText(scene, tr(C::kMindMapTitle), titleFont, 0, QPointF(0, 0));
-    QGraphicsTextItem *notice = addPlainText(scene, tr(C::kMindMapNotice), font, C::kNoticeTextWidth,
-                                             QPointF(0, title->boundingRect().height() + C::kNoticeGap));
+    QGraphicsTextItem *notice =
+        addPlainText(scene,
+                     tr("Recorded intake only. Not a diagnosis, organ measurement or disease prediction. Missing "
+                        "answers are not normal "
+                        "findings."),
+                     font, C::kNoticeTextWidth, QPointF(0, title->boundingRect().height() + C::kNoticeGap));
     const qreal top = bottomOf(notice) + C::kAfterNoticeGap;
 
     auto clientValue = [&](const char *key) {
@@ -136,14 +140,14 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         return text.isEmpty() ? tr(C::kNotRecorded) : text;
     };
     const QString separator = QLatin1String(C::kLabelSeparator);
-    const QString clientBody = tr(C::kClientLabel) + separator + clientValue(C::kKeyClientName) + QLatin1String("\n\n")
-                               + tr(C::kConditionsLabel) + QLatin1Char('\n') + clientValue(C::kKeyClientConditions)
-                               + QLatin1String("\n\n") + tr(C::kConcernLabel) + QLatin1Char('\n')
-                               + clientValue(C::kKeyClientConcerns) + QLatin1String("\n\n") + tr(C::kBloodPressureLabel)
-                               + separator + clientValue(C::kKeyClientBloodPressure) + QLatin1Char('\n')
-                               + tr(C::kBloodSugarLabel) + separator + clientValue(C::kKeyClientBloodSugar);
-    const MindMapCard clientCard = addMindMapCard(scene, C::kClientColumnX, top, tr(C::kClientCardTitle), clientBody,
-                                                  QColor(QLatin1String(Colors::kMindMapClientCard)));
+    const QString clientBody =
+        tr(C::kClientLabel) + separator + clientValue(C::kKeyClientName) + QLatin1String("\n\n")
+        + tr("Reported conditions (not confirmed here)") + QLatin1Char('\n') + clientValue(C::kKeyClientConditions)
+        + QLatin1String("\n\n") + tr("Client's main concern") + QLatin1Char('\n') + clientValue(C::kKeyClientConcerns)
+        + QLatin1String("\n\n") + tr("Blood pressure") + separator + clientValue(C::kKeyClientBloodPressure)
+        + QLatin1Char('\n') + tr("Blood sugar") + separator + clientValue(C::kKeyClientBloodSugar);
+    const MindMapCard clientCard = addMindMapCard(scene, C::kClientColumnX, top, tr("Recorded health context"),
+                                                  clientBody, QColor(QLatin1String(Colors::kMindMapClientCard)));
 
     qreal y = top;
     const QJsonArray scenarios =
@@ -152,22 +156,22 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         const QJsonObject scenario = entry.toObject();
         const MindMapCard pattern =
             addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kPatternCardTitle),
-                           stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr(C::kRecordedPatternLabel)
+                           stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern")
                                + separator + stringMember(scenario, C::kKeyRecordedPattern),
                            QColor(QLatin1String(Colors::kMindMapPatternCard)));
-        const MindMapCard risk = addMindMapCard(scene, C::kRiskColumnX, y, tr(C::kRiskCardTitle),
-                                                mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics)))
-                                                    + QLatin1String("\n\n") + tr(C::kAssociationOnly)
-                                                    + QLatin1String("\n\n") + tr(C::kSourcesLabel) + separator
-                                                    + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
-                                                QColor(QLatin1String(Colors::kMindMapRiskCard)));
+        const MindMapCard risk = addMindMapCard(
+            scene, C::kRiskColumnX, y, tr("Possible associated health risks"),
+            mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")
+                + tr("Association only; not an individual forecast.") + QLatin1String("\n\n") + tr(C::kSourcesLabel)
+                + separator + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
+            QColor(QLatin1String(Colors::kMindMapRiskCard)));
         // The population association is searchable and in the tooltip, but
         // kept off the card face so it is not read as a personal forecast.
         const QString riskSearch = risk.item->data(0).toString() + QLatin1String("\n\n")
                                    + stringMember(scenario, C::kKeyPopulationAssociation);
         risk.item->setData(0, riskSearch);
         risk.item->setToolTip(riskSearch);
-        const MindMapCard changes = addMindMapCard(scene, C::kChangesColumnX, y, tr(C::kChangesCardTitle),
+        const MindMapCard changes = addMindMapCard(scene, C::kChangesColumnX, y, tr("Changes to discuss"),
                                                    stringMember(scenario, C::kKeyProtectiveDirection),
                                                    QColor(QLatin1String(Colors::kMindMapChangesCard)));
         addMindMapEdge(scene, clientCard.item, pattern.item);
@@ -176,9 +180,10 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         y += qMax(pattern.height, qMax(risk.height, changes.height)) + C::kRowGap;
     }
     if (scenarios.isEmpty()) {
-        const MindMapCard more =
-            addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kMoreContextTitle), tr(C::kMoreContextBody),
-                           QColor(QLatin1String(Colors::kMindMapPatternCard)));
+        const MindMapCard more = addMindMapCard(
+            scene, C::kPatternColumnX, y, tr("More context may be needed"),
+            tr("No reviewed lifestyle association was triggered. This does not mean there is no health risk."),
+            QColor(QLatin1String(Colors::kMindMapPatternCard)));
         addMindMapEdge(scene, clientCard.item, more.item);
         y += more.height + C::kRowGap;
     }
@@ -190,9 +195,13 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         QGraphicsTextItem *review = addPlainText(scene, prevention, font, C::kNoticeTextWidth, QPointF(0, next));
         next += review->boundingRect().height() + C::kPreventionGap;
     }
-    const QString closing = tr(C::kClosingClinician) + QLatin1Char('\n') + tr(C::kClosingNotEstimated)
-                            + QLatin1Char('\n') + QLatin1String(C::kClosingWhoPrefix)
-                            + QLatin1String(C::kWhoNoncommunicableUrl);
+    const QString closing =
+        tr("Review symptoms and reported conditions with a qualified clinician. Lifestyle changes do not replace "
+           "medical "
+           "care.")
+        + QLatin1Char('\n')
+        + tr("Personal probability and time to illness are not estimated. VORN readings are not used.")
+        + QLatin1Char('\n') + QLatin1String("WHO: ") + QLatin1String(C::kWhoNoncommunicableUrl);
     addPlainText(scene, closing, font, C::kClosingTextWidth, QPointF(0, next));
 
     scene->setSceneRect(

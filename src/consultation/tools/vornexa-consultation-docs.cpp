@@ -44,6 +44,9 @@ namespace C = ConsultationConstants;
 
 namespace {
 
+constexpr char kToolCannotRead[] = "Cannot read %1: %2";
+constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
+
 void writeOut(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -66,18 +69,18 @@ QJsonDocument readJson(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QString::fromUtf8(C::kToolCannotRead).arg(path, file.errorString());
+        *error = QString::fromUtf8(kToolCannotRead).arg(path, file.errorString());
         return {};
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = QString::fromUtf8(C::kToolCannotRead).arg(path, file.errorString());
+        *error = QString::fromUtf8(kToolCannotRead).arg(path, file.errorString());
         return {};
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = QString::fromUtf8(C::kToolNotJson).arg(path, parseError.errorString());
+        *error = QString::fromUtf8("%1 is not valid JSON: %2").arg(path, parseError.errorString());
         return {};
     }
     return document;
@@ -97,7 +100,7 @@ bool clientTerms(const QStringList &rest, QStringList *terms, QString *error)
     if (client.isNull())
         return false;
     if (!client.isObject()) {
-        *error = QString::fromUtf8(C::kToolNotObject).arg(rest.at(1));
+        *error = QString::fromUtf8(kToolNotObject).arg(rest.at(1));
         return false;
     }
     *terms = collectJsonStrings(client.object());
@@ -157,7 +160,7 @@ int mindMapPdfCommand(const QStringList &arguments)
     if (record.isNull())
         return badArgument(error);
     if (!record.isObject())
-        return badArgument(QString::fromUtf8(C::kToolNotObject).arg(arguments.at(1)));
+        return badArgument(QString::fromUtf8(kToolNotObject).arg(arguments.at(1)));
     const QJsonObject client = record.object().value(QLatin1String(C::kKeyRecordClient)).toObject();
     // A stored document may predate the lifestyle-only program: the same
     // pass the workspace runs brings its phases and matrix up to date.
@@ -177,7 +180,7 @@ bool readObject(const QString &path, QJsonObject *object, QString *error)
     if (document.isNull())
         return false;
     if (!document.isObject()) {
-        *error = QString::fromUtf8(C::kToolNotObject).arg(path);
+        *error = QString::fromUtf8(kToolNotObject).arg(path);
         return false;
     }
     *object = document.object();
