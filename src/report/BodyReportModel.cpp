@@ -156,7 +156,9 @@ QJsonObject reportCategoryAt(const QJsonObject &model, int index)
 QJsonObject buildBodyReportModel(const QJsonObject &scanRecord)
 {
     if (!isCompletedUsbScanResult(scanRecord))
-        return notReady(kMessageNotCompleted);
+        return notReady("Complete a live 60-second USB scan with recorded packet activity before generating this "
+                        "report. Demo scans "
+                        "and intake-only previews do not unlock patient reports.");
 
     const QJsonObject client = scanRecord.value(QStringLiteral("client")).toObject();
     QJsonObject assessment = scanRecord.value(QStringLiteral("intake_assessment_47")).toObject();
@@ -168,13 +170,16 @@ QJsonObject buildBodyReportModel(const QJsonObject &scanRecord)
     // silently replaced, even when it is of an older model.
     if (!assessment.isEmpty()
         && assessmentInputFingerprint(client) != assessment.value(QStringLiteral("input_fingerprint")).toString())
-        return notReady(kMessageFingerprint);
+        return notReady(
+            "The saved calculation does not match this patient intake. Review the original record before generating a "
+            "patient report.");
 
     if (!usable)
         assessment = buildIntakeAssessment(client);
 
     if (!assessment.value(QStringLiteral("evidence_available")).toBool(false))
-        return notReady(kMessageNoEvidence);
+        return notReady(
+            "The offline report reference pack is unavailable. Repair the installation before generating reports.");
 
     const QJsonArray readings = scanRecord.value(QStringLiteral("readings")).toArray();
     QVector<int> readingTopics;
@@ -211,7 +216,9 @@ QJsonObject buildBodyReportModel(const QJsonObject &scanRecord)
         {QStringLiteral("ready"), true},
         {QStringLiteral("categories"), categories},
         {QStringLiteral("intake_assessment"), assessment},
-        {QStringLiteral("assessment_origin"), QString::fromUtf8(usable ? kOriginSaved : kOriginRecalculated)},
+        {QStringLiteral("assessment_origin"),
+         QString::fromUtf8(usable ? "Saved at scan completion"
+                                  : "Recalculated from the saved intake using the current model")},
         {QStringLiteral("unassigned"), unassigned},
         {QStringLiteral("mapped_readings"), mapped},
         {QStringLiteral("populated_categories"), populated},

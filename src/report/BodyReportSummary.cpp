@@ -46,7 +46,9 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
     }
     text += QStringLiteral("---\n")
             + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
-    text += QString::fromUtf8(kSummaryClosing);
+    text += QString::fromUtf8(
+        "\nFull report contains sources and 47 topic details. Global statistics are not individual risk.\nModel: "
+        "intake-47-v4 / offline-consultation-v1\n");
     text += QStringLiteral("Assessment: ") + model.value(QStringLiteral("assessment_origin")).toString()
             + QStringLiteral(".\n");
     return text;

@@ -46,7 +46,7 @@ ReceiptPaper receiptPaperFor(double widthMm)
     const bool narrow = widthMm <= kNarrowPaperMm;
     paper.sideMarginMm = narrow ? kNarrowSideMarginMm : kWideSideMarginMm;
     paper.printableWidthMm = (narrow ? kNarrowPaperMm : kWidePaperMm) - 2.0 * paper.sideMarginMm;
-    paper.pageName = QString::fromLatin1(narrow ? kReceiptPageName58 : kReceiptPageName80);
+    paper.pageName = QString::fromLatin1(narrow ? "Receipt 58 mm" : "Receipt 80 mm");
     return paper;
 }
 
@@ -58,7 +58,11 @@ double receiptPageHeightMm(double contentHeightMm)
 QString buildReceiptHtml(const QString &summaryText)
 {
     static const QRegularExpression separator(QString::fromUtf8(kSeparatorExpression));
-    static const QRegularExpression paragraphStart(QString::fromUtf8(kParagraphStartExpression));
+    static const QRegularExpression paragraphStart(QString::fromUtf8(
+        "^(Client|Kliyente|Session ref|Sanggunian ng sesyon|Reperensya sa sesyon|Edad / kasarian|Edad / sekso|Petsa "
+        "ng follow-up|Petsa sa follow-up|Age / sex|Review "
+        "date|DATE|AGE/SEX|BMI|START|ASK|REPORTED|TRACK|REVIEW):|^[-•] "
+        "|^[0-9]+[.)] "));
     const QString tagPrefix = QString::fromUtf8(kLanguageTagPrefix);
 
     QStringList lines = summaryText.split(QLatin1Char('\n'));
@@ -80,13 +84,13 @@ QString buildReceiptHtml(const QString &summaryText)
     QString html = receiptStyleSheet();
     bool headerFound = false;
     bool titleDue = true;
-    const int headerIndex = lines.indexOf(QString::fromUtf8(kSummaryHeader));
+    const int headerIndex = lines.indexOf(QString::fromUtf8("WELLNESS CONSULTATION SUMMARY"));
     if (headerIndex >= 1) {
         const QString brand = lines.mid(0, headerIndex).join(QLatin1Char(' ')).simplified();
         html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")
                 + reportHtmlEscape(brand)
                 + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
-                + caption(kCaptionWellnessConsultation) + QStringLiteral("<br>") + caption(kCaptionPersonalSummary)
+                + caption("Wellness consultation") + QStringLiteral("<br>") + caption("Personal summary")
                 + QStringLiteral("</p><hr>");
         lines = lines.mid(headerIndex + 1);
         headerFound = true;
@@ -149,7 +153,8 @@ QString buildReceiptHtml(const QString &summaryText)
     flush();
 
     if (headerFound)
-        html += QStringLiteral("<hr><p align='center' style='font-size:8pt;'>") + caption(kCaptionKeepSummary)
-                + QStringLiteral("<br>") + caption(kCaptionDetailsRemain) + QStringLiteral("</p>");
+        html += QStringLiteral("<hr><p align='center' style='font-size:8pt;'>") + caption("Keep this personal summary.")
+                + QStringLiteral("<br>") + caption("Full consultation details remain in the scan report.")
+                + QStringLiteral("</p>");
     return html + QStringLiteral("</body></html>");
 }

@@ -22,6 +22,12 @@ using namespace ReportConstants;
 
 namespace {
 
+constexpr char kReceiptDocumentName[] = "Wellness consultation - %1 mm summary";
+constexpr char kReceiptSent[] = "Receipt sent to the printer driver.";
+constexpr char kReceiptPrepareFailed[] = "Could not prepare the receipt file.";
+constexpr char kReceiptSaveFailed[] = "Could not save the receipt PDF.";
+constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF safely.";
+
 ReceiptJobResult result(bool ok, const char *message, const QString &detail)
 {
     ReceiptJobResult job{ok, QString::fromUtf8(message), detail};
@@ -43,7 +49,7 @@ ReceiptJobResult logged(const ReceiptJobResult &job)
 ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm)
 {
     if (summaryText.trimmed().isEmpty() || !printer)
-        return result(false, kReceiptNoContent, QString());
+        return result(false, "There is no content to print.", QString());
 
     QTextDocument document;
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -66,7 +72,8 @@ ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryT
     printer->setFullPage(false);
     const QPageSize pageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, paper.pageName, QPageSize::ExactMatch);
     if (!printer->setPageSize(pageSize))
-        return result(false, kReceiptPaperRefused, QString::fromUtf8(kReceiptPaperHint));
+        return result(false, "The printer driver does not support the receipt paper size.",
+                      QString::fromUtf8("Configure a 58 mm receipt queue in printer settings."));
     printer->setPageMargins(
         QMarginsF(paper.sideMarginMm, kReceiptTopBottomMarginMm, paper.sideMarginMm, kReceiptTopBottomMarginMm),
         QPageLayout::Millimeter);
@@ -83,7 +90,7 @@ ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryT
 ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outputPath, double widthMm)
 {
     if (outputPath.trimmed().isEmpty())
-        return result(false, kReceiptChooseFile, QString());
+        return result(false, "Choose a PDF file name.", QString());
 
     QTemporaryFile temporary(QFileInfo(outputPath).absoluteDir().filePath(QString::fromUtf8(kReceiptTempTemplate)));
     if (!temporary.open())
@@ -112,7 +119,7 @@ ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outpu
     case PrivateCommitResult::OpenFailed: return result(false, kReceiptSaveFailed, outputPath);
     case PrivateCommitResult::WriteFailed: return result(false, kReceiptCommitFailed, outputPath);
     }
-    return ReceiptJobResult{true, QString::fromUtf8(kReceiptSaved).arg(widthMm), outputPath};
+    return ReceiptJobResult{true, QString::fromUtf8("%1 mm receipt PDF saved.").arg(widthMm), outputPath};
 }
 
 ReceiptJobResult saveReceiptPdf58(const QString &summaryText, const QString &outputPath)
@@ -129,7 +136,7 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
                               const PrinterDirectory &directory)
 {
     if (!isAvailablePrinter(directory, printerName))
-        return result(false, kReceiptSelectPrinter, printerName);
+        return result(false, "Select an available receipt printer in Thermal Printer Setup.", printerName);
 
     const QString name = printerName.trimmed();
     const ReceiptJobResult ready = checkPrintQueue(name);

@@ -48,16 +48,6 @@ inline constexpr int kTopicCount = 47;
 inline constexpr int kSummaryTopic = 45;
 inline constexpr char kKindSummary[] = "summary";
 inline constexpr char kKindSourcePanel[] = "source_panel";
-inline constexpr char kOriginSaved[] = "Saved at scan completion";
-inline constexpr char kOriginRecalculated[] = "Recalculated from the saved intake using the current model";
-inline constexpr char kMessageNotCompleted[] =
-    "Complete a live 60-second USB scan with recorded packet activity before generating this report. Demo scans "
-    "and intake-only previews do not unlock patient reports.";
-inline constexpr char kMessageFingerprint[] =
-    "The saved calculation does not match this patient intake. Review the original record before generating a "
-    "patient report.";
-inline constexpr char kMessageNoEvidence[] =
-    "The offline report reference pack is unavailable. Repair the installation before generating reports.";
 // Topic text: a one- or two-digit number, then a colon, full stop, hyphen or
 // middle dot (U+00B7), blanks, or the end.
 inline constexpr char kTopicNumberExpression[] = "^(\\d{1,2})(?:\\s*[:.\\-\u00b7]\\s*|\\s+|$)";
@@ -162,10 +152,8 @@ inline constexpr const char *kReadingTopicKeys[] = {"system", "body_system", "ca
 // ---- Body report document -----------------------------------------------
 inline constexpr char kOverviewTitle[] = "Your wellness overview";
 inline constexpr char kNotRecorded[] = "Not recorded";
-inline constexpr char kFooterFormat[] = "VORNEXA | %1 | Intake model v4 | References 2026-09-22";
 inline constexpr char kPageNumberFormat[] = "%1 / %2";
 inline constexpr char kFooterColor[] = "#566a70";
-inline constexpr char kReportFontFamily[] = "DejaVu Sans";
 inline constexpr int kFooterPixelSize = 10;
 inline constexpr double kReportMarginMm = 12.0;
 inline constexpr int kLayoutDotsPerMetre = 3780; // 96 dots per inch
@@ -180,22 +168,9 @@ inline constexpr char kPdfMagic[] = "%PDF-";
 inline constexpr char kPdfEnd[] = "%%EOF";
 inline constexpr char kReportDocumentName[] = "VORNEXA Wellness Report";
 inline constexpr char kErrorInvalidSection[] = "Select a valid report section.";
-inline constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";
-inline constexpr char kErrorWritePdf[] = "Could not write the PDF. The previous file was retained.";
-inline constexpr char kErrorSavePdf[] = "Could not save the PDF safely.";
 
-// ---- Receipts ------------------------------------------------------------
-inline constexpr char kSummaryHeader[] = "WELLNESS CONSULTATION SUMMARY";
 inline constexpr char kLanguageTagPrefix[] = "[report-language:";
 inline constexpr char kSeparatorExpression[] = "^[-=_]{3,}$";
-inline constexpr char kParagraphStartExpression[] =
-    "^(Client|Kliyente|Session ref|Sanggunian ng sesyon|Reperensya sa sesyon|Edad / kasarian|Edad / sekso|Petsa "
-    "ng follow-up|Petsa sa follow-up|Age / sex|Review date|DATE|AGE/SEX|BMI|START|ASK|REPORTED|TRACK|REVIEW):|^[-•] "
-    "|^[0-9]+[.)] ";
-inline constexpr char kCaptionWellnessConsultation[] = "Wellness consultation";
-inline constexpr char kCaptionPersonalSummary[] = "Personal summary";
-inline constexpr char kCaptionKeepSummary[] = "Keep this personal summary.";
-inline constexpr char kCaptionDetailsRemain[] = "Full consultation details remain in the scan report.";
 inline constexpr const char *kReceiptPrinterKeywords[] = {
     "thermal", "receipt", "esc/pos", "escpos", "xprinter", "xp-",     "xp58", "xp80",    "tm-t",
     "tm-m",    "rongta",  "goojprt", "zjiang", "munbyn",   "phomemo", "hoin", "star tsp"};
@@ -208,26 +183,13 @@ inline constexpr double kReceiptExtraHeightMm = 12.0;
 inline constexpr double kReceiptMinHeightMm = 80.0;
 inline constexpr double kReceiptMaxHeightMm = 2000.0;
 inline constexpr int kReceiptFontPoints = 9;
-inline constexpr char kReceiptPageName58[] = "Receipt 58 mm";
-inline constexpr char kReceiptPageName80[] = "Receipt 80 mm";
-inline constexpr char kReceiptDocumentName[] = "Wellness consultation - %1 mm summary";
 inline constexpr char kReceiptTempTemplate[] = ".receipt-XXXXXX.pdf";
-inline constexpr char kReceiptNoContent[] = "There is no content to print.";
-inline constexpr char kReceiptPaperRefused[] = "The printer driver does not support the receipt paper size.";
-inline constexpr char kReceiptPaperHint[] = "Configure a 58 mm receipt queue in printer settings.";
+// The outcome of a receipt printed from the 58 mm dialog or the body report.
+inline constexpr char kReceiptPrintingTitle[] = "Receipt printing";
 inline constexpr char kReceiptJobFailed[] = "The printer driver reported a failed or cancelled job.";
-inline constexpr char kReceiptSent[] = "Receipt sent to the printer driver.";
 inline constexpr char kReceiptConfirmOutput[] = "Confirm paper output at the printer.";
-inline constexpr char kReceiptChooseFile[] = "Choose a PDF file name.";
-inline constexpr char kReceiptPrepareFailed[] = "Could not prepare the receipt file.";
-inline constexpr char kReceiptSaveFailed[] = "Could not save the receipt PDF.";
-inline constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF safely.";
-inline constexpr char kReceiptSaved[] = "%1 mm receipt PDF saved.";
-inline constexpr char kReceiptSelectPrinter[] = "Select an available receipt printer in Thermal Printer Setup.";
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
-inline constexpr char kReportSent[] = "Report sent to the printer.";
 inline constexpr char kSelectAvailablePrinter[] = "Select an available printer.";
-inline constexpr char kReportPrintingTitle[] = "Report printing";
 // The print system's own reason, when it gives none.
 inline constexpr char kQueueNotAccepting[] = "The printer is not accepting jobs.";
 inline constexpr char kQueueStopped[] = "The printer is stopped.";
@@ -249,14 +211,8 @@ inline constexpr char kStateReasonFormat[] = "%1 \u00b7 %2";
 
 // ---- The body report tool ---------------------------------------------------
 inline constexpr char kToolPdfSaved[] = "Body report PDF saved.";
-inline constexpr char kToolReportSent[] = "Report sent to the printer driver.";
 inline constexpr char kToolKindReceipt[] = "receipt";
 inline constexpr char kToolKindSystem[] = "system";
-
-// ---- Body report summary text ---------------------------------------------
-inline constexpr char kSummaryClosing[] =
-    "\nFull report contains sources and 47 topic details. Global statistics are not individual risk.\nModel: "
-    "intake-47-v4 / offline-consultation-v1\n";
 
 // ---- Text helpers ----------------------------------------------------------
 inline constexpr char kNotAvailable[] = "N/A";
@@ -271,22 +227,11 @@ inline constexpr char kPageSheet[] =
     "QPushButton{background:white;color:#174458;border:1px solid #cbd9d4;border-radius:6px;padding:8px 12px;} "
     "QPushButton:hover{background:#e4efea;} QPushButton:disabled{color:#899aa5;} "
     "QTextBrowser{background:white;color:#233d46;border:1px solid #cbd9d4;border-radius:8px;padding:14px;}";
-inline constexpr char kPageTitle[] = "Scan report \u00b7 Your wellness overview";
 inline constexpr char kPageTitleStyle[] = "font-size:21px;font-weight:600;color:#163d43;";
-inline constexpr char kPatientView[] = "Patient view";
-inline constexpr char kPatientViewTip[] = "Hide navigation and enlarge the report for a shared screen";
-inline constexpr char kPageInfo[] =
-    "Start with your habits score and next steps, then review measurements or a body topic. Missing information is "
-    "shown clearly.";
 inline constexpr char kPageInfoStyle[] = "color:#176e70;background:#e1f1ed;padding:10px;border-radius:6px;";
 inline constexpr char kSearchPlaceholder[] = "Find a topic or number";
 inline constexpr const char *kFilterItems[] = {"All 47 topics", "Patient numbers available", "Missing intake details",
                                                "Context only"};
-inline constexpr char kStatusContextOnly[] = "Context only";
-inline constexpr char kOverviewRowText[] = "Your summary\nHabits score, next steps & 47 topics";
-inline constexpr char kOverviewPosition[] = "Your summary";
-inline constexpr char kTopicPosition[] = "Body system %1 of 47";
-inline constexpr char kNoMatchPosition[] = "No matching topics";
 inline constexpr char kNoMatchHtml[] = "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
 inline constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
 inline constexpr int kTextSizePoints[] = {10, 14, 17};
@@ -294,34 +239,11 @@ inline constexpr int kTextSizePoints[] = {10, 14, 17};
 inline constexpr int kScrollSlackPx = 1; // px
 inline constexpr char kPointSizePattern[] = "font-size:\\s*([0-9]+(?:\\.[0-9]+)?)pt";
 inline constexpr char kFontSizeFormat[] = "font-size:%1pt";
-inline constexpr char kExportCurrentView[] = "Current view";
-inline constexpr char kExportOverview[] = "Patient overview";
-inline constexpr char kExportEverything[] = "Overview + all 47 topics";
 inline constexpr char kPrevious[] = "Previous";
 inline constexpr char kNext[] = "Next";
 inline constexpr char kSavePdf[] = "Save PDF";
-inline constexpr char kPrintA4[] = "Print A4";
-inline constexpr char kThermalReceipt[] = "Thermal receipt";
-inline constexpr char kSelectReportTitle[] = "Select report";
-inline constexpr char kSelectReportText[] = "Choose a topic or the patient overview first.";
-inline constexpr char kSavePatientTitle[] = "Save patient report";
 inline constexpr char kSavePatientName[] = "VORNEXA-patient-report.pdf";
-inline constexpr char kPdfFilter[] = "PDF (*.pdf)";
-inline constexpr char kPdfExportTitle[] = "PDF export";
-inline constexpr char kThermalDialogTitle[] = "Thermal consultation summary";
-inline constexpr char kPaper58[] = "58 mm receipt";
-inline constexpr char kPaper80[] = "80 mm receipt";
-inline constexpr char kSaveReceiptPdf[] = "Save receipt PDF";
-inline constexpr char kPrintReceipt[] = "Print receipt";
-inline constexpr char kSaveReceiptTitle[] = "Save receipt PDF";
 inline constexpr char kSaveReceiptName[] = "VORNEXA-receipt.pdf";
-inline constexpr char kReceiptExportTitle[] = "Receipt export";
-inline constexpr char kReceiptPrinterTitle[] = "Receipt printer";
-inline constexpr char kNoPrinterText[] =
-    "No installed printer is available. Add your thermal printer through the operating system first.";
-inline constexpr char kSelectPrinterTitle[] = "Select receipt printer";
-inline constexpr char kInstalledPrinterLabel[] = "Installed printer";
-inline constexpr char kReceiptPrintingTitle[] = "Receipt printing";
 inline constexpr char kVornScheme[] = "vorn";
 inline constexpr char kHttpsScheme[] = "https";
 

@@ -29,6 +29,10 @@ using namespace ReportConstants;
 
 namespace {
 
+constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";
+constexpr char kErrorWritePdf[] = "Could not write the PDF. The previous file was retained.";
+constexpr char kErrorSavePdf[] = "Could not save the PDF safely.";
+
 // The print engine property under which the print dialog leaves its
 // print-system options (name, value, name, value ...).
 constexpr QPrintEngine::PrintEnginePropertyKey kDialogJobOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
@@ -109,9 +113,9 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
     if (printer->toPage() > 0)
         last = std::max(first, std::min(printer->toPage(), pageCount) - 1);
 
-    const QString footer =
-        QString::fromUtf8(kFooterFormat).arg(reportValueText(scanRecord.value(QStringLiteral("session_id"))));
-    QFont footerFont(QString::fromUtf8(kReportFontFamily));
+    const QString footer = QString::fromUtf8("VORNEXA | %1 | Intake model v4 | References 2026-09-22")
+                               .arg(reportValueText(scanRecord.value(QStringLiteral("session_id"))));
+    QFont footerFont(QString::fromUtf8("DejaVu Sans"));
     footerFont.setPixelSize(kFooterPixelSize);
 
     for (int step = 0; step <= last - first; ++step) {
@@ -192,7 +196,8 @@ ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(Q
             return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
     }
     return logged(submitPrintJob(queue, temporaryName, title, reportJobOptions(*printer),
-                                 QString::fromUtf8(kReportSent), QString::fromUtf8(kReceiptConfirmOutput)));
+                                 QString::fromUtf8("Report sent to the printer."),
+                                 QString::fromUtf8(kReceiptConfirmOutput)));
 }
 
 void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,
@@ -231,7 +236,7 @@ bool isPrintPreview(const QPrinter *printer)
 
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
-    context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReportPrintingTitle),
+    context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8("Report printing"),
                         job.message + QLatin1Char('\n') + job.detail, parent);
 }
 

@@ -39,6 +39,10 @@ using namespace ReportConstants;
 
 namespace {
 
+constexpr char kSelectReportTitle[] = "Select report";
+constexpr char kSelectReportText[] = "Choose a topic or the patient overview first.";
+constexpr char kPdfFilter[] = "PDF (*.pdf)";
+
 // Every point size of the page scaled by the same factor, so headings keep
 // their size over the body text at every text size.
 QString scaledPointSizes(const QString &page, int points)
@@ -80,13 +84,13 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     layout->setSpacing(10);
 
     auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(QString::fromUtf8(kPageTitle), this);
+    auto *title = new QLabel(QString::fromUtf8("Scan report \u00b7 Your wellness overview"), this);
     title->setStyleSheet(QString::fromUtf8(kPageTitleStyle));
     titleRow->addWidget(title);
     titleRow->addStretch();
-    m_patientView = new QCheckBox(QString::fromUtf8(kPatientView), this);
+    m_patientView = new QCheckBox(QString::fromUtf8("Patient view"), this);
     m_patientView->setObjectName(QStringLiteral("bodyReportPatientView"));
-    m_patientView->setToolTip(QString::fromUtf8(kPatientViewTip));
+    m_patientView->setToolTip(QString::fromUtf8("Hide navigation and enlarge the report for a shared screen"));
     titleRow->addWidget(m_patientView);
     layout->addLayout(titleRow);
 
@@ -98,7 +102,10 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
         return;
     }
 
-    auto *info = new QLabel(QString::fromUtf8(kPageInfo), this);
+    auto *info = new QLabel(QString::fromUtf8("Start with your habits score and next steps, then review measurements "
+                                              "or a body topic. Missing information is "
+                                              "shown clearly."),
+                            this);
     info->setStyleSheet(QString::fromUtf8(kPageInfoStyle));
     info->setWordWrap(true);
     layout->addWidget(info);
@@ -128,7 +135,8 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     m_categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navigationLayout->addWidget(m_categories, 1);
 
-    auto *overview = new QListWidgetItem(QString::fromUtf8(kOverviewRowText), m_categories);
+    auto *overview =
+        new QListWidgetItem(QString::fromUtf8("Your summary\nHabits score, next steps & 47 topics"), m_categories);
     overview->setData(Qt::UserRole, -1);
     for (const QJsonValue &value : m_model.value(QStringLiteral("categories")).toArray()) {
         const QJsonObject category = value.toObject();
@@ -177,15 +185,15 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     auto *exportRow = new QHBoxLayout;
     m_exportScope = new QComboBox(content);
     m_exportScope->setObjectName(QStringLiteral("bodyReportExportScope"));
-    m_exportScope->addItem(QString::fromUtf8(kExportCurrentView), 1);
-    m_exportScope->addItem(QString::fromUtf8(kExportOverview), -1);
-    m_exportScope->addItem(QString::fromUtf8(kExportEverything), 0);
+    m_exportScope->addItem(QString::fromUtf8("Current view"), 1);
+    m_exportScope->addItem(QString::fromUtf8("Patient overview"), -1);
+    m_exportScope->addItem(QString::fromUtf8("Overview + all 47 topics"), 0);
     exportRow->addWidget(m_exportScope);
     exportRow->addStretch();
     auto *savePdf = new QPushButton(QString::fromUtf8(kSavePdf), content);
     savePdf->setObjectName(QStringLiteral("bodyReportSavePdf"));
-    auto *printA4Button = new QPushButton(QString::fromUtf8(kPrintA4), content);
-    auto *thermal = new QPushButton(QString::fromUtf8(kThermalReceipt), content);
+    auto *printA4Button = new QPushButton(QString::fromUtf8("Print A4"), content);
+    auto *thermal = new QPushButton(QString::fromUtf8("Thermal receipt"), content);
     thermal->setObjectName(QStringLiteral("bodyReportThermal"));
     exportRow->addWidget(savePdf);
     exportRow->addWidget(printA4Button);
@@ -238,7 +246,7 @@ void VornBodyReportWidget::renderCurrentTopic()
     if (!current) {
         m_browser->setProperty("sectionId", -2);
         m_browser->setProperty("renderKey", QString());
-        m_position->setText(QString::fromUtf8(kNoMatchPosition));
+        m_position->setText(QString::fromUtf8("No matching topics"));
         m_browser->setHtml(QString::fromUtf8(kNoMatchHtml));
         return;
     }
@@ -247,8 +255,8 @@ void VornBodyReportWidget::renderCurrentTopic()
     const int sizeIndex = m_textSize->currentIndex();
     const int points = kTextSizePoints[sizeIndex >= 1 && sizeIndex <= 2 ? sizeIndex : 0];
     const QString key = QStringLiteral("%1:%2").arg(section).arg(points);
-    m_position->setText(section == -1 ? QString::fromUtf8(kOverviewPosition)
-                                      : QString::fromUtf8(kTopicPosition).arg(section));
+    m_position->setText(section == -1 ? QString::fromUtf8("Your summary")
+                                      : QString::fromUtf8("Body system %1 of 47").arg(section));
     if (m_browser->property("renderKey").toString() == key)
         return;
 
@@ -303,7 +311,7 @@ void VornBodyReportWidget::refreshCategories()
                 break;
             case 3:
                 visible =
-                    matches && category.value(QStringLiteral("status")).toString() == QLatin1String(kStatusContextOnly);
+                    matches && category.value(QStringLiteral("status")).toString() == QLatin1String("Context only");
                 break;
             default: break;
             }
@@ -354,14 +362,14 @@ void VornBodyReportWidget::savePatientReportPdf()
                               QString::fromUtf8(kSelectReportText), this);
         return;
     }
-    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8(kSavePatientTitle),
+    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8("Save patient report"),
                                                         documentsFilePath(QString::fromUtf8(kSavePatientName)),
                                                         QString::fromUtf8(kPdfFilter), this);
     if (chosen.isEmpty())
         return;
     QString error;
     if (!exportReportPdf(m_scanRecord, withPdfSuffix(chosen), &error, section))
-        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kPdfExportTitle), error, this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("PDF export"), error, this);
 }
 
 void VornBodyReportWidget::printA4()
@@ -389,13 +397,13 @@ void VornBodyReportWidget::printA4()
 void VornBodyReportWidget::showThermalReceiptDialog()
 {
     QDialog dialog(this);
-    dialog.setWindowTitle(QString::fromUtf8(kThermalDialogTitle));
+    dialog.setWindowTitle(QString::fromUtf8("Thermal consultation summary"));
     dialog.resize(520, 650);
     auto *layout = new QVBoxLayout(&dialog);
     auto *paper = new QComboBox(&dialog);
     paper->setObjectName(QStringLiteral("bodyReportReceiptPaper"));
-    paper->addItem(QString::fromUtf8(kPaper58), 58);
-    paper->addItem(QString::fromUtf8(kPaper80), 80);
+    paper->addItem(QString::fromUtf8("58 mm receipt"), 58);
+    paper->addItem(QString::fromUtf8("80 mm receipt"), 80);
     layout->addWidget(paper);
     const QString summary = buildConsultationSummaryText(m_scanRecord);
     auto *preview = new QTextBrowser(&dialog);
@@ -403,9 +411,9 @@ void VornBodyReportWidget::showThermalReceiptDialog()
     preview->setHtml(buildReceiptHtml(summary));
     layout->addWidget(preview, 1);
     auto *row = new QHBoxLayout;
-    auto *save = new QPushButton(QString::fromUtf8(kSaveReceiptPdf), &dialog);
+    auto *save = new QPushButton(QString::fromUtf8("Save receipt PDF"), &dialog);
     save->setObjectName(QStringLiteral("bodyReportReceiptSave"));
-    auto *print = new QPushButton(QString::fromUtf8(kPrintReceipt), &dialog);
+    auto *print = new QPushButton(QString::fromUtf8("Print receipt"), &dialog);
     print->setObjectName(QStringLiteral("bodyReportReceiptPrint"));
     row->addWidget(save);
     row->addWidget(print);
@@ -421,7 +429,7 @@ void VornBodyReportWidget::showThermalReceiptDialog()
 
 void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
-    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8(kSaveReceiptTitle),
+    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8("Save receipt PDF"),
                                                         documentsFilePath(QString::fromUtf8(kSaveReceiptName)),
                                                         QString::fromUtf8(kPdfFilter), dialog);
     if (chosen.isEmpty())
@@ -429,7 +437,7 @@ void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &su
     const QString path = withPdfSuffix(chosen);
     const ReceiptJobResult job = paper == 58 ? saveReceiptPdf58(summary, path) : saveReceiptPdf80(summary, path);
     if (!job.ok)
-        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kReceiptExportTitle), job.message,
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("Receipt export"), job.message,
                               dialog);
 }
 
@@ -437,16 +445,19 @@ void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summ
 {
     const QStringList printers = availablePrinterNames();
     if (printers.isEmpty()) {
-        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrinterTitle),
-                              QString::fromUtf8(kNoPrinterText), dialog);
+        m_context.showMessage(
+            MessagePresenter::Kind::Information, QString::fromUtf8("Receipt printer"),
+            QString::fromUtf8(
+                "No installed printer is available. Add your thermal printer through the operating system first."),
+            dialog);
         return;
     }
     // The configured receipt printer first when it is installed.
     const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
     bool accepted = false;
-    const QString printer =
-        QInputDialog::getItem(dialog, QString::fromUtf8(kSelectPrinterTitle), QString::fromUtf8(kInstalledPrinterLabel),
-                              printers, configured >= 0 ? configured : 0, false, &accepted);
+    const QString printer = QInputDialog::getItem(dialog, QString::fromUtf8("Select receipt printer"),
+                                                  QString::fromUtf8("Installed printer"), printers,
+                                                  configured >= 0 ? configured : 0, false, &accepted);
     if (!accepted)
         return;
     const ReceiptJobResult submitted =

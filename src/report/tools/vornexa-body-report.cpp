@@ -137,7 +137,7 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     const ReceiptJobResult job = followPrintJob(printReportDocument(record, &printer, section));
     if (!job.ok)
         return refused(job.message, job.detail);
-    return done(QString::fromUtf8(ReportConstants::kToolReportSent), name);
+    return done(QString::fromUtf8("Report sent to the printer driver."), name);
 }
 
 int reportJob(const ReceiptJobResult &job)
