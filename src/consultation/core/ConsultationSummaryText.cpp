@@ -22,6 +22,12 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
+constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
+constexpr char kSumNotRecorded[] = "Not recorded";
+constexpr char kSumDateLabel[] = "DATE: ";
+constexpr char kSumPreventionHeading[] = "PREVENTION / SCREENING";
+
 QString separator()
 {
     return QString(K::kSummaryWidth, QLatin1Char('-'));
@@ -118,54 +124,60 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
-    lines << QString::fromUtf8(K::kSummaryTitle);
+    lines << QString::fromUtf8(kSummaryTitle);
     appendWrapped(
-        lines, QString::fromUtf8(K::kSumClientLabel)
+        lines, QString::fromUtf8("Client: ")
                    + clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumClientDefault)));
-    appendWrapped(lines, QString::fromUtf8(K::kSumSessionLabel)
-                             + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(K::kSumNotRecorded))
+    appendWrapped(lines, QString::fromUtf8("Session ref: ")
+                             + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(kSumNotRecorded))
                                    .left(K::kSessionRefLength));
-    appendWrapped(lines, QString::fromUtf8(K::kSumAgeSexLabel)
+    appendWrapped(lines, QString::fromUtf8("Age / sex: ")
                              + clientAgeText(client.value(QStringLiteral("age")), QString()) + QStringLiteral(" / ")
                              + clientAnswerText(client.value(QStringLiteral("gender")), QString()));
-    QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryDateFormat);
+    QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
-        date = QString::fromUtf8(K::kSumNotRecorded);
-    appendWrapped(lines, QString::fromUtf8(K::kSumDateLabel) + date);
+        date = QString::fromUtf8(kSumNotRecorded);
+    appendWrapped(lines, QString::fromUtf8(kSumDateLabel) + date);
 
     appendSummarySection(
-        lines, QString::fromUtf8(K::kSumConcernHeading),
-        clientAnswerText(client.value(QStringLiteral("concerns")), QString::fromUtf8(K::kSumNotRecorded)));
+        lines, QString::fromUtf8("YOUR MAIN CONCERN"),
+        clientAnswerText(client.value(QStringLiteral("concerns")), QString::fromUtf8(kSumNotRecorded)));
     appendSummarySection(
-        lines, QString::fromUtf8(K::kSumGoalHeading),
-        clientAnswerText(client.value(QStringLiteral("wellness_goals")), QString::fromUtf8(K::kSumGoalDefault)));
+        lines, QString::fromUtf8("YOUR GOAL"),
+        clientAnswerText(client.value(QStringLiteral("wellness_goals")), QString::fromUtf8("Confirm together")));
     const QString bmiText = adultBmiShown(bmi, client)
-                                ? QString::fromUtf8(K::kSumBmiText)
+                                ? QString::fromUtf8("%1 kg/m2 - %2. Adult intake reference only.")
                                       .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
                                            textOr(bmi.value(QStringLiteral("classification")), QString()))
-                                : QString::fromUtf8(K::kSumBmiMissing);
-    appendSummarySection(lines, QString::fromUtf8(K::kSumBmiHeading), bmiText);
+                                : QString::fromUtf8("Not calculated from this intake.");
+    appendSummarySection(lines, QString::fromUtf8("BMI CONTEXT"), bmiText);
 
     QStringList priorities;
     for (const QJsonValue &priority : brief.value(QStringLiteral("priorities")).toArray())
         priorities << priority.toObject().value(QStringLiteral("name")).toString();
-    appendSummarySection(lines, QString::fromUtf8(K::kSumDiscussHeading),
-                         priorities.isEmpty() ? QString::fromUtf8(K::kSumDiscussFallback)
+    appendSummarySection(lines, QString::fromUtf8("DISCUSS TOGETHER"),
+                         priorities.isEmpty() ? QString::fromUtf8("Clarify the recorded concerns first.")
                                               : priorities.join(QStringLiteral("; ")));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumOneStepHeading),
+    appendSummarySection(lines, QString::fromUtf8("ONE STEP TO CHOOSE"),
                          textOr(brief.value(QStringLiteral("first_action")), QString()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumPreventionHeading),
+    appendSummarySection(lines, QString::fromUtf8(kSumPreventionHeading),
                          formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject()));
     appendSummarySection(
         lines, QString::fromUtf8(K::kSumHydrationHeading),
         textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
                QString()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumFoodPrioritizeHeading),
+    appendSummarySection(lines, QString::fromUtf8("FOOD TO PRIORITIZE"),
                          firstItemSummary(plan.value(QStringLiteral("foods_to_prioritize")).toArray()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumFoodLimitHeading),
+    appendSummarySection(lines, QString::fromUtf8("FOOD TO LIMIT"),
                          firstItemSummary(plan.value(QStringLiteral("foods_to_limit")).toArray()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumReviewHeading), QString::fromUtf8(K::kSumReviewText));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumBasisHeading), QString::fromUtf8(K::kSumBasisText));
+    appendSummarySection(
+        lines, QString::fromUtf8("REVIEW TOGETHER"),
+        QString::fromUtf8(
+            "Choose a practical follow-up date and one daily observation to track.\nReview date: ______________"));
+    appendSummarySection(lines, QString::fromUtf8("REPORT BASIS"),
+                         QString::fromUtf8("Recorded intake only. Not a diagnosis, organ measurement or disease "
+                                           "prediction. Missing answers are not normal "
+                                           "findings."));
     QString contact = branding.phone;
     if (!branding.address.isEmpty())
         contact += QStringLiteral(" - ") + branding.address;
@@ -186,16 +198,16 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     const QStringList today = firstTexts(pc.value(QStringLiteral("today_actions")).toArray(), K::kExtTodayLimit);
     const QStringList tracking =
         firstTexts(pc.value(QStringLiteral("tracking_prompts")).toArray(), K::kExtTrackingLimit);
-    QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryExtendedDateFormat);
+    QString date = localDate(record.value(QStringLiteral("created_at")), kSummaryExtendedDateFormat);
     if (date.trimmed().isEmpty())
-        date = QLocale::c().toString(QDateTime::currentDateTime(), QString::fromUtf8(K::kSummaryExtendedDateFormat));
+        date = QLocale::c().toString(QDateTime::currentDateTime(), QString::fromUtf8(kSummaryExtendedDateFormat));
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName.toUpper());
-    lines << QString::fromUtf8(K::kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
+    lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
     lines << QString::fromUtf8(K::kExtClient);
-    appendWrapped(
-        lines, clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(K::kSumNotRecorded)).toUpper());
+    appendWrapped(lines,
+                  clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8(kSumNotRecorded)).toUpper());
     lines << QString::fromUtf8(K::kExtAgeSex)
                  + singleLineText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash)))
                  + QStringLiteral(" / ")
@@ -323,11 +335,11 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(K::kExtConcernHeading);
     appendWrapped(lines, clientAnswerText(voice.value(QStringLiteral("primary_concern")),
                                           clientAnswerText(client.value(QStringLiteral("concerns")),
-                                                           QString::fromUtf8(K::kSumNotRecorded))));
+                                                           QString::fromUtf8(kSumNotRecorded))));
     lines << QString::fromUtf8(K::kExtGoalHeading);
     appendWrapped(lines, clientAnswerText(voice.value(QStringLiteral("wellness_goal")),
                                           clientAnswerText(client.value(QStringLiteral("wellness_goals")),
-                                                           QString::fromUtf8(K::kSumNotRecorded))));
+                                                           QString::fromUtf8(kSumNotRecorded))));
     lines << sep;
 
     lines << QString::fromUtf8(K::kExtFocusHeading);
@@ -358,7 +370,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(K::kExtOnly);
     const QString prevention = formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject());
     if (!prevention.isEmpty()) {
-        lines << QString::fromUtf8(K::kSumPreventionHeading);
+        lines << QString::fromUtf8(kSumPreventionHeading);
         appendWrapped(lines, prevention);
         lines << sep;
     }
@@ -390,14 +402,14 @@ bool isHeadingLine(const QString &line)
 // wrapped again, headings are translated alone.
 QString translateSummaryLines(const QString &english, const QString &code, const QStringList &protectedTerms)
 {
-    static const QRegularExpression labelLine(QString::fromUtf8(K::kSummaryLabelLineExpression));
+    static const QRegularExpression labelLine(QString::fromUtf8("^(Client|Session ref|Age / sex|DATE|Review date):"));
     const QStringList lines = english.split(QLatin1Char('\n'));
     QStringList output;
     int index = 0;
     bool titleSeen = false;
     for (; index < lines.size() && !titleSeen; ++index) {
         output << lines.at(index);
-        if (lines.at(index) == QString::fromUtf8(K::kSummaryTitle)) {
+        if (lines.at(index) == QString::fromUtf8(kSummaryTitle)) {
             output << QString::fromUtf8(K::kLanguageTag).arg(code);
             titleSeen = true;
         }
