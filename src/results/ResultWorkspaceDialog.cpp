@@ -101,6 +101,14 @@ void ResultWorkspaceDialog::paintEvent(QPaintEvent *event)
     }
 }
 
+void ResultWorkspaceDialog::resizeEvent(QResizeEvent *event)
+{
+    // A laptop screen leaves the header one line, so the page keeps room.
+    if (m_header)
+        m_header->setCompact(height() <= K::kCompactHeaderWindowHeight);
+    QDialog::resizeEvent(event);
+}
+
 std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const ResultWorkspaceContext &context,
                                                                     Sections sections)
 {
@@ -225,6 +233,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
 
     // Header.
     auto *header = new ResultWorkspaceHeader(m_values);
+    m_header = header;
     m_fullScreenButton = header->fullScreenButton();
     m_fullScreenBadge = header->fullScreenBadge();
     connect(m_fullScreenButton, &QPushButton::clicked, this,

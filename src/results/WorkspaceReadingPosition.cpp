@@ -235,10 +235,13 @@ void WorkspaceReadingPosition::updateSectionProgress()
     QScrollBar *bar = m_scroll->verticalScrollBar();
     m_progress->setValue(reportProgressValue(bar->value(), bar->minimum(), bar->maximum()));
     const QList<QPushButton *> buttons = documentOrderButtons();
+    // A section not built yet is a hidden host with no place on the page:
+    // it counts as below the one in view, never as the one at the top.
     QList<int> tops;
     for (QPushButton *button : buttons) {
         QWidget *target = m_sectionTargets.value(button);
-        tops << (target && m_page && m_page->isAncestorOf(target) ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
+        const bool placed = target && m_page && m_page->isAncestorOf(target) && target->isVisibleTo(m_page);
+        tops << (placed ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
     }
     const int current = currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
     buttons.at(current)->setChecked(true);
