@@ -219,6 +219,9 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         addExplorerLabel(card.layout, explorerText(context[column].first), true);
         const QString answer = answerDisplayText(intake.value(QLatin1String(context[column].second)));
         addExplorerLabel(card.layout, answer.isEmpty() ? explorerText(C::kNotRecordedClarify) : answer, false);
+        // The cards of a row share its height; what one has to spare goes
+        // below its text, so the values of both start on the same line.
+        card.layout->addStretch(1);
         contextGrid->addWidget(card.frame, 0, column);
     }
     root->addLayout(contextGrid);
@@ -248,6 +251,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
                                  .arg(QString::number(count), explorerText(metricRows[column].title)),
                              true);
             addExplorerLabel(card.layout, explorerText(metricRows[column].description), false);
+            card.layout->addStretch(1);
             metrics->addWidget(card.frame, 0, column);
         }
         panel.layout->addLayout(metrics);
@@ -280,6 +284,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
             card.frame->setObjectName(QLatin1String(guidanceCards[column].name));
             addExplorerLabel(card.layout, explorerText(guidanceCards[column].heading), true);
             addExplorerLabel(card.layout, member(review, guidanceCards[column].key), false);
+            card.layout->addStretch(1);
             guidance->addWidget(card.frame, 0, column);
         }
         panel.layout->addLayout(guidance);
@@ -328,6 +333,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
                                  .arg(stringList(opportunity.value(QLatin1String(C::kKeySourceIds)))
                                           .join(QLatin1String(C::kSourceSeparator))),
                              false);
+            card.layout->addStretch(1);
             opportunityGrid->addWidget(card.frame, i / C::kPreventionColumns, i % C::kPreventionColumns);
         }
         detailsLayout->addLayout(opportunityGrid);
@@ -354,6 +360,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
                 card.frame->setObjectName(QLatin1String(C::kClarificationCardName));
                 addExplorerLabel(card.layout, upperFirst(heading), true);
                 addExplorerLabel(card.layout, body, false);
+                card.layout->addStretch(1);
                 clarifyGrid->addWidget(card.frame, i / C::kPreventionColumns, i % C::kPreventionColumns);
             }
             detailsLayout->addLayout(clarifyGrid);
@@ -392,6 +399,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
         count->setObjectName(QString::fromUtf8(C::kCategoryCountName).arg(i));
         count->setStyleSheet(QString::fromUtf8(C::kCategoryCountStyle).arg(categoryColour(i).name()));
         addExplorerLabel(card.layout, explorerText(C::kDiscussionCategories[i].legend), false);
+        card.layout->addStretch(1);
         legend->addWidget(card.frame, 0, i);
     }
     root->addLayout(legend);

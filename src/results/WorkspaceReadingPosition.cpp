@@ -99,13 +99,17 @@ QWidget *WorkspaceReadingPosition::buildRail(const QString &languagePrefix)
     auto *row = new QHBoxLayout(rail);
     row->setContentsMargins(15, 5, 12, 6);
     row->setSpacing(10);
-    QStringList positions;
-    for (int section = 0; section < K::kSectionCount; ++section)
-        positions << sectionPositionText(B::tr(K::kSectionTitles[section]), section, K::kSectionCount,
+    // Wide enough for every section's position in the shown language.
+    const auto positions = [this] {
+        QStringList texts;
+        for (int section = 0; section < K::kSectionCount; ++section)
+            texts << sectionPositionText(B::tr(K::kSectionTitles[section]), section, K::kSectionCount,
                                          m_values.language);
+        return texts;
+    };
     m_positionLabel = new ReportPositionLabel(positions, K::kPositionMinWidth);
     m_positionLabel->setObjectName(QStringLiteral("vornReportPosition"));
-    m_positionLabel->setText(positions.first());
+    m_positionLabel->setText(positions().first());
     row->addWidget(m_positionLabel);
 
     m_languageSelector = new QComboBox;
@@ -273,6 +277,7 @@ void WorkspaceReadingPosition::retranslate(const QString &languagePrefix)
     }
     m_positionLabel->setText(
         sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size(), m_values.language));
+    m_positionLabel->updateGeometry();
 }
 
 void WorkspaceReadingPosition::keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position)

@@ -3,8 +3,9 @@
 //   result_screenshots <folder> <full|empty|edge> <width>x<height>
 // or, as an operator sees it straight after it opens (the sections still
 // being built while the window idles), one PNG of the whole window on open
-// and after each jump through the section selector, at a text scale, in a
-// report language and with another client name:
+// and after each jump through the section selector, then once more when
+// everything is built, at a text scale, in a report language and with
+// another client name:
 //   result_screenshots <folder> <full|empty|edge> <width>x<height> opening <scale> <en|tl|cb> [name]
 
 #include "RecordingContext.h"
@@ -62,6 +63,15 @@ int shootOpening(const QString &folder, ResultWorkspaceContext context, const QS
     for (int i = 1; i < selector->count(); ++i) {
         Q_EMIT selector->activated(i);
         shoot(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    // Once everything is built and typeset: the same jumps again.
+    QElapsedTimer idle;
+    idle.start();
+    while ((!dialog->isPageSettled() || !dialog->isSectionBuilt(dialog->sectionCount() - 1)) && idle.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < selector->count(); ++i) {
+        Q_EMIT selector->activated(i);
+        shoot(QStringLiteral("settled-%1").arg(i, 2, 10, QLatin1Char('0')));
     }
     return 0;
 }
