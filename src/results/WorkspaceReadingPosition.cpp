@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <iterator>
+#include <memory>
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
@@ -62,7 +63,7 @@ void WorkspaceReadingPosition::buildSectionButtons(QWidget *nav)
                     m_ensureSectionsThrough(d);
             }
             if (QWidget *target = m_sectionTargets.value(button))
-                m_scroll->scrollReportToWidget(target);
+                jumpTo(target);
         });
     }
 }
@@ -197,8 +198,29 @@ void WorkspaceReadingPosition::addNavigationShortcuts(QWidget *owner)
 
 void WorkspaceReadingPosition::jumpTo(QWidget *target)
 {
-    if (target)
-        m_scroll->scrollReportToWidget(target);
+    if (!target)
+        return;
+    m_scroll->scrollReportToWidget(target);
+    // The sections just built above the target still settle (labels fitted
+    // to their width, grids reflowed) after the jump has landed, and a jump
+    // near the page's end waits for the sections built below: the target is
+    // held at the top until they have, unless the reader scrolls.
+    const QPointer<QWidget> landed(target);
+    const auto hold = [this, landed] {
+        if (landed)
+            m_scroll->keepReadingPosition({landed, K::kAnchorTopMargin}, K::kReadingHoldMs);
+    };
+    if (!m_scroll->isGliding()) {
+        hold();
+        return;
+    }
+    // Only a glide that ends where it was going; one the reader stops ends
+    // without finished.
+    auto landing = std::make_shared<QMetaObject::Connection>();
+    *landing = connect(&m_scroll->scrollAnimation(), &QVariantAnimation::finished, this, [landing, hold] {
+        QObject::disconnect(*landing);
+        hold();
+    });
 }
 
 void WorkspaceReadingPosition::setSectionTarget(int index, QWidget *target)
