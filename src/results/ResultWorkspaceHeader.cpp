@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace K = vornexa::results;
@@ -45,7 +46,7 @@ public:
     {
         m_eliding = on;
         setWordWrap(!on);
-        setToolTip(on ? text() : QString());
+        setToolTip(on ? wholeText() : QString());
         updateGeometry();
         update();
     }
@@ -66,8 +67,8 @@ protected:
             return;
         }
         // The tooltip follows the text, which the language pass may change.
-        if (toolTip() != text())
-            setToolTip(text());
+        if (toolTip() != wholeText())
+            setToolTip(wholeText());
         QPainter painter(this);
         const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
         const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
@@ -75,6 +76,16 @@ protected:
     }
 
 private:
+    // The text as a tooltip shows it: plain, as the label shows it (a
+    // client's name may hold "<" or "&").
+    QString wholeText() const
+    {
+        const QString whole = text();
+        if (!whole.contains(QLatin1Char('<')) && !whole.contains(QLatin1Char('&')))
+            return whole;
+        return Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal);
+    }
+
     bool m_eliding = false;
 };
 
