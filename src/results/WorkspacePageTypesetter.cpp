@@ -60,11 +60,6 @@ QWidget *WorkspacePageTypesetter::createPage()
     m_page->setObjectName(QStringLiteral("vornResultPage"));
     m_page->setFont(QFont(preferredUiFontFamily(), K::kPageFontPoints));
     m_page->setMaximumWidth(K::kPageMaximumWidth);
-    // The page is as tall as its cards need at its width. Its minimum
-    // height (the wrapped labels' minimums added up, each as if at its
-    // narrowest) is far above that, and the scroll area would give the page
-    // at least that much, the cards spreading the rest as blank bands.
-    m_page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_pageLayout = new QVBoxLayout(m_page);
     m_pageLayout->setContentsMargins(20, 18, 20, 20);
     m_pageLayout->setSpacing(16);
