@@ -275,6 +275,9 @@ void ConsultationExplorer::buildContextAndPrevention()
             addExplorerLabel(card.layout, answer.isEmpty() ? explorerText(C::kNotRecordedClarify) : answer, false);
         if (!answer.isEmpty())
             shown->setProperty(C::kPropKeepOriginalLanguage, true);
+        // The cards of a row share its height; what one has to spare goes
+        // below its text, so the values of both start on the same line.
+        card.layout->addStretch(1);
         contextGrid->addWidget(card.frame, 0, column);
     }
     root->addLayout(contextGrid);
@@ -308,6 +311,7 @@ void ConsultationExplorer::buildContextAndPrevention()
                                  .arg(QString::number(count), explorerText(metricRows[column].title)),
                              true);
             addExplorerLabel(card.layout, explorerText(metricRows[column].description), false);
+            card.layout->addStretch(1);
             metrics->addWidget(card.frame, 0, column);
         }
         panel.layout->addLayout(metrics);
@@ -340,6 +344,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             card.frame->setObjectName(QLatin1String(guidanceCards[column].name));
             addExplorerLabel(card.layout, explorerText(guidanceCards[column].heading), true);
             addExplorerLabel(card.layout, stringMember(review, guidanceCards[column].key), false);
+            card.layout->addStretch(1);
             guidance->addWidget(card.frame, 0, column);
         }
         panel.layout->addLayout(guidance);
@@ -388,6 +393,7 @@ void ConsultationExplorer::buildContextAndPrevention()
                                  .arg(stringList(opportunity.value(QLatin1String(C::kKeySourceIds)))
                                           .join(QLatin1String(C::kSourceSeparator))),
                              false);
+            card.layout->addStretch(1);
             opportunityGrid->addWidget(card.frame, i / C::kPreventionColumns, i % C::kPreventionColumns);
         }
         detailsLayout->addLayout(opportunityGrid);
@@ -418,6 +424,7 @@ void ConsultationExplorer::buildContextAndPrevention()
                 card.frame->setObjectName(QLatin1String(C::kClarificationCardName));
                 addExplorerLabel(card.layout, upperFirst(heading), true);
                 addExplorerLabel(card.layout, body, false);
+                card.layout->addStretch(1);
                 clarifyGrid->addWidget(card.frame, i / C::kPreventionColumns, i % C::kPreventionColumns);
             }
             detailsLayout->addLayout(clarifyGrid);
@@ -475,6 +482,7 @@ void ConsultationExplorer::buildSystemMap()
         count->setObjectName(QString::fromUtf8(C::kCategoryCountName).arg(i));
         count->setStyleSheet(QString::fromUtf8(C::kCategoryCountStyle).arg(categoryColour(i).name()));
         addExplorerLabel(card.layout, explorerText(C::kDiscussionCategories[i].legend), false);
+        card.layout->addStretch(1);
         legend->addWidget(card.frame, 0, i);
     }
     root->addLayout(legend);

@@ -2,6 +2,7 @@
 
 #include "charts/ReportPresentation.h"
 #include "results/BodySystemPage.h"
+#include "results/ReportPositionLabel.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
@@ -235,7 +236,20 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
     browser->m_focus->setObjectName(QStringLiteral("vornFocusFilter"));
     browser->m_focus->setCheckable(true);
     filters->addWidget(browser->m_focus);
-    browser->m_position = B::label(QString(), QStringLiteral("vornSystemPosition"), false);
+    // As wide as its widest text, so the focus filter beside it keeps its
+    // place while the count changes.
+    const int systems = int(browser->m_systemsToBuild.size());
+    browser->m_position = new ReportPositionLabel([systems] {
+        QStringList texts{B::tr(W::kNoMatches)};
+        const int digits = QString::number(systems).size();
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const QString number(digits, QLatin1Char(digit));
+            texts << B::tr(W::kPositionFormat).arg(number, number);
+        }
+        return texts;
+    }, 0);
+    browser->m_position->setTextFormat(Qt::PlainText);
+    browser->m_position->setObjectName(QStringLiteral("vornSystemPosition"));
     filters->addWidget(browser->m_position);
     column->addLayout(filters);
 

@@ -48,7 +48,10 @@ QFrame *chartPanel(const QString &key, const QString &title, const QString &help
     QVBoxLayout *column = B::vbox(panel, 13, 11, 13, 12, 5);
     column->addWidget(B::propertyLabel(title, "driverPanelTitle", true));
     column->addWidget(B::propertyLabel(help, "driverPanelHelp", true));
-    column->addWidget(chart, 1, key == QLatin1String("compass") ? Qt::AlignCenter : Qt::Alignment());
+    column->addWidget(chart, 0, key == QLatin1String("compass") ? Qt::AlignHCenter : Qt::Alignment());
+    // The panels of a row share its height: what the shorter one has to
+    // spare goes below its chart, so caption and chart stay together.
+    column->addStretch(1);
     return panel;
 }
 

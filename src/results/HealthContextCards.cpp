@@ -207,7 +207,9 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
                                                         QStringLiteral("  \u2022  "))),
                                  "symptomQuestionExamples", true));
             itemColumn->addStretch(1);
-            (*grid)->addWidget(item, i / 2, i % 2);
+            // As tall as what it says: a neighbour with more to say, or the
+            // panel beside, does not stretch it.
+            (*grid)->addWidget(item, i / 2, i % 2, Qt::AlignTop);
             placed << item;
         }
     };
@@ -227,6 +229,8 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
         (*grid)->setColumnStretch(0, 1);
         (*grid)->setColumnStretch(1, 1);
         questionColumn->addLayout(*grid);
+        // What the panel beside leaves over goes below the questions.
+        questionColumn->addStretch(1);
         (*row)->addWidget(questions, 5);
         // The panel is placed with its first questions.
         QList<QWidget *> inPanel;

@@ -1,13 +1,14 @@
 #include "results/ReportPositionLabel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
 
 #include <algorithm>
 
-ReportPositionLabel::ReportPositionLabel(const QStringList &texts, int minimumWidth, QWidget *parent)
+ReportPositionLabel::ReportPositionLabel(Texts texts, int minimumWidth, QWidget *parent)
     : QLabel(parent)
-    , m_texts(texts)
+    , m_texts(std::move(texts))
     , m_minimumWidth(minimumWidth)
 {
     setTextFormat(Qt::PlainText);
@@ -19,7 +20,7 @@ int ReportPositionLabel::widestTextWidth() const
 {
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString &text : m_texts)
+    for (const QString &text : m_texts())
         widest = std::max(widest, metrics.horizontalAdvance(text));
     const QMargins margins = contentsMargins();
     // The frame and the label's own margin, as QLabel adds them to its hint.
@@ -34,4 +35,12 @@ QSize ReportPositionLabel::sizeHint() const
 QSize ReportPositionLabel::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+void ReportPositionLabel::changeEvent(QEvent *event)
+{
+    // Another language gives other texts, often longer ones.
+    if (event->type() == QEvent::LanguageChange)
+        updateGeometry();
+    QLabel::changeEvent(event);
 }

@@ -3,16 +3,21 @@
 #include <QLabel>
 #include <QStringList>
 
-// The rail's "OVERVIEW  ·  SECTION 1 OF 8" label. It is as wide as the
-// longest of the texts it can show (in its current font), so the language
-// selector and the progress bar beside it keep their place while the reader
-// scrolls from section to section.
+#include <functional>
+
+// A label that shows one of a known set of texts, such as the rail's
+// "OVERVIEW  ·  SECTION 1 OF 8" or the body-system search's "3 of 16". It
+// is as wide as the longest of them in the current language and its current
+// font, so the widgets beside it keep their place while its text changes.
+// The texts are asked for each time (they follow a language switch).
 class ReportPositionLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit ReportPositionLabel(const QStringList &texts, int minimumWidth, QWidget *parent = nullptr);
+    using Texts = std::function<QStringList()>;
+
+    ReportPositionLabel(Texts texts, int minimumWidth, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -20,7 +25,10 @@ public:
     // The width the longest text needs with the label's font and margins.
     int widestTextWidth() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
-    QStringList m_texts;
+    Texts m_texts;
     int m_minimumWidth = 0;
 };

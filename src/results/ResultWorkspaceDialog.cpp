@@ -5,7 +5,6 @@
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
-#include "report/VornBodyReportWidget.h"
 #include "results/ReportPreferences.h"
 #include "results/ReportTextScale.h"
 #include "results/ReportVoiceDock.h"
@@ -33,7 +32,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
@@ -99,6 +97,13 @@ void ResultWorkspaceDialog::paintEvent(QPaintEvent *event)
             Q_EMIT firstPainted();
         });
     }
+}
+
+void ResultWorkspaceDialog::resizeEvent(QResizeEvent *event)
+{
+    if (m_header)
+        m_header->setCompact(height() <= K::kCompactHeaderWindowHeight);
+    QDialog::resizeEvent(event);
 }
 
 std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const ResultWorkspaceContext &context,
@@ -227,14 +232,14 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     pageColumn->setSpacing(0);
 
     // Header.
-    auto *header = new ResultWorkspaceHeader(m_values);
+    m_header = new ResultWorkspaceHeader(m_values);
     if (!context.recordSaved)
-        header->showRecordNotSaved();
-    m_fullScreenButton = header->fullScreenButton();
-    m_fullScreenBadge = header->fullScreenBadge();
+        m_header->showRecordNotSaved();
+    m_fullScreenButton = m_header->fullScreenButton();
+    m_fullScreenBadge = m_header->fullScreenBadge();
     connect(m_fullScreenButton, &QPushButton::clicked, this,
             [this] { toggleWorkspaceFullScreen(this, m_fullScreenButton, m_fullScreenBadge); });
-    connect(header->closeButton(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_header->closeButton(), &QPushButton::clicked, this, &QDialog::accept);
 
     OfflineNarrationGuide *guide = context.ensureGuide ? context.ensureGuide() : nullptr;
     m_narration = new ResultNarrationButtons(this, guide, m_values.record);
@@ -249,7 +254,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
         m_languageUi->setHeld(true);
     }
 
-    pageColumn->addWidget(header);
+    pageColumn->addWidget(m_header);
 
     // Voice dock, with the play button moved in as its first control.
     m_dock = new ReportVoiceDock(guide, play, m_preferences.get(), this);

@@ -31,6 +31,7 @@ class ReportPreferences;
 class ReportVoiceDock;
 class ResultNarrationButtons;
 class ResultPrintActions;
+class ResultWorkspaceHeader;
 class WaitCursor;
 class WorkspaceSectionScheduler;
 class WorkspaceTranslator;
@@ -100,6 +101,7 @@ public:
     // page holds it).
     QWidget *sectionTarget(QPushButton *button) const { return m_reading->sectionTarget(button); }
     void setSectionTarget(int index, QWidget *target) { m_reading->setSectionTarget(index, target); }
+    ResultWorkspaceHeader *header() const { return m_header; }
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
     QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
     // Kept for the sections that wire into them later.
@@ -174,6 +176,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
@@ -199,6 +202,7 @@ private:
     ReportVoiceDock *m_dock = nullptr;
     ResultNarrationButtons *m_narration = nullptr;
     SmoothReportScrollArea *m_scroll = nullptr;
+    ResultWorkspaceHeader *m_header = nullptr;
     QPushButton *m_fullScreenButton = nullptr;
     QLabel *m_fullScreenBadge = nullptr;
     QPushButton *m_clientViewButton = nullptr;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace K = vornexa::results;
@@ -32,6 +34,61 @@ QIcon tintedIcon(const QIcon &icon, const QColor &colour, int size)
     return QIcon(pixmap);
 }
 
+// A label that, once set to elide, shows its text on one line cut with "…"
+// where the width runs out, and the whole text in its tooltip. The text
+// itself is left as it is, so the language pass still finds its source.
+class ElidingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setEliding(bool on)
+    {
+        m_eliding = on;
+        setWordWrap(!on);
+        setToolTip(on ? wholeText() : QString());
+        updateGeometry();
+        update();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        if (m_eliding)
+            size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 6);
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_eliding) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // The tooltip follows the text, which the language pass may change.
+        if (toolTip() != wholeText())
+            setToolTip(wholeText());
+        QPainter painter(this);
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+
+private:
+    // The text as a tooltip shows it: plain, as the label shows it (a
+    // client's name may hold "<" or "&").
+    QString wholeText() const
+    {
+        const QString whole = text();
+        if (!whole.contains(QLatin1Char('<')) && !whole.contains(QLatin1Char('&')))
+            return whole;
+        return Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal);
+    }
+
+    bool m_eliding = false;
+};
+
 } // namespace
 
 QPushButton *ResultWorkspaceHeader::headerButton(QStyle::StandardPixmap icon, const QString &text, const QString &name,
@@ -48,14 +105,23 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
 {
     setObjectName(QStringLiteral("vornResultHeader"));
     QHBoxLayout *headerRow = B::hbox(this, 22, 14, 22, 14, 18);
-    auto *titles = m_titles = new QVBoxLayout;
-    titles->addWidget(B::label(B::tr(K::kHeaderEyebrow), QStringLiteral("vornResultEyebrow")));
-    titles->addWidget(B::label(B::tr(K::kHeaderTitle).arg(values.client.value(QLatin1String("name")).toString()),
-                               QStringLiteral("vornResultTitle")));
-    titles->addWidget(B::label(B::tr(K::kHeaderSubtitle)
-                                   .arg(values.sessionId.left(K::kSessionIdShown),
-                                        QLocale::c().toString(values.scanTime, QString::fromUtf8(K::kScanTimeFormat))),
-                               QStringLiteral("vornResultSubtitle")));
+    m_headerRow = headerRow;
+    auto *titles = new QVBoxLayout;
+    m_titles = titles;
+    m_eyebrow = B::label(B::tr(K::kHeaderEyebrow), QStringLiteral("vornResultEyebrow"));
+    titles->addWidget(m_eyebrow);
+    auto *title = new ElidingLabel(
+        B::tr(K::kHeaderTitle).arg(values.client.value(QLatin1String("name")).toString()));
+    title->setObjectName(QStringLiteral("vornResultTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    m_title = title;
+    titles->addWidget(m_title);
+    m_subtitle = B::label(B::tr(K::kHeaderSubtitle)
+                              .arg(values.sessionId.left(K::kSessionIdShown),
+                                   QLocale::c().toString(values.scanTime, QString::fromUtf8(K::kScanTimeFormat))),
+                          QStringLiteral("vornResultSubtitle"));
+    titles->addWidget(m_subtitle);
     headerRow->addLayout(titles, 1);
     // The presentation badges are kept as hidden children of the header; the
     // full-screen badge still follows the full-screen toggle.
@@ -94,4 +160,28 @@ void ResultWorkspaceHeader::showRecordNotSaved()
 {
     m_titles->addWidget(B::label(B::tr("This record was not saved in the scan history."),
                                  QStringLiteral("vornResultNotSaved")));
+}
+
+void ResultWorkspaceHeader::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    // One line: the title and the session line side by side, centred on
+    // the buttons, with less space above and below.
+    m_eyebrow->setVisible(!compact);
+    static_cast<ElidingLabel *>(m_title)->setEliding(compact);
+    m_subtitle->setWordWrap(!compact);
+    m_titles->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_titles->setSpacing(compact ? 18 : -1);
+    m_titles->setStretchFactor(m_title, compact ? 1 : 0);
+    m_titles->setAlignment(m_subtitle, compact ? Qt::AlignVCenter : Qt::Alignment());
+    if (compact)
+        m_headerRow->setContentsMargins(22, 6, 22, 6);
+    else
+        m_headerRow->setContentsMargins(22, 14, 22, 14);
+    for (int i = 0; i < m_headerRow->count(); ++i) {
+        if (QLayout *row = m_headerRow->itemAt(i)->layout(); row && row != m_titles)
+            m_headerRow->setAlignment(row, compact ? Qt::AlignVCenter : Qt::AlignTop);
+    }
 }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QStyle>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -11,7 +12,9 @@ struct WorkspaceValues;
 // The result workspace's header: the eyebrow, the client's name and the
 // session line, the Full screen and Close buttons, and the presentation
 // badges kept as hidden children (the full-screen badge still follows the
-// full-screen toggle).
+// full-screen toggle). Compact (for a low window) it takes one line: the
+// title, elided with the whole title in its tooltip, and the session line
+// beside it, without the eyebrow.
 class ResultWorkspaceHeader : public QFrame
 {
     Q_OBJECT
@@ -23,6 +26,10 @@ public:
     // high).
     static QPushButton *headerButton(QStyle::StandardPixmap icon, const QString &text, const QString &name, int width);
 
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    QLabel *titleLabel() const { return m_title; }
+
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
     QPushButton *closeButton() const { return m_closeButton; }
     QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
@@ -31,7 +38,12 @@ public:
     void showRecordNotSaved();
 
 private:
-    QVBoxLayout *m_titles = nullptr;
+    bool m_compact = false;
+    QBoxLayout *m_headerRow = nullptr;
+    QBoxLayout *m_titles = nullptr;
+    QLabel *m_eyebrow = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
     QPushButton *m_fullScreenButton = nullptr;
     QPushButton *m_closeButton = nullptr;
     QLabel *m_fullScreenBadge = nullptr;

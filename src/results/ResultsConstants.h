@@ -93,6 +93,8 @@ inline constexpr char kKeyDomains[] = "consultation_domains";
 inline constexpr int kPageMaximumWidth = 1760;
 inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;
+// A window this high or lower (a laptop screen) gets the one-line header.
+inline constexpr int kCompactHeaderWindowHeight = 800; // px
 inline constexpr char kWindowTitle[] = "VORNEXA \u00b7 Scan report";
 inline constexpr char kScanTimeFormat[] = "MMM d, yyyy \u00b7 h:mm AP";
 inline constexpr char kHeaderEyebrow[] = "SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED";

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <iterator>
+#include <memory>
 
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
@@ -62,7 +63,7 @@ void WorkspaceReadingPosition::buildSectionButtons(QWidget *nav)
                     m_ensureSectionsThrough(d);
             }
             if (QWidget *target = m_sectionTargets.value(button))
-                m_scroll->scrollReportToWidget(target);
+                jumpTo(target);
         });
     }
 }
@@ -99,13 +100,17 @@ QWidget *WorkspaceReadingPosition::buildRail(const QString &languagePrefix)
     auto *row = new QHBoxLayout(rail);
     row->setContentsMargins(15, 5, 12, 6);
     row->setSpacing(10);
-    QStringList positions;
-    for (int section = 0; section < K::kSectionCount; ++section)
-        positions << sectionPositionText(B::tr(K::kSectionTitles[section]), section, K::kSectionCount,
+    // Wide enough for every section's position in the shown language.
+    const auto positions = [this] {
+        QStringList texts;
+        for (int section = 0; section < K::kSectionCount; ++section)
+            texts << sectionPositionText(B::tr(K::kSectionTitles[section]), section, K::kSectionCount,
                                          m_values.language);
+        return texts;
+    };
     m_positionLabel = new ReportPositionLabel(positions, K::kPositionMinWidth);
     m_positionLabel->setObjectName(QStringLiteral("vornReportPosition"));
-    m_positionLabel->setText(positions.first());
+    m_positionLabel->setText(positions().first());
     row->addWidget(m_positionLabel);
 
     m_languageSelector = new QComboBox;
@@ -193,8 +198,29 @@ void WorkspaceReadingPosition::addNavigationShortcuts(QWidget *owner)
 
 void WorkspaceReadingPosition::jumpTo(QWidget *target)
 {
-    if (target)
-        m_scroll->scrollReportToWidget(target);
+    if (!target)
+        return;
+    m_scroll->scrollReportToWidget(target);
+    // The sections just built above the target still settle (labels fitted
+    // to their width, grids reflowed) after the jump has landed, and a jump
+    // near the page's end waits for the sections built below: the target is
+    // held at the top until they have, unless the reader scrolls.
+    const QPointer<QWidget> landed(target);
+    const auto hold = [this, landed] {
+        if (landed)
+            m_scroll->keepReadingPosition({landed, K::kAnchorTopMargin}, K::kReadingHoldMs);
+    };
+    if (!m_scroll->isGliding()) {
+        hold();
+        return;
+    }
+    // Only a glide that ends where it was going; one the reader stops ends
+    // without finished.
+    auto landing = std::make_shared<QMetaObject::Connection>();
+    *landing = connect(&m_scroll->scrollAnimation(), &QVariantAnimation::finished, this, [landing, hold] {
+        QObject::disconnect(*landing);
+        hold();
+    });
 }
 
 void WorkspaceReadingPosition::setSectionTarget(int index, QWidget *target)
@@ -235,10 +261,13 @@ void WorkspaceReadingPosition::updateSectionProgress()
     QScrollBar *bar = m_scroll->verticalScrollBar();
     m_progress->setValue(reportProgressValue(bar->value(), bar->minimum(), bar->maximum()));
     const QList<QPushButton *> buttons = documentOrderButtons();
+    // A section not built yet is a hidden host with no place on the page:
+    // it counts as below the one in view, never as the one at the top.
     QList<int> tops;
     for (QPushButton *button : buttons) {
         QWidget *target = m_sectionTargets.value(button);
-        tops << (target && m_page && m_page->isAncestorOf(target) ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
+        const bool placed = target && m_page && m_page->isAncestorOf(target) && target->isVisibleTo(m_page);
+        tops << (placed ? target->mapTo(m_page, QPoint(0, 0)).y() : -1);
     }
     const int current = currentSectionIndex(tops, sectionProbe(bar->value(), m_scroll->viewport()->height()));
     buttons.at(current)->setChecked(true);
@@ -270,6 +299,7 @@ void WorkspaceReadingPosition::retranslate(const QString &languagePrefix)
     }
     m_positionLabel->setText(
         sectionPositionText(B::tr(K::kSectionTitles[current]), current, buttons.size(), m_values.language));
+    m_positionLabel->updateGeometry();
 }
 
 void WorkspaceReadingPosition::keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position)

@@ -49,7 +49,8 @@ public:
     // Alt+Right step through the body systems of the browser (a button of
     // owner's, built first when it is not yet).
     void addNavigationShortcuts(QWidget *owner);
-    // Scrolls the page to a widget on it (nothing when null).
+    // Scrolls the page to a widget on it (nothing when null) and holds it
+    // where it lands while the page above it settles.
     void jumpTo(QWidget *target);
 
     QList<QPushButton *> sectionButtons() const { return m_sectionButtons; }

@@ -406,6 +406,9 @@ void ScannerWorkspace::showClientProfile(const QString &name, const QString &sex
                             .arg(ClientSummaryCard::elideText(name, C::kClientBannerNameCut).toUpper(), profileWord)
                       : QStringLiteral("NO CLIENT SELECTED · %1").arg(profileWord));
         setDynamicProperty(m_clientContextLabel, C::kPropClientReady, hasClient);
+        // A name cut to fit the banner is read whole in its tooltip.
+        const bool cut = hasClient && ClientSummaryCard::elideText(name, C::kClientBannerNameCut) != name;
+        m_clientContextLabel->setToolTip(cut ? plainToolTip(name) : QString());
     }
 }
 

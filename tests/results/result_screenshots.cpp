@@ -2,7 +2,12 @@
 // per page section (scrolled to it), for a look on a real X display:
 //   result_screenshots <folder> <full|empty|edge|record.json> <width>x<height>
 // (a record file is shown under its base name; the report language is the
-// one stored for "Screens Clinic").
+// one stored for "Screens Clinic"), or, as an operator sees it straight
+// after it opens (the sections still being built while the window idles),
+// one PNG of the whole window on open and after each jump through the
+// section selector, then once more when everything is built, at a text
+// scale, in a report language and with another client name:
+//   result_screenshots <folder> <full|empty|edge> <width>x<height> opening <scale> <en|tl|cb> [name]
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
@@ -10,20 +15,74 @@
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
 #include "results/BodySystemBrowser.h"
+#include "results/ReportPreferences.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+int shootOpening(const QString &folder, ResultWorkspaceContext context, const QStringList &arguments)
+{
+    const QStringList size = arguments.at(3).split(QLatin1Char('x'));
+    ReportPreferences preferences(context.preferencesOrganisation);
+    preferences.setResultTextScale(arguments.value(5).toDouble());
+    preferences.setReportLanguage(arguments.value(6));
+    if (arguments.size() > 7) {
+        QJsonObject client = context.record.value(QStringLiteral("client")).toObject();
+        client.insert(QStringLiteral("name"), arguments.at(7));
+        context.record.insert(QStringLiteral("client"), client);
+    }
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(context, ResultWorkspaceDialog::Sections::FirstThenIdle);
+    if (!dialog)
+        return 1;
+    dialog->setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    dialog->show();
+    const auto shoot = [&](const QString &name) {
+        // The jump's glide lands first, then the rail follows it.
+        QElapsedTimer glide;
+        glide.start();
+        while (dialog->scrollArea()->isGliding() && glide.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(60);
+        dialog->grab().save(QStringLiteral("%1/open-%2.png").arg(folder, name));
+        qInfo("%s: %s", qPrintable(name), qPrintable(dialog->positionLabel()->text()));
+    };
+    shoot(QStringLiteral("00"));
+    QComboBox *selector = dialog->sectionSelector();
+    for (int i = 1; i < selector->count(); ++i) {
+        Q_EMIT selector->activated(i);
+        shoot(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    // Once everything is built and typeset: the same jumps again.
+    QElapsedTimer idle;
+    idle.start();
+    while ((!dialog->isPageSettled() || !dialog->isSectionBuilt(dialog->sectionCount() - 1)) && idle.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < selector->count(); ++i) {
+        Q_EMIT selector->activated(i);
+        shoot(QStringLiteral("settled-%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,7 +90,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("HalcyrentixScreens"));
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 4)
+    const bool opening = arguments.value(4) == QLatin1String("opening");
+    if (arguments.size() != 4 && !(opening && arguments.size() >= 7))
         return 2;
     const QString folder = arguments.at(1);
     const QStringList size = arguments.at(3).split(QLatin1Char('x'));
@@ -60,6 +120,8 @@ int main(int argc, char **argv)
     context.sessionId = context.record.value(QStringLiteral("session_id")).toString();
     context.scanTime = QDateTime::currentDateTime();
     context.preferencesOrganisation = QStringLiteral("Screens Clinic");
+    if (opening)
+        return shootOpening(folder, context, arguments);
     std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
     if (!dialog)
         return 1;

@@ -668,6 +668,9 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     // The scanner workspace follows the client's sex.
     QCOMPARE(labelText(window, "vornClientContextLabel"),
              QStringLiteral("CLIENT · MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ…    •    FEMALE PROFILE"));
+    // The name the banner cuts is read whole in its tooltip.
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("vornClientContextLabel"))->toolTip(),
+             QStringLiteral("MARIA LOURDES SANTOS-VILLANUEVA DE LA PAZ REYES"));
     QCOMPARE(labelText(window, "vornGenderCardValue"), QStringLiteral("FEMALE"));
     QCOMPARE(labelText(window, "vornGenderCardCaption"), QStringLiteral("ANATOMY PROFILE"));
     QCOMPARE(window.findChild<QWidget *>(QStringLiteral("vornGenderProfileCard"))->property("profileKind"),
@@ -682,6 +685,7 @@ void TestCameraViewer::clientCardAfterIntakeSave()
     QCOMPARE(labelText(window, "patientRecordAvatar"), QStringLiteral("—"));
     QCOMPARE(nameLabel->text(), QStringLiteral("N/A"));
     QCOMPARE(labelText(window, "vornClientContextLabel"), QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("vornClientContextLabel"))->toolTip().isEmpty());
     QCOMPARE(labelText(window, "vornGenderCardValue"), QStringLiteral("NOT SET"));
     QVERIFY(!buttonWithText(&window, QStringLiteral("Edit Client"))->isEnabled());
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("intakeWellnessResultButton"))->isEnabled());

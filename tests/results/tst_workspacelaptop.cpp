@@ -1,0 +1,380 @@
+// The result workspace on a laptop screen and in its first seconds, on a
+// real display: the rail's position names the section in view from the
+// first paint, while the sections are still being built, after each jump
+// and once the build has ended, with its numbers always whole; the charts
+// sit right under their captions; at 1366x768 the header takes one line
+// and the frame leaves three quarters of the height to the page. And the
+// smaller things: neighbouring cards start their values on one line, the
+// body-system count keeps its width, the question cards are as tall as
+// their content, the clipped client name shows whole in its tooltip.
+
+#include "RecordingContext.h"
+#include "ResultsFixtures.h"
+#include "TestSupport.h"
+
+#include "charts/ConsultationDomainCompass.h"
+#include "charts/WellnessDriverChart.h"
+#include "consultation/ConsultationExplorer.h"
+#include "results/BodySystemBrowser.h"
+#include "results/ReportPositionLabel.h"
+#include "results/ReportPreferences.h"
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
+#include "results/ResultCardBuilders.h"
+#include "results/ResultWorkspaceHeader.h"
+#include "results/ResultsConstants.h"
+#include "results/SectionProgress.h"
+#include "results/WorkspaceSectionScheduler.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+
+using vornexa::test::contextFor;
+using vornexa::test::RecordingContext;
+using vornexa::test::resultFixture;
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("Test Clinic");
+const QString kLongName = QStringLiteral("Maria Concepción Dela Cruz-Villanueva y Santisteban de los Reyes");
+
+std::unique_ptr<ResultWorkspaceDialog> openWorkspace(RecordingContext *workstation, const QString &language,
+                                                     double scale, const QSize &size, const QJsonObject &record)
+{
+    ReportPreferences preferences(kOrganisation);
+    preferences.setReportLanguage(language);
+    preferences.setResultTextScale(scale);
+    preferences.setSmoothScrolling(false);
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(
+        contextFor(record, workstation), ResultWorkspaceDialog::Sections::FirstThenIdle);
+    if (dialog) {
+        dialog->resize(size);
+        dialog->show();
+    }
+    return dialog;
+}
+
+QJsonObject recordWithName(const QString &name)
+{
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    client.insert(QStringLiteral("name"), name);
+    record.insert(QStringLiteral("client"), client);
+    return record;
+}
+
+// The section the reader looks at, from the page itself: the last section
+// with cards on the page whose host starts at or above the line a quarter
+// down the view (a section with none yet is an empty, hidden host).
+int sectionInView(ResultWorkspaceDialog *dialog)
+{
+    // As painted: an idle slice that has just run has its layout pending.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    const int line = bar->value() + dialog->scrollArea()->viewport()->height() / 4;
+    int inView = 0;
+    for (int d = 0; d < dialog->sectionCount(); ++d) {
+        const QWidget *host = dialog->sections()->host(d);
+        if (host->isVisible() && host->y() <= line)
+            inView = d;
+    }
+    return inView;
+}
+
+// The rail shows that section: its position text, the checked selector
+// item and the Previous / Next states.
+bool railShows(ResultWorkspaceDialog *dialog, int section, QString *why)
+{
+    const QString expected = sectionPositionText(ResultCardBuilders::tr(vornexa::results::kSectionTitles[section]),
+                                                 section, dialog->sectionCount(), dialog->reportLanguage());
+    if (dialog->positionLabel()->text() != expected) {
+        *why = QStringLiteral("label \"%1\", section in view %2").arg(dialog->positionLabel()->text()).arg(section + 1);
+        return false;
+    }
+    if (dialog->sectionSelector()->currentIndex() != section || dialog->previousButton()->isEnabled() != (section > 0)
+        || dialog->nextButton()->isEnabled() != (section < dialog->sectionCount() - 1)) {
+        *why = QStringLiteral("selector %1, section %2").arg(dialog->sectionSelector()->currentIndex()).arg(section);
+        return false;
+    }
+    return true;
+}
+
+// Every position text of the shown language fits whole in the label, so
+// the numbers at its end are never cut, and the label lies inside the
+// window.
+bool numbersWhole(ResultWorkspaceDialog *dialog, QString *why)
+{
+    auto *label = qobject_cast<ReportPositionLabel *>(dialog->positionLabel());
+    const QFontMetrics metrics(label->font());
+    for (int section = 0; section < dialog->sectionCount(); ++section) {
+        const QString text = sectionPositionText(ResultCardBuilders::tr(vornexa::results::kSectionTitles[section]),
+                                                 section, dialog->sectionCount(), dialog->reportLanguage());
+        if (metrics.horizontalAdvance(text) > label->contentsRect().width()) {
+            *why = QStringLiteral("\"%1\" needs %2 px of %3").arg(text).arg(metrics.horizontalAdvance(text)).arg(
+                label->contentsRect().width());
+            return false;
+        }
+    }
+    const QRect inWindow(label->mapTo(dialog, QPoint(0, 0)), label->size());
+    if (!dialog->rect().contains(inWindow)) {
+        *why = QStringLiteral("label outside the window");
+        return false;
+    }
+    return true;
+}
+
+// Waits for a jump's glide (none with smooth scrolling off) and the rail's
+// throttled update.
+void settleRail()
+{
+    QTest::qWait(80);
+}
+
+// The rail catches up with the view within a throttle interval or two,
+// while the sections below are still being built.
+bool railFollows(ResultWorkspaceDialog *dialog, QString *why)
+{
+    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 2000);
+}
+
+// The widest empty band between a chart and the label above it in its
+// panel, against that label's line height; the chart and label named.
+bool chartsUnderTheirCaptions(ResultWorkspaceDialog *dialog, QString *why)
+{
+    QList<QWidget *> charts;
+    for (auto *chart : dialog->page()->findChildren<WellnessDriverChart *>())
+        charts << chart;
+    for (auto *chart : dialog->page()->findChildren<ConsultationDomainCompass *>())
+        charts << chart;
+    if (charts.isEmpty()) {
+        *why = QStringLiteral("no chart");
+        return false;
+    }
+    for (QWidget *chart : qAsConst(charts)) {
+        QWidget *panel = chart->parentWidget();
+        const QLabel *above = nullptr;
+        for (QLabel *label : panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->isVisible() && label->geometry().bottom() <= chart->y()
+                && (!above || label->geometry().bottom() > above->geometry().bottom()))
+                above = label;
+        }
+        if (!above) {
+            *why = QStringLiteral("%1 without a caption").arg(chart->metaObject()->className());
+            return false;
+        }
+        // The label's own box holds its text at the top; what it has below
+        // its text is empty space too.
+        const int textBottom = above->y() + above->heightForWidth(above->width());
+        const int gap = chart->y() - textBottom;
+        const int line = above->fontMetrics().lineSpacing();
+        if (gap > line) {
+            *why = QStringLiteral("%1: %2 px under \"%3\" (a line is %4 px)")
+                       .arg(QLatin1String(chart->metaObject()->className()))
+                       .arg(gap)
+                       .arg(above->text().left(40))
+                       .arg(line);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool waitForWholeBuild(ResultWorkspaceDialog *dialog)
+{
+    return QTest::qWaitFor([dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1) && dialog->isPageSettled(); },
+                           120000);
+}
+
+} // namespace
+
+class WorkspaceLaptopTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QSettings(kOrganisation, QStringLiteral("ReportPreferences")).clear(); }
+    void theRailDescribesTheSectionInViewFromTheFirstPaint_data();
+    void theRailDescribesTheSectionInViewFromTheFirstPaint();
+    void neighbouringCardsStartTheirValuesOnOneLine();
+    void theBodySystemCountKeepsItsWidth();
+    void questionCardsAreAsTallAsTheirContent();
+    void theHeaderGoesBackToItsFullFormOnATallWindow();
+};
+
+void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("language");
+    for (const QSize &size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        for (double scale : {1.0, 1.24, 1.5}) {
+            for (const char *language : {"en", "tl", "cb"}) {
+                QTest::addRow("%dx%d %d%% %s", size.width(), size.height(), int(scale * 100), language)
+                    << size << scale << QString::fromLatin1(language);
+            }
+        }
+    }
+}
+
+void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, scale);
+    QFETCH(QString, language);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        openWorkspace(&workstation, language, scale, size, recordWithName(kLongName));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QString why;
+
+    // Open, with the later sections still to come.
+    QVERIFY(!dialog->isSectionBuilt(dialog->sectionCount() - 1));
+    QVERIFY2(railShows(dialog.get(), 0, &why), qPrintable(why));
+    settleRail();
+    QVERIFY(!dialog->isSectionBuilt(dialog->sectionCount() - 1));
+    QVERIFY2(railShows(dialog.get(), 0, &why), qPrintable(why));
+    QVERIFY2(numbersWhole(dialog.get(), &why), qPrintable(why));
+
+    // The frame on a laptop screen: one header line with the whole name in
+    // its tooltip, and the page keeps three quarters of the height.
+    auto *header = dialog->header();
+    auto *title = header->titleLabel();
+    if (size.height() <= 800) {
+        QVERIFY(header->isCompact());
+        QVERIFY(title->height() < 2 * title->fontMetrics().lineSpacing());
+        QVERIFY(title->toolTip().contains(kLongName));
+        const int frame = dialog->scrollArea()->mapTo(dialog.get(), QPoint(0, 0)).y();
+        QVERIFY2(frame <= size.height() / 4, qPrintable(QString::number(frame)));
+    } else {
+        QVERIFY(!header->isCompact());
+    }
+
+    // Each jump lands on its section and the rail names it, built or not.
+    QComboBox *selector = dialog->sectionSelector();
+    for (int section = 1; section < selector->count(); ++section) {
+        Q_EMIT selector->activated(section);
+        settleRail();
+        const int inView = sectionInView(dialog.get());
+        const QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+        if (bar->value() < bar->maximum())
+            QCOMPARE(inView, section);
+        QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
+    }
+
+    // Back to the top before the idle build ends; the rail follows the view
+    // while the rest is built and after.
+    Q_EMIT selector->activated(0);
+    settleRail();
+    QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
+    QVERIFY(waitForWholeBuild(dialog.get()));
+    QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
+    QVERIFY2(numbersWhole(dialog.get(), &why), qPrintable(why));
+    QVERIFY2(chartsUnderTheirCaptions(dialog.get(), &why), qPrintable(why));
+}
+
+void WorkspaceLaptopTest::neighbouringCardsStartTheirValuesOnOneLine()
+{
+    // A concern long enough to wrap beside a short goal.
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    client.insert(QStringLiteral("concerns"),
+                  QStringLiteral("Tired most afternoons, occasional heartburn after late meals, trouble falling "
+                                 "asleep after night shifts and a stiff neck most mornings"));
+    client.insert(QStringLiteral("wellness_goals"), QStringLiteral("Sleep better"));
+    record.insert(QStringLiteral("client"), client);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        openWorkspace(&workstation, QStringLiteral("en"), 1.24, QSize(1366, 768), record);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTRY_VERIFY(dialog->explorer());
+    auto *grid = dialog->explorer()->findChild<QGridLayout *>(QStringLiteral("consultationContextGrid"));
+    QVERIFY(grid);
+    QTRY_VERIFY(dialog->isPageSettled());
+    QTest::qWait(50);
+    QList<int> valueTops;
+    for (int column = 0; column < 2; ++column) {
+        QWidget *card = grid->itemAtPosition(0, column)->widget();
+        const QList<QLabel *> labels = card->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(labels.size() >= 2);
+        valueTops << labels.at(1)->y();
+    }
+    QCOMPARE(valueTops.at(1), valueTops.at(0));
+    QVERIFY(grid->itemAtPosition(0, 0)->widget()->findChildren<QLabel *>().at(1)->height()
+            > grid->itemAtPosition(0, 1)->widget()->findChildren<QLabel *>().at(1)->height());
+}
+
+void WorkspaceLaptopTest::theBodySystemCountKeepsItsWidth()
+{
+    RecordingContext workstation;
+    for (const char *language : {"en", "tl", "cb"}) {
+        std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(
+            &workstation, QString::fromLatin1(language), 1.5, QSize(1366, 768), resultFixture(QStringLiteral("full")));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->ensureAllSections();
+        auto *browser = dialog->findChild<BodySystemBrowser *>();
+        QVERIFY(browser);
+        QTRY_VERIFY(dialog->isPageSettled());
+        auto *count = dialog->findChild<QLabel *>(QStringLiteral("vornSystemPosition"));
+        QVERIFY(count);
+        const int width = count->width();
+        const int focusLeft = browser->focusFilter()->x();
+        for (const QString &search : {QStringLiteral("s"), QStringLiteral("sleep"), QStringLiteral("no such system")}) {
+            browser->searchField()->setText(search);
+            QApplication::processEvents();
+            QCOMPARE(count->width(), width);
+            QCOMPARE(browser->focusFilter()->x(), focusLeft);
+            QVERIFY2(count->fontMetrics().horizontalAdvance(count->text()) <= count->contentsRect().width(),
+                     qPrintable(count->text()));
+        }
+    }
+}
+
+void WorkspaceLaptopTest::questionCardsAreAsTallAsTheirContent()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(&workstation, QStringLiteral("en"), 1.24,
+                                                                  QSize(1366, 768), resultFixture(QStringLiteral("full")));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(waitForWholeBuild(dialog.get()));
+    QTest::qWait(50);
+    int cards = 0;
+    for (QFrame *card : dialog->page()->findChildren<QFrame *>()) {
+        if (!card->property("symptomQuestionCard").toBool())
+            continue;
+        ++cards;
+        const int content = card->layout()->totalHeightForWidth(card->width());
+        QVERIFY2(card->height() <= content + 2, qPrintable(QStringLiteral("%1 > %2").arg(card->height()).arg(content)));
+    }
+    QVERIFY(cards >= 2);
+}
+
+void WorkspaceLaptopTest::theHeaderGoesBackToItsFullFormOnATallWindow()
+{
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(
+        &workstation, QStringLiteral("en"), 1.0, QSize(1366, 768), recordWithName(kLongName));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *header = dialog->header();
+    QVERIFY(header->isCompact());
+    dialog->resize(1366, 1000);
+    QTRY_VERIFY(!header->isCompact());
+    QVERIFY(header->titleLabel()->toolTip().isEmpty());
+    QVERIFY(header->findChild<QLabel *>(QStringLiteral("vornResultEyebrow"))->isVisible());
+    // The full name wraps whole.
+    QTRY_VERIFY(header->titleLabel()->height() >= header->titleLabel()->heightForWidth(header->titleLabel()->width()));
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(WorkspaceLaptopTest)
+#include "tst_workspacelaptop.moc"
