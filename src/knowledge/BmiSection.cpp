@@ -76,7 +76,7 @@ QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
     using namespace KnowledgeConstants;
     if (!bmiAvailable)
         return unavailableSection(
-            QLatin1String("Height and weight required"),
+            QLatin1String(kBmiUnavailableDisplay),
             QLatin1String("Adult BMI is calculated only when validated age, height, and weight are available."));
     QJsonObject section;
     const double rounded = roundBmiToTenth(bmi);
