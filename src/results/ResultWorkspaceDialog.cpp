@@ -237,8 +237,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
         m_header->showRecordNotSaved();
     m_fullScreenButton = m_header->fullScreenButton();
     m_fullScreenBadge = m_header->fullScreenBadge();
-    connect(m_fullScreenButton, &QPushButton::clicked, this,
-            [this] { toggleWorkspaceFullScreen(this, m_fullScreenButton, m_fullScreenBadge); });
+    connect(m_fullScreenButton, &QPushButton::clicked, this, &ResultWorkspaceDialog::toggleWorkspaceFullScreen);
     connect(m_header->closeButton(), &QPushButton::clicked, this, &QDialog::accept);
 
     OfflineNarrationGuide *guide = context.ensureGuide ? context.ensureGuide() : nullptr;
@@ -584,22 +583,15 @@ void ResultWorkspaceDialog::showOnViewerScreen(QWidget *viewer)
     });
 }
 
-void ResultWorkspaceDialog::toggleWorkspaceFullScreen(QDialog *dialog, QPushButton *button, QLabel *badge)
+void ResultWorkspaceDialog::toggleWorkspaceFullScreen()
 {
-    if (dialog->isFullScreen()) {
-        dialog->showNormal();
-        QScreen *screen = dialog->windowHandle() ? dialog->windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (isFullScreen()) {
+        showNormal();
+        QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
-        dialog->resize(windowedWorkspaceSize(screen ? &area : nullptr));
-        button->setText(B::tr(K::kFullScreen));
-        button->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarMaxButton));
-        if (badge)
-            badge->setText(B::tr(K::kWindowedBadge));
-        return;
+        resize(windowedWorkspaceSize(screen ? &area : nullptr));
+    } else {
+        showFullScreen();
     }
-    dialog->showFullScreen();
-    button->setText(B::tr(K::kExitFullScreen));
-    button->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-    if (badge)
-        badge->setText(B::tr(K::kFullScreenBadge));
+    m_header->showFullScreenState(isFullScreen());
 }

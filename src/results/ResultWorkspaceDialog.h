@@ -80,8 +80,6 @@ public:
     // After a workspace closed: gives back what its build left cached or
     // fragmented, so the window returns to its size before it opened.
     static void releaseClosedWorkspaceMemory();
-    // Full screen on, or windowed at most 1280 x 860.
-    static void toggleWorkspaceFullScreen(QDialog *dialog, QPushButton *button, QLabel *badge);
     // The wait cursor from now until the dialog's first paint.
     void holdWaitCursorUntilPainted();
     // Shows the dialog full screen on the screen of the viewer.
@@ -184,6 +182,8 @@ private:
     void buildFrame(const ResultWorkspaceContext &context);
     void applySavedTextScale();
     void buildShortcuts();
+    // Full screen on, or windowed at most 1280 x 860.
+    void toggleWorkspaceFullScreen();
     void retranslateOwnTexts();
     void buildReadingOptions();
 

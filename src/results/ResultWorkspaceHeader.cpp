@@ -185,3 +185,11 @@ void ResultWorkspaceHeader::setCompact(bool compact)
             m_headerRow->setAlignment(row, compact ? Qt::AlignVCenter : Qt::AlignTop);
     }
 }
+
+void ResultWorkspaceHeader::showFullScreenState(bool fullScreen)
+{
+    m_fullScreenButton->setText(B::tr(fullScreen ? K::kExitFullScreen : K::kFullScreen));
+    m_fullScreenButton->setIcon(
+        style()->standardIcon(fullScreen ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
+    m_fullScreenBadge->setText(B::tr(fullScreen ? K::kFullScreenBadge : K::kWindowedBadge));
+}

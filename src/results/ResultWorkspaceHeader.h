@@ -33,6 +33,9 @@ public:
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
     QPushButton *closeButton() const { return m_closeButton; }
     QLabel *fullScreenBadge() const { return m_fullScreenBadge; }
+    // The full-screen button and badge say whether the window is full
+    // screen now.
+    void showFullScreenState(bool fullScreen);
     // Says under the session line that the record is not in the scan
     // history (its save failed).
     void showRecordNotSaved();

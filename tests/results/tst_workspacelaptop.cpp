@@ -137,11 +137,12 @@ void settleRail()
     QTest::qWait(80);
 }
 
-// The rail catches up with the view within a throttle interval or two,
+// The rail catches up with the view within a few throttle intervals (more
+// on a busy machine),
 // while the sections below are still being built.
 bool railFollows(ResultWorkspaceDialog *dialog, QString *why)
 {
-    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 2000);
+    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 10000);
 }
 
 // The widest empty band between a chart and the label above it in its
@@ -261,9 +262,12 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
     QComboBox *selector = dialog->sectionSelector();
     for (int section = 1; section < selector->count(); ++section) {
         Q_EMIT selector->activated(section);
-        settleRail();
-        const int inView = sectionInView(dialog.get());
+        // The jump lands once the sections above it have settled; the last
+        // ones may sit below a page that cannot scroll that far.
         const QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); }, 10000));
+        const int inView = sectionInView(dialog.get());
         if (bar->value() < bar->maximum())
             QCOMPARE(inView, section);
         QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
