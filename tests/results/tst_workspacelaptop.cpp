@@ -138,8 +138,7 @@ void settleRail()
 }
 
 // The rail catches up with the view within a few throttle intervals (more
-// on a busy machine),
-// while the sections below are still being built.
+// on a busy machine), while the sections below are still being built.
 bool railFollows(ResultWorkspaceDialog *dialog, QString *why)
 {
     return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 10000);
