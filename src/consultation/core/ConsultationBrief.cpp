@@ -89,7 +89,7 @@ QString firstAction(const QJsonObject &document)
         if (!text.isEmpty())
             return text;
     }
-    return QString::fromUtf8(K::kFirstActionFallback);
+    return QString::fromUtf8("Confirm the client's main concern and agree on one realistic starting step.");
 }
 
 } // namespace
@@ -172,9 +172,9 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
             priorities.append(topic);
     }
 
-    const char *headline = coverage.recorded == 0               ? K::kHeadlineNothing
-                           : coverage.recorded < coverage.total ? K::kHeadlineGaps
-                                                                : K::kHeadlineComplete;
+    const char *headline = coverage.recorded == 0               ? "Start by listening to the client"
+                           : coverage.recorded < coverage.total ? "Review recorded priorities and clarify the gaps"
+                                                                : "Review the intake and choose a practical next step";
     QJsonObject brief;
     brief.insert(QStringLiteral("schema"), QString::fromUtf8(K::kBriefSchema));
     brief.insert(QStringLiteral("coverage_percent"), percentHalfUp(coverage.recorded, coverage.total));
@@ -187,9 +187,14 @@ QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject 
     brief.insert(QStringLiteral("priorities"), priorities);
     brief.insert(QStringLiteral("discussion_topics"), ranked);
     brief.insert(QStringLiteral("first_action"), firstAction(document));
-    brief.insert(QStringLiteral("ranking_scope"), QString::fromUtf8(K::kRankingScope));
+    brief.insert(
+        QStringLiteral("ranking_scope"),
+        QString::fromUtf8("Discussion order uses the existing attention category and the consultation's focus order, "
+                          "then distinct recorded field links. It is not disease severity or clinical certainty."));
     brief.insert(QStringLiteral("headline"), QString::fromUtf8(headline));
-    brief.insert(QStringLiteral("scope"), QString::fromUtf8(K::kBriefScope));
+    brief.insert(QStringLiteral("scope"),
+                 QString::fromUtf8("Bars show recorded intake coverage, not health, diagnosis, device measurements or "
+                                   "disease probability. Missing information is not a normal result."));
     return brief;
 }
 

@@ -30,19 +30,10 @@ constexpr char kProgramKey[] = "wellness_program_90_days";
 constexpr char kMatrixKey[] = "consultation_action_matrix";
 constexpr char kProgramVersion[] = "consultation-lifestyle-program-v2";
 constexpr char kProgramStatus[] = "lifestyle_only";
-constexpr char kActivationRule[] =
-    "Choose practical lifestyle actions together and review the client's own observations.";
-constexpr char kEstimateScope[] = "Review checkpoints are flexible; they do not predict health improvement.";
-constexpr char kSuccessMeasure[] = "Track routine consistency and the client's own observations.";
 constexpr int kLegacyEndDays[] = {7, 15, 30, 60, 90};
 constexpr int kLegacyLaterEndDay = 90;
-constexpr char kLegacyPeriodLabel[] = "Day %1";
-constexpr char kLegacyTitle[] = "Lifestyle follow-up";
-constexpr char kLegacyAction[] = "Review the agreed lifestyle action and the client's own observations.";
-constexpr char kReviewPrompt[] = "Discuss what was manageable and what to adapt next.";
 constexpr const char *kMatrixSequence[] = {"Explain the recorded focus", "Choose one realistic lifestyle action",
                                            "Agree on a follow-up observation"};
-constexpr char kMatrixScope[] = "Recorded intake, practical lifestyle actions and follow-up; not a diagnosis.";
 
 // Consultation brief.
 constexpr char kBriefSchema[] = "consultation-brief-v2";
@@ -56,16 +47,6 @@ constexpr CoverageGroup kCoverageGroups[] = {
     {"Daily routines", "diet sleep stress activity"},
     {"Consultation safety context", "medications supplements allergies pregnancy_status"}};
 constexpr int kPriorityLimit = 3;
-constexpr char kFirstActionFallback[] = "Confirm the client's main concern and agree on one realistic starting step.";
-constexpr char kRankingScope[] =
-    "Discussion order uses the existing attention category and the consultation's focus order, then distinct "
-    "recorded field links. It is not disease severity or clinical certainty.";
-constexpr char kHeadlineNothing[] = "Start by listening to the client";
-constexpr char kHeadlineGaps[] = "Review recorded priorities and clarify the gaps";
-constexpr char kHeadlineComplete[] = "Review the intake and choose a practical next step";
-constexpr char kBriefScope[] =
-    "Bars show recorded intake coverage, not health, diagnosis, device measurements or disease probability. Missing "
-    "information is not a normal result.";
 
 // ---- Report languages and offline translation --------------------------
 // The table wording itself lives in ReportTextTable.tsv.
@@ -136,7 +117,6 @@ inline constexpr const char *kVerbatimFirstCapturePrefixes[] = {
     "Begin with %1's own goal",
     "Begin by confirming %1's main wellness goal",
 };
-inline constexpr char kVerbatimFirstCaptureExact[] = "Wellness results for %1";
 
 // ---- Document translation ---------------------------------------------
 inline constexpr char kHttpsPrefix[] = "https://";
@@ -163,94 +143,28 @@ inline constexpr char kRecordedMeasuresKey[] = "recorded_measures";
 // ---- Consultation summary text (58 mm receipt) -------------------------
 inline constexpr int kSummaryWidth = 32;
 inline constexpr int kSessionRefLength = 18;
-inline constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
-inline constexpr char kSummaryDateFormat[] = "dd MMM yyyy  hh:mm AP";
-inline constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
 inline constexpr char kLanguageTag[] = "[report-language:%1]";
-inline constexpr char kSummaryLabelLineExpression[] = "^(Client|Session ref|Age / sex|DATE|Review date):";
 inline constexpr char kListAnswerSeparator[] = "; ";
 
 inline constexpr char kSumClientLabel[] = "Client: ";
 inline constexpr char kSumClientDefault[] = "Client";
-inline constexpr char kSumSessionLabel[] = "Session ref: ";
-inline constexpr char kSumNotRecorded[] = "Not recorded";
-inline constexpr char kSumAgeSexLabel[] = "Age / sex: ";
 inline constexpr char kSumDateLabel[] = "DATE: ";
-inline constexpr char kSumConcernHeading[] = "YOUR MAIN CONCERN";
-inline constexpr char kSumGoalHeading[] = "YOUR GOAL";
-inline constexpr char kSumGoalDefault[] = "Confirm together";
-inline constexpr char kSumBmiHeading[] = "BMI CONTEXT";
-inline constexpr char kSumBmiText[] = "%1 kg/m2 - %2. Adult intake reference only.";
-inline constexpr char kSumBmiMissing[] = "Not calculated from this intake.";
-inline constexpr char kSumDiscussHeading[] = "DISCUSS TOGETHER";
-inline constexpr char kSumDiscussFallback[] = "Clarify the recorded concerns first.";
-inline constexpr char kSumOneStepHeading[] = "ONE STEP TO CHOOSE";
-inline constexpr char kSumPreventionHeading[] = "PREVENTION / SCREENING";
 inline constexpr char kSumHydrationHeading[] = "HYDRATION";
-inline constexpr char kSumFoodPrioritizeHeading[] = "FOOD TO PRIORITIZE";
-inline constexpr char kSumFoodLimitHeading[] = "FOOD TO LIMIT";
-inline constexpr char kSumReviewHeading[] = "REVIEW TOGETHER";
-inline constexpr char kSumReviewText[] =
-    "Choose a practical follow-up date and one daily observation to track.\nReview date: ______________";
-inline constexpr char kSumBasisHeading[] = "REPORT BASIS";
-inline constexpr char kSumBasisText[] =
-    "Recorded intake only. Not a diagnosis, organ measurement or disease prediction. Missing answers are not normal "
-    "findings.";
 inline constexpr char kSumContactHeading[] = "CONTACT";
 
 inline constexpr char kExtClient[] = "CLIENT";
 inline constexpr char kExtAgeSex[] = "AGE/SEX: ";
 inline constexpr char kExtDash[] = "--";
-inline constexpr char kExtBmiHeading[] = "BMI SCREENING";
-inline constexpr char kExtBmiValue[] = "BMI: %1 KG/M2";
-inline constexpr char kExtBmiMissing[] = "HEIGHT/WEIGHT REQUIRED";
-inline constexpr char kExtBmiNotCalculated[] = "NOT CALCULATED";
-inline constexpr char kExtBmiNote[] = "Screening index; not diagnosis.";
-inline constexpr char kExtConsiderationsHeading[] = "POTENTIAL CONSIDERATIONS";
-inline constexpr char kExtConsiderationsNone[] = "- No specific item highlighted";
-inline constexpr char kExtConsiderationsNote[] = "Associations only; not confirmed.";
-inline constexpr char kExtScenariosHeading[] = "IF PATTERNS CONTINUE";
 inline constexpr char kExtPossible[] = "Possible: ";
-inline constexpr char kExtScenariosNone[] = "- No reviewed scenario shown";
-inline constexpr char kExtScenariosNote[] = "Not a personal forecast.";
-inline constexpr char kExtSymptomHeading[] = "SYMPTOM CONVERSATION";
 inline constexpr char kExtReported[] = "REPORTED: ";
-inline constexpr char kExtReportedNone[] = "REPORTED: NONE RECORDED";
 inline constexpr char kExtAsk[] = "ASK: ";
-inline constexpr char kExtSymptomNote[] = "Ask and confirm; do not assume.";
-inline constexpr char kExtActionHeading[] = "ACTION BOARD";
 inline constexpr char kExtStart[] = "START: ";
 inline constexpr char kExtTrack[] = "TRACK: ";
-inline constexpr char kExtActionNone[] = "Complete intake and goal first.";
-inline constexpr char kExtGuideHeading[] = "DISCUSSION GUIDE";
 inline constexpr char kExtGuideJoin[] = " > ";
 inline constexpr char kExtCheck[] = "CHECK: ";
-inline constexpr char kExtStarterHeading[] = "PH LIFESTYLE STARTER";
 inline constexpr char kExtHydration[] = "HYDRATION";
-inline constexpr char kExtHydrationDefault[] = "Record the usual water routine.";
 inline constexpr char kExtPrioritize[] = "PRIORITIZE";
-inline constexpr char kExtLimit[] = "LIMIT / AVOID";
-inline constexpr char kExtDrink[] = "DRINK PLAN";
-inline constexpr char kExtDrinkDefault[] = "Water first; keep drinks unsweetened.";
-inline constexpr char kExtStarterNote[] = "Client chooses 1-2 changes.";
-inline constexpr char kExtPreparationHeading[] = "CONSULTATION PREPARATION";
-inline constexpr char kExtContextReady[] = "% CONTEXT READY";
-inline constexpr char kExtPreparationDefault[] = "Complete more intake context";
-inline constexpr char kExtIntegrity[] = "INTEGRITY: %1%  PLAN: %2%";
-inline constexpr char kExtOpenQuestions[] = "OPEN QUESTIONS: %1";
-inline constexpr char kExtReadinessNote1[] = "Context readiness only; not a";
-inline constexpr char kExtReadinessNote2[] = "health score.";
-inline constexpr char kExtConcernHeading[] = "CLIENT'S MAIN CONCERN";
-inline constexpr char kExtGoalHeading[] = "WELLNESS GOAL";
-inline constexpr char kExtFocusHeading[] = "TOP DISCUSSION AREAS";
-inline constexpr char kExtFocusNone[] = "- Complete the client intake";
-inline constexpr char kExtPlanHeading[] = "AGREED STARTING PLAN";
-inline constexpr char kExtPlanNone[] = "- Choose one practical action";
-inline constexpr char kExtTrackingHeading[] = "SIMPLE TRACKING";
-inline constexpr char kExtTrackingNone[] = "- Record one daily observation";
 inline constexpr char kExtReviewHeading[] = "REVIEW";
-inline constexpr char kExtReviewDefault[] = "Choose a practical review time";
-inline constexpr char kExtOnly[] = "WELLNESS CONSULTATION ONLY";
 inline constexpr const char *kExtBasisLines[] = {"Based on recorded client intake.", "Not a diagnosis or risk",
                                                  "prediction, organ score, or VORN", "measurement."};
 inline constexpr int kExtFocusLimit = 3;
@@ -262,7 +176,6 @@ inline constexpr const char *kItemTitleKeys[] = {"title",  "name", "label", "foc
                                                  "period", "time"};
 
 // ---- Four-page consultation report (HTML) ------------------------------
-inline constexpr char kNotRecordedClarify[] = "Not recorded - clarify with the client.";
 inline constexpr char kClampMark[] = " [...]";
 inline constexpr int kClampMarkRoom = 6;
 // Budgets at which client wording may appear shortened on the pages.
@@ -311,11 +224,6 @@ inline constexpr char kPageHead[] =
     "margin:8px 0 5px;}td{vertical-align:top;}.note,.small{font-size:8.5pt;color:#50665A;} "
     ".gap{font-size:2pt;margin:1px;}</style></head><body>";
 inline constexpr char kPageEnd[] = "</body></html>";
-inline constexpr char kClosingNote[] =
-    "Four-page summary of the saved consultation. Selected guidance is shown; [...] marks shortened text. Full "
-    "explanations, intake and references remain in the scan report.";
-inline constexpr char kClosingLanguageNote[] =
-    "Client answers stay in their original wording. Some detailed guidance and source references remain in English.";
 // Fixed labels stand in a span of their own, apart from the client's words
 // after them, so a translated page translates the label alone.
 inline constexpr char kPageNoteLine[] = "<p class='note'><span>WELLNESS CONSULTATION</span> / %1</p><h1>%2. %3</h1>";
@@ -332,54 +240,21 @@ inline constexpr char kStatTableClose[] = "</tr></table>";
 inline constexpr char kStatTile[] =
     "<td width='33%' bgcolor='#EEF4F0' valign='top'><p style='font-size:20pt;color:#174B36;font-weight:600;"
     "margin:0;'>%1</p><p style='font-size:8.5pt;color:#52675C;margin:3px 0 0;'>%2</p></td>";
-inline constexpr char kStatCoverage[] = "KEY INTAKE FIELDS RECORDED";
-inline constexpr char kStatSystems[] = "BODY-SYSTEM TOPICS";
 inline constexpr char kStatPagesValue[] = "4";
-inline constexpr char kStatPages[] = "PRINTED PAGES";
 inline constexpr char kCardEyebrow[] = "<p style='font-size:8pt;color:#526D60;margin:0 0 3px;'>%1</p>";
 inline constexpr char kCard[] =
     "<table class='card' width='100%' cellspacing='0' cellpadding='%1'><thead><tr><td bgcolor='#F0F5F2'>%2<p "
     "style='color:%3;font-size:12pt;font-weight:600;margin:0;'>%4</p></td></tr></thead><tr><td>%5</td></tr>"
     "</table><p class='gap'></p>";
-inline constexpr char kCardConcerns[] = "Your reported concerns";
-inline constexpr char kCardGoals[] = "What you want to improve";
-inline constexpr char kCardFocus[] = "Primary consultation focus";
-inline constexpr char kCardStartingPoint[] = "Consultation starting point";
-inline constexpr char kFocusFallback[] = "Review the intake together";
-inline constexpr char kFocusNote[] =
-    "Discussion priorities from recorded intake, not diagnoses or organ-health measurements.";
-inline constexpr char kCardMeasurements[] = "BMI & recorded measurements";
 inline constexpr char kLabelBmi[] = "BMI";
-inline constexpr char kBmiMissing[] = "Not calculated from the available intake.";
-inline constexpr char kLabelBloodPressure[] = "Recorded blood pressure";
-inline constexpr char kLabelBloodGlucose[] = "Recorded blood glucose";
-inline constexpr char kMeasurementsNote[] =
-    "BMI is an adult screening index, not a diagnosis. Readings need their original units, timing and measurement "
-    "context.";
-inline constexpr char kCardSafety[] = "Safety context from intake";
-inline constexpr char kLabelConditions[] = "Reported conditions";
-inline constexpr char kLabelMedicines[] = "Medicines / supplements";
 inline constexpr char kLabelAllergies[] = "Allergies";
-inline constexpr char kLabelPregnancy[] = "Pregnancy / breastfeeding";
-inline constexpr char kSafetyNote[] =
-    "Review the complete intake before selecting lifestyle changes; shortened text is not a complete safety review.";
-inline constexpr char kUrgentNote[] =
-    "Current severe, sudden or rapidly worsening symptoms need urgent care, not a wellness session. This report does "
-    "not assess or rule out emergencies.";
 
-inline constexpr char kPage2Title[] = "Body-system summary";
-inline constexpr char kPage2Intro[] =
-    "Discussion categories describe the available intake, not organ function, disease severity or a personal "
-    "disease forecast.";
 inline constexpr char kSystemTableHead[] =
     "<table width='100%' cellpadding='6' cellspacing='0'><tr bgcolor='#DDEBE2'><td width='36%'><b>Body "
     "system</b></td><td width='25%'><b>Discussion category</b></td><td width='39%'><b>Linked intake "
     "fields</b></td></tr>";
 inline constexpr char kSystemRow[] = "<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>";
 inline constexpr char kTableClose[] = "</table>";
-inline constexpr char kNoLinkedIntake[] = "No linked intake recorded";
-inline constexpr char kNoSystems[] = "No body-system topics were included in this saved result.";
-inline constexpr char kMoreSystems[] = "Additional topics are available in the full scan report.";
 inline constexpr char kRowEven[] = "#FFFFFF";
 inline constexpr char kRowOdd[] = "#F5F8F6";
 struct SystemCategory
@@ -394,13 +269,6 @@ inline constexpr SystemCategory kSystemCategories[] = {
     {"context_available", "Context available", "#F0F4F1"},
     {"", "Clarify intake", "#F0F4F1"},
 };
-inline constexpr char kCardCategories[] = "How to read the categories";
-inline constexpr char kCategoriesText[] =
-    "Discuss first: review the recorded concern together. Wellness support: explore a practical habit. Context "
-    "available: background intake is present. Clarify intake: ask for missing information.";
-inline constexpr char kCategoriesNote[] =
-    "No highlighted topic is not a clean bill of health. Linked fields explain the discussion basis; they are not "
-    "device measurements.";
 struct FieldLabel
 {
     const char *key;
@@ -437,52 +305,19 @@ inline constexpr FieldLabel kReportFieldLabels[] = {
     {"url", "Source link"},
 };
 
-inline constexpr char kPage3Title[] = "Your lifestyle starting plan";
-inline constexpr char kPage3Intro[] =
-    "Selected starting options from the saved plan. Confirm medicines, allergies, food tolerance and any fluid or "
-    "dietary restrictions before choosing changes.";
 inline constexpr char kCardHydration[] = "Hydration";
-inline constexpr char kCardFoodsPrioritize[] = "Foods to prioritize";
-inline constexpr char kCardFoodsLimit[] = "Foods to limit";
-inline constexpr char kCardDrinks[] = "Drinks & juice";
-inline constexpr char kCardHomeSupports[] = "Natural home supports";
 inline constexpr char kOptionFallbackTitle[] = "Option";
-inline constexpr char kNoOptions[] = "No specific options recorded. Review preferences together.";
-inline constexpr char kPage3Note[] =
-    "These are options to discuss, not confirmed prescriptions or a replacement for prescribed treatment. Review the "
-    "full lifestyle plan for further options and cautions.";
 
-inline constexpr char kPage4Title[] = "Actions & follow-up";
-inline constexpr char kCardStartingAction[] = "One starting action to choose";
 inline constexpr char kFollowUpHead[] =
     "<h2>7-90 day follow-up</h2><table width='100%' cellpadding='6' cellspacing='0'>";
 inline constexpr char kPhaseRow[] = "<tr bgcolor='%1'><td width='20%'><b>%2</b></td><td width='80%'>%3</td></tr>";
 inline constexpr char kPhaseEven[] = "#EAF2ED";
 inline constexpr char kPhaseOdd[] = "#F4F7F5";
-inline constexpr char kNoPhases[] = "Choose a practical review schedule together; no phased plan was saved.";
-inline constexpr char kCardPrevention[] = "Prevention & intake review";
 inline constexpr char kConfirmationLine[] = "<p><b>%1:</b> %2</p>";
-inline constexpr char kNoConfirmations[] =
-    "Review missing intake and the client's concerns. No specific confirmation item was saved.";
-inline constexpr char kMoreConfirmations[] = "Additional confirmation items must be reviewed in the full report.";
-inline constexpr char kScreeningNote[] =
-    "Early detection requires appropriate clinical screening, not USB connection status. Discuss suitable checks "
-    "with a health professional, including when the client feels well.";
-inline constexpr char kCardTrack[] = "Track & review together";
-inline constexpr char kTrackText[] =
-    "Track one agreed habit and an observable change in daily energy, sleep or comfort. Review what was manageable; "
-    "do not wait for day 90 if a concern persists or worsens.";
-inline constexpr char kChosenActionLine[] = "Chosen action: __________________________________________";
 // Two fields on one line, each label in a span of its own so each is
 // translated alone.
 inline constexpr char kReviewDateLine[] =
     "<p><span>Review date:</span> __________________  <span>Operator:</span> __________________</p>";
-inline constexpr char kBasisNote[] =
-    "Report basis: saved client intake and offline consultation rules. No diagnosis, organ measurement or "
-    "individual disease probability is established. Population statistics do not predict an individual's outcome.";
-inline constexpr char kReferencesNote[] =
-    "References and detailed evidence: see the Sources section of the full scan report. This four-page handout is a "
-    "summary, not the full consultation record.";
 
 // ---- File names -------------------------------------------------------
 inline constexpr char kPdfSuffix[] = ".pdf";

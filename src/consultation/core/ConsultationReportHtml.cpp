@@ -15,6 +15,8 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+constexpr char kNotRecordedClarify[] = "Not recorded - clarify with the client.";
+
 QString card(const char *title, const QString &body)
 {
     return reportCard(QString::fromUtf8(title), body, QString::fromUtf8(K::kCardAccent), K::kCardPadding);
@@ -39,7 +41,7 @@ constexpr int kWhole = std::numeric_limits<int>::max();
 // it; the fixed "Not recorded" text for a blank answer is the program's.
 QString clientValue(const QString &printed)
 {
-    return printed == QString::fromUtf8(K::kNotRecordedClarify) ? printed : markClientText(printed);
+    return printed == QString::fromUtf8(kNotRecordedClarify) ? printed : markClientText(printed);
 }
 
 // Every text of the table, in each of its languages.
@@ -190,49 +192,57 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                 .arg(htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("session_id")), 50))));
     const int coverage = int(brief.value(QStringLiteral("coverage_percent")).toDouble());
     body += QString::fromUtf8(K::kStatTableOpen)
-            + statTile(QString::number(coverage) + QLatin1Char('%'), QString::fromUtf8(K::kStatCoverage))
+            + statTile(QString::number(coverage) + QLatin1Char('%'), QString::fromUtf8("KEY INTAKE FIELDS RECORDED"))
             + statTile(QString::number(c.document.value(QStringLiteral("body_systems")).toArray().size()),
-                       QString::fromUtf8(K::kStatSystems))
-            + statTile(QString::fromUtf8(K::kStatPagesValue), QString::fromUtf8(K::kStatPages))
+                       QString::fromUtf8("BODY-SYSTEM TOPICS"))
+            + statTile(QString::fromUtf8(K::kStatPagesValue), QString::fromUtf8("PRINTED PAGES"))
             + QString::fromUtf8(K::kStatTableClose);
-    body += card(K::kCardConcerns, paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("concerns")),
-                                                                             c.budgets.concerns))));
+    body += card(
+        "Your reported concerns",
+        paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("concerns")), c.budgets.concerns))));
     body +=
-        card(K::kCardGoals,
+        card("What you want to improve",
              paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("wellness_goals")), general))));
 
     QStringList names;
     const QJsonArray priorities = brief.value(QStringLiteral("priorities")).toArray();
     for (int i = 0; i < qMin(K::kFocusNameLimit, priorities.size()); ++i)
         names << clampReportText(stringOf(priorities.at(i).toObject(), "name"), 55);
-    const QString focusNote = noteParagraph(QString::fromUtf8(K::kFocusNote));
+    const QString focusNote = noteParagraph(
+        QString::fromUtf8("Discussion priorities from recorded intake, not diagnoses or organ-health measurements."));
     body += names.isEmpty()
-                ? card(K::kCardStartingPoint, paragraphHtml(QString::fromUtf8(K::kFocusFallback)) + focusNote)
-                : card(K::kCardFocus, paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
+                ? card("Consultation starting point",
+                       paragraphHtml(QString::fromUtf8("Review the intake together")) + focusNote)
+                : card("Primary consultation focus", paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
 
-    const QString bmiText =
-        bmi.value(QStringLiteral("available")).toBool() ? stringOf(bmi, "display") : QString::fromUtf8(K::kBmiMissing);
+    const QString bmiText = bmi.value(QStringLiteral("available")).toBool()
+                                ? stringOf(bmi, "display")
+                                : QString::fromUtf8("Not calculated from the available intake.");
     body += card(
-        K::kCardMeasurements,
+        "BMI & recorded measurements",
         labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
-            + labelledValue(QString::fromUtf8(K::kLabelBloodPressure),
+            + labelledValue(QString::fromUtf8("Recorded blood pressure"),
                             clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35)), kWhole)
-            + labelledValue(QString::fromUtf8(K::kLabelBloodGlucose),
+            + labelledValue(QString::fromUtf8("Recorded blood glucose"),
                             clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_sugar")), 35)), kWhole)
-            + noteParagraph(QString::fromUtf8(K::kMeasurementsNote)));
+            + noteParagraph(QString::fromUtf8("BMI is an adult screening index, not a diagnosis. Readings need their "
+                                              "original units, timing and measurement context.")));
     // The lists are already shortened between entries; they are not cut
     // again here.
-    body += card(K::kCardSafety,
-                 labelledValue(QString::fromUtf8(K::kLabelConditions), clientValue(c.safety.conditions), kWhole)
+    body += card("Safety context from intake",
+                 labelledValue(QString::fromUtf8("Reported conditions"), clientValue(c.safety.conditions), kWhole)
                      + QString::fromUtf8(K::kMedicinesLine)
-                           .arg(htmlText(QString::fromUtf8(K::kLabelMedicines)),
+                           .arg(htmlText(QString::fromUtf8("Medicines / supplements")),
                                 htmlText(clientValue(c.safety.medicines)), htmlText(clientValue(c.safety.supplements)))
                      + labelledValue(QString::fromUtf8(K::kLabelAllergies), clientValue(c.safety.allergies), kWhole)
                      + labelledValue(
-                         QString::fromUtf8(K::kLabelPregnancy),
+                         QString::fromUtf8("Pregnancy / breastfeeding"),
                          clientValue(jsonClampedText(c.client.value(QStringLiteral("pregnancy_status")), 70)), kWhole)
-                     + noteParagraph(QString::fromUtf8(K::kSafetyNote)));
-    body += noteParagraph(QString::fromUtf8(K::kUrgentNote));
+                     + noteParagraph(QString::fromUtf8("Review the complete intake before selecting lifestyle changes; "
+                                                       "shortened text is not a complete safety review.")));
+    body +=
+        noteParagraph(QString::fromUtf8("Current severe, sudden or rapidly worsening symptoms need urgent care, not a "
+                                        "wellness session. This report does not assess or rule out emergencies."));
     return c.head + body + c.closingNotes + QString::fromUtf8(K::kPageEnd);
 }
 
@@ -252,14 +262,16 @@ QString linkedFieldsText(const QJsonArray &evidence, int budget)
             labels << label;
     }
     if (labels.isEmpty())
-        return QString::fromUtf8(K::kNoLinkedIntake);
+        return QString::fromUtf8("No linked intake recorded");
     return clampReportText(labels.join(QStringLiteral(", ")), budget);
 }
 
 QString pageTwo(const PageContext &c)
 {
     const QJsonArray systems = c.document.value(QStringLiteral("body_systems")).toArray();
-    QString body = paragraphHtml(QString::fromUtf8(K::kPage2Intro)) + QString::fromUtf8(K::kSystemTableHead);
+    QString body = paragraphHtml(QString::fromUtf8("Discussion categories describe the available intake, not organ "
+                                                   "function, disease severity or a personal disease forecast."))
+                   + QString::fromUtf8(K::kSystemTableHead);
     for (int i = 0; i < qMin(K::kSystemRowLimit, systems.size()); ++i) {
         const QJsonObject system = systems.at(i).toObject();
         const QString status = stringOf(system, "status");
@@ -279,12 +291,17 @@ QString pageTwo(const PageContext &c)
     }
     body += QString::fromUtf8(K::kTableClose);
     if (systems.isEmpty())
-        body += paragraphHtml(QString::fromUtf8(K::kNoSystems));
+        body += paragraphHtml(QString::fromUtf8("No body-system topics were included in this saved result."));
     if (systems.size() > K::kSystemRowLimit)
-        body += noteParagraph(QString::fromUtf8(K::kMoreSystems));
-    body += card(K::kCardCategories, paragraphHtml(QString::fromUtf8(K::kCategoriesText))
-                                         + noteParagraph(QString::fromUtf8(K::kCategoriesNote)));
-    return reportPage(c, 2, K::kPage2Title, body);
+        body += noteParagraph(QString::fromUtf8("Additional topics are available in the full scan report."));
+    body +=
+        card("How to read the categories",
+             paragraphHtml(QString::fromUtf8(
+                 "Discuss first: review the recorded concern together. Wellness support: explore a practical habit. "
+                 "Context available: background intake is present. Clarify intake: ask for missing information."))
+                 + noteParagraph(QString::fromUtf8("No highlighted topic is not a clean bill of health. Linked fields "
+                                                   "explain the discussion basis; they are not device measurements.")));
+    return reportPage(c, 2, "Body-system summary", body);
 }
 
 QString pageThree(const PageContext &c)
@@ -292,30 +309,33 @@ QString pageThree(const PageContext &c)
     const QJsonObject plan = c.document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
     const QJsonObject juice = plan.value(QStringLiteral("juice_and_beverage_plan")).toObject();
     const int general = c.budgets.general;
-    QString body = noteParagraph(QString::fromUtf8(K::kPage3Intro));
+    QString body = noteParagraph(
+        QString::fromUtf8("Selected starting options from the saved plan. Confirm medicines, allergies, food tolerance "
+                          "and any fluid or dietary restrictions before choosing changes."));
     body += card(
         K::kCardHydration,
         paragraphHtml(clampDocumentText(
             plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")).toString(),
             general)));
-    body += card(K::kCardFoodsPrioritize,
+    body += card("Foods to prioritize",
                  optionListHtml(plan.value(QStringLiteral("foods_to_prioritize")).toArray(), 3, general));
-    body +=
-        card(K::kCardFoodsLimit, optionListHtml(plan.value(QStringLiteral("foods_to_limit")).toArray(), 2, general));
-    body += card(K::kCardDrinks, paragraphHtml(clampDocumentText(stringOf(juice, "strategy"), general))
-                                     + optionListHtml(juice.value(QStringLiteral("options")).toArray(), 1, general));
-    body += card(K::kCardHomeSupports,
+    body += card("Foods to limit", optionListHtml(plan.value(QStringLiteral("foods_to_limit")).toArray(), 2, general));
+    body += card("Drinks & juice", paragraphHtml(clampDocumentText(stringOf(juice, "strategy"), general))
+                                       + optionListHtml(juice.value(QStringLiteral("options")).toArray(), 1, general));
+    body += card("Natural home supports",
                  optionListHtml(plan.value(QStringLiteral("natural_home_supports")).toArray(), 2, general));
-    body += noteParagraph(QString::fromUtf8(K::kPage3Note));
-    return reportPage(c, 3, K::kPage3Title, body);
+    body += noteParagraph(
+        QString::fromUtf8("These are options to discuss, not confirmed prescriptions or a replacement for prescribed "
+                          "treatment. Review the full lifestyle plan for further options and cautions."));
+    return reportPage(c, 3, "Your lifestyle starting plan", body);
 }
 
 QString pageFour(const PageContext &c)
 {
     const QJsonObject brief = c.document.value(QStringLiteral("consultation_brief")).toObject();
     const int general = c.budgets.general;
-    QString body =
-        card(K::kCardStartingAction, paragraphHtml(clampDocumentText(stringOf(brief, "first_action"), general)));
+    QString body = card("One starting action to choose",
+                        paragraphHtml(clampDocumentText(stringOf(brief, "first_action"), general)));
 
     body += QString::fromUtf8(K::kFollowUpHead);
     const QJsonArray phases = c.document.value(QStringLiteral("wellness_program_90_days"))
@@ -331,7 +351,8 @@ QString pageFour(const PageContext &c)
     }
     body += QString::fromUtf8(K::kTableClose);
     if (phases.isEmpty())
-        body += paragraphHtml(QString::fromUtf8(K::kNoPhases));
+        body +=
+            paragraphHtml(QString::fromUtf8("Choose a practical review schedule together; no phased plan was saved."));
 
     const QJsonArray confirmations = c.document.value(QStringLiteral("prevention_review"))
                                          .toObject()
@@ -347,18 +368,30 @@ QString pageFour(const PageContext &c)
                                htmlText(clampReportText(stringOf(item, "action"), kWhole)));
     }
     if (confirmations.isEmpty())
-        prevention += paragraphHtml(QString::fromUtf8(K::kNoConfirmations));
+        prevention += paragraphHtml(QString::fromUtf8(
+            "Review missing intake and the client's concerns. No specific confirmation item was saved."));
     if (confirmations.size() > K::kConfirmationLimit)
-        prevention += noteParagraph(QString::fromUtf8(K::kMoreConfirmations));
-    prevention += noteParagraph(QString::fromUtf8(K::kScreeningNote));
-    body += card(K::kCardPrevention, prevention);
+        prevention +=
+            noteParagraph(QString::fromUtf8("Additional confirmation items must be reviewed in the full report."));
+    prevention += noteParagraph(
+        QString::fromUtf8("Early detection requires appropriate clinical screening, not USB connection status. Discuss "
+                          "suitable checks with a health professional, including when the client feels well."));
+    body += card("Prevention & intake review", prevention);
 
-    body += card(K::kCardTrack, paragraphHtml(QString::fromUtf8(K::kTrackText))
-                                    + paragraphHtml(QString::fromUtf8(K::kChosenActionLine))
-                                    + QString::fromUtf8(K::kReviewDateLine));
-    body += noteParagraph(QString::fromUtf8(K::kBasisNote));
-    body += noteParagraph(QString::fromUtf8(K::kReferencesNote));
-    return reportPage(c, 4, K::kPage4Title, body);
+    body += card("Track & review together",
+                 paragraphHtml(QString::fromUtf8(
+                     "Track one agreed habit and an observable change in daily energy, sleep or comfort. Review what "
+                     "was manageable; do not wait for day 90 if a concern persists or worsens."))
+                     + paragraphHtml(QString::fromUtf8("Chosen action: __________________________________________"))
+                     + QString::fromUtf8(K::kReviewDateLine));
+    body +=
+        noteParagraph(QString::fromUtf8("Report basis: saved client intake and offline consultation rules. No "
+                                        "diagnosis, organ measurement or individual disease probability is "
+                                        "established. Population statistics do not predict an individual's outcome."));
+    body += noteParagraph(
+        QString::fromUtf8("References and detailed evidence: see the Sources section of the full scan report. This "
+                          "four-page handout is a summary, not the full consultation record."));
+    return reportPage(c, 4, "Actions & follow-up", body);
 }
 
 } // namespace
@@ -369,7 +402,7 @@ QStringList reportProtectedTerms(const QJsonObject &client)
     QSet<QString> seen;
     // A blank answer prints as the fixed "Not recorded" text, which is not
     // the client's wording.
-    const QString notRecorded = QString::fromUtf8(K::kNotRecordedClarify);
+    const QString notRecorded = QString::fromUtf8(kNotRecordedClarify);
     const auto add = [&terms, &seen, &notRecorded](const QString &term) {
         if (term != notRecorded && !seen.contains(term)) {
             seen.insert(term);
@@ -406,7 +439,7 @@ QString clampClientList(const QJsonValue &value, int max)
 {
     const ClientListText list = clientListText(value);
     if (list.text.isEmpty())
-        return QString::fromUtf8(K::kNotRecordedClarify);
+        return QString::fromUtf8(kNotRecordedClarify);
     if (list.text.size() <= max)
         return list.text;
     QString shortened;
@@ -438,15 +471,19 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
     // The lists exactly as this layout prints them.
     for (const QString &line :
          {context.safety.conditions, context.safety.medicines, context.safety.supplements, context.safety.allergies}) {
-        if (line != QString::fromUtf8(K::kNotRecordedClarify))
+        if (line != QString::fromUtf8(kNotRecordedClarify))
             protectedTerms << line << withPlainDashes(line);
     }
     context.document = english ? consultation : translateJsonValue(consultation, code, protectedTerms).toObject();
     context.header = headerHtml;
     context.head = QString::fromUtf8(K::kPageHead).arg(fontFamily);
-    context.closingNotes = noteParagraph(QString::fromUtf8(K::kClosingNote));
+    context.closingNotes = noteParagraph(
+        QString::fromUtf8("Four-page summary of the saved consultation. Selected guidance is shown; [...] marks "
+                          "shortened text. Full explanations, intake and references remain in the scan report."));
     if (!english)
-        context.closingNotes += noteParagraph(QString::fromUtf8(K::kClosingLanguageNote));
+        context.closingNotes +=
+            noteParagraph(QString::fromUtf8("Client answers stay in their original wording. Some detailed guidance and "
+                                            "source references remain in English."));
 
     QStringList pages{pageOne(context, sessionRecord), pageTwo(context), pageThree(context), pageFour(context)};
     if (english) {
@@ -475,7 +512,7 @@ QString clampReportText(const QString &text, int max)
 {
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
-        return QString::fromUtf8(K::kNotRecordedClarify);
+        return QString::fromUtf8(kNotRecordedClarify);
     if (simplified.size() <= max)
         return simplified;
     const int hardCut = qMax(0, max - K::kClampMarkRoom);
@@ -549,7 +586,7 @@ QString reportCard(const QString &title, const QString &body, const QString &acc
 QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
 {
     if (items.isEmpty())
-        return paragraphHtml(QString::fromUtf8(K::kNoOptions));
+        return paragraphHtml(QString::fromUtf8("No specific options recorded. Review preferences together."));
     QString html;
     for (int i = 0; i < qMin(itemLimit, items.size()); ++i) {
         const QJsonObject item = items.at(i).toObject();

@@ -28,6 +28,11 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
+constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
+constexpr char kSumNotRecorded[] = "Not recorded";
+constexpr char kSumPreventionHeading[] = "PREVENTION / SCREENING";
+
 QString separator()
 {
     return QString(K::kSummaryWidth, QLatin1Char('-'));
@@ -166,25 +171,25 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
-    lines << QString::fromUtf8(K::kSummaryTitle);
+    lines << QString::fromUtf8(kSummaryTitle);
     appendWrapped(lines, QString::fromUtf8(K::kSumClientLabel)
                              + markClientText(singleLineText(
                                  clampedClientText(clientAnswerText(client.value(QStringLiteral("name")),
                                                                     QString::fromUtf8(K::kSumClientDefault)),
                                                    K::kSlipNameBudget))));
-    appendWrapped(lines, QString::fromUtf8(K::kSumSessionLabel)
-                             + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(K::kSumNotRecorded))
+    appendWrapped(lines, QString::fromUtf8("Session ref: ")
+                             + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(kSumNotRecorded))
                                    .left(K::kSessionRefLength));
-    appendWrapped(
-        lines, QString::fromUtf8(K::kSumAgeSexLabel)
-                   + markClientText(singleLineText(clampedClientText(
-                       clientAgeText(client.value(QStringLiteral("age")), QString()), K::kSlipAgeBudget)))
-                   + QStringLiteral(" / ")
-                   + markClientText(singleLineText(clampedClientText(
-                       clientAnswerText(client.value(QStringLiteral("gender")), QString()), K::kSlipGenderBudget))));
-    QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryDateFormat);
+    appendWrapped(lines,
+                  QString::fromUtf8("Age / sex: ")
+                      + markClientText(singleLineText(clampedClientText(
+                          clientAgeText(client.value(QStringLiteral("age")), QString()), K::kSlipAgeBudget)))
+                      + QStringLiteral(" / ")
+                      + markClientText(singleLineText(clampedClientText(
+                          clientAnswerText(client.value(QStringLiteral("gender")), QString()), K::kSlipGenderBudget))));
+    QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
-        date = QString::fromUtf8(K::kSumNotRecorded);
+        date = QString::fromUtf8(kSumNotRecorded);
     appendWrapped(lines, QString::fromUtf8(K::kSumDateLabel) + date);
 
     // The client's answers as typed (clamped as on the four-page report);
@@ -195,39 +200,44 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
             return value.isString() ? QString() : QString::fromUtf8(fallback);
         return markClientText(clampedClientText(answer, budget));
     };
-    appendSummarySection(lines, QString::fromUtf8(K::kSumConcernHeading),
-                         answerOr(client.value(QStringLiteral("concerns")), K::kSumNotRecorded,
-                                  K::kNormalBudgets.concerns));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumGoalHeading),
-                         answerOr(client.value(QStringLiteral("wellness_goals")), K::kSumGoalDefault,
-                                  K::kNormalBudgets.general));
+    appendSummarySection(
+        lines, QString::fromUtf8("YOUR MAIN CONCERN"),
+        answerOr(client.value(QStringLiteral("concerns")), kSumNotRecorded, K::kNormalBudgets.concerns));
+    appendSummarySection(
+        lines, QString::fromUtf8("YOUR GOAL"),
+        answerOr(client.value(QStringLiteral("wellness_goals")), "Confirm together", K::kNormalBudgets.general));
     const QString bmiText = adultBmiShown(bmi, client)
-                                ? QString::fromUtf8(K::kSumBmiText)
+                                ? QString::fromUtf8("%1 kg/m2 - %2. Adult intake reference only.")
                                       .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
                                            textOr(bmi.value(QStringLiteral("classification")), QString()))
-                                : QString::fromUtf8(K::kSumBmiMissing);
-    appendSummarySection(lines, QString::fromUtf8(K::kSumBmiHeading), bmiText);
+                                : QString::fromUtf8("Not calculated from this intake.");
+    appendSummarySection(lines, QString::fromUtf8("BMI CONTEXT"), bmiText);
 
     QStringList priorities;
     for (const QJsonValue &priority : brief.value(QStringLiteral("priorities")).toArray())
         priorities << priority.toObject().value(QStringLiteral("name")).toString();
-    appendSummarySection(lines, QString::fromUtf8(K::kSumDiscussHeading),
-                         priorities.isEmpty() ? QString::fromUtf8(K::kSumDiscussFallback)
+    appendSummarySection(lines, QString::fromUtf8("DISCUSS TOGETHER"),
+                         priorities.isEmpty() ? QString::fromUtf8("Clarify the recorded concerns first.")
                                               : priorities.join(QStringLiteral("; ")));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumOneStepHeading),
+    appendSummarySection(lines, QString::fromUtf8("ONE STEP TO CHOOSE"),
                          textOr(brief.value(QStringLiteral("first_action")), QString()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumPreventionHeading),
+    appendSummarySection(lines, QString::fromUtf8(kSumPreventionHeading),
                          formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject()));
     appendSummarySection(
         lines, QString::fromUtf8(K::kSumHydrationHeading),
         textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
                QString()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumFoodPrioritizeHeading),
+    appendSummarySection(lines, QString::fromUtf8("FOOD TO PRIORITIZE"),
                          firstItemSummary(plan.value(QStringLiteral("foods_to_prioritize")).toArray()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumFoodLimitHeading),
+    appendSummarySection(lines, QString::fromUtf8("FOOD TO LIMIT"),
                          firstItemSummary(plan.value(QStringLiteral("foods_to_limit")).toArray()));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumReviewHeading), QString::fromUtf8(K::kSumReviewText));
-    appendSummarySection(lines, QString::fromUtf8(K::kSumBasisHeading), QString::fromUtf8(K::kSumBasisText));
+    appendSummarySection(
+        lines, QString::fromUtf8("REVIEW TOGETHER"),
+        QString::fromUtf8(
+            "Choose a practical follow-up date and one daily observation to track.\nReview date: ______________"));
+    appendSummarySection(lines, QString::fromUtf8("REPORT BASIS"),
+                         QString::fromUtf8("Recorded intake only. Not a diagnosis, organ measurement or disease "
+                                           "prediction. Missing answers are not normal findings."));
     QString contact = branding.phone;
     if (!branding.address.isEmpty())
         contact += QStringLiteral(" - ") + branding.address;
@@ -248,19 +258,18 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     const QStringList today = firstTexts(pc.value(QStringLiteral("today_actions")).toArray(), K::kExtTodayLimit);
     const QStringList tracking =
         firstTexts(pc.value(QStringLiteral("tracking_prompts")).toArray(), K::kExtTrackingLimit);
-    QString date = localDate(record.value(QStringLiteral("created_at")), K::kSummaryExtendedDateFormat);
+    QString date = localDate(record.value(QStringLiteral("created_at")), kSummaryExtendedDateFormat);
     if (date.trimmed().isEmpty())
-        date = QLocale::c().toString(QDateTime::currentDateTime(), QString::fromUtf8(K::kSummaryExtendedDateFormat));
+        date = QLocale::c().toString(QDateTime::currentDateTime(), QString::fromUtf8(kSummaryExtendedDateFormat));
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName.toUpper());
-    lines << QString::fromUtf8(K::kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
+    lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
     lines << heading(K::kExtClient);
     const QJsonValue name = client.value(QStringLiteral("name"));
-    appendWrapped(lines, name.isString()
-                             ? markClientText(
-                                 singleLineText(clampedClientText(name.toString(), K::kSlipNameBudget)).toUpper())
-                             : QString::fromUtf8(K::kSumNotRecorded).toUpper());
+    appendWrapped(lines, name.isString() ? markClientText(
+                             singleLineText(clampedClientText(name.toString(), K::kSlipNameBudget)).toUpper())
+                                         : QString::fromUtf8(kSumNotRecorded).toUpper());
     lines << QString::fromUtf8(K::kExtAgeSex)
                  + markClientText(singleLineText(clampedClientText(
                      clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash)),
@@ -271,34 +280,34 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
                      K::kSlipGenderBudget)));
     lines << sep;
 
-    lines << heading(K::kExtBmiHeading);
+    lines << heading("BMI SCREENING");
     if (adultBmiShown(bmi, client)) {
-        lines << QString::fromUtf8(K::kExtBmiValue).arg(oneDecimal(bmi.value(QStringLiteral("value"))));
+        lines << QString::fromUtf8("BMI: %1 KG/M2").arg(oneDecimal(bmi.value(QStringLiteral("value"))));
         appendWrapped(lines, textOr(bmi.value(QStringLiteral("classification")), QString()).toUpper());
     } else {
         // "Required" only when a height or weight is missing or was not
         // accepted; otherwise the reason the engine gives for no adult BMI.
         const QString reason = adultBmiWithheldReason(bmi, client);
         if (reason.isEmpty()) {
-            lines << QString::fromUtf8(K::kExtBmiMissing);
+            lines << QString::fromUtf8("HEIGHT/WEIGHT REQUIRED");
         } else {
-            lines << QString::fromUtf8(K::kExtBmiNotCalculated);
+            lines << QString::fromUtf8("NOT CALCULATED");
             appendWrapped(lines, reason);
         }
     }
-    lines << QString::fromUtf8(K::kExtBmiNote) << sep;
+    lines << QString::fromUtf8("Screening index; not diagnosis.") << sep;
 
-    lines << heading(K::kExtConsiderationsHeading);
+    lines << heading("POTENTIAL CONSIDERATIONS");
     const QJsonArray considerations = document.value(QStringLiteral("potential_health_considerations")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, considerations.size()); ++i)
         appendWrapped(lines,
                       QStringLiteral("- ") + considerations.at(i).toObject().value(QStringLiteral("title")).toString());
     if (considerations.isEmpty())
-        lines << QString::fromUtf8(K::kExtConsiderationsNone);
-    appendWrapped(lines, QString::fromUtf8(K::kExtConsiderationsNote));
+        lines << QString::fromUtf8("- No specific item highlighted");
+    appendWrapped(lines, QString::fromUtf8("Associations only; not confirmed."));
     lines << sep;
 
-    lines << heading(K::kExtScenariosHeading);
+    lines << heading("IF PATTERNS CONTINUE");
     const QJsonArray scenarios = document.value(QStringLiteral("lifestyle_continuation_scenarios"))
                                      .toObject()
                                      .value(QStringLiteral("scenarios"))
@@ -315,24 +324,24 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         }
     }
     if (scenarios.isEmpty())
-        lines << QString::fromUtf8(K::kExtScenariosNone);
-    lines << QString::fromUtf8(K::kExtScenariosNote) << sep;
+        lines << QString::fromUtf8("- No reviewed scenario shown");
+    lines << QString::fromUtf8("Not a personal forecast.") << sep;
 
-    lines << heading(K::kExtSymptomHeading);
+    lines << heading("SYMPTOM CONVERSATION");
     const QJsonObject symptoms = document.value(QStringLiteral("symptom_conversation_review")).toObject();
     const QJsonArray reported = symptoms.value(QStringLiteral("reported_symptoms")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, reported.size()); ++i)
         appendWrapped(lines, QString::fromUtf8(K::kExtReported)
                                  + reported.at(i).toObject().value(QStringLiteral("label")).toString());
     if (reported.isEmpty())
-        lines << QString::fromUtf8(K::kExtReportedNone);
+        lines << QString::fromUtf8("REPORTED: NONE RECORDED");
     const QJsonArray questions = symptoms.value(QStringLiteral("confirmation_questions")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, questions.size()); ++i)
         appendWrapped(lines, QString::fromUtf8(K::kExtAsk)
                                  + questions.at(i).toObject().value(QStringLiteral("prompt")).toString());
-    lines << QString::fromUtf8(K::kExtSymptomNote) << sep;
+    lines << QString::fromUtf8("Ask and confirm; do not assume.") << sep;
 
-    lines << heading(K::kExtActionHeading);
+    lines << heading("ACTION BOARD");
     const QJsonArray rows =
         document.value(QStringLiteral("consultation_action_matrix")).toObject().value(QStringLiteral("rows")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, rows.size()); ++i) {
@@ -344,10 +353,10 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, QString::fromUtf8(K::kExtTrack) + row.value(QStringLiteral("track_next")).toString());
     }
     if (rows.isEmpty())
-        lines << QString::fromUtf8(K::kExtActionNone);
+        lines << QString::fromUtf8("Complete intake and goal first.");
     lines << sep;
 
-    lines << heading(K::kExtGuideHeading);
+    lines << heading("DISCUSSION GUIDE");
     const QJsonObject guide = document.value(QStringLiteral("client_discussion_guide")).toObject();
     QStringList steps;
     for (const QJsonValue &step : guide.value(QStringLiteral("conversation_steps")).toArray())
@@ -358,11 +367,11 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, QString::fromUtf8(K::kExtCheck) + teachBack.value(QStringLiteral("prompt")).toString());
     lines << sep;
 
-    lines << heading(K::kExtStarterHeading);
+    lines << heading("PH LIFESTYLE STARTER");
     lines << heading(K::kExtHydration);
     appendWrapped(lines,
                   textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
-                         QString::fromUtf8(K::kExtHydrationDefault)));
+                         QString::fromUtf8("Record the usual water routine.")));
     const QJsonArray prioritize = plan.value(QStringLiteral("foods_to_prioritize")).toArray();
     if (!prioritize.isEmpty()) {
         lines << heading(K::kExtPrioritize);
@@ -370,31 +379,31 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     }
     const QJsonArray limit = plan.value(QStringLiteral("foods_to_limit")).toArray();
     if (!limit.isEmpty()) {
-        lines << heading(K::kExtLimit);
+        lines << heading("LIMIT / AVOID");
         appendWrapped(lines, itemDisplayTitle(limit.first().toObject(), QString()));
     }
-    lines << heading(K::kExtDrink);
+    lines << heading("DRINK PLAN");
     appendWrapped(
         lines,
         textOr(plan.value(QStringLiteral("juice_and_beverage_plan")).toObject().value(QStringLiteral("strategy")),
-               QString::fromUtf8(K::kExtDrinkDefault)));
-    lines << QString::fromUtf8(K::kExtStarterNote) << sep;
+               QString::fromUtf8("Water first; keep drinks unsweetened.")));
+    lines << QString::fromUtf8("Client chooses 1-2 changes.") << sep;
 
-    lines << heading(K::kExtPreparationHeading);
+    lines << heading("CONSULTATION PREPARATION");
     const QJsonObject preparation = pc.value(QStringLiteral("consultation_preparation")).toObject();
     lines << QString::number(integerOf(preparation.value(QStringLiteral("score"))))
-                 + QString::fromUtf8(K::kExtContextReady);
-    appendWrapped(lines,
-                  textOr(preparation.value(QStringLiteral("label")), QString::fromUtf8(K::kExtPreparationDefault)));
+                 + QString::fromUtf8("% CONTEXT READY");
+    appendWrapped(
+        lines, textOr(preparation.value(QStringLiteral("label")), QString::fromUtf8("Complete more intake context")));
     const QJsonObject decision = document.value(QStringLiteral("decision_support")).toObject();
-    lines << QString::fromUtf8(K::kExtIntegrity)
+    lines << QString::fromUtf8("INTEGRITY: %1%  PLAN: %2%")
                  .arg(integerOf(document.value(QStringLiteral("context_integrity"))
                                     .toObject()
                                     .value(QStringLiteral("integrity_score"))))
                  .arg(integerOf(decision.value(QStringLiteral("plan_coherence_percent"))));
-    lines << QString::fromUtf8(K::kExtOpenQuestions)
+    lines << QString::fromUtf8("OPEN QUESTIONS: %1")
                  .arg(integerOf(decision.value(QStringLiteral("open_question_count"))));
-    lines << QString::fromUtf8(K::kExtReadinessNote1) << QString::fromUtf8(K::kExtReadinessNote2) << sep;
+    lines << QString::fromUtf8("Context readiness only; not a") << QString::fromUtf8("health score.") << sep;
 
     const QJsonObject voice = pc.value(QStringLiteral("client_voice")).toObject();
     // The document's copy of an answer, else the intake's; the program's
@@ -405,47 +414,47 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
                              clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
         return answer.trimmed().isEmpty() ? QString() : clampedClientText(answer, budget);
     };
-    lines << heading(K::kExtConcernHeading);
+    lines << heading("CLIENT'S MAIN CONCERN");
     const QString concern = voiceOr("primary_concern", "concerns", K::kNormalBudgets.concerns);
     if (concern.isEmpty())
-        lines << QString::fromUtf8(K::kSumNotRecorded);
+        lines << QString::fromUtf8(kSumNotRecorded);
     appendClientLines(lines, concern);
-    lines << heading(K::kExtGoalHeading);
+    lines << heading("WELLNESS GOAL");
     const QString goal = voiceOr("wellness_goal", "wellness_goals", K::kNormalBudgets.general);
     if (goal.isEmpty())
-        lines << QString::fromUtf8(K::kSumNotRecorded);
+        lines << QString::fromUtf8(kSumNotRecorded);
     appendClientLines(lines, goal);
     lines << sep;
 
-    lines << heading(K::kExtFocusHeading);
+    lines << heading("TOP DISCUSSION AREAS");
     for (const QString &entry : focus)
         appendWrapped(lines, QStringLiteral("- ") + entry);
     if (focus.isEmpty())
-        lines << QString::fromUtf8(K::kExtFocusNone);
+        lines << QString::fromUtf8("- Complete the client intake");
     lines << sep;
 
-    lines << heading(K::kExtPlanHeading);
+    lines << heading("AGREED STARTING PLAN");
     for (int i = 0; i < today.size(); ++i)
         appendWrapped(lines, QStringLiteral("%1. %2").arg(i + 1).arg(today.at(i)));
     if (today.isEmpty())
-        lines << QString::fromUtf8(K::kExtPlanNone);
+        lines << QString::fromUtf8("- Choose one practical action");
     lines << sep;
 
-    lines << heading(K::kExtTrackingHeading);
+    lines << heading("SIMPLE TRACKING");
     for (const QString &entry : tracking)
         appendWrapped(lines, QStringLiteral("- ") + entry);
     if (tracking.isEmpty())
-        lines << QString::fromUtf8(K::kExtTrackingNone);
+        lines << QString::fromUtf8("- Record one daily observation");
     const QJsonArray timeline = pc.value(QStringLiteral("action_timeline")).toArray();
     lines << heading(K::kExtReviewHeading);
     appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail")).toString()
-                                              : QString::fromUtf8(K::kExtReviewDefault));
+                                              : QString::fromUtf8("Choose a practical review time"));
     lines << sep;
 
-    lines << heading(K::kExtOnly);
+    lines << heading("WELLNESS CONSULTATION ONLY");
     const QString prevention = formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject());
     if (!prevention.isEmpty()) {
-        lines << heading(K::kSumPreventionHeading);
+        lines << heading(kSumPreventionHeading);
         appendWrapped(lines, prevention);
         lines << sep;
     }
@@ -478,14 +487,14 @@ bool isHeadingLine(const QString &line)
 // wrapped again, headings are translated alone.
 QString translateSummaryLines(const QString &english, const QString &code, const QStringList &protectedTerms)
 {
-    static const QRegularExpression labelLine(QString::fromUtf8(K::kSummaryLabelLineExpression));
+    static const QRegularExpression labelLine(QString::fromUtf8("^(Client|Session ref|Age / sex|DATE|Review date):"));
     const QStringList lines = english.split(QLatin1Char('\n'));
     QStringList output;
     int index = 0;
     bool titleSeen = false;
     for (; index < lines.size() && !titleSeen; ++index) {
         output << lines.at(index);
-        if (lines.at(index) == QString::fromUtf8(K::kSummaryTitle)) {
+        if (lines.at(index) == QString::fromUtf8(kSummaryTitle)) {
             output << QString::fromUtf8(K::kLanguageTag).arg(code);
             titleSeen = true;
         }

@@ -9,12 +9,18 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+constexpr char kLegacyAction[] = "Review the agreed lifestyle action and the client's own observations.";
+
 QJsonObject lifestyleOnlyProgram(QJsonObject program)
 {
     program.insert(QStringLiteral("status"), QString::fromUtf8(K::kProgramStatus));
-    program.insert(QStringLiteral("activation_rule"), QString::fromUtf8(K::kActivationRule));
-    program.insert(QStringLiteral("estimate_scope"), QString::fromUtf8(K::kEstimateScope));
-    program.insert(QStringLiteral("success_measure"), QString::fromUtf8(K::kSuccessMeasure));
+    program.insert(
+        QStringLiteral("activation_rule"),
+        QString::fromUtf8("Choose practical lifestyle actions together and review the client's own observations."));
+    program.insert(QStringLiteral("estimate_scope"),
+                   QString::fromUtf8("Review checkpoints are flexible; they do not predict health improvement."));
+    program.insert(QStringLiteral("success_measure"),
+                   QString::fromUtf8("Track routine consistency and the client's own observations."));
     const bool legacy =
         program.value(QStringLiteral("program_version")).toString() != QLatin1String(K::kProgramVersion);
     const int checkpointCount = int(sizeof(K::kLegacyEndDays) / sizeof(K::kLegacyEndDays[0]));
@@ -28,12 +34,13 @@ QJsonObject lifestyleOnlyProgram(QJsonObject program)
             const int endDay = i < checkpointCount ? K::kLegacyEndDays[i] : K::kLegacyLaterEndDay;
             phase = QJsonObject();
             phase.insert(QStringLiteral("end_day"), endDay);
-            phase.insert(QStringLiteral("period_label"), QString::fromUtf8(K::kLegacyPeriodLabel).arg(endDay));
-            phase.insert(QStringLiteral("title"), QString::fromUtf8(K::kLegacyTitle));
-            phase.insert(QStringLiteral("objective"), QString::fromUtf8(K::kLegacyAction));
-            phase.insert(QStringLiteral("lifestyle_action"), QString::fromUtf8(K::kLegacyAction));
+            phase.insert(QStringLiteral("period_label"), QString::fromUtf8("Day %1").arg(endDay));
+            phase.insert(QStringLiteral("title"), QString::fromUtf8("Lifestyle follow-up"));
+            phase.insert(QStringLiteral("objective"), QString::fromUtf8(kLegacyAction));
+            phase.insert(QStringLiteral("lifestyle_action"), QString::fromUtf8(kLegacyAction));
         }
-        phase.insert(QStringLiteral("review_prompt"), QString::fromUtf8(K::kReviewPrompt));
+        phase.insert(QStringLiteral("review_prompt"),
+                     QString::fromUtf8("Discuss what was manageable and what to adapt next."));
         rebuilt.append(phase);
     }
     program.insert(QStringLiteral("phases"), rebuilt);
@@ -57,7 +64,9 @@ QJsonObject buildLifestyleProgram(const QJsonObject &document)
         for (const char *step : K::kMatrixSequence)
             sequence.append(QString::fromUtf8(step));
         matrix.insert(QStringLiteral("consultation_sequence"), sequence);
-        matrix.insert(QStringLiteral("scope"), QString::fromUtf8(K::kMatrixScope));
+        matrix.insert(
+            QStringLiteral("scope"),
+            QString::fromUtf8("Recorded intake, practical lifestyle actions and follow-up; not a diagnosis."));
         result.insert(QLatin1String(K::kMatrixKey), matrix);
     }
     return result;

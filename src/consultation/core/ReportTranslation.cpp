@@ -342,7 +342,7 @@ bool tryTemplates(const TranslationTables &tables, const QString &text, const QS
             startsWithAny(english, C::kVerbatimCapturePrefixes, std::size(C::kVerbatimCapturePrefixes));
         const bool firstVerbatim =
             startsWithAny(english, C::kVerbatimFirstCapturePrefixes, std::size(C::kVerbatimFirstCapturePrefixes))
-            || english == QString::fromUtf8(C::kVerbatimFirstCaptureExact);
+            || english == QString::fromUtf8("Wellness results for %1");
         QHash<int, QString> values;
         for (auto it = captures.constBegin(); it != captures.constEnd(); ++it) {
             const bool verbatim = allVerbatim || (firstVerbatim && it.key() == 1);
