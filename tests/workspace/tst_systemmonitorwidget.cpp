@@ -1,5 +1,5 @@
-#include "workspace/SystemMonitorWidget.h"
 #include "platform/ProcessorTimes.h"
+#include "workspace/SystemMonitorWidget.h"
 
 #include "TestSupport.h"
 
