@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -65,6 +66,27 @@ bool tcpPortListening(int port)
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() > 3 && fields.at(1) == local && fields.at(3) == "0A")
             return true;
+    }
+    return false;
+}
+
+// Whether any process still has the file open (the listener's cat writing
+// a job), read from the kernel's table of open files.
+bool fileHeldOpen(const QString &filePath)
+{
+    const QString target = QFileInfo(filePath).canonicalFilePath();
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool isPid = false;
+        pid.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        const QStringList entries = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &fd : entries) {
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+                return true;
+        }
     }
     return false;
 }
@@ -370,8 +392,9 @@ QStringList PrintSystemFixture::waitForJobs(const QString &queue, int count, int
                 files << QDir(jobs).filePath(file);
             if (files.size() >= count) {
                 // The listener may still be writing the last bytes.
-                QThread::msleep(300);
-                return files;
+                const bool written = std::none_of(files.cbegin(), files.cend(), fileHeldOpen);
+                if (written)
+                    return files;
             }
         }
         QThread::msleep(100);
