@@ -3,6 +3,7 @@
 #include "FakeHidControl.h"
 #include "device/VornConnection.h"
 
+#include <QLowEnergyController>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -446,7 +447,8 @@ void VornConnectionTest::bleFailsWithoutCrash()
     QVERIFY(!connection.isConnected());
     connection.close();
     QCOMPARE(connection.statusMessage(), QStringLiteral("Device disconnected."));
-    QTest::qWait(50); // the controller goes away later
+    // The controller goes away later.
+    QTRY_VERIFY_WITH_TIMEOUT(!connection.findChild<QLowEnergyController *>(), 10000);
 }
 
 void VornConnectionTest::bleSubscriptionValue_data()
@@ -503,12 +505,13 @@ void VornConnectionTest::receiverMayCloseOrReopen()
     peer->write("a\nb\nc\n");
     peer->flush();
     QTRY_VERIFY(seen >= 1);
-    QTest::qWait(100);
-    QCOMPARE(seen, packetsSeen);
     if (action == QLatin1String("deleteLater")) {
-        QVERIFY(connection.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 10000);
+        QCOMPARE(seen, packetsSeen);
         return;
     }
+    // The slot closed the link inside the read that delivered the packet.
+    QCOMPARE(seen, packetsSeen);
     QVERIFY(!connection->isConnected());
     QCOMPARE(connection->transportName(), action == QLatin1String("close") ? QString() : QStringLiteral("UDP"));
     delete connection;

@@ -301,8 +301,9 @@ void VornHidDeviceTest::slotMayStopOrRestart()
     });
     for (int i = 0; i < 5; ++i)
         m_fake->feed("/dev/hidraw0", QByteArray(1, char(i)));
-    QTest::qWait(300);
-    QCOMPARE(seen, packetsSeen);
+    // Reports are read on the window's thread: once the count is reached, the
+    // read that stopped the device has returned and nothing more can come.
+    QTRY_COMPARE_WITH_TIMEOUT(seen, packetsSeen, 10000);
     QCOMPARE(device.isOpen(), restart);
     QCOMPARE(m_fake->openHandles(), restart ? 1 : 0);
     if (!restart)

@@ -67,9 +67,9 @@ void TestProcessorTimes::readsTheKernelCounters()
     QVERIFY2(readProcessorTimes(&first, defaultProcessorStatPath(), &error), qPrintable(error));
     QVERIFY(first.total > 0);
     QVERIFY(first.idle <= first.total);
-    QTest::qWait(50);
+    // The counters move on with the kernel's clock tick, idle time included.
     ProcessorTimes second;
-    QVERIFY(readProcessorTimes(&second));
+    QTRY_VERIFY_WITH_TIMEOUT(readProcessorTimes(&second) && second.total > first.total, 10000);
     QVERIFY(second.total >= first.total);
 }
 

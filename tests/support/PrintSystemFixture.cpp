@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -50,6 +51,44 @@ void stopProcess(qint64 pid)
         QThread::msleep(20);
     }
     ::kill(pid_t(pid), SIGKILL);
+}
+
+// Whether a socket listens on the loopback TCP port (the kernel's own
+// table; a probe connection would reach the listener as a job).
+bool tcpPortListening(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(1) == local && fields.at(3) == "0A")
+            return true;
+    }
+    return false;
+}
+
+// Whether any process still has the file open (the listener's cat writing
+// a job), read from the kernel's table of open files.
+bool fileHeldOpen(const QString &filePath)
+{
+    const QString target = QFileInfo(filePath).canonicalFilePath();
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool isPid = false;
+        pid.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        const QStringList entries = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &fd : entries) {
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -203,7 +242,15 @@ int PrintSystemFixture::startListener(const QString &name, QString *error)
         return 0;
     }
     m_listenerPids.insert(name, pid);
-    QThread::msleep(100);
+    QElapsedTimer timer;
+    timer.start();
+    while (!tcpPortListening(port)) {
+        if (processEnded(pid) || timer.elapsed() > 30000) {
+            *error = QStringLiteral("The job listener (socat) did not start listening on port %1.").arg(port);
+            return 0;
+        }
+        QThread::msleep(20);
+    }
     return port;
 }
 
@@ -345,8 +392,9 @@ QStringList PrintSystemFixture::waitForJobs(const QString &queue, int count, int
                 files << QDir(jobs).filePath(file);
             if (files.size() >= count) {
                 // The listener may still be writing the last bytes.
-                QThread::msleep(300);
-                return files;
+                const bool written = std::none_of(files.cbegin(), files.cend(), fileHeldOpen);
+                if (written)
+                    return files;
             }
         }
         QThread::msleep(100);

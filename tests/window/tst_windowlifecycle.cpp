@@ -271,10 +271,9 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
         vornexa::test::LogRecorder log;
         window.retryCameraConnection();
         QTRY_COMPARE(messages.messages.size(), 2);
-        QTest::qWait(100);
         const QString failure = QStringLiteral("Camera 0 could not be opened. It may be disconnected or in use by "
                                                "another application.");
-        QVERIFY(log.warnings.contains(QStringLiteral("[Camera] ") + failure));
+        QTRY_VERIFY_WITH_TIMEOUT(log.warnings.contains(QStringLiteral("[Camera] ") + failure), 10000);
         QCOMPARE(messages.messages.at(1), QStringLiteral("Camera connection failed|") + failure);
     }
     QVERIFY(window.close());

@@ -1,3 +1,4 @@
+#include "platform/ProcessorTimes.h"
 #include "workspace/SystemMonitorWidget.h"
 
 #include "TestSupport.h"
@@ -175,7 +176,11 @@ void TestSystemMonitorWidget::samplesTheRealMachine()
 {
     SystemMonitorWidget widget;
     widget.updateMetrics();
-    QTest::qWait(200);
+    // The second sample needs the kernel's counters to have moved on.
+    ProcessorTimes first;
+    QVERIFY(readProcessorTimes(&first));
+    ProcessorTimes now;
+    QTRY_VERIFY_WITH_TIMEOUT(readProcessorTimes(&now) && now.total > first.total, 10000);
     widget.updateMetrics();
     QVERIFY(widget.processorLoad() >= 0.0 && widget.processorLoad() <= 100.0);
     QCOMPARE(widget.isOnline(), SystemMonitorWidget::isLinkOnline());
