@@ -11,6 +11,28 @@
 
 namespace vornexa::charts {
 
+namespace {
+
+// Round outer ends of a curve stroked with flat caps, filled in the pen's
+// brush; the curve is level at both ends.
+void fillRoundEnds(QPainter &painter, const CurvePoints &points, const QPen &pen)
+{
+    const double radius = pen.widthF() / 2.0;
+    const QSizeF box(2.0 * radius, 2.0 * radius);
+    QPainterPath caps;
+    caps.moveTo(points.first());
+    caps.arcTo(QRectF(points.first() - QPointF(radius, radius), box), 90.0, 180.0);
+    caps.closeSubpath();
+    caps.moveTo(points.last());
+    caps.arcTo(QRectF(points.last() - QPointF(radius, radius), box), -90.0, 180.0);
+    caps.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pen.brush());
+    painter.drawPath(caps);
+}
+
+} // namespace
+
 void appendCurveSegments(QPainterPath &path, const CurvePoints &points, int first, int last)
 {
     for (int i = first; i < last; ++i) {
@@ -61,19 +83,8 @@ void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPe
         painter.setPen(glowPiece);
         for (int i = 1; i < n; i += perPiece)
             painter.drawPath(pieceOf(i, std::min(n, i + perPiece)));
-        // The glow's round outer ends; the curve is level at both.
-        const double radius = glowPen.widthF() / 2.0;
-        const QSizeF box(2.0 * radius, 2.0 * radius);
-        QPainterPath caps;
-        caps.moveTo(points.first());
-        caps.arcTo(QRectF(points.first() - QPointF(radius, radius), box), 90.0, 180.0);
-        caps.closeSubpath();
-        caps.moveTo(points.last());
-        caps.arcTo(QRectF(points.last() - QPointF(radius, radius), box), -90.0, 180.0);
-        caps.closeSubpath();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(glowPen.brush());
-        painter.drawPath(caps);
+        // The glow's round outer ends.
+        fillRoundEnds(painter, points, glowPen);
     }
 
     painter.setBrush(Qt::NoBrush);
@@ -116,19 +127,7 @@ void strokeCurveInSteps(QPainter &painter, const CurvePoints &points, const QPen
     painter.drawLines(steps.constData(), steps.size());
     if (pen.capStyle() != Qt::RoundCap)
         return;
-    // Round outer ends; the curve is level at both.
-    const double radius = pen.widthF() / 2.0;
-    const QSizeF box(2.0 * radius, 2.0 * radius);
-    QPainterPath caps;
-    caps.moveTo(points.first());
-    caps.arcTo(QRectF(points.first() - QPointF(radius, radius), box), 90.0, 180.0);
-    caps.closeSubpath();
-    caps.moveTo(points.last());
-    caps.arcTo(QRectF(points.last() - QPointF(radius, radius), box), -90.0, 180.0);
-    caps.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(pen.brush());
-    painter.drawPath(caps);
+    fillRoundEnds(painter, points, pen);
 }
 
 } // namespace vornexa::charts
