@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs the whole suite (scripts/test.sh) several times in a row while every
+# core is kept busy by other work, as on a clinic machine doing updates or a
+# CI runner shared with other builds. Stops at the first failing round.
+#
+#   scripts/busy-check.sh [--rounds N] [--workers N] [ctest arguments...]
+#
+# --rounds N   how many runs in a row (default 3)
+# --workers N  busy processes beside the suite (default twice the cores)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/common.sh
+
+rounds=3
+workers=$((2 * $(nproc 2>/dev/null || echo 2)))
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --rounds) rounds=$2; shift 2 ;;
+        --workers) workers=$2; shift 2 ;;
+        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+        *) break ;;
+    esac
+done
+
+install_packages
+
+stress-ng --cpu "$workers" --timeout 0 --quiet &
+busy_pid=$!
+trap 'kill "$busy_pid" 2>/dev/null || true; wait "$busy_pid" 2>/dev/null || true' EXIT
+
+for round in $(seq 1 "$rounds"); do
+    started=$(date +%s)
+    echo "== round $round of $rounds beside $workers busy processes"
+    if ! bash scripts/test.sh "$@"; then
+        echo "== round $round failed after $(( $(date +%s) - started )) s" >&2
+        exit 1
+    fi
+    echo "== round $round passed in $(( $(date +%s) - started )) s"
+done
