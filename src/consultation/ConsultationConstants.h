@@ -311,11 +311,12 @@ inline constexpr int kHeaderClinicBudget = 85;
 inline constexpr int kHeaderTaglineBudget = 80;
 inline constexpr int kHeaderAddressBudget = 120;
 inline constexpr int kHeaderPhoneBudget = 60;
-// %1 clinic name, %2 the tagline and contact paragraphs, %3 logo markup. A
-// branding line left empty is left out: the header is the clinic's letterhead.
+// %1 clinic name, %2 the tagline and contact paragraphs, %3 logo markup, %4
+// the clinic name's colour. A branding line left empty is left out: the
+// header is the clinic's letterhead.
 inline constexpr char kHeaderBlock[] =
     "<table width='100%' cellspacing='0' cellpadding='5'><tr><td width='72%'><p "
-    "style='font-size:16pt;color:#194D31;font-weight:600;'>%1</p>%2</td><td align='right' "
+    "style='font-size:16pt;color:%4;font-weight:600;'>%1</p>%2</td><td align='right' "
     "width='28%'>%3</td></tr></table>";
 inline constexpr char kHeaderParagraph[] = "<p class='small'>%1</p>";
 inline constexpr char kHeaderLineBreak[] = "<br>";

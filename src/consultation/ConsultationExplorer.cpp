@@ -1,5 +1,6 @@
 #include "consultation/ConsultationExplorer.h"
 
+#include "charts/AttentionCategories.h"
 #include "charts/ConsultationCaseVisuals.h"
 #include "charts/ReportPresentation.h"
 #include "consultation/ConsultationColors.h"
@@ -59,7 +60,7 @@ QString categoryLabel(int index)
 
 QColor categoryColour(int index)
 {
-    return QColor(QLatin1String(Colors::kDiscussionCategoryColors[index]));
+    return QColor(vornexa::charts::attentionCategoryColors().at(index));
 }
 
 QString evidenceFieldLabel(const QString &field)
@@ -179,7 +180,7 @@ protected:
         clip.addRoundedRect(QRectF(rect()).adjusted(0, C::kDistributionInset, 0, -C::kDistributionInset),
                             C::kDistributionRadius, C::kDistributionRadius);
         painter.setClipPath(clip);
-        painter.fillRect(rect(), QColor(QLatin1String(Colors::kDistributionBackground)));
+        painter.fillRect(rect(), QColor(QLatin1String(Colors::explorer::kTrack)));
         int sum = 0;
         for (int count : m_counts)
             sum += count;

@@ -94,10 +94,10 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
         painter.restore();
 
         painter.save();
-        painter.setPen(QPen(QColor(QLatin1String(Colors::kReportFooterRule)), K::kFooterRuleWidth));
+        painter.setPen(QPen(QColor(QLatin1String(Colors::report::kRule)), K::kFooterRuleWidth));
         painter.drawLine(QPointF(0, body + K::kFooterRuleOffset), QPointF(width, body + K::kFooterRuleOffset));
         painter.setFont(footerFont);
-        painter.setPen(QColor(QLatin1String(Colors::kReportFooterText)));
+        painter.setPen(QColor(QLatin1String(Colors::report::kCaption)));
         const QString title =
             footerMetrics.elidedText(result.footerTitle, Qt::ElideRight, int(width * K::kFooterTitleElide));
         painter.drawText(QRectF(0, body + K::kFooterTextOffset, width * K::kFooterTitleShare, K::kFooterTextHeight),

@@ -54,7 +54,7 @@ QImage loadLogoCanvas(const QString &path)
     if (logo.isNull())
         return QImage();
     QImage canvas(K::kLogoCanvasWidth, K::kLogoCanvasHeight, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(QColor(QLatin1String(Colors::kReportLogoCanvas)));
+    canvas.fill(QColor(QLatin1String(Colors::report::kLogoSurface)));
     const QImage fitted =
         logo.scaled(K::kLogoCanvasWidth, K::kLogoCanvasHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&canvas);
@@ -82,7 +82,7 @@ QString headerBlock(const Branding &branding, bool withLogo)
         + lines({{branding.address, K::kHeaderAddressBudget}, {branding.phone, K::kHeaderPhoneBudget}});
     return QString::fromUtf8(K::kHeaderBlock)
         .arg(text(branding.clinicName, K::kHeaderClinicBudget), paragraphs,
-             withLogo ? QString::fromUtf8(K::kLogoMarkup) : QString());
+             withLogo ? QString::fromUtf8(K::kLogoMarkup) : QString(), QLatin1String(Colors::report::kTitle));
 }
 
 QString displayDate(const QJsonValue &value)

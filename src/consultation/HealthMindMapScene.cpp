@@ -72,7 +72,7 @@ MindMapCard addMindMapCard(QGraphicsScene *scene, qreal x, qreal y, const QStrin
     QString html = body.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     text->setHtml(QStringLiteral("<div style='font-family: sans-serif; font-size:16px; color:%1'><b>")
-                      .arg(QLatin1String(Colors::kMindMapCardText))
+                      .arg(QLatin1String(Colors::mindMap::kText))
                   + title.toHtmlEscaped() + QLatin1String("</b><br/><br/>") + html + QLatin1String("</div>"));
     const qreal height = qMax(text->boundingRect().height() + 2 * C::kCardInset, C::kCardMinimumHeight);
 
@@ -100,7 +100,7 @@ void addMindMapEdge(QGraphicsScene *scene, QGraphicsPathItem *from, QGraphicsPat
     QPainterPath path(start);
     path.cubicTo(start + QPointF(C::kEdgeControlOffset, 0), end - QPointF(C::kEdgeControlOffset, 0), end);
     QGraphicsPathItem *edge = scene->addPath(path,
-                                             QPen(QColor(QLatin1String(Colors::kMindMapConnector)), C::kEdgeWidth,
+                                             QPen(QColor(QLatin1String(Colors::mindMap::kRule)), C::kEdgeWidth,
                                                   Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
                                              Qt::NoBrush);
     edge->setZValue(C::kEdgeZ);
@@ -115,7 +115,7 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
     QFont font;
     font.setPixelSize(C::kSceneFontPixelSize);
     scene->setFont(font);
-    scene->setBackgroundBrush(QColor(QLatin1String(Colors::kMindMapCanvas)));
+    scene->setBackgroundBrush(QColor(QLatin1String(Colors::mindMap::kSurface)));
 
     // The consultation is translated once, as a whole, with the client's
     // words protected; the client's values are shown as recorded.
@@ -147,7 +147,7 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         + QLatin1String("\n\n") + tr("Blood pressure") + separator + clientValue(C::kKeyClientBloodPressure)
         + QLatin1Char('\n') + tr("Blood sugar") + separator + clientValue(C::kKeyClientBloodSugar);
     const MindMapCard clientCard = addMindMapCard(scene, C::kClientColumnX, top, tr("Recorded health context"),
-                                                  clientBody, QColor(QLatin1String(Colors::kMindMapClientCard)));
+                                                  clientBody, QColor(QLatin1String(Colors::mindMap::kContextSurface)));
 
     qreal y = top;
     const QJsonArray scenarios =
@@ -158,13 +158,13 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
             addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kPatternCardTitle),
                            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern")
                                + separator + stringMember(scenario, C::kKeyRecordedPattern),
-                           QColor(QLatin1String(Colors::kMindMapPatternCard)));
+                           QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
         const MindMapCard risk = addMindMapCard(
             scene, C::kRiskColumnX, y, tr("Possible associated health risks"),
             mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")
                 + tr("Association only; not an individual forecast.") + QLatin1String("\n\n") + tr(C::kSourcesLabel)
                 + separator + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
-            QColor(QLatin1String(Colors::kMindMapRiskCard)));
+            QColor(QLatin1String(Colors::mindMap::kWarningSurface)));
         // The population association is searchable and in the tooltip, but
         // kept off the card face so it is not read as a personal forecast.
         const QString riskSearch = risk.item->data(0).toString() + QLatin1String("\n\n")
@@ -173,7 +173,7 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         risk.item->setToolTip(riskSearch);
         const MindMapCard changes = addMindMapCard(scene, C::kChangesColumnX, y, tr("Changes to discuss"),
                                                    stringMember(scenario, C::kKeyProtectiveDirection),
-                                                   QColor(QLatin1String(Colors::kMindMapChangesCard)));
+                                                   QColor(QLatin1String(Colors::mindMap::kActionSurface)));
         addMindMapEdge(scene, clientCard.item, pattern.item);
         addMindMapEdge(scene, pattern.item, risk.item);
         addMindMapEdge(scene, risk.item, changes.item);
@@ -183,7 +183,7 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         const MindMapCard more = addMindMapCard(
             scene, C::kPatternColumnX, y, tr("More context may be needed"),
             tr("No reviewed lifestyle association was triggered. This does not mean there is no health risk."),
-            QColor(QLatin1String(Colors::kMindMapPatternCard)));
+            QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
         addMindMapEdge(scene, clientCard.item, more.item);
         y += more.height + C::kRowGap;
     }

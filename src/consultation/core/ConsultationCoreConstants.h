@@ -1,5 +1,7 @@
 #pragma once
 
+#include "consultation/core/ConsultationCoreColors.h"
+
 // Fixed texts, keys and schema strings of the consultation area's windowless
 // core. Texts are the system's own wording; change them only together with
 // the documents that quote them.
@@ -214,7 +216,6 @@ inline constexpr int kSystemRowLimit = 16;
 inline constexpr int kPhaseRowLimit = 5;
 inline constexpr int kConfirmationLimit = 2;
 inline constexpr int kFocusNameLimit = 3;
-inline constexpr char kCardAccent[] = "#275E43";
 inline constexpr int kCardPadding = 6;
 inline constexpr char kBrandingMarker[] = "<!--ORIGINAL_BRANDING-->";
 
@@ -229,34 +230,32 @@ inline constexpr char kPageEnd[] = "</body></html>";
 inline constexpr char kPageNoteLine[] = "<p class='note'><span>WELLNESS CONSULTATION</span> / %1</p><h1>%2. %3</h1>";
 
 inline constexpr char kBanner[] =
-    "<table width='100%' cellpadding='9' cellspacing='0'><tr><td bgcolor='#174B36'><p "
-    "style='color:#DCEDE3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
-    "style='color:#FFFFFF;font-size:20pt;font-weight:600;'>%1</p><p style='color:#FFFFFF;'>Wellness consultation "
+    "<table width='100%' cellpadding='9' cellspacing='0'><tr><td bgcolor='%2'><p "
+    "style='color:%3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
+    "style='color:%4;font-size:20pt;font-weight:600;'>%1</p><p style='color:%4;'>Wellness consultation "
     "report - four-page summary</p></td></tr></table>";
 inline constexpr char kAgeSexLine[] = "<p><span>Age / sex:</span> %1<span> / </span>%2<span> | </span>%3</p>";
 inline constexpr char kSessionLine[] = "<p class='note'><span>Session:</span> %1</p>";
 inline constexpr char kStatTableOpen[] = "<table width='100%' cellpadding='7' cellspacing='4'><tr>";
 inline constexpr char kStatTableClose[] = "</tr></table>";
 inline constexpr char kStatTile[] =
-    "<td width='33%' bgcolor='#EEF4F0' valign='top'><p style='font-size:20pt;color:#174B36;font-weight:600;"
-    "margin:0;'>%1</p><p style='font-size:8.5pt;color:#52675C;margin:3px 0 0;'>%2</p></td>";
+    "<td width='33%' bgcolor='%3' valign='top'><p style='font-size:20pt;color:%4;font-weight:600;"
+    "margin:0;'>%1</p><p style='font-size:8.5pt;color:%5;margin:3px 0 0;'>%2</p></td>";
 inline constexpr char kStatPagesValue[] = "4";
-inline constexpr char kCardEyebrow[] = "<p style='font-size:8pt;color:#526D60;margin:0 0 3px;'>%1</p>";
+inline constexpr char kCardEyebrow[] = "<p style='font-size:8pt;color:%2;margin:0 0 3px;'>%1</p>";
 inline constexpr char kCard[] =
-    "<table class='card' width='100%' cellspacing='0' cellpadding='%1'><thead><tr><td bgcolor='#F0F5F2'>%2<p "
+    "<table class='card' width='100%' cellspacing='0' cellpadding='%1'><thead><tr><td bgcolor='%6'>%2<p "
     "style='color:%3;font-size:12pt;font-weight:600;margin:0;'>%4</p></td></tr></thead><tr><td>%5</td></tr>"
     "</table><p class='gap'></p>";
 inline constexpr char kLabelBmi[] = "BMI";
 inline constexpr char kLabelAllergies[] = "Allergies";
 
 inline constexpr char kSystemTableHead[] =
-    "<table width='100%' cellpadding='6' cellspacing='0'><tr bgcolor='#DDEBE2'><td width='36%'><b>Body "
+    "<table width='100%' cellpadding='6' cellspacing='0'><tr bgcolor='%1'><td width='36%'><b>Body "
     "system</b></td><td width='25%'><b>Discussion category</b></td><td width='39%'><b>Linked intake "
     "fields</b></td></tr>";
 inline constexpr char kSystemRow[] = "<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>";
 inline constexpr char kTableClose[] = "</table>";
-inline constexpr char kRowEven[] = "#FFFFFF";
-inline constexpr char kRowOdd[] = "#F5F8F6";
 struct SystemCategory
 {
     const char *status; // empty: any other status
@@ -264,10 +263,10 @@ struct SystemCategory
     const char *colour;
 };
 inline constexpr SystemCategory kSystemCategories[] = {
-    {"discussion_priority", "Discuss first", "#F3E7CF"},
-    {"wellness_support", "Wellness support", "#DEEEE3"},
-    {"context_available", "Context available", "#F0F4F1"},
-    {"", "Clarify intake", "#F0F4F1"},
+    {"discussion_priority", "Discuss first", ConsultationCoreColors::systems::kSeriesBackground[0]},
+    {"wellness_support", "Wellness support", ConsultationCoreColors::systems::kSeriesBackground[1]},
+    {"context_available", "Context available", ConsultationCoreColors::systems::kSeriesBackground[2]},
+    {"", "Clarify intake", ConsultationCoreColors::systems::kSeriesBackground[3]},
 };
 struct FieldLabel
 {
@@ -311,8 +310,6 @@ inline constexpr char kOptionFallbackTitle[] = "Option";
 inline constexpr char kFollowUpHead[] =
     "<h2>7-90 day follow-up</h2><table width='100%' cellpadding='6' cellspacing='0'>";
 inline constexpr char kPhaseRow[] = "<tr bgcolor='%1'><td width='20%'><b>%2</b></td><td width='80%'>%3</td></tr>";
-inline constexpr char kPhaseEven[] = "#EAF2ED";
-inline constexpr char kPhaseOdd[] = "#F4F7F5";
 inline constexpr char kConfirmationLine[] = "<p><b>%1:</b> %2</p>";
 // Two fields on one line, each label in a span of its own so each is
 // translated alone.

@@ -1,6 +1,7 @@
 #include "consultation/core/ConsultationReportHtml.h"
 
 #include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ConsultationCoreColors.h"
 #include "consultation/core/ConsultationCoreConstants.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/ReportTextTable.h"
@@ -12,6 +13,7 @@
 #include <limits>
 
 namespace K = ConsultationCoreConstants;
+namespace Colors = ConsultationCoreColors;
 
 namespace {
 
@@ -19,7 +21,7 @@ constexpr char kNotRecordedClarify[] = "Not recorded - clarify with the client."
 
 QString card(const char *title, const QString &body)
 {
-    return reportCard(QString::fromUtf8(title), body, QString::fromUtf8(K::kCardAccent), K::kCardPadding);
+    return reportCard(QString::fromUtf8(title), body, QLatin1String(Colors::card::kAccent), K::kCardPadding);
 }
 
 QString stringOf(const QJsonObject &object, const char *name)
@@ -183,7 +185,9 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     const int general = c.budgets.general;
     QString body = c.header;
     body += QString::fromUtf8(K::kBanner)
-                .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("name")), 90))));
+                .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("name")), 90))),
+                     QLatin1String(Colors::kBanner), QLatin1String(Colors::kOnBannerMuted),
+                     QLatin1String(Colors::kOnBanner));
     body += QString::fromUtf8(K::kAgeSexLine)
                 .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("age")), 16))),
                      htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("gender")), 24))),
@@ -271,7 +275,7 @@ QString pageTwo(const PageContext &c)
     const QJsonArray systems = c.document.value(QStringLiteral("body_systems")).toArray();
     QString body = paragraphHtml(QString::fromUtf8("Discussion categories describe the available intake, not organ "
                                                    "function, disease severity or a personal disease forecast."))
-                   + QString::fromUtf8(K::kSystemTableHead);
+                   + QString::fromUtf8(K::kSystemTableHead).arg(QLatin1String(Colors::systems::kTableHeader));
     for (int i = 0; i < qMin(K::kSystemRowLimit, systems.size()); ++i) {
         const QJsonObject system = systems.at(i).toObject();
         const QString status = stringOf(system, "status");
@@ -283,7 +287,7 @@ QString pageTwo(const PageContext &c)
             }
         }
         body += QString::fromUtf8(K::kSystemRow)
-                    .arg(QString::fromUtf8(i % 2 == 0 ? K::kRowEven : K::kRowOdd),
+                    .arg(QLatin1String(i % 2 == 0 ? Colors::systems::kRowSurface : Colors::systems::kRowAlternate),
                          htmlText(clampReportText(stringOf(system, "name"), 70)), QString::fromUtf8(category->colour),
                          htmlText(QString::fromUtf8(category->label)),
                          htmlText(linkedFieldsText(system.value(QStringLiteral("evidence")).toArray(),
@@ -345,7 +349,7 @@ QString pageFour(const PageContext &c)
     for (int i = 0; i < qMin(K::kPhaseRowLimit, phases.size()); ++i) {
         const QJsonObject phase = phases.at(i).toObject();
         body += QString::fromUtf8(K::kPhaseRow)
-                    .arg(QString::fromUtf8(i % 2 == 0 ? K::kPhaseEven : K::kPhaseOdd),
+                    .arg(QLatin1String(i % 2 == 0 ? Colors::followUp::kRowSurface : Colors::followUp::kRowAlternate),
                          htmlText(clampDocumentText(stringOf(phase, "period_label"), 35)),
                          htmlText(clampDocumentText(stringOf(phase, "lifestyle_action"), general)));
     }
@@ -568,7 +572,9 @@ QString labelledValue(const QString &label, const QString &value, int max)
 
 QString statTile(const QString &value, const QString &label)
 {
-    return QString::fromUtf8(K::kStatTile).arg(htmlText(value), htmlText(label));
+    return QString::fromUtf8(K::kStatTile)
+        .arg(htmlText(value), htmlText(label), QLatin1String(Colors::tile::kSurface),
+             QLatin1String(Colors::tile::kValueText), QLatin1String(Colors::tile::kCaption));
 }
 
 QString reportCard(const QString &title, const QString &body, const QString &accent, int cellPadding)
@@ -577,10 +583,12 @@ QString reportCard(const QString &title, const QString &body, const QString &acc
     QString heading = title;
     const int split = title.indexOf(QStringLiteral(" / "));
     if (split > 0) {
-        eyebrow = QString::fromUtf8(K::kCardEyebrow).arg(htmlText(title.left(split).toUpper()));
+        eyebrow = QString::fromUtf8(K::kCardEyebrow)
+                      .arg(htmlText(title.left(split).toUpper()), QLatin1String(Colors::card::kEyebrowText));
         heading = title.mid(split + 3);
     }
-    return QString::fromUtf8(K::kCard).arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body);
+    return QString::fromUtf8(K::kCard).arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body,
+                                           QLatin1String(Colors::card::kHeaderSurface));
 }
 
 QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
