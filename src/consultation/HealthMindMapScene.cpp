@@ -99,10 +99,10 @@ void addMindMapEdge(QGraphicsScene *scene, QGraphicsPathItem *from, QGraphicsPat
     const QPointF end = to->sceneBoundingRect().center() - QPointF(C::kEdgeHalfCard, 0);
     QPainterPath path(start);
     path.cubicTo(start + QPointF(C::kEdgeControlOffset, 0), end - QPointF(C::kEdgeControlOffset, 0), end);
-    QGraphicsPathItem *edge = scene->addPath(path,
-                                             QPen(QColor(QLatin1String(Colors::mindMap::kRule)), C::kEdgeWidth,
-                                                  Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
-                                             Qt::NoBrush);
+    QGraphicsPathItem *edge = scene->addPath(
+        path,
+        QPen(QColor(QLatin1String(Colors::mindMap::kRule)), C::kEdgeWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
+        Qt::NoBrush);
     edge->setZValue(C::kEdgeZ);
 }
 

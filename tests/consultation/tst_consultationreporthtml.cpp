@@ -60,6 +60,8 @@ private Q_SLOTS:
     void linkedFieldsAreListedOnceWithTheirLabels();
     void confirmationsAndPhasesAreLimited();
     void cardTitleBeforeASlashBecomesTheEyebrow();
+    void percentSignsInTheWordsPrintAsWritten_data();
+    void percentSignsInTheWordsPrintAsWritten();
     void compactPagesUseTheSmallerBudgets();
     void tagalogPagesKeepTheHeaderByteForByte();
     void clientWordsWithADashStayUntranslated();
@@ -323,6 +325,37 @@ void TestConsultationReportHtml::cardTitleBeforeASlashBecomesTheEyebrow()
     const QString leading = reportCard(" / Evening", "", "#275E43", 6);
     QVERIFY(!leading.contains("font-size:8pt"));
     QVERIFY(leading.contains(">/ Evening</p>") || leading.contains("> / Evening</p>"));
+}
+
+void TestConsultationReportHtml::percentSignsInTheWordsPrintAsWritten_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    // The templates take their colours through numbered markers; words that
+    // look like markers are filled in once, never read as markers.
+    const QJsonObject client{{"name", "ANA %2 %3 %4"}};
+    const QJsonArray systems{QJsonObject{{"name", "Heart %1 %3"}, {"status", "discussion_priority"}}};
+    const QJsonObject program{
+        {"phases", QJsonArray{QJsonObject{{"period_label", "Week %1"}, {"lifestyle_action", "Walk %2 %3"}}}}};
+    const QStringList pages = pagesOf(QJsonObject{{"client", client}},
+                                      QJsonObject{{"body_systems", systems}, {"wellness_program_90_days", program}});
+    QTest::newRow("banner name") << pages.at(0) << "font-size:20pt;font-weight:600;'>ANA %2 %3 %4</p>";
+    QTest::newRow("body system") << pages.at(1) << "<td><b>Heart %1 %3</b></td><td bgcolor='#F3E7CF'>";
+    QTest::newRow("follow-up phase") << pages.at(3)
+                                     << "<td width='20%'><b>Week %1</b></td><td width='80%'>Walk %2 %3</td>";
+    QTest::newRow("card") << reportCard("Sleep %2 / Evening %6", "<p>%3 %5</p>", "#275E43", 6)
+                          << "0 3px;'>SLEEP %2</p><p style='color:#275E43;font-size:12pt;font-weight:600;margin:0;'>"
+                             "Evening %6</p></td></tr></thead><tr><td><p>%3 %5</p></td>";
+    QTest::newRow("key figure") << statTile(
+        "%4", "%5 LABEL") << "margin:0;'>%4</p><p style='font-size:8.5pt;color:#52675C;margin:3px 0 0;'>%5 LABEL</p>";
+}
+
+void TestConsultationReportHtml::percentSignsInTheWordsPrintAsWritten()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QVERIFY2(html.contains(expected), qPrintable(html));
 }
 
 void TestConsultationReportHtml::compactPagesUseTheSmallerBudgets()

@@ -617,6 +617,8 @@ void TestConsultationReportPdf::headerLeavesOutEmptyBrandingLines_data()
     QTest::newRow("blank address, phone") << QJsonObject{{"address", "   "}, {"phone", phone}} << QStringList{phone};
     QTest::newRow("address and phone") << QJsonObject{{"address", address}, {"phone", phone}}
                                        << QStringList{address, phone};
+    QTest::newRow("address with a percent sign")
+        << QJsonObject{{"address", "Unit %4, " + address}} << QStringList{"Unit %4, " + address};
 }
 
 // The header is the clinic's letterhead: an empty branding line is left out
