@@ -29,9 +29,9 @@ protected:
             m_picture.setDevicePixelRatio(devicePixelRatioF());
             QPainter painter(&m_picture);
             QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
-            fill.setColorAt(0.0, QColor::fromRgba(scanner::kCardFillStart));
-            fill.setColorAt(0.48, QColor::fromRgba(scanner::kCardFillMiddle));
-            fill.setColorAt(1.0, QColor::fromRgba(scanner::kCardFillEnd));
+            fill.setColorAt(0.0, QColor::fromRgba(scanner::panel::kCardSurfaceStart));
+            fill.setColorAt(0.48, QColor::fromRgba(scanner::panel::kCardSurfaceMiddle));
+            fill.setColorAt(1.0, QColor::fromRgba(scanner::panel::kCardSurfaceEnd));
             painter.fillRect(rect(), fill);
         }
         QPainter painter(this);

@@ -68,12 +68,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.fillRect(rect(), QColor::fromRgba(scanner::kBackground));
+        painter.fillRect(rect(), QColor::fromRgba(scanner::panel::kSurface));
         QPolygonF line;
         for (int i = 0; i < 72; ++i)
             line << QPointF(width() * i / 71.0, height() * (0.5 + 0.35 * std::sin(i * 0.3 + m_step * 0.05)));
         ++m_step;
-        painter.setPen(QPen(QColor::fromRgba(scanner::kBandCurve), 2.0));
+        painter.setPen(QPen(QColor::fromRgba(scanner::band::kSeries), 2.0));
         painter.drawPolyline(line);
     }
 

@@ -14,7 +14,7 @@ namespace vornexa::charts::colors {
 // design gives each widget its own, so the charts keep their exact picture,
 // and one shade that several widgets use for one role is named once here.
 // The scanner panel's scene, a picture of its own, keeps its section at the
-// end.
+// end, by role too.
 
 // The area's shared roles: the chart surface, the one white and the row
 // names that several charts share.
@@ -196,93 +196,130 @@ inline constexpr char kContext[] = "#487B93";
 inline constexpr char kClarify[] = "#84928A";
 } // namespace attention
 
+// The chart gallery tool's page (its surface is the report page): the
+// cards' outline and the headings.
+namespace gallery {
+inline constexpr QRgb kOutline = 0xFFD3E2D8;
+inline constexpr QRgb kTitle = 0xFF1F4D33;
+} // namespace gallery
+
 } // namespace vornexa::charts::colors
 
 // ===========================================================================
 // Scanner panel: the live scan's centre panel (welcome card and live scene)
-// and its radar sweep. Kept in a namespace of its own at the end of this file.
+// and its radar sweep, a picture of its own. Its parts name their roles from
+// the same vocabulary as the charts above; the scene adds the roles the
+// charts have no use for: glow, shade (a dark veil over a picture), vignette,
+// ring, orb and its highlight, aura, streak and the clear end of a fading
+// gradient. The activity band names its curve as a series, as the activity
+// strip does.
 // ===========================================================================
 namespace vornexa::charts::colors::scanner {
 
-// Panel surfaces: the fill behind everything, the outer card and the inner
-// frame's outline.
-inline constexpr QRgb kBackground = 0xFF071A12;
-inline constexpr QRgb kCardFillStart = 0xFF03130F;
-inline constexpr QRgb kCardFillMiddle = 0xFF08271D;
-inline constexpr QRgb kCardFillEnd = 0xFF0B3424;
+// The panel: the surface behind everything, the outer card's surface (from
+// its start to its end) and outline, and the inner frame's outline while
+// scanning and when idle.
+namespace panel {
+inline constexpr QRgb kSurface = 0xFF071A12;
+inline constexpr QRgb kCardSurfaceStart = 0xFF03130F;
+inline constexpr QRgb kCardSurfaceMiddle = 0xFF08271D;
+inline constexpr QRgb kCardSurfaceEnd = 0xFF0B3424;
 inline constexpr QRgb kCardOutline = 0xFF347557;
-inline constexpr QRgb kInnerFrameScanning = qRgba(116, 230, 156, 42);
-inline constexpr QRgb kInnerFrameIdle = qRgba(116, 230, 156, 22);
+inline constexpr QRgb kFrameOutline = qRgba(116, 230, 156, 42);
+inline constexpr QRgb kFrameOutlineIdle = qRgba(116, 230, 156, 22);
+} // namespace panel
 
-// Welcome card: outline, fill, the shade over the photograph (top to
-// bottom), the band behind the top captions and the texts.
-inline constexpr QRgb kWelcomeCardOutline = qRgba(113, 218, 148, 125);
-inline constexpr QRgb kWelcomeCardFill = 0xFF0A2B1C;
-inline constexpr QRgb kWelcomeShadeTop = qRgba(3, 18, 11, 112);
-inline constexpr QRgb kWelcomeShadeUpper = qRgba(3, 18, 11, 18);
-inline constexpr QRgb kWelcomeShadeMiddle = qRgba(3, 18, 11, 24);
-inline constexpr QRgb kWelcomeShadeLower = qRgba(3, 18, 11, 176);
-inline constexpr QRgb kWelcomeShadeBottom = qRgba(3, 18, 11, 242);
-inline constexpr QRgb kWelcomeCaptionBandTop = qRgba(3, 18, 11, 150);
-inline constexpr QRgb kWelcomeCaptionBandMiddle = qRgba(3, 18, 11, 130);
-inline constexpr QRgb kWelcomeCaptionBandEnd = qRgba(3, 18, 11, 0);
-inline constexpr QRgb kWelcomeWorkspaceCaption = 0xFFD8FFE3;
-inline constexpr QRgb kWelcomeReadyCaption = 0xFF9EEAB4;
-inline constexpr QRgb kWelcomeTitle = 0xFFECFFF1;
-inline constexpr QRgb kWelcomeDescription = 0xFFCCEBD4;
-inline constexpr QRgb kWelcomeTagline = 0xFF8FD6A5;
+// Welcome card: outline, surface, the shade over the photograph (top to
+// bottom), the shade behind the top captions, the workspace caption, the
+// "ready" caption in the accent, the title, the description and the muted
+// tagline.
+namespace welcome {
+inline constexpr QRgb kOutline = qRgba(113, 218, 148, 125);
+inline constexpr QRgb kSurface = 0xFF0A2B1C;
+inline constexpr QRgb kShadeTop = qRgba(3, 18, 11, 112);
+inline constexpr QRgb kShadeUpper = qRgba(3, 18, 11, 18);
+inline constexpr QRgb kShadeMiddle = qRgba(3, 18, 11, 24);
+inline constexpr QRgb kShadeLower = qRgba(3, 18, 11, 176);
+inline constexpr QRgb kShadeBottom = qRgba(3, 18, 11, 242);
+inline constexpr QRgb kCaptionShadeTop = qRgba(3, 18, 11, 150);
+inline constexpr QRgb kCaptionShadeMiddle = qRgba(3, 18, 11, 130);
+inline constexpr QRgb kCaptionShadeEnd = qRgba(3, 18, 11, 0);
+inline constexpr QRgb kCaption = 0xFFD8FFE3;
+inline constexpr QRgb kAccentCaption = 0xFF9EEAB4;
+inline constexpr QRgb kTitle = 0xFFECFFF1;
+inline constexpr QRgb kText = 0xFFCCEBD4;
+inline constexpr QRgb kMutedText = 0xFF8FD6A5;
+} // namespace welcome
 
-// Live scene: the stage's corner brackets and edge ticks, and the footer.
-inline constexpr QRgb kStageBracket = qRgba(123, 241, 162, 115);
-inline constexpr QRgb kStageTick = qRgba(116, 222, 150, 70);
-inline constexpr QRgb kFooterText = 0xFF9CF7B6;
+// Live scene's stage: the corner brackets that outline it, the ticks on its
+// edges as rules, and the footer's caption.
+namespace stage {
+inline constexpr QRgb kOutline = qRgba(123, 241, 162, 115);
+inline constexpr QRgb kRule = qRgba(116, 222, 150, 70);
+inline constexpr QRgb kCaption = 0xFF9CF7B6;
+} // namespace stage
 
-// The moving backdrop: its still glow and spokes, the streaks' glow and
-// bright line (alphas set by their fade), the expanding rings and the dark
-// vignette over the edges (its alpha set by its own gradient).
-inline constexpr QRgb kBackdropGlowCentre = qRgba(58, 198, 122, 42);
-inline constexpr QRgb kBackdropGlowMiddle = qRgba(8, 80, 48, 18);
-inline constexpr QRgb kBackdropGlowEdge = qRgba(1, 18, 13, 0);
-inline constexpr QRgb kBackdropSpokeInner = qRgba(67, 184, 132, 0);
-inline constexpr QRgb kBackdropSpokeMiddle = qRgba(67, 184, 132, 30);
-inline constexpr QRgb kBackdropSpokeOuter = qRgba(67, 184, 132, 8);
+// The moving backdrop: its still glow (centre to edge) and the spokes as
+// rules (inner to outer), the streaks' glow and their bright line from the
+// clear tail to the head (alphas set by their fade), the expanding rings and
+// the dark vignette over the edges (its alpha set by its own gradient).
+namespace backdrop {
+inline constexpr QRgb kGlowCentre = qRgba(58, 198, 122, 42);
+inline constexpr QRgb kGlowMiddle = qRgba(8, 80, 48, 18);
+inline constexpr QRgb kGlowEdge = qRgba(1, 18, 13, 0);
+inline constexpr QRgb kRuleInner = qRgba(67, 184, 132, 0);
+inline constexpr QRgb kRuleMiddle = qRgba(67, 184, 132, 30);
+inline constexpr QRgb kRuleOuter = qRgba(67, 184, 132, 8);
 inline constexpr QRgb kStreakGlow = qRgb(55, 223, 158);
-inline constexpr QRgb kStreakLineTail = qRgba(72, 211, 155, 0);
-inline constexpr QRgb kStreakLineHead = qRgb(143, 245, 199);
-inline constexpr QRgb kBackdropRing = qRgb(82, 204, 163);
+inline constexpr QRgb kStreakClear = qRgba(72, 211, 155, 0);
+inline constexpr QRgb kStreak = qRgb(143, 245, 199);
+inline constexpr QRgb kRing = qRgb(82, 204, 163);
 inline constexpr QRgb kVignette = qRgb(1, 12, 9);
+} // namespace backdrop
 
-// The radar sweep: clear, its bright edge and its fading tail.
-inline constexpr QRgb kRadarSweepClear = qRgba(89, 255, 143, 0);
-inline constexpr QRgb kRadarSweepEdge = qRgba(89, 255, 143, 88);
-inline constexpr QRgb kRadarSweepTail = qRgba(89, 255, 143, 12);
+// The radar sweep: the accent's clear end, its bright edge and its fading
+// tail.
+namespace sweep {
+inline constexpr QRgb kAccentClear = qRgba(89, 255, 143, 0);
+inline constexpr QRgb kAccent = qRgba(89, 255, 143, 88);
+inline constexpr QRgb kAccentTail = qRgba(89, 255, 143, 12);
+} // namespace sweep
 
-// The travelling scan line: its glow band and the line's brush.
-inline constexpr QRgb kScanGlowClear = qRgba(76, 255, 136, 0);
-inline constexpr QRgb kScanGlowPeak = qRgba(76, 255, 136, 34);
-inline constexpr QRgb kScanLineEnd = qRgba(82, 255, 139, 0);
-inline constexpr QRgb kScanLineMiddle = qRgba(119, 255, 164, 180);
+// The travelling scan line: its glow band (clear at both ends) and the
+// line's accent, clear at both ends.
+namespace scanLine {
+inline constexpr QRgb kGlowClear = qRgba(76, 255, 136, 0);
+inline constexpr QRgb kGlow = qRgba(76, 255, 136, 34);
+inline constexpr QRgb kAccentClear = qRgba(82, 255, 139, 0);
+inline constexpr QRgb kAccent = qRgba(119, 255, 164, 180);
+} // namespace scanLine
 
 // The three orbit rings, innermost first.
-inline constexpr QRgb kOrbitRings[] = {qRgba(78, 242, 132, 150), qRgba(98, 242, 143, 125), qRgba(118, 242, 154, 100)};
+namespace orbit {
+inline constexpr QRgb kRings[] = {qRgba(78, 242, 132, 150), qRgba(98, 242, 143, 125), qRgba(118, 242, 154, 100)};
+} // namespace orbit
 
-// Core: glow, pulse ring (its alpha is this peak times the pulse) and orb.
-inline constexpr QRgb kCoreGlowCentre = qRgba(42, 245, 111, 74);
-inline constexpr QRgb kCoreGlowMiddle = qRgba(27, 183, 89, 27);
-inline constexpr QRgb kCoreGlowEdge = qRgba(14, 92, 54, 0);
-inline constexpr QRgb kPulseRing = qRgb(151, 255, 184);
-inline constexpr int kPulseRingPeakAlpha = 155;
+// Core: glow (centre to edge), the pulse ring (its alpha is this peak times
+// the pulse), the orb from its highlight to its rim, and its outline.
+namespace core {
+inline constexpr QRgb kGlowCentre = qRgba(42, 245, 111, 74);
+inline constexpr QRgb kGlowMiddle = qRgba(27, 183, 89, 27);
+inline constexpr QRgb kGlowEdge = qRgba(14, 92, 54, 0);
+inline constexpr QRgb kRing = qRgb(151, 255, 184);
+inline constexpr int kRingPeakAlpha = 155;
 inline constexpr QRgb kOrbHighlight = 0xFFD8FFE3;
 inline constexpr QRgb kOrbLight = 0xFF58F58A;
 inline constexpr QRgb kOrbMiddle = 0xFF12A85A;
 inline constexpr QRgb kOrbRim = 0xFF052718;
-inline constexpr QRgb kOrbOutline = 0xFF87FFAB;
+inline constexpr QRgb kOutline = 0xFF87FFAB;
+} // namespace core
 
-// The figure's shadow and breathing aura. The aura's alphas grow with the
-// breath h (0..1): rest + breath x h.
-inline constexpr QRgb kShadowCentre = qRgba(59, 240, 117, 58);
-inline constexpr QRgb kShadowMiddle = qRgba(26, 142, 77, 24);
-inline constexpr QRgb kShadowEdge = qRgba(6, 37, 22, 0);
+// The figure: the glow under it (centre to edge) and its breathing aura.
+// The aura's alphas grow with the breath h (0..1): rest + breath x h.
+namespace figure {
+inline constexpr QRgb kGlowCentre = qRgba(59, 240, 117, 58);
+inline constexpr QRgb kGlowMiddle = qRgba(26, 142, 77, 24);
+inline constexpr QRgb kGlowEdge = qRgba(6, 37, 22, 0);
 inline constexpr QRgb kAuraCentre = qRgb(100, 255, 155);
 inline constexpr int kAuraCentreAlphaRest = 18;
 inline constexpr int kAuraCentreAlphaBreath = 28;
@@ -290,25 +327,33 @@ inline constexpr QRgb kAuraMiddle = qRgb(39, 202, 100);
 inline constexpr int kAuraMiddleAlphaRest = 8;
 inline constexpr int kAuraMiddleAlphaBreath = 14;
 inline constexpr QRgb kAuraEdge = qRgba(18, 102, 57, 0);
+} // namespace figure
 
-// Progress ring: the full track and the arc.
-inline constexpr QRgb kProgressTrack = qRgba(111, 181, 132, 44);
-inline constexpr QRgb kProgressArc = qRgba(149, 255, 181, 225);
+// Progress ring: the full track and the arc in the accent.
+namespace progress {
+inline constexpr QRgb kTrack = qRgba(111, 181, 132, 44);
+inline constexpr QRgb kAccent = qRgba(149, 255, 181, 225);
+} // namespace progress
 
-// Activity band: captions, guide lines, the area under the curve, the
-// curve's glow and line, and the end dot.
-inline constexpr QRgb kBandCaption = qRgba(132, 221, 158, 150);
-inline constexpr QRgb kBandSession = 0xFFB8FFCA;
-inline constexpr QRgb kBandGrid = qRgba(111, 214, 143, 28);
-inline constexpr QRgb kBandAreaTop = qRgba(77, 242, 124, 62);
-inline constexpr QRgb kBandAreaBottom = qRgba(16, 117, 62, 0);
-inline constexpr QRgb kBandCurveGlow = qRgba(79, 244, 126, 48);
-inline constexpr QRgb kBandCurve = 0xFF9DFFB8;
-inline constexpr QRgb kBandEndDotOutline = 0xFFD9FFE3;
-inline constexpr QRgb kBandEndDotFill = 0xFF56F28A;
+// Activity band: captions, the session's value text, the guide lines as
+// rules, the series with its fill (top to bottom) and glow, and the end
+// dot's highlight with its outline.
+namespace band {
+inline constexpr QRgb kCaption = qRgba(132, 221, 158, 150);
+inline constexpr QRgb kValueText = 0xFFB8FFCA;
+inline constexpr QRgb kRule = qRgba(111, 214, 143, 28);
+inline constexpr QRgb kSeriesFillTop = qRgba(77, 242, 124, 62);
+inline constexpr QRgb kSeriesFillBottom = qRgba(16, 117, 62, 0);
+inline constexpr QRgb kSeriesGlow = qRgba(79, 244, 126, 48);
+inline constexpr QRgb kSeries = 0xFF9DFFB8;
+inline constexpr QRgb kHighlightOutline = 0xFFD9FFE3;
+inline constexpr QRgb kHighlight = 0xFF56F28A;
+} // namespace band
 
-// Header: the profile caption and the shown system's name.
-inline constexpr QRgb kHeaderProfile = 0xFFBAFFCD;
-inline constexpr QRgb kHeaderSystem = 0xFFDCFFE6;
+// Header: the profile's caption and the shown system's name as the title.
+namespace header {
+inline constexpr QRgb kCaption = 0xFFBAFFCD;
+inline constexpr QRgb kTitle = 0xFFDCFFE6;
+} // namespace header
 
 } // namespace vornexa::charts::colors::scanner

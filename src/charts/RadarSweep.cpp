@@ -29,11 +29,11 @@ struct Stop
 
 // A bright edge at the angle that fades out over a third of the turn; every
 // stop has the same colour, only its alpha changes.
-constexpr Stop kStops[] = {{0.0, scanner::kRadarSweepClear},
-                           {0.07, scanner::kRadarSweepEdge},
-                           {0.18, scanner::kRadarSweepTail},
-                           {0.34, scanner::kRadarSweepClear},
-                           {1.0, scanner::kRadarSweepClear}};
+constexpr Stop kStops[] = {{0.0, scanner::sweep::kAccentClear},
+                           {0.07, scanner::sweep::kAccent},
+                           {0.18, scanner::sweep::kAccentTail},
+                           {0.34, scanner::sweep::kAccentClear},
+                           {1.0, scanner::sweep::kAccentClear}};
 
 // c times a / 255 per channel, rounded as the painter does.
 QRgb byteMul(QRgb c, uint a)

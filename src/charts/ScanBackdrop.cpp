@@ -75,7 +75,7 @@ bool ellipseSurrounds(const QPointF &centre, double rx, double ry, const QRectF 
 
 // The vignette: a radial gradient of one dark colour whose alpha falls from
 // 22 at the centre to 0 at 0.45 of its radius and rises to 110 at the rim.
-const QColor kVignetteColour = QColor::fromRgb(scanner::kVignette);
+const QColor kVignetteColour = QColor::fromRgb(scanner::backdrop::kVignette);
 constexpr double kVignetteReach = 0.85;
 constexpr double kVignetteCentreAlpha = 22.0;
 constexpr double kVignetteClearAt = 0.45;
@@ -128,7 +128,7 @@ const QImage &streakInk()
 {
     static const QImage ink = [] {
         QImage image(kInkColumns, kInkRows, QImage::Format_ARGB32_Premultiplied);
-        const QColor bright = QColor::fromRgb(scanner::kStreakLineHead);
+        const QColor bright = QColor::fromRgb(scanner::backdrop::kStreak);
         for (int row = 0; row < kInkRows; ++row) {
             const double t = std::max(0.0, kInkTFrom + (row + 0.5) * kInkTSpan / kInkRows);
             const QColor colour = veiled(bright, vignetteOpacity(t));
@@ -192,9 +192,9 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
     const double d = span(rect);
 
     QRadialGradient glow(centre, 0.7 * d);
-    glow.setColorAt(0.0, QColor::fromRgba(scanner::kBackdropGlowCentre));
-    glow.setColorAt(0.4, QColor::fromRgba(scanner::kBackdropGlowMiddle));
-    glow.setColorAt(1.0, QColor::fromRgba(scanner::kBackdropGlowEdge));
+    glow.setColorAt(0.0, QColor::fromRgba(scanner::backdrop::kGlowCentre));
+    glow.setColorAt(0.4, QColor::fromRgba(scanner::backdrop::kGlowMiddle));
+    glow.setColorAt(1.0, QColor::fromRgba(scanner::backdrop::kGlowEdge));
     painter.fillRect(rect, glow);
 
     for (int k = 0; k < kSpokeCount; ++k) {
@@ -202,9 +202,9 @@ void paintScanBackdropBase(QPainter &painter, const QRectF &rect, const QPointF 
         const QPointF from = offset(centre, a, 0.08 * d);
         const QPointF to = offset(centre, a, d);
         QLinearGradient along(from, to);
-        along.setColorAt(0.0, QColor::fromRgba(scanner::kBackdropSpokeInner));
-        along.setColorAt(0.55, QColor::fromRgba(scanner::kBackdropSpokeMiddle));
-        along.setColorAt(1.0, QColor::fromRgba(scanner::kBackdropSpokeOuter));
+        along.setColorAt(0.0, QColor::fromRgba(scanner::backdrop::kRuleInner));
+        along.setColorAt(0.55, QColor::fromRgba(scanner::backdrop::kRuleMiddle));
+        along.setColorAt(1.0, QColor::fromRgba(scanner::backdrop::kRuleOuter));
         painter.setPen(QPen(QBrush(along), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawLine(QLineF(from, to));
     }
@@ -256,7 +256,7 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
             if (glowPass) {
                 if (glowAlpha == 0)
                     continue;
-                QColor glow = QColor::fromRgb(scanner::kStreakGlow);
+                QColor glow = QColor::fromRgb(scanner::backdrop::kStreakGlow);
                 glow.setAlpha(glowAlpha);
                 if (underVignette) {
                     // One colour for the whole glow, veiled as at its
@@ -285,7 +285,7 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                     // past the ink's margins; such a line is a dot, in one
                     // veiled colour fading in along it.
                     QLinearGradient along(from, to);
-                    QColor mark = veiled(QColor::fromRgb(scanner::kStreakLineHead),
+                    QColor mark = veiled(QColor::fromRgb(scanner::backdrop::kStreak),
                                          vignetteOpacity(stretch * (inner + outer) / 2.0 / vignetteRadius));
                     mark.setAlpha(0);
                     along.setColorAt(0.0, mark);
@@ -306,8 +306,8 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
                 continue;
             }
             QLinearGradient along(from, to);
-            along.setColorAt(0.0, QColor::fromRgba(scanner::kStreakLineTail));
-            QColor head = QColor::fromRgb(scanner::kStreakLineHead);
+            along.setColorAt(0.0, QColor::fromRgba(scanner::backdrop::kStreakClear));
+            QColor head = QColor::fromRgb(scanner::backdrop::kStreak);
             head.setAlpha(lineAlpha);
             along.setColorAt(1.0, head);
             painter.setPen(QPen(QBrush(along), lineWidth, Qt::SolidLine, cap, Qt::BevelJoin));
@@ -331,7 +331,7 @@ void paintScanBackdropMotion(QPainter &painter, const QRectF &rect, const QPoint
         // 1 px pen carrying the same ink (alpha times width) looks the same
         // and takes the painter's thin-line path, several times cheaper than
         // stroking a wide outline around the whole ellipse.
-        QColor ring = QColor::fromRgb(scanner::kBackdropRing);
+        QColor ring = QColor::fromRgb(scanner::backdrop::kRing);
         ring.setAlpha(std::min(255, int(std::lround(alpha * width))));
         if (underVignette) {
             // Veiled as halfway between the ring's nearest and furthest

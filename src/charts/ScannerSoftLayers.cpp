@@ -141,9 +141,9 @@ void ScannerSoftLayers::paintCore(QPainter &painter, const QPointF &c, double un
     const double core = kOrbBaseRadius * unit * (1.0 + 0.08 * pulse);
     if (part != CorePart::WithoutGlow) {
         QRadialGradient glow(c, 1.75 * core);
-        glow.setColorAt(0.0, ink(scanner::kCoreGlowCentre));
-        glow.setColorAt(0.55, ink(scanner::kCoreGlowMiddle));
-        glow.setColorAt(1.0, ink(scanner::kCoreGlowEdge));
+        glow.setColorAt(0.0, ink(scanner::core::kGlowCentre));
+        glow.setColorAt(0.55, ink(scanner::core::kGlowMiddle));
+        glow.setColorAt(1.0, ink(scanner::core::kGlowEdge));
         painter.setPen(Qt::NoPen);
         painter.setBrush(glow);
         painter.drawEllipse(c, 1.75 * core, 1.75 * core);
@@ -153,18 +153,18 @@ void ScannerSoftLayers::paintCore(QPainter &painter, const QPointF &c, double un
 
     if (pulse > 0.02) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(plainPen(withAlpha(scanner::kPulseRing, int(std::lround(scanner::kPulseRingPeakAlpha * pulse))),
+        painter.setPen(plainPen(withAlpha(scanner::core::kRing, int(std::lround(scanner::core::kRingPeakAlpha * pulse))),
                                 1.5 + 1.4 * pulse));
         const double radius = (1.08 + 0.78 * (1.0 - pulse)) * core;
         painter.drawEllipse(c, radius, radius);
     }
 
     QRadialGradient orb(QPointF(c.x() - 0.3 * core, c.y() - 0.34 * core), 1.34 * core);
-    orb.setColorAt(0.0, ink(scanner::kOrbHighlight));
-    orb.setColorAt(0.18, ink(scanner::kOrbLight));
-    orb.setColorAt(0.58, ink(scanner::kOrbMiddle));
-    orb.setColorAt(1.0, ink(scanner::kOrbRim));
-    painter.setPen(plainPen(ink(scanner::kOrbOutline), 1.5));
+    orb.setColorAt(0.0, ink(scanner::core::kOrbHighlight));
+    orb.setColorAt(0.18, ink(scanner::core::kOrbLight));
+    orb.setColorAt(0.58, ink(scanner::core::kOrbMiddle));
+    orb.setColorAt(1.0, ink(scanner::core::kOrbRim));
+    painter.setPen(plainPen(ink(scanner::core::kOutline), 1.5));
     painter.setBrush(orb);
     painter.drawEllipse(c, core, core);
 }
@@ -176,11 +176,11 @@ void ScannerSoftLayers::paintAura(QPainter &painter, const Geometry &g, double b
     const QPointF centre = g.figure.center();
     const QPointF lifted(centre.x(), centre.y() - 2.5 * breath);
     QRadialGradient aura(lifted, (0.54 + 0.06 * breath) * side);
-    aura.setColorAt(0.0, withAlpha(scanner::kAuraCentre, int(std::lround(scanner::kAuraCentreAlphaRest
-                                                                         + scanner::kAuraCentreAlphaBreath * breath))));
-    aura.setColorAt(0.6, withAlpha(scanner::kAuraMiddle, int(std::lround(scanner::kAuraMiddleAlphaRest
-                                                                         + scanner::kAuraMiddleAlphaBreath * breath))));
-    aura.setColorAt(1.0, ink(scanner::kAuraEdge));
+    aura.setColorAt(0.0, withAlpha(scanner::figure::kAuraCentre, int(std::lround(scanner::figure::kAuraCentreAlphaRest
+                                                                         + scanner::figure::kAuraCentreAlphaBreath * breath))));
+    aura.setColorAt(0.6, withAlpha(scanner::figure::kAuraMiddle, int(std::lround(scanner::figure::kAuraMiddleAlphaRest
+                                                                         + scanner::figure::kAuraMiddleAlphaBreath * breath))));
+    aura.setColorAt(1.0, ink(scanner::figure::kAuraEdge));
     painter.setPen(Qt::NoPen);
     painter.setBrush(aura);
     // Beyond its radius the gradient is transparent, so the disc needs to
@@ -217,9 +217,9 @@ void ScannerSoftLayers::paintShadow(QPainter &painter, const Geometry &g)
     painter.translate(g.figure.center().x(), g.figure.bottom() - 0.03 * side);
     painter.scale(1.0, 0.22);
     QRadialGradient shadow(QPointF(0, 0), 0.46 * side);
-    shadow.setColorAt(0.0, ink(scanner::kShadowCentre));
-    shadow.setColorAt(0.55, ink(scanner::kShadowMiddle));
-    shadow.setColorAt(1.0, ink(scanner::kShadowEdge));
+    shadow.setColorAt(0.0, ink(scanner::figure::kGlowCentre));
+    shadow.setColorAt(0.55, ink(scanner::figure::kGlowMiddle));
+    shadow.setColorAt(1.0, ink(scanner::figure::kGlowEdge));
     painter.setPen(Qt::NoPen);
     painter.setBrush(shadow);
     painter.drawEllipse(QPointF(0, 0), 0.46 * side, 0.46 * side);
@@ -287,7 +287,7 @@ void ScannerSoftLayers::ensureBase(const Geometry &g, const QSize &widgetSize,
     if (!m_base.isNull() && m_base.size() == size)
         return;
     m_base = QImage(size, QImage::Format_RGB32);
-    m_base.fill(ink(scanner::kBackground));
+    m_base.fill(ink(scanner::panel::kSurface));
     {
         QPainter painter(&m_base);
         painter.setRenderHint(QPainter::Antialiasing, true);

@@ -182,7 +182,7 @@ QColor ink(QRgb rgba)
 // The dashed pen of orbit ring i (0-based) and its radius at unit size u.
 QPen orbitPen(int i)
 {
-    QPen pen(ink(scanner::kOrbitRings[i]), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen pen(ink(scanner::orbit::kRings[i]), i < 2 ? 2.0 : 1.25, Qt::CustomDashLine, Qt::SquareCap, Qt::BevelJoin);
     pen.setDashPattern({double(i + 5), 3.5});
     return pen;
 }
@@ -581,7 +581,7 @@ QPixmap VornFrequencyBars::makeLayer(bool opaque) const
     const qreal ratio = devicePixelRatioF();
     QPixmap layer(size() * ratio);
     layer.setDevicePixelRatio(ratio);
-    layer.fill(opaque ? ink(scanner::kBackground) : QColor(Qt::transparent));
+    layer.fill(opaque ? ink(scanner::panel::kSurface) : QColor(Qt::transparent));
     return layer;
 }
 
@@ -725,17 +725,17 @@ void VornFrequencyBars::paintEvent(QPaintEvent *event)
 // Fill, outer card, inner frame and the still part of the backdrop.
 void VornFrequencyBars::paintSceneBase(QPainter &painter, const Layout &g) const
 {
-    painter.fillRect(QRectF(rect()), ink(scanner::kBackground));
+    painter.fillRect(QRectF(rect()), ink(scanner::panel::kSurface));
 
     QLinearGradient cardFill(g.outer.topLeft(), g.outer.bottomRight());
-    cardFill.setColorAt(0.0, ink(scanner::kCardFillStart));
-    cardFill.setColorAt(0.48, ink(scanner::kCardFillMiddle));
-    cardFill.setColorAt(1.0, ink(scanner::kCardFillEnd));
-    painter.setPen(plainPen(ink(scanner::kCardOutline)));
+    cardFill.setColorAt(0.0, ink(scanner::panel::kCardSurfaceStart));
+    cardFill.setColorAt(0.48, ink(scanner::panel::kCardSurfaceMiddle));
+    cardFill.setColorAt(1.0, ink(scanner::panel::kCardSurfaceEnd));
+    painter.setPen(plainPen(ink(scanner::panel::kCardOutline)));
     painter.setBrush(cardFill);
     painter.drawRoundedRect(g.outer, 18, 18);
 
-    painter.setPen(plainPen(ink(m_scanning ? scanner::kInnerFrameScanning : scanner::kInnerFrameIdle)));
+    painter.setPen(plainPen(ink(m_scanning ? scanner::panel::kFrameOutline : scanner::panel::kFrameOutlineIdle)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(g.inner, 14, 14);
 
@@ -779,7 +779,7 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
 
     const QRectF &s = g.stage;
     const double bracket = std::clamp(0.045 * s.width(), 13.0, 25.0);
-    painter.setPen(plainPen(ink(scanner::kStageBracket), 1.4));
+    painter.setPen(plainPen(ink(scanner::stage::kOutline), 1.4));
     painter.drawLine(QLineF(s.left(), s.top(), s.left() + bracket, s.top()));
     painter.drawLine(QLineF(s.left(), s.top(), s.left(), s.top() + bracket));
     painter.drawLine(QLineF(s.right(), s.top(), s.right() - bracket, s.top()));
@@ -789,7 +789,7 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
     painter.drawLine(QLineF(s.right(), s.bottom(), s.right() - bracket, s.bottom()));
     painter.drawLine(QLineF(s.right(), s.bottom(), s.right(), s.bottom() - bracket));
 
-    painter.setPen(plainPen(ink(scanner::kStageTick)));
+    painter.setPen(plainPen(ink(scanner::stage::kRule)));
     for (int i = 1; i <= 9; ++i) {
         const double y = s.top() + s.height() * i / 10.0;
         const double tick = i == 5 ? 10.0 : (i % 2 == 1 ? 4.0 : 7.0);
@@ -798,7 +798,7 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
     }
 
     painter.setFont(headerFontFor(font()));
-    painter.setPen(ink(scanner::kFooterText));
+    painter.setPen(ink(scanner::stage::kCaption));
     const QRectF footer = g.inner.adjusted(14, 0, -14, -9);
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
                      fitted(painter, QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"), Qt::ElideRight,
@@ -811,8 +811,8 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
 
     const QRectF card = g.card;
     const QRectF inset = card.adjusted(1, 1, -1, -1);
-    painter.setPen(plainPen(ink(scanner::kWelcomeCardOutline)));
-    painter.setBrush(ink(scanner::kWelcomeCardFill));
+    painter.setPen(plainPen(ink(scanner::welcome::kOutline)));
+    painter.setBrush(ink(scanner::welcome::kSurface));
     painter.drawRoundedRect(card, 18, 18);
 
     const QSize cardSize = card.size().toSize();
@@ -836,20 +836,20 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     }
 
     QLinearGradient shade(card.topLeft(), card.bottomLeft());
-    shade.setColorAt(0.0, ink(scanner::kWelcomeShadeTop));
-    shade.setColorAt(0.18, ink(scanner::kWelcomeShadeUpper));
-    shade.setColorAt(0.48, ink(scanner::kWelcomeShadeMiddle));
-    shade.setColorAt(0.7, ink(scanner::kWelcomeShadeLower));
-    shade.setColorAt(1.0, ink(scanner::kWelcomeShadeBottom));
+    shade.setColorAt(0.0, ink(scanner::welcome::kShadeTop));
+    shade.setColorAt(0.18, ink(scanner::welcome::kShadeUpper));
+    shade.setColorAt(0.48, ink(scanner::welcome::kShadeMiddle));
+    shade.setColorAt(0.7, ink(scanner::welcome::kShadeLower));
+    shade.setColorAt(1.0, ink(scanner::welcome::kShadeBottom));
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawRoundedRect(inset, 17, 17);
     // The two captions at the top sit on the photograph: a band of the same
     // shade behind them keeps them readable over a bright picture.
     QLinearGradient captionBand(card.topLeft(), card.topLeft() + QPointF(0, kWelcomeCaptionBandHeight));
-    captionBand.setColorAt(0.0, ink(scanner::kWelcomeCaptionBandTop));
-    captionBand.setColorAt(0.6, ink(scanner::kWelcomeCaptionBandMiddle));
-    captionBand.setColorAt(1.0, ink(scanner::kWelcomeCaptionBandEnd));
+    captionBand.setColorAt(0.0, ink(scanner::welcome::kCaptionShadeTop));
+    captionBand.setColorAt(0.6, ink(scanner::welcome::kCaptionShadeMiddle));
+    captionBand.setColorAt(1.0, ink(scanner::welcome::kCaptionShadeEnd));
     painter.setBrush(captionBand);
     painter.drawRoundedRect(inset, 17, 17);
 
@@ -860,19 +860,19 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     painter.setFont(caption);
     const QRectF captionBox = card.adjusted(22, 16, -22, 0);
-    painter.setPen(ink(scanner::kWelcomeWorkspaceCaption));
+    painter.setPen(ink(scanner::welcome::kCaption));
     const QString ready = QStringLiteral("\u25CF  OFFLINE READY");
     const double readyWidth = QFontMetricsF(caption).horizontalAdvance(ready);
     painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
                      fitted(painter, QStringLiteral("WELLNESS CONSULTATION WORKSPACE"), Qt::ElideRight,
                             captionBox.width() - readyWidth - 12));
-    painter.setPen(ink(scanner::kWelcomeReadyCaption));
+    painter.setPen(ink(scanner::welcome::kAccentCaption));
     painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, ready);
 
     QFont title = sizedFont(base, std::max(std::min(w / 34.0, 21.0), 14.0), true);
     title.setLetterSpacing(QFont::PercentageSpacing, 98);
     painter.setFont(title);
-    painter.setPen(ink(scanner::kWelcomeTitle));
+    painter.setPen(ink(scanner::welcome::kTitle));
     const double titleTop = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
     const QRectF titleBox(card.left() + 24, titleTop, card.width() - 48, 34);
     painter.drawText(
@@ -882,7 +882,7 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     const QFont description = sizedFont(base, std::max(std::min(w / 65.0, 12.0), 9.5), false);
     if (card.height() >= kWelcomeDescriptionMinCardHeight) {
         painter.setFont(description);
-        painter.setPen(ink(scanner::kWelcomeDescription));
+        painter.setPen(ink(scanner::welcome::kText));
         const QRectF box(card.left() + 34, titleBox.bottom() + 7, card.width() - 68,
                          std::max(card.bottom() - titleBox.bottom() - 30, 44.0));
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -893,7 +893,7 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     QFont tagline = sizedFont(description, std::max(description.pointSizeF() - 1.5, 7.5), true);
     tagline.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(tagline);
-    painter.setPen(ink(scanner::kWelcomeTagline));
+    painter.setPen(ink(scanner::welcome::kMutedText));
     const QRectF taglineBox = card.adjusted(24, 0, -24, -12);
     painter.drawText(taglineBox, Qt::AlignRight | Qt::AlignBottom,
                      fitted(painter, QStringLiteral("WELLNESS EDUCATION \u2022 VISUAL GUIDANCE \u2022 OFFLINE READY"),
@@ -917,14 +917,14 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     // Travelling scan line.
     const double lineY = s.top() + 12.0 + (std::sin(1.7 * m_phase) + 1.0) * 0.5 * (s.height() - 24.0);
     QLinearGradient glowBand(QPointF(0, lineY - 13), QPointF(0, lineY + 13));
-    glowBand.setColorAt(0.0, ink(scanner::kScanGlowClear));
-    glowBand.setColorAt(0.5, ink(scanner::kScanGlowPeak));
-    glowBand.setColorAt(1.0, ink(scanner::kScanGlowClear));
+    glowBand.setColorAt(0.0, ink(scanner::scanLine::kGlowClear));
+    glowBand.setColorAt(0.5, ink(scanner::scanLine::kGlow));
+    glowBand.setColorAt(1.0, ink(scanner::scanLine::kGlowClear));
     painter.fillRect(QRectF(s.left(), lineY - 13, s.width(), 26), glowBand);
     QLinearGradient lineBrush(QPointF(s.left(), 0), QPointF(s.right(), 0));
-    lineBrush.setColorAt(0.0, ink(scanner::kScanLineEnd));
-    lineBrush.setColorAt(0.5, ink(scanner::kScanLineMiddle));
-    lineBrush.setColorAt(1.0, ink(scanner::kScanLineEnd));
+    lineBrush.setColorAt(0.0, ink(scanner::scanLine::kAccentClear));
+    lineBrush.setColorAt(0.5, ink(scanner::scanLine::kAccent));
+    lineBrush.setColorAt(1.0, ink(scanner::scanLine::kAccentClear));
     painter.setPen(QPen(QBrush(lineBrush), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QLineF(s.left(), lineY, s.right(), lineY));
 
@@ -971,12 +971,12 @@ void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
     if (m_layerCaching) {
         paintProgressRing(painter, ringBox);
     } else {
-        painter.setPen(plainPen(ink(scanner::kProgressTrack), 3.0));
+        painter.setPen(plainPen(ink(scanner::progress::kTrack), 3.0));
         painter.drawEllipse(ringBox);
     }
     const int spanAngle = int(-m_progress * 360.0 * 16.0);
     if (spanAngle != 0 && !m_layerCaching) {
-        painter.setPen(QPen(ink(scanner::kProgressArc), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter.setPen(QPen(ink(scanner::progress::kAccent), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter.drawArc(ringBox, 90 * 16, spanAngle);
     }
 
@@ -1065,7 +1065,7 @@ void VornFrequencyBars::paintBandGlow(QPainter &painter, const Layout &g) const
     if (points.size() < 2)
         return;
     strokeCurveInSteps(painter, points,
-                       QPen(ink(scanner::kBandCurveGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                       QPen(ink(scanner::band::kSeriesGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
@@ -1083,15 +1083,15 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
         m_sessionWidthFont = caption;
     }
     drawText(painter, TextSlot::BandCaption, captionBox, Qt::AlignLeft | Qt::AlignTop,
-             QStringLiteral("LIVE LINK ACTIVITY"), ink(scanner::kBandCaption), Qt::ElideRight,
+             QStringLiteral("LIVE LINK ACTIVITY"), ink(scanner::band::kCaption), Qt::ElideRight,
              captionBox.width() - m_sessionWidth - 12);
     drawText(painter, TextSlot::Session, captionBox, Qt::AlignRight | Qt::AlignTop, session,
-             ink(scanner::kBandSession));
+             ink(scanner::band::kValueText));
 
     // The guide lines never change with the band's rectangle: drawn once
     // into a sprite, they are laid over the scene in three thin strips.
     const auto paintGrid = [&band](QPainter &target) {
-        target.setPen(plainPen(ink(scanner::kBandGrid)));
+        target.setPen(plainPen(ink(scanner::band::kRule)));
         for (int i = 1; i <= 3; ++i) {
             const double y = band.top() + band.height() * i / 4.0;
             target.drawLine(QLineF(band.left(), y, band.right(), y));
@@ -1117,12 +1117,12 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
     area.lineTo(band.bottomLeft());
     area.closeSubpath();
     QLinearGradient areaFill(band.topLeft(), band.bottomLeft());
-    areaFill.setColorAt(0.0, ink(scanner::kBandAreaTop));
-    areaFill.setColorAt(1.0, ink(scanner::kBandAreaBottom));
+    areaFill.setColorAt(0.0, ink(scanner::band::kSeriesFillTop));
+    areaFill.setColorAt(1.0, ink(scanner::band::kSeriesFillBottom));
     painter.setPen(Qt::NoPen);
     painter.setBrush(areaFill);
-    const QPen glowPen(ink(scanner::kBandCurveGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QPen linePen(ink(scanner::kBandCurve), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen glowPen(ink(scanner::band::kSeriesGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen linePen(ink(scanner::band::kSeries), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (!m_layerCaching) {
         // Drawn from scratch: the whole curve at once, as the faster way
         // below must look.
@@ -1146,8 +1146,8 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
             strokeCurveInPieces(painter, points, glowPen, linePen);
     }
 
-    painter.setPen(plainPen(ink(scanner::kBandEndDotOutline)));
-    painter.setBrush(ink(scanner::kBandEndDotFill));
+    painter.setPen(plainPen(ink(scanner::band::kHighlightOutline)));
+    painter.setBrush(ink(scanner::band::kHighlight));
     painter.drawEllipse(points.last(), 3.5, 3.5);
 }
 
@@ -1160,11 +1160,11 @@ void VornFrequencyBars::paintHeader(QPainter &painter, const Layout &g)
     const QRectF right(box.left() + 0.54 * box.width(), box.top(), 0.46 * box.width(), box.height());
 
     drawText(painter, TextSlot::HeaderProfile, left, Qt::AlignLeft | Qt::AlignTop, headerProfileText(),
-             ink(scanner::kHeaderProfile), Qt::ElideRight, std::lround(left.width()));
+             ink(scanner::header::kCaption), Qt::ElideRight, std::lround(left.width()));
     const QString system = headerSystemText();
     if (!system.isEmpty()) {
         drawText(painter, TextSlot::HeaderSystem, right, Qt::AlignRight | Qt::AlignTop, system,
-                 ink(scanner::kHeaderSystem), Qt::ElideLeft, std::lround(right.width()));
+                 ink(scanner::header::kTitle), Qt::ElideLeft, std::lround(right.width()));
     }
 }
 
@@ -1269,11 +1269,11 @@ void VornFrequencyBars::paintProgressRing(QPainter &painter, const QRectF &ringB
         m_ringSprite = PanelSprite::render(
             ringBox.adjusted(-3, -3, 3, 3), devicePixelRatioF(), std::move(m_ringSprite.pixmap), [&](QPainter &sprite) {
                 sprite.setBrush(Qt::NoBrush);
-                sprite.setPen(plainPen(ink(scanner::kProgressTrack), 3.0));
+                sprite.setPen(plainPen(ink(scanner::progress::kTrack), 3.0));
                 sprite.drawEllipse(ringBox);
                 if (spanAngle == 0)
                     return;
-                sprite.setPen(QPen(ink(scanner::kProgressArc), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                sprite.setPen(QPen(ink(scanner::progress::kAccent), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
                 sprite.drawArc(ringBox, 90 * 16, spanAngle);
             });
         m_ringSprite.runs = PanelSprite::tileRuns(m_ringSprite.pixmap, kRingTile);

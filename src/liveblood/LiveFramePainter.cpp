@@ -21,11 +21,8 @@ constexpr qint64 kFadeInMs = 1000;
 
 QColor severityColour(int severity)
 {
-    if (severity <= 2)
-        return QColor(QLatin1String(K::kMarkerMild));
-    if (severity == 3)
-        return QColor(QLatin1String(K::kMarkerClear));
-    return QColor(QLatin1String(K::kMarkerStrong));
+    const int level = severity <= 2 ? 0 : severity == 3 ? 1 : 2;
+    return QColor(QLatin1String(K::live::kSeries[level]));
 }
 
 } // namespace
@@ -75,7 +72,7 @@ QImage paint(const QImage &frame, const QSize &viewSize, const QString &line, co
         return {};
     const QRect crop = cropFor(frame.size(), viewSize);
     QImage picture(viewSize, QImage::Format_RGB32);
-    picture.fill(QColor(QLatin1String(K::kViewBackground)));
+    picture.fill(QColor(QLatin1String(K::live::kSurface)));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(0, 0), viewSize), frame, crop);
@@ -89,8 +86,8 @@ QImage paint(const QImage &frame, const QSize &viewSize, const QString &line, co
     if (!line.isEmpty()) {
         const int width = metrics.horizontalAdvance(line) + 16;
         const QRect box(viewSize.width() - width - 12, 10, width, metrics.height() + 8);
-        painter.fillRect(box, QColor(QLatin1String(K::kOverlayShade)));
-        painter.setPen(QColor(QLatin1String(K::kOverlayText)));
+        painter.fillRect(box, QColor(QLatin1String(K::live::kShade)));
+        painter.setPen(QColor(QLatin1String(K::live::kText)));
         painter.drawText(box, Qt::AlignCenter, line);
     }
     for (const MorphologyFinding &finding : findings) {
@@ -105,9 +102,9 @@ QImage paint(const QImage &frame, const QSize &viewSize, const QString &line, co
         const QString label = QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity);
         const QRectF band(at.x() + kMarkerRadius + 4, at.y() - kMarkerRadius - metrics.ascent() - 2,
                           metrics.horizontalAdvance(label) + 8, metrics.height() + 4);
-        painter.fillRect(band, QColor(QLatin1String(K::kOverlayShade)));
+        painter.fillRect(band, QColor(QLatin1String(K::live::kShade)));
         painter.fillRect(QRectF(band.topLeft(), QSizeF(3, band.height())), severityColour(finding.severity));
-        painter.setPen(QColor(QLatin1String(K::kOverlayText)));
+        painter.setPen(QColor(QLatin1String(K::live::kText)));
         painter.drawText(band.adjusted(3, 0, 0, 0), Qt::AlignCenter, label);
     }
     painter.end();

@@ -32,7 +32,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     m_note->setWordWrap(true);
     m_note->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px; "
                                          "padding: 6px; }")
-                              .arg(QLatin1String(K::kNoteBackground), QLatin1String(K::kNoteBorder)));
+                              .arg(QLatin1String(K::note::kSurface), QLatin1String(K::note::kOutline)));
     m_note->setProperty(C::kPreserveLocalThemeProperty, true);
     layout->addWidget(m_note);
 
@@ -41,7 +41,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
         m_cautions[i]->setObjectName(QStringLiteral("morphologyCaution%1").arg(i + 1));
         m_cautions[i]->setTextFormat(Qt::PlainText);
         m_cautions[i]->setWordWrap(true);
-        m_cautions[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(K::kCautionText)));
+        m_cautions[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(K::note::kWarning)));
         m_cautions[i]->setProperty(C::kPreserveLocalThemeProperty, true);
         layout->addWidget(m_cautions[i]);
     }

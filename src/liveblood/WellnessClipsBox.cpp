@@ -43,12 +43,12 @@ void clearLayout(QLayout *layout)
 
 QString WellnessClipsBox::playButtonStyle()
 {
-    return buttonStyle(K::kPlayBackground, K::kPlayBorder, K::kPlayText, K::kPlayHover, K::kPlayPressed);
+    return buttonStyle(K::play::kAccentFill, K::play::kOutline, K::play::kText, K::play::kHover, K::play::kPressed);
 }
 
 QString WellnessClipsBox::emptyButtonStyle()
 {
-    return buttonStyle(K::kEmptyBackground, K::kEmptyBorder, K::kEmptyText, K::kEmptyHover, K::kEmptyPressed);
+    return buttonStyle(K::empty::kWarningFill, K::empty::kOutline, K::empty::kWarning, K::empty::kHover, K::empty::kPressed);
 }
 
 WellnessClipsBox::WellnessClipsBox(QWidget *parent)
@@ -62,7 +62,7 @@ WellnessClipsBox::WellnessClipsBox(QWidget *parent)
                       "QGroupBox { font: bold 10pt; color: %1; border: 1px solid %2; border-radius: 6px; "
                       "margin-top: 6px; padding-top: 12px; } QGroupBox::title { subcontrol-origin: margin; left: 10px; "
                       "padding: 2px 5px; }")
-                      .arg(QLatin1String(K::kClipsTitle), QLatin1String(K::kClipsBorder)));
+                      .arg(QLatin1String(K::clips::kCaption), QLatin1String(K::clips::kOutline)));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(6, 6, 6, 6);
     box->setSpacing(6);

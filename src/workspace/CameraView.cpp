@@ -2,6 +2,7 @@
 
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WelcomePicture.h"
+#include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceWidgets.h"
 
 #include <QApplication>
@@ -55,10 +56,13 @@ void CameraView::showReportWorkspaceNotice()
     setPixmap(QPixmap());
     setProperty(C::kPropPlaceholderActive, false);
     setText(QStringLiteral(
-        "<div style='text-align:center'>"
-        "<div style='font-size:22px; font-weight:bold; color:#dceadf'>VORN report workspace</div>"
-        "<div style='font-size:14px; color:#a9c4b0'>Connect the configured USB sensor or import a "
-        "device-generated report to begin.</div>"
-        "<div style='font-size:12px; color:#89a591'>Wellness information only · No automatic diagnosis or "
-        "product justification</div></div>"));
+                "<div style='text-align:center'>"
+                "<div style='font-size:22px; font-weight:bold; color:%1'>VORN report workspace</div>"
+                "<div style='font-size:14px; color:%2'>Connect the configured USB sensor or import a "
+                "device-generated report to begin.</div>"
+                "<div style='font-size:12px; color:%3'>Wellness information only · No automatic diagnosis or "
+                "product justification</div></div>")
+                .arg(QLatin1String(WorkspaceColors::cameraNotice::kTitle),
+                     QLatin1String(WorkspaceColors::cameraNotice::kText),
+                     QLatin1String(WorkspaceColors::cameraNotice::kMutedText)));
 }

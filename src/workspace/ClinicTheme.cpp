@@ -232,7 +232,7 @@ void polishPushButton(QPushButton *button)
                         || variant == QLatin1String("danger");
     if (filled && qobject_cast<QDialogButtonBox *>(button->parentWidget()) && !button->icon().isNull()
         && !button->property(IconOnFillProperty).toBool()) {
-        button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(C::kFilledButtonIconColor)),
+        button->setIcon(WorkspaceWidgets::tintedIcon(button->icon(), QColor(QLatin1String(WorkspaceColors::icons::kOnFill)),
                                                      C::kButtonIconSize));
         button->setProperty(IconOnFillProperty, true);
     }

@@ -2,6 +2,7 @@
 
 #include "workspace/ClinicTheme.h"
 #include "workspace/IntakeConstants.h"
+#include "workspace/WorkspaceColors.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 namespace C = IntakeConstants;
+namespace Look = WorkspaceColors::checklist;
 
 namespace {
 
@@ -43,7 +45,7 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
     resize(C::kChecklistWidth, C::kChecklistHeight);
     // Without the theme the checklist still reads as a light sheet; the theme
     // clears these when it polishes the dialog.
-    setStyleSheet(QStringLiteral("QDialog { background: #FBFCFB; }"));
+    setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(QLatin1String(Look::kSurface)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 16);
@@ -57,7 +59,7 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
     layout->addWidget(subtitle);
     auto *hint = new QLabel(tr("All items must be confirmed to continue."), this);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #4F6478; font-weight: bold;"));
+    hint->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(Look::kCaption)));
     layout->addWidget(hint);
 
     auto *scroll = new QScrollArea(this);
@@ -92,9 +94,11 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(8);
     checkAllButtonWidget = rowButton(tr("Check All"), ActionIconKind::DialogApply, this);
-    checkAllButtonWidget->setStyleSheet(QStringLiteral("background: #2E7D4F; color: white;"));
+    checkAllButtonWidget->setStyleSheet(
+        QStringLiteral("background: %1; color: %2;").arg(QLatin1String(Look::kAccentFill), QLatin1String(Look::kOnFill)));
     uncheckAllButtonWidget = rowButton(tr("Uncheck All"), ActionIconKind::DialogReset, this);
-    uncheckAllButtonWidget->setStyleSheet(QStringLiteral("background: #B23B48; color: white;"));
+    uncheckAllButtonWidget->setStyleSheet(
+        QStringLiteral("background: %1; color: %2;").arg(QLatin1String(Look::kWarningFill), QLatin1String(Look::kOnFill)));
     confirmButtonWidget = rowButton(tr("Confirm and Continue"), ActionIconKind::ArrowForward, this);
     confirmButtonWidget->setAutoDefault(true);
     confirmButtonWidget->setDefault(true);

@@ -151,11 +151,6 @@ inline constexpr char kToolsMenuSheet[] =
     "QMenu::item:selected { background: #E7F3E9; color: #185E34; }"
     "QMenu::separator { height: 1px; background: #DCE7DE; margin: 6px 10px; }";
 
-// Icons on the dark scanner panel.
-inline constexpr char kPanelIconColor[] = "#D7ECDD";
-// Icons on the dark green primary buttons, in their text colour.
-inline constexpr char kPrimaryButtonIconColor[] = "#FFFFFF";
-
 inline constexpr char kCameraLabelSheet[] =
     "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }";
 

@@ -3,6 +3,7 @@
 #include "charts/FlowLayout.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/SessionActionAvailability.h"
 
@@ -48,7 +49,7 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     // The drawn icon is dark green: on the card's dark green button it is
     // shown in the button's white text colour.
     m_newClient->setIcon(tintedIcon(loadScaledIcon(QLatin1String(C::kIconPatient), 24),
-                                    QColor(QLatin1String(C::kPrimaryButtonIconColor)), 24));
+                                    QColor(QLatin1String(WorkspaceColors::icons::kOnFill)), 24));
     prepare(m_newClient, QStringLiteral("primary"));
     m_newClient->setMinimumWidth(112);
     m_newClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -61,9 +61,6 @@ inline constexpr char kCardHtml[] =
     "<p style='font-size:14px;color:%2;margin-top:9px;'>%3</p>"
     "<p style='font-size:12px;color:%4;margin-top:12px;'>Local review copy \u00B7 Source retained on this "
     "workstation</p></div>";
-inline constexpr char kCardTitleColour[] = "#dceadf";
-inline constexpr char kCardFileColour[] = "#a9c4b0";
-inline constexpr char kCardNoteColour[] = "#89a591";
 
 // The review dialog.
 inline constexpr char kDialogObjectName[] = "vornReportDialog";

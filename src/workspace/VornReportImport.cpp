@@ -7,6 +7,7 @@
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/VornImportConstants.h"
+#include "workspace/WorkspaceColors.h"
 #include "workspace/VornReportDialog.h"
 #include "workspace/VornReportImportHost.h"
 
@@ -276,8 +277,9 @@ void VornReportImport::showReportLoadedCard(QLabel *label, const QString &fileNa
     label->setTextFormat(Qt::RichText);
     label->setAlignment(Qt::AlignCenter);
     label->setText(QString::fromUtf8(C::kCardHtml)
-                       .arg(QLatin1String(C::kCardTitleColour), QLatin1String(C::kCardFileColour),
-                            fileName.toHtmlEscaped(), QLatin1String(C::kCardNoteColour)));
+                       .arg(QLatin1String(WorkspaceColors::cameraNotice::kTitle),
+                            QLatin1String(WorkspaceColors::cameraNotice::kText), fileName.toHtmlEscaped(),
+                            QLatin1String(WorkspaceColors::cameraNotice::kMutedText)));
 }
 
 QJsonObject VornReportImport::clientObject() const

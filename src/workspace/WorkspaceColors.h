@@ -1,7 +1,8 @@
 #pragma once
 
 // Colours of the workspace by role: the application palette, the branding
-// defaults, the workflow stepper and the welcome picture. A widget part names
+// defaults, the workflow stepper, the welcome picture, the notices on the dark
+// camera view and the tinted icons. A widget part names
 // its role here; it never writes a colour inline.
 
 #include <QColor>
@@ -87,6 +88,34 @@ inline constexpr char kMutedText[] = "#889A8C";
 inline constexpr char kUpcomingBadge[] = "#FFFFFF";
 inline constexpr char kOnBadge[] = "#FFFFFF";
 } // namespace stepper
+
+// The notices on the dark camera view (the empty view's placeholder and the
+// imported report's card): the title, the text and the muted note under it.
+namespace cameraNotice {
+inline constexpr char kTitle[] = "#dceadf";
+inline constexpr char kText[] = "#a9c4b0";
+inline constexpr char kMutedText[] = "#89a591";
+} // namespace cameraNotice
+
+// Icons tinted to sit on a part: on the dark scanner panel in its light text
+// colour, and on a filled button in the button's white text colour.
+namespace icons {
+inline constexpr char kOnPanel[] = "#D7ECDD";
+inline constexpr char kOnFill[] = "#FFFFFF";
+} // namespace icons
+
+// The consent checklist's own look before the theme polishes it: the
+// dialog's surface, the hint as a caption, the fills of the check-all
+// (accent) and uncheck-all (warning) buttons and their text. The text is the
+// keyword, not a colour token, so the theme's test for a near-white
+// background never takes it for the buttons' background.
+namespace checklist {
+inline constexpr char kSurface[] = "#FBFCFB";
+inline constexpr char kCaption[] = "#4F6478";
+inline constexpr char kAccentFill[] = "#2E7D4F";
+inline constexpr char kWarningFill[] = "#B23B48";
+inline constexpr char kOnFill[] = "white";
+} // namespace checklist
 
 // Status strip's monitor: the rings' track, the load and link states (good,
 // caution, warning), the figures on them and the captions below.

@@ -36,9 +36,6 @@ inline constexpr const char *kStyleSheetBlocks[] = {
 
 // Dynamic properties read by the polisher.
 inline constexpr char kPropertyPreserveLocalTheme[] = "preserveLocalTheme";
-// Icons of the filled button variants (primary, success, danger) in a button
-// box, in the buttons' white text colour.
-inline constexpr char kFilledButtonIconColor[] = "#FFFFFF";
 inline constexpr char kPropertyVariant[] = "variant";
 inline constexpr char kPropertyWorkflow[] = "workflow";
 inline constexpr char kPropertyCompactAction[] = "compactAction";

@@ -2,6 +2,7 @@
 
 #include "storage/WorkstationSettings.h"
 #include "workspace/MainWindowConstants.h"
+#include "workspace/WorkspaceColors.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ QIcon panelIcon(QStyle *style, QStyle::StandardPixmap kind)
             continue;
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), QColor(QLatin1String(C::kPanelIconColor)));
+        painter.fillRect(pixmap.rect(), QColor(QLatin1String(WorkspaceColors::icons::kOnPanel)));
         painter.end();
         icon.addPixmap(pixmap);
     }

@@ -491,7 +491,7 @@ private Q_SLOTS:
                 brightest = std::max(brightest, luminance(image.pixelColor(x, y)));
         }
         // The two captions' colours.
-        for (const QRgb caption : {scanner::kWelcomeWorkspaceCaption, scanner::kWelcomeReadyCaption}) {
+        for (const QRgb caption : {scanner::welcome::kCaption, scanner::welcome::kAccentCaption}) {
             const QColor colour = QColor::fromRgba(caption);
             const double ratio = (luminance(colour) + 0.05) / (brightest + 0.05);
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(colour.name()).arg(ratio)));

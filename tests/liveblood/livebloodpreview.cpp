@@ -8,9 +8,11 @@
 #include "GeneratedVideo.h"
 #include "liveblood/CameraController.h"
 #include "liveblood/FindingsCatalogue.h"
+#include "liveblood/LiveBloodColours.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceContext.h"
 
 #include <opencv2/imgproc.hpp>
@@ -104,8 +106,7 @@ int main(int argc, char **argv)
         auto *liveView = new QLabel(&window);
         liveView->setMinimumSize(640, 480);
         liveView->setAlignment(Qt::AlignCenter);
-        liveView->setStyleSheet(QStringLiteral(
-            "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }"));
+        liveView->setStyleSheet(QLatin1String(MainWindowConstants::kCameraLabelSheet));
         layout->addWidget(liveView, 3);
         auto *panel = new MorphologyNotePanel(&window);
         panel->setMinimumWidth(420);
@@ -126,10 +127,8 @@ int main(int argc, char **argv)
                 const double scale = double(picture.width()) / frame.width();
                 for (const MorphologyFinding &finding : findings) {
                     const QPointF at = QPointF(finding.position) * scale;
-                    painter.setPen(QPen(finding.severity <= 2   ? QColor("#2e7d32")
-                                        : finding.severity == 3 ? QColor("#f9a825")
-                                                                : QColor("#c62828"),
-                                        2));
+                    const int level = finding.severity <= 2 ? 0 : finding.severity == 3 ? 1 : 2;
+                    painter.setPen(QPen(QColor(QLatin1String(LiveBloodColours::live::kSeries[level])), 2));
                     painter.drawEllipse(at, 6, 6);
                     painter.drawText(at + QPointF(10, -8),
                                      QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity));

@@ -64,8 +64,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("withLibrary");
         QTest::addColumn<QColor>("background");
-        QTest::newRow("blue play button") << true << QColor(QLatin1String(LiveBloodColours::kPlayBackground));
-        QTest::newRow("red empty state") << false << QColor(QLatin1String(LiveBloodColours::kEmptyBackground));
+        QTest::newRow("blue play button") << true << QColor(QLatin1String(LiveBloodColours::play::kAccentFill));
+        QTest::newRow("red empty state") << false << QColor(QLatin1String(LiveBloodColours::empty::kWarningFill));
     }
 
     void playAndEmptyButtonsKeepTheirOwnColoursUnderTheTheme()
@@ -123,7 +123,7 @@ private Q_SLOTS:
         auto *note = panel.findChild<QLabel *>(QStringLiteral("morphologyNoteLabel"));
         QVERIFY(note);
         QVERIFY(!note->styleSheet().isEmpty());
-        QCOMPARE(dominantColour(note).name(), QColor(QLatin1String(LiveBloodColours::kNoteBackground)).name());
+        QCOMPARE(dominantColour(note).name(), QColor(QLatin1String(LiveBloodColours::note::kSurface)).name());
     }
 
     void ampersandInATitleIsShownAsWritten()

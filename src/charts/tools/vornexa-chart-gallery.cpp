@@ -215,9 +215,11 @@ int main(int argc, char **argv)
     // The page settles in a few passes: each pass fixes wrapped-label heights
     // for the widths the previous layout gave.
     page->setStyleSheet(
-        QStringLiteral("QWidget#vornGalleryPage{background:#F4F8F5;}"
-                       "QFrame[visualCard=\"true\"]{background:white;border:1px solid #D3E2D8;border-radius:10px;}"
-                       "QLabel[visualHeading=\"true\"]{font-weight:700;color:#1F4D33;}"));
+        QStringLiteral("QWidget#vornGalleryPage{background:%1;}"
+                       "QFrame[visualCard=\"true\"]{background:%2;border:1px solid %3;border-radius:10px;}"
+                       "QLabel[visualHeading=\"true\"]{font-weight:700;color:%4;}")
+            .arg(QColor(kPageBackground).name(), QColor(colors::kWhite).name(), QColor(colors::gallery::kOutline).name(),
+                 QColor(colors::gallery::kTitle).name()));
     page->resize(kGalleryWidth, 800);
     page->show();
     settle();
