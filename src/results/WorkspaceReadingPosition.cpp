@@ -127,7 +127,7 @@ QWidget *WorkspaceReadingPosition::buildRail(const QString &languagePrefix)
     m_languageSelector = new QComboBox;
     m_languageSelector->setObjectName(QStringLiteral("vornReportLanguage"));
     m_languageSelector->setAccessibleName(B::tr(kLanguageName));
-    m_languageSelector->setToolTip(B::tr(kLanguageName) + QLatin1String(" - A4 / 58 mm"));
+    m_languageSelector->setToolTip(B::tr(kLanguageName) + QStringLiteral(" - A4 / 58 mm"));
     int current = 0;
     for (const K::DockChoice &choice : kReportLanguages) {
         const QString code = QString::fromLatin1(choice.code);
