@@ -108,14 +108,9 @@ inline constexpr char kRoutineDiscussFirst[] = "discuss_first";
 inline constexpr const char *kBmiClassifications[4] = {"Underweight range", "WHO reference range", "Overweight range",
                                                        "Obesity range"};
 
-// Chart gallery tool: picture names, index keys and messages.
+// Chart gallery tool: picture sizes and the index file.
 inline constexpr int kGalleryWidth = 1000;
 inline constexpr int kGalleryPanelHeight = 640;
 inline constexpr char kGalleryIndexFile[] = "index.json";
-inline constexpr char kGalleryUsage[] = "Usage: vornexa-chart-gallery <document.json> <output folder>";
-inline constexpr char kGalleryUnreadable[] = "Cannot read the document %1: %2";
-inline constexpr char kGalleryNotObject[] = "The document %1 is not a JSON object.";
-inline constexpr char kGalleryNoFolder[] = "Cannot create the output folder %1.";
-inline constexpr char kGalleryWriteFailed[] = "Cannot write %1: %2";
 
 } // namespace vornexa::charts

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Keys, schema, file names and fixed texts of the offline narration pack.
+// Keys, schema and file names of the offline narration pack.
 namespace narration {
 
 inline const QString packSchema = QStringLiteral("halcyrentix.offline-narration-pack.v1");
@@ -28,18 +28,6 @@ inline const QString cebuanoCode = QStringLiteral("cb");
 constexpr qint64 minimumClipBytes = 1024;
 constexpr int sha256HexLength = 64;
 
-inline const QString manifestMissingError = QStringLiteral("Offline narration manifest is missing.");
-inline const QString manifestInvalidError = QStringLiteral("Offline narration manifest is invalid: %1");
-inline const QString schemaUnsupportedError = QStringLiteral("Offline narration schema is not supported.");
-inline const QString noCuesError = QStringLiteral("Offline narration pack contains no cues.");
-inline const QString cueFailedError = QStringLiteral("Cue %1 (%2): %3");
-
-inline const QString unsafePathError = QStringLiteral("Audio path is unsafe or missing.");
-inline const QString incompleteFileError = QStringLiteral("Audio file is missing or incomplete.");
-inline const QString checksumMissingError = QStringLiteral("Audio checksum is missing.");
-inline const QString unreadableFileError = QStringLiteral("Audio file cannot be read.");
-inline const QString checksumMismatchError = QStringLiteral("Audio checksum validation failed.");
-
 } // namespace narration
 
 // Playback, settings and cue keys of the voice guide.
@@ -47,8 +35,6 @@ namespace narration {
 
 // Logging: the category's name is the tag its lines show.
 inline constexpr char logCategoryNarrator[] = "Narrator";
-
-inline const QString unknownCueError = QStringLiteral("Unknown offline narration cue: %1");
 
 // Per-user settings keys (application's default settings store).
 inline const QString enabledSetting = QStringLiteral("narration/enabled");
@@ -89,20 +75,10 @@ inline const QString discussionPriorityStatus = QStringLiteral("discussion_prior
 inline const QString wellnessSupportStatus = QStringLiteral("wellness_support");
 inline const QString contextAvailableStatus = QStringLiteral("context_available");
 
-// Voice dock texts.
-inline const QString dockAudioErrorText = QStringLiteral("Audio error");
-inline const QString dockUnavailableText = QStringLiteral("Unavailable");
-inline const QString dockGuideOffText = QStringLiteral("Guide off");
-inline const QString dockPausedText = QStringLiteral("Paused");
-inline const QString dockPlayingText = QStringLiteral("Playing");
-inline const QString dockReadyText = QStringLiteral("Ready");
-inline const QString dockStateToolTip = QStringLiteral("Offline audio guide playback status");
-inline const QString dockPositionFormat = QStringLiteral("Clip %1/%2 · %3:%4 / %5:%6");
-inline const QString dockIdlePosition = QStringLiteral("0:00 / 0:00");
+// The voice dock's caption while no clip plays (the result workspace's
+// dock shows it too).
 inline const QString dockIdleCaption = QStringLiteral(
     "These offline guide clips explain report topics. The operator discusses the client's exact values and plan.");
-inline const QString dockResumeText = QStringLiteral("Resume");
-inline const QString dockPauseText = QStringLiteral("Pause");
 constexpr int dockProgressMaximum = 1000;
 
 } // namespace narration

@@ -16,7 +16,7 @@ NarrationPackManifest verifyNarrationPack(const QString &folder)
 
     QFile file(QDir(packFolder).filePath(narration::manifestFileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        manifest.error = narration::manifestMissingError;
+        manifest.error = QStringLiteral("Offline narration manifest is missing.");
         return manifest;
     }
     QJsonParseError parseError;
@@ -26,20 +26,20 @@ NarrationPackManifest verifyNarrationPack(const QString &folder)
         const QString reason = parseError.error != QJsonParseError::NoError
                                    ? parseError.errorString()
                                    : QStringLiteral("the top level is not an object");
-        manifest.error = narration::manifestInvalidError.arg(reason);
+        manifest.error = QStringLiteral("Offline narration manifest is invalid: %1").arg(reason);
         return manifest;
     }
 
     const QJsonObject root = document.object();
     if (root.value(narration::schemaKey).toString() != narration::packSchema) {
-        manifest.error = narration::schemaUnsupportedError;
+        manifest.error = QStringLiteral("Offline narration schema is not supported.");
         return manifest;
     }
     manifest.version = root.value(narration::versionKey).toString();
 
     const QJsonObject cues = root.value(narration::cuesKey).toObject();
     if (cues.isEmpty()) {
-        manifest.error = narration::noCuesError;
+        manifest.error = QStringLiteral("Offline narration pack contains no cues.");
         return manifest;
     }
 
@@ -52,7 +52,7 @@ NarrationPackManifest verifyNarrationPack(const QString &folder)
             QString clipError;
             if (!OfflineNarrationGuide::verifyCueFile(packFolder, files.value(language).toObject(), nullptr,
                                                       &clipError)) {
-                manifest.error = narration::cueFailedError.arg(cue.key(), language, clipError);
+                manifest.error = QStringLiteral("Cue %1 (%2): %3").arg(cue.key(), language, clipError);
                 return manifest;
             }
             ++manifest.fileCount;

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr char kChecksumMismatchError[] = "Audio checksum validation failed.";
+
 bool fail(QString *error, const QString &message)
 {
     if (error)
@@ -56,25 +58,25 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
     const QString relative = QDir::cleanPath(entry.value(narration::pathKey).toString());
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QLatin1String("..")
         || relative.startsWith(QLatin1String("../")))
-        return fail(error, narration::unsafePathError);
+        return fail(error, QStringLiteral("Audio path is unsafe or missing."));
 
     const QString path = QFileInfo(QDir(folder).filePath(relative)).absoluteFilePath();
     const QFileInfo info(path);
     if (!info.isFile() || info.size() < narration::minimumClipBytes)
-        return fail(error, narration::incompleteFileError);
+        return fail(error, QStringLiteral("Audio file is missing or incomplete."));
 
     const QString expected = entry.value(narration::sha256Key).toString().toLower();
     if (expected.size() != narration::sha256HexLength)
-        return fail(error, narration::checksumMissingError);
+        return fail(error, QStringLiteral("Audio checksum is missing."));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, narration::unreadableFileError);
+        return fail(error, QStringLiteral("Audio file cannot be read."));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
-        return fail(error, narration::checksumMismatchError);
+        return fail(error, QString::fromUtf8(kChecksumMismatchError));
     if (QString::fromLatin1(hash.result().toHex()) != expected)
-        return fail(error, narration::checksumMismatchError);
+        return fail(error, QString::fromUtf8(kChecksumMismatchError));
 
     if (absolutePath)
         *absolutePath = path;
@@ -129,7 +131,7 @@ bool OfflineNarrationGuide::resolveCue(const QString &key, QString *clipPath, in
 {
     const QJsonObject cue = m_manifest.value(narration::cuesKey).toObject().value(key).toObject();
     if (cue.isEmpty())
-        return fail(error, narration::unknownCueError.arg(key));
+        return fail(error, QStringLiteral("Unknown offline narration cue: %1").arg(key));
     if (minimumRepeatMs)
         *minimumRepeatMs = std::max(0, cue.value(narration::minimumRepeatKey).toInt());
     const QJsonObject files = cue.value(narration::filesKey).toObject();

@@ -18,7 +18,7 @@ VoiceDockStatus voiceDockStatus(const OfflineNarrationGuide *guide, const QStrin
     VoiceDockStatus status;
     status.active = guide && !guide->currentCue().isEmpty();
     status.paused = status.active && guide->isPaused();
-    status.pauseText = status.paused ? narration::dockResumeText : narration::dockPauseText;
+    status.pauseText = status.paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
 
     const qint64 position = status.active ? std::max<qint64>(0, guide->position()) : 0;
     const qint64 length = status.active ? guide->duration() : 0;
@@ -28,23 +28,24 @@ VoiceDockStatus voiceDockStatus(const OfflineNarrationGuide *guide, const QStrin
 
     const QString error = guide ? guide->lastError() : QString();
     if (!error.isEmpty())
-        status.stateText = narration::dockAudioErrorText;
+        status.stateText = QStringLiteral("Audio error");
     else if (!guide || !guide->isPackValid())
-        status.stateText = narration::dockUnavailableText;
+        status.stateText = QStringLiteral("Unavailable");
     else if (!guide->isEnabled())
-        status.stateText = narration::dockGuideOffText;
+        status.stateText = QStringLiteral("Guide off");
     else if (status.paused)
-        status.stateText = narration::dockPausedText;
+        status.stateText = QStringLiteral("Paused");
     else if (status.active)
-        status.stateText = narration::dockPlayingText;
+        status.stateText = QStringLiteral("Playing");
     else
-        status.stateText = narration::dockReadyText;
-    status.stateToolTip = error.isEmpty() ? narration::dockStateToolTip : error;
+        status.stateText = QStringLiteral("Ready");
+    status.stateToolTip = error.isEmpty() ? QStringLiteral("Offline audio guide playback status") : error;
 
     if (status.active) {
         const qint64 positionSeconds = position / 1000;
         const qint64 lengthSeconds = std::max<qint64>(0, length) / 1000;
-        status.positionText = narration::dockPositionFormat.arg(guide->sequencePosition())
+        status.positionText = QStringLiteral("Clip %1/%2 · %3:%4 / %5:%6")
+                                  .arg(guide->sequencePosition())
                                   .arg(guide->sequenceLength())
                                   .arg(positionSeconds / 60)
                                   .arg(twoDigits(positionSeconds % 60))
@@ -52,7 +53,7 @@ VoiceDockStatus voiceDockStatus(const OfflineNarrationGuide *guide, const QStrin
                                   .arg(twoDigits(lengthSeconds % 60));
         status.caption = guide->cueText(guide->currentCue());
     } else {
-        status.positionText = narration::dockIdlePosition;
+        status.positionText = QStringLiteral("0:00 / 0:00");
         status.caption = idleCaption;
     }
     return status;

@@ -38,6 +38,11 @@ using B = ResultCardBuilders;
 
 namespace {
 
+// Attention labels by level 1..4 (index 0 is level 1).
+constexpr const char *kAttentionLabels[] = {"Baseline review", "Monitor", "Support focus", "Priority attention"};
+constexpr char kPositionFormat[] = "%1 of %2";
+constexpr char kNoMatches[] = "No matches";
+
 using ResultFields::str;
 
 QStyle::StandardPixmap statusIcon(const QString &status)
@@ -113,7 +118,7 @@ int bodySystemAttentionLevel(const QJsonObject &system)
 
 QString defaultAttentionLabel(int level)
 {
-    return B::tr(W::kAttentionLabels[std::clamp(level, W::kMinimumLevel, W::kMaximumLevel) - 1]);
+    return B::tr(kAttentionLabels[std::clamp(level, W::kMinimumLevel, W::kMaximumLevel) - 1]);
 }
 
 QString bodySystemAttentionLabel(const QJsonObject &system, int level)
@@ -139,12 +144,13 @@ QString anatomyImagePath(const QString &id)
 
 QJsonObject fallbackBodySystem()
 {
-    return QJsonObject{{QStringLiteral("name"), B::tr(W::kFallbackName)},
-                       {QStringLiteral("status"), QLatin1String(W::kStatusBaseline)},
-                       {QStringLiteral("status_label"), B::tr(W::kFallbackStatusLabel)},
-                       {QStringLiteral("basis"), B::tr(W::kFallbackBasis)},
-                       {QStringLiteral("explanation"), B::tr(W::kFallbackExplanation)},
-                       {QStringLiteral("discussion_points"), QJsonArray{B::tr(W::kFallbackPoint)}}};
+    return QJsonObject{
+        {QStringLiteral("name"), B::tr("Body-system review unavailable")},
+        {QStringLiteral("status"), QLatin1String(W::kStatusBaseline)},
+        {QStringLiteral("status_label"), B::tr("Intake required")},
+        {QStringLiteral("basis"), B::tr("The saved intake could not be mapped for this session.")},
+        {QStringLiteral("explanation"), B::tr("Return to the client record, confirm the intake, and run a new scan.")},
+        {QStringLiteral("discussion_points"), QJsonArray{B::tr("Confirm the active client intake")}}};
 }
 
 bool bodySystemRowMatches(const QString &rowText, const QString &status, const QString &search, bool focusOnly)
@@ -205,18 +211,21 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
     header->setSpacing(8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(B::propertyLabel(B::tr(W::kTitle), "resultSectionTitle", true));
-    titles->addWidget(B::propertyLabel(B::tr(W::kIntro), "resultBodyText", true));
+    titles->addWidget(B::propertyLabel(B::tr("Whole-body wellness consultation"), "resultSectionTitle", true));
+    titles->addWidget(B::propertyLabel(
+        B::tr("Choose a body system from the list. Begin with Priority areas, explain why each area is "
+              "highlighted, then agree on simple wellness support."),
+        "resultBodyText", true));
     header->addLayout(titles, 1);
-    browser->m_previous = new QPushButton(st->standardIcon(QStyle::SP_ArrowBack), B::tr(W::kPrevious));
+    browser->m_previous = new QPushButton(st->standardIcon(QStyle::SP_ArrowBack), B::tr("Previous"));
     browser->m_previous->setObjectName(QStringLiteral("vornPreviousSystem"));
-    browser->m_next = new QPushButton(st->standardIcon(QStyle::SP_ArrowForward), B::tr(W::kNext));
+    browser->m_next = new QPushButton(st->standardIcon(QStyle::SP_ArrowForward), B::tr("Next"));
     browser->m_next->setObjectName(QStringLiteral("vornNextSystem"));
     for (QPushButton *button : {browser->m_previous, browser->m_next}) {
         button->setProperty("resultNav", true);
         header->addWidget(button, 0, Qt::AlignTop);
     }
-    header->addWidget(B::label(B::tr(W::kMappedBadge), QStringLiteral("vornResultMappedBadge"), false), 0,
+    header->addWidget(B::label(B::tr("INTAKE MAPPED"), QStringLiteral("vornResultMappedBadge"), false), 0,
                       Qt::AlignTop);
     column->addLayout(header);
 
@@ -225,29 +234,31 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
     filters->setSpacing(8);
     browser->m_search = new QLineEdit;
     browser->m_search->setObjectName(QStringLiteral("vornSystemSearch"));
-    browser->m_search->setPlaceholderText(B::tr(W::kSearchPlaceholder));
+    browser->m_search->setPlaceholderText(B::tr("Search body systems\u2026"));
     browser->m_search->setClearButtonEnabled(true);
     filters->addWidget(browser->m_search, 1);
     browser->m_focus =
         new QPushButton(StateIcons::withCheckedColour(st->standardIcon(QStyle::SP_FileDialogContentsView),
                                                       QColor(QLatin1String(K::kCheckedIconColour)),
                                                       st->pixelMetric(QStyle::PM_ButtonIconSize)),
-                        B::tr(W::kFocusFilter));
+                        B::tr("Focus areas only"));
     browser->m_focus->setObjectName(QStringLiteral("vornFocusFilter"));
     browser->m_focus->setCheckable(true);
     filters->addWidget(browser->m_focus);
     // As wide as its widest text, so the focus filter beside it keeps its
     // place while the count changes.
     const int systems = int(browser->m_systemsToBuild.size());
-    browser->m_position = new ReportPositionLabel([systems] {
-        QStringList texts{B::tr(W::kNoMatches)};
-        const int digits = QString::number(systems).size();
-        for (char digit = '0'; digit <= '9'; ++digit) {
-            const QString number(digits, QLatin1Char(digit));
-            texts << B::tr(W::kPositionFormat).arg(number, number);
-        }
-        return texts;
-    }, 0);
+    browser->m_position = new ReportPositionLabel(
+        [systems] {
+            QStringList texts{B::tr(kNoMatches)};
+            const int digits = QString::number(systems).size();
+            for (char digit = '0'; digit <= '9'; ++digit) {
+                const QString number(digits, QLatin1Char(digit));
+                texts << B::tr(kPositionFormat).arg(number, number);
+            }
+            return texts;
+        },
+        0);
     browser->m_position->setTextFormat(Qt::PlainText);
     browser->m_position->setObjectName(QStringLiteral("vornSystemPosition"));
     filters->addWidget(browser->m_position);
@@ -286,9 +297,12 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
     QVBoxLayout *emptyColumn =
         B::vbox(empty, W::kEmptyStateMargin, W::kEmptyStateMargin, W::kEmptyStateMargin, W::kEmptyStateMargin, 10);
     emptyColumn->setAlignment(Qt::AlignTop);
-    emptyColumn->addWidget(B::label(B::tr(W::kEmptyTitle), QStringLiteral("vornSystemEmptyTitle")));
-    emptyColumn->addWidget(B::label(B::tr(W::kEmptyText), QStringLiteral("vornSystemEmptyText")));
-    auto *clear = new QPushButton(st->standardIcon(QStyle::SP_BrowserReload), B::tr(W::kClearFilters));
+    emptyColumn->addWidget(
+        B::label(B::tr("No body systems match this filter"), QStringLiteral("vornSystemEmptyTitle")));
+    emptyColumn->addWidget(
+        B::label(B::tr("Try a shorter search or clear the filters to show all available body-system explanations."),
+                 QStringLiteral("vornSystemEmptyText")));
+    auto *clear = new QPushButton(st->standardIcon(QStyle::SP_BrowserReload), B::tr("Clear filters"));
     clear->setObjectName(QStringLiteral("vornClearSystemFilters"));
     emptyColumn->addWidget(clear, 0, Qt::AlignLeft);
     browser->m_empty = empty;
@@ -304,7 +318,7 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
 
     // The position reads from the start as it will once every system is in
     // (the first of all), so that it is typeset with its text.
-    browser->m_position->setText(B::tr(W::kPositionFormat).arg(1).arg(browser->m_systemsToBuild.size()));
+    browser->m_position->setText(B::tr(kPositionFormat).arg(1).arg(browser->m_systemsToBuild.size()));
     browser->m_previous->setEnabled(false);
     browser->m_next->setEnabled(false);
     if (build.page)
@@ -449,7 +463,7 @@ void BodySystemBrowser::updatePosition()
         if (row <= current)
             ++upToCurrent;
     }
-    m_position->setText(visible == 0 ? B::tr(W::kNoMatches) : B::tr(W::kPositionFormat).arg(upToCurrent).arg(visible));
+    m_position->setText(visible == 0 ? B::tr(kNoMatches) : B::tr(kPositionFormat).arg(upToCurrent).arg(visible));
     m_previous->setEnabled(visible > 1);
     m_next->setEnabled(visible > 1);
 }

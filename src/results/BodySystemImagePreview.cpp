@@ -36,7 +36,7 @@ QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &ima
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QLatin1String(P::kPreviewName));
     dialog->setProperty("preserveLocalTheme", true);
-    dialog->setWindowTitle(B::tr(P::kPreviewTitle1).arg(systemName));
+    dialog->setWindowTitle(B::tr("%1 visual guide").arg(systemName));
     dialog->setStyleSheet(QString::fromUtf8(P::kPreviewStyleSheet));
 
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -45,7 +45,7 @@ QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &ima
     dialog->resize(sizes.dialog);
 
     QVBoxLayout *layout = B::vbox(dialog, 18, 16, 18, 16, 10);
-    layout->addWidget(B::propertyLabel(B::tr(P::kPreviewEyebrow), "imagePreviewEyebrow", true));
+    layout->addWidget(B::propertyLabel(B::tr("BODY-SYSTEM VISUAL GUIDE"), "imagePreviewEyebrow", true));
     layout->addWidget(B::propertyLabel(systemName, "imagePreviewTitle", true));
 
     QLabel *image = B::label(QString(), QStringLiteral("vornBodySystemPreviewImage"), false);
@@ -56,7 +56,9 @@ QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &ima
     image->setMinimumSize(1, 1);
     layout->addWidget(image, 1);
 
-    QLabel *help = B::propertyLabel(B::tr(P::kPreviewHelp), "imagePreviewHelp", true);
+    QLabel *help =
+        B::propertyLabel(B::tr("Use this educational visual to help locate and explain the selected body-system area."),
+                         "imagePreviewHelp", true);
     help->setAlignment(Qt::AlignCenter);
     layout->addWidget(help);
 

@@ -29,6 +29,39 @@ using B = ResultCardBuilders;
 
 namespace {
 
+constexpr char kShowDetails[] = "Show analysis details";
+
+// The four-step wellness attention scale, level 1 to 4.
+struct AttentionStep
+{
+    const char *name;
+    const char *symbol;
+    const char *segmentKind;
+    const char *explanation;
+};
+constexpr AttentionStep kAttentionSteps[] = {
+    {"BASELINE", "\u2713", "baseline",
+     "Include this area in the general review; the current intake did not highlight a focused concern here."},
+    {"MONITOR", "\u25c9", "context_available",
+     "Keep this area visible and observe related daily patterns during follow-up."},
+    {"SUPPORT", "+", "wellness_support",
+     "Build steady support through food, daily routine, and one simple observation to track."},
+    {"PRIORITY", "!", "discussion_priority",
+     "Discuss this area first, explain why it was highlighted, and agree on one practical next step."},
+};
+
+// Captions of the evidence fields that read better than their key.
+struct EvidenceCaption
+{
+    const char *field;
+    const char *caption;
+};
+constexpr EvidenceCaption kEvidenceCaptions[] = {
+    {"client_narrative", "Client wording"},      {"concern_goal_text", "Concern and goal"},
+    {"conditions_text", "Reported background"},  {"bp_systolic", "Recorded blood pressure"},
+    {"bp_diastolic", "Recorded blood pressure"}, {"blood_sugar", "Recorded blood glucose"},
+};
+
 using ResultFields::arr;
 using ResultFields::num;
 using ResultFields::str;
@@ -74,8 +107,8 @@ QHBoxLayout *buildHeader(const QJsonObject &system, const QString &attentionLabe
     titles->addWidget(B::propertyLabel(str(system, "name"), "bodySystemTitle", true));
     row->addLayout(titles, 1);
 
-    auto *play = new QPushButton(B::tr(P::kPlayThisResult));
-    const QString caption = B::tr(P::kPlayThisResultTip);
+    auto *play = new QPushButton(B::tr("Play This Result"));
+    const QString caption = B::tr("Narrate this body-system status and how to explain it");
     play->setToolTip(caption);
     if (build.narration) {
         build.narration->setupNarrationButton(play, BodySystemPage::narrationCues(system), caption);
@@ -96,7 +129,7 @@ QFrame *buildVisualCard(const QString &name, const QString &imagePath)
     QFrame *visual = B::frame(QStringLiteral("vornBodySystemVisual"));
     visual->setFixedWidth(262);
     QVBoxLayout *column = B::vbox(visual, 10, 9, 10, 10, 6);
-    column->addWidget(B::propertyLabel(B::tr(P::kVisualGuide), "bodySystemVisualCaption", true));
+    column->addWidget(B::propertyLabel(B::tr("VISUAL GUIDE"), "bodySystemVisualCaption", true));
 
     auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("vornBodySystemImageButton"));
@@ -107,14 +140,14 @@ QFrame *buildVisualCard(const QString &name, const QString &imagePath)
         button->setIcon(QIcon(picture));
     button->setIconSize(QSize(232, 164));
     button->setFixedSize(240, 174);
-    button->setToolTip(B::tr(P::kOpenLargerGuide1).arg(name));
-    button->setAccessibleName(B::tr(P::kOpenGuideName1).arg(name));
+    button->setToolTip(B::tr("Open a larger visual guide for %1").arg(name));
+    button->setAccessibleName(B::tr("Open %1 visual guide").arg(name));
     QObject::connect(button, &QPushButton::clicked, button, [button, imagePath, name] {
         BodySystemImagePreview::showBodySystemImagePreview(imagePath, name, button->window());
     });
     column->addWidget(button, 0, Qt::AlignHCenter);
 
-    QLabel *hint = B::propertyLabel(B::tr(P::kSelectImageToEnlarge), "bodySystemVisualHint", true);
+    QLabel *hint = B::propertyLabel(B::tr("Select image to enlarge"), "bodySystemVisualHint", true);
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     return visual;
@@ -131,18 +164,21 @@ QFrame *buildLevelFrame(const QString &name, const QString &status, int level, c
     QLabel *icon = numberLabel(QString(), "bodySystemLevelIcon", status, 36);
     icon->setPixmap(levelFrame->style()->standardIcon(levelIcon(level)).pixmap(24, 24));
     top->addWidget(icon);
-    top->addWidget(B::propertyLabel(B::tr(P::kWellnessStatusCaption), "bodySystemLevelCaption", true, false));
+    top->addWidget(B::propertyLabel(B::tr("BODY-SYSTEM WELLNESS STATUS"), "bodySystemLevelCaption", true, false));
     top->addStretch(1);
-    top->addWidget(B::propertyLabel(B::tr(P::kLevelValue2).arg(QString::number(level), attentionLabel.toUpper()),
-                                    "bodySystemLevelValue", status, false));
+    top->addWidget(
+        B::propertyLabel(B::tr("LEVEL %1 OF 4  \u00b7  %2").arg(QString::number(level), attentionLabel.toUpper()),
+                         "bodySystemLevelValue", status, false));
     column->addLayout(top);
 
     QFrame *bar = B::frame(QStringLiteral("vornWellnessStatusBar"));
-    bar->setAccessibleName(B::tr(P::kStatusBarName1).arg(name));
-    bar->setAccessibleDescription(B::tr(P::kStatusBarDescription2).arg(QString::number(level), attentionLabel));
+    bar->setAccessibleName(B::tr("%1 wellness attention level").arg(name));
+    bar->setAccessibleDescription(
+        B::tr("Level %1 of 4: %2. Higher levels mean this area needs more consultation attention.")
+            .arg(QString::number(level), attentionLabel));
     QHBoxLayout *segments = B::hbox(bar, 0, 0, 0, 0, 5);
     for (int step = 1; step <= 4; ++step) {
-        const P::AttentionStep &entry = P::kAttentionSteps[step - 1];
+        const AttentionStep &entry = kAttentionSteps[step - 1];
         const QString state = step == level ? QStringLiteral("active") : QStringLiteral("inactive");
         const QString stepName = B::tr(entry.name);
         QFrame *segment = B::frame();
@@ -152,14 +188,14 @@ QFrame *buildLevelFrame(const QString &name, const QString &status, int level, c
         content->addWidget(numberLabel(QString::fromUtf8(entry.symbol), "wellnessStatusSymbol", state, 24));
         content->addWidget(B::propertyLabel(stepName, "wellnessStatusName", state, false), 1);
         const QString englishName = QString::fromUtf8(entry.name);
-        segment->setToolTip(
-            B::trSentence(step == level ? QString::fromUtf8(P::kCurrentStatus1).arg(englishName)
-                                        : QString::fromUtf8(P::kStatusLevel2).arg(QString::number(step), englishName)));
+        segment->setToolTip(B::trSentence(
+            step == level ? QString::fromUtf8("Current status: %1").arg(englishName)
+                          : QString::fromUtf8("Status level %1: %2").arg(QString::number(step), englishName)));
         segments->addWidget(segment, 1);
     }
     column->addWidget(bar);
     column->addWidget(
-        B::propertyLabel(B::tr(P::kAttentionSteps[level - 1].explanation), "bodySystemLevelExplanation", true));
+        B::propertyLabel(B::tr(kAttentionSteps[level - 1].explanation), "bodySystemLevelExplanation", true));
     return levelFrame;
 }
 
@@ -175,9 +211,9 @@ QFrame *buildEvidenceCard(const QJsonObject &item, int index)
                                        "bodySystemEvidenceField", true));
     column->addWidget(B::propertyLabel(str(item, "reason"), "bodySystemEvidenceReason", true));
     const QString excerpt = str(item, "recorded_excerpt");
-    column->addWidget(
-        B::propertyLabel(excerpt.isEmpty() ? B::tr(P::kValidatedRuleInput) : B::tr(P::kRecorded1).arg(excerpt),
-                         "bodySystemEvidenceRecorded", true));
+    column->addWidget(B::propertyLabel(excerpt.isEmpty() ? B::tr("Validated rule input")
+                                                         : B::tr("Recorded: \u201c%1\u201d").arg(excerpt),
+                                       "bodySystemEvidenceRecorded", true));
     // Cards of one grid row share a height: the words stay at the top.
     column->addStretch(1);
     row->addLayout(column, 1);
@@ -192,15 +228,16 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
 
     auto *quality = new QHBoxLayout;
     quality->setSpacing(8);
-    quality->addWidget(
-        B::makeBodySystemQualityCell(B::tr(P::kRuleSupport), str(system, "explanation_confidence_label").toUpper()), 1);
-    quality->addWidget(B::makeBodySystemQualityCell(B::tr(P::kEvidenceStrength),
-                                                    B::tr(P::kEvidenceStrengthValue2)
+    quality->addWidget(B::makeBodySystemQualityCell(B::tr("RULE SUPPORT \u00b7 NOT ACCURACY"),
+                                                    str(system, "explanation_confidence_label").toUpper()),
+                       1);
+    quality->addWidget(B::makeBodySystemQualityCell(B::tr("EVIDENCE STRENGTH"),
+                                                    B::tr("%1 \u00b7 %2 distinct signal(s)")
                                                         .arg(str(system, "evidence_strength").toUpper(),
                                                              QString::number(num(system, "distinct_field_count")))),
                        1);
-    quality->addWidget(B::makeBodySystemQualityCell(B::tr(P::kIntakeCoverage),
-                                                    B::tr(P::kIntakeCoverageValue2)
+    quality->addWidget(B::makeBodySystemQualityCell(B::tr("INTAKE COVERAGE"),
+                                                    B::tr("%1% \u00b7 %2 context")
                                                         .arg(QString::number(num(system, "intake_coverage_percent")),
                                                              str(system, "context_quality").toUpper())),
                        1);
@@ -208,10 +245,12 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
     if (build.presentation)
         build.presentation->adaptBoxLayout(quality, P::kDetailRowStackWidth);
 
-    column->addWidget(B::propertyLabel(B::tr(P::kAcceptedEvidence), "bodySystemEvidenceCaption", true));
+    column->addWidget(B::propertyLabel(B::tr("ACCEPTED RESULT EVIDENCE"), "bodySystemEvidenceCaption", true));
     const QJsonArray evidence = arr(system, "evidence");
     if (evidence.isEmpty()) {
-        column->addWidget(B::propertyLabel(B::tr(P::kNoEvidence), "bodySystemEvidenceEmpty", true));
+        column->addWidget(B::propertyLabel(B::tr("No positive rule signal was accepted for this area. It remains in "
+                                                 "the all-body review for completeness."),
+                                           "bodySystemEvidenceEmpty", true));
     } else {
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(7);
@@ -234,7 +273,7 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
     }
     if (!missing.isEmpty()) {
         column->addWidget(
-            B::label(B::tr(P::kContextToComplete1).arg(missing.join(QString::fromUtf8(P::kMissingSeparator))),
+            B::label(B::tr("CONTEXT TO COMPLETE  \u00b7  %1").arg(missing.join(QString::fromUtf8("  \u2022  "))),
                      QStringLiteral("vornMissingContext")));
     }
     return panel;
@@ -245,8 +284,8 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
 QString BodySystemPage::eyebrowText(int priorityRank)
 {
     if (priorityRank < 1)
-        return B::tr(P::kEyebrow);
-    return B::tr(P::kEyebrowPriority1).arg(priorityRank);
+        return B::tr("BODY-SYSTEM DISCUSSION");
+    return B::tr("BODY-SYSTEM DISCUSSION  \u00b7  FOCUS PRIORITY %1").arg(priorityRank);
 }
 
 QStringList BodySystemPage::narrationCues(const QJsonObject &system)
@@ -259,7 +298,7 @@ QStringList BodySystemPage::narrationCues(const QJsonObject &system)
 
 QString BodySystemPage::evidenceFieldCaption(const QString &field)
 {
-    for (const P::EvidenceCaption &entry : P::kEvidenceCaptions) {
+    for (const EvidenceCaption &entry : kEvidenceCaptions) {
         if (field == QLatin1String(entry.field))
             return B::tr(entry.caption);
     }
@@ -308,7 +347,7 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
     if (build.presentation)
         build.presentation->adaptBoxLayout(visualRow, P::kVisualRowStackWidth);
 
-    auto *toggle = new QPushButton(B::tr(P::kShowDetails));
+    auto *toggle = new QPushButton(B::tr(kShowDetails));
     toggle->setProperty("bodySystemDetailsToggle", true);
     toggle->setIcon(page->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     toggle->setCheckable(true);
@@ -318,40 +357,43 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
     layout->addWidget(details);
     QObject::connect(toggle, &QPushButton::toggled, details, [toggle, details](bool checked) {
         details->setVisible(checked);
-        toggle->setText(checked ? B::tr(P::kHideDetails) : B::tr(P::kShowDetails));
+        toggle->setText(checked ? B::tr("Hide analysis details") : B::tr(kShowDetails));
     });
     // A page made while the workspace already shows Client View follows it
     // like the pages made before.
     if (build.detailsToggles)
         build.detailsToggles->add(toggle, details);
 
-    layout->addWidget(B::propertyLabel(B::tr(P::kSummaryCaption), "bodySystemCaption", true));
+    layout->addWidget(B::propertyLabel(B::tr("PLAIN-LANGUAGE RESULT SUMMARY"), "bodySystemCaption", true));
     auto *summary = new QGridLayout;
     summary->setHorizontalSpacing(8);
     summary->setVerticalSpacing(8);
     summary->setColumnStretch(0, 1);
     summary->setColumnStretch(1, 1);
-    summary->addWidget(makeInterpretationCard(QStringLiteral("1"), B::tr(P::kCurrentWellnessStatus),
-                                              B::tr(P::kStatusSummary3)
+    summary->addWidget(makeInterpretationCard(QStringLiteral("1"), B::tr("CURRENT WELLNESS STATUS"),
+                                              B::tr("%1 (level %2 of 4). %3")
                                                   .arg(attentionLabel, QString::number(level),
-                                                       B::tr(P::kAttentionSteps[level - 1].explanation)),
+                                                       B::tr(kAttentionSteps[level - 1].explanation)),
                                               QStringLiteral("status")),
                        0, 0);
-    summary->addWidget(makeInterpretationCard(QStringLiteral("2"), B::tr(P::kWhatThisMeans), str(system, "explanation"),
-                                              QStringLiteral("meaning")),
+    summary->addWidget(makeInterpretationCard(QStringLiteral("2"), B::tr("WHAT THIS MEANS IN DAILY LIFE"),
+                                              str(system, "explanation"), QStringLiteral("meaning")),
                        0, 1);
-    summary->addWidget(makeInterpretationCard(QStringLiteral("3"), B::tr(P::kWhyThisAreaAppears), str(system, "basis"),
+    summary->addWidget(makeInterpretationCard(QStringLiteral("3"), B::tr("WHY THIS AREA APPEARS"), str(system, "basis"),
                                               QStringLiteral("basis")),
                        1, 0);
-    summary->addWidget(makeInterpretationCard(QStringLiteral("4"), B::tr(P::kWhatToCheckNext),
-                                              points.isEmpty() ? B::tr(P::kDefaultNextStep) : points.first(),
-                                              QStringLiteral("next")),
-                       1, 1);
+    summary->addWidget(
+        makeInterpretationCard(QStringLiteral("4"), B::tr("WHAT TO CHECK NEXT"),
+                               points.isEmpty()
+                                   ? B::tr("Review this area together and choose one simple observation to track.")
+                                   : points.first(),
+                               QStringLiteral("next")),
+        1, 1);
     layout->addLayout(summary);
     if (build.presentation)
         build.presentation->adaptGridLayout(summary, P::kSummaryGridColumnWidth);
 
-    layout->addWidget(B::propertyLabel(B::tr(P::kQuestionsCaption), "bodySystemCaption", true));
+    layout->addWidget(B::propertyLabel(B::tr("QUESTIONS TO DISCUSS TOGETHER"), "bodySystemCaption", true));
     for (int i = 0; i < points.size(); ++i) {
         QFrame *point = B::frame();
         point->setProperty("bodySystemPoint", true);
@@ -361,7 +403,7 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
         layout->addWidget(point);
     }
 
-    layout->addWidget(B::propertyLabel(B::tr(P::kSupportCaption), "bodySystemCaption", true));
+    layout->addWidget(B::propertyLabel(B::tr("SIMPLE WELLNESS SUPPORT"), "bodySystemCaption", true));
     auto *guidanceRow = new QHBoxLayout;
     guidanceRow->setSpacing(8);
     for (const QJsonValue &entry : arr(system, "naturopathic_guidance")) {

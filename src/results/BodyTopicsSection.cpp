@@ -24,7 +24,11 @@ VornBodyReportWidget *makeTopics(const WorkspaceBuild &build, WorkstationContext
 
 void place(VornBodyReportWidget *topics, const WorkspaceBuild &build)
 {
-    QLabel *scope = B::label(B::tr(W::kResultScope), QStringLiteral("vornResultScope"));
+    QLabel *scope =
+        B::label(B::tr("READING YOUR REPORT  \u00b7  These highlights summarize your recorded information. Read "
+                       "the explanation beside each value. Missing information is not a normal result; report "
+                       "highlights are not diagnoses or direct measurements of organ function."),
+                 QStringLiteral("vornResultScope"));
     if (build.page) {
         build.page->addWidget(topics);
         build.page->addWidget(scope);

@@ -27,7 +27,7 @@ double textScalePreset(double scale)
 
 QString textSizeButtonText(double scale)
 {
-    return ResultCardBuilders::tr(K::kTextSizeButtonFormat).arg(qRound(clampReportTextScale(scale) * 100.0));
+    return ResultCardBuilders::tr("Text \u00b7 %1%").arg(qRound(clampReportTextScale(scale) * 100.0));
 }
 
 int steppedIndex(int current, int step, int count)

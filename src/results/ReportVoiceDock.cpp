@@ -25,23 +25,42 @@
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
+namespace {
+
+constexpr char kDockPause[] = "Pause";
+constexpr char kDockNext[] = "Next clip";
+constexpr char kDockStop[] = "Stop";
+constexpr char kDockCaptions[] = "Captions";
+constexpr char kDockTitle[] = "OFFLINE VOICE GUIDE";
+constexpr K::DockChoice kDockLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
+
+struct DockSpeed
+{
+    const char *text;
+    double rate;
+};
+constexpr DockSpeed kDockSpeeds[] = {
+    {"Slower \u00b7 0.8\u00d7", 0.8}, {"Natural \u00b7 1.0\u00d7", 1.0}, {"Faster \u00b7 1.2\u00d7", 1.2}};
+
+} // namespace
+
 void ReportVoiceDock::setFixedTexts()
 {
-    m_pause->setText(B::tr(K::kDockPause));
-    m_next->setText(B::tr(K::kDockNext));
-    m_stop->setText(B::tr(K::kDockStop));
-    for (int i = 0; i < m_language->count() && i < int(std::size(K::kDockLanguages)); ++i)
-        m_language->setItemText(i, B::tr(K::kDockLanguages[i].text));
-    m_language->setAccessibleName(B::tr(K::kDockLanguageName));
-    for (int i = 0; i < m_speed->count() && i < int(std::size(K::kDockSpeeds)); ++i)
-        m_speed->setItemText(i, B::tr(K::kDockSpeeds[i].text));
-    m_speed->setAccessibleName(B::tr(K::kDockSpeedName));
-    m_captions->setText(B::tr(K::kDockCaptions));
-    m_captions->setToolTip(B::tr(K::kDockCaptionsTip));
-    m_title->setText(B::tr(K::kDockTitle));
-    m_state->setAccessibleName(B::tr(K::kDockStateName));
-    m_progress->setAccessibleName(B::tr(K::kDockProgressName));
-    m_caption->setAccessibleName(B::tr(K::kDockCaptionName));
+    m_pause->setText(B::tr(kDockPause));
+    m_next->setText(B::tr(kDockNext));
+    m_stop->setText(B::tr(kDockStop));
+    for (int i = 0; i < m_language->count() && i < int(std::size(kDockLanguages)); ++i)
+        m_language->setItemText(i, B::tr(kDockLanguages[i].text));
+    m_language->setAccessibleName(B::tr("Voice guide language"));
+    for (int i = 0; i < m_speed->count() && i < int(std::size(kDockSpeeds)); ++i)
+        m_speed->setItemText(i, B::tr(kDockSpeeds[i].text));
+    m_speed->setAccessibleName(B::tr("Voice guide speed"));
+    m_captions->setText(B::tr(kDockCaptions));
+    m_captions->setToolTip(B::tr("Show or hide the offline guide transcript"));
+    m_title->setText(B::tr(kDockTitle));
+    m_state->setAccessibleName(B::tr("Voice guide playback status"));
+    m_progress->setAccessibleName(B::tr("Current voice clip playback progress"));
+    m_caption->setAccessibleName(B::tr("Offline guide captions"));
 }
 
 void ReportVoiceDock::retranslate()
@@ -67,16 +86,16 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
     auto *controls = new FlowLayout(nullptr, 0, 8, 6);
     if (playButton)
         controls->addWidget(playButton);
-    m_pause = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), B::tr(K::kDockPause));
-    m_next = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), B::tr(K::kDockNext));
-    m_stop = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), B::tr(K::kDockStop));
+    m_pause = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), B::tr(kDockPause));
+    m_next = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), B::tr(kDockNext));
+    m_stop = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), B::tr(kDockStop));
     m_language = new QComboBox;
-    for (const K::DockChoice &choice : K::kDockLanguages)
+    for (const K::DockChoice &choice : kDockLanguages)
         m_language->addItem(B::tr(choice.text), QString::fromLatin1(choice.code));
     m_speed = new QComboBox;
-    for (const K::DockSpeed &speed : K::kDockSpeeds)
+    for (const DockSpeed &speed : kDockSpeeds)
         m_speed->addItem(B::tr(speed.text), speed.rate);
-    m_captions = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), B::tr(K::kDockCaptions));
+    m_captions = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), B::tr(kDockCaptions));
     m_captions->setObjectName(QStringLiteral("reportVoiceCaptionsToggle"));
     m_captions->setCheckable(true);
     for (QWidget *widget :
@@ -87,7 +106,7 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
 
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    m_title = B::label(B::tr(K::kDockTitle), QStringLiteral("reportVoiceTitle"), false);
+    m_title = B::label(B::tr(kDockTitle), QStringLiteral("reportVoiceTitle"), false);
     QLabel *title = m_title;
     m_state = B::label(QString(), QStringLiteral("reportVoiceState"), false);
     m_progress = new QProgressBar;

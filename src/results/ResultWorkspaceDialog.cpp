@@ -52,6 +52,24 @@ using B = ResultCardBuilders;
 
 namespace {
 
+constexpr char kClientView[] = "Client View";
+constexpr char kOperatorView[] = "Operator View";
+
+struct TextPreset
+{
+    const char *text;
+    double scale;
+};
+constexpr TextPreset kTextPresets[] = {{"Standard text \u00b7 100%", 1.0},
+                                       {"Comfortable text \u00b7 112%", 1.12},
+                                       {"Large text \u00b7 124%", 1.24},
+                                       {"Extra-large text \u00b7 150%", 1.5},
+                                       {"Maximum readability \u00b7 200%", 2.0}};
+
+constexpr char kClientViewActiveTip[] = "Client View is active. Select to reveal device and analysis audit details.";
+constexpr char kOperatorViewActiveTip[] =
+    "Operator View is active. Select to return to the simplified client presentation.";
+
 void tell(const ResultWorkspaceContext &context, const QString &title, const QString &text)
 {
     if (context.workstation)
@@ -63,10 +81,10 @@ void tell(const ResultWorkspaceContext &context, const QString &title, const QSt
 QString reportLanguagePrefix(const QString &code)
 {
     if (code == QLatin1String("tl"))
-        return B::tr(K::kLanguagePrefixTl);
+        return B::tr("Ulat: ");
     if (code == QLatin1String("cb"))
-        return B::tr(K::kLanguagePrefixCb);
-    return B::tr(K::kLanguagePrefixEn);
+        return B::tr("Taho: ");
+    return B::tr("Report: ");
 }
 
 ResultWorkspaceDialog::ResultWorkspaceDialog(const ResultWorkspaceContext &context, WorkspaceValues values,
@@ -110,13 +128,19 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
                                                                     Sections sections)
 {
     if (context.record.value(QLatin1String(K::kKeyDemo)).toBool()) {
-        const QStringList lines{B::tr(K::kDemoLine1), QString(), B::tr(K::kDemoLine2), B::tr(K::kDemoLine3),
-                                B::tr(K::kDemoLine4), QString(), B::tr(K::kDemoLine5)};
-        tell(context, B::tr(K::kDemoTitle), lines.join(QLatin1Char('\n')));
+        const QStringList lines{B::tr("The 60-second simulated scan completed."),
+                                QString(),
+                                B::tr("Timer and animation: completed"),
+                                B::tr("USB measurements: none"),
+                                B::tr("Clinical history: not saved"),
+                                QString(),
+                                B::tr("Disable Enable demo mode in Wellness Device Setup to return to live scanning.")};
+        tell(context, B::tr("DEMO scan result"), lines.join(QLatin1Char('\n')));
         return nullptr;
     }
     if (!context.completed || context.record.isEmpty()) {
-        tell(context, B::tr(K::kNotReadyTitle), B::tr(K::kNotReadyText));
+        tell(context, B::tr("VORN result not ready"),
+             B::tr("Complete a protected 60-second VORN scan before opening the result workspace."));
         return nullptr;
     }
 
@@ -217,7 +241,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     setObjectName(QStringLiteral("vornResultWorkspace"));
     setProperty("preserveLocalTheme", true);
     setProperty("presentationMode", QStringLiteral("client"));
-    setWindowTitle(B::tr(K::kWindowTitle));
+    setWindowTitle(B::tr("VORNEXA \u00b7 Scan report"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setSizeGripEnabled(false);
@@ -264,7 +288,9 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     auto *dockColumn = new QVBoxLayout(dock);
     dockColumn->setSpacing(0);
     dockColumn->setContentsMargins(0, 0, 0, 0);
-    m_languageNotice = B::label(B::tr(K::kLanguageNotice), QStringLiteral("reportLanguageNotice"));
+    m_languageNotice = B::label(B::tr("Client answers stay in their original wording. Some detailed guidance and "
+                                      "source references remain in English."),
+                                QStringLiteral("reportLanguageNotice"));
     m_languageNotice->setWordWrap(true);
     m_languageNotice->setContentsMargins(14, 3, 14, 3);
     m_languageNotice->setVisible(m_values.language != QLatin1String(K::kDefaultReportLanguage));
@@ -276,7 +302,7 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     QStyle *st = style();
     // The hidden label and section buttons carry the section logic; the
     // selector is the visible navigation.
-    QLabel *navLabel = B::label(B::tr(K::kNavLabel), QStringLiteral("vornSectionNavLabel"), false);
+    QLabel *navLabel = B::label(B::tr("RESULT NAVIGATION"), QStringLiteral("vornSectionNavLabel"), false);
     navLabel->setParent(nav);
     navLabel->hide();
     // The scroll area is placed below the rail; the reading position
@@ -287,22 +313,23 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     m_reading->buildSectionButtons(nav);
     flow->addWidget(m_reading->buildSectionSelector());
 
-    m_chartsButton = new QPushButton(st->standardIcon(QStyle::SP_ArrowUp), B::tr(K::kCharts));
+    m_chartsButton = new QPushButton(st->standardIcon(QStyle::SP_ArrowUp), B::tr("Charts"));
     m_chartsButton->setObjectName(QStringLiteral("vornVisualSummaryNav"));
     m_chartsButton->setProperty("sectionNav", true);
-    m_chartsButton->setToolTip(B::tr(K::kChartsTip));
+    m_chartsButton->setToolTip(B::tr("Return to the interactive body-system map and intake-based visual summary"));
     connect(m_chartsButton, &QPushButton::clicked, this, [this] { m_reading->jumpTo(m_typesetter->explorer()); });
     flow->addWidget(m_chartsButton);
 
     m_clientViewButton =
         new QPushButton(StateIcons::withCheckedColour(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
                                                       QColor(QLatin1String(K::kCheckedIconColour)), K::kToolIconSize),
-                        B::tr(K::kClientView));
+                        B::tr(kClientView));
     m_clientViewButton->setObjectName(QStringLiteral("vornPresentationMode"));
     m_clientViewButton->setCheckable(true);
     m_clientViewButton->setChecked(true);
-    m_clientViewButton->setToolTip(B::tr(K::kClientViewTip));
-    m_clientViewButton->setAccessibleName(B::tr(K::kClientViewName));
+    m_clientViewButton->setToolTip(
+        B::tr("Client View keeps the consultation simple. Turn it off to show device and analysis audit details."));
+    m_clientViewButton->setAccessibleName(B::tr("Client presentation view"));
     flow->addWidget(m_clientViewButton);
     connect(m_clientViewButton, &QPushButton::toggled, this, &ResultWorkspaceDialog::setPresentationMode);
 
@@ -310,8 +337,9 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     {
         const char *text;
         const char *name;
-    } tools[] = {
-        {K::kTextSize, "vornTextSizeButton"}, {K::kCopy, "vornCopySummary"}, {K::kPrintExport, "vornPrintReports"}};
+    } tools[] = {{"Text \u00b7 112%", "vornTextSizeButton"},
+                 {K::kCopy, "vornCopySummary"},
+                 {"Print / Export", "vornPrintReports"}};
     QList<QPushButton *> toolButtons;
     for (const auto &tool : tools) {
         auto *button = new QPushButton(B::tr(tool.text));
@@ -321,17 +349,18 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     }
     m_textSizeButton = toolButtons.at(0);
     m_textSizeButton->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_textSizeButton->setToolTip(B::tr(K::kTextSizeTip));
+    m_textSizeButton->setToolTip(B::tr("Reading options: text size, smooth scrolling and keyboard shortcuts. "
+                                       "Preferences are saved for future sessions."));
     toolButtons.at(1)->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
     toolButtons.at(2)->setIcon(loadScaledIcon(QLatin1String(K::kPrinterIcon), K::kToolIconSize));
     buildReadingOptions();
     flow->addWidget(m_textSizeButton);
 
-    m_audioButton = new QPushButton(B::tr(K::kAudio));
+    m_audioButton = new QPushButton(B::tr("Audio"));
     m_audioButton->setObjectName(QStringLiteral("vornAudioPanelToggle"));
     m_audioButton->setProperty("sectionNav", true);
     m_audioButton->setCheckable(true);
-    m_audioButton->setToolTip(B::tr(K::kAudioTip));
+    m_audioButton->setToolTip(B::tr("Show or hide the report narration controls"));
     connect(m_audioButton, &QPushButton::toggled, this, [this](bool on) {
         m_dock->setVisible(on);
         if (on)
@@ -382,7 +411,7 @@ void ResultWorkspaceDialog::buildReadingOptions()
     menu->setObjectName(QStringLiteral("vornReadingOptions"));
     m_textSizeGroup = new QActionGroup(menu);
     m_textSizeGroup->setExclusive(true);
-    for (const K::TextPreset &preset : K::kTextPresets) {
+    for (const TextPreset &preset : kTextPresets) {
         QAction *action = menu->addAction(B::tr(preset.text));
         action->setCheckable(true);
         action->setData(preset.scale);
@@ -391,16 +420,17 @@ void ResultWorkspaceDialog::buildReadingOptions()
     connect(m_textSizeGroup, &QActionGroup::triggered, this,
             [this](QAction *action) { setReportTextScale(action->data().toDouble()); });
     menu->addSeparator();
-    m_smoothAction = menu->addAction(st->standardIcon(QStyle::SP_BrowserReload), B::tr(K::kSmoothScrolling));
+    m_smoothAction = menu->addAction(st->standardIcon(QStyle::SP_BrowserReload), B::tr("Smooth scrolling"));
     m_smoothAction->setObjectName(QStringLiteral("vornSmoothScrollingAction"));
     m_smoothAction->setCheckable(true);
     // A menu draws an action's icon where its check mark goes, so the state
     // of this switch would not show: the menu shows the check instead.
     m_smoothAction->setIconVisibleInMenu(false);
     m_smoothAction->setChecked(m_preferences->smoothScrolling());
-    m_smoothAction->setToolTip(B::tr(K::kSmoothScrollingTip));
+    m_smoothAction->setToolTip(
+        B::tr("Turn off for immediate scrolling and section changes. Touchpad scrolling stays native."));
     connect(m_smoothAction, &QAction::toggled, this, &ResultWorkspaceDialog::saveSmoothScrollingPreference);
-    QAction *help = menu->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), B::tr(K::kKeyboardShortcuts));
+    QAction *help = menu->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), B::tr("Keyboard shortcuts"));
     help->setObjectName(QStringLiteral("vornKeyboardHelp"));
     connect(help, &QAction::triggered, this, [this] { showReportShortcutHelp(*m_workstation, this); });
     m_textSizeButton->setMenu(menu);
@@ -448,8 +478,21 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
 
 void showReportShortcutHelp(WorkstationContext &context, QWidget *parent)
 {
-    context.messages().showDetailedMessage(MessagePresenter::Kind::Information, B::tr(K::kShortcutHelpTitle),
-                                           B::tr(K::kShortcutHelpText), B::tr(K::kShortcutHelpDetails), parent);
+    context.messages().showDetailedMessage(
+        MessagePresenter::Kind::Information, B::tr("Report keyboard shortcuts"),
+        B::tr("Read and navigate the consultation report"),
+        B::tr("Ctrl++ / Ctrl+-: larger / smaller report text\n"
+              "Ctrl+0: standard text (100%)\n"
+              "Alt+1\u20138: jump to a report section\n"
+              "Alt+Left / Alt+Right: previous / next body system\n"
+              "Alt+V: switch client / operator view\n"
+              "Home / End: top / bottom when the report has focus\n"
+              "Page Up / Page Down: move through the report\n"
+              "F11: switch full screen\n"
+              "Esc: leave full screen; press again to close\n\n"
+              "Text fields keep their normal editing keys. Reading preferences apply "
+              "to future reports; they do not change print sizing."),
+        parent);
 }
 
 void stepCheckedAction(QActionGroup *group, int step)
@@ -471,8 +514,8 @@ void ResultWorkspaceDialog::setPresentationMode(bool clientView)
         const QSignalBlocker blocker(m_clientViewButton);
         m_clientViewButton->setChecked(clientView);
     }
-    m_clientViewButton->setText(clientView ? B::tr(K::kClientView) : B::tr(K::kOperatorView));
-    m_clientViewButton->setToolTip(clientView ? B::tr(K::kClientViewActiveTip) : B::tr(K::kOperatorViewActiveTip));
+    m_clientViewButton->setText(clientView ? B::tr(kClientView) : B::tr(kOperatorView));
+    m_clientViewButton->setToolTip(clientView ? B::tr(kClientViewActiveTip) : B::tr(kOperatorViewActiveTip));
     for (QWidget *audit : {static_cast<QWidget *>(acquisitionCard()), static_cast<QWidget *>(transparencyCard())}) {
         if (audit)
             audit->setVisible(!clientView);
@@ -517,8 +560,8 @@ void ResultWorkspaceDialog::retranslateOwnTexts()
     m_dock->retranslate();
     m_printActions->setLanguage(m_values.language, m_shownReport);
     const bool clientView = property("presentationMode").toString() == QLatin1String("client");
-    m_clientViewButton->setText(clientView ? B::tr(K::kClientView) : B::tr(K::kOperatorView));
-    m_clientViewButton->setToolTip(clientView ? B::tr(K::kClientViewActiveTip) : B::tr(K::kOperatorViewActiveTip));
+    m_clientViewButton->setText(clientView ? B::tr(kClientView) : B::tr(kOperatorView));
+    m_clientViewButton->setToolTip(clientView ? B::tr(kClientViewActiveTip) : B::tr(kOperatorViewActiveTip));
     if (m_textScaleApplied)
         m_textSizeButton->setText(textSizeButtonText(presentation() ? presentation()->scale() : 1.0));
     m_reading->retranslate(reportLanguagePrefix(m_values.language));

@@ -20,6 +20,9 @@ using B = ResultCardBuilders;
 
 namespace {
 
+constexpr char kFullScreenBadge[] = "FULL SCREEN";
+constexpr char kExitFullScreen[] = "Exit Full Screen";
+
 // The icon in one colour (its shape kept), for a button whose background
 // would swallow the style's dark standard icon.
 QIcon tintedIcon(const QIcon &icon, const QColor &colour, int size)
@@ -108,19 +111,20 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_headerRow = headerRow;
     auto *titles = new QVBoxLayout;
     m_titles = titles;
-    m_eyebrow = B::label(B::tr(K::kHeaderEyebrow), QStringLiteral("vornResultEyebrow"));
+    m_eyebrow = B::label(B::tr("SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED"), QStringLiteral("vornResultEyebrow"));
     titles->addWidget(m_eyebrow);
-    auto *title = new ElidingLabel(
-        B::tr(K::kHeaderTitle).arg(values.client.value(QLatin1String("name")).toString()));
+    auto *title =
+        new ElidingLabel(B::tr("Scan report for %1").arg(values.client.value(QLatin1String("name")).toString()));
     title->setObjectName(QStringLiteral("vornResultTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     m_title = title;
     titles->addWidget(m_title);
-    m_subtitle = B::label(B::tr(K::kHeaderSubtitle)
-                              .arg(values.sessionId.left(K::kSessionIdShown),
-                                   QLocale::c().toString(values.scanTime, QString::fromUtf8(K::kScanTimeFormat))),
-                          QStringLiteral("vornResultSubtitle"));
+    m_subtitle =
+        B::label(B::tr("Session %1  \u00b7  %2  \u00b7  Detailed report")
+                     .arg(values.sessionId.left(K::kSessionIdShown),
+                          QLocale::c().toString(values.scanTime, QString::fromUtf8("MMM d, yyyy \u00b7 h:mm AP"))),
+                 QStringLiteral("vornResultSubtitle"));
     titles->addWidget(m_subtitle);
     headerRow->addLayout(titles, 1);
     // The presentation badges are kept as hidden children of the header; the
@@ -130,10 +134,10 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     QLabel *pulse = B::label(QString(), QStringLiteral("vornPresentationPulse"), false);
     pulse->setFixedSize(10, 10);
     statusRow->addWidget(pulse);
-    statusRow->addWidget(B::label(B::tr(K::kPresentationReady), QStringLiteral("vornPresentationStatusText"), false));
-    QLabel *complete = B::label(B::tr(K::kScanComplete), QStringLiteral("vornResultCompleteBadge"), false);
+    statusRow->addWidget(B::label(B::tr("PRESENTATION READY"), QStringLiteral("vornPresentationStatusText"), false));
+    QLabel *complete = B::label(B::tr("\u2713  SCAN COMPLETE"), QStringLiteral("vornResultCompleteBadge"), false);
     complete->setAlignment(Qt::AlignCenter);
-    m_fullScreenBadge = B::label(B::tr(K::kFullScreenBadge), QStringLiteral("vornFullScreenBadge"), false);
+    m_fullScreenBadge = B::label(B::tr(kFullScreenBadge), QStringLiteral("vornFullScreenBadge"), false);
     m_fullScreenBadge->setAlignment(Qt::AlignCenter);
     for (QWidget *hidden : {static_cast<QWidget *>(status), static_cast<QWidget *>(complete),
                             static_cast<QWidget *>(m_fullScreenBadge)}) {
@@ -144,10 +148,10 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(8);
-    m_fullScreenButton = headerButton(QStyle::SP_TitleBarNormalButton, B::tr(K::kExitFullScreen),
+    m_fullScreenButton = headerButton(QStyle::SP_TitleBarNormalButton, B::tr(kExitFullScreen),
                                       QStringLiteral("vornResultHeaderButton"), 108);
     m_closeButton =
-        headerButton(QStyle::SP_DialogCloseButton, B::tr(K::kClose), QStringLiteral("vornResultCloseButton"), 92);
+        headerButton(QStyle::SP_DialogCloseButton, B::tr("Close"), QStringLiteral("vornResultCloseButton"), 92);
     m_closeButton->setIcon(
         tintedIcon(m_closeButton->icon(), QColor(QLatin1String(K::kCloseIconColour)), K::kCloseIconSize));
     actions->addWidget(m_fullScreenButton);
@@ -188,8 +192,8 @@ void ResultWorkspaceHeader::setCompact(bool compact)
 
 void ResultWorkspaceHeader::showFullScreenState(bool fullScreen)
 {
-    m_fullScreenButton->setText(B::tr(fullScreen ? K::kExitFullScreen : K::kFullScreen));
+    m_fullScreenButton->setText(B::tr(fullScreen ? kExitFullScreen : "Full Screen"));
     m_fullScreenButton->setIcon(
         style()->standardIcon(fullScreen ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
-    m_fullScreenBadge->setText(B::tr(fullScreen ? K::kFullScreenBadge : K::kWindowedBadge));
+    m_fullScreenBadge->setText(B::tr(fullScreen ? kFullScreenBadge : "WINDOWED"));
 }

@@ -51,14 +51,6 @@ inline constexpr char kStatusSupport[] = "wellness_support";
 inline constexpr char kStatusMonitor[] = "context_available";
 
 // ---- Entry checks ------------------------------------------------------------
-inline constexpr char kDemoTitle[] = "DEMO scan result";
-inline constexpr char kDemoLine1[] = "The 60-second simulated scan completed.";
-inline constexpr char kDemoLine2[] = "Timer and animation: completed";
-inline constexpr char kDemoLine3[] = "USB measurements: none";
-inline constexpr char kDemoLine4[] = "Clinical history: not saved";
-inline constexpr char kDemoLine5[] = "Disable Enable demo mode in Wellness Device Setup to return to live scanning.";
-inline constexpr char kNotReadyTitle[] = "VORN result not ready";
-inline constexpr char kNotReadyText[] = "Complete a protected 60-second VORN scan before opening the result workspace.";
 inline constexpr char kDefaultSensorName[] = "Configured VORN sensor";
 
 // ---- Frame -------------------------------------------------------------------
@@ -95,35 +87,12 @@ inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;
 // A window this high or lower (a laptop screen) gets the one-line header.
 inline constexpr int kCompactHeaderWindowHeight = 800; // px
-inline constexpr char kWindowTitle[] = "VORNEXA \u00b7 Scan report";
-inline constexpr char kScanTimeFormat[] = "MMM d, yyyy \u00b7 h:mm AP";
-inline constexpr char kHeaderEyebrow[] = "SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED";
-inline constexpr char kHeaderTitle[] = "Scan report for %1";
-inline constexpr char kHeaderSubtitle[] = "Session %1  \u00b7  %2  \u00b7  Detailed report";
-inline constexpr char kPresentationReady[] = "PRESENTATION READY";
-inline constexpr char kScanComplete[] = "\u2713  SCAN COMPLETE";
-inline constexpr char kFullScreenBadge[] = "FULL SCREEN";
-inline constexpr char kWindowedBadge[] = "WINDOWED";
 inline constexpr char kPlayComplete[] = "Play Complete Result";
-inline constexpr char kExitFullScreen[] = "Exit Full Screen";
-inline constexpr char kFullScreen[] = "Full Screen";
-inline constexpr char kClose[] = "Close";
-inline constexpr char kNavLabel[] = "RESULT NAVIGATION";
-inline constexpr char kClientView[] = "Client View";
-inline constexpr char kTextSize[] = "Text \u00b7 112%";
 inline constexpr char kCopy[] = "Copy";
-inline constexpr char kPrintExport[] = "Print / Export";
-inline constexpr char kHint[] =
-    "Esc exits full screen  \u00b7  Alt+1\u20138 changes sections  \u00b7  F11 toggles full screen";
-inline constexpr char kReturnToWorkspace[] = "Return to Workspace";
 inline constexpr int kWindowedMaxWidth = 1280;
 inline constexpr int kWindowedMaxHeight = 860;
 inline constexpr int kWindowedMargin = 60;
 
-// Section buttons in creation order.
-inline constexpr const char *kSectionButtons[] = {
-    "Overview",       "Wellness Drivers", "Symptom Review",    "Consultation Findings",
-    "Client Profile", "Lifestyle Plan",   "Lifestyle Systems", "47 Body Topics"};
 inline constexpr int kSectionCount = 8;
 // Alt+1..Alt+8 click the creation-order buttons at these indexes.
 inline constexpr int kShortcutSectionOrder[] = {0, 1, 2, 3, 5, 4, 6, 7};
@@ -136,32 +105,14 @@ inline constexpr char kNarrationOffTip[] = "Enable the offline Voice Guide from 
 inline constexpr int kNarrationTimerMs = 250;
 
 // ---- Voice dock ----------------------------------------------------------------
-inline constexpr char kDockPause[] = "Pause";
-inline constexpr char kDockNext[] = "Next clip";
-inline constexpr char kDockStop[] = "Stop";
-inline constexpr char kDockCaptions[] = "Captions";
-inline constexpr char kDockCaptionsTip[] = "Show or hide the offline guide transcript";
-inline constexpr char kDockTitle[] = "OFFLINE VOICE GUIDE";
-inline constexpr char kDockLanguageName[] = "Voice guide language";
-inline constexpr char kDockSpeedName[] = "Voice guide speed";
-inline constexpr char kDockStateName[] = "Voice guide playback status";
-inline constexpr char kDockProgressName[] = "Current voice clip playback progress";
-inline constexpr char kDockCaptionName[] = "Offline guide captions";
 inline constexpr int kDockCaptionHeight = 76;
 inline constexpr int kDockTimerMs = 250;
+// A language choice of the voice dock and of the report language selector.
 struct DockChoice
 {
     const char *text;
     const char *code;
 };
-inline constexpr DockChoice kDockLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
-struct DockSpeed
-{
-    const char *text;
-    double rate;
-};
-inline constexpr DockSpeed kDockSpeeds[] = {
-    {"Slower \u00b7 0.8\u00d7", 0.8}, {"Natural \u00b7 1.0\u00d7", 1.0}, {"Faster \u00b7 1.2\u00d7", 1.2}};
 inline constexpr char kDockStyle[] =
     "QFrame#reportVoiceDock{background:#EDF5F0;border-bottom:1px solid #C3D8CB;}QLabel{color:#355744;font-family:'%1';"
     "font-size:10pt;background:transparent;border:0;}QLabel#reportVoiceTitle{font-size:9pt;font-weight:700;"
@@ -177,70 +128,27 @@ inline constexpr char kCueOverviewIntro[] = "results_overview_intro";
 inline constexpr char kCueLifestyle[] = "results_lifestyle";
 
 // ---- Report language selector and progress rail ---------------------------------
-inline constexpr char kLanguagePrefixTl[] = "Ulat: ";
-inline constexpr char kLanguagePrefixCb[] = "Taho: ";
-inline constexpr char kLanguagePrefixEn[] = "Report: ";
-inline constexpr DockChoice kReportLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
-inline constexpr char kLanguageName[] = "Report language";
-inline constexpr char kLanguageTipSuffix[] = " - A4 / 58 mm";
 inline constexpr int kLanguageMinWidth = 132;
 inline constexpr int kLanguageMaxWidth = 175;
 inline constexpr int kLanguageMinChars = 12;
-inline constexpr char kLanguageNotice[] =
-    "Client answers stay in their original wording. Some detailed guidance and source references remain in English.";
-inline constexpr char kPositionStart[] = "OVERVIEW  \u00b7  SECTION 1 OF 8";
 inline constexpr int kPositionMinWidth = 205;
 inline constexpr int kProgressRange = 1000;
 inline constexpr int kProgressHeight = 7;
-inline constexpr char kPositionFormat[] = "%1  \u00b7  SECTION %2 OF %3";
 inline constexpr double kProgressProbeShare = 0.24;
 inline constexpr int kProgressThrottleMs = 32;
 inline constexpr const char *kSectionTitles[] = {
     "OVERVIEW",       "WELLNESS DRIVERS", "SYMPTOM REVIEW",    "CONSULTATION FINDINGS",
     "LIFESTYLE PLAN", "CLIENT PROFILE",   "LIFESTYLE SYSTEMS", "47 BODY TOPICS"};
-inline constexpr char kPrevious[] = "Previous";
-inline constexpr char kNext[] = "Next";
 
 // ---- Reading options and Client View ---------------------------------------------
-struct TextPreset
-{
-    const char *text;
-    double scale;
-};
-inline constexpr TextPreset kTextPresets[] = {{"Standard text \u00b7 100%", 1.0},
-                                              {"Comfortable text \u00b7 112%", 1.12},
-                                              {"Large text \u00b7 124%", 1.24},
-                                              {"Extra-large text \u00b7 150%", 1.5},
-                                              {"Maximum readability \u00b7 200%", 2.0}};
 struct TextPresetThreshold
 {
     double from;
     double preset;
 };
 inline constexpr TextPresetThreshold kTextPresetThresholds[] = {{1.75, 2.0}, {1.37, 1.5}, {1.2, 1.24}, {1.06, 1.12}};
-inline constexpr char kTextSizeButtonFormat[] = "Text \u00b7 %1%";
-inline constexpr char kTextSizeTip[] =
-    "Reading options: text size, smooth scrolling and keyboard shortcuts. Preferences are saved for future sessions.";
-inline constexpr char kSmoothScrolling[] = "Smooth scrolling";
-inline constexpr char kSmoothScrollingTip[] =
-    "Turn off for immediate scrolling and section changes. Touchpad scrolling stays native.";
-inline constexpr char kKeyboardShortcuts[] = "Keyboard shortcuts";
-inline constexpr char kClientViewTip[] =
-    "Client View keeps the consultation simple. Turn it off to show device and analysis audit details.";
-inline constexpr char kClientViewName[] = "Client presentation view";
-inline constexpr char kClientViewActiveTip[] =
-    "Client View is active. Select to reveal device and analysis audit details.";
-inline constexpr char kOperatorView[] = "Operator View";
-inline constexpr char kOperatorViewActiveTip[] =
-    "Operator View is active. Select to return to the simplified client presentation.";
 inline constexpr char kPatientIcon[] = "assets/images/icons/patient.png";
 inline constexpr char kAnalyzeIcon[] = "assets/images/icons/analyze.png";
-inline constexpr char kCharts[] = "Charts";
-inline constexpr char kChartsTip[] = "Return to the interactive body-system map and intake-based visual summary";
-inline constexpr char kAudio[] = "Audio";
-inline constexpr char kAudioTip[] = "Show or hide the report narration controls";
-inline constexpr char kSectionSelectorName[] = "Report section";
-inline constexpr char kSectionItemFormat[] = "%1. %2";
 inline constexpr int kSectionSelectorMinWidth = 280;
 inline constexpr int kSectionSelectorMaxWidth = 360;
 // The selector's order as indexes of the creation-order section buttons.
@@ -249,16 +157,6 @@ inline constexpr int kSelectorSectionOrder[] = {0, 1, 2, 3, 5, 4, 6, 7};
 // ---- Language pass -------------------------------------------------------------------
 inline constexpr char kVoiceDockName[] = "reportVoiceDock";
 inline constexpr char kPropKeepOriginal[] = "keepOriginalLanguage";
-
-// ---- Keyboard help ---------------------------------------------------------------------
-inline constexpr char kShortcutHelpTitle[] = "Report keyboard shortcuts";
-inline constexpr char kShortcutHelpText[] = "Read and navigate the consultation report";
-inline constexpr char kShortcutHelpDetails[] =
-    "Ctrl++ / Ctrl+-: larger / smaller report text\nCtrl+0: standard text (100%)\nAlt+1\u20138: jump to a report "
-    "section\nAlt+Left / Alt+Right: previous / next body system\nAlt+V: switch client / operator view\nHome / End: "
-    "top / bottom when the report has focus\nPage Up / Page Down: move through the report\nF11: switch full "
-    "screen\nEsc: leave full screen; press again to close\n\nText fields keep their normal editing keys. Reading "
-    "preferences apply to future reports; they do not change print sizing.";
 
 // ---- Intake-only wellness result -------------------------------------------------------
 inline constexpr char kIntakeFile[] = "last_patient_info.json";
@@ -305,53 +203,15 @@ inline constexpr const char *kStyleSheetParts[] = {
 // The client's voice value that means nothing was recorded.
 inline constexpr char kNotRecordedValue[] = "Not recorded";
 
-// ---- Body-system page texts -----------------------------------------------------
+// ---- Body-system page ----------------------------------------------------------
 namespace text {
 
 // One explanation page of the body-system browser and its enlarged visual
 // guide.
 namespace bodypage {
 inline constexpr char kPageName[] = "vornBodySystemPage";
-inline constexpr char kEyebrow[] = "BODY-SYSTEM DISCUSSION";
-inline constexpr char kEyebrowPriority1[] = "BODY-SYSTEM DISCUSSION  \u00b7  FOCUS PRIORITY %1";
-inline constexpr char kPlayThisResult[] = "Play This Result";
-inline constexpr char kPlayThisResultTip[] = "Narrate this body-system status and how to explain it";
 inline constexpr char kNoFocusCue[] = "results_no_focus";
 inline constexpr char kSystemCuePrefix[] = "system_";
-inline constexpr char kVisualGuide[] = "VISUAL GUIDE";
-inline constexpr char kOpenLargerGuide1[] = "Open a larger visual guide for %1";
-inline constexpr char kOpenGuideName1[] = "Open %1 visual guide";
-inline constexpr char kSelectImageToEnlarge[] = "Select image to enlarge";
-inline constexpr char kWellnessStatusCaption[] = "BODY-SYSTEM WELLNESS STATUS";
-inline constexpr char kLevelValue2[] = "LEVEL %1 OF 4  \u00b7  %2";
-inline constexpr char kStatusBarName1[] = "%1 wellness attention level";
-inline constexpr char kStatusBarDescription2[] =
-    "Level %1 of 4: %2. Higher levels mean this area needs more consultation attention.";
-inline constexpr char kCurrentStatus1[] = "Current status: %1";
-inline constexpr char kStatusLevel2[] = "Status level %1: %2";
-inline constexpr char kShowDetails[] = "Show analysis details";
-inline constexpr char kHideDetails[] = "Hide analysis details";
-inline constexpr char kRuleSupport[] = "RULE SUPPORT \u00b7 NOT ACCURACY";
-inline constexpr char kEvidenceStrength[] = "EVIDENCE STRENGTH";
-inline constexpr char kEvidenceStrengthValue2[] = "%1 \u00b7 %2 distinct signal(s)";
-inline constexpr char kIntakeCoverage[] = "INTAKE COVERAGE";
-inline constexpr char kIntakeCoverageValue2[] = "%1% \u00b7 %2 context";
-inline constexpr char kAcceptedEvidence[] = "ACCEPTED RESULT EVIDENCE";
-inline constexpr char kNoEvidence[] =
-    "No positive rule signal was accepted for this area. It remains in the all-body review for completeness.";
-inline constexpr char kValidatedRuleInput[] = "Validated rule input";
-inline constexpr char kRecorded1[] = "Recorded: \u201c%1\u201d";
-inline constexpr char kContextToComplete1[] = "CONTEXT TO COMPLETE  \u00b7  %1";
-inline constexpr char kMissingSeparator[] = "  \u2022  ";
-inline constexpr char kSummaryCaption[] = "PLAIN-LANGUAGE RESULT SUMMARY";
-inline constexpr char kCurrentWellnessStatus[] = "CURRENT WELLNESS STATUS";
-inline constexpr char kStatusSummary3[] = "%1 (level %2 of 4). %3";
-inline constexpr char kWhatThisMeans[] = "WHAT THIS MEANS IN DAILY LIFE";
-inline constexpr char kWhyThisAreaAppears[] = "WHY THIS AREA APPEARS";
-inline constexpr char kWhatToCheckNext[] = "WHAT TO CHECK NEXT";
-inline constexpr char kDefaultNextStep[] = "Review this area together and choose one simple observation to track.";
-inline constexpr char kQuestionsCaption[] = "QUESTIONS TO DISCUSS TOGETHER";
-inline constexpr char kSupportCaption[] = "SIMPLE WELLNESS SUPPORT";
 // At most this many evidence cards, two to a row.
 inline constexpr int kMaxEvidenceCards = 4;
 inline constexpr int kEvidenceColumns = 2;
@@ -361,43 +221,8 @@ inline constexpr int kVisualRowStackWidth = 900;
 inline constexpr int kDetailRowStackWidth = 950;
 inline constexpr int kSummaryGridColumnWidth = 360;
 
-// The four-step wellness attention scale, level 1 to 4.
-struct AttentionStep
-{
-    const char *name;
-    const char *symbol;
-    const char *segmentKind;
-    const char *explanation;
-};
-inline constexpr AttentionStep kAttentionSteps[] = {
-    {"BASELINE", "\u2713", "baseline",
-     "Include this area in the general review; the current intake did not highlight a focused concern here."},
-    {"MONITOR", "\u25c9", "context_available",
-     "Keep this area visible and observe related daily patterns during follow-up."},
-    {"SUPPORT", "+", "wellness_support",
-     "Build steady support through food, daily routine, and one simple observation to track."},
-    {"PRIORITY", "!", "discussion_priority",
-     "Discuss this area first, explain why it was highlighted, and agree on one practical next step."},
-};
-
-// Captions of the evidence fields that read better than their key.
-struct EvidenceCaption
-{
-    const char *field;
-    const char *caption;
-};
-inline constexpr EvidenceCaption kEvidenceCaptions[] = {
-    {"client_narrative", "Client wording"},      {"concern_goal_text", "Concern and goal"},
-    {"conditions_text", "Reported background"},  {"bp_systolic", "Recorded blood pressure"},
-    {"bp_diastolic", "Recorded blood pressure"}, {"blood_sugar", "Recorded blood glucose"},
-};
-
 // The enlarged visual guide.
 inline constexpr char kPreviewName[] = "vornBodySystemImagePreview";
-inline constexpr char kPreviewTitle1[] = "%1 visual guide";
-inline constexpr char kPreviewEyebrow[] = "BODY-SYSTEM VISUAL GUIDE";
-inline constexpr char kPreviewHelp[] =
-    "Use this educational visual to help locate and explain the selected body-system area.";
 inline constexpr int kPreviewScreenMargin = 80; // px kept free on each axis of the screen
 inline constexpr int kPreviewMaxWidth = 960;
 inline constexpr int kPreviewMaxHeight = 780;
@@ -422,8 +247,6 @@ inline constexpr char kKeyId[] = "id";
 inline constexpr char kKeyAttentionLevel[] = "wellness_attention_level";
 inline constexpr char kKeyAttentionLabel[] = "wellness_attention_label";
 inline constexpr char kStatusBaseline[] = "baseline";
-// Attention labels by level 1..4 (index 0 is level 1).
-inline constexpr const char *kAttentionLabels[] = {"Baseline review", "Monitor", "Support focus", "Priority attention"};
 inline constexpr int kMinimumLevel = 1;
 inline constexpr int kMaximumLevel = 4;
 // Anatomy pictures: body-system id to a file of the installed folder.
@@ -452,28 +275,6 @@ inline constexpr AnatomyImage kAnatomyImages[] = {
     {"eyes-vision", "nervous-system.png"},
     {"ears-balance", "brain.png"},
 };
-// The one system shown when the document has none.
-inline constexpr char kFallbackName[] = "Body-system review unavailable";
-inline constexpr char kFallbackStatusLabel[] = "Intake required";
-inline constexpr char kFallbackBasis[] = "The saved intake could not be mapped for this session.";
-inline constexpr char kFallbackExplanation[] = "Return to the client record, confirm the intake, and run a new scan.";
-inline constexpr char kFallbackPoint[] = "Confirm the active client intake";
-// Section texts.
-inline constexpr char kTitle[] = "Whole-body wellness consultation";
-inline constexpr char kIntro[] =
-    "Choose a body system from the list. Begin with Priority areas, explain why each area is highlighted, then agree "
-    "on simple wellness support.";
-inline constexpr char kPrevious[] = "Previous";
-inline constexpr char kNext[] = "Next";
-inline constexpr char kMappedBadge[] = "INTAKE MAPPED";
-inline constexpr char kSearchPlaceholder[] = "Search body systems\u2026";
-inline constexpr char kFocusFilter[] = "Focus areas only";
-inline constexpr char kPositionFormat[] = "%1 of %2";
-inline constexpr char kNoMatches[] = "No matches";
-inline constexpr char kEmptyTitle[] = "No body systems match this filter";
-inline constexpr char kEmptyText[] =
-    "Try a shorter search or clear the filters to show all available body-system explanations.";
-inline constexpr char kClearFilters[] = "Clear filters";
 // Layout.
 inline constexpr int kSplitterHandleWidth = 8;
 inline constexpr int kSplitterMinimumHeight = 390;
@@ -488,20 +289,12 @@ inline constexpr int kEmptyStateMargin = 24;
 inline constexpr int kSectionTopMargin = 16; // kept above the section when a row is requested
 // The 47 body topics section.
 inline constexpr int kBodyTopicsMinimumHeight = 760;
-inline constexpr char kResultScope[] =
-    "READING YOUR REPORT  \u00b7  These highlights summarize your recorded information. Read the explanation beside "
-    "each value. Missing information is not a normal result; report highlights are not diagnoses or direct "
-    "measurements of organ function.";
 // Creation-order indexes of the section buttons of both sections.
 inline constexpr int kBrowserSectionButton = 6;
 inline constexpr int kBodyTopicsSectionButton = 7;
 } // namespace browser
 
 // ---- Reading aids in the report languages ----------------------------------
-// The report text table has no words for the rail's position, so the
-// workspace keeps the two report languages' forms of it here.
-inline constexpr char kPositionFormatTl[] = "%1  \u00b7  SEKSIYON %2 NG %3";
-inline constexpr char kPositionFormatCb[] = "%1  \u00b7  SEKSYON %2 SA %3";
 inline constexpr char kLanguageTagalog[] = "tl";
 inline constexpr char kLanguageCebuano[] = "cb";
 // The close button is dark teal: its standard icon is drawn in the button's

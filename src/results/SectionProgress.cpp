@@ -35,10 +35,12 @@ int currentSectionIndex(const QList<int> &sectionTops, int probe)
 
 QString sectionPositionText(const QString &title, int index, int count, const QString &languageCode)
 {
-    const QString format = languageCode == QLatin1String(K::kLanguageTagalog) ? QString::fromUtf8(K::kPositionFormatTl)
-                           : languageCode == QLatin1String(K::kLanguageCebuano)
-                               ? QString::fromUtf8(K::kPositionFormatCb)
-                               : ResultCardBuilders::tr(K::kPositionFormat);
+    // The report text table has no words for the rail's position, so the
+    // two report languages' forms of it are written here.
+    const QString format =
+        languageCode == QLatin1String(K::kLanguageTagalog)   ? QString::fromUtf8("%1  \u00b7  SEKSIYON %2 NG %3")
+        : languageCode == QLatin1String(K::kLanguageCebuano) ? QString::fromUtf8("%1  \u00b7  SEKSYON %2 SA %3")
+                                                             : ResultCardBuilders::tr("%1  \u00b7  SECTION %2 OF %3");
     // One pass: a "%2" inside the title is text, not a place for a number.
     return format.arg(title, QString::number(index + 1), QString::number(count));
 }

@@ -140,10 +140,12 @@ void WorkspacePageTypesetter::addSections()
 
     // The hint row closes the page.
     auto *hintRow = new QHBoxLayout;
-    hintRow->addWidget(B::label(B::tr(K::kHint), QStringLiteral("vornResultHint")));
+    hintRow->addWidget(
+        B::label(B::tr("Esc exits full screen  \u00b7  Alt+1\u20138 changes sections  \u00b7  F11 toggles full screen"),
+                 QStringLiteral("vornResultHint")));
     hintRow->addStretch(1);
     auto *back =
-        new QPushButton(m_parts.dialog->style()->standardIcon(QStyle::SP_ArrowBack), B::tr(K::kReturnToWorkspace));
+        new QPushButton(m_parts.dialog->style()->standardIcon(QStyle::SP_ArrowBack), B::tr("Return to Workspace"));
     back->setObjectName(QStringLiteral("vornResultPrimaryButton"));
     back->setMinimumHeight(44);
     connect(back, &QPushButton::clicked, m_parts.dialog, &QDialog::accept);

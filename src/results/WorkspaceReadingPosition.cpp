@@ -25,6 +25,17 @@
 namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
+namespace {
+
+// Section buttons in creation order.
+constexpr const char *kSectionButtons[] = {
+    "Overview",       "Wellness Drivers", "Symptom Review",    "Consultation Findings",
+    "Client Profile", "Lifestyle Plan",   "Lifestyle Systems", "47 Body Topics"};
+constexpr K::DockChoice kReportLanguages[] = {{"English", "en"}, {"Filipino", "tl"}, {"Cebuano", "cb"}};
+constexpr char kLanguageName[] = "Report language";
+
+} // namespace
+
 WorkspaceReadingPosition::WorkspaceReadingPosition(const WorkspaceValues &values, SmoothReportScrollArea *scroll,
                                                    std::function<void(int)> ensureSectionsThrough, QObject *parent)
     : QObject(parent)
@@ -47,7 +58,7 @@ void WorkspaceReadingPosition::buildSectionButtons(QWidget *nav)
                                   loadScaledIcon(QLatin1String(K::kAnalyzeIcon), K::kToolIconSize),
                                   QIcon()};
     for (int i = 0; i < K::kSectionCount; ++i) {
-        auto *button = new QPushButton(sectionIcons[i], B::tr(K::kSectionButtons[i]), nav);
+        auto *button = new QPushButton(sectionIcons[i], B::tr(kSectionButtons[i]), nav);
         button->setProperty("sectionNav", true);
         button->setCheckable(true);
         if (i == K::kSectionCount - 1)
@@ -72,13 +83,13 @@ QComboBox *WorkspaceReadingPosition::buildSectionSelector()
 {
     m_sectionSelector = new QComboBox;
     m_sectionSelector->setObjectName(QStringLiteral("vornSectionSelector"));
-    m_sectionSelector->setAccessibleName(B::tr(K::kSectionSelectorName));
+    m_sectionSelector->setAccessibleName(B::tr("Report section"));
     m_sectionSelector->setMinimumWidth(K::kSectionSelectorMinWidth);
     m_sectionSelector->setMaximumWidth(K::kSectionSelectorMaxWidth);
     m_sectionSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int position = 0; position < K::kSectionCount; ++position) {
         QPushButton *button = m_sectionButtons.at(K::kSelectorSectionOrder[position]);
-        m_sectionSelector->addItem(button->icon(), B::tr(K::kSectionItemFormat).arg(position + 1).arg(button->text()));
+        m_sectionSelector->addItem(button->icon(), B::tr("%1. %2").arg(position + 1).arg(button->text()));
         // By identity: the selector's order differs from creation order.
         connect(button, &QPushButton::toggled, m_sectionSelector, [this, position](bool on) {
             if (on)
@@ -115,10 +126,10 @@ QWidget *WorkspaceReadingPosition::buildRail(const QString &languagePrefix)
 
     m_languageSelector = new QComboBox;
     m_languageSelector->setObjectName(QStringLiteral("vornReportLanguage"));
-    m_languageSelector->setAccessibleName(B::tr(K::kLanguageName));
-    m_languageSelector->setToolTip(B::tr(K::kLanguageName) + QLatin1String(K::kLanguageTipSuffix));
+    m_languageSelector->setAccessibleName(B::tr(kLanguageName));
+    m_languageSelector->setToolTip(B::tr(kLanguageName) + QStringLiteral(" - A4 / 58 mm"));
     int current = 0;
-    for (const K::DockChoice &choice : K::kReportLanguages) {
+    for (const K::DockChoice &choice : kReportLanguages) {
         const QString code = QString::fromLatin1(choice.code);
         if (code == m_values.language)
             current = m_languageSelector->count();
@@ -140,11 +151,11 @@ QWidget *WorkspaceReadingPosition::buildRail(const QString &languagePrefix)
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(K::kProgressHeight);
     row->addWidget(m_progress, 1);
-    m_previousButton = new QPushButton(B::tr(K::kPrevious));
+    m_previousButton = new QPushButton(B::tr("Previous"));
     m_previousButton->setObjectName(QStringLiteral("vornPreviousSection"));
     m_previousButton->setEnabled(false);
     row->addWidget(m_previousButton);
-    m_nextButton = new QPushButton(B::tr(K::kNext));
+    m_nextButton = new QPushButton(B::tr("Next"));
     m_nextButton->setObjectName(QStringLiteral("vornNextSection"));
     row->addWidget(m_nextButton);
     return rail;
@@ -283,8 +294,8 @@ void WorkspaceReadingPosition::retranslate(const QString &languagePrefix)
 {
     {
         const QSignalBlocker blocker(m_languageSelector);
-        for (int i = 0; i < m_languageSelector->count() && i < int(std::size(K::kReportLanguages)); ++i) {
-            m_languageSelector->setItemText(i, languagePrefix + B::tr(K::kReportLanguages[i].text));
+        for (int i = 0; i < m_languageSelector->count() && i < int(std::size(kReportLanguages)); ++i) {
+            m_languageSelector->setItemText(i, languagePrefix + B::tr(kReportLanguages[i].text));
             if (m_languageSelector->itemData(i).toString() == m_values.language)
                 m_languageSelector->setCurrentIndex(i);
         }

@@ -46,6 +46,9 @@ using namespace vornexa::charts;
 
 namespace {
 
+constexpr char kGalleryNotObject[] = "The document %1 is not a JSON object.";
+constexpr char kGalleryWriteFailed[] = "Cannot write %1: %2";
+
 // The dark card the workspace puts the BMI bar on; its light labels are
 // drawn for it.
 constexpr QRgb kDarkCard = colors::bmi::kCard;
@@ -109,7 +112,7 @@ int main(int argc, char **argv)
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3 || args.at(1).isEmpty() || args.at(2).isEmpty()) {
-        err() << kGalleryUsage << '\n';
+        err() << "Usage: vornexa-chart-gallery <document.json> <output folder>" << '\n';
         return 2;
     }
     const QString documentPath = args.at(1);
@@ -117,7 +120,7 @@ int main(int argc, char **argv)
 
     QFile input(documentPath);
     if (!input.open(QIODevice::ReadOnly)) {
-        err() << QString::fromUtf8(kGalleryUnreadable).arg(documentPath, input.errorString()) << '\n';
+        err() << QString::fromUtf8("Cannot read the document %1: %2").arg(documentPath, input.errorString()) << '\n';
         return 2;
     }
     const QJsonDocument parsed = QJsonDocument::fromJson(input.readAll());
@@ -136,7 +139,7 @@ int main(int argc, char **argv)
         document = inner.toObject();
     }
     if (!makeMissingFoldersPrivate(outputFolder)) {
-        err() << QString::fromUtf8(kGalleryNoFolder).arg(outputFolder) << '\n';
+        err() << QString::fromUtf8("Cannot create the output folder %1.").arg(outputFolder) << '\n';
         return 1;
     }
 
