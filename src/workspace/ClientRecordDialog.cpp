@@ -38,9 +38,10 @@ namespace {
 
 constexpr char kMsgCheckIntakeTitle[] = "Check the intake";
 
-// The texts below are fixed English texts, stored as they are shown.
+// The tables below are fixed English texts, never translated: the choices and
+// the conditions are stored as they are shown.
 
-// Tab titles, in order (never translated).
+// Tab titles, in order.
 constexpr const char *kTabTitles[] = {
     "Client", "Recorded measures", "Lifestyle", "Screening", "Personalize", "Concerns", "Reported background",
 };
