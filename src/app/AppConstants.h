@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Identity, command-line words, start-up texts and timings of the program
-// entry, and the names and texts of the installation self-check.
+// Identity, command-line words, file names and timings of the program entry,
+// and the names and keys of the installation self-check. A text one file
+// shows is written in that file.
 namespace app {
 
 // Application identity: these names fix the per-user folders and settings.
@@ -43,23 +44,12 @@ inline const QString visionCacheFolder = QStringLiteral("vision");
 constexpr int visionCacheDays = 1;
 constexpr qint64 visionCacheBytes = 5242880; // 5 MiB
 
-// Start-up failures.
-inline const QString startupErrorTitle = QStringLiteral("Startup Error");
-inline const QString startupErrorText = QStringLiteral("VORNEXA could not access its application folder.");
-inline const QString storageErrorTitle = QStringLiteral("Storage Error");
-inline const QString storageErrorText = QStringLiteral("Cannot create the application data folder.");
-inline const QString alreadyRunningTitle = QStringLiteral("VORNEXA Is Already Running");
-inline const QString alreadyRunningText =
-    QStringLiteral("Open the existing VORNEXA window. If it has just closed, wait a moment and try again.");
-inline const QString settingsErrorTitle = QStringLiteral("Settings Error");
-inline const QString settingsErrorText = QStringLiteral("VORNEXA could not initialize its application settings.");
-inline const QString protectedDataErrorTitle = QStringLiteral("Protected Data Error");
+// The protected storage failure, said by the start-up box and by the
+// self-check's data key check.
 inline const QString protectedDataErrorText = QStringLiteral("VORNEXA could not initialize protected client storage.");
 
 // Activity log tag of start-up notices about the settings.
 inline const QString settingsLogTag = QStringLiteral("SETTINGS");
-// Logged under the client-data category: the file holds client answers.
-inline const char knowledgeFileWarning[] = "Could not prepare the private knowledge base file %s";
 
 // Test and benchmark aids (environment switches, off by default).
 // VORNEXA_STARTUP_PROBE=1: print the first-paint marker and quit.
@@ -74,8 +64,6 @@ inline const char resumeStoredClientVariable[] = "VORNEXA_RESUME_STORED_CLIENT";
 
 // Installation self-check report.
 inline const QString runtimeCheckSchema = QStringLiteral("halcyrentix-runtime-check-v1");
-inline const QString runtimeCheckScope =
-    QStringLiteral("Installation check only. Audio playback, printer and USB hardware require an operator test.");
 
 inline const QString schemaKey = QStringLiteral("schema");
 inline const QString versionKey = QStringLiteral("version");
@@ -96,22 +84,12 @@ inline const QString scanSoundPath = QStringLiteral("assets/audio/scanner/scan-a
 inline const QString anatomyImagePattern = QStringLiteral("assets/images/scan-anatomy/consultation/%1-anatomy-v1.png");
 
 inline const QString iconCheckName = QStringLiteral("application_icon");
-inline const QString iconCheckDetail = QStringLiteral("Embedded VORNEXA application icon");
 inline const QString decoderCheckName = QStringLiteral("image_decoder");
-inline const QString decoderCheckDetail = QStringLiteral("Bundled logo and PNG image decoder");
 inline const QString configCheckName = QStringLiteral("default_configuration");
-inline const QString configCheckDetail = QStringLiteral("Bundled default configuration is valid JSON");
-inline const QString requiredFileDetail = QStringLiteral("Required installation file is readable");
 inline const QString anatomyCheckPrefix = QStringLiteral("offline_anatomy_");
-inline const QString anatomyCheckDetail =
-    QStringLiteral("Bundled educational anatomy artwork is readable and decodes offline");
 inline const QString voicePackCheckName = QStringLiteral("offline_voice_pack");
-inline const QString voicePackCheckDetail = QStringLiteral("%1 audio files verified");
 inline const QString sqliteCheckName = QStringLiteral("sqlite_storage");
-inline const QString sqliteCheckDetail = QStringLiteral("SQLite driver, temporary write, transaction and readback");
 inline const QString usbLibraryCheckName = QStringLiteral("usb_library");
-inline const QString usbLibraryCheckDetail =
-    QStringLiteral("HIDAPI runtime available; a connected sensor is not required");
 
 // Anatomy artwork must be at least this large; it is decoded at a small size.
 constexpr int anatomyMinimumWidth = 512;
@@ -127,8 +105,6 @@ inline const QString sqliteFileName = QStringLiteral("runtime.sqlite");
 // only: the self-check creates no key and no folder. A failure carries the
 // start-up box's text.
 inline const QString dataKeyCheckName = QStringLiteral("data_protection_key");
-inline const QString dataKeyCheckDetail =
-    QStringLiteral("The data protection key opens the stored client data, or none is stored yet");
 
 inline const char hidEnumerateSymbol[] = "hid_enumerate";
 inline const char hidReadTimeoutSymbol[] = "hid_read_timeout";

@@ -35,6 +35,10 @@
 
 namespace {
 
+// Said on the terminal too when there is no screen for a box.
+constexpr char kStartupErrorTitle[] = "Startup Error";
+constexpr char kStartupErrorText[] = "VORNEXA could not access its application folder.";
+
 void applyApplicationIdentity()
 {
     // No display name: the toolkit would append it to every title. Every
@@ -97,27 +101,33 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     // Client data lives here: new folders are owner-only from the start.
     const QString dataRoot = dataRootPath();
     if (dataRoot.isEmpty() || !makePrivateFolder(dataRoot))
-        return failWithBox(QMessageBox::Critical, app::storageErrorTitle, app::storageErrorText, app::exitFailure);
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
+                           QStringLiteral("Cannot create the application data folder."), app::exitFailure);
 
     QLockFile instanceLock(QDir(dataRoot).filePath(app::lockFileName));
     instanceLock.setStaleLockTime(app::lockStaleMs);
     if (!instanceLock.tryLock(app::lockAttemptMs))
-        return failWithBox(QMessageBox::Information, app::alreadyRunningTitle, app::alreadyRunningText,
-                           app::exitAlreadyRunning);
+        return failWithBox(
+            QMessageBox::Information, QStringLiteral("VORNEXA Is Already Running"),
+            QStringLiteral("Open the existing VORNEXA window. If it has just closed, wait a moment and try again."),
+            app::exitAlreadyRunning);
 
     QString error;
     if (!loadAppConfig(&error))
-        return failWithBox(QMessageBox::Critical, app::settingsErrorTitle, withErrorText(app::settingsErrorText, error),
-                           app::exitFailure);
+        return failWithBox(
+            QMessageBox::Critical, QStringLiteral("Settings Error"),
+            withErrorText(QStringLiteral("VORNEXA could not initialize its application settings."), error),
+            app::exitFailure);
     error.clear();
     if (!prepareProtectedStorage(&error))
-        return failWithBox(QMessageBox::Critical, app::protectedDataErrorTitle,
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),
                            withErrorText(app::protectedDataErrorText, error), app::exitFailure);
 
     // The knowledge base holds intake answers while a report is built: its
     // folder and file are owner-only before SQLite first opens it.
     if (!makePrivateFile(knowledgeBasePath()))
-        qCWarning(lcClientData, app::knowledgeFileWarning, qPrintable(knowledgeBasePath()));
+        qCWarning(lcClientData, "Could not prepare the private knowledge base file %s",
+                  qPrintable(knowledgeBasePath()));
 
     pruneCacheFiles(app::speechCacheFolder, app::speechCacheDays, app::speechCacheBytes);
     pruneCacheFiles(app::visionCacheFolder, app::visionCacheDays, app::visionCacheBytes);
@@ -187,10 +197,11 @@ int runVornexa(int argc, char **argv)
     if (applicationFolder.isEmpty() || !QDir::setCurrent(applicationFolder)) {
         // A modal box would wait forever on the headless platform.
         if (headless) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(app::startupErrorTitle), qPrintable(app::startupErrorText));
+            std::fprintf(stderr, "%s: %s\n", kStartupErrorTitle, kStartupErrorText);
             return app::exitFailure;
         }
-        return failWithBox(QMessageBox::Critical, app::startupErrorTitle, app::startupErrorText, app::exitFailure);
+        return failWithBox(QMessageBox::Critical, QString::fromUtf8(kStartupErrorTitle),
+                           QString::fromUtf8(kStartupErrorText), app::exitFailure);
     }
 
     const QStringList arguments = QCoreApplication::arguments();

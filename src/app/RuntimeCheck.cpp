@@ -130,36 +130,41 @@ QJsonObject runRuntimeCheck(const QString &baseFolder)
     report.insert(app::passedKey, true);
     report.insert(app::checksKey, QJsonArray());
 
-    addRuntimeCheck(report, app::iconCheckName, iconDecodes(), app::iconCheckDetail);
+    addRuntimeCheck(report, app::iconCheckName, iconDecodes(), QStringLiteral("Embedded VORNEXA application icon"));
     addRuntimeCheck(report, app::decoderCheckName, imageDecodes(base.filePath(app::logoImagePath)),
-                    app::decoderCheckDetail);
+                    QStringLiteral("Bundled logo and PNG image decoder"));
     addRuntimeCheck(report, app::configCheckName, configurationIsJsonObject(base.filePath(app::defaultConfigPath)),
-                    app::configCheckDetail);
+                    QStringLiteral("Bundled default configuration is valid JSON"));
     for (const QString &required : {app::welcomeImagePath, app::scanSoundPath})
-        addRuntimeCheck(report, required, fileIsReadableAndNotEmpty(base.filePath(required)), app::requiredFileDetail);
+        addRuntimeCheck(report, required, fileIsReadableAndNotEmpty(base.filePath(required)),
+                        QStringLiteral("Required installation file is readable"));
     for (const QString &figure : {QStringLiteral("male"), QStringLiteral("female")})
         addRuntimeCheck(report, app::anatomyCheckPrefix + figure,
                         checkAnatomyArtwork(base.filePath(app::anatomyImagePattern.arg(figure))),
-                        app::anatomyCheckDetail);
+                        QStringLiteral("Bundled educational anatomy artwork is readable and decodes offline"));
 
     const NarrationPackManifest pack = verifyNarrationPack(base.filePath(narration::packFolder));
     addRuntimeCheck(report, app::voicePackCheckName, pack.valid,
-                    pack.valid ? app::voicePackCheckDetail.arg(pack.fileCount) : pack.error);
+                    pack.valid ? QStringLiteral("%1 audio files verified").arg(pack.fileCount) : pack.error);
 
-    addRuntimeCheck(report, app::sqliteCheckName, checkSqliteStorage(), app::sqliteCheckDetail);
+    addRuntimeCheck(report, app::sqliteCheckName, checkSqliteStorage(),
+                    QStringLiteral("SQLite driver, temporary write, transaction and readback"));
     addRuntimeCheck(report, app::usbLibraryCheckName, checkHidLibrary(hidLibraryCandidates(base.absolutePath())),
-                    app::usbLibraryCheckDetail);
+                    QStringLiteral("HIDAPI runtime available; a connected sensor is not required"));
     QString keyError;
     const bool keyOpensData = checkDataProtectionKey(&keyError);
     addRuntimeCheck(report, app::dataKeyCheckName, keyOpensData,
-                    keyOpensData ? app::dataKeyCheckDetail
-                                 : app::protectedDataErrorText + QStringLiteral("\n\n") + keyError);
+                    keyOpensData
+                        ? QStringLiteral("The data protection key opens the stored client data, or none is stored yet")
+                        : app::protectedDataErrorText + QStringLiteral("\n\n") + keyError);
 
     report.insert(app::schemaKey, app::runtimeCheckSchema);
     report.insert(app::versionKey, app::applicationVersion);
     report.insert(app::platformKey, QSysInfo::prettyProductName());
     report.insert(app::architectureKey, QSysInfo::currentCpuArchitecture());
     report.insert(app::qtVersionKey, QString::fromLatin1(qVersion()));
-    report.insert(app::scopeKey, app::runtimeCheckScope);
+    report.insert(
+        app::scopeKey,
+        QStringLiteral("Installation check only. Audio playback, printer and USB hardware require an operator test."));
     return report;
 }

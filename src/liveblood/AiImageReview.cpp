@@ -29,6 +29,20 @@ namespace C = LiveBloodConstants;
 
 namespace {
 
+constexpr char kNotConfiguredTitle[] = "AI not configured";
+
+// What the service is told, in the system and the user message of every
+// review.
+constexpr char kSystemPrompt[] =
+    "You are an AI image-review assistant for a trained microscopy operator. Report observable morphology candidates "
+    "only. Never claim to diagnose, never invent a location, and prefer an empty findings list over a weak guess.";
+constexpr char kUserPrompt[] =
+    "Review this single microscope field for visible morphology candidates only. This is not a diagnosis. Use only "
+    "the allow-listed non-organism morphology labels. Do not infer disease, causes, severity, microorganisms, toxins, "
+    "organ status, or nutrient status. Abstain when uncertain. Confidence must reflect visible image evidence only, "
+    "not a health probability. Explain the visual basis briefly. The operator will independently review all "
+    "candidates.";
+
 bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -136,16 +150,18 @@ QByteArray aiReviewRequestBody(const QString &model, const QString &reasoningEff
         QJsonObject{{QStringLiteral("type"), QStringLiteral("image_url")},
                     {QStringLiteral("image_url"), QJsonObject{{QStringLiteral("url"), QLatin1String(placeholder)},
                                                               {QStringLiteral("detail"), QStringLiteral("high")}}}},
-        QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), C::userPrompt()}},
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                    {QStringLiteral("text"), QString::fromUtf8(kUserPrompt)}},
     };
     const QJsonObject body{
         {QStringLiteral("model"), model},
         {QStringLiteral("reasoning_effort"), reasoningEffort},
         {QStringLiteral("max_completion_tokens"), C::kMaxCompletionTokens},
-        {QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
-                                                            {QStringLiteral("content"), C::systemPrompt()}},
-                                                QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                                            {QStringLiteral("content"), userContent}}}},
+        {QStringLiteral("messages"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
+                         {QStringLiteral("content"), QString::fromUtf8(kSystemPrompt)}},
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), userContent}}}},
         {QStringLiteral("stream"), false},
         {QStringLiteral("response_format"),
          QJsonObject{
@@ -184,14 +200,14 @@ bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *j
         written = commitPrivateFile(path, bytes) == PrivateCommitResult::Committed;
     }
     if (!written) {
-        *title = C::saveErrorTitle();
-        *text = C::saveErrorText();
+        *title = QStringLiteral("Save Error");
+        *text = QStringLiteral("Failed to save image for AI analysis.");
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *title = C::aiErrorTitle();
-        *text = C::aiErrorText();
+        *title = QStringLiteral("AI Error");
+        *text = QStringLiteral("Could not read saved image.");
         return false;
     }
     *jpeg = file.readAll();
@@ -204,25 +220,31 @@ bool requestAiImageReview(const AiImageReviewRequest &request)
     if (!workstation || !request.networkManager)
         return false;
     if (request.activeClientName.trimmed().isEmpty()) {
-        workstation->showMessage(MessagePresenter::Kind::Warning, C::missingInfoTitle(), C::missingInfoText(),
+        workstation->showMessage(MessagePresenter::Kind::Warning, QStringLiteral("Missing Info"),
+                                 QStringLiteral("Please enter the client's name before reviewing the image."),
                                  request.dialogParent);
         return false;
     }
     if (request.latestFrame.empty()) {
-        workstation->showMessage(MessagePresenter::Kind::Warning, C::noImageTitle(), C::noImageText(),
+        workstation->showMessage(MessagePresenter::Kind::Warning, QStringLiteral("No Image"),
+                                 QStringLiteral("No live image captured yet. Please wait for the camera feed."),
                                  request.dialogParent);
         return false;
     }
     const QString key = readProtectedSecret(QLatin1String(C::kSecretKey));
     if (key.isEmpty()) {
-        workstation->showMessage(MessagePresenter::Kind::Warning, C::notConfiguredTitle(), C::notConfiguredText(),
+        workstation->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kNotConfiguredTitle),
+                                 QStringLiteral("Configure the OpenAI API key before running AI review."),
                                  request.dialogParent);
         return false;
     }
     QUrl endpoint;
     if (!aiServiceEndpoint(aiServiceBaseUrl(), &endpoint)) {
-        workstation->showMessage(MessagePresenter::Kind::Warning, C::notConfiguredTitle(), C::insecureBaseText(),
-                                 request.dialogParent);
+        workstation->showMessage(
+            MessagePresenter::Kind::Warning, QString::fromUtf8(kNotConfiguredTitle),
+            QStringLiteral("The AI service address must start with https:// (plain http is allowed only on this "
+                           "computer)."),
+            request.dialogParent);
         return false;
     }
 

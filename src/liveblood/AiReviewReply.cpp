@@ -17,6 +17,9 @@ namespace C = LiveBloodConstants;
 
 namespace {
 
+constexpr char kOpenAiErrorTitle[] = "OpenAI Error";
+constexpr char kParseErrorTitle[] = "AI Parse Error";
+
 // A JSON number with no fractional part, clamped to 0..100; anything else
 // reads as 0.
 int confidenceOf(const QJsonValue &value)
@@ -54,19 +57,19 @@ QString shownServiceText(const QString &text)
 bool aiReviewTransportFailure(int networkError, bool tooLarge, const QString &errorDescription, QString *text)
 {
     if (tooLarge) {
-        *text = C::replyTooLargeText();
+        *text = QStringLiteral("The AI service sent an answer that is too large.");
         return true;
     }
     // The transfer time-out ends a silent request as a cancelled one; the
     // only other cancel is the size limit above.
     if (networkError == QNetworkReply::OperationCanceledError) {
-        *text = C::replyTimedOutText();
+        *text = QStringLiteral("The AI service did not answer within 60 seconds. Nothing was recorded.");
         return true;
     }
     // Connection and proxy failures: no answer came from the service. HTTP
     // error statuses (content, protocol and server errors) carry its answer.
     if (networkError != QNetworkReply::NoError && networkError < QNetworkReply::ContentAccessDenied) {
-        *text = C::serviceUnreachablePrefix() + shownServiceText(errorDescription);
+        *text = QStringLiteral("The AI service could not be reached: ") + shownServiceText(errorDescription);
         return true;
     }
     return false;
@@ -94,9 +97,9 @@ void limitAiReviewReplySize(QNetworkReply *reply)
 
 QString aiReviewStatusLine(const CaptureMeasures &measures, const QString &reason)
 {
-    return C::statusLinePattern().arg(QString::number(measures.focus, 'f', 0),
-                                      QString::number(measures.brightness, 'f', 0),
-                                      QString::number(measures.contrast, 'f', 0), reason);
+    return QStringLiteral("Passed capture gate · focus %1 · brightness %2 · contrast %3. %4")
+        .arg(QString::number(measures.focus, 'f', 0), QString::number(measures.brightness, 'f', 0),
+             QString::number(measures.contrast, 'f', 0), reason);
 }
 
 AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QString &errorDescription,
@@ -106,31 +109,35 @@ AiReviewOutcome parseAiReviewReply(const QByteArray &body, bool failed, const QS
     if (failed) {
         const QString message =
             root.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString();
-        return box(AiReviewOutcome::Kind::Critical, C::openAiErrorTitle(),
+        return box(AiReviewOutcome::Kind::Critical, QString::fromUtf8(kOpenAiErrorTitle),
                    shownServiceText(message.isEmpty() ? errorDescription : message));
     }
 
     const QJsonArray choices = root.value(QStringLiteral("choices")).toArray();
     if (choices.isEmpty())
-        return box(AiReviewOutcome::Kind::Critical, C::parseErrorTitle(), C::noResultText());
+        return box(AiReviewOutcome::Kind::Critical, QString::fromUtf8(kParseErrorTitle),
+                   QStringLiteral("OpenAI returned no review result."));
 
     const QJsonObject message = choices.first().toObject().value(QStringLiteral("message")).toObject();
     const QString refusal = message.value(QStringLiteral("refusal")).toString();
     if (!refusal.isEmpty())
-        return box(AiReviewOutcome::Kind::Information, C::refusalTitle(), shownServiceText(refusal));
+        return box(AiReviewOutcome::Kind::Information, QStringLiteral("AI review unavailable"),
+                   shownServiceText(refusal));
 
     QJsonParseError error;
     const QJsonDocument content =
         QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().trimmed().toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !content.isObject())
-        return box(AiReviewOutcome::Kind::Critical, C::parseErrorTitle(), C::notValidatedText());
+        return box(AiReviewOutcome::Kind::Critical, QString::fromUtf8(kParseErrorTitle),
+                   QStringLiteral("The structured AI result could not be validated."));
 
     const QJsonObject result = content.object();
     const QJsonObject quality = result.value(QStringLiteral("image_quality")).toObject();
     const QString reason = shownServiceText(quality.value(QStringLiteral("reason")).toString());
     const QJsonValue acceptable = quality.value(QStringLiteral("acceptable"));
     if (!(acceptable.isBool() && acceptable.toBool()))
-        return box(AiReviewOutcome::Kind::Warning, C::recaptureTitle(), C::unsuitableText() + reason);
+        return box(AiReviewOutcome::Kind::Warning, C::recaptureTitle(),
+                   QStringLiteral("The AI marked this field as unsuitable for review: ") + reason);
 
     AiReviewOutcome outcome;
     outcome.kind = AiReviewOutcome::Kind::Review;
@@ -165,8 +172,10 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
 
     if (context.clientStillActive && !context.clientStillActive()) {
         if (workstation)
-            workstation->showMessage(MessagePresenter::Kind::Information, C::clientChangedTitle(),
-                                     C::clientChangedText(), context.dialogParent);
+            workstation->showMessage(
+                MessagePresenter::Kind::Information, QStringLiteral("AI Image Review"),
+                QStringLiteral("The AI review finished after the client changed; nothing was recorded."),
+                context.dialogParent);
         reply->deleteLater();
         return;
     }
@@ -176,7 +185,7 @@ void handleAiImageReviewReply(const AiReviewReplyContext &context)
         reply->property(C::kReplyTooLargeProperty).toBool() || body.size() > C::kMaxReplyBytes;
     if (aiReviewTransportFailure(reply->error(), tooLarge, reply->errorString(), &failure)) {
         if (workstation)
-            workstation->showMessage(MessagePresenter::Kind::Critical, C::openAiErrorTitle(), failure,
+            workstation->showMessage(MessagePresenter::Kind::Critical, QString::fromUtf8(kOpenAiErrorTitle), failure,
                                      context.dialogParent);
         reply->deleteLater();
         return;

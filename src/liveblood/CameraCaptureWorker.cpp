@@ -51,7 +51,9 @@ void CameraCaptureWorker::captureLoop()
     // and this line must still end the run.
     const bool opened = m_source->open(m_cameraIndex, C::kBackendV4l2) || m_source->open(m_cameraIndex, C::kBackendAny);
     if (!opened) {
-        Q_EMIT cameraError(C::cameraOpenFailedText().arg(m_cameraIndex));
+        Q_EMIT cameraError(
+            QStringLiteral("Camera %1 could not be opened. It may be disconnected or in use by another application.")
+                .arg(m_cameraIndex));
         Q_EMIT captureStopped();
         return;
     }
@@ -82,7 +84,7 @@ void CameraCaptureWorker::captureLoop()
                 }
             }
         } else if (++failures >= C::kMaxConsecutiveFailures) {
-            Q_EMIT cameraError(C::cameraStoppedDeliveringText().arg(m_cameraIndex));
+            Q_EMIT cameraError(QStringLiteral("Camera %1 stopped delivering frames.").arg(m_cameraIndex));
             break;
         }
         QThread::msleep(C::kLoopPauseMs);

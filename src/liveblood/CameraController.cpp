@@ -18,6 +18,8 @@ namespace C = LiveBloodConstants;
 
 namespace {
 
+constexpr char kCameraFailedTitle[] = "Camera connection failed";
+
 // One monotonic clock for the whole process.
 qint64 monotonicMs()
 {
@@ -66,7 +68,9 @@ bool CameraController::stopCamera(QString *message)
         m_thread->quit();
         if (!m_thread->wait(C::kStopWaitMs)) {
             if (message)
-                *message = C::cameraStopTimeoutText();
+                *message = QStringLiteral(
+                    "The camera did not stop within 3.5 seconds. Disconnect and reconnect the device, then try "
+                    "again.");
             return false;
         }
         delete m_worker;
@@ -77,7 +81,7 @@ bool CameraController::stopCamera(QString *message)
         m_thread->quit();
         if (!m_thread->wait(C::kStopWaitMs)) {
             if (message)
-                *message = C::cameraServiceStopTimeoutText();
+                *message = QStringLiteral("The camera service did not stop within 3.5 seconds.");
             return false;
         }
     }
@@ -111,7 +115,7 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
     QString message;
     if (!stopCamera(&message)) {
         if (m_workstation)
-            m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraUnavailableTitle(), message,
+            m_workstation->showMessage(MessagePresenter::Kind::Warning, QStringLiteral("Camera unavailable"), message,
                                        m_dialogParent);
         return false;
     }
@@ -125,8 +129,10 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
             [this, guarded](const QSize &size, double framesPerSecond) {
                 if (!guarded || guarded.data() != m_worker || !m_workstation)
                     return;
-                showReadyNotice(
-                    C::cameraConnectedText().arg(size.width()).arg(size.height()).arg(framesPerSecond, 0, 'f', 0));
+                showReadyNotice(QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(framesPerSecond, 0, 'f', 0));
             });
     connect(m_worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
         if (!guarded || guarded.data() != m_worker || !m_workstation)
@@ -139,20 +145,22 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
 void CameraController::showReadyNotice(const QString &text)
 {
     m_readyNoticePresenter = &m_workstation->messages();
-    m_readyNoticePresenter->showMessage(MessagePresenter::Kind::Information, C::cameraConnectedTitle(), text,
+    m_readyNoticePresenter->showMessage(MessagePresenter::Kind::Information, QStringLiteral("Camera connected"), text,
                                         m_dialogParent);
     m_readyNoticePresenter = nullptr;
     if (!m_pendingFailure.isNull()) {
         const QString failure = m_pendingFailure;
         m_pendingFailure.clear();
-        m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraFailedTitle(), failure, m_dialogParent);
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kCameraFailedTitle), failure,
+                                   m_dialogParent);
     }
 }
 
 void CameraController::showFailureNotice(const QString &text)
 {
     if (!m_readyNoticePresenter) {
-        m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraFailedTitle(), text, m_dialogParent);
+        m_workstation->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kCameraFailedTitle), text,
+                                   m_dialogParent);
         return;
     }
     // The camera failed while its ready notice is still open: that notice
@@ -169,8 +177,9 @@ bool CameraController::stopForClose()
         return true;
     qCWarning(lcCamera).noquote() << message;
     if (m_workstation)
-        m_workstation->showMessage(MessagePresenter::Kind::Warning, C::cameraStillStoppingTitle(),
-                                   message + C::cameraStillStoppingSuffix(), m_dialogParent);
+        m_workstation->showMessage(
+            MessagePresenter::Kind::Warning, QStringLiteral("Camera is still stopping"),
+            message + QStringLiteral("\n\nPlease wait a moment and close the application again."), m_dialogParent);
     return false;
 }
 

@@ -31,19 +31,20 @@ QStringList captureGateReasons(const CaptureMeasures &measures)
 {
     QStringList reasons;
     if (measures.focus < C::kMinimumFocus)
-        reasons << C::reasonOutOfFocus();
+        reasons << QStringLiteral("field appears out of focus");
     if (measures.brightness < C::kMinimumBrightness)
-        reasons << C::reasonTooDark();
+        reasons << QStringLiteral("field is too dark");
     if (measures.brightness > C::kMaximumBrightness)
-        reasons << C::reasonOverexposed();
+        reasons << QStringLiteral("field is overexposed");
     if (measures.contrast < C::kMinimumContrast)
-        reasons << C::reasonLowContrast();
+        reasons << QStringLiteral("field has insufficient contrast");
     return reasons;
 }
 
 QString recaptureText(const QStringList &reasons)
 {
-    return C::recaptureOpening() + reasons.join(QStringLiteral(" and ")) + C::recaptureClosing();
+    return QStringLiteral("AI review was not started because the ") + reasons.join(QStringLiteral(" and "))
+           + QStringLiteral(". Refocus, correct illumination, and capture a representative field.");
 }
 
 void centredSquare(int width, int height, int *x, int *y, int *side)

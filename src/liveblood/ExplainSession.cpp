@@ -28,8 +28,8 @@ void explainSessionMarkers(SimpleClipNarrator *narrator, bool *narrating, const 
     const QList<ExplainTag> tags = FindingsCatalogue::explainFolderForMarker(findings);
     if (tags.isEmpty()) {
         if (workstation)
-            workstation->showMessage(MessagePresenter::Kind::Information, C::explainSessionTitle(), C::noMarkersText(),
-                                     parent);
+            workstation->showMessage(MessagePresenter::Kind::Information, QStringLiteral("Explain Session"),
+                                     QStringLiteral("No active markers to explain. Add markers first."), parent);
         return;
     }
     qCInfo(lcExplain).noquote() << "lang" << language << "tags count" << tags.size();

@@ -141,7 +141,8 @@ QList<ExplainTag> FindingsCatalogue::explainFolderForMarker(const MorphologyFind
     for (const MorphologyFinding &finding : findings) {
         const auto folder = table.constFind(lookupKey(finding.name));
         if (folder == table.constEnd()) {
-            qCWarning(lcExplain).noquote() << C::kNoFolderMapping << QLatin1Char('"') + finding.name + QLatin1Char('"');
+            qCWarning(lcExplain).noquote()
+                << "No folder mapping for marker:" << QLatin1Char('"') + finding.name + QLatin1Char('"');
             continue;
         }
         auto known = severities.find(*folder);

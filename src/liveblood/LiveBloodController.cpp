@@ -4,7 +4,6 @@
 #include "liveblood/CameraController.h"
 #include "liveblood/EducationVideos.h"
 #include "liveblood/ExplainSession.h"
-#include "liveblood/LiveBloodConstants.h"
 #include "liveblood/MorphologyNotePanel.h"
 #include "liveblood/MorphologyReviewDialog.h"
 #include "liveblood/WellnessClipsBox.h"
@@ -46,8 +45,8 @@ void LiveBloodController::playEducationVideo(const QString &fileName)
     // to look for.
     if (m_context)
         m_context->openExternally(QUrl::fromLocalFile(educationVideoPath(fileName)),
-                                  LiveBloodConstants::videoNotOpenedTitle(), LiveBloodConstants::videoNotOpenedText(),
-                                  m_window);
+                                  QStringLiteral("Could not open file"),
+                                  QStringLiteral("No application on this workstation opened %1."), m_window);
 }
 
 void LiveBloodController::updateMorphologyNote()

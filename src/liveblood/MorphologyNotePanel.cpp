@@ -13,6 +13,13 @@
 namespace C = LiveBloodConstants;
 namespace K = LiveBloodColours;
 
+namespace {
+
+// What the note and each caution show while no finding is marked.
+constexpr char kEmptyNote[] = "—";
+
+} // namespace
+
 MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     : QWidget(parent)
 {
@@ -25,7 +32,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     eyebrow->setProperty("role", QStringLiteral("eyebrow"));
     layout->addWidget(eyebrow);
 
-    m_note = new QLabel(C::emptyNoteText(), this);
+    m_note = new QLabel(QString::fromUtf8(kEmptyNote), this);
     m_note->setObjectName(QStringLiteral("morphologyNoteLabel"));
     // Names and descriptions are escaped before they reach the label.
     m_note->setTextFormat(Qt::RichText);
@@ -37,7 +44,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     layout->addWidget(m_note);
 
     for (int i = 0; i < 3; ++i) {
-        m_cautions[i] = new QLabel(C::emptyNoteText(), this);
+        m_cautions[i] = new QLabel(QString::fromUtf8(kEmptyNote), this);
         m_cautions[i]->setObjectName(QStringLiteral("morphologyCaution%1").arg(i + 1));
         m_cautions[i]->setTextFormat(Qt::PlainText);
         m_cautions[i]->setWordWrap(true);
@@ -73,10 +80,11 @@ QString MorphologyNotePanel::noteHtml(const MorphologyFindings &findings, const 
         if (name.isEmpty() || seen.contains(key))
             continue;
         seen.insert(key);
-        const QString description = descriptions.value(name, C::unknownFindingDescription());
-        lines << C::noteLinePattern().arg(name.toHtmlEscaped(), description.toHtmlEscaped());
+        const QString description = descriptions.value(
+            name, QStringLiteral("Operator-selected morphology label; review the saved field image."));
+        lines << QStringLiteral("<b>%1</b> — %2").arg(name.toHtmlEscaped(), description.toHtmlEscaped());
     }
-    return lines.isEmpty() ? C::emptyNoteText() : lines.join(QStringLiteral("<br>"));
+    return lines.isEmpty() ? QString::fromUtf8(kEmptyNote) : lines.join(QStringLiteral("<br>"));
 }
 
 void MorphologyNotePanel::updateMorphologyNote(const MorphologyFindings &findings,
@@ -88,13 +96,19 @@ void MorphologyNotePanel::updateMorphologyNote(const MorphologyFindings &finding
     m_clips->populateRelatedVideos(markers);
 
     if (findings.isEmpty()) {
-        m_note->setText(C::emptyNoteText());
+        m_note->setText(QString::fromUtf8(kEmptyNote));
         for (QLabel *caution : m_cautions)
-            caution->setText(C::emptyNoteText());
+            caution->setText(QString::fromUtf8(kEmptyNote));
         return;
     }
     m_note->setText(noteHtml(findings, descriptions));
-    m_cautions[0]->setText(C::cautionConfirm());
-    m_cautions[1]->setText(C::cautionRetain());
-    m_cautions[2]->setText(C::cautionLimits());
+    m_cautions[0]->setText(
+        QStringLiteral("Confirm every label against the visible field. Template similarity and severity are "
+                       "workflow aids, not health-condition probabilities."));
+    m_cautions[1]->setText(
+        QStringLiteral("Retain the source image and operator note. If the client has a health concern, refer to an "
+                       "appropriately licensed professional and validated testing."));
+    m_cautions[2]->setText(
+        QStringLiteral("These observations cannot establish symptoms, causes, toxins, organ function, nutrient "
+                       "status, disease, risk, or prognosis."));
 }

@@ -42,17 +42,20 @@ MorphologyReviewDialog::MorphologyReviewDialog(const MorphologyCandidates &candi
     , m_candidates(candidates)
 {
     setObjectName(QStringLiteral("morphologyReviewDialog"));
-    setWindowTitle(C::reviewWindowTitle());
+    setWindowTitle(QStringLiteral("AI-assisted morphology review"));
     resize(C::kDialogWidth, C::kDialogHeight);
     auto *layout = new QVBoxLayout(this);
 
-    auto *heading = new QLabel(C::reviewHeading(), this);
+    auto *heading = new QLabel(QStringLiteral("AI-assisted morphology candidates"), this);
     heading->setProperty("role", QStringLiteral("title"));
     layout->addWidget(heading);
-    auto *warning = plainLabel(C::reviewWarning(), this);
+    auto *warning =
+        plainLabel(QStringLiteral("Operator review is required. These are image observations—not a diagnosis—and AI "
+                                  "confidence is not a health-outcome probability."),
+                   this);
     warning->setProperty("role", QStringLiteral("statusWarning"));
     layout->addWidget(warning);
-    auto *quality = plainLabel(C::imageQualityLabel() + statusLine, this);
+    auto *quality = plainLabel(QStringLiteral("Image quality: ") + statusLine, this);
     quality->setObjectName(QStringLiteral("morphologyReviewQuality"));
     layout->addWidget(quality);
 
@@ -70,7 +73,8 @@ MorphologyReviewDialog::MorphologyReviewDialog(const MorphologyCandidates &candi
                                      column == BasisColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 
     if (candidates.isEmpty()) {
-        auto *empty = new QTableWidgetItem(C::emptyCandidatesText());
+        auto *empty = new QTableWidgetItem(
+            QStringLiteral("No allow-listed morphology candidate met the minimum evidence threshold."));
         empty->setFlags(Qt::ItemIsEnabled);
         m_table->setItem(0, CandidateColumn, empty);
         m_table->setSpan(0, CandidateColumn, 1, ColumnCount - CandidateColumn);
@@ -100,7 +104,7 @@ MorphologyReviewDialog::MorphologyReviewDialog(const MorphologyCandidates &candi
     layout->addWidget(m_table, 1);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_addButton = m_buttons->addButton(C::addFindingsButton(), QDialogButtonBox::AcceptRole);
+    m_addButton = m_buttons->addButton(QStringLiteral("Add selected reviewed findings"), QDialogButtonBox::AcceptRole);
     m_addButton->setEnabled(!candidates.isEmpty());
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -52,7 +52,7 @@ QString WellnessClipsBox::emptyButtonStyle()
 }
 
 WellnessClipsBox::WellnessClipsBox(QWidget *parent)
-    : QGroupBox(C::clipsBoxTitle(), parent)
+    : QGroupBox(QStringLiteral("  Client Wellness Clips  "), parent)
 {
     setObjectName(QStringLiteral("wellnessClipsBox"));
     setProperty(C::kPreserveLocalThemeProperty, true);

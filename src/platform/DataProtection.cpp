@@ -32,6 +32,12 @@ constexpr size_t kHeaderBytes = 1 + kNonceBytes;
 // for any other purpose does not open here.
 constexpr char kDescription[] = "Halcyrentix protected client data";
 
+// Failures said from more than one place below.
+constexpr char kMsgKeyNotRegular[] = "The data protection key is not a regular file: %1";
+constexpr char kMsgKeyDamaged[] = "The data protection key is damaged.";
+constexpr char kMsgNoEncryptionLibrary[] = "The encryption library is not available.";
+constexpr char kMsgBlobDamaged[] = "The protected data is damaged or was protected with another key.";
+
 struct Key
 {
     unsigned char bytes[kKeyBytes];
@@ -103,7 +109,7 @@ int readKey(const QByteArray &path, Key *key, QString *error)
         if (openErrno == ELOOP) // a symbolic link
             setError(error, QString::fromUtf8(kMsgKeyNotRegular).arg(file));
         else
-            setError(error, QString::fromUtf8(kMsgKeyCannotOpen).arg(systemError(openErrno)));
+            setError(error, QString::fromUtf8("Cannot open the data protection key: %1").arg(systemError(openErrno)));
         return -1;
     }
     struct stat st;
@@ -114,17 +120,24 @@ int readKey(const QByteArray &path, Key *key, QString *error)
     }
     if (!ownedByThisUser(st.st_uid)) {
         ::close(fd);
-        setError(error, QString::fromUtf8(kMsgKeyForeignOwner).arg(QFile::decodeName(path)));
+        setError(error,
+                 QString::fromUtf8("The data protection key belongs to another user: %1").arg(QFile::decodeName(path)));
         return -1;
     }
     if ((st.st_mode & 077) != 0) {
         // Our own key with group or other access (restored from a backup,
         // copied by hand): still ours, so narrow it and say so.
         if (::fchmod(fd, 0600) == 0)
-            qCWarning(lcPlatform, "%s", qPrintable(QString::fromUtf8(kMsgKeyNarrowed).arg(QFile::decodeName(path))));
+            qCWarning(
+                lcPlatform, "%s",
+                qPrintable(QString::fromUtf8(
+                               "The data protection key was readable by others; narrowed to owner-only access: %1")
+                               .arg(QFile::decodeName(path))));
         else
             qCWarning(lcPlatform, "%s",
-                      qPrintable(QString::fromUtf8(kMsgKeyCannotNarrow).arg(QFile::decodeName(path))));
+                      qPrintable(QString::fromUtf8(
+                                     "The data protection key is readable by others and could not be narrowed: %1")
+                                     .arg(QFile::decodeName(path))));
     }
     if (st.st_size != off_t(kKeyBytes)) {
         ::close(fd);
@@ -155,7 +168,7 @@ bool createKey(const QString &keyPath, QString *error)
 {
     const QString folder = QFileInfo(keyPath).absolutePath();
     if (!makePrivateFolder(folder)) {
-        setError(error, QString::fromUtf8(kMsgKeyFolderFailed).arg(folder));
+        setError(error, QString::fromUtf8("Cannot create the key folder %1").arg(folder));
         return false;
     }
 
@@ -165,7 +178,7 @@ bool createKey(const QString &keyPath, QString *error)
     QByteArray tempPath = QFile::encodeName(keyPath) + ".XXXXXX";
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
     if (fd < 0) {
-        setError(error, QString::fromUtf8(kMsgKeyCreateFailed).arg(systemError(errno)));
+        setError(error, QString::fromUtf8("Cannot create the data protection key: %1").arg(systemError(errno)));
         return false;
     }
     ::fchmod(fd, 0600);
@@ -174,21 +187,21 @@ bool createKey(const QString &keyPath, QString *error)
     ::close(fd);
     if (!written) {
         ::unlink(tempPath.constData());
-        setError(error, QString::fromUtf8(kMsgKeyWriteFailed).arg(systemError(writeErrno)));
+        setError(error, QString::fromUtf8("Cannot write the data protection key: %1").arg(systemError(writeErrno)));
         return false;
     }
     const int linked = ::link(tempPath.constData(), QFile::encodeName(keyPath).constData());
     const int linkErrno = errno;
     ::unlink(tempPath.constData());
     if (linked != 0 && linkErrno != EEXIST) {
-        setError(error, QString::fromUtf8(kMsgKeyStoreFailed).arg(systemError(linkErrno)));
+        setError(error, QString::fromUtf8("Cannot store the data protection key: %1").arg(systemError(linkErrno)));
         return false;
     }
     // The key's bytes are on the disk; its name is only there once the
     // folder is. Without it a power loss could lose the key while files
     // encrypted with it survive.
     if (linked == 0 && !syncFolder(folder))
-        qCWarning(lcPlatform, kMsgKeyFolderNotSynced, qPrintable(folder));
+        qCWarning(lcPlatform, "Could not sync the key folder %s", qPrintable(folder));
     return true;
 }
 
@@ -216,7 +229,7 @@ bool readOrCreateSealingKey(Key *key, QString *error)
     }
     if (state != 0) {
         if (state == 1)
-            setError(error, QString::fromUtf8(kMsgKeyNotCreated));
+            setError(error, QString::fromUtf8("The data protection key could not be created."));
         return false;
     }
     return true;
@@ -229,13 +242,13 @@ bool openBlobKey(const QByteArray &blob, Key *key, QString *error)
         return false;
     }
     if (size_t(blob.size()) < kHeaderBytes + kTagBytes || static_cast<unsigned char>(blob.at(0)) != kBlobVersion) {
-        setError(error, QString::fromUtf8(kMsgUnknownBlobForm));
+        setError(error, QString::fromUtf8("The protected data is not in a known form."));
         return false;
     }
     const int state = readKey(QFile::encodeName(DataProtection::keyFilePath()), key, error);
     if (state != 0) {
         if (state == 1)
-            setError(error, QString::fromUtf8(kMsgNoKey));
+            setError(error, QString::fromUtf8("No data protection key exists for this user."));
         return false;
     }
     return true;
@@ -284,7 +297,7 @@ bool DataProtection::protect(const QByteArray &plain, QByteArray *blob, QString 
             size_t(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()), size_t(ad.size()), nullptr,
             bytes + 1, key.bytes)
         != 0) {
-        setError(error, QString::fromUtf8(kMsgEncryptionFailed));
+        setError(error, QString::fromUtf8("Encryption failed."));
         return false;
     }
     out.resize(int(kHeaderBytes + cipherLength));

@@ -67,12 +67,19 @@
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
+namespace {
+
+// Ends each box that refuses a close while something is still being saved.
+constexpr char kCloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
+
+} // namespace
+
 CameraViewer::CameraViewer(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QLatin1String(C::kWindowObjectName));
     const Branding branding = loadBranding();
-    setWindowTitle(QString::fromUtf8(C::kWindowTitleFormat)
+    setWindowTitle(QString::fromUtf8("VORNEXA — %1 — %2 v%3")
                        .arg(clinicName(), branding.productName, QLatin1String(C::kApplicationVersion)));
     resize(C::kInitialWidth, C::kInitialHeight);
 
@@ -526,11 +533,12 @@ void CameraViewer::closeEvent(QCloseEvent *event)
     // the close waits for it as it waits for the camera, and is refused
     // when the save takes longer.
     if (!m_sessionController->waitForHistorySave(C::kHistorySaveWaitMs)) {
-        const QString saving = QString::fromUtf8(C::kHistoryStillSavingText);
+        const QString saving = QString::fromUtf8(
+            "The completed scan did not finish saving to the protected scan history within 3.5 seconds.");
         qCWarning(lcReportHistory).noquote() << saving;
         event->ignore();
-        m_context->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(C::kHistoryStillSavingTitle),
-                               saving + QString::fromUtf8(C::kCloseAgainText), this);
+        m_context->showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("Scan result is still being saved"),
+                               saving + QString::fromUtf8(kCloseAgainText), this);
         return;
     }
     // The same for an imported device report still on its way into the
@@ -541,7 +549,7 @@ void CameraViewer::closeEvent(QCloseEvent *event)
             MessagePresenter::Kind::Warning, QString::fromUtf8("Device report is still being saved"),
             QString::fromUtf8(
                 "The imported device report did not finish saving to the protected session store within 3.5 seconds.")
-                + QString::fromUtf8(C::kCloseAgainText),
+                + QString::fromUtf8(kCloseAgainText),
             this);
         return;
     }

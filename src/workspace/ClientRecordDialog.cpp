@@ -38,6 +38,90 @@ namespace {
 
 constexpr char kMsgCheckIntakeTitle[] = "Check the intake";
 
+// The tables below are fixed English texts, never translated: the choices and
+// the conditions are stored as they are shown.
+
+// Tab titles, in order.
+constexpr const char *kTabTitles[] = {
+    "Client", "Recorded measures", "Lifestyle", "Screening", "Personalize", "Concerns", "Reported background",
+};
+
+// Choice items; the first, empty item means "not answered".
+constexpr const char *kPulseItems[] = {"", "Normal", "Fast", "Slow"};
+constexpr const char *kTemperatureItems[] = {"", "Normal", "Fever", "Low"};
+constexpr const char *kDietItems[] = {"",           "Balanced",  "High-fat", "High-carb",
+                                      "Vegetarian", "Fast Food", "Keto",     "Other"};
+constexpr const char *kSleepItems[] = {"", "Poor", "Average", "Good", "Excellent"};
+constexpr const char *kStressItems[] = {"", "Low", "Moderate", "High"};
+constexpr const char *kActivityItems[] = {"", "Sedentary", "Light", "Active", "Very Active"};
+constexpr const char *kSmokingItems[] = {"", "No", "Occasionally", "Yes"};
+constexpr const char *kAlcoholItems[] = {"", "No", "Rarely", "Occasionally", "Frequently"};
+constexpr const char *kHydrationItems[] = {
+    "", "Under 4 glasses", "4–6 glasses", "7–8 glasses", "More than 8 glasses", "Varies"};
+constexpr const char *kMealsItems[] = {"",      "Irregular", "1–2 meals", "3 regular meals", "Frequent small meals",
+                                       "Varies"};
+constexpr const char *kCaffeineItems[] = {"", "No", "Rarely", "1–2 daily", "3+ daily"};
+constexpr const char *kWorkItems[] = {"", "Daytime", "Shift work", "Night work", "Variable", "Not working"};
+constexpr const char *kConcernDurationItems[] = {"",           "Under 1 week",  "1–4 weeks",
+                                                 "1–3 months", "Over 3 months", "Varies"};
+constexpr const char *kReadinessItems[] = {"", "Ready to begin", "Considering changes", "Just exploring",
+                                           "Not ready yet"};
+constexpr const char *kFocusItems[] = {"",       "Food",      "Movement",      "Sleep",
+                                       "Stress", "Hydration", "Daily routine", "Let us decide together"};
+constexpr const char *kFollowupItems[] = {"", "Review in 1 week", "Review in 2 weeks", "Review in 1 month",
+                                          "Client will choose later"};
+constexpr const char *kPregnancyItems[] = {"",         "Not applicable", "Not pregnant",
+                                           "Pregnant", "Breastfeeding",  "Prefer not to say"};
+
+// Reported background: group headings with their condition boxes.
+struct ConditionGroup
+{
+    const char *heading;
+    const char *labels[3];
+    int count;
+};
+constexpr ConditionGroup kConditionGroups[] = {
+    {"Cardiovascular & Circulatory",
+     {"High Blood Pressure (Hypertension)", "Heart Disease / Palpitations", "High Cholesterol / Triglycerides"},
+     3},
+    {"Metabolic & Blood Sugar", {"Diabetes or Pre-Diabetes", "Insulin Resistance", "Obesity or Metabolic Syndrome"}, 3},
+    {"Hormonal & Reproductive",
+     {"Polycystic Ovary Syndrome (PCOS)", "Thyroid Imbalance (Hypo/Hyper)", "Irregular Menstrual Cycle"},
+     3},
+    {"Neurological & Mental Health",
+     {"Anxiety or Panic Attacks", "Depression / Low Mood", "Chronic Brain Fog / Poor Focus"},
+     3},
+    {"Immune & Inflammatory",
+     {"Autoimmune Conditions (e.g. Lupus, RA)", "Chronic Fatigue / Low Immunity", "Frequent Allergies or Asthma"},
+     3},
+    {"Blood & Circulation", {"Anemia or Low Iron", "Cold Hands/Feet or Poor Circulation", nullptr}, 2},
+    {"Digestive & Detoxification",
+     {"IBS, Gas or Bloating", "Chronic Constipation", "Liver Stress / Elevated Enzymes"},
+     3},
+};
+
+// CDC/ADA Prediabetes Risk Test weight chart (pounds), one row per inch of
+// height: height, 1-point, 2-point and 3-point ranges.
+struct WeightChartRow
+{
+    const char *height;
+    const char *onePoint;
+    const char *twoPoints;
+    const char *threePoints;
+};
+constexpr WeightChartRow kWeightChartRows[] = {
+    {"4'10", "119–142", "143–190", "191+"}, {"4'11", "124–147", "148–197", "198+"},
+    {"5'0", "128–152", "153–203", "204+"},  {"5'1", "132–157", "158–210", "211+"},
+    {"5'2", "136–163", "164–217", "218+"},  {"5'3", "141–168", "169–224", "225+"},
+    {"5'4", "145–173", "174–231", "232+"},  {"5'5", "150–179", "180–239", "240+"},
+    {"5'6", "155–185", "186–246", "247+"},  {"5'7", "159–190", "191–254", "255+"},
+    {"5'8", "164–196", "197–261", "262+"},  {"5'9", "169–202", "203–269", "270+"},
+    {"5'10", "174–208", "209–277", "278+"}, {"5'11", "179–214", "215–285", "286+"},
+    {"6'0", "184–220", "221–293", "294+"},  {"6'1", "189–226", "227–301", "302+"},
+    {"6'2", "194–232", "233–310", "311+"},  {"6'3", "200–239", "240–318", "319+"},
+    {"6'4", "205–245", "246–327", "328+"},
+};
+
 void repolish(QWidget *widget)
 {
     QStyle *style = widget->style();
@@ -201,7 +285,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     QWidget *pages[] = {buildClientTab(),      buildMeasuresTab(), buildLifestyleTab(), buildScreeningTab(),
                         buildPersonalizeTab(), buildConcernsTab(), buildBackgroundTab()};
     for (int i = 0; i < int(std::size(pages)); ++i)
-        tabWidget->addTab(pages[i], QString::fromUtf8(C::kTabTitles[i]));
+        tabWidget->addTab(pages[i], QString::fromUtf8(kTabTitles[i]));
     outer->addWidget(tabWidget, 1);
 
     // Footer.
@@ -288,15 +372,15 @@ QWidget *ClientRecordDialog::buildClientTab()
     auto *sexLayout = new QHBoxLayout(sexRow);
     sexLayout->setContentsMargins(0, 0, 0, 0);
     sexLayout->setSpacing(12);
-    maleButton = new QRadioButton(QString::fromUtf8(C::kSexMale), sexRow);
-    femaleButton = new QRadioButton(QString::fromUtf8(C::kSexFemale), sexRow);
+    maleButton = new QRadioButton(QString::fromUtf8("Male"), sexRow);
+    femaleButton = new QRadioButton(QString::fromUtf8("Female"), sexRow);
     for (QRadioButton *choice : {maleButton, femaleButton}) {
         choice->setProperty(C::kPropertyDialogChoice, true);
         sexLayout->addWidget(choice);
     }
     sexLayout->addStretch(1);
     maleButton->setChecked(true);
-    form->addRow(QString::fromUtf8(C::kLabelSex), sexRow);
+    form->addRow(QString::fromUtf8("Sex"), sexRow);
     return page;
 }
 
@@ -304,15 +388,15 @@ QWidget *ClientRecordDialog::buildMeasuresTab()
 {
     auto *page = new QWidget;
     QFormLayout *form = makeForm(page, 12, 11, 12, 11);
-    form->addRow(QString::fromUtf8(C::kLabelBloodPressure), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
+    form->addRow(QString::fromUtf8("Blood Pressure (mmHg):"), addLineEdit(K::kKeyBloodPressure, tr("Example: 120/80")));
     QLineEdit *sugar = addLineEdit(K::kKeyBloodSugar, tr("Optional"));
     sugar->setValidator(decimalValidator(0, 1000, sugar));
-    form->addRow(QString::fromUtf8(C::kLabelBloodSugar), sugar);
-    form->addRow(QString::fromUtf8(C::kLabelPulse), CHOICE(K::kKeyPulse, C::kPulseItems));
-    form->addRow(QString::fromUtf8(C::kLabelTemperature), CHOICE(K::kKeyTemperature, C::kTemperatureItems));
+    form->addRow(QString::fromUtf8("Blood Sugar (mg/dL):"), sugar);
+    form->addRow(QString::fromUtf8("Pulse Rate:"), CHOICE(K::kKeyPulse, kPulseItems));
+    form->addRow(QString::fromUtf8("Body Temperature:"), CHOICE(K::kKeyTemperature, kTemperatureItems));
     QLineEdit *oxygen = addLineEdit(K::kKeyOxygen, tr("Example: 98"));
     oxygen->setValidator(decimalValidator(0, 100, oxygen));
-    form->addRow(QString::fromUtf8(C::kLabelOxygen), oxygen);
+    form->addRow(QString::fromUtf8("Oxygen Saturation (SpO2):"), oxygen);
     QLineEdit *waist = addLineEdit(K::kKeyWaist, tr("Optional measured waist in centimetres"));
     waist->setValidator(decimalValidator(30, 250, waist));
     form->addRow(tr("Waist circumference (cm)"), waist);
@@ -323,12 +407,12 @@ QWidget *ClientRecordDialog::buildLifestyleTab()
 {
     auto *page = new QWidget;
     QFormLayout *form = makeForm(page, 12, 11, 12, 11);
-    form->addRow(QString::fromUtf8(C::kLabelDiet), CHOICE(K::kKeyDiet, C::kDietItems));
-    form->addRow(QString::fromUtf8(C::kLabelSleep), CHOICE(K::kKeySleep, C::kSleepItems));
-    form->addRow(QString::fromUtf8(C::kLabelStress), CHOICE(K::kKeyStress, C::kStressItems));
-    form->addRow(QString::fromUtf8(C::kLabelActivity), CHOICE(K::kKeyActivity, C::kActivityItems));
-    form->addRow(QString::fromUtf8(C::kLabelSmoking), CHOICE(K::kKeySmoking, C::kSmokingItems));
-    form->addRow(QString::fromUtf8(C::kLabelAlcohol), CHOICE(K::kKeyAlcohol, C::kAlcoholItems));
+    form->addRow(QString::fromUtf8("Diet Type:"), CHOICE(K::kKeyDiet, kDietItems));
+    form->addRow(QString::fromUtf8("Sleep Quality:"), CHOICE(K::kKeySleep, kSleepItems));
+    form->addRow(QString::fromUtf8("Stress Level:"), CHOICE(K::kKeyStress, kStressItems));
+    form->addRow(QString::fromUtf8("Physical Activity:"), CHOICE(K::kKeyActivity, kActivityItems));
+    form->addRow(QString::fromUtf8("Smoking:"), CHOICE(K::kKeySmoking, kSmokingItems));
+    form->addRow(QString::fromUtf8("Alcohol Use:"), CHOICE(K::kKeyAlcohol, kAlcoholItems));
     QLineEdit *minutes = addLineEdit(K::kKeyActivityMinutes, tr("Moderate-intensity minutes/week; blank if unknown"));
     minutes->setValidator(wholeValidator(0, 10080, minutes));
     form->addRow(tr("Weekly moderate activity (min)"), minutes);
@@ -374,16 +458,16 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
 {
     auto *content = new QWidget;
     QFormLayout *form = makeForm(content, 12, 9, 12, 9);
-    form->addRow(tr("Usual hydration"), CHOICE(K::kKeyHydration, C::kHydrationItems));
-    form->addRow(tr("Usual meal schedule"), CHOICE(K::kKeyMeals, C::kMealsItems));
+    form->addRow(tr("Usual hydration"), CHOICE(K::kKeyHydration, kHydrationItems));
+    form->addRow(tr("Usual meal schedule"), CHOICE(K::kKeyMeals, kMealsItems));
     QLineEdit *sleepHours = addLineEdit(K::kKeySleepHours, tr("Average hours per night"));
     sleepHours->setValidator(decimalValidator(0, 24, sleepHours));
     form->addRow(tr("Usual sleep hours"), sleepHours);
-    form->addRow(tr("Caffeine use"), CHOICE(K::kKeyCaffeine, C::kCaffeineItems));
-    form->addRow(tr("Work schedule"), CHOICE(K::kKeyWorkPattern, C::kWorkItems));
-    form->addRow(tr("Concern duration"), CHOICE(K::kKeyConcernDuration, C::kConcernDurationItems));
-    form->addRow(tr("Readiness for change"), CHOICE(K::kKeyReadiness, C::kReadinessItems));
-    form->addRow(tr("Preferred starting focus"), CHOICE(K::kKeyPreferredFocus, C::kFocusItems));
+    form->addRow(tr("Caffeine use"), CHOICE(K::kKeyCaffeine, kCaffeineItems));
+    form->addRow(tr("Work schedule"), CHOICE(K::kKeyWorkPattern, kWorkItems));
+    form->addRow(tr("Concern duration"), CHOICE(K::kKeyConcernDuration, kConcernDurationItems));
+    form->addRow(tr("Readiness for change"), CHOICE(K::kKeyReadiness, kReadinessItems));
+    form->addRow(tr("Preferred starting focus"), CHOICE(K::kKeyPreferredFocus, kFocusItems));
     form->addRow(tr("Food preferences / limits"),
                  addLineEdit(K::kKeyFoodPreferences, tr("Foods preferred, avoided, unavailable, or restricted")));
     form->addRow(
@@ -392,12 +476,12 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
     form->addRow(
         tr("Daily barriers"),
         addLineEdit(K::kKeyDailyBarriers, tr("Time, schedule, budget, access, motivation, or 'None reported'")));
-    form->addRow(tr("Follow-up preference"), CHOICE(K::kKeyFollowup, C::kFollowupItems));
+    form->addRow(tr("Follow-up preference"), CHOICE(K::kKeyFollowup, kFollowupItems));
     form->addRow(tr("Current medicines"), addLineEdit(K::kKeyMedications, tr("Names or 'None reported'")));
     form->addRow(tr("Current supplements"), addLineEdit(K::kKeySupplements, tr("Names or 'None reported'")));
     form->addRow(tr("Allergies / sensitivities"),
                  addLineEdit(K::kKeyAllergies, tr("Ingredients, foods, sensitivities, or 'None reported'")));
-    form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, C::kPregnancyItems));
+    form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, kPregnancyItems));
     notesEdit = new QPlainTextEdit;
     notesEdit->setPlaceholderText(
         tr("Schedule, preferences, barriers, or other context that can personalize the plan."));
@@ -412,13 +496,14 @@ QWidget *ClientRecordDialog::buildConcernsTab()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 11, 12, 11);
     layout->setSpacing(6);
-    layout->addWidget(roleLabel(QString::fromUtf8(C::kLabelGoal), "sectionTitle"));
+    layout->addWidget(roleLabel(QString::fromUtf8("Primary Wellness Goal:"), "sectionTitle"));
     goalEdit = new QPlainTextEdit;
     goalEdit->setPlaceholderText(
         tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
     goalEdit->setMinimumHeight(75);
     layout->addWidget(goalEdit);
-    layout->addWidget(roleLabel(QString::fromUtf8(C::kLabelConcerns), "sectionTitle"));
+    layout->addWidget(
+        roleLabel(QString::fromUtf8("Client's Wellness Concerns or Current Experiences:"), "sectionTitle"));
     concernsEdit = new QPlainTextEdit;
     concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
                                         "context. Urgent concerns require licensed care."));
@@ -433,7 +518,7 @@ QWidget *ClientRecordDialog::buildBackgroundTab()
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(3);
-    for (const C::ConditionGroup &group : C::kConditionGroups) {
+    for (const ConditionGroup &group : kConditionGroups) {
         layout->addWidget(makeDialogStepLabel(QString::fromUtf8(group.heading)));
         for (int i = 0; i < group.count; ++i) {
             auto *box = new QCheckBox(QString::fromUtf8(group.labels[i]));
@@ -630,7 +715,7 @@ QString ClientRecordDialog::weightChartText()
     QStringList lines;
     lines << tr("Select points using height and weight in pounds. Below the 1-point range = 0.");
     lines << tr("Height | 1 point | 2 points | 3 points");
-    for (const C::WeightChartRow &row : C::kWeightChartRows) {
+    for (const WeightChartRow &row : kWeightChartRows) {
         lines << QStringLiteral("%1: %2 | %3 | %4")
                      .arg(QString::fromUtf8(row.height), QString::fromUtf8(row.onePoint),
                           QString::fromUtf8(row.twoPoints), QString::fromUtf8(row.threePoints));

@@ -19,6 +19,13 @@
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
+namespace {
+
+// An empty client field.
+constexpr char kNotAvailable[] = "N/A";
+
+} // namespace
+
 QString ClientSummaryCard::elideText(const QString &text, int maxLength)
 {
     const QString collapsed = text.simplified();
@@ -37,7 +44,7 @@ QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLengt
     if (maxLength > 0)
         return ::elideText(text, maxLength);
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? QString::fromUtf8(C::kNotAvailable) : trimmed;
+    return trimmed.isEmpty() ? QString::fromUtf8(kNotAvailable) : trimmed;
 }
 
 QString ClientSummaryCard::clientInitials(const QString &name)
@@ -158,7 +165,7 @@ void ClientSummaryCard::showClient(const ActiveClient &client, const QString &co
 void ClientSummaryCard::clearValues()
 {
     for (QLabel *value : {m_nameValue, m_ageValue, m_sexValue, m_concernValue, m_goalValue}) {
-        value->setText(QString::fromUtf8(C::kNotAvailable));
+        value->setText(QString::fromUtf8(kNotAvailable));
         value->setProperty(C::kPropFullText, value->text());
         value->setToolTip(QString());
     }

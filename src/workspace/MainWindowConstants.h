@@ -7,7 +7,6 @@ namespace MainWindowConstants {
 // ---- Window -----------------------------------------------------------------
 inline constexpr char kApplicationVersion[] = "10.0.0";
 inline constexpr char kWindowObjectName[] = "clinicWorkspace";
-inline constexpr char kWindowTitleFormat[] = "VORNEXA — %1 — %2 v%3";
 inline constexpr int kInitialWidth = 1280;
 inline constexpr int kInitialHeight = 720;
 
@@ -36,17 +35,6 @@ inline constexpr int kCameraStopWaitMs = 3500;
 // for the camera.
 inline constexpr int kHistorySaveWaitMs = 3500;
 
-// ---- Close refused ------------------------------------------------------------
-inline constexpr char kHistoryStillSavingTitle[] = "Scan result is still being saved";
-inline constexpr char kHistoryStillSavingText[] =
-    "The completed scan did not finish saving to the protected scan history within 3.5 seconds.";
-inline constexpr char kCloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
-
-// ---- Result gate --------------------------------------------------------------
-inline constexpr char kResultGateTitle[] = "USB scan required";
-inline constexpr char kResultGateText[] =
-    "Complete a live 60-second USB scan with packet activity before opening the patient report.";
-
 // ---- Tracker ------------------------------------------------------------------
 inline constexpr int kOnOffRequiredCount = 2;
 inline constexpr qint64 kOnOffLongestIntervalMs = 1500;
@@ -68,7 +56,6 @@ inline constexpr char kHeaderClockShortFormat[] = "MMM d, yyyy  •  hh:mm:ss AP
 inline constexpr int kClientNameCut = 38;
 inline constexpr int kClientTextCut = 84;
 inline constexpr int kClientBannerNameCut = 42;
-inline constexpr char kNotAvailable[] = "N/A";
 
 // ---- Responsive limits ---------------------------------------------------------
 inline constexpr int kCompactScannerBelow = 610;

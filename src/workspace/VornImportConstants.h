@@ -1,7 +1,7 @@
 #pragma once
 
-// Texts, titles, object names, sizes and colours of the device report
-// import and its review dialog. Fixed texts are the system's own wording.
+// Keys, object names, sizes, colours and the shared texts of the device
+// report import and its review dialog.
 
 namespace VornImportConstants {
 
@@ -9,9 +9,6 @@ inline constexpr char kDeviceModeVorn[] = "vorn";
 inline constexpr char kLogTag[] = "REPORT";
 inline constexpr char kReportLanguage[] = "en";
 
-inline constexpr char kFileDialogCaption[] = "Import VORN device report";
-inline constexpr char kFileDialogFilter[] =
-    "Supported reports (*.csv *.json *.txt);;CSV report (*.csv);;JSON report (*.json);;Text report (*.txt)";
 inline constexpr char kJsonSuffix[] = "json";
 inline constexpr qint64 kMaxReportBytes = 2097152; // 2 MiB, inclusive
 // The review shows at most this much of the source text, which keeps laying
@@ -24,11 +21,8 @@ inline constexpr int kBytesPerKilobyte = 1024;
 inline constexpr int kReviewPieceChars = 1024;
 
 inline constexpr char kTitleNotAccepted[] = "VORN data not accepted";
-inline constexpr char kTitleNotSaved[] = "Session not saved";
 // A record of a made report that the store did not take.
 inline constexpr char kStoreLogTag[] = "STORE";
-inline constexpr char kTitleRecordsNotSaved[] = "Report records not saved";
-inline constexpr char kTitleReportFailed[] = "Report generation failed";
 
 inline constexpr char kRecordsFailedJoin[] = "\n\n";
 
@@ -55,16 +49,8 @@ inline constexpr char kKeyFileName[] = "file_name";
 inline constexpr char kKeySha256[] = "sha256";
 inline constexpr char kKeyImportedAt[] = "imported_at";
 
-// The camera card.
-inline constexpr char kCardHtml[] =
-    "<div align='center'><p style='font-size:21px;font-weight:bold;color:%1;margin:0;'>VORN report loaded</p>"
-    "<p style='font-size:14px;color:%2;margin-top:9px;'>%3</p>"
-    "<p style='font-size:12px;color:%4;margin-top:12px;'>Local review copy \u00B7 Source retained on this "
-    "workstation</p></div>";
-
 // The review dialog.
 inline constexpr char kDialogObjectName[] = "vornReportDialog";
-inline constexpr char kDialogTitle[] = "VORN report review";
 inline constexpr int kDialogWidth = 920;
 inline constexpr int kDialogHeight = 680;
 inline constexpr int kDialogMinimumWidth = 700;

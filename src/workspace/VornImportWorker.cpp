@@ -65,7 +65,7 @@ VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
         return refuse(QString::fromUtf8(C::kTitleNotAccepted), session.message);
     QString saveError;
     if (!VornSessionStore::saveVornSession(session.record, &saveError))
-        return refuse(QString::fromUtf8(C::kTitleNotSaved), saveError);
+        return refuse(QString::fromUtf8("Session not saved"), saveError);
     outcome.record = session.record;
 
     // The session stays stored when the PDF fails: the operator can build
@@ -73,7 +73,7 @@ VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
     const ConsultationReportResult report =
         createConsultationPdf(session.record, QString(), QString::fromUtf8(C::kReportLanguage));
     if (!report.ok)
-        return refuse(QString::fromUtf8(C::kTitleReportFailed), report.statusMessage);
+        return refuse(QString::fromUtf8("Report generation failed"), report.statusMessage);
     outcome.pdfPath = report.pdfPath;
     outcome.reviewText = QString::fromUtf8(outcome.bytes).trimmed();
     recordReport(&outcome);

@@ -46,7 +46,7 @@ VornReportDialog::VornReportDialog(WorkstationContext &context, const QString &f
     , m_pdfPath(pdfPath)
 {
     setObjectName(QString::fromUtf8(C::kDialogObjectName));
-    setWindowTitle(QString::fromUtf8(C::kDialogTitle));
+    setWindowTitle(QString::fromUtf8("VORN report review"));
     resize(C::kDialogWidth, C::kDialogHeight);
     setMinimumSize(C::kDialogMinimumWidth, C::kDialogMinimumHeight);
 

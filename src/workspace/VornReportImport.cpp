@@ -117,9 +117,11 @@ void VornReportImport::run()
         warn(QString::fromUtf8(C::kTitleNotAccepted), QString::fromUtf8(storage::kMsgVornNoClient));
         return;
     }
-    const QString path =
-        m_context.chooseOpenFileName(QString::fromUtf8(C::kFileDialogCaption), startFolder(),
-                                     QString::fromUtf8(C::kFileDialogFilter), m_host.importParentWidget());
+    const QString path = m_context.chooseOpenFileName(
+        QString::fromUtf8("Import VORN device report"), startFolder(),
+        QString::fromUtf8(
+            "Supported reports (*.csv *.json *.txt);;CSV report (*.csv);;JSON report (*.json);;Text report (*.txt)"),
+        m_host.importParentWidget());
     if (path.isEmpty())
         return;
     importFile(path);
@@ -276,10 +278,15 @@ void VornReportImport::showReportLoadedCard(QLabel *label, const QString &fileNa
     label->clear();
     label->setTextFormat(Qt::RichText);
     label->setAlignment(Qt::AlignCenter);
-    label->setText(QString::fromUtf8(C::kCardHtml)
-                       .arg(QLatin1String(WorkspaceColors::cameraNotice::kTitle),
-                            QLatin1String(WorkspaceColors::cameraNotice::kText), fileName.toHtmlEscaped(),
-                            QLatin1String(WorkspaceColors::cameraNotice::kMutedText)));
+    label->setText(
+        QString::fromUtf8(
+            "<div align='center'><p style='font-size:21px;font-weight:bold;color:%1;margin:0;'>VORN report loaded</p>"
+            "<p style='font-size:14px;color:%2;margin-top:9px;'>%3</p>"
+            "<p style='font-size:12px;color:%4;margin-top:12px;'>Local review copy \u00B7 Source retained on this "
+            "workstation</p></div>")
+            .arg(QLatin1String(WorkspaceColors::cameraNotice::kTitle),
+                 QLatin1String(WorkspaceColors::cameraNotice::kText), fileName.toHtmlEscaped(),
+                 QLatin1String(WorkspaceColors::cameraNotice::kMutedText)));
 }
 
 QJsonObject VornReportImport::clientObject() const

@@ -129,7 +129,9 @@ bool WorkspaceFlows::detailedResultMayOpen()
     // Which condition refused the record is not said; the box is the only
     // sign, and neither the result nor the flag changes.
     if (!resultGateOpens(m_session->currentResult(), m_session->scanCompleted())) {
-        showInformation(CameraViewer::tr(C::kResultGateTitle), CameraViewer::tr(C::kResultGateText));
+        showInformation(CameraViewer::tr("USB scan required"),
+                        CameraViewer::tr("Complete a live 60-second USB scan with packet activity before opening "
+                                         "the patient report."));
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// Timings, limits, file names, record keys and every fixed text of the
+// Timings, limits, file names, record keys and the shared texts of the
 // 60-second scan session and its stored result record.
 namespace ScanConstants {
 
@@ -102,6 +102,7 @@ inline constexpr char kCueDeviceConnected[] = "device_connected";
 inline constexpr char kCueDeviceDisconnected[] = "device_disconnected";
 
 // ---- Texts (UTF-8) -----------------------------------------------------
+// The session's texts that its tests read as well.
 inline constexpr char kIntakeRequiredTitle[] = "Patient intake required";
 
 inline constexpr char kLogLiveComplete[] = "Timed scan completed; connection remained valid for 60 seconds";
@@ -115,11 +116,6 @@ inline constexpr char kStopContinuityLost[] =
 inline constexpr char kStopDisconnected[] = "Scan stopped because the VORN device disconnected.";
 inline constexpr char kStopStateOff[] = "Scan stopped because the programmed VORN state changed from ON.";
 inline constexpr char kStopClientReset[] = "Scan stopped because the client session was reset.";
-
-inline constexpr char kCountdownReady[] = "READY";
-inline constexpr char kCountdownFull[] = "01:00";
-inline constexpr char kCountdownRunning[] = "%1:%2";
-inline constexpr char kCountdownLiveComplete[] = "COMPLETE";
 
 inline constexpr char kBannerLive[] =
     "<b>SCAN COMPLETE</b><br>%1 remained connected and ON for the full 60 seconds.<br>The "

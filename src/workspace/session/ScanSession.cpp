@@ -25,6 +25,10 @@ using namespace ScanConstants;
 
 namespace {
 
+// The countdown of a whole scan: as one starts, after a stop and for a new
+// session.
+constexpr char kCountdownFull[] = "01:00";
+
 constexpr char kButtonStart[] = "Start 60-sec Scan";
 
 bool realWithin(const QJsonValue &value, double low, double high)
@@ -264,7 +268,7 @@ void ScanSession::requestScan()
 
     Q_EMIT scanProgressChanged(0, false);
     Q_EMIT progressTextChanged(QString::fromUtf8("0%  \u00b7  Initializing scanner\u2026"));
-    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownReady));
+    Q_EMIT countdownTextChanged(QString::fromUtf8("READY"));
     Q_EMIT scannerPanelProgressChanged(0.0);
     Q_EMIT startButtonTextChanged(QString::fromUtf8("Initializing Scanner\u2026"));
 
@@ -324,7 +328,7 @@ void ScanSession::postTickProgress()
 
     Q_EMIT scanProgressChanged(elapsed, true);
     Q_EMIT progressTextChanged(QString::fromUtf8("%1%  \u00b7  %2:%3 remaining").arg(percent).arg(minutes, seconds));
-    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownRunning).arg(minutes, seconds));
+    Q_EMIT countdownTextChanged(QString::fromUtf8("%1:%2").arg(minutes, seconds));
     Q_EMIT scannerPanelProgressChanged(double(elapsed) / kScanSeconds);
 }
 
@@ -425,7 +429,7 @@ void ScanSession::complete()
     Q_EMIT startButtonTextChanged(QString::fromUtf8("Start Another Scan"));
     Q_EMIT scanProgressChanged(kScanSeconds, false);
     Q_EMIT progressTextChanged(QString::fromUtf8("100%  \u00b7  Scan complete \u00b7 01:00"));
-    Q_EMIT countdownTextChanged(QString::fromUtf8(kCountdownLiveComplete));
+    Q_EMIT countdownTextChanged(QString::fromUtf8("COMPLETE"));
     Q_EMIT scannerPanelProgressChanged(1.0);
     // "ready for review" only once the record is saved and the result can
     // open (onResultGate); the first save of a process may take seconds.
