@@ -1,6 +1,6 @@
 #pragma once
 
-// Texts, style sheets and keys of the wellness device setup dialog (UTF-8).
+// Keys, values and style sheets of the wellness device setup dialog (UTF-8).
 namespace DeviceSetupConstants {
 
 inline const char kCueDeviceSetup[] = "device_setup_guide";

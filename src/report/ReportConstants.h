@@ -1,6 +1,6 @@
 #pragma once
 
-// Schema strings, record keys, limits and the fixed texts of the body report,
+// Schema strings, record keys, limits and the shared texts of the body report,
 // its documents, printing and receipts. Texts are the system's own wording;
 // change them only together with the documents that quote them.
 namespace ReportConstants {
