@@ -26,16 +26,7 @@ inline constexpr char kKeyClientBloodSugar[] = "blood_sugar";
 
 // ---- Mind map texts (English source; translated when shown) -----------
 inline constexpr char kMindMapTitle[] = "Health and lifestyle mind map";
-inline constexpr char kNotRecorded[] = "Not recorded";
-inline constexpr char kClientLabel[] = "Client";
-inline constexpr char kPatternCardTitle[] = "If this pattern continues";
-inline constexpr char kSourcesLabel[] = "Sources";
-inline constexpr char kWhoNoncommunicableUrl[] =
-    "https://www.who.int/news-room/fact-sheets/detail/noncommunicable-diseases";
-inline constexpr char kLabelSeparator[] = ": ";
 
-inline constexpr char kSearchPlaceholder[] = "Find in map\u2026";
-inline constexpr char kClose[] = "Close";
 inline constexpr char kExportFailed[] = "PDF export failed.";
 inline constexpr char kExportProposedName[] = "Health-mind-map.pdf";
 inline constexpr char kPdfSuffix[] = ".pdf";
@@ -215,65 +206,14 @@ inline constexpr char kKeyFirstAction[] = "first_action";
 inline constexpr char kFieldClientNarrative[] = "client_narrative";
 inline constexpr char kFieldBmi[] = "bmi";
 
-// Discussion categories: status, label, legend text (index order matters).
-struct DiscussionCategory
-{
-    const char *status;
-    const char *label;
-    const char *legend;
-};
-inline constexpr DiscussionCategory kDiscussionCategories[] = {
-    {"discussion_priority", "Discuss first", "Prioritize this discussion"},
-    {"wellness_support", "Wellness support", "Explore supportive habits"},
-    {"context_available", "Context available", "Review the available context"},
-    {nullptr, "Clarify intake", "More information is needed"},
-};
+// Discussion categories; the last one takes any other status.
 inline constexpr int kCategoryCount = 4;
-
-// Labels of the intake fields evidence rests on.
-struct EvidenceFieldLabel
-{
-    const char *field;
-    const char *label;
-};
-inline constexpr EvidenceFieldLabel kEvidenceFieldLabels[] = {
-    {"client_narrative", "Concerns & goals"},
-    {"bmi", "BMI from entered height/weight"},
-    {"activity", "Movement"},
-    {"diet", "Eating pattern"},
-    {"sleep", "Sleep"},
-    {"stress", "Stress"},
-};
 
 // Answers that mean nothing was recorded, compared lower-cased.
 inline constexpr const char *kPlaceholderAnswers[] = {
     "", "unknown", "not sure", "not recorded", "not supplied", "not provided", "n/a", "-", "select", "unsure"};
 
-inline constexpr char kAnswerSeparator[] = "; ";
-inline constexpr char kSourceSeparator[] = ", ";
-inline constexpr char kEvidenceLabelSeparator[] = ": ";
-
-inline constexpr char kNotRecordedClarify[] = "Not recorded \u2014 clarify with the client";
-inline constexpr char kColorsNote[] =
-    "Colors represent discussion categories, not organ function, disease probability, or measured health. An "
-    "unlinked area is not a normal finding.";
-inline constexpr char kLink[] = "link";
-inline constexpr char kLinks[] = "links";
-inline constexpr char kNoEvidence[] =
-    "No evidence-linked findings are available. Missing information is not an indication of healthy organ function.";
-inline constexpr char kDistributionPart[] = "%1: %2";
-
 // ---- vornexa-consultation-docs ---------------------------------------------
-inline constexpr char kToolUsage[] =
-    "Usage:\n"
-    "  vornexa-consultation-docs table\n"
-    "  vornexa-consultation-docs translate <language> <text> [--client <client.json>]\n"
-    "  vornexa-consultation-docs translate-json <language> <document.json> [--client <client.json>]\n"
-    "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>\n"
-    "  vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
-    "  vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
-    "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>";
-inline constexpr char kToolNotDocument[] = "%1 does not hold a JSON object or array.";
 inline constexpr char kToolCommandTable[] = "table";
 inline constexpr char kToolCommandTranslate[] = "translate";
 inline constexpr char kToolCommandTranslateJson[] = "translate-json";
@@ -288,11 +228,9 @@ inline constexpr char kKeyRecordConsultation[] = "wellness_consultation";
 inline constexpr int kToolExitOk = 0;
 inline constexpr int kToolExitFailed = 1;
 inline constexpr int kToolExitBadArgument = 2;
-inline constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
 inline constexpr char kReportsFolder[] = "/reports/";
 inline constexpr char kTemporaryPdfTemplate[] = "/.wellness-report-XXXXXX.pdf";
 inline constexpr char kUnsafeFileNameExpression[] = "[^A-Za-z0-9_-]";
-inline constexpr char kFooterTitleJoin[] = "  |  ";
 // A real four-page PDF is far larger; less means the painter wrote nothing.
 inline constexpr qint64 kMinimumPdfBytes = 1000;
 // The last marker of a complete PDF; a paint cut short by a full disk
@@ -306,20 +244,10 @@ inline constexpr int kLogoReadMaxWidth = 1600;
 inline constexpr int kLogoReadMaxHeight = 640;
 inline constexpr int kLogoCanvasWidth = 640;
 inline constexpr int kLogoCanvasHeight = 256;
-inline constexpr char kLogoMarkup[] = "<img src='halcyrentix://branding/logo' width='160' height='64'>";
 inline constexpr int kHeaderClinicBudget = 85;
 inline constexpr int kHeaderTaglineBudget = 80;
 inline constexpr int kHeaderAddressBudget = 120;
 inline constexpr int kHeaderPhoneBudget = 60;
-// %1 clinic name, %2 the tagline and contact paragraphs, %3 logo markup, %4
-// the clinic name's colour. A branding line left empty is left out: the
-// header is the clinic's letterhead.
-inline constexpr char kHeaderBlock[] =
-    "<table width='100%' cellspacing='0' cellpadding='5'><tr><td width='72%'><p "
-    "style='font-size:16pt;color:%4;font-weight:600;'>%1</p>%2</td><td align='right' "
-    "width='28%'>%3</td></tr></table>";
-inline constexpr char kHeaderParagraph[] = "<p class='small'>%1</p>";
-inline constexpr char kHeaderLineBreak[] = "<br>";
 
 // Intake session record.
 inline constexpr char kIntakeSessionSchema[] = "halcyrentix-intake-session-v1";

@@ -27,6 +27,37 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
+struct DiscussionCategory
+{
+    const char *status;
+    const char *label;
+    const char *legend;
+};
+struct EvidenceFieldLabel
+{
+    const char *field;
+    const char *label;
+};
+// Discussion categories: status, label, legend text (index order matters).
+constexpr DiscussionCategory kDiscussionCategories[] = {
+    {"discussion_priority", "Discuss first", "Prioritize this discussion"},
+    {"wellness_support", "Wellness support", "Explore supportive habits"},
+    {"context_available", "Context available", "Review the available context"},
+    {nullptr, "Clarify intake", "More information is needed"},
+};
+// Labels of the intake fields evidence rests on.
+constexpr EvidenceFieldLabel kEvidenceFieldLabels[] = {
+    {"client_narrative", "Concerns & goals"},
+    {"bmi", "BMI from entered height/weight"},
+    {"activity", "Movement"},
+    {"diet", "Eating pattern"},
+    {"sleep", "Sleep"},
+    {"stress", "Stress"},
+};
+constexpr char kAnswerSeparator[] = "; ";
+constexpr char kLink[] = "link";
+constexpr char kLinks[] = "links";
+
 constexpr char kCountTitleFormat[] = "%1 \u00b7 %2";
 constexpr char kShowReviewDetails[] = "Show review details";
 
@@ -47,7 +78,7 @@ int discussionCategoryOf(const QJsonObject &system)
 {
     const QString status = stringMember(system, C::kKeyStatus);
     for (int i = 0; i < C::kCategoryCount - 1; ++i) {
-        if (status == QLatin1String(C::kDiscussionCategories[i].status))
+        if (status == QLatin1String(kDiscussionCategories[i].status))
             return i;
     }
     return C::kCategoryCount - 1;
@@ -55,7 +86,7 @@ int discussionCategoryOf(const QJsonObject &system)
 
 QString categoryLabel(int index)
 {
-    return QString::fromUtf8(C::kDiscussionCategories[index].label);
+    return QString::fromUtf8(kDiscussionCategories[index].label);
 }
 
 QColor categoryColour(int index)
@@ -65,7 +96,7 @@ QColor categoryColour(int index)
 
 QString evidenceFieldLabel(const QString &field)
 {
-    for (const C::EvidenceFieldLabel &entry : C::kEvidenceFieldLabels) {
+    for (const EvidenceFieldLabel &entry : kEvidenceFieldLabels) {
         if (field == QLatin1String(entry.field))
             return explorerText(entry.label);
     }
@@ -85,7 +116,7 @@ QString answerDisplayText(const QJsonValue &value)
                 pieces.append(text);
         }
     }
-    const QString text = pieces.join(QLatin1String(C::kAnswerSeparator)).simplified();
+    const QString text = pieces.join(QLatin1String(kAnswerSeparator)).simplified();
     const QString lower = text.toLower();
     for (const char *placeholder : C::kPlaceholderAnswers) {
         if (lower == QLatin1String(placeholder))
@@ -165,9 +196,8 @@ public:
         setAccessibleName(QString::fromUtf8("Body-system discussion category counts"));
         QStringList parts;
         for (int i = 0; i < C::kCategoryCount; ++i)
-            parts.append(
-                QString::fromUtf8(C::kDistributionPart).arg(categoryLabel(i), QString::number(m_counts.value(i))));
-        setAccessibleDescription(parts.join(QLatin1String(C::kAnswerSeparator)));
+            parts.append(QString::fromUtf8("%1: %2").arg(categoryLabel(i), QString::number(m_counts.value(i))));
+        setAccessibleDescription(parts.join(QLatin1String(kAnswerSeparator)));
         setToolTip(parts.join(QLatin1Char('\n')));
     }
 
@@ -272,8 +302,9 @@ void ConsultationExplorer::buildContextAndPrevention()
         const Card card = makeCard();
         addExplorerLabel(card.layout, explorerText(context[column].first), true);
         const QString answer = answerDisplayText(intake.value(QLatin1String(context[column].second)));
-        QLabel *shown =
-            addExplorerLabel(card.layout, answer.isEmpty() ? explorerText(C::kNotRecordedClarify) : answer, false);
+        QLabel *shown = addExplorerLabel(
+            card.layout, answer.isEmpty() ? explorerText("Not recorded \u2014 clarify with the client") : answer,
+            false);
         if (!answer.isEmpty())
             shown->setProperty(C::kPropKeepOriginalLanguage, true);
         // The cards of a row share its height; what one has to spare goes
@@ -389,11 +420,11 @@ void ConsultationExplorer::buildContextAndPrevention()
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyAction), false);
             addExplorerLabel(card.layout, explorerText("What to track"), true);
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyTrack), false);
-            addExplorerLabel(card.layout,
-                             explorerText("Evidence: %1 \u00b7 see report references")
-                                 .arg(stringList(opportunity.value(QLatin1String(C::kKeySourceIds)))
-                                          .join(QLatin1String(C::kSourceSeparator))),
-                             false);
+            addExplorerLabel(
+                card.layout,
+                explorerText("Evidence: %1 \u00b7 see report references")
+                    .arg(stringList(opportunity.value(QLatin1String(C::kKeySourceIds))).join(QLatin1String(", "))),
+                false);
             card.layout->addStretch(1);
             opportunityGrid->addWidget(card.frame, i / C::kPreventionColumns, i % C::kPreventionColumns);
         }
@@ -482,12 +513,15 @@ void ConsultationExplorer::buildSystemMap()
             true);
         count->setObjectName(QString::fromUtf8(C::kCategoryCountName).arg(i));
         count->setStyleSheet(QString::fromUtf8(C::kCategoryCountStyle).arg(categoryColour(i).name()));
-        addExplorerLabel(card.layout, explorerText(C::kDiscussionCategories[i].legend), false);
+        addExplorerLabel(card.layout, explorerText(kDiscussionCategories[i].legend), false);
         card.layout->addStretch(1);
         legend->addWidget(card.frame, 0, i);
     }
     root->addLayout(legend);
-    addExplorerLabel(root, explorerText(C::kColorsNote), false);
+    addExplorerLabel(root,
+                     explorerText("Colors represent discussion categories, not organ function, disease probability, or "
+                                  "measured health. An unlinked area is not a normal finding."),
+                     false);
 
     QGridLayout *tiles = makeGrid(C::kSystemMapGridName);
     for (int i = 0; i < systems.size(); ++i) {
@@ -504,7 +538,7 @@ void ConsultationExplorer::buildSystemMap()
         addExplorerLabel(card.layout,
                          links == 0 ? explorerText("No recorded input links")
                                     : explorerText("%1 recorded input %2")
-                                          .arg(QString::number(links), explorerText(links == 1 ? C::kLink : C::kLinks)),
+                                          .arg(QString::number(links), explorerText(links == 1 ? kLink : kLinks)),
                          false);
         card.layout->addStretch(1);
         auto *open = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), explorerText("View findings"));
@@ -553,7 +587,7 @@ void ConsultationExplorer::buildEvidenceAndActions()
         const Card card = makeCard(QMargins(12, 10, 12, 10), 6);
         addExplorerLabel(card.layout,
                          explorerText("%1 \u00b7 %2 input %3")
-                             .arg(name, QString::number(count), explorerText(count == 1 ? C::kLink : C::kLinks)),
+                             .arg(name, QString::number(count), explorerText(count == 1 ? kLink : kLinks)),
                          true);
         auto *bar = new QProgressBar;
         bar->setObjectName(QLatin1String(C::kEvidenceBarName));
@@ -579,7 +613,7 @@ void ConsultationExplorer::buildEvidenceAndActions()
                         parts.append(part);
                 }
                 if (!parts.isEmpty())
-                    value = parts.join(QLatin1String(C::kAnswerSeparator));
+                    value = parts.join(QLatin1String(kAnswerSeparator));
             } else if (key == QLatin1String(C::kFieldBmi)) {
                 bool ok = false;
                 const double number = value.toDouble(&ok);
@@ -588,13 +622,16 @@ void ConsultationExplorer::buildEvidenceAndActions()
             }
             const QString label = upperFirst(evidenceFieldLabel(key));
             lines.append(value.isEmpty() ? label + explorerText(" (derived or unrecorded)")
-                                         : label + QLatin1String(C::kEvidenceLabelSeparator) + value);
+                                         : label + QLatin1String(": ") + value);
         }
         addExplorerLabel(card.layout, lines.join(QString::fromUtf8("  \u2022  ")), false);
         root->addWidget(card.frame);
     }
     if (topics.isEmpty())
-        addExplorerLabel(root, explorerText(C::kNoEvidence), false);
+        addExplorerLabel(root,
+                         explorerText("No evidence-linked findings are available. Missing information is not an "
+                                      "indication of healthy organ function."),
+                         false);
 
     // First practical step and the section buttons.
     addExplorerLabel(root, explorerText("Your practical starting point"), true);

@@ -32,6 +32,8 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
+constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
+
 constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was retained.";
 
 QString newSessionId()
@@ -75,14 +77,21 @@ QString headerBlock(const Branding &branding, bool withLogo)
                 shown << text(value.first, value.second);
         return shown.isEmpty()
                    ? QString()
-                   : QString::fromUtf8(K::kHeaderParagraph).arg(shown.join(QString::fromUtf8(K::kHeaderLineBreak)));
+                   : QString::fromUtf8("<p class='small'>%1</p>").arg(shown.join(QString::fromUtf8("<br>")));
     };
     const QString paragraphs =
         lines({{branding.tagline, K::kHeaderTaglineBudget}})
         + lines({{branding.address, K::kHeaderAddressBudget}, {branding.phone, K::kHeaderPhoneBudget}});
-    return QString::fromUtf8(K::kHeaderBlock)
+    // %1 clinic name, %2 the tagline and contact paragraphs, %3 logo markup, %4
+    // the clinic name's colour. A branding line left empty is left out: the
+    // header is the clinic's letterhead.
+    return QString::fromUtf8("<table width='100%' cellspacing='0' cellpadding='5'><tr><td width='72%'><p "
+                             "style='font-size:16pt;color:%4;font-weight:600;'>%1</p>%2</td><td align='right' "
+                             "width='28%'>%3</td></tr></table>")
         .arg(text(branding.clinicName, K::kHeaderClinicBudget), paragraphs,
-             withLogo ? QString::fromUtf8(K::kLogoMarkup) : QString(), QLatin1String(Colors::report::kTitle));
+             withLogo ? QString::fromUtf8("<img src='halcyrentix://branding/logo' width='160' height='64'>")
+                      : QString(),
+             QLatin1String(Colors::report::kTitle));
 }
 
 QString displayDate(const QJsonValue &value)
@@ -130,7 +139,7 @@ bool commitPdf(const QString &temporaryPath, const QString &target, QString *mes
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError || bytes.size() != source.size()
         || !bytes.trimmed().endsWith(K::kPdfEnd)) {
-        *message = QString::fromUtf8(K::kMsgCannotCommit);
+        *message = QString::fromUtf8(kMsgCannotCommit);
         return false;
     }
     switch (commitPrivateFile(target, bytes)) {
@@ -138,7 +147,7 @@ bool commitPdf(const QString &temporaryPath, const QString &target, QString *mes
     case PrivateCommitResult::OpenFailed: *message = QString::fromUtf8(kMsgCannotSave); return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    *message = QString::fromUtf8(K::kMsgCannotCommit);
+    *message = QString::fromUtf8(kMsgCannotCommit);
     return false;
 }
 
@@ -193,8 +202,8 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         result.html = result.pages.join(QLatin1Char('\n'));
     };
     buildPages(ReportPageLayout::Normal);
-    result.footerTitle = clientName + QString::fromUtf8(K::kFooterTitleJoin)
-                         + sessionRecord.value(QStringLiteral("session_id")).toString();
+    result.footerTitle =
+        clientName + QString::fromUtf8("  |  ") + sessionRecord.value(QStringLiteral("session_id")).toString();
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();

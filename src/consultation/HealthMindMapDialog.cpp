@@ -261,7 +261,7 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
     }
     auto *search = new QLineEdit(&dialog);
     search->setObjectName(QLatin1String(C::kMindMapSearchName));
-    search->setPlaceholderText(tr(C::kSearchPlaceholder));
+    search->setPlaceholderText(tr("Find in map\u2026"));
     search->setClearButtonEnabled(true);
     filterRow->addWidget(branches, 1);
     filterRow->addWidget(search, 1);
@@ -290,7 +290,7 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QPushButton *close = buttons->button(QDialogButtonBox::Close);
-    close->setText(tr(C::kClose));
+    close->setText(tr("Close"));
     // The style's close icon crowds the caption on the teal button.
     close->setIcon(QIcon());
     QPushButton *zoomIn = buttons->addButton(tr("Zoom in"), QDialogButtonBox::ActionRole);

@@ -137,11 +137,11 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
 
     auto clientValue = [&](const char *key) {
         const QString text = mindMapValueText(client.value(QLatin1String(key)));
-        return text.isEmpty() ? tr(C::kNotRecorded) : text;
+        return text.isEmpty() ? tr("Not recorded") : text;
     };
-    const QString separator = QLatin1String(C::kLabelSeparator);
+    const QString separator = QLatin1String(": ");
     const QString clientBody =
-        tr(C::kClientLabel) + separator + clientValue(C::kKeyClientName) + QLatin1String("\n\n")
+        tr("Client") + separator + clientValue(C::kKeyClientName) + QLatin1String("\n\n")
         + tr("Reported conditions (not confirmed here)") + QLatin1Char('\n') + clientValue(C::kKeyClientConditions)
         + QLatin1String("\n\n") + tr("Client's main concern") + QLatin1Char('\n') + clientValue(C::kKeyClientConcerns)
         + QLatin1String("\n\n") + tr("Blood pressure") + separator + clientValue(C::kKeyClientBloodPressure)
@@ -155,14 +155,14 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
     for (const QJsonValue &entry : scenarios) {
         const QJsonObject scenario = entry.toObject();
         const MindMapCard pattern =
-            addMindMapCard(scene, C::kPatternColumnX, y, tr(C::kPatternCardTitle),
+            addMindMapCard(scene, C::kPatternColumnX, y, tr("If this pattern continues"),
                            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern")
                                + separator + stringMember(scenario, C::kKeyRecordedPattern),
                            QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
         const MindMapCard risk = addMindMapCard(
             scene, C::kRiskColumnX, y, tr("Possible associated health risks"),
             mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")
-                + tr("Association only; not an individual forecast.") + QLatin1String("\n\n") + tr(C::kSourcesLabel)
+                + tr("Association only; not an individual forecast.") + QLatin1String("\n\n") + tr("Sources")
                 + separator + mindMapValueText(scenario.value(QLatin1String(C::kKeySourceIds))),
             QColor(QLatin1String(Colors::mindMap::kWarningSurface)));
         // The population association is searchable and in the tooltip, but
@@ -201,7 +201,8 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
            "care.")
         + QLatin1Char('\n')
         + tr("Personal probability and time to illness are not estimated. VORN readings are not used.")
-        + QLatin1Char('\n') + QLatin1String("WHO: ") + QLatin1String(C::kWhoNoncommunicableUrl);
+        + QLatin1Char('\n') + QLatin1String("WHO: ")
+        + QLatin1String("https://www.who.int/news-room/fact-sheets/detail/noncommunicable-diseases");
     addPlainText(scene, closing, font, C::kClosingTextWidth, QPointF(0, next));
 
     scene->setSceneRect(

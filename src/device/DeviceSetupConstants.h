@@ -1,6 +1,6 @@
 #pragma once
 
-// Texts, style sheets and keys of the wellness device setup dialog (UTF-8).
+// Keys, values and style sheets of the wellness device setup dialog (UTF-8).
 namespace DeviceSetupConstants {
 
 inline const char kCueDeviceSetup[] = "device_setup_guide";
@@ -12,7 +12,6 @@ inline const char kStateUnknown[] = "unknown";
 inline const char kStateOn[] = "on";
 inline const char kStateOff[] = "off";
 
-inline const char kDialogTitle[] = "Wellness device setup";
 inline const char kDialogObjectName[] = "wellnessDeviceDialog";
 
 inline const char kBannerConnectedStyle[] =
@@ -28,7 +27,5 @@ inline const char kLiveOffStyle[] =
     "QLabel { color:#7c4a03; background:#fff8e6; border:1px solid #efcf85; border-radius:7px; font-weight:700; }";
 inline const char kLiveDetectingStyle[] =
     "QLabel { color:#7a3e12; background:#fff4ed; border:1px solid #fdba8c; border-radius:7px; font-weight:700; }";
-
-inline const char kFolderChooserTitle[] = "Choose VORN report folder";
 
 } // namespace DeviceSetupConstants

@@ -87,7 +87,7 @@ DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationCont
 {
     m_initialDemoMode = demoModeActive();
     setObjectName(QString::fromUtf8(kDialogObjectName));
-    setWindowTitle(QString::fromUtf8(kDialogTitle));
+    setWindowTitle(QString::fromUtf8("Wellness device setup"));
     setMinimumSize(640, 480);
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -353,7 +353,7 @@ void DeviceSetupDialog::connectSignals()
             &DeviceSetupDialog::updateUsbLiveControls);
     connect(m_browseButton, &QPushButton::clicked, this, [this] {
         const QString chosen =
-            m_context.chooseFolder(QString::fromUtf8(kFolderChooserTitle), m_folderEdit->text(), this);
+            m_context.chooseFolder(QString::fromUtf8("Choose VORN report folder"), m_folderEdit->text(), this);
         if (!chosen.isEmpty())
             m_folderEdit->setText(chosen);
     });

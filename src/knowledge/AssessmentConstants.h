@@ -62,10 +62,8 @@ inline constexpr double kMinutesPerWeek = 10080.0;
 inline constexpr double kGuidanceMinutesPerWeek = 150.0;
 
 // Adult BMI: the normalised pregnancy statuses through which a woman's
-// answer excludes a pregnancy, and what the BMI needs when it is missing.
+// answer excludes a pregnancy.
 inline constexpr const char *kStatusesExcludingPregnancy[] = {"not pregnant", "breastfeeding", "not applicable"};
-inline constexpr char kAdultBmiRange[] =
-    "Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded values are outside it.";
 
 // Input ranges of the calculations.
 inline constexpr double kBmiMinHeightCm = 100.0;

@@ -83,7 +83,7 @@ QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
     const QString classification = bmiClassification(rounded);
     section.insert(QStringLiteral("available"), true);
     section.insert(QStringLiteral("value"), rounded);
-    section.insert(QStringLiteral("unit"), QString::fromUtf8(kBmiUnit));
+    section.insert(QStringLiteral("unit"), QString::fromUtf8(u8"kg/m\u00b2"));
     section.insert(QStringLiteral("classification"), classification);
     section.insert(QStringLiteral("asia_pacific_context"), bmiAsiaPacificContext(rounded));
     section.insert(QStringLiteral("display"),

@@ -128,5 +128,6 @@ bool isAdultBmiMeasurementInRange(double heightCm, double weightKg)
 
 QString adultBmiRangeText()
 {
-    return QString::fromUtf8(assessment::kAdultBmiRange);
+    return QString::fromUtf8(
+        "Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded values are outside it.");
 }

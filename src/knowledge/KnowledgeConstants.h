@@ -110,7 +110,6 @@ constexpr int kLookAheadTokens = 2;
 constexpr char kSentenceBoundaryToken[] = "sentenceboundary";
 
 // BMI section.
-constexpr char kBmiUnit[] = u8"kg/m\u00b2";
 // The BMI section's display when a height or weight is missing or was not
 // accepted; the extended summary reads it to tell that case apart.
 constexpr char kBmiUnavailableDisplay[] = "Height and weight required";

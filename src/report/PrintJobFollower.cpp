@@ -11,6 +11,8 @@ using namespace ReportConstants;
 
 namespace {
 
+constexpr char kJobNotPrinted[] = "The print system stopped or cancelled the job.";
+
 // IPP job states.
 constexpr int kJobPendingState = 3;
 constexpr int kJobHeldState = 4;
@@ -73,7 +75,7 @@ void PrintJobFollower::look()
     } else if (state == kJobHeldState) {
         // A device that failed leaves the job held for a retry; its error
         // line is the reason.
-        reason = said.isEmpty() ? QString::fromUtf8(kJobHeld) : said;
+        reason = said.isEmpty() ? QString::fromUtf8("The print system is holding the job.") : said;
     } else if (state != kJobPendingState && state != kJobProcessingState) {
         // Stopped, cancelled or aborted: the device's word on the job, or
         // the queue's, when there is one.

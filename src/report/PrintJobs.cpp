@@ -21,7 +21,7 @@ QString printQueueRefusal(const PrintQueueStatus &status)
         return QString();
     if (!status.reason.isEmpty())
         return status.reason;
-    return QString::fromUtf8(status.accepting ? kQueueStopped : kQueueNotAccepting);
+    return QString::fromUtf8(status.accepting ? kQueueStopped : "The printer is not accepting jobs.");
 }
 
 ReceiptJobResult checkPrintQueue(const QString &queue)

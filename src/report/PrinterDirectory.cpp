@@ -46,23 +46,22 @@ bool looksLikeReceiptPrinter(const PrinterDirectory &directory, const QString &n
 QString printerStateText(PrinterState state)
 {
     switch (state) {
-    case PrinterState::Idle: return QString::fromUtf8(ReportConstants::kStateIdle);
-    case PrinterState::Active: return QString::fromUtf8(ReportConstants::kStateActive);
-    case PrinterState::Aborted: return QString::fromUtf8(ReportConstants::kStateAborted);
-    case PrinterState::Error: return QString::fromUtf8(ReportConstants::kStateError);
-    case PrinterState::Stopped: return QString::fromUtf8(ReportConstants::kStateStopped);
+    case PrinterState::Idle: return QString::fromUtf8("Ready / idle");
+    case PrinterState::Active: return QString::fromUtf8("Active");
+    case PrinterState::Aborted: return QString::fromUtf8("Job aborted");
+    case PrinterState::Error: return QString::fromUtf8("Printer error");
+    case PrinterState::Stopped: return QString::fromUtf8("Stopped");
     case PrinterState::Unknown: break;
     }
-    return QString::fromUtf8(ReportConstants::kStateUnknown);
+    return QString::fromUtf8("Unknown");
 }
 
 QString printerStateText(const PrinterDetails &details)
 {
-    const QString state =
-        details.accepting ? printerStateText(details.state) : QString::fromUtf8(ReportConstants::kStateNotAccepting);
+    const QString state = details.accepting ? printerStateText(details.state) : QString::fromUtf8("Not accepting jobs");
     if (details.reason.trimmed().isEmpty() || !printerRefusesJobs(details))
         return state;
-    return QString::fromUtf8(ReportConstants::kStateReasonFormat).arg(state, details.reason.trimmed());
+    return QString::fromUtf8("%1 \u00b7 %2").arg(state, details.reason.trimmed());
 }
 
 bool printerRefusesJobs(const PrinterDetails &details)

@@ -1,6 +1,6 @@
 #pragma once
 
-// Schema strings, record keys, limits and the fixed texts of the body report,
+// Schema strings, record keys, limits and the shared texts of the body report,
 // its documents, printing and receipts. Texts are the system's own wording;
 // change them only together with the documents that quote them.
 namespace ReportConstants {
@@ -52,53 +52,6 @@ inline constexpr char kKindSourcePanel[] = "source_panel";
 // middle dot (U+00B7), blanks, or the end.
 inline constexpr char kTopicNumberExpression[] = "^(\\d{1,2})(?:\\s*[:.\\-\u00b7]\\s*|\\s+|$)";
 inline constexpr char kNonKeyCharacters[] = "[^a-z0-9]";
-inline constexpr const char *kTopicNames[] = {"Cardiovascular and cerebrovascular",
-                                              "Gastrointestinal function",
-                                              "Liver function",
-                                              "Gallbladder function",
-                                              "Pancreatic function",
-                                              "Kidney function",
-                                              "Lung function",
-                                              "Brain nerve",
-                                              "Bone disease",
-                                              "Bone mineral density",
-                                              "Rheumatoid bone disease",
-                                              "Bone growth index",
-                                              "Blood sugar",
-                                              "Trace elements",
-                                              "Vitamins",
-                                              "Amino acids",
-                                              "Coenzymes",
-                                              "Endocrine system",
-                                              "Immune system",
-                                              "Human toxins",
-                                              "Heavy metals",
-                                              "Basic physical quality",
-                                              "Allergy",
-                                              "Skin",
-                                              "Eye",
-                                              "Collagen",
-                                              "Large-intestine function",
-                                              "Thyroid",
-                                              "Obesity",
-                                              "Channels and collaterals",
-                                              "Heart and brain pulse",
-                                              "Blood lipids",
-                                              "Prostate (male)",
-                                              "Male sexual function",
-                                              "Sperm and semen",
-                                              "Element of human",
-                                              "Gynecology",
-                                              "Menstrual cycle",
-                                              "Breast",
-                                              "ADHD (children)",
-                                              "Trace elements (children)",
-                                              "Vitamins (children)",
-                                              "Amino acids (children)",
-                                              "Coenzymes (children)",
-                                              "Comprehensive report",
-                                              "Blood lipids (additional report)",
-                                              "Fatty acids"};
 struct TopicAlias
 {
     const char *key;
@@ -152,7 +105,6 @@ inline constexpr const char *kReadingTopicKeys[] = {"system", "body_system", "ca
 // ---- Body report document -----------------------------------------------
 inline constexpr char kOverviewTitle[] = "Your wellness overview";
 inline constexpr char kNotRecorded[] = "Not recorded";
-inline constexpr char kPageNumberFormat[] = "%1 / %2";
 inline constexpr char kFooterColor[] = "#566a70";
 inline constexpr int kFooterPixelSize = 10;
 inline constexpr double kReportMarginMm = 12.0;
@@ -191,23 +143,12 @@ inline constexpr char kReceiptConfirmOutput[] = "Confirm paper output at the pri
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
 inline constexpr char kSelectAvailablePrinter[] = "Select an available printer.";
 // The print system's own reason, when it gives none.
-inline constexpr char kQueueNotAccepting[] = "The printer is not accepting jobs.";
 inline constexpr char kQueueStopped[] = "The printer is stopped.";
-inline constexpr char kJobHeld[] = "The print system is holding the job.";
-inline constexpr char kJobNotPrinted[] = "The print system stopped or cancelled the job.";
 inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
 // While a job is followed to its end.
 inline constexpr char kPrinting[] = "Printing\u2026";
 inline constexpr int kPrintJobPollMs = 250;   // ms between two looks at the job
 inline constexpr int kPrintJobWaitMs = 20000; // ms a job may wait at the printer before the operator is told
-inline constexpr char kStateIdle[] = "Ready / idle";
-inline constexpr char kStateActive[] = "Active";
-inline constexpr char kStateAborted[] = "Job aborted";
-inline constexpr char kStateError[] = "Printer error";
-inline constexpr char kStateUnknown[] = "Unknown";
-inline constexpr char kStateStopped[] = "Stopped";
-inline constexpr char kStateNotAccepting[] = "Not accepting jobs";
-inline constexpr char kStateReasonFormat[] = "%1 \u00b7 %2";
 
 // ---- The body report tool ---------------------------------------------------
 inline constexpr char kToolPdfSaved[] = "Body report PDF saved.";
@@ -215,7 +156,6 @@ inline constexpr char kToolKindReceipt[] = "receipt";
 inline constexpr char kToolKindSystem[] = "system";
 
 // ---- Text helpers ----------------------------------------------------------
-inline constexpr char kNotAvailable[] = "N/A";
 inline constexpr int kHoverAnimationMs = 200;
 
 // ---- Body report page ------------------------------------------------------
@@ -229,18 +169,11 @@ inline constexpr char kPageSheet[] =
     "QTextBrowser{background:white;color:#233d46;border:1px solid #cbd9d4;border-radius:8px;padding:14px;}";
 inline constexpr char kPageTitleStyle[] = "font-size:21px;font-weight:600;color:#163d43;";
 inline constexpr char kPageInfoStyle[] = "color:#176e70;background:#e1f1ed;padding:10px;border-radius:6px;";
-inline constexpr char kSearchPlaceholder[] = "Find a topic or number";
-inline constexpr const char *kFilterItems[] = {"All 47 topics", "Patient numbers available", "Missing intake details",
-                                               "Context only"};
-inline constexpr char kNoMatchHtml[] = "<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>";
-inline constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
 inline constexpr int kTextSizePoints[] = {10, 14, 17};
 // A page this much wider than the view is rounding, not content to scroll to.
 inline constexpr int kScrollSlackPx = 1; // px
 inline constexpr char kPointSizePattern[] = "font-size:\\s*([0-9]+(?:\\.[0-9]+)?)pt";
 inline constexpr char kFontSizeFormat[] = "font-size:%1pt";
-inline constexpr char kPrevious[] = "Previous";
-inline constexpr char kNext[] = "Next";
 inline constexpr char kSavePdf[] = "Save PDF";
 inline constexpr char kSavePatientName[] = "VORNEXA-patient-report.pdf";
 inline constexpr char kSaveReceiptName[] = "VORNEXA-receipt.pdf";
@@ -250,46 +183,8 @@ inline constexpr char kHttpsScheme[] = "https";
 // ---- Printer setup ----------------------------------------------------------
 inline constexpr char kCuePrinterSetup[] = "printer_setup_guide";
 inline constexpr char kCueThermalReady[] = "thermal_ready";
-inline constexpr char kSetupTitle[] = "Thermal Printer Setup";
-inline constexpr char kSetupEyebrow[] = "DEVICE & OUTPUT";
-inline constexpr char kSetupHeading[] = "Thermal printer setup";
-inline constexpr char kSetupSubtitle[] =
-    "Choose an installed receipt printer, verify its system details, and send a test receipt before saving.";
-inline constexpr char kCurrentPrinterLabel[] = "CURRENT PRINTER";
-inline constexpr char kNotConfigured[] = "Not configured";
-inline constexpr char kPrinterAvailableSuffix[] = " \u00b7 available";
-inline constexpr char kPrinterUnavailableSuffix[] = " \u00b7 unavailable";
-inline constexpr char kInstalledPrinterCardLabel[] = "INSTALLED PRINTER";
-inline constexpr char kInstalledPrinterAccessible[] = "Installed thermal printer";
 inline constexpr char kRefresh[] = "Refresh";
-inline constexpr char kFieldModel[] = "MODEL / DRIVER";
-inline constexpr char kFieldLocation[] = "LOCATION";
-inline constexpr char kFieldState[] = "SYSTEM STATE";
-inline constexpr char kFieldDefault[] = "SYSTEM DEFAULT";
-inline constexpr char kNoValue[] = "\u2014";
-inline constexpr char kStateUnavailable[] = "Unavailable";
-inline constexpr char kLocalLocation[] = "Local / not specified";
-inline constexpr char kYes[] = "Yes";
-inline constexpr char kNo[] = "No";
-inline constexpr char kStatusInitial[] = "Select a printer to review its status.";
-inline constexpr char kPrintTestReceipt[] = "Print test receipt";
-inline constexpr char kSetupFooter[] = "Printers must first be installed in the operating system.";
-inline constexpr char kCancel[] = "Cancel";
-inline constexpr char kSavePrinter[] = "Save printer";
-inline constexpr char kNoPrintersItem[] = "No installed printers found";
-inline constexpr char kNoPrintersStatus[] =
-    "No printers were detected. Install or reconnect the device, then choose Refresh.";
-inline constexpr char kStatusPrinterError[] = "The operating system reports a printer error.";
-inline constexpr char kStatusThermalReady[] = "Thermal printer is available for a test receipt.";
-inline constexpr char kStatusSystemPrinter[] =
-    "System printer is available. Confirm it is a receipt printer before testing.";
-inline constexpr char kStatusSending[] = "Sending test receipt\u2026";
-inline constexpr char kStatusSaveFailed[] = "Could not save the printer configuration. ";
-inline constexpr char kTestReceiptFormat[] =
-    "%1\nTHERMAL PRINTER TEST\n-----------------------------\nPrinter: %2\nDate: %3\nStatus: Connection "
-    "verified\n\nIf this text is clear and aligned, the printer is ready.\n";
 inline constexpr char kTestReceiptDateFormat[] = "yyyy-MM-dd hh:mm AP";
-inline constexpr char kSelectorPlaceholder[] = "Select an installed 58 mm printer";
 inline constexpr char kKindWarning[] = "warning";
 inline constexpr char kKindReady[] = "ready";
 inline constexpr char kKindError[] = "error";
@@ -301,33 +196,15 @@ inline constexpr int kSetupWidth = 680;
 inline constexpr int kSetupHeight = 480;
 
 // ---- 58 mm summary dialog ------------------------------------------------------
-inline constexpr char kSummaryDialogTitle[] = "58 mm consultation summary";
 inline constexpr int kSummaryDialogWidth = 600;       // px, preferred
 inline constexpr int kSummaryDialogHeight = 780;      // px, preferred; capped to the screen
 inline constexpr int kSummaryDialogMinimumSide = 540; // px, capped to the screen too
-inline constexpr char kSummaryEyebrow[] = "58 MM THERMAL SUMMARY";
-inline constexpr char kSummaryHeading[] = "Review before printing";
-inline constexpr char kSummarySubtitle[] =
-    "A concise client handout designed for 58 mm paper with a safe 48 mm printing width. A4 provides a four-page "
-    "summary; full details remain in the scan report.";
-inline constexpr char kContentConcise[] = "Concise take-home summary";
-inline constexpr char kContentExtended[] = "Extended consultation summary \u00b7 more paper";
-inline constexpr char kContentAccessible[] = "Receipt content";
-inline constexpr char kContentTip[] =
-    "Choose a short client handout or a longer discussion summary. Use A4 for the four-page summary.";
-inline constexpr char kPrinterLabel[] = "Printer";
-inline constexpr char kPrinterAccessible[] = "58 mm receipt printer";
-inline constexpr char kPrint58[] = "Print 58 mm Summary";
 inline constexpr char kPrinterIcon[] = "assets/images/icons/printer.png";
 inline constexpr char kSummarySheet[] =
     "QDialog#vornReceiptPreview{background:#EEF4EF;color:#20362A;}QTextBrowser#vornReceiptText{background:#FFFDF7;"
     "color:#1F2E24;border:1px solid #B8C9BB;border-radius:8px;padding:14px;font-size:10.5pt;selection-background-"
     "color:#4C8A5E;}";
-inline constexpr char kPrint58FailedTitle[] = "58 mm printing unavailable";
-inline constexpr char kSave58Title[] = "Save 58 mm receipt";
 inline constexpr char kSave58Name[] = "wellness-summary-58mm.pdf";
-inline constexpr char kPdfFilesFilter[] = "PDF files (*.pdf)";
-inline constexpr char kSave58FailedTitle[] = "Receipt could not be saved";
 
 // ---- A saved file or link that no program opens ---------------------------------
 inline constexpr char kOpenFailedTitle[] = "Could not open file";

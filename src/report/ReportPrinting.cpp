@@ -138,7 +138,7 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
                          Qt::AlignLeft | Qt::AlignVCenter, footer);
         painter.drawText(
             QRectF(pageWidth - kPageNumberWidth, pageHeight + kDocumentMargin, kPageNumberWidth, kFooterHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(kPageNumberFormat).arg(page + 1).arg(pageCount));
+            Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("%1 / %2").arg(page + 1).arg(pageCount));
         painter.restore();
     }
     return painter.end();

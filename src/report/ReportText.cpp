@@ -28,7 +28,7 @@ QString elideText(const QString &text, int maxLength)
 {
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
-        return QString::fromUtf8(ReportConstants::kNotAvailable);
+        return QString::fromUtf8("N/A");
     if (maxLength < simplified.size()) {
         QString cut = simplified.left(std::max(maxLength - 1, 1));
         while (!cut.isEmpty() && cut.back().isSpace())

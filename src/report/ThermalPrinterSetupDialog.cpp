@@ -23,6 +23,8 @@ using namespace ReportConstants;
 
 namespace {
 
+constexpr char kNoValue[] = "\u2014";
+
 void repolish(QWidget *widget)
 {
     widget->style()->unpolish(widget);
@@ -66,7 +68,7 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     m_context.playGuidanceCue(QString::fromUtf8(kCuePrinterSetup));
 
     setObjectName(QStringLiteral("thermalPrinterDialog"));
-    setWindowTitle(QString::fromUtf8(kSetupTitle));
+    setWindowTitle(QString::fromUtf8("Thermal Printer Setup"));
     setModal(true);
     setMinimumSize(kSetupMinWidth, kSetupMinHeight);
     resize(kSetupWidth, kSetupHeight);
@@ -74,9 +76,11 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(8);
 
-    layout->addWidget(roleLabel(kSetupEyebrow, "eyebrow", this));
-    layout->addWidget(roleLabel(kSetupHeading, "title", this));
-    QLabel *subtitle = roleLabel(kSetupSubtitle, "subtitle", this);
+    layout->addWidget(roleLabel("DEVICE & OUTPUT", "eyebrow", this));
+    layout->addWidget(roleLabel("Thermal printer setup", "title", this));
+    QLabel *subtitle = roleLabel(
+        "Choose an installed receipt printer, verify its system details, and send a test receipt before saving.",
+        "subtitle", this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 
@@ -85,7 +89,7 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     currentCard->setProperty("printerActiveCard", true);
     auto *currentLayout = new QHBoxLayout(currentCard);
     currentLayout->setContentsMargins(10, 8, 10, 8);
-    currentLayout->addWidget(fieldLabel(kCurrentPrinterLabel, currentCard));
+    currentLayout->addWidget(fieldLabel("CURRENT PRINTER", currentCard));
     currentLayout->addStretch();
     m_current = new QLabel(currentCard);
     m_current->setObjectName(QStringLiteral("thermalPrinterCurrent"));
@@ -98,12 +102,12 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     auto *installedLayout = new QVBoxLayout(installedCard);
     installedLayout->setContentsMargins(10, 9, 10, 10);
     installedLayout->setSpacing(7);
-    installedLayout->addWidget(fieldLabel(kInstalledPrinterCardLabel, installedCard));
+    installedLayout->addWidget(fieldLabel("INSTALLED PRINTER", installedCard));
     auto *pickRow = new QHBoxLayout;
     m_printerBox = new QComboBox(installedCard);
     m_printerBox->setObjectName(QStringLiteral("thermalPrinterList"));
     m_printerBox->setMinimumHeight(36);
-    m_printerBox->setAccessibleName(QString::fromUtf8(kInstalledPrinterAccessible));
+    m_printerBox->setAccessibleName(QString::fromUtf8("Installed thermal printer"));
     pickRow->addWidget(m_printerBox, 1);
     auto *refresh =
         new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), installedCard);
@@ -123,8 +127,10 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     m_location->setObjectName(QStringLiteral("thermalPrinterLocation"));
     m_state->setObjectName(QStringLiteral("thermalPrinterState"));
     m_default->setObjectName(QStringLiteral("thermalPrinterDefault"));
-    const std::pair<const char *, QLabel *> rows[] = {
-        {kFieldModel, m_model}, {kFieldLocation, m_location}, {kFieldState, m_state}, {kFieldDefault, m_default}};
+    const std::pair<const char *, QLabel *> rows[] = {{"MODEL / DRIVER", m_model},
+                                                      {"LOCATION", m_location},
+                                                      {"SYSTEM STATE", m_state},
+                                                      {"SYSTEM DEFAULT", m_default}};
     int row = 0;
     for (const auto &entry : rows) {
         grid->addWidget(fieldLabel(entry.first, installedCard), row, 0);
@@ -136,26 +142,27 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     layout->addWidget(installedCard, 1);
 
     auto *statusRow = new QHBoxLayout;
-    m_status = new QLabel(QString::fromUtf8(kStatusInitial), this);
+    m_status = new QLabel(QString::fromUtf8("Select a printer to review its status."), this);
     m_status->setObjectName(QStringLiteral("thermalPrinterStatus"));
     m_status->setProperty("printerStatus", true);
     m_status->setWordWrap(true);
     statusRow->addWidget(m_status, 1);
-    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString::fromUtf8(kPrintTestReceipt),
-                             this);
+    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                             QString::fromUtf8("Print test receipt"), this);
     m_test->setObjectName(QStringLiteral("thermalPrinterTest"));
     m_test->setProperty("variant", QStringLiteral("tonal"));
     statusRow->addWidget(m_test);
     layout->addLayout(statusRow);
 
     auto *footer = new QHBoxLayout;
-    footer->addWidget(roleLabel(kSetupFooter, "subtitle", this));
+    footer->addWidget(roleLabel("Printers must first be installed in the operating system.", "subtitle", this));
     footer->addStretch();
     auto *cancel =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8(kCancel), this);
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("Cancel"), this);
     cancel->setObjectName(QStringLiteral("thermalPrinterCancel"));
     cancel->setProperty("variant", QStringLiteral("secondary"));
-    m_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8(kSavePrinter), this);
+    m_save =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Save printer"), this);
     m_save->setObjectName(QStringLiteral("thermalPrinterSave"));
     m_save->setProperty("variant", QStringLiteral("success"));
     m_save->setDefault(true);
@@ -185,12 +192,11 @@ void ThermalPrinterSetupDialog::refreshCurrentPrinter()
 {
     const QString configured = m_configuredPrinter.trimmed();
     if (configured.isEmpty()) {
-        m_current->setText(QString::fromUtf8(kNotConfigured));
+        m_current->setText(QString::fromUtf8("Not configured"));
         m_current->setProperty("role", QStringLiteral("statusWarning"));
     } else {
         const bool available = isAvailablePrinter(m_printers, configured);
-        m_current->setText(configured
-                           + QString::fromUtf8(available ? kPrinterAvailableSuffix : kPrinterUnavailableSuffix));
+        m_current->setText(configured + QString::fromUtf8(available ? " \u00b7 available" : " \u00b7 unavailable"));
         m_current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
     }
     repolish(m_current);
@@ -216,9 +222,10 @@ void ThermalPrinterSetupDialog::printerStatusSummary()
                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
         m_printerBox->setCurrentIndex(index >= 0 ? index : 0);
     } else {
-        m_printerBox->addItem(QString::fromUtf8(kNoPrintersItem), QString());
+        m_printerBox->addItem(QString::fromUtf8("No installed printers found"), QString());
         m_printerBox->setEnabled(false);
-        setStatus(QString::fromUtf8(kNoPrintersStatus), kKindWarning);
+        setStatus(QString::fromUtf8("No printers were detected. Install or reconnect the device, then choose Refresh."),
+                  kKindWarning);
     }
     classifyPrinterStatus();
 }
@@ -233,32 +240,35 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     if (!usable) {
         m_model->setText(QString::fromUtf8(kNoValue));
         m_location->setText(QString::fromUtf8(kNoValue));
-        m_state->setText(QString::fromUtf8(kStateUnavailable));
+        m_state->setText(QString::fromUtf8("Unavailable"));
         m_default->setText(QString::fromUtf8(kNoValue));
         return;
     }
     m_model->setText(details.makeAndModel.trimmed().isEmpty() ? details.description : details.makeAndModel);
-    m_location->setText(details.location.trimmed().isEmpty() ? QString::fromUtf8(kLocalLocation) : details.location);
+    m_location->setText(details.location.trimmed().isEmpty() ? QString::fromUtf8("Local / not specified")
+                                                             : details.location);
     m_state->setText(printerStateText(details));
-    m_default->setText(QString::fromUtf8(details.isDefault ? kYes : kNo));
+    m_default->setText(QString::fromUtf8(details.isDefault ? "Yes" : "No"));
     if (printerRefusesJobs(details))
         setStatus(QString::fromUtf8(kReceiptPrinterUnavailable) + QLatin1Char(' ') + printerStateText(details),
                   kKindError);
     else if (details.state == PrinterState::Error)
-        setStatus(QString::fromUtf8(kStatusPrinterError), kKindError);
+        setStatus(QString::fromUtf8("The operating system reports a printer error."), kKindError);
     else if (looksLikeReceiptPrinter(m_printers, name))
-        setStatus(QString::fromUtf8(kStatusThermalReady), kKindReady);
+        setStatus(QString::fromUtf8("Thermal printer is available for a test receipt."), kKindReady);
     else
-        setStatus(QString::fromUtf8(kStatusSystemPrinter), kKindWarning);
+        setStatus(QString::fromUtf8("System printer is available. Confirm it is a receipt printer before testing."),
+                  kKindWarning);
 }
 
 void ThermalPrinterSetupDialog::printTestReceipt()
 {
     const QString printer = m_printerBox->currentData().toString();
     const QString receipt =
-        QString::fromUtf8(kTestReceiptFormat)
+        QString::fromUtf8("%1\nTHERMAL PRINTER TEST\n-----------------------------\nPrinter: %2\nDate: %3\nStatus: "
+                          "Connection verified\n\nIf this text is clear and aligned, the printer is ready.\n")
             .arg(m_clinicName, printer, QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
-    setStatus(QString::fromUtf8(kStatusSending), kKindWorking);
+    setStatus(QString::fromUtf8("Sending test receipt\u2026"), kKindWorking);
     // Let the status show before printing blocks the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const ReceiptJobResult submitted = printReceipt(printer, receipt, kWidePaperMm, m_printers);
@@ -290,7 +300,7 @@ void ThermalPrinterSetupDialog::saveDefaultPrinter()
         return;
     }
     qCWarning(lcPrinterSettings) << error;
-    setStatus(QString::fromUtf8(kStatusSaveFailed) + error, kKindError);
+    setStatus(QString::fromUtf8("Could not save the printer configuration. ") + error, kKindError);
 }
 
 void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
@@ -304,7 +314,7 @@ void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDi
     {
         const QSignalBlocker blocker(box);
         box->clear();
-        box->addItem(QString::fromUtf8(kSelectorPlaceholder), QString());
+        box->addItem(QString::fromUtf8("Select an installed 58 mm printer"), QString());
         for (const QString &name : availablePrinterNames(printers))
             box->addItem(name, name);
         const int index = box->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);

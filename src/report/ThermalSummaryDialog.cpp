@@ -39,7 +39,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
 
     setObjectName(QStringLiteral("vornReceiptPreview"));
     setProperty("preserveLocalTheme", true);
-    setWindowTitle(QString::fromUtf8(kSummaryDialogTitle));
+    setWindowTitle(QString::fromUtf8("58 mm consultation summary"));
     setModal(true);
     // The preview scrolls inside, so on a short screen the dialog keeps its
     // buttons on screen rather than its preferred height.
@@ -50,7 +50,11 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     layout->setSpacing(9);
 
     const std::pair<const char *, const char *> heads[] = {
-        {kSummaryEyebrow, "eyebrow"}, {kSummaryHeading, "title"}, {kSummarySubtitle, "subtitle"}};
+        {"58 MM THERMAL SUMMARY", "eyebrow"},
+        {"Review before printing", "title"},
+        {"A concise client handout designed for 58 mm paper with a safe 48 mm printing width. A4 provides a four-page "
+         "summary; full details remain in the scan report.",
+         "subtitle"}};
     for (const auto &head : heads) {
         auto *label = new QLabel(QString::fromUtf8(head.first), this);
         label->setProperty("role", QString::fromLatin1(head.second));
@@ -60,17 +64,18 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
 
     m_content = new QComboBox(this);
     m_content->setObjectName(QStringLiteral("vornReceiptContent"));
-    m_content->addItem(QString::fromUtf8(kContentConcise), false);
-    m_content->addItem(QString::fromUtf8(kContentExtended), true);
-    m_content->setAccessibleName(QString::fromUtf8(kContentAccessible));
-    m_content->setToolTip(QString::fromUtf8(kContentTip));
+    m_content->addItem(QString::fromUtf8("Concise take-home summary"), false);
+    m_content->addItem(QString::fromUtf8("Extended consultation summary \u00b7 more paper"), true);
+    m_content->setAccessibleName(QString::fromUtf8("Receipt content"));
+    m_content->setToolTip(QString::fromUtf8(
+        "Choose a short client handout or a longer discussion summary. Use A4 for the four-page summary."));
     layout->addWidget(m_content);
 
     auto *printerRow = new QHBoxLayout;
-    auto *printerLabel = new QLabel(QString::fromUtf8(kPrinterLabel), this);
+    auto *printerLabel = new QLabel(QString::fromUtf8("Printer"), this);
     m_printerBox = new QComboBox(this);
     m_printerBox->setObjectName(QStringLiteral("vornReceiptPrinter"));
-    m_printerBox->setAccessibleName(QString::fromUtf8(kPrinterAccessible));
+    m_printerBox->setAccessibleName(QString::fromUtf8("58 mm receipt printer"));
     m_printerBox->setMinimumContentsLength(20);
     m_printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     printerLabel->setBuddy(m_printerBox);
@@ -89,7 +94,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     layout->addWidget(m_preview, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_print = buttons->addButton(QString::fromUtf8(kPrint58), QDialogButtonBox::AcceptRole);
+    m_print = buttons->addButton(QString::fromUtf8("Print 58 mm Summary"), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("vornReceiptPrint"));
     m_print->setIcon(loadScaledIcon(QString::fromUtf8(kPrinterIcon), 24));
     m_print->setProperty("variant", QStringLiteral("success"));
@@ -138,15 +143,16 @@ void ThermalSummaryDialog::printSummary()
             return;
         }
         m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning,
-                                                 QString::fromUtf8(kPrint58FailedTitle), job.message, job.detail, this);
+                                                 QString::fromUtf8("58 mm printing unavailable"), job.message,
+                                                 job.detail, this);
     });
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen =
-        m_context.chooseSaveFileName(QString::fromUtf8(kSave58Title), documentsFilePath(QString::fromUtf8(kSave58Name)),
-                                     QString::fromUtf8(kPdfFilesFilter), this);
+    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8("Save 58 mm receipt"),
+                                                        documentsFilePath(QString::fromUtf8(kSave58Name)),
+                                                        QString::fromUtf8("PDF files (*.pdf)"), this);
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
@@ -154,8 +160,8 @@ void ThermalSummaryDialog::saveThermalSummaryPdf()
         m_context.openExternally(QUrl::fromLocalFile(job.detail), QString::fromUtf8(kOpenFailedTitle),
                                  QString::fromUtf8(kOpenFailedText), this);
     else
-        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(kSave58FailedTitle), job.message,
-                              this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("Receipt could not be saved"),
+                              job.message, this);
 }
 
 void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,

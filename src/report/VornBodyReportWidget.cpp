@@ -39,6 +39,10 @@ using namespace ReportConstants;
 
 namespace {
 
+constexpr const char *kFilterItems[] = {"All 47 topics", "Patient numbers available", "Missing intake details",
+                                        "Context only"};
+constexpr const char *kTextSizeItems[] = {"Standard text", "Large text", "Extra large text"};
+
 constexpr char kSelectReportTitle[] = "Select report";
 constexpr char kSelectReportText[] = "Choose a topic or the patient overview first.";
 constexpr char kPdfFilter[] = "PDF (*.pdf)";
@@ -121,7 +125,7 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     navigationLayout->setContentsMargins(0, 0, 8, 0);
     m_search = new QLineEdit(m_navigation);
     m_search->setObjectName(QStringLiteral("bodyReportSearch"));
-    m_search->setPlaceholderText(QString::fromUtf8(kSearchPlaceholder));
+    m_search->setPlaceholderText(QString::fromUtf8("Find a topic or number"));
     m_search->setClearButtonEnabled(true);
     navigationLayout->addWidget(m_search);
     m_filter = new QComboBox(m_navigation);
@@ -152,9 +156,9 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     auto *stepRow = new QHBoxLayout;
-    m_previous = new QPushButton(QString::fromUtf8(kPrevious), content);
+    m_previous = new QPushButton(QString::fromUtf8("Previous"), content);
     m_previous->setObjectName(QStringLiteral("bodyReportPrevious"));
-    m_next = new QPushButton(QString::fromUtf8(kNext), content);
+    m_next = new QPushButton(QString::fromUtf8("Next"), content);
     m_next->setObjectName(QStringLiteral("bodyReportNext"));
     m_position = new QLabel(content);
     m_position->setObjectName(QStringLiteral("bodyReportPosition"));
@@ -247,7 +251,8 @@ void VornBodyReportWidget::renderCurrentTopic()
         m_browser->setProperty("sectionId", -2);
         m_browser->setProperty("renderKey", QString());
         m_position->setText(QString::fromUtf8("No matching topics"));
-        m_browser->setHtml(QString::fromUtf8(kNoMatchHtml));
+        m_browser->setHtml(
+            QString::fromUtf8("<h2>No matching topics</h2><p>Try another search or choose All 47 topics.</p>"));
         return;
     }
 

@@ -128,7 +128,6 @@ inline constexpr SummaryLine kSummaryLines[] = {
     {kKeySmoking, "Smoking"},
     {kKeyAlcohol, "Alcohol Use"},
 };
-inline constexpr char kSummaryConditionsSeparator[] = ", ";
 
 // Labels searched in the summary when the dialog refills its measures, in
 // the order they are tested on every line.
@@ -156,26 +155,6 @@ inline constexpr double kMaxWeightKg = 500.0;
 // a whole page of words, far below what would slow the consultation
 // document or swell its files.
 inline constexpr int kMaxFreeTextLength = 4000; // characters
-
-struct FreeTextField
-{
-    const char *key;
-    const char *name; // how the limit message names the field
-};
-// In the order the dialog shows them, tab by tab.
-inline constexpr FreeTextField kFreeTextFields[] = {
-    {kKeyName, "The full name"},
-    {kKeyBloodPressure, "Blood pressure"},
-    {kKeyFoodPreferences, "Food preferences"},
-    {kKeyMovementContext, "Movement comfort"},
-    {kKeyDailyBarriers, "Daily barriers"},
-    {kKeyMedications, "Current medicines"},
-    {kKeySupplements, "Current supplements"},
-    {kKeyAllergies, "Allergies"},
-    {kKeyNotes, "Other useful context"},
-    {kKeyGoals, "The wellness goal"},
-    {kKeyConcerns, "Concerns"},
-};
 
 // ---- Messages -----------------------------------------------------------------------
 

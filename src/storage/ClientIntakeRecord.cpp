@@ -86,8 +86,8 @@ QString buildClientIntakeSummary(const ClientIntakeAnswers &answers)
             summary += QString::fromUtf8(line.label) + QStringLiteral(": ") + text + QLatin1Char('\n');
     }
     if (!answers.conditions.isEmpty()) {
-        summary += QString::fromUtf8("\n\nReported Known Conditions:\n")
-                   + answers.conditions.join(QString::fromUtf8(intake::kSummaryConditionsSeparator));
+        summary +=
+            QString::fromUtf8("\n\nReported Known Conditions:\n") + answers.conditions.join(QString::fromUtf8(", "));
     }
     return summary;
 }

@@ -6,6 +6,26 @@
 
 namespace {
 
+struct FreeTextField
+{
+    const char *key;
+    const char *name; // how the limit message names the field
+};
+// In the order the dialog shows them, tab by tab.
+constexpr FreeTextField kFreeTextFields[] = {
+    {intake::kKeyName, "The full name"},
+    {intake::kKeyBloodPressure, "Blood pressure"},
+    {intake::kKeyFoodPreferences, "Food preferences"},
+    {intake::kKeyMovementContext, "Movement comfort"},
+    {intake::kKeyDailyBarriers, "Daily barriers"},
+    {intake::kKeyMedications, "Current medicines"},
+    {intake::kKeySupplements, "Current supplements"},
+    {intake::kKeyAllergies, "Allergies"},
+    {intake::kKeyNotes, "Other useful context"},
+    {intake::kKeyGoals, "The wellness goal"},
+    {intake::kKeyConcerns, "Concerns"},
+};
+
 bool realWithin(const QString &text, double low, double high)
 {
     bool ok = false;
@@ -47,7 +67,7 @@ QVector<IntakeMeasureProblem> checkIntakeMeasures(const ClientIntakeAnswers &ans
 QVector<IntakeTextProblem> checkIntakeFreeTextLengths(const ClientIntakeAnswers &answers)
 {
     QVector<IntakeTextProblem> problems;
-    for (const intake::FreeTextField &field : intake::kFreeTextFields) {
+    for (const FreeTextField &field : kFreeTextFields) {
         QString text;
         if (qstrcmp(field.key, intake::kKeyConcerns) == 0)
             text = answers.concerns;

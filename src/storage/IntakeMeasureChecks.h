@@ -39,7 +39,7 @@ struct IntakeTextProblem
     int limit = 0;
 };
 
-// The free-text answers (intake::kFreeTextFields) over intake::
-// kMaxFreeTextLength characters after trimming, in field order; empty when
-// every answer fits. Characters are counted as Unicode code points.
+// The free-text answers over intake::kMaxFreeTextLength characters after
+// trimming, in field order; empty when every answer fits. Characters are
+// counted as Unicode code points.
 QVector<IntakeTextProblem> checkIntakeFreeTextLengths(const ClientIntakeAnswers &answers);

@@ -15,6 +15,16 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+struct CoverageGroup
+{
+    const char *label;
+    const char *keys; // blank-separated intake keys
+};
+constexpr CoverageGroup kCoverageGroups[] = {
+    {"Client priorities", "concerns wellness_goals"},
+    {"Daily routines", "diet sleep stress activity"},
+    {"Consultation safety context", "medications supplements allergies pregnancy_status"}};
+
 int percentHalfUp(int part, int whole)
 {
     return whole > 0 ? int(std::floor(part * 100.0 / whole + 0.5)) : 0;
@@ -28,7 +38,7 @@ struct Coverage
     int total = 0;
 };
 
-void coverageGroupRecord(const QJsonObject &intake, const K::CoverageGroup &group, Coverage &coverage)
+void coverageGroupRecord(const QJsonObject &intake, const CoverageGroup &group, Coverage &coverage)
 {
     const QStringList keys = QString::fromUtf8(group.keys).split(QLatin1Char(' '));
     int recorded = 0;
@@ -120,7 +130,7 @@ bool discussionOrderLess(const QJsonObject &first, const QJsonObject &second, in
 QJsonObject buildConsultationBrief(const QJsonObject &intake, const QJsonObject &document)
 {
     Coverage coverage;
-    for (const K::CoverageGroup &group : K::kCoverageGroups)
+    for (const CoverageGroup &group : kCoverageGroups)
         coverageGroupRecord(intake, group, coverage);
 
     // Topics keep their document order until the stable sort.

@@ -15,17 +15,6 @@ constexpr const char *kDroppedKeyFragments[] = {"catalog", "package_estimate", "
 constexpr char kDroppedKey[] = "combination_rule";
 constexpr char kProductSafetyValue[] = "product_safety_context";
 constexpr char kConsultationSafetyValue[] = "consultation_safety_context";
-struct PhraseRewrite
-{
-    const char *from;
-    const char *to;
-};
-constexpr PhraseRewrite kPhraseRewrites[] = {
-    {"Product-safety context", "Consultation safety context"},
-    {"Before discussing products, can we complete", "Can we complete"},
-    {"Record current medicines and allergies before discussing any product", "Record current medicines and allergies"},
-    {"Do not treat a catalog match as treatment for a reported condition",
-     "Confirm the client's current concerns and goals"}};
 
 // Lifestyle-only program.
 constexpr char kProgramKey[] = "wellness_program_90_days";
@@ -34,20 +23,9 @@ constexpr char kProgramVersion[] = "consultation-lifestyle-program-v2";
 constexpr char kProgramStatus[] = "lifestyle_only";
 constexpr int kLegacyEndDays[] = {7, 15, 30, 60, 90};
 constexpr int kLegacyLaterEndDay = 90;
-constexpr const char *kMatrixSequence[] = {"Explain the recorded focus", "Choose one realistic lifestyle action",
-                                           "Agree on a follow-up observation"};
 
 // Consultation brief.
 constexpr char kBriefSchema[] = "consultation-brief-v2";
-struct CoverageGroup
-{
-    const char *label;
-    const char *keys; // blank-separated intake keys
-};
-constexpr CoverageGroup kCoverageGroups[] = {
-    {"Client priorities", "concerns wellness_goals"},
-    {"Daily routines", "diet sleep stress activity"},
-    {"Consultation safety context", "medications supplements allergies pregnancy_status"}};
 constexpr int kPriorityLimit = 3;
 
 // ---- Report languages and offline translation --------------------------
@@ -146,29 +124,6 @@ inline constexpr char kRecordedMeasuresKey[] = "recorded_measures";
 inline constexpr int kSummaryWidth = 32;
 inline constexpr int kSessionRefLength = 18;
 inline constexpr char kLanguageTag[] = "[report-language:%1]";
-inline constexpr char kListAnswerSeparator[] = "; ";
-
-inline constexpr char kSumClientLabel[] = "Client: ";
-inline constexpr char kSumClientDefault[] = "Client";
-inline constexpr char kSumDateLabel[] = "DATE: ";
-inline constexpr char kSumHydrationHeading[] = "HYDRATION";
-inline constexpr char kSumContactHeading[] = "CONTACT";
-
-inline constexpr char kExtClient[] = "CLIENT";
-inline constexpr char kExtAgeSex[] = "AGE/SEX: ";
-inline constexpr char kExtDash[] = "--";
-inline constexpr char kExtPossible[] = "Possible: ";
-inline constexpr char kExtReported[] = "REPORTED: ";
-inline constexpr char kExtAsk[] = "ASK: ";
-inline constexpr char kExtStart[] = "START: ";
-inline constexpr char kExtTrack[] = "TRACK: ";
-inline constexpr char kExtGuideJoin[] = " > ";
-inline constexpr char kExtCheck[] = "CHECK: ";
-inline constexpr char kExtHydration[] = "HYDRATION";
-inline constexpr char kExtPrioritize[] = "PRIORITIZE";
-inline constexpr char kExtReviewHeading[] = "REVIEW";
-inline constexpr const char *kExtBasisLines[] = {"Based on recorded client intake.", "Not a diagnosis or risk",
-                                                 "prediction, organ score, or VORN", "measurement."};
 inline constexpr int kExtFocusLimit = 3;
 inline constexpr int kExtTodayLimit = 3;
 inline constexpr int kExtTrackingLimit = 2;
@@ -178,7 +133,6 @@ inline constexpr const char *kItemTitleKeys[] = {"title",  "name", "label", "foc
                                                  "period", "time"};
 
 // ---- Four-page consultation report (HTML) ------------------------------
-inline constexpr char kClampMark[] = " [...]";
 inline constexpr int kClampMarkRoom = 6;
 // Budgets at which client wording may appear shortened on the pages.
 inline constexpr int kProtectedClampBudgets[] = {16, 24, 35,  40,  50,  55,  65,  70,  75, 80,
@@ -194,10 +148,6 @@ struct ReportBudgets
 inline constexpr int kConditionsBudget = 100;
 inline constexpr int kAllergiesBudget = 100;
 inline constexpr int kMedicineListBudget = 70; // medicines, and supplements, each
-inline constexpr char kMedicinesJoin[] = " / ";
-// The two lists in runs of their own, so that a "Not recorded" beside the
-// client's list is translated.
-inline constexpr char kMedicinesLine[] = "<p><b>%1:</b> %2<span> / </span>%3</p>";
 // The client list answers printed on page 1; a text answer separates its
 // entries with commas or semicolons outside brackets.
 inline constexpr const char *kClientListKeys[] = {"conditions", "medications", "supplements", "allergies"};
@@ -218,103 +168,6 @@ inline constexpr int kConfirmationLimit = 2;
 inline constexpr int kFocusNameLimit = 3;
 inline constexpr int kCardPadding = 6;
 inline constexpr char kBrandingMarker[] = "<!--ORIGINAL_BRANDING-->";
-
-inline constexpr char kPageHead[] =
-    "<!doctype html><html><head><meta charset='utf-8'><style>body{font-family:'%1';font-size:10pt;color:#253C31;}"
-    "p{margin:3px 0 5px;}h1{font-size:21pt;color:#174B36;margin:6px 0 10px;}h2{font-size:12pt;color:#275E43;"
-    "margin:8px 0 5px;}td{vertical-align:top;}.note,.small{font-size:8.5pt;color:#50665A;} "
-    ".gap{font-size:2pt;margin:1px;}</style></head><body>";
-inline constexpr char kPageEnd[] = "</body></html>";
-// Fixed labels stand in a span of their own, apart from the client's words
-// after them, so a translated page translates the label alone.
-inline constexpr char kPageNoteLine[] = "<p class='note'><span>WELLNESS CONSULTATION</span> / %1</p><h1>%2. %3</h1>";
-
-inline constexpr char kBanner[] =
-    "<table width='100%' cellpadding='9' cellspacing='0'><tr><td bgcolor='%2'><p "
-    "style='color:%3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
-    "style='color:%4;font-size:20pt;font-weight:600;'>%1</p><p style='color:%4;'>Wellness consultation "
-    "report - four-page summary</p></td></tr></table>";
-inline constexpr char kAgeSexLine[] = "<p><span>Age / sex:</span> %1<span> / </span>%2<span> | </span>%3</p>";
-inline constexpr char kSessionLine[] = "<p class='note'><span>Session:</span> %1</p>";
-inline constexpr char kStatTableOpen[] = "<table width='100%' cellpadding='7' cellspacing='4'><tr>";
-inline constexpr char kStatTableClose[] = "</tr></table>";
-inline constexpr char kStatTile[] =
-    "<td width='33%' bgcolor='%3' valign='top'><p style='font-size:20pt;color:%4;font-weight:600;"
-    "margin:0;'>%1</p><p style='font-size:8.5pt;color:%5;margin:3px 0 0;'>%2</p></td>";
-inline constexpr char kStatPagesValue[] = "4";
-inline constexpr char kCardEyebrow[] = "<p style='font-size:8pt;color:%2;margin:0 0 3px;'>%1</p>";
-inline constexpr char kCard[] =
-    "<table class='card' width='100%' cellspacing='0' cellpadding='%1'><thead><tr><td bgcolor='%6'>%2<p "
-    "style='color:%3;font-size:12pt;font-weight:600;margin:0;'>%4</p></td></tr></thead><tr><td>%5</td></tr>"
-    "</table><p class='gap'></p>";
-inline constexpr char kLabelBmi[] = "BMI";
-inline constexpr char kLabelAllergies[] = "Allergies";
-
-inline constexpr char kSystemTableHead[] =
-    "<table width='100%' cellpadding='6' cellspacing='0'><tr bgcolor='%1'><td width='36%'><b>Body "
-    "system</b></td><td width='25%'><b>Discussion category</b></td><td width='39%'><b>Linked intake "
-    "fields</b></td></tr>";
-inline constexpr char kSystemRow[] = "<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>";
-inline constexpr char kTableClose[] = "</table>";
-struct SystemCategory
-{
-    const char *status; // empty: any other status
-    const char *label;
-    const char *colour;
-};
-inline constexpr SystemCategory kSystemCategories[] = {
-    {"discussion_priority", "Discuss first", ConsultationCoreColors::systems::kSeriesBackground[0]},
-    {"wellness_support", "Wellness support", ConsultationCoreColors::systems::kSeriesBackground[1]},
-    {"context_available", "Context available", ConsultationCoreColors::systems::kSeriesBackground[2]},
-    {"", "Clarify intake", ConsultationCoreColors::systems::kSeriesBackground[3]},
-};
-struct FieldLabel
-{
-    const char *key;
-    const char *label;
-};
-// Evidence fields with a label of their own on the body-system table.
-inline constexpr FieldLabel kEvidenceFieldLabels[] = {
-    {"bmi", "BMI"}, {"bp_diastolic", "Diastolic pressure"}, {"bp_systolic", "Systolic pressure"}};
-inline constexpr FieldLabel kReportFieldLabels[] = {
-    {"basis", "Recorded basis"},
-    {"recorded_excerpt", "Client's recorded wording"},
-    {"source_ids", "Reference IDs"},
-    {"why_asked", "Why discuss this"},
-    {"if_continued", "Why change matters"},
-    {"potential_topics", "Associated topics - not a personal forecast"},
-    {"possible_topics", "Topics to discuss - not confirmed conditions"},
-    {"intake_coverage_percent", "Recorded intake coverage (%)"},
-    {"explanation_confidence_percent", "Intake traceability (%)"},
-    {"wellness_attention_scope", "Meaning of this indicator"},
-    {"scope", "How to interpret this"},
-    {"recorded_value", "Recorded answer"},
-    {"status_label", "Discussion category"},
-    {"naturopathic_guidance", "Wellness guidance"},
-    {"missing_context_fields", "Information to clarify"},
-    {"recorded", "Recorded answer"},
-    {"context_to_confirm", "Confirm the context"},
-    {"review_prompt", "Review together"},
-    {"proposed_action", "Action to consider"},
-    {"start_action", "Starting action"},
-    {"track_next", "What to track"},
-    {"source_field", "Intake field"},
-    {"source_id", "Reference ID"},
-    {"field", "Intake field"},
-    {"url", "Source link"},
-};
-
-inline constexpr char kCardHydration[] = "Hydration";
-inline constexpr char kOptionFallbackTitle[] = "Option";
-
-inline constexpr char kFollowUpHead[] =
-    "<h2>7-90 day follow-up</h2><table width='100%' cellpadding='6' cellspacing='0'>";
-inline constexpr char kPhaseRow[] = "<tr bgcolor='%1'><td width='20%'><b>%2</b></td><td width='80%'>%3</td></tr>";
-inline constexpr char kConfirmationLine[] = "<p><b>%1:</b> %2</p>";
-// Two fields on one line, each label in a span of its own so each is
-// translated alone.
-inline constexpr char kReviewDateLine[] =
-    "<p><span>Review date:</span> __________________  <span>Operator:</span> __________________</p>";
 
 // ---- File names -------------------------------------------------------
 inline constexpr char kPdfSuffix[] = ".pdf";

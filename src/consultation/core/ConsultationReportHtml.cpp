@@ -17,6 +17,57 @@ namespace Colors = ConsultationCoreColors;
 
 namespace {
 
+struct SystemCategory
+{
+    const char *status; // empty: any other status
+    const char *label;
+    const char *colour;
+};
+struct FieldLabel
+{
+    const char *key;
+    const char *label;
+};
+constexpr char kClampMark[] = " [...]";
+constexpr char kPageEnd[] = "</body></html>";
+constexpr char kTableClose[] = "</table>";
+constexpr SystemCategory kSystemCategories[] = {
+    {"discussion_priority", "Discuss first", Colors::systems::kSeriesBackground[0]},
+    {"wellness_support", "Wellness support", Colors::systems::kSeriesBackground[1]},
+    {"context_available", "Context available", Colors::systems::kSeriesBackground[2]},
+    {"", "Clarify intake", Colors::systems::kSeriesBackground[3]},
+};
+// Evidence fields with a label of their own on the body-system table.
+constexpr FieldLabel kEvidenceFieldLabels[] = {
+    {"bmi", "BMI"}, {"bp_diastolic", "Diastolic pressure"}, {"bp_systolic", "Systolic pressure"}};
+constexpr FieldLabel kReportFieldLabels[] = {
+    {"basis", "Recorded basis"},
+    {"recorded_excerpt", "Client's recorded wording"},
+    {"source_ids", "Reference IDs"},
+    {"why_asked", "Why discuss this"},
+    {"if_continued", "Why change matters"},
+    {"potential_topics", "Associated topics - not a personal forecast"},
+    {"possible_topics", "Topics to discuss - not confirmed conditions"},
+    {"intake_coverage_percent", "Recorded intake coverage (%)"},
+    {"explanation_confidence_percent", "Intake traceability (%)"},
+    {"wellness_attention_scope", "Meaning of this indicator"},
+    {"scope", "How to interpret this"},
+    {"recorded_value", "Recorded answer"},
+    {"status_label", "Discussion category"},
+    {"naturopathic_guidance", "Wellness guidance"},
+    {"missing_context_fields", "Information to clarify"},
+    {"recorded", "Recorded answer"},
+    {"context_to_confirm", "Confirm the context"},
+    {"review_prompt", "Review together"},
+    {"proposed_action", "Action to consider"},
+    {"start_action", "Starting action"},
+    {"track_next", "What to track"},
+    {"source_field", "Intake field"},
+    {"source_id", "Reference ID"},
+    {"field", "Intake field"},
+    {"url", "Source link"},
+};
+
 constexpr char kNotRecordedClarify[] = "Not recorded - clarify with the client.";
 
 QString card(const char *title, const QString &body)
@@ -143,7 +194,7 @@ SafetyLines safetyLines(const QJsonObject &client, ReportPageLayout layout, int 
     const QJsonValue supplements = client.value(QStringLiteral("supplements"));
     lines.medicines = clampClientList(medicines, K::kMedicineListBudget);
     lines.supplements = clampClientList(supplements, K::kMedicineListBudget);
-    const int room = medicinesBudget - int(qstrlen(K::kMedicinesJoin));
+    const int room = medicinesBudget - int(qstrlen(" / "));
     if (lines.medicines.size() + lines.supplements.size() > room) {
         const int half = room / 2;
         if (lines.supplements.size() <= half) {
@@ -172,10 +223,12 @@ struct PageContext
 QString reportPage(const PageContext &context, int number, const char *title, const QString &body)
 {
     return context.head
-           + QString::fromUtf8(K::kPageNoteLine)
+           // Fixed labels stand in a span of their own, apart from the client's words
+           // after them, so a translated page translates the label alone.
+           + QString::fromUtf8("<p class='note'><span>WELLNESS CONSULTATION</span> / %1</p><h1>%2. %3</h1>")
                  .arg(htmlText(clientValue(jsonClampedText(context.client.value(QStringLiteral("name")), 80))),
                       QString::number(number), htmlText(QString::fromUtf8(title)))
-           + body + context.closingNotes + QString::fromUtf8(K::kPageEnd);
+           + body + context.closingNotes + QString::fromUtf8(kPageEnd);
 }
 
 QString pageOne(const PageContext &c, const QJsonObject &session)
@@ -184,23 +237,26 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     const QJsonObject bmi = c.document.value(QStringLiteral("bmi_profile")).toObject();
     const int general = c.budgets.general;
     QString body = c.header;
-    body += QString::fromUtf8(K::kBanner)
+    body += QString::fromUtf8(
+                "<table width='100%' cellpadding='9' cellspacing='0'><tr><td bgcolor='%2'><p "
+                "style='color:%3;font-size:8.5pt;'>PERSONAL WELLNESS CONSULTATION</p><p "
+                "style='color:%4;font-size:20pt;font-weight:600;'>%1</p><p style='color:%4;'>Wellness "
+                "consultation report - four-page summary</p></td></tr></table>")
                 .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("name")), 90))),
                      QLatin1String(Colors::kBanner), QLatin1String(Colors::kOnBannerMuted),
                      QLatin1String(Colors::kOnBanner));
-    body += QString::fromUtf8(K::kAgeSexLine)
+    body += QString::fromUtf8("<p><span>Age / sex:</span> %1<span> / </span>%2<span> | </span>%3</p>")
                 .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("age")), 16))),
                      htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("gender")), 24))),
                      htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("created_at")), 40))));
-    body += QString::fromUtf8(K::kSessionLine)
+    body += QString::fromUtf8("<p class='note'><span>Session:</span> %1</p>")
                 .arg(htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("session_id")), 50))));
     const int coverage = int(brief.value(QStringLiteral("coverage_percent")).toDouble());
-    body += QString::fromUtf8(K::kStatTableOpen)
+    body += QString::fromUtf8("<table width='100%' cellpadding='7' cellspacing='4'><tr>")
             + statTile(QString::number(coverage) + QLatin1Char('%'), QString::fromUtf8("KEY INTAKE FIELDS RECORDED"))
             + statTile(QString::number(c.document.value(QStringLiteral("body_systems")).toArray().size()),
                        QString::fromUtf8("BODY-SYSTEM TOPICS"))
-            + statTile(QString::fromUtf8(K::kStatPagesValue), QString::fromUtf8("PRINTED PAGES"))
-            + QString::fromUtf8(K::kStatTableClose);
+            + statTile(QString::fromUtf8("4"), QString::fromUtf8("PRINTED PAGES")) + QString::fromUtf8("</tr></table>");
     body += card(
         "Your reported concerns",
         paragraphHtml(clientValue(jsonClampedText(c.client.value(QStringLiteral("concerns")), c.budgets.concerns))));
@@ -224,7 +280,7 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                                 : QString::fromUtf8("Not calculated from the available intake.");
     body += card(
         "BMI & recorded measurements",
-        labelledValue(QString::fromUtf8(K::kLabelBmi), bmiText, 100)
+        labelledValue(QString::fromUtf8("BMI"), bmiText, 100)
             + labelledValue(QString::fromUtf8("Recorded blood pressure"),
                             clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35)), kWhole)
             + labelledValue(QString::fromUtf8("Recorded blood glucose"),
@@ -235,10 +291,12 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     // again here.
     body += card("Safety context from intake",
                  labelledValue(QString::fromUtf8("Reported conditions"), clientValue(c.safety.conditions), kWhole)
-                     + QString::fromUtf8(K::kMedicinesLine)
+                     // The two lists in runs of their own, so that a "Not recorded" beside the
+                     // client's list is translated.
+                     + QString::fromUtf8("<p><b>%1:</b> %2<span> / </span>%3</p>")
                            .arg(htmlText(QString::fromUtf8("Medicines / supplements")),
                                 htmlText(clientValue(c.safety.medicines)), htmlText(clientValue(c.safety.supplements)))
-                     + labelledValue(QString::fromUtf8(K::kLabelAllergies), clientValue(c.safety.allergies), kWhole)
+                     + labelledValue(QString::fromUtf8("Allergies"), clientValue(c.safety.allergies), kWhole)
                      + labelledValue(
                          QString::fromUtf8("Pregnancy / breastfeeding"),
                          clientValue(jsonClampedText(c.client.value(QStringLiteral("pregnancy_status")), 70)), kWhole)
@@ -247,7 +305,7 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     body +=
         noteParagraph(QString::fromUtf8("Current severe, sudden or rapidly worsening symptoms need urgent care, not a "
                                         "wellness session. This report does not assess or rule out emergencies."));
-    return c.head + body + c.closingNotes + QString::fromUtf8(K::kPageEnd);
+    return c.head + body + c.closingNotes + QString::fromUtf8(kPageEnd);
 }
 
 QString linkedFieldsText(const QJsonArray &evidence, int budget)
@@ -256,7 +314,7 @@ QString linkedFieldsText(const QJsonArray &evidence, int budget)
     for (const QJsonValue &item : evidence) {
         const QString field = item.toObject().value(QStringLiteral("field")).toString();
         QString label;
-        for (const K::FieldLabel &entry : K::kEvidenceFieldLabels) {
+        for (const FieldLabel &entry : kEvidenceFieldLabels) {
             if (field == QLatin1String(entry.key))
                 label = QString::fromUtf8(entry.label);
         }
@@ -275,25 +333,28 @@ QString pageTwo(const PageContext &c)
     const QJsonArray systems = c.document.value(QStringLiteral("body_systems")).toArray();
     QString body = paragraphHtml(QString::fromUtf8("Discussion categories describe the available intake, not organ "
                                                    "function, disease severity or a personal disease forecast."))
-                   + QString::fromUtf8(K::kSystemTableHead).arg(QLatin1String(Colors::systems::kTableHeader));
+                   + QString::fromUtf8("<table width='100%' cellpadding='6' cellspacing='0'><tr bgcolor='%1'><td "
+                                       "width='36%'><b>Body system</b></td><td width='25%'><b>Discussion "
+                                       "category</b></td><td width='39%'><b>Linked intake fields</b></td></tr>")
+                         .arg(QLatin1String(Colors::systems::kTableHeader));
     for (int i = 0; i < qMin(K::kSystemRowLimit, systems.size()); ++i) {
         const QJsonObject system = systems.at(i).toObject();
         const QString status = stringOf(system, "status");
-        const K::SystemCategory *category = &K::kSystemCategories[std::size(K::kSystemCategories) - 1];
-        for (const K::SystemCategory &candidate : K::kSystemCategories) {
+        const SystemCategory *category = &kSystemCategories[std::size(kSystemCategories) - 1];
+        for (const SystemCategory &candidate : kSystemCategories) {
             if (*candidate.status && status == QLatin1String(candidate.status)) {
                 category = &candidate;
                 break;
             }
         }
-        body += QString::fromUtf8(K::kSystemRow)
+        body += QString::fromUtf8("<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>")
                     .arg(QLatin1String(i % 2 == 0 ? Colors::systems::kRowSurface : Colors::systems::kRowAlternate),
                          htmlText(clampReportText(stringOf(system, "name"), 70)), QString::fromUtf8(category->colour),
                          htmlText(QString::fromUtf8(category->label)),
                          htmlText(linkedFieldsText(system.value(QStringLiteral("evidence")).toArray(),
                                                    c.budgets.linkedFields)));
     }
-    body += QString::fromUtf8(K::kTableClose);
+    body += QString::fromUtf8(kTableClose);
     if (systems.isEmpty())
         body += paragraphHtml(QString::fromUtf8("No body-system topics were included in this saved result."));
     if (systems.size() > K::kSystemRowLimit)
@@ -317,7 +378,7 @@ QString pageThree(const PageContext &c)
         QString::fromUtf8("Selected starting options from the saved plan. Confirm medicines, allergies, food tolerance "
                           "and any fluid or dietary restrictions before choosing changes."));
     body += card(
-        K::kCardHydration,
+        "Hydration",
         paragraphHtml(clampDocumentText(
             plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")).toString(),
             general)));
@@ -341,19 +402,19 @@ QString pageFour(const PageContext &c)
     QString body = card("One starting action to choose",
                         paragraphHtml(clampDocumentText(stringOf(brief, "first_action"), general)));
 
-    body += QString::fromUtf8(K::kFollowUpHead);
+    body += QString::fromUtf8("<h2>7-90 day follow-up</h2><table width='100%' cellpadding='6' cellspacing='0'>");
     const QJsonArray phases = c.document.value(QStringLiteral("wellness_program_90_days"))
                                   .toObject()
                                   .value(QStringLiteral("phases"))
                                   .toArray();
     for (int i = 0; i < qMin(K::kPhaseRowLimit, phases.size()); ++i) {
         const QJsonObject phase = phases.at(i).toObject();
-        body += QString::fromUtf8(K::kPhaseRow)
+        body += QString::fromUtf8("<tr bgcolor='%1'><td width='20%'><b>%2</b></td><td width='80%'>%3</td></tr>")
                     .arg(QLatin1String(i % 2 == 0 ? Colors::followUp::kRowSurface : Colors::followUp::kRowAlternate),
                          htmlText(clampDocumentText(stringOf(phase, "period_label"), 35)),
                          htmlText(clampDocumentText(stringOf(phase, "lifestyle_action"), general)));
     }
-    body += QString::fromUtf8(K::kTableClose);
+    body += QString::fromUtf8(kTableClose);
     if (phases.isEmpty())
         body +=
             paragraphHtml(QString::fromUtf8("Choose a practical review schedule together; no phased plan was saved."));
@@ -367,7 +428,7 @@ QString pageFour(const PageContext &c)
         const QJsonObject item = confirmations.at(i).toObject();
         // Confirmations are fixed safety wording: never cut, in any
         // language; the layouts leave room for them.
-        prevention += QString::fromUtf8(K::kConfirmationLine)
+        prevention += QString::fromUtf8("<p><b>%1:</b> %2</p>")
                           .arg(htmlText(clampReportText(stringOf(item, "title"), kWhole)),
                                htmlText(clampReportText(stringOf(item, "action"), kWhole)));
     }
@@ -382,12 +443,16 @@ QString pageFour(const PageContext &c)
                           "suitable checks with a health professional, including when the client feels well."));
     body += card("Prevention & intake review", prevention);
 
-    body += card("Track & review together",
-                 paragraphHtml(QString::fromUtf8(
-                     "Track one agreed habit and an observable change in daily energy, sleep or comfort. Review what "
-                     "was manageable; do not wait for day 90 if a concern persists or worsens."))
-                     + paragraphHtml(QString::fromUtf8("Chosen action: __________________________________________"))
-                     + QString::fromUtf8(K::kReviewDateLine));
+    body +=
+        card("Track & review together",
+             paragraphHtml(QString::fromUtf8(
+                 "Track one agreed habit and an observable change in daily energy, sleep or comfort. Review what "
+                 "was manageable; do not wait for day 90 if a concern persists or worsens."))
+                 + paragraphHtml(QString::fromUtf8("Chosen action: __________________________________________"))
+                 // Two fields on one line, each label in a span of its own so each is
+                 // translated alone.
+                 + QString::fromUtf8(
+                     "<p><span>Review date:</span> __________________  <span>Operator:</span> __________________</p>"));
     body +=
         noteParagraph(QString::fromUtf8("Report basis: saved client intake and offline consultation rules. No "
                                         "diagnosis, organ measurement or individual disease probability is "
@@ -452,7 +517,7 @@ QString clampClientList(const QJsonValue &value, int max)
             break;
         const QString entries = list.text.left(cut).trimmed();
         if (!entries.isEmpty())
-            shortened = entries + QString::fromUtf8(K::kClampMark);
+            shortened = entries + QString::fromUtf8(kClampMark);
     }
     // A first entry longer than the whole budget is one long text, cut at a
     // word like any other.
@@ -480,7 +545,14 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
     }
     context.document = english ? consultation : translateJsonValue(consultation, code, protectedTerms).toObject();
     context.header = headerHtml;
-    context.head = QString::fromUtf8(K::kPageHead).arg(fontFamily);
+    context.head =
+        QString::fromUtf8(
+            "<!doctype html><html><head><meta "
+            "charset='utf-8'><style>body{font-family:'%1';font-size:10pt;color:#253C31;}p{margin:3px 0 "
+            "5px;}h1{font-size:21pt;color:#174B36;margin:6px 0 10px;}h2{font-size:12pt;color:#275E43;margin:8px 0 "
+            "5px;}td{vertical-align:top;}.note,.small{font-size:8.5pt;color:#50665A;} "
+            ".gap{font-size:2pt;margin:1px;}</style></head><body>")
+            .arg(fontFamily);
     context.closingNotes = noteParagraph(
         QString::fromUtf8("Four-page summary of the saved consultation. Selected guidance is shown; [...] marks "
                           "shortened text. Full explanations, intake and references remain in the scan report."));
@@ -523,7 +595,7 @@ QString clampReportText(const QString &text, int max)
     int cut = simplified.lastIndexOf(QLatin1Char(' '), hardCut);
     if (cut < max / 2)
         cut = hardCut;
-    return simplified.left(cut) + QString::fromUtf8(K::kClampMark);
+    return simplified.left(cut) + QString::fromUtf8(kClampMark);
 }
 
 QString jsonScalarText(const QJsonValue &value)
@@ -572,7 +644,9 @@ QString labelledValue(const QString &label, const QString &value, int max)
 
 QString statTile(const QString &value, const QString &label)
 {
-    return QString::fromUtf8(K::kStatTile)
+    return QString::fromUtf8("<td width='33%' bgcolor='%3' valign='top'><p "
+                             "style='font-size:20pt;color:%4;font-weight:600;margin:0;'>%1</p><p "
+                             "style='font-size:8.5pt;color:%5;margin:3px 0 0;'>%2</p></td>")
         .arg(htmlText(value), htmlText(label), QLatin1String(Colors::tile::kSurface),
              QLatin1String(Colors::tile::kValueText), QLatin1String(Colors::tile::kCaption));
 }
@@ -583,12 +657,16 @@ QString reportCard(const QString &title, const QString &body, const QString &acc
     QString heading = title;
     const int split = title.indexOf(QStringLiteral(" / "));
     if (split > 0) {
-        eyebrow = QString::fromUtf8(K::kCardEyebrow)
+        eyebrow = QString::fromUtf8("<p style='font-size:8pt;color:%2;margin:0 0 3px;'>%1</p>")
                       .arg(htmlText(title.left(split).toUpper()), QLatin1String(Colors::card::kEyebrowText));
         heading = title.mid(split + 3);
     }
-    return QString::fromUtf8(K::kCard).arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body,
-                                           QLatin1String(Colors::card::kHeaderSurface));
+    return QString::fromUtf8("<table class='card' width='100%' cellspacing='0' cellpadding='%1'><thead><tr><td "
+                             "bgcolor='%6'>%2<p "
+                             "style='color:%3;font-size:12pt;font-weight:600;margin:0;'>%4</p></td></tr></"
+                             "thead><tr><td>%5</td></tr></table><p class='gap'></p>")
+        .arg(QString::number(cellPadding), eyebrow, accent, htmlText(heading), body,
+             QLatin1String(Colors::card::kHeaderSurface));
 }
 
 QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
@@ -606,15 +684,14 @@ QString optionListHtml(const QJsonArray &items, int itemLimit, int max)
                 break;
             }
         }
-        html += labelledValue(itemDisplayTitle(item, QString::fromUtf8(K::kOptionFallbackTitle)), detail,
-                              budgetFor(detail, max));
+        html += labelledValue(itemDisplayTitle(item, QString::fromUtf8("Option")), detail, budgetFor(detail, max));
     }
     return html;
 }
 
 QString reportFieldLabel(const QString &fieldKey)
 {
-    for (const K::FieldLabel &entry : K::kReportFieldLabels) {
+    for (const FieldLabel &entry : kReportFieldLabels) {
         if (fieldKey == QLatin1String(entry.key))
             return QString::fromUtf8(entry.label);
     }

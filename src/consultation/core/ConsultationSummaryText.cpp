@@ -28,6 +28,11 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+constexpr char kSumDateLabel[] = "DATE: ";
+constexpr char kExtDash[] = "--";
+constexpr const char *kExtBasisLines[] = {"Based on recorded client intake.", "Not a diagnosis or risk",
+                                          "prediction, organ score, or VORN", "measurement."};
+
 constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
 constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
 constexpr char kSumNotRecorded[] = "Not recorded";
@@ -172,11 +177,10 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
     lines << QString::fromUtf8(kSummaryTitle);
-    appendWrapped(lines, QString::fromUtf8(K::kSumClientLabel)
-                             + markClientText(singleLineText(
-                                 clampedClientText(clientAnswerText(client.value(QStringLiteral("name")),
-                                                                    QString::fromUtf8(K::kSumClientDefault)),
-                                                   K::kSlipNameBudget))));
+    appendWrapped(lines, QString::fromUtf8("Client: ")
+                             + markClientText(singleLineText(clampedClientText(
+                                 clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client")),
+                                 K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8("Session ref: ")
                              + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(kSumNotRecorded))
                                    .left(K::kSessionRefLength));
@@ -190,7 +194,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
         date = QString::fromUtf8(kSumNotRecorded);
-    appendWrapped(lines, QString::fromUtf8(K::kSumDateLabel) + date);
+    appendWrapped(lines, QString::fromUtf8(kSumDateLabel) + date);
 
     // The client's answers as typed (clamped as on the four-page report);
     // the fallbacks are the program's words.
@@ -224,7 +228,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendSummarySection(lines, QString::fromUtf8(kSumPreventionHeading),
                          formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject()));
     appendSummarySection(
-        lines, QString::fromUtf8(K::kSumHydrationHeading),
+        lines, QString::fromUtf8("HYDRATION"),
         textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
                QString()));
     appendSummarySection(lines, QString::fromUtf8("FOOD TO PRIORITIZE"),
@@ -241,7 +245,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QString contact = branding.phone;
     if (!branding.address.isEmpty())
         contact += QStringLiteral(" - ") + branding.address;
-    appendSummarySection(lines, QString::fromUtf8(K::kSumContactHeading), contact);
+    appendSummarySection(lines, QString::fromUtf8("CONTACT"), contact);
 
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
 }
@@ -264,19 +268,19 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName.toUpper());
-    lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(K::kSumDateLabel) + date;
-    lines << heading(K::kExtClient);
+    lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
+    lines << heading("CLIENT");
     const QJsonValue name = client.value(QStringLiteral("name"));
     appendWrapped(lines, name.isString() ? markClientText(
                              singleLineText(clampedClientText(name.toString(), K::kSlipNameBudget)).toUpper())
                                          : QString::fromUtf8(kSumNotRecorded).toUpper());
-    lines << QString::fromUtf8(K::kExtAgeSex)
-                 + markClientText(singleLineText(clampedClientText(
-                     clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(K::kExtDash)),
-                     K::kSlipAgeBudget)))
+    lines << QString::fromUtf8("AGE/SEX: ")
+                 + markClientText(singleLineText(
+                     clampedClientText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash)),
+                                       K::kSlipAgeBudget)))
                  + QStringLiteral(" / ")
                  + markClientText(wrap(clampedClientText(
-                     clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(K::kExtDash)),
+                     clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(kExtDash)),
                      K::kSlipGenderBudget)));
     lines << sep;
 
@@ -320,7 +324,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
             QStringList topicTexts;
             for (const QJsonValue &topic : topics)
                 topicTexts << topic.toString();
-            appendWrapped(lines, QString::fromUtf8(K::kExtPossible) + topicTexts.join(QStringLiteral(", ")));
+            appendWrapped(lines, QString::fromUtf8("Possible: ") + topicTexts.join(QStringLiteral(", ")));
         }
     }
     if (scenarios.isEmpty())
@@ -331,13 +335,13 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     const QJsonObject symptoms = document.value(QStringLiteral("symptom_conversation_review")).toObject();
     const QJsonArray reported = symptoms.value(QStringLiteral("reported_symptoms")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, reported.size()); ++i)
-        appendWrapped(lines, QString::fromUtf8(K::kExtReported)
+        appendWrapped(lines, QString::fromUtf8("REPORTED: ")
                                  + reported.at(i).toObject().value(QStringLiteral("label")).toString());
     if (reported.isEmpty())
         lines << QString::fromUtf8("REPORTED: NONE RECORDED");
     const QJsonArray questions = symptoms.value(QStringLiteral("confirmation_questions")).toArray();
     for (int i = 0; i < qMin(K::kExtFirstItems, questions.size()); ++i)
-        appendWrapped(lines, QString::fromUtf8(K::kExtAsk)
+        appendWrapped(lines, QString::fromUtf8("ASK: ")
                                  + questions.at(i).toObject().value(QStringLiteral("prompt")).toString());
     lines << QString::fromUtf8("Ask and confirm; do not assume.") << sep;
 
@@ -349,8 +353,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, QStringLiteral("%1. %2")
                                  .arg(integerOf(row.value(QStringLiteral("rank"))))
                                  .arg(row.value(QStringLiteral("focus")).toString().toUpper()));
-        appendWrapped(lines, QString::fromUtf8(K::kExtStart) + row.value(QStringLiteral("start_action")).toString());
-        appendWrapped(lines, QString::fromUtf8(K::kExtTrack) + row.value(QStringLiteral("track_next")).toString());
+        appendWrapped(lines, QString::fromUtf8("START: ") + row.value(QStringLiteral("start_action")).toString());
+        appendWrapped(lines, QString::fromUtf8("TRACK: ") + row.value(QStringLiteral("track_next")).toString());
     }
     if (rows.isEmpty())
         lines << QString::fromUtf8("Complete intake and goal first.");
@@ -361,20 +365,20 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     QStringList steps;
     for (const QJsonValue &step : guide.value(QStringLiteral("conversation_steps")).toArray())
         steps << step.toObject().value(QStringLiteral("title")).toString();
-    appendWrapped(lines, steps.join(QString::fromUtf8(K::kExtGuideJoin)));
+    appendWrapped(lines, steps.join(QString::fromUtf8(" > ")));
     const QJsonObject teachBack = guide.value(QStringLiteral("teach_back")).toObject();
     if (!teachBack.isEmpty())
-        appendWrapped(lines, QString::fromUtf8(K::kExtCheck) + teachBack.value(QStringLiteral("prompt")).toString());
+        appendWrapped(lines, QString::fromUtf8("CHECK: ") + teachBack.value(QStringLiteral("prompt")).toString());
     lines << sep;
 
     lines << heading("PH LIFESTYLE STARTER");
-    lines << heading(K::kExtHydration);
+    lines << heading("HYDRATION");
     appendWrapped(lines,
                   textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
                          QString::fromUtf8("Record the usual water routine.")));
     const QJsonArray prioritize = plan.value(QStringLiteral("foods_to_prioritize")).toArray();
     if (!prioritize.isEmpty()) {
-        lines << heading(K::kExtPrioritize);
+        lines << heading("PRIORITIZE");
         appendWrapped(lines, itemDisplayTitle(prioritize.first().toObject(), QString()));
     }
     const QJsonArray limit = plan.value(QStringLiteral("foods_to_limit")).toArray();
@@ -446,7 +450,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     if (tracking.isEmpty())
         lines << QString::fromUtf8("- Record one daily observation");
     const QJsonArray timeline = pc.value(QStringLiteral("action_timeline")).toArray();
-    lines << heading(K::kExtReviewHeading);
+    lines << heading("REVIEW");
     appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail")).toString()
                                               : QString::fromUtf8("Choose a practical review time"));
     lines << sep;
@@ -458,7 +462,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, prevention);
         lines << sep;
     }
-    for (const char *line : K::kExtBasisLines)
+    for (const char *line : kExtBasisLines)
         lines << QString::fromUtf8(line);
     if (!branding.phone.trimmed().isEmpty()) {
         lines << sep;
@@ -694,7 +698,7 @@ QString clientAnswerText(const QJsonValue &value, const QString &fallback)
                 parts << element.toString();
         }
         if (!parts.isEmpty())
-            return parts.join(QString::fromUtf8(K::kListAnswerSeparator));
+            return parts.join(QString::fromUtf8("; "));
     }
     return fallback;
 }

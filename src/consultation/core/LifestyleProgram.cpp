@@ -9,6 +9,9 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+constexpr const char *kMatrixSequence[] = {"Explain the recorded focus", "Choose one realistic lifestyle action",
+                                           "Agree on a follow-up observation"};
+
 constexpr char kLegacyAction[] = "Review the agreed lifestyle action and the client's own observations.";
 
 QJsonObject lifestyleOnlyProgram(QJsonObject program)
@@ -61,7 +64,7 @@ QJsonObject buildLifestyleProgram(const QJsonObject &document)
     if (matrixValue.isObject() && !matrixValue.toObject().isEmpty()) {
         QJsonObject matrix = matrixValue.toObject();
         QJsonArray sequence;
-        for (const char *step : K::kMatrixSequence)
+        for (const char *step : kMatrixSequence)
             sequence.append(QString::fromUtf8(step));
         matrix.insert(QStringLiteral("consultation_sequence"), sequence);
         matrix.insert(

@@ -12,6 +12,18 @@ namespace K = ConsultationCoreConstants;
 
 namespace {
 
+struct PhraseRewrite
+{
+    const char *from;
+    const char *to;
+};
+constexpr PhraseRewrite kPhraseRewrites[] = {
+    {"Product-safety context", "Consultation safety context"},
+    {"Before discussing products, can we complete", "Can we complete"},
+    {"Record current medicines and allergies before discussing any product", "Record current medicines and allergies"},
+    {"Do not treat a catalog match as treatment for a reported condition",
+     "Confirm the client's current concerns and goals"}};
+
 struct Rewrite
 {
     QString from;
@@ -23,7 +35,7 @@ const QVector<Rewrite> &phraseRewrites()
 {
     static const QVector<Rewrite> rewrites = [] {
         QVector<Rewrite> list;
-        for (const K::PhraseRewrite &rewrite : K::kPhraseRewrites)
+        for (const PhraseRewrite &rewrite : kPhraseRewrites)
             list.append({QString::fromUtf8(rewrite.from), QString::fromUtf8(rewrite.to)});
         return list;
     }();

@@ -44,6 +44,16 @@ namespace C = ConsultationConstants;
 
 namespace {
 
+constexpr char kToolUsage[] =
+    "Usage:\n"
+    "  vornexa-consultation-docs table\n"
+    "  vornexa-consultation-docs translate <language> <text> [--client <client.json>]\n"
+    "  vornexa-consultation-docs translate-json <language> <document.json> [--client <client.json>]\n"
+    "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>\n"
+    "  vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
+    "  vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
+    "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>";
+
 constexpr char kToolCannotRead[] = "Cannot read %1: %2";
 constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
 
@@ -61,7 +71,7 @@ int badArgument(const QString &message)
 
 int usage()
 {
-    return badArgument(QString::fromUtf8(C::kToolUsage));
+    return badArgument(QString::fromUtf8(kToolUsage));
 }
 
 // Reads a JSON file; an empty document and a message when it cannot.
@@ -93,7 +103,7 @@ bool clientTerms(const QStringList &rest, QStringList *terms, QString *error)
     if (rest.isEmpty())
         return true;
     if (rest.size() != 2 || rest.first() != QLatin1String(C::kToolClientOption)) {
-        *error = QString::fromUtf8(C::kToolUsage);
+        *error = QString::fromUtf8(kToolUsage);
         return false;
     }
     const QJsonDocument client = readJson(rest.at(1), error);
