@@ -179,6 +179,7 @@ private Q_SLOTS:
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut();
+    void aJobLeftWithASchedulerThatDiedIsCancelledWhenItComesBack();
     void anUnknownPrinterIsRefusedByTheTool();
     void namesWithBlanksReachTheQueue();
     void aPrintSystemThatIsDownListsNoPrinters();
@@ -616,6 +617,39 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
         {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-l"), QStringLiteral("-o"), queue},
         &completed);
     QVERIFY2(completed.contains(QStringLiteral("%1-%2").arg(queue).arg(jobId)), qPrintable(completed));
+}
+
+void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComesBack()
+{
+    // IPP job states.
+    constexpr int processing = 5;
+    constexpr int cancelled = 7;
+    QString error;
+    const QString queue = QStringLiteral("Slow");
+    // Far longer than the scheduler's restart: the job could only come out
+    // if nothing cancelled it.
+    QVERIFY2(m_print.addSlowQueue(queue, 240, &error), qPrintable(error));
+    const ReceiptJobResult submitted = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
+    QVERIFY2(submitted.jobId > 0, qPrintable(submitted.message + QLatin1Char('|') + submitted.detail));
+    const auto stateOfJob = [&submitted] { return PrintSystem::current().jobState(submitted.jobId, nullptr, nullptr); };
+
+    PrintJobFollower follower(submitted, nullptr, kOutcomeMs);
+    follower.start();
+    // The device has the job; the scheduler dies while it works on it.
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, kOutcomeMs);
+    QVERIFY(!follower.isFinished());
+    m_print.stopScheduler();
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QVERIFY(!follower.outcome().ok);
+    QCOMPARE(follower.outcome().message, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    QCOMPARE(follower.outcome().detail, QStringLiteral("The print system cannot be reached."));
+
+    // Back on the same spool, the scheduler has the job again and would
+    // print it: the cancel that could not get through gets through now.
+    QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
+    QCOMPARE(m_print.receivedJobs(queue), 0);
 }
 
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
