@@ -1,6 +1,7 @@
 // Receipts and A4 pages through a real print system: a private cupsd with
 // raw queues whose jobs land in files, read back as PDFs.
 
+#include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
@@ -633,6 +634,7 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     QVERIFY2(submitted.jobId > 0, qPrintable(submitted.message + QLatin1Char('|') + submitted.detail));
     const auto stateOfJob = [&submitted] { return PrintSystem::current().jobState(submitted.jobId, nullptr, nullptr); };
 
+    vornexa::test::LogRecorder log;
     PrintJobFollower follower(submitted, nullptr, kOutcomeMs);
     follower.start();
     // The device has the job; the scheduler dies while it works on it.
@@ -650,6 +652,14 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
     QCOMPARE(m_print.queuedJobs(), QStringList());
     QCOMPARE(m_print.receivedJobs(queue), 0);
+    // The log tells the cancel that did not get through and the try that
+    // did.
+    const QString job = QStringLiteral("%1-%2").arg(queue).arg(submitted.jobId);
+    QCOMPARE(log.warningsMatching(
+                 QStringLiteral("^\\[Receipt\\] Print job %1 could not be cancelled \\(.+\\); trying again").arg(job)),
+             1);
+    QCOMPARE(log.linesMatching(QStringLiteral("^\\[Receipt\\] Print job %1 cancelled at try \\d+\\.$").arg(job)).size(),
+             1);
 }
 
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
