@@ -111,8 +111,13 @@ bool PrintSystem::cancelJob(const QString &queue, int jobId, QString *error)
     if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_POSSIBLE
         || status == IPP_STATUS_ERROR_NOT_FOUND)
         return true;
-    if (error)
-        *error = lastError();
+    if (error) {
+        // Without an answer the library's text is a socket's errno; the
+        // queue's status says whether the print system can be reached.
+        const QString said = lastError();
+        const PrintQueueStatus queueNow = queueStatus(queue);
+        *error = queueNow.reached ? said : queueNow.error;
+    }
     return false;
 }
 

@@ -655,8 +655,9 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     // The log tells the cancel that did not get through and the try that
     // did.
     const QString job = QStringLiteral("%1-%2").arg(queue).arg(submitted.jobId);
-    QCOMPARE(log.warningsMatching(
-                 QStringLiteral("^\\[Receipt\\] Print job %1 could not be cancelled \\(.+\\); trying again").arg(job)),
+    QCOMPARE(log.warningsMatching(QStringLiteral("^\\[Receipt\\] Print job %1 could not be cancelled \\(The print "
+                                                 "system cannot be reached\\.\\); trying again")
+                                      .arg(job)),
              1);
     QCOMPARE(log.linesMatching(QStringLiteral("^\\[Receipt\\] Print job %1 cancelled at try \\d+\\.$").arg(job)).size(),
              1);
