@@ -1,5 +1,6 @@
 #include "report/PrintJobFollower.h"
 
+#include "report/PrintJobCanceller.h"
 #include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 #include "report/ReportConstants.h"
@@ -36,7 +37,7 @@ PrintJobFollower::~PrintJobFollower()
 {
     // Nobody is left to tell what became of it: it must not print later.
     if (!m_finished && m_job.jobId > 0)
-        PrintSystem::current().cancelJob(m_job.queue, m_job.jobId, nullptr);
+        PrintJobCanceller::cancel(m_job.queue, m_job.jobId);
 }
 
 void PrintJobFollower::start()
@@ -97,7 +98,9 @@ void PrintJobFollower::look()
     }
     if (reason.isEmpty())
         reason = QString::fromUtf8(kJobNotPrinted);
-    system.cancelJob(m_job.queue, m_job.jobId, nullptr);
+    // A scheduler that is gone keeps the job in its spool: the canceller
+    // stays on it until the print system takes the cancel.
+    PrintJobCanceller::cancel(m_job.queue, m_job.jobId);
     finish(ReceiptJobResult{false, QString::fromUtf8(kReceiptJobFailed), reason});
 }
 

@@ -11,9 +11,11 @@
 // the window that waits stays responsive:
 // - completed: {true, the message and detail success says};
 // - held, stopped, cancelled or aborted, or its queue stopped with the job
-//   unfinished, or the print system gone: the job is cancelled and the
-//   outcome is {false, "The printer driver reported a failed or cancelled
-//   job.", the print system's reason}, so nothing prints later by surprise;
+//   unfinished, or the print system gone: the job is cancelled (through
+//   PrintJobCanceller, which keeps trying while the print system cannot take
+//   the cancel) and the outcome is {false, "The printer driver reported a
+//   failed or cancelled job.", the print system's reason}, so nothing prints
+//   later by surprise;
 // - still waiting on a working queue after waitMs: {false, "The job is
 //   waiting at the printer.", why}, the job left to the printer.
 // A result that is no job (a refusal before submission) is the outcome as it

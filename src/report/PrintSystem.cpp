@@ -104,10 +104,20 @@ int PrintSystem::jobState(int jobId, QString *error, QString *message) const
 
 bool PrintSystem::cancelJob(const QString &queue, int jobId, QString *error)
 {
-    if (cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), jobId, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    const ipp_status_t status = cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), jobId, 0);
+    // "Not possible" is the scheduler's answer for a job that already
+    // completed, was cancelled or aborted; "not found" for one it no longer
+    // has (or a queue removed with its jobs).
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_POSSIBLE
+        || status == IPP_STATUS_ERROR_NOT_FOUND)
         return true;
-    if (error)
-        *error = lastError();
+    if (error) {
+        // Without an answer the library's text is a socket's errno; the
+        // queue's status says whether the print system can be reached.
+        const QString said = lastError();
+        const PrintQueueStatus queueNow = queueStatus(queue);
+        *error = queueNow.reached ? said : queueNow.error;
+    }
     return false;
 }
 

@@ -38,6 +38,10 @@ public:
     // word on it (job-printer-state-message, may be empty), or 0 with the
     // error text.
     virtual int jobState(int jobId, QString *error, QString *message) const;
+    // True when the job will not print: cancelled now, or the print system
+    // says it already ended or does not know it. False, with the error
+    // text, when the cancel did not get through (the print system cannot be
+    // reached, or refused for another reason).
     virtual bool cancelJob(const QString &queue, int jobId, QString *error);
 
     // The process-wide print system; setCurrent(nullptr) restores the

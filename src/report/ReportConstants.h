@@ -149,6 +149,8 @@ inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
 inline constexpr char kPrinting[] = "Printing\u2026";
 inline constexpr int kPrintJobPollMs = 250;   // ms between two looks at the job
 inline constexpr int kPrintJobWaitMs = 20000; // ms a job may wait at the printer before the operator is told
+inline constexpr int kPrintCancelRetryMs = 1500;      // ms between two tries of a cancel that did not get through
+inline constexpr int kPrintCancelRetryForMs = 300000; // ms a cancel is tried again before it is given up
 
 // ---- The body report tool ---------------------------------------------------
 inline constexpr char kToolPdfSaved[] = "Body report PDF saved.";

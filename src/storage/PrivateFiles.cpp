@@ -1,6 +1,7 @@
 #include "storage/PrivateFiles.h"
 
 #include "storage/StorageConstants.h"
+#include "storage/StorageLogging.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -29,6 +30,14 @@ QString failureReason(const QFileDevice &file, int systemErrno)
     return QString::fromUtf8(storage::kMsgIncompleteWrite);
 }
 
+// Callers keep their own failure text and often have no place for the
+// system's reason: the log keeps it, with the file's name.
+void logFailedWrite(const QString &path, const QString &reason)
+{
+    qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Could not write %1 (%2); the previous file is kept.")
+                                               .arg(QFileInfo(path).fileName(), reason);
+}
+
 } // namespace
 
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString)
@@ -45,6 +54,7 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
     QSaveFile file(path);
     // Unbuffered: each piece goes to the system as it is, without a copy.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        logFailedWrite(path, file.errorString());
         if (errorString)
             *errorString = file.errorString();
         return PrivateCommitResult::OpenFailed;
@@ -81,8 +91,12 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
         systemErrno = ok ? 0 : errno;
     }
     if (!ok) {
-        if (errorString && !declined)
-            *errorString = failureReason(file, systemErrno);
+        if (!declined) {
+            const QString reason = failureReason(file, systemErrno);
+            logFailedWrite(path, reason);
+            if (errorString)
+                *errorString = reason;
+        }
         file.cancelWriting();
         return PrivateCommitResult::WriteFailed;
     }

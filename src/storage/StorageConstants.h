@@ -11,6 +11,8 @@ inline constexpr char kLogCategorySettings[] = "Settings";
 inline constexpr char kLogCategoryClientSession[] = "Client session";
 inline constexpr char kLogCategoryClientData[] = "Client data";
 inline constexpr char kLogCategoryReportHistory[] = "Report history";
+// A private file that could not be written, with the system's reason.
+inline constexpr char kLogCategoryPrivateFiles[] = "Files";
 // The protected store's own diagnostics (debug lines, off unless enabled).
 inline constexpr char kLogCategoryProtectedData[] = "Protected data";
 

@@ -1,25 +1,31 @@
-// Every export the program writes goes through one atomic, owner-only
-// writer: the self-check report file, the body report PDF, the receipt PDF,
-// the four-page consultation PDF and the mind map PDF. Under umask 000 each
-// is written 0600 (and a folder made for it 0700); on a full disk each
-// keeps the previous file byte for byte, leaves nothing beside it, and says
-// so in its own words.
+// Every file the program writes for the operator goes through one atomic,
+// owner-only writer: the self-check report file, the body report PDF, the
+// receipt PDF, the four-page consultation PDF, the mind map PDF, the
+// configuration file and the field picture sent for review. Under umask 000
+// each is written 0600 (and a folder made for it 0700); on a full disk each
+// keeps the previous file byte for byte, leaves nothing beside it, says so
+// in its own words, and the writer's log line gives the system's reason.
 
 #include "FileSizeLimit.h"
+#include "LogRecorder.h"
 #include "ReportFixtures.h"
 #include "TestSupport.h"
 
 #include "app/CommandLineModes.h"
 #include "consultation/ConsultationReportPdf.h"
 #include "consultation/HealthMindMapDialog.h"
+#include "liveblood/AiImageReview.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
+#include "storage/AppConfigStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
+#include <opencv2/core.hpp>
 
 #include <functional>
 #include <sys/stat.h>
@@ -71,6 +77,26 @@ QString mindMap(const QString &path)
                : QStringLiteral("false");
 }
 
+QString configurationFile(const QString &path)
+{
+    QJsonObject branding;
+    for (int i = 0; i < 24; ++i)
+        branding.insert(QStringLiteral("line_%1").arg(i), QStringLiteral("Clinic settings kept across restarts"));
+    QString error;
+    return writeJsonObjectFile(path, QJsonObject{{QStringLiteral("branding"), branding}}, &error) ? QString() : error;
+}
+
+QString fieldPicture(const QString &path)
+{
+    // Noise does not compress: the picture is tens of kilobytes.
+    cv::Mat field(240, 320, CV_8UC3);
+    cv::randu(field, cv::Scalar::all(0), cv::Scalar::all(255));
+    QByteArray jpeg;
+    QString title;
+    QString text;
+    return writeFieldImage(field, path, &jpeg, &title, &text) ? QString() : text;
+}
+
 int modeOf(const QString &path)
 {
     struct stat st;
@@ -111,6 +137,8 @@ void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile_data
     QTest::newRow("four-page consultation PDF")
         << Writer(consultation) << 4096 << "Could not commit the PDF safely. The previous file was retained.";
     QTest::newRow("mind map PDF") << Writer(mindMap) << 4096 << "false";
+    QTest::newRow("configuration file") << Writer(configurationFile) << 256 << "Could not commit settings safely.";
+    QTest::newRow("field picture") << Writer(fieldPicture) << 4096 << "Failed to save image for AI analysis.";
 }
 
 void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
@@ -135,12 +163,24 @@ void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
 
     // A full disk: the caller's own failure, the previous file kept.
     QString refused;
+    QStringList commitFailures;
     {
+        vornexa::test::LogRecorder log;
         vornexa::test::FileSizeLimit full{rlim_t(limit)};
         QVERIFY(full.active());
         refused = writer(target);
+        commitFailures = log.linesMatching(QStringLiteral("^\\[Files\\] "));
     }
     QCOMPARE(refused, failure);
+    // The failing write is the atomic writer's own, and its reason is the
+    // system's. These three draw their pages into a scratch PDF beside the
+    // target before the commit, so a full disk stops them there, with the
+    // same words and the same guarantees.
+    QEXPECT_FAIL("body report PDF", "drawn into a scratch file before the commit", Continue);
+    QEXPECT_FAIL("receipt PDF", "drawn into a scratch file before the commit", Continue);
+    QEXPECT_FAIL("four-page consultation PDF", "drawn into a scratch file before the commit", Continue);
+    QCOMPARE(commitFailures, QStringList{QStringLiteral(
+                                 "[Files] Could not write export.out (File too large); the previous file is kept.")});
     QCOMPARE(vornexa::test::readBytes(target), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.out")});
 }

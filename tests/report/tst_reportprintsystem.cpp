@@ -1,6 +1,7 @@
 // Receipts and A4 pages through a real print system: a private cupsd with
 // raw queues whose jobs land in files, read back as PDFs.
 
+#include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
@@ -179,6 +180,7 @@ private Q_SLOTS:
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut();
+    void aJobLeftWithASchedulerThatDiedIsCancelledWhenItComesBack();
     void anUnknownPrinterIsRefusedByTheTool();
     void namesWithBlanksReachTheQueue();
     void aPrintSystemThatIsDownListsNoPrinters();
@@ -616,6 +618,49 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
         {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-l"), QStringLiteral("-o"), queue},
         &completed);
     QVERIFY2(completed.contains(QStringLiteral("%1-%2").arg(queue).arg(jobId)), qPrintable(completed));
+}
+
+void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComesBack()
+{
+    // IPP job states.
+    constexpr int processing = 5;
+    constexpr int cancelled = 7;
+    QString error;
+    const QString queue = QStringLiteral("Slow");
+    // Far longer than the scheduler's restart: the job could only come out
+    // if nothing cancelled it.
+    QVERIFY2(m_print.addSlowQueue(queue, 240, &error), qPrintable(error));
+    const ReceiptJobResult submitted = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
+    QVERIFY2(submitted.jobId > 0, qPrintable(submitted.message + QLatin1Char('|') + submitted.detail));
+    const auto stateOfJob = [&submitted] { return PrintSystem::current().jobState(submitted.jobId, nullptr, nullptr); };
+
+    vornexa::test::LogRecorder log;
+    PrintJobFollower follower(submitted, nullptr, kOutcomeMs);
+    follower.start();
+    // The device has the job; the scheduler dies while it works on it.
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, kOutcomeMs);
+    QVERIFY(!follower.isFinished());
+    m_print.stopScheduler();
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QVERIFY(!follower.outcome().ok);
+    QCOMPARE(follower.outcome().message, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    QCOMPARE(follower.outcome().detail, QStringLiteral("The print system cannot be reached."));
+
+    // Back on the same spool, the scheduler has the job again and would
+    // print it: the cancel that could not get through gets through now.
+    QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
+    QCOMPARE(m_print.receivedJobs(queue), 0);
+    // The log tells the cancel that did not get through and the try that
+    // did.
+    const QString job = QStringLiteral("%1-%2").arg(queue).arg(submitted.jobId);
+    QCOMPARE(log.warningsMatching(QStringLiteral("^\\[Receipt\\] Print job %1 could not be cancelled \\(The print "
+                                                 "system cannot be reached\\.\\); trying again")
+                                      .arg(job)),
+             1);
+    QCOMPARE(log.linesMatching(QStringLiteral("^\\[Receipt\\] Print job %1 cancelled at try \\d+\\.$").arg(job)).size(),
+             1);
 }
 
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()

@@ -166,6 +166,20 @@ bool PrintSystemFixture::start(QString *error)
         return false;
     }
     ::chmod(QFile::encodeName(failing).constData(), 0700);
+    // A slow device: its URI is slow:/<seconds>/<port>; it waits, then hands
+    // the job to the socket backend for the listener on that port. Stopped
+    // (the job cancelled, the scheduler going), it ends at once and sends
+    // nothing.
+    const QString slow = serverBin + QStringLiteral("/backend/slow");
+    if (!writeFile(slow, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nrest=${DEVICE_URI#slow:/}\n"
+                         "trap 'kill $waiting 2>/dev/null; exit 1' TERM\n"
+                         "sleep \"${rest%%/*}\" & waiting=$!\nwait $waiting\n"
+                         "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
+                             + QFile::encodeName(serverBin) + "/backend/socket' \"$@\"\n")) {
+        *error = QStringLiteral("Could not write the slow backend.");
+        return false;
+    }
+    ::chmod(QFile::encodeName(slow).constData(), 0700);
     for (const QString &folder : {serverBin, serverBin + QStringLiteral("/backend")})
         ::chmod(QFile::encodeName(folder).constData(), 0755);
 
@@ -282,6 +296,23 @@ bool PrintSystemFixture::addFailingQueue(const QString &name, int failAfterSecon
                   QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("-L"), QStringLiteral("Counter")},
                  &output)) {
         *error = QStringLiteral("lpadmin refused the failing queue: ") + output;
+        return false;
+    }
+    return true;
+}
+
+bool PrintSystemFixture::addSlowQueue(const QString &name, int delaySeconds, QString *error)
+{
+    const int port = startListener(name, error);
+    if (port == 0)
+        return false;
+    QString output;
+    if (!runTool(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                  QStringLiteral("slow:/%1/%2").arg(delaySeconds).arg(port), QStringLiteral("-D"),
+                  QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("-L"), QStringLiteral("Counter")},
+                 &output)) {
+        *error = QStringLiteral("lpadmin refused the slow queue: ") + output;
         return false;
     }
     return true;

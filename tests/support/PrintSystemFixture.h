@@ -14,7 +14,8 @@ namespace vornexa::test {
 // (socat) that writes every job it receives to a file, so a test reads the
 // exact PDF that reached the queue. A failing queue's device is the
 // scheduler's own "failing" backend (in a private copy of its program
-// folder), which takes the job and fails after a delay. start() exports CUPS_SERVER into this
+// folder), which takes the job and fails after a delay; a slow queue's
+// device passes the job on to its listener only after a delay. start() exports CUPS_SERVER into this
 // process; child programs get environment(). Everything is stopped by pid
 // when the fixture goes.
 class PrintSystemFixture
@@ -39,6 +40,10 @@ public:
     // an error line and exits with exitStatus (1: the job failed, and the
     // scheduler holds it for a retry; 4: the queue stops and keeps the job).
     bool addFailingQueue(const QString &name, int failAfterSeconds, int exitStatus, QString *error);
+    // A queue whose device takes its time: it holds each job for
+    // delaySeconds before passing it to its job listener, and sends nothing
+    // of a job stopped meanwhile.
+    bool addSlowQueue(const QString &name, int delaySeconds, QString *error);
     // The printer is mended: the queue's device becomes a job listener that
     // takes jobs (the queue stays stopped until resumed).
     bool mendQueue(const QString &name, QString *error);
