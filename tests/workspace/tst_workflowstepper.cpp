@@ -101,7 +101,10 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     stepper.show();
     QVERIFY(QTest::qWaitForWindowExposed(&stepper));
     QTRY_VERIFY(stepper.paints > 0);
-    QTest::qWait(50);
+    // What the first show left to paint is painted now, so the count below
+    // starts from a window with nothing pending.
+    QCoreApplication::sendPostedEvents();
+    stepper.repaint();
     const int before = stepper.paints;
 
     stepper.setCurrentStep(2);
@@ -110,7 +113,16 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     stepper.setCurrentStep(9); // clamps to 3: a change
     QTRY_COMPARE(stepper.paints, before + 2);
     stepper.setCurrentStep(3);
-    QTest::qWait(50);
+    // A window updated after it paints once the stepper's update, had one
+    // been asked for, would have.
+    CountingStepper witness;
+    witness.setGeometry(stepper.geometry().translated(0, stepper.height() + 100));
+    witness.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&witness));
+    QTRY_VERIFY(witness.paints > 0);
+    const int witnessBefore = witness.paints;
+    witness.update();
+    QTRY_VERIFY_WITH_TIMEOUT(witness.paints > witnessBefore, 20000);
     QCOMPARE(stepper.paints, before + 2);
 }
 
