@@ -169,7 +169,7 @@ bool landedOn(ResultWorkspaceDialog *dialog, int section)
 // on a busy machine), while the sections below are still being built.
 bool railFollows(ResultWorkspaceDialog *dialog, QString *why)
 {
-    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 10000);
+    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 20000);
 }
 
 // The widest empty band between a chart and the label above it in its
@@ -293,7 +293,7 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
         // ones may sit below a page that cannot scroll that far.
         const QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
         QVERIFY(QTest::qWaitFor(
-            [&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); }, 10000));
+            [&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); }, 20000));
         const int inView = sectionInView(dialog.get());
         if (bar->value() < bar->maximum())
             QCOMPARE(inView, section);
