@@ -288,6 +288,7 @@ void WorkspaceReadingPosition::updateSectionProgress()
         m_positionLabel->setText(text);
     m_previousButton->setEnabled(current > 0);
     m_nextButton->setEnabled(current < buttons.size() - 1);
+    Q_EMIT sectionProgressUpdated();
 }
 
 void WorkspaceReadingPosition::retranslate(const QString &languagePrefix)

@@ -82,6 +82,9 @@ public:
 Q_SIGNALS:
     // The operator picked a report language (its code).
     void languageChosen(const QString &code);
+    // The rail, the progress bar and Previous / Next were brought up to the
+    // scroll position (they may have shown it already).
+    void sectionProgressUpdated();
 
 private:
     QList<QPushButton *> documentOrderButtons() const;

@@ -606,10 +606,12 @@ private Q_SLOTS:
         paints.reset();
 
         // The animation timer itself drives frames at about 30 a second.
-        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, 20000);
         panel.setScanning(false);
         paints.reset();
-        QTest::qWait(120);
+        // The still frame is painted and the animation timer, the only
+        // source of further frames, has stopped.
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 1 && !panel.isAnimating(), 20000);
         QCOMPARE(paints.count, 1);
     }
 

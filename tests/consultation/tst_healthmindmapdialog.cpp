@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -209,7 +210,13 @@ private Q_SLOTS:
                 dimmed += card->opacity() < 0.5 ? 1 : 0;
             QCOMPARE(dimmed, 2);
             search->clear();
-            QTest::qWait(250);
+            // The cleared search lights every card once the typing pause ends.
+            const auto allLit = [view] {
+                const QList<QGraphicsItem *> cards = cardsOf(view);
+                return std::all_of(cards.cbegin(), cards.cend(),
+                                   [](QGraphicsItem *card) { return card->opacity() == 1.0; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(allLit(), 20000);
             for (QGraphicsItem *card : cardsOf(view))
                 QCOMPARE(card->opacity(), 1.0);
             QVERIFY(details->toPlainText().startsWith(QStringLiteral("2 matching cards")));

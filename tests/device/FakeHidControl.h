@@ -30,12 +30,13 @@ public:
         initCalls = reinterpret_cast<int (*)()>(m_library.resolve("fake_hid_init_calls"));
         exitCalls = reinterpret_cast<int (*)()>(m_library.resolve("fake_hid_exit_calls"));
         pendingReports = reinterpret_cast<int (*)(const char *)>(m_library.resolve("fake_hid_pending_reports"));
+        enumerateCalls = reinterpret_cast<int (*)()>(m_library.resolve("fake_hid_enumerate_calls"));
     }
 
     bool isValid() const
     {
         return reset && add && unplug && plug && feedRaw && fail && failInit && openHandles && opens && lastOpened
-               && initCalls && exitCalls && pendingReports;
+               && initCalls && exitCalls && pendingReports && enumerateCalls;
     }
 
     void feed(const char *path, const QByteArray &report)
@@ -56,6 +57,7 @@ public:
     int (*initCalls)() = nullptr;
     int (*exitCalls)() = nullptr;
     int (*pendingReports)(const char *) = nullptr;
+    int (*enumerateCalls)() = nullptr;
 
 private:
     QLibrary m_library;

@@ -67,7 +67,7 @@ public:
             else if (n < 0 && errno != EAGAIN && errno != EINTR)
                 return false;
             else
-                QTest::qWait(1);
+                QTest::qWait(1); // the terminal is full: the reader drains it meanwhile
         }
         return offset == bytes.size();
     }
@@ -95,6 +95,17 @@ quint16 freeUdpPort()
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
     return probe.localPort();
+}
+
+// Waits until what was queued to the event loop before now has run: a
+// report or packet still on its way would have been delivered by then.
+bool queuedEventsRan()
+{
+    bool ran = false;
+    QObject anchor;
+    QMetaObject::invokeMethod(
+        &anchor, [&ran] { ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&ran] { return ran; }, 20000);
 }
 
 } // namespace
@@ -186,6 +197,7 @@ void VornConnectionTest::serialWithoutFramingReportsOnce()
     QVERIFY(pty.write("abc\n"));
     QTRY_COMPARE(status.count(), 1);
     QVERIFY(pty.write("def\n"));
+    // Only silence shows the second line adds nothing, so a short spell.
     QTest::qWait(150);
     QCOMPARE(reports(status),
              QStringList{"T Connection open. Configure frame bytes or a delimiter to receive protocol packets."});
@@ -252,6 +264,7 @@ void VornConnectionTest::tcpStatusPacketsLossAndReopen()
     QTRY_VERIFY(!connection.isConnected());
     QCOMPARE(reports(status).last(), QStringLiteral("F TCP device disconnected."));
     const int afterLoss = status.count();
+    // Only silence shows the link stays down quietly, so a short spell.
     QTest::qWait(100);
     QCOMPARE(status.count(), afterLoss); // stays down, no second report
 
@@ -291,14 +304,16 @@ void VornConnectionTest::udpDatagramsReportConnectedOnce()
     sender.writeDatagram(QByteArray(), QHostAddress::LocalHost, port); // ignored
     sender.writeDatagram("A1B2C3", QHostAddress::LocalHost, port);     // one datagram, one packet
     sender.writeDatagram("xyz", QHostAddress::LocalHost, port);
+    // Loopback datagrams arrive in order: a packet from the empty one would
+    // be among the first two.
     QTRY_COMPARE(packets.count(), 2);
-    QTest::qWait(50);
     QCOMPARE(packetsOf(packets), (QList<QByteArray>{"A1B2C3", "xyz"}));
     QCOMPARE(reports(status, 2), QStringList{"T UDP device data received. Protocol not yet verified."});
 
     connection.close();
     QCOMPARE(reports(status).last(), QStringLiteral("F Device disconnected."));
     sender.writeDatagram("late", QHostAddress::LocalHost, port);
+    // Only silence shows a closed listener takes nothing, so a short spell.
     QTest::qWait(100);
     QCOMPARE(packets.count(), 2);
 }
@@ -422,7 +437,7 @@ void VornConnectionTest::bluetoothErrorIgnoredForOtherTransports()
     QVERIFY(socket);
     Q_EMIT socket->error(QBluetoothSocket::NetworkError);
     Q_EMIT socket->disconnected();
-    QTest::qWait(100);
+    QVERIFY(queuedEventsRan());
     QCOMPARE(status.count(), 0);
     QCOMPARE(connection.statusMessage(), QStringLiteral("UDP listener open. Waiting for a device datagram."));
 
@@ -443,6 +458,7 @@ void VornConnectionTest::bleFailsWithoutCrash()
                        "&characteristic=00002a37-0000-1000-8000-00805f9b34fb")));
     QCOMPARE(reports(status).mid(0, 2),
              (QStringList{"F Device disconnected.", QString::fromUtf8("F Connecting to Bluetooth LE device\u2026")}));
+    // No adapter answers here: only a spell without a connection shows it.
     QTest::qWait(500);
     QVERIFY(!connection.isConnected());
     connection.close();
@@ -531,7 +547,7 @@ void VornConnectionTest::receiverMayCloseFromConnectionChanged()
     sender.writeDatagram("one", QHostAddress::LocalHost, port);
     sender.writeDatagram("two", QHostAddress::LocalHost, port);
     QTRY_COMPARE(connection.statusMessage(), QStringLiteral("Device disconnected."));
-    QTest::qWait(100);
+    QVERIFY(queuedEventsRan());
     QCOMPARE(packets.count(), 0); // the link closed before the packet went out
     QVERIFY(connection.transportName().isEmpty());
 }
@@ -554,6 +570,8 @@ void VornConnectionTest::receiverMayOpenElsewhereWhileOpening()
     QVERIFY(!connection.openFromSettings(QStringLiteral("tcp://127.0.0.1:%1?frame=4").arg(server.serverPort())));
     QCOMPARE(connection.transportName(), QStringLiteral("UDP"));
     QCOMPARE(connection.statusMessage(), QStringLiteral("UDP listener open. Waiting for a device datagram."));
+    // A connection attempt would reach the server in its own time: only a
+    // spell without one shows none was made.
     QTest::qWait(200);
     QVERIFY(!server.hasPendingConnections());
     QCOMPARE(connection.statusMessage(), QStringLiteral("UDP listener open. Waiting for a device datagram."));
@@ -577,7 +595,7 @@ void VornConnectionTest::destructionIsSilent()
         connect(&tcp, &VornConnection::connectionChanged, &receiver, [&] { ++reportsSeen; });
         QCOMPARE(m_fake->openHandles(), 1);
     }
-    QTest::qWait(50);
+    QVERIFY(queuedEventsRan());
     QCOMPARE(reportsSeen, 0);
     QCOMPARE(m_fake->openHandles(), 0);
 }

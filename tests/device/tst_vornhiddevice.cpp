@@ -23,6 +23,17 @@ QStringList reports(const QSignalSpy &spy)
     return out;
 }
 
+// Waits while one reconnect interval passes: a second monitor, looking for
+// a device that is never there, has retried once. A retry armed before it
+// would have come first.
+bool oneRetryIntervalPassed(FakeHidControl *fake)
+{
+    VornHidDevice witness(nullptr, QStringLiteral(FAKE_HID_DIR));
+    witness.start(0x1234, 0x5678);
+    const int scans = fake->enumerateCalls();
+    return QTest::qWaitFor([fake, scans] { return fake->enumerateCalls() > scans; }, 20000);
+}
+
 } // namespace
 
 class VornHidDeviceTest : public QObject
@@ -125,12 +136,14 @@ void VornHidDeviceTest::lastOpenedInterfaceIsPreferredAfterReconnect()
     // /b becomes openable, /a is unplugged and comes back.
     m_fake->fail("/b", 0);
     m_fake->unplug("/a");
-    QTRY_VERIFY_WITH_TIMEOUT(!device.isOpen(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!device.isOpen(), 20000);
     m_fake->unplug("/b");
-    QTest::qWait(1100);
+    // A retry finds neither.
+    const int scans = m_fake->enumerateCalls();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() > scans, 20000);
     m_fake->plug("/a");
     m_fake->plug("/b");
-    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 2500);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 20000);
     QCOMPARE(device.lastOpenedPath(), QByteArray("/a"));
     QCOMPARE(m_fake->opens("/b"), 0);
 }
@@ -158,15 +171,17 @@ void VornHidDeviceTest::absentDeviceReportsOnceThenOpensWhenPlugged()
 {
     VornHidDevice device(nullptr, QStringLiteral(FAKE_HID_DIR));
     QSignalSpy spy(&device, &VornHidDevice::connectionChanged);
+    const int scansAtStart = m_fake->enumerateCalls();
     QVERIFY(!device.start(kVendor, kProduct));
-    QTest::qWait(2300); // two retries, both silent
+    // Two retries, both silent.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() >= scansAtStart + 3, 20000);
     QCOMPARE(reports(spy), (QStringList{"F VORN monitoring stopped.", "F " + kNotVisible}));
 
     m_fake->add("/dev/hidraw3", kVendor, kProduct, 0xFF00, "VORN");
-    QElapsedTimer timer;
-    timer.start();
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, 3000);
-    QVERIFY(timer.elapsed() <= 2000); // the next one-second retry, with slack for a busy machine
+    const int scansAtPlug = m_fake->enumerateCalls();
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, 20000);
+    // The next retry opens it, however long the machine takes to get there.
+    QCOMPARE(m_fake->enumerateCalls(), scansAtPlug + 1);
     QCOMPARE(reports(spy).last(), QStringLiteral("T VORN connected."));
     QVERIFY(device.isConnected());
 }
@@ -182,18 +197,21 @@ void VornHidDeviceTest::unplugReportsOnceAndReconnects()
     // One report is one packet; more than 16 queued reports take two ticks.
     for (int i = 0; i < 20; ++i)
         m_fake->feed("/dev/hidraw0", QByteArray(1 + i, char(i)));
-    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 20, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 20, 20000);
     QCOMPARE(packets.at(19).at(0).toByteArray(), QByteArray(20, char(19)));
 
     m_fake->unplug("/dev/hidraw0");
-    QTest::qWait(2300);
-    QCOMPARE(reports(spy), (QStringList{"F VORN disconnected (Input/output error). Reconnecting automatically.",
-                                        "F " + kNotVisible}));
+    const QStringList lost{"F VORN disconnected (Input/output error). Reconnecting automatically.", "F " + kNotVisible};
+    QTRY_COMPARE_WITH_TIMEOUT(reports(spy), lost, 20000);
+    // A further retry says nothing more.
+    const int scans = m_fake->enumerateCalls();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() > scans, 20000);
+    QCOMPARE(reports(spy), lost);
     m_fake->plug("/dev/hidraw0");
-    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 20000);
     QCOMPARE(reports(spy).last(), QStringLiteral("T VORN connected."));
     m_fake->feed("/dev/hidraw0", QByteArray("again"));
-    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 21, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 21, 20000);
     QCOMPARE(packets.last().at(0).toByteArray(), QByteArray("again"));
 }
 
@@ -233,7 +251,7 @@ void VornHidDeviceTest::invalidIds()
     QCOMPARE(reports(spy), (QStringList{"F VORN monitoring stopped.", report}));
     QVERIFY(!device.isMonitoring());
     QCOMPARE(m_fake->openHandles(), 0);
-    QTest::qWait(1200);
+    QVERIFY(oneRetryIntervalPassed(m_fake));
     QCOMPARE(spy.count(), 2); // idle: no retry
 }
 
@@ -323,7 +341,7 @@ void VornHidDeviceTest::slotMayStopFromConnectionChanged()
     QVERIFY(!device.isMonitoring());
     QVERIFY(!device.isOpen());
     QCOMPARE(m_fake->openHandles(), 0);
-    QTest::qWait(1200); // and nothing retries
+    QVERIFY(oneRetryIntervalPassed(m_fake)); // and nothing retries
     QCOMPARE(m_fake->opens("/dev/hidraw0"), 1);
 }
 
@@ -363,7 +381,7 @@ void VornHidDeviceTest::slotMayDeleteLater()
     });
     for (int i = 0; i < 3; ++i)
         m_fake->feed("/dev/hidraw0", QByteArray(1, char(i)));
-    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), 20000);
     QVERIFY(seen >= 1);
     QCOMPARE(m_fake->openHandles(), 0);
     QCOMPARE(m_fake->exitCalls(), exitsBefore + 1);

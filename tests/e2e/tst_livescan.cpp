@@ -144,7 +144,7 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
     for (int press = 0; press < 3; ++press) {
         vornexa::test::runProcess("xdotool", {"windowfocus", "--sync", window}, {}, 5000);
         vornexa::test::runProcess("xdotool", {"key", "--window", window, "F5"}, {}, 5000);
-        QTest::qWait(1000);
+        QTest::qWait(1000); // paces the presses across the start delay on purpose
     }
 
     // 7 s delay + 60 s acquisition; the record is written at completion.
@@ -159,7 +159,7 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
             history = stored.array();
             break;
         }
-        QTest::qWait(500);
+        QTest::qWait(500); // the next look at the stored file, not a settle
     }
     const qint64 untilStored = sinceStart.elapsed();
     sender.stop();

@@ -403,10 +403,9 @@ bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingContext *wor
     if (options.afterRequest)
         options.afterRequest();
     const int before = workstation->presenter.shown.size() + review->calls;
-    QElapsedTimer clock;
-    clock.start();
-    while (workstation->presenter.shown.size() + review->calls == before && clock.elapsed() < 10000)
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&] { return workstation->presenter.shown.size() + review->calls != before; }, 20000))
+        return false;
+    // One outcome: a second one would follow at once, so a short spell.
     QTest::qWait(20);
     return workstation->presenter.shown.size() + review->calls == before + 1;
 }
@@ -889,6 +888,8 @@ void AiImageReviewTest::closingTheWindowLeavesNoFieldPicture()
     QVERIFY(QFileInfo::exists(fieldImagePath()));
     liveBlood.reset();
     QVERIFY(!QFileInfo::exists(fieldImagePath()));
+    // Nothing is the outcome: a short spell gives a late message the chance
+    // to show.
     QTest::qWait(50);
     QVERIFY(context.presenter.messages.isEmpty());
 }

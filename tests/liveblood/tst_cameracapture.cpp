@@ -196,11 +196,15 @@ void CameraCaptureTest::busyGuiThreadNeverHoldsMoreThanTwoFrames()
         Qt::DirectConnection);
     QTRY_VERIFY(emitted.load() >= 3);
 
-    // Let the queue drain, then keep the GUI thread busy.
-    QTest::qWait(50);
+    // Let the queue drain, then keep the GUI thread busy (no event taken)
+    // while the loop reads more than ten frames.
+    QTRY_VERIFY_WITH_TIMEOUT(worker->undeliveredFrames() == 0, 20000);
     const int emittedBefore = emitted.load();
     const int readsBefore = camera->reads.load();
-    QThread::msleep(500);
+    QElapsedTimer held;
+    held.start();
+    while (camera->reads.load() - readsBefore <= 10 && held.elapsed() < 20000)
+        QThread::msleep(5);
     const int emittedDuring = emitted.load() - emittedBefore;
     QVERIFY2(camera->reads.load() - readsBefore > 10, "the loop kept reading");
     QVERIFY2(emittedDuring <= 2, qPrintable(QString::number(emittedDuring)));
@@ -305,12 +309,19 @@ void CameraCaptureTest::retryReportsAFailedOpenOnlyForTheCurrentWorker()
     workstation.presenter.shown.clear();
     const int opensBefore = camera->openCalls.load();
     QVERIFY(controller.retryCameraConnection(4, QSize(1280, 720)));
-    while (camera->openCalls.load() < opensBefore + 2) // without delivering its queued error
+    std::atomic_bool errorQueued{false};
+    connect(
+        controller.captureWorker(), &CameraCaptureWorker::cameraError, this, [&errorQueued] { errorQueued = true; },
+        Qt::DirectConnection);
+    // The GUI thread takes no event meanwhile, so the error stays queued.
+    QElapsedTimer held;
+    held.start();
+    while ((camera->openCalls.load() < opensBefore + 2 || !errorQueued) && held.elapsed() < 20000)
         QThread::msleep(5);
-    QThread::msleep(100);
     QVERIFY(controller.retryCameraConnection(5, QSize(1280, 720)));
     QTRY_VERIFY(controller.cameraThread()->isFinished());
-    QTest::qWait(50);
+    // The stale error was queued before the one of camera 5.
+    QTRY_VERIFY_WITH_TIMEOUT(!workstation.presenter.shown.isEmpty(), 20000);
     QCOMPARE(workstation.presenter.shown.size(), 1);
     QVERIFY(workstation.presenter.shown.first().text.startsWith(QStringLiteral("Camera 5 ")));
     QVERIFY(controller.stopCamera());
@@ -378,7 +389,10 @@ void CameraCaptureTest::failureClosesAReadyNoticeStillOpenInsteadOfStackingOnIt(
     QVERIFY(controller.retryCameraConnection(0, QSize(640, 480)));
     QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("Camera connection failed")), 20000);
     QTRY_VERIFY(controller.cameraThread()->isFinished());
-    QTest::qWait(50);
+    // The watcher has looked at the open boxes twice more: a further box
+    // would have been seen.
+    QSignalSpy looks(&watcher, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(looks.size() >= 2, 20000);
     QCOMPARE(shown, (QStringList{"Camera connected", "Camera connection failed"}));
     QCOMPARE(mostOpenAtOnce, 1);
     QVERIFY(controller.stopCamera());

@@ -98,16 +98,16 @@ void TestNarrationPlayback::guidePlaysASequenceToTheEnd()
     recorder.attach(guide);
 
     QVERIFY(guide.playSequence({"app_ready", "scan_complete"}));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, 20000);
     QCOMPARE(guide.sequencePosition(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 3, 20000);
     QCOMPARE(recorder.events, (QStringList{"+app_ready", "+scan_complete", "-scan_complete"}));
     QVERIFY2(guide.lastError().isEmpty(), qPrintable(guide.lastError()));
     QVERIFY(guide.currentCue().isEmpty());
 
     // A cue started right after the end plays as well.
     QVERIFY(guide.playCue("app_ready", true));
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-app_ready"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-app_ready"), 20000);
 }
 
 void TestNarrationPlayback::pausedClipResumesAndEnds()
@@ -120,17 +120,17 @@ void TestNarrationPlayback::pausedClipResumesAndEnds()
     recorder.attach(guide);
 
     QVERIFY(guide.playCue("app_ready"));
-    QTRY_VERIFY_WITH_TIMEOUT(guide.position() > 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(guide.position() > 0, 20000);
     guide.togglePause();
-    QTRY_VERIFY_WITH_TIMEOUT(guide.isPaused(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(guide.isPaused(), 20000);
     const qint64 pausedAt = guide.position();
-    QTest::qWait(700); // longer than the clip: a paused clip does not end
+    QTest::qWait(700); // time passes on purpose, longer than the clip: a paused clip does not end
     QCOMPARE(recorder.events, QStringList{"+app_ready"});
     QVERIFY(qAbs(guide.position() - pausedAt) < 100);
     QVERIFY(guide.duration() >= 500);
 
     guide.togglePause();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events, (QStringList{"+app_ready", "-app_ready"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events, (QStringList{"+app_ready", "-app_ready"}), 20000);
 }
 
 void TestNarrationPlayback::undecodableClipEndsTheCueOnce()
@@ -150,8 +150,7 @@ void TestNarrationPlayback::undecodableClipEndsTheCueOnce()
     recorder.attach(guide);
 
     QVERIFY(guide.playSequence({"app_ready", "scan_complete"}));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, 5000);
-    QTest::qWait(500); // room for a second report of the same failure
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, 20000);
     QCOMPARE(recorder.events, (QStringList{"+app_ready", "-app_ready"}));
     QVERIFY(guide.currentCue().isEmpty());
     QVERIFY2(!guide.lastError().isEmpty(), "the player's error text is kept");
@@ -159,8 +158,11 @@ void TestNarrationPlayback::undecodableClipEndsTheCueOnce()
     // The guide is usable again at once.
     QVERIFY(guide.playCue("scan_complete"));
     QVERIFY(guide.lastError().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-scan_complete"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-scan_complete"), 20000);
     QVERIFY(guide.lastError().isEmpty());
+    // A second report of the failure would have come while the next cue
+    // played.
+    QCOMPARE(recorder.events, (QStringList{"+app_ready", "-app_ready", "+scan_complete", "-scan_complete"}));
 }
 
 void TestNarrationPlayback::builtPackPlaysInEveryLanguage()

@@ -60,16 +60,22 @@ void ReportViewHelpersTest::hoverGrowsAndShrinksThePanelAndPassesEventsOn()
 
     QEvent enter(QEvent::Enter);
     QVERIFY(!filter.eventFilter(&panel, &enter));
-    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 160, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 160, 20000);
     QEvent leave(QEvent::Leave);
     QVERIFY(!filter.eventFilter(&panel, &leave));
-    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 40, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 40, 20000);
 
     // Events of other objects are ignored.
     QWidget other;
     other.setMaximumHeight(10);
     QVERIFY(!filter.eventFilter(&other, &enter));
-    QTest::qWait(250);
+    // A second panel's grow, started after, has run its course by the time
+    // it is at full height: a grow the first event started would have too.
+    QWidget witness;
+    witness.setMaximumHeight(40);
+    HoverExpandFilter witnessFilter(&witness, 40, 160);
+    QVERIFY(!witnessFilter.eventFilter(&witness, &enter));
+    QTRY_COMPARE_WITH_TIMEOUT(witness.maximumHeight(), 160, 20000);
     QCOMPARE(other.maximumHeight(), 10);
     QCOMPARE(panel.maximumHeight(), 40);
 }

@@ -18,6 +18,7 @@
 #include "results/ReportPreferences.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
+#include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 
 #include <QApplication>
@@ -28,11 +29,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,7 +62,14 @@ int shootOpening(const QString &folder, ResultWorkspaceContext context, const QS
         glide.start();
         while (dialog->scrollArea()->isGliding() && glide.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(60);
+        QTimer *railPass = nullptr;
+        for (QTimer *timer : dialog->findChildren<QTimer *>()) {
+            if (timer->isSingleShot() && timer->interval() == vornexa::results::kProgressThrottleMs)
+                railPass = timer;
+        }
+        while (railPass && railPass->isActive() && glide.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
         dialog->grab().save(QStringLiteral("%1/open-%2.png").arg(folder, name));
         qInfo("%s: %s", qPrintable(name), qPrintable(dialog->positionLabel()->text()));
     };

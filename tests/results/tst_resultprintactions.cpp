@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -147,6 +148,8 @@ void ResultPrintActionsTest::copyShowsCopiedForAMomentAndIgnoresASecondClick()
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     copy.click();
+    QElapsedTimer held;
+    held.start();
     QCOMPARE(QGuiApplication::clipboard()->text(), consultationSummaryClipboardText(consultationOf(record)));
     QCOMPARE(copy.text(), QStringLiteral("Copied"));
     QVERIFY(!copy.isEnabled());
@@ -157,9 +160,10 @@ void ResultPrintActionsTest::copyShowsCopiedForAMomentAndIgnoresASecondClick()
     actions.copyConsultationSummary();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("changed meanwhile"));
 
-    QTest::qWait(1000);
-    QVERIFY(!copy.isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(copy.isEnabled(), 1500);
+    // The button comes back by itself after well over a second, later on a
+    // busy machine, never sooner.
+    QTRY_VERIFY_WITH_TIMEOUT(copy.isEnabled(), 20000);
+    QVERIFY2(held.elapsed() >= 1000, qPrintable(QString::number(held.elapsed())));
     QCOMPARE(copy.text(), QStringLiteral("Copy"));
 }
 

@@ -511,7 +511,11 @@ void ResultWorkspaceDialogTest::choosingAnotherLanguageStoresItAndShowsTheOpenWo
                  .value(QStringLiteral("report_language"))
                  .toString(),
              QStringLiteral("cb"));
-    QTest::qWait(50);
+    // A reopen is queued as a zero timer when the dialog closes: one queued
+    // after it has run once it would have.
+    bool queuedAfter = false;
+    QTimer::singleShot(0, &viewer, [&queuedAfter] { queuedAfter = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(queuedAfter, 20000);
     QCOMPARE(reopened, 0);
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
 }

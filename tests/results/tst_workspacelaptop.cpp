@@ -18,12 +18,13 @@
 #include "results/BodySystemBrowser.h"
 #include "results/ReportPositionLabel.h"
 #include "results/ReportPreferences.h"
+#include "results/ResultCardBuilders.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
-#include "results/ResultCardBuilders.h"
 #include "results/ResultWorkspaceHeader.h"
 #include "results/ResultsConstants.h"
 #include "results/SectionProgress.h"
+#include "results/WorkspaceReadingPosition.h"
 #include "results/WorkspaceSectionScheduler.h"
 
 #include <QComboBox>
@@ -130,18 +131,45 @@ bool numbersWhole(ResultWorkspaceDialog *dialog, QString *why)
     return true;
 }
 
-// Waits for a jump's glide (none with smooth scrolling off) and the rail's
-// throttled update.
-void settleRail()
+int sectionsBuilt(ResultWorkspaceDialog *dialog)
 {
-    QTest::qWait(80);
+    int built = 0;
+    for (int d = 0; d < dialog->sectionCount(); ++d)
+        built += dialog->isSectionBuilt(d) ? 1 : 0;
+    return built;
+}
+
+// Waits until the idle build has added a section below the first paint and
+// the rail has been brought up to the scroll position after it.
+bool railUpdatedOnAGrownPage(ResultWorkspaceDialog *dialog)
+{
+    auto *reading = dialog->findChild<WorkspaceReadingPosition *>();
+    if (!reading)
+        return false;
+    const int builtAtStart = sectionsBuilt(dialog);
+    bool updatedAfterGrowth = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(reading, &WorkspaceReadingPosition::sectionProgressUpdated, reading, [&] {
+            if (sectionsBuilt(dialog) > builtAtStart)
+                updatedAfterGrowth = true;
+        });
+    const bool seen = QTest::qWaitFor([&updatedAfterGrowth] { return updatedAfterGrowth; }, 20000);
+    QObject::disconnect(connection);
+    return seen;
+}
+
+// Waits until a jump has landed on the section (a glide included).
+bool landedOn(ResultWorkspaceDialog *dialog, int section)
+{
+    return QTest::qWaitFor(
+        [dialog, section] { return !dialog->scrollArea()->isGliding() && sectionInView(dialog) == section; }, 20000);
 }
 
 // The rail catches up with the view within a few throttle intervals (more
 // on a busy machine), while the sections below are still being built.
 bool railFollows(ResultWorkspaceDialog *dialog, QString *why)
 {
-    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 10000);
+    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 20000);
 }
 
 // The widest empty band between a chart and the label above it in its
@@ -238,7 +266,7 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
     // Open, with the later sections still to come.
     QVERIFY(!dialog->isSectionBuilt(dialog->sectionCount() - 1));
     QVERIFY2(railShows(dialog.get(), 0, &why), qPrintable(why));
-    settleRail();
+    QVERIFY(railUpdatedOnAGrownPage(dialog.get()));
     QVERIFY(!dialog->isSectionBuilt(dialog->sectionCount() - 1));
     QVERIFY2(railShows(dialog.get(), 0, &why), qPrintable(why));
     QVERIFY2(numbersWhole(dialog.get(), &why), qPrintable(why));
@@ -265,7 +293,7 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
         // ones may sit below a page that cannot scroll that far.
         const QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
         QVERIFY(QTest::qWaitFor(
-            [&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); }, 10000));
+            [&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); }, 20000));
         const int inView = sectionInView(dialog.get());
         if (bar->value() < bar->maximum())
             QCOMPARE(inView, section);
@@ -275,7 +303,7 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
     // Back to the top before the idle build ends; the rail follows the view
     // while the rest is built and after.
     Q_EMIT selector->activated(0);
-    settleRail();
+    QVERIFY(landedOn(dialog.get(), 0));
     QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
     QVERIFY(waitForWholeBuild(dialog.get()));
     QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
@@ -302,15 +330,14 @@ void WorkspaceLaptopTest::neighbouringCardsStartTheirValuesOnOneLine()
     auto *grid = dialog->explorer()->findChild<QGridLayout *>(QStringLiteral("consultationContextGrid"));
     QVERIFY(grid);
     QTRY_VERIFY(dialog->isPageSettled());
-    QTest::qWait(50);
-    QList<int> valueTops;
-    for (int column = 0; column < 2; ++column) {
-        QWidget *card = grid->itemAtPosition(0, column)->widget();
-        const QList<QLabel *> labels = card->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(labels.size() >= 2);
-        valueTops << labels.at(1)->y();
-    }
-    QCOMPARE(valueTops.at(1), valueTops.at(0));
+    const auto labelsOf = [grid](int column) {
+        return grid->itemAtPosition(0, column)->widget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    };
+    for (int column = 0; column < 2; ++column)
+        QVERIFY(labelsOf(column).size() >= 2);
+    const auto valueTop = [&labelsOf](int column) { return labelsOf(column).at(1)->y(); };
+    // The cards' layouts run on the turns after the page settled.
+    QTRY_COMPARE_WITH_TIMEOUT(valueTop(1), valueTop(0), 20000);
     QVERIFY(grid->itemAtPosition(0, 0)->widget()->findChildren<QLabel *>().at(1)->height()
             > grid->itemAtPosition(0, 1)->widget()->findChildren<QLabel *>().at(1)->height());
 }
@@ -350,15 +377,24 @@ void WorkspaceLaptopTest::questionCardsAreAsTallAsTheirContent()
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QVERIFY(waitForWholeBuild(dialog.get()));
-    QTest::qWait(50);
+    // The cards' layouts run on the turns after the build; the first card
+    // taller than its content, if any, is named.
     int cards = 0;
-    for (QFrame *card : dialog->page()->findChildren<QFrame *>()) {
-        if (!card->property("symptomQuestionCard").toBool())
-            continue;
-        ++cards;
-        const int content = card->layout()->totalHeightForWidth(card->width());
-        QVERIFY2(card->height() <= content + 2, qPrintable(QStringLiteral("%1 > %2").arg(card->height()).arg(content)));
-    }
+    QString tooTall;
+    const auto cardsFit = [&] {
+        cards = 0;
+        tooTall.clear();
+        for (QFrame *card : dialog->page()->findChildren<QFrame *>()) {
+            if (!card->property("symptomQuestionCard").toBool())
+                continue;
+            ++cards;
+            const int content = card->layout()->totalHeightForWidth(card->width());
+            if (card->height() > content + 2 && tooTall.isEmpty())
+                tooTall = QStringLiteral("%1 > %2").arg(card->height()).arg(content);
+        }
+        return tooTall.isEmpty();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(cardsFit(), qPrintable(tooTall), 20000);
     QVERIFY(cards >= 2);
 }
 

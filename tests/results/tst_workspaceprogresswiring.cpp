@@ -44,8 +44,11 @@ struct Workspace
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QTRY_VERIFY(bar()->maximum() > 2000);
-        // Let the first range changes and the saved scale settle.
-        QTest::qWait(100);
+        // The first range changes and the saved scale settle: every label
+        // typeset, no glide and no progress pass pending.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled() && !dialog->scrollArea()->isGliding() && throttle()
+                                     && !throttle()->isActive(),
+                                 20000);
     }
 
     QScrollBar *bar() const { return dialog->scrollArea()->verticalScrollBar(); }
@@ -116,11 +119,13 @@ void WorkspaceProgressWiringTest::aBurstOfValueChangesGivesOneProgressPassFromAn
     QVERIFY(throttle->isActive());
     // No event is processed in between, so the timer cannot have fired:
     // further changes leave the running timer alone, never restarted.
-    QThread::msleep(12);
+    QThread::msleep(12); // time passes on purpose, with no event processed
     for (int value = 200; value <= 2000; value += 100)
         w.bar()->setValue(value);
     QVERIFY2(throttle->remainingTime() <= 25, qPrintable(QString::number(throttle->remainingTime())));
     QTRY_COMPARE(passes.size(), 1);
+    // A second pass would come one throttle interval later: a quiet spell
+    // is the only sign it does not.
     QTest::qWait(80);
     QCOMPARE(passes.size(), 1);
     // The one pass read the last value.

@@ -11,6 +11,7 @@
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
+#include "results/WorkspaceReadingPosition.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 
 using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
@@ -83,12 +85,15 @@ void WorkspaceReadingLanguageTest::positionAndTextSizeKeepTheReportLanguage()
 
     // The first range change recomputes the label; the saved scale is
     // applied on the next turn and names itself again.
+    auto *reading = dialog->findChild<WorkspaceReadingPosition *>();
+    QVERIFY(reading);
+    QSignalSpy railPasses(reading, &WorkspaceReadingPosition::sectionProgressUpdated);
     dialog->resize(1280, 800);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(!railPasses.isEmpty() && dialog->isPageSettled(), 20000);
     QCOMPARE(dialog->positionLabel()->text(), start);
     QCOMPARE(dialog->textSizeButton()->text(), textWord + QStringLiteral(" \u00b7 112%"));
 

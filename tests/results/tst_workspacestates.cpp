@@ -145,10 +145,11 @@ void WorkspaceStatesTest::checkedToolbarIconsStandOutFromTheirFill()
 
     // On screen: the icon's part of the button holds light pixels beside
     // the white text, and the plain icon stays for the unchecked state.
-    QTest::qWait(50);
-    const QImage painted = button->grab().toImage();
-    const QImage iconBand = painted.copy(0, 0, painted.width() / 3, painted.height());
-    QVERIFY2(pixelsContrasting(iconBand, fill, 3.0) > 20, qPrintable(objectName));
+    const auto iconBandContrasts = [button, fill] {
+        const QImage painted = button->grab().toImage();
+        return pixelsContrasting(painted.copy(0, 0, painted.width() / 3, painted.height()), fill, 3.0);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(iconBandContrasts() > 20, qPrintable(objectName), 20000);
     const QImage plain = button->icon().pixmap(button->iconSize(), QIcon::Normal, QIcon::Off).toImage();
     QVERIFY(plain != checked);
 }

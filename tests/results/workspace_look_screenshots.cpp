@@ -25,6 +25,7 @@
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/SmoothReportScrollArea.h"
+#include "results/WorkspaceReadingPosition.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
 
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,11 +112,16 @@ int look(const QString &folder, const QStringList &size, const QString &language
     grabScreen(name + QStringLiteral("-toolbar.png"));
     // Half way down, so the rail shows a later section.
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
-    bar->setValue(bar->maximum() / 2);
-    QTest::qWait(100);
+    // The rail follows a scroll in a throttled pass.
+    const auto scrollAndFollow = [&dialog, bar](int value) {
+        QSignalSpy railPass(dialog->findChild<WorkspaceReadingPosition *>(),
+                            &WorkspaceReadingPosition::sectionProgressUpdated);
+        bar->setValue(value);
+        railPass.wait(10000);
+    };
+    scrollAndFollow(bar->maximum() / 2);
     grabScreen(name + QStringLiteral("-middle.png"));
-    bar->setValue(0);
-    QTest::qWait(100);
+    scrollAndFollow(0);
     for (const char *button : {"vornTextSizeButton", "vornPrintReports"}) {
         auto *push = dialog->findChild<QPushButton *>(QLatin1String(button));
         if (!push || !push->menu())

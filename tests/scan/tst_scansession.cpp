@@ -1083,7 +1083,7 @@ void ScanSessionTest::injectedSaveFailureIsReportedFromTheWriter()
     ScanHistoryWriter writer;
     const QString failure = QStringLiteral("Cannot commit the data file: No space left on device");
     writer.setSaveFunction([failure](const QJsonObject &, QString *error) {
-        QThread::msleep(300);
+        QThread::msleep(300); // a slow disk, on purpose: the failure comes from the writer's thread later
         *error = failure;
         return false;
     });

@@ -52,7 +52,7 @@ public:
     bool read(cv::Mat *frame) override
     {
         const ScriptedCamera::Read step = m_camera->script(m_camera->reads.fetch_add(1));
-        if (step.blockMs > 0)
+        if (step.blockMs > 0) // a camera that hangs in its read, as the script says
             QThread::msleep(static_cast<unsigned long>(step.blockMs));
         if (!step.frame) {
             frame->release();

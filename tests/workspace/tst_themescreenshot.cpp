@@ -37,6 +37,14 @@ bool showsColour(const QImage &shot, QWidget *window, QWidget *widget, const QSt
     return false;
 }
 
+// Lays out and paints what the window has pending at once, as the next
+// turns of the event loop would, so the display holds it as shown.
+void paintNow(QWidget *window)
+{
+    QCoreApplication::sendPostedEvents();
+    window->repaint();
+}
+
 // Shows the window at the top left and grabs it from the X display.
 QImage grabShown(QWidget *window, const QString &name, qreal *ratio)
 {
@@ -44,7 +52,7 @@ QImage grabShown(QWidget *window, const QString &name, qreal *ratio)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return QImage();
-    QTest::qWait(300);
+    paintNow(window);
     const QPixmap pixmap = window->windowHandle()->screen()->grabWindow(window->winId());
     *ratio = pixmap.devicePixelRatio();
     const QImage shot = pixmap.toImage();
@@ -206,7 +214,7 @@ void TestThemeScreenshot::windowAndPrimaryButtonColours()
     window.move(0, 0);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
+    paintNow(&window);
 
     QScreen *screen = window.windowHandle()->screen();
     QPixmap pixmap = screen->grabWindow(window.winId());

@@ -363,6 +363,8 @@ void TestVornReportImport::otherDeviceModesDoNothingAtAll()
     host.client.name = "ANA";
     ModalScript script({});
     VornReportImport(host, host.context).run();
+    // Nothing at all is the outcome, so nothing can be waited for: a short
+    // spell gives anything queued a chance to show.
     QTest::qWait(100);
     QVERIFY(script.seen.isEmpty());
     QVERIFY(host.log.isEmpty());

@@ -101,7 +101,19 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     stepper.show();
     QVERIFY(QTest::qWaitForWindowExposed(&stepper));
     QTRY_VERIFY(stepper.paints > 0);
-    QTest::qWait(50);
+    // A second window, shown beside it without taking the focus, tells
+    // below when an update asked for has been painted.
+    CountingStepper witness;
+    witness.setAttribute(Qt::WA_ShowWithoutActivating);
+    witness.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    witness.setGeometry(stepper.geometry().translated(0, stepper.height() + 100));
+    witness.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&witness));
+    QTRY_VERIFY(witness.paints > 0);
+    // What the first show left to paint is painted now, so the count below
+    // starts from a window with nothing pending.
+    QCoreApplication::sendPostedEvents();
+    stepper.repaint();
     const int before = stepper.paints;
 
     stepper.setCurrentStep(2);
@@ -110,7 +122,11 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     stepper.setCurrentStep(9); // clamps to 3: a change
     QTRY_COMPARE(stepper.paints, before + 2);
     stepper.setCurrentStep(3);
-    QTest::qWait(50);
+    // The witness, updated after, paints once the stepper's update, had
+    // one been asked for, would have.
+    const int witnessBefore = witness.paints;
+    witness.update();
+    QTRY_VERIFY_WITH_TIMEOUT(witness.paints > witnessBefore, 20000);
     QCOMPARE(stepper.paints, before + 2);
 }
 

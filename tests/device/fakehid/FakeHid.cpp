@@ -42,6 +42,7 @@ std::string g_lastOpened;
 bool g_failInit = false;
 bool g_environmentRead = false;
 int g_initCalls = 0;
+int g_enumerateCalls = 0;
 int g_exitCalls = 0;
 int g_nonblockingCalls = 0;
 
@@ -139,6 +140,7 @@ FAKE_EXPORT int hid_exit(void)
 
 FAKE_EXPORT hid_device_info *hid_enumerate(unsigned short vendorId, unsigned short productId)
 {
+    ++g_enumerateCalls;
     hid_device_info *head = nullptr;
     hid_device_info **tail = &head;
     for (const FakeDevice &device : g_devices) {
@@ -254,6 +256,7 @@ FAKE_EXPORT void fake_hid_reset(void)
     g_lastOpened.clear();
     g_failInit = false;
     g_initCalls = 0;
+    g_enumerateCalls = 0;
     g_exitCalls = 0;
     g_nonblockingCalls = 0;
 }
@@ -310,6 +313,12 @@ FAKE_EXPORT const char *fake_hid_last_opened(void)
 {
     return g_lastOpened.c_str();
 }
+// Every look for devices, the monitor's retries included.
+FAKE_EXPORT int fake_hid_enumerate_calls(void)
+{
+    return g_enumerateCalls;
+}
+
 FAKE_EXPORT int fake_hid_init_calls(void)
 {
     return g_initCalls;
