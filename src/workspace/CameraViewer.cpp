@@ -387,6 +387,7 @@ void CameraViewer::onDevicePacketState(const QByteArray &packet)
 void CameraViewer::applyWorkspaceMode()
 {
     m_flows->applyWorkspaceMode();
+    ++m_workspaceModeSwitches;
 }
 
 bool CameraViewer::isReadyToScan() const
@@ -435,7 +436,9 @@ void CameraViewer::showClientSummary()
 {
     m_clientCard->showClient(m_activeClient, activeClientConcern(), activeClientGoal());
     m_clientCard->forgetSizeClass();
+    ++m_pendingLayoutPasses;
     QTimer::singleShot(0, this, [this] {
+        --m_pendingLayoutPasses;
         QResizeEvent event(size(), size());
         QCoreApplication::sendEvent(this, &event);
     });
@@ -515,7 +518,9 @@ void CameraViewer::relayoutForSize()
     if (m_cameraCard)
         m_cameraCard->relayout();
     applyResponsiveVisibility();
+    ++m_pendingLayoutPasses;
     QTimer::singleShot(0, this, [this] {
+        --m_pendingLayoutPasses;
         m_clientCard->fitTexts();
         m_console->scrollToNewest();
     });

@@ -152,6 +152,13 @@ public:
     // follow events, never the packet stream.
     int clientContextRefreshCount() const { return m_clientContextRefreshes; }
     int workflowRefreshCount() const { return m_workflowRefreshes; }
+    // How often the workspace mode was applied; the first time comes a
+    // moment after the window is made (later on a busy machine).
+    int workspaceModeSwitches() const { return m_workspaceModeSwitches; }
+    // No deferred layout pass of the window is waiting: the scanner square
+    // fit after a resize, the client card's text fit and the console scroll
+    // after a relayout, the relayout after a new client summary.
+    bool isLayoutSettled() const { return !m_squareFitQueued && m_pendingLayoutPasses == 0; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -216,7 +223,10 @@ private:
     // ---- Console state -----------------------------------------------------------------------
     int m_clientContextRefreshes = 0;
     int m_workflowRefreshes = 0;
+    int m_workspaceModeSwitches = 0;
     bool m_squareFitQueued = false;
+    // Deferred layout passes queued and not yet run.
+    int m_pendingLayoutPasses = 0;
 
     // ---- Widgets -----------------------------------------------------------------------------
     QSplitter *m_splitter = nullptr;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -158,6 +159,27 @@ inline QStringList cutOffTexts(const QWidget *root)
             problems << QStringLiteral("%1 \"%2\": %3").arg(button->objectName(), button->text(), problem);
     }
     return problems;
+}
+
+// Layout requests already posted are delivered now, so what follows sees
+// the geometry the next paint shows.
+inline void deliverLayoutRequests()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Waits until the window has made its first switch to the configured
+// workspace and no deferred layout pass of it is waiting, with the layout
+// requests those passes left delivered. Generous: a busy machine delays
+// each of these steps.
+inline bool waitUntilSettled(CameraViewer &window, int timeoutMs = 20000)
+{
+    return QTest::qWaitFor(
+        [&window] {
+            deliverLayoutRequests();
+            return window.workspaceModeSwitches() > 0 && window.isLayoutSettled();
+        },
+        timeoutMs);
 }
 
 } // namespace window_test

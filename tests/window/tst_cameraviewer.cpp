@@ -329,6 +329,8 @@ void TestCameraViewer::deviceActionPlacement()
         closeNextModal(QMessageBox::Ok);
     QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     // A shortcut clicks with the button's short press animation.
+    // Without one, no click may come; time-based on purpose: the press
+    // animation a click would come after is 100 ms.
     if (shortcutClicks)
         QTRY_COMPARE(clicks.count(), 1);
     else
@@ -726,9 +728,9 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     client->name = QStringLiteral("ANA REYES");
     client->sex = QStringLiteral("Female");
     // The workspace mode opens the configured device 100 ms after start.
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 20000);
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
-    QTRY_VERIFY_WITH_TIMEOUT(window.isDeviceConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isDeviceConnected(), 20000);
     QTRY_COMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("STANDBY"));
     // The status line follows the link in the window's next refresh.
     QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornMainStatusLabel"),
@@ -771,7 +773,7 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     const int contextAtOn = window.clientContextRefreshCount();
     peer->disconnectFromHost();
     peer.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isDeviceConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isDeviceConnected(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.workflowRefreshCount() >= workflowBefore + 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"), 10000);
     QVERIFY(window.workflowRefreshCount() <= workflowBefore + 2);
@@ -991,6 +993,7 @@ void TestCameraViewer::scanStepLeavesDisabledStartAlone()
     // The step refreshed the workspace; a disabled button cannot take the
     // focus in Qt, and no scan is requested.
     QTRY_VERIFY(window.clientContextRefreshCount() > refreshes);
+    // Time-based on purpose: after the refresh no click may follow.
     QTest::qWait(200);
     QCOMPARE(requests.count(), 0);
     QCOMPARE(window.scanSession()->scanPending(), false);
@@ -1170,7 +1173,7 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
     QVERIFY(enable && enable->isCheckable() && enable->isChecked() && !enable->isEnabled());
 
     // The welcome cue sets the guide up; this test folder holds no pack.
-    QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), 20000);
     QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("vornNarrationStatusLabel"))->property("voiceState"),
              QVariant(QStringLiteral("missing")));

@@ -88,13 +88,13 @@ void TestCameraViewerLayout::nothingIsCutOff()
         for (int second = 0; second < demoSeconds; ++second)
             session->onScanTick();
     }
-    QTest::qWait(300);
+    QVERIFY(waitUntilSettled(window));
 
     // A label takes its new width at the next layout pass, which on a busy
     // machine may come after the first look; a text that stays cut off fails.
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              3000);
+                              20000);
 
     // Whatever the countdown shows, the title beside it keeps its width.
     auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));

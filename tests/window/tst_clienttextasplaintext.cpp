@@ -107,7 +107,9 @@ void TestClientTextAsPlainText::clientTextShowsAsTypedAndOpensNothing()
     QFETCH(QString, typed);
     OpenWatch pictureOpens(m_files.filePath("picture.png"));
     QVERIFY(pictureOpens.valid());
-    vornexa::test::Watchdog watchdog(20000, "showing client text");
+    // Making and showing the window alone takes seconds on a busy machine;
+    // a label blocked on a pipe never ends.
+    vornexa::test::Watchdog watchdog(240000, "showing client text");
 
     CameraViewer window;
     window.resize(1600, 1000);

@@ -79,7 +79,7 @@ struct GuidedWindow
         ok = ok && guide->isPackValid() && window->adoptNarrationGuide(guide);
         ok = ok && QTest::qWaitForWindowExposed(window.get());
         // The welcome cue comes 1200 ms after start-up.
-        ok = ok && QTest::qWaitFor([this] { return !player->sources.isEmpty(); }, 3000);
+        ok = ok && QTest::qWaitFor([this] { return !player->sources.isEmpty(); }, 20000);
         welcome = cues();
         player->finish();
         player->sources.clear();

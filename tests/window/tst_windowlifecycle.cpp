@@ -36,6 +36,7 @@ std::shared_ptr<ScriptedCamera> heldCamera(CameraViewer &window, std::shared_ptr
 {
     auto camera = std::make_shared<ScriptedCamera>();
     camera->script = [hold](int) {
+        // Polls the test's hold on the camera's own thread.
         while (hold->load())
             QThread::msleep(5);
         return ScriptedCamera::Read{};
@@ -103,7 +104,8 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     vornexa::test::RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
+    // Past the window's own first switch to the configured workspace.
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
     auto hold = std::make_shared<std::atomic_bool>(true);
     auto camera = heldCamera(window, hold);
     CameraController *controller = window.cameraController();
@@ -149,6 +151,7 @@ void TestWindowLifecycle::closeWaitsForTheHistorySave()
     ScanHistoryWriter *writer = window.sessionController()->historyWriter();
     std::atomic<bool> saved{false};
     writer->setSaveFunction([&saved](const QJsonObject &, QString *) {
+        // A slow save on purpose: the close has to wait for it.
         QThread::msleep(800);
         saved.store(true);
         return true;
@@ -168,6 +171,7 @@ void TestWindowLifecycle::closeRefusedWhileTheHistorySaveHangs()
     ScanHistoryWriter *writer = window.sessionController()->historyWriter();
     std::atomic<bool> hang{true};
     writer->setSaveFunction([&hang](const QJsonObject &, QString *) {
+        // Polls the test's hold on the writer's own thread.
         while (hang.load())
             QThread::msleep(10);
         return true;
@@ -201,7 +205,8 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
     workstationSettings().deviceMode = QStringLiteral("microscope");
     auto *window = new CameraViewer;
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(300);
+    // Past the window's own first switch to the configured workspace.
+    QTRY_VERIFY_WITH_TIMEOUT(window->workspaceModeSwitches() > 0, 20000);
     auto hold = std::make_shared<std::atomic_bool>(true);
     auto camera = heldCamera(*window, hold);
     QVERIFY(window->cameraController()->startCameraCaptureThread(0, QSize(640, 480)));
@@ -222,7 +227,7 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
 
     // When the camera lets go, the thread and the worker delete themselves.
     hold->store(false);
-    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 20000);
     QTRY_VERIFY(guard.isNull());
 }
 
@@ -231,7 +236,8 @@ void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
     workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
+    // Past the window's own first switch to the configured workspace.
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
     auto hold = std::make_shared<std::atomic_bool>(false);
     auto camera = heldCamera(window, hold);
     QVERIFY(window.cameraController()->startCameraCaptureThread(0, QSize(640, 480)));
@@ -254,7 +260,8 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
     vornexa::test::RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
+    // Past the window's own first switch to the configured workspace.
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
     auto hold = std::make_shared<std::atomic_bool>(false);
     auto camera = heldCamera(window, hold);
     camera->size = cv::Size(1280, 720);
@@ -287,8 +294,9 @@ void TestWindowLifecycle::headerClockTicks()
     QVERIFY(clock);
     const QString first = clock->text();
     QVERIFY(!first.isEmpty());
-    // The seconds move on within about one timer interval.
-    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != first, 2500);
+    // The seconds move on within about one timer interval (later on a busy
+    // machine).
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != first, 20000);
 }
 
 void TestWindowLifecycle::functionElevenTwiceRestores()

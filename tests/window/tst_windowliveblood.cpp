@@ -126,7 +126,7 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
     window.setMessagePresenter(&messages);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Past the window's own first switch to the configured workspace.
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
     window.applyWorkspaceMode();
     auto *liveView = window.findChild<QLabel *>(QStringLiteral("cameraViewLabel"));
     auto *panel = window.findChild<MorphologyNotePanel *>();
@@ -152,7 +152,19 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
     // With the camera stopped, marking and clearing still redraw the view:
     // a mild finding's green ring around the centre, then the field alone.
     QVERIFY(window.cameraController()->stopCamera());
-    QTest::qWait(100);
+    // Frames the worker sent before it stopped still come through the
+    // controller's queue, each queueing its paint there: a queued call that
+    // queues another ends behind all of them.
+    CameraController *controller = window.cameraController();
+    bool drained = false;
+    QMetaObject::invokeMethod(
+        controller,
+        [controller, &drained] {
+            QMetaObject::invokeMethod(
+                controller, [&drained] { drained = true; }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, 20000);
     const QImage before = liveView->pixmap(Qt::ReturnByValue).toImage();
     const QPoint ring(before.width() / 2 + 6, before.height() / 2);
     QVERIFY2(
@@ -233,6 +245,7 @@ void TestWindowLiveBlood::closeIsRefusedWhileTheCameraDoesNotStop()
     auto hold = std::make_shared<std::atomic_bool>(true);
     auto camera = std::make_shared<ScriptedCamera>();
     camera->script = [hold](int) {
+        // Polls the test's hold on the camera's own thread.
         while (hold->load())
             QThread::msleep(5);
         return ScriptedCamera::Read{};

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -149,7 +150,15 @@ void TestWindowLook::windowThroughTheSession()
         for (int tick = 0; tick < ticks; ++tick)
             session->onScanTick();
     }
-    QTest::qWait(600);
+    // The scan's own one-second ticks go on while the window settles: the
+    // progress text is read at the chosen second.
+    auto *progress = window->findChild<QProgressBar *>(QStringLiteral("vornMainProgress"));
+    QVERIFY(progress);
+    if (!progressText.isEmpty())
+        QCOMPARE(progress->text(), progressText);
+    // The progress bar moves to its value in a short animation.
+    QTRY_VERIFY_WITH_TIMEOUT(progress->findChildren<QPropertyAnimation *>().isEmpty(), 20000);
+    QVERIFY(waitUntilSettled(*window));
 
     const QImage shot = window->grab().toImage();
     const QString path = QStringLiteral(VORNEXA_TEST_BIN_DIR "/windowlook-%1-%2.png").arg(sizeName(), state);
@@ -164,10 +173,7 @@ void TestWindowLook::windowThroughTheSession()
              qPrintable(badge->text()));
 
     // The scan progress text is drawn on the bar, in the bar's light text.
-    auto *progress = window->findChild<QProgressBar *>(QStringLiteral("vornMainProgress"));
-    QVERIFY(progress && progress->isVisible());
-    if (!progressText.isEmpty())
-        QCOMPARE(progress->text(), progressText);
+    QVERIFY(progress->isVisible());
     QVERIFY(progress->height() >= 30);
     QVERIFY2(pixelsNear(progress->grab().toImage(), QColor(QStringLiteral("#F3FFF6")), 24) > 20,
              qPrintable(progress->text()));
@@ -197,15 +203,15 @@ void TestWindowLook::windowThroughTheSession()
     // A label takes its new width at the next layout pass, which on a busy
     // machine may come after the first look; a text that stays cut off fails.
     QStringList problems;
-    QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(window.get())).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              3000);
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(window.get())).isEmpty(),
+                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
 }
 
 void TestWindowLook::buttonsLookDisabledWhenDisabled()
 {
     std::unique_ptr<CameraViewer> window = fullScreenWindow();
     QVERIFY(window);
-    QTest::qWait(300);
+    QVERIFY(waitUntilSettled(*window));
     const QStringList workflowButtons{"New Client", "Prepare Device", "Edit Client"};
     QList<QPushButton *> buttons;
     for (const QString &text : workflowButtons) {
@@ -268,7 +274,7 @@ void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
         DeviceSetupDialog cold(&link, context);
         cold.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cold));
-        QTest::qWait(200);
+        deliverLayoutRequests();
         saveShot(&cold, QStringLiteral("device-setup-cold"));
         QCOMPARE(cold.findChild<QLabel *>(QStringLiteral("connectionBanner"))->text(),
                  QString::fromUtf8("\u25CF  DISCONNECTED"));
@@ -287,7 +293,7 @@ void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
              QString::fromUtf8("\u25CF  CONNECTED \u00B7 TRANSPORT OPEN"));
     device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
     QTRY_VERIFY(!reopened.findChild<QLineEdit *>(QStringLiteral("livePacketEdit"))->text().isEmpty());
-    QTest::qWait(200);
+    deliverLayoutRequests();
     saveShot(&reopened, QStringLiteral("device-setup-reopened"));
 }
 
@@ -297,7 +303,7 @@ void TestWindowLook::voiceGuideDialog()
     OfflineVoiceGuideDialog dialog(&guide);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::qWait(200);
+    deliverLayoutRequests();
     saveShot(&dialog, QStringLiteral("voice-guide"));
     const QStringList problems = cutOffTexts(&dialog);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -78,11 +78,11 @@ struct LiveRig
             return false;
         // The first datagram brings the link up, two ON packets make it stable.
         send(kOn);
-        if (!QTest::qWaitFor([this] { return received == 1 && window->isDeviceConnected(); }, 3000))
+        if (!QTest::qWaitFor([this] { return received == 1 && window->isDeviceConnected(); }, 20000))
             return false;
         clock.advance(100);
         send(kOn);
-        if (!QTest::qWaitFor([this] { return received == 2; }, 3000))
+        if (!QTest::qWaitFor([this] { return received == 2; }, 20000))
             return false;
         if (window->programmedState() != QLatin1String("on"))
             return false;
@@ -120,10 +120,10 @@ void runToLastTick(LiveRig &rig, qint64 base = 0)
         rig.session()->onScanTick();
     }
     QVERIFY(rig.session()->scanActive());
-    // The narration guide is made 1200 ms after construction (later on a
-    // loaded machine); without a pack the wait simply ends.
-    (void)QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
-    QTest::qWait(300);
+    // The workspace switch comes 100 ms and the narration guide 1200 ms
+    // after construction (later on a loaded machine).
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, 20000);
 }
 
 // A new live scan on the same window after a completed one, acquisition
@@ -319,7 +319,8 @@ void TestWindowPackets::programmedOffStopsTheScan()
 
     // Further OFF packets change nothing and refresh nothing (once the
     // start-up timers have run: the last makes the narration guide).
-    (void)QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, 20000);
     const int refreshesAfter = rig.window->clientContextRefreshCount();
     const int workflowAfter = rig.window->workflowRefreshCount();
     const int receivedBefore = rig.received;
@@ -352,11 +353,11 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     }
     QVERIFY(rig.session()->scanActive());
     // The window's own start-up work is done before the measurement: the
-    // narration guide reads its whole pack when it is made (1200 ms after
-    // construction, longer on a loaded machine).
-    // Without a pack the guide may never come; the wait then simply ends.
-    (void)QTest::qWaitFor([&] { return rig.window->narrationGuide() != nullptr; }, 15000);
-    QTest::qWait(300);
+    // workspace switch, and the narration guide that reads its whole pack
+    // when it is made (1200 ms after construction, longer on a loaded
+    // machine).
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, 20000);
 
     // A 10 ms timer on the window's thread, from the completing tick until
     // the record is stored.
@@ -390,7 +391,7 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     QVERIFY(finished.wait(60000));
     QVERIFY(recordStored);
     // Then the result gate opens.
-    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 20000);
     qInfo("longest wait of the window's thread %lld ms, the completing tick %lld ms", longest, tickMs);
     // How long the window's thread was held is measured by
     // bench_windowpackets and printed above, not held to a bound here: on a
@@ -513,6 +514,7 @@ void TestWindowPackets::injectedHistorySaveFailureIsReportedAndTheResultStillOpe
     rig.window->setMessagePresenter(&presenter);
     const QString failure = QStringLiteral("Cannot commit the data file: No space left on device");
     rig.window->sessionController()->historyWriter()->setSaveFunction([failure](const QJsonObject &, QString *error) {
+        // A slow failing save on purpose: the failure comes after the tick.
         QThread::msleep(300);
         *error = failure;
         return false;

@@ -5,6 +5,7 @@
 // panel's compact rules reach its controls on a live resize.
 
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 
 #include "storage/Branding.h"
 #include "storage/ClientIntakeRecord.h"
@@ -150,11 +151,11 @@ void TestWorkspaceSizing::widenedScannerPaneGoesBackToItsSquare()
     // The operator drags the handle: the panes keep that width ...
     const int total = splitter->width() - splitter->handleWidth();
     splitter->setSizes({total - splitter->height() - 120, splitter->height() + 120});
-    QTest::qWait(100);
+    QVERIFY(waitUntilSettled(window));
     QCOMPARE(splitter->sizes().value(1), splitter->height() + 120);
     // ... also when a saved client re-lays the window out at its size ...
     window.showClientSummary();
-    QTest::qWait(100);
+    QVERIFY(waitUntilSettled(window));
     QCOMPARE(splitter->sizes().value(1), splitter->height() + 120);
 
     // ... until the window itself changes size.
@@ -283,7 +284,7 @@ void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd()
     for (int second = 0; second < 30; ++second)
         session->onScanTick();
     QTRY_COMPARE(countdown->text(), QStringLiteral("00:30"));
-    QTest::qWait(100);
+    QVERIFY(waitUntilSettled(window));
     QTRY_VERIFY(card->width() >= card->minimumSizeHint().width());
     if (area.width() < 1000)
         QVERIFY(window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"))->property("compact").toBool());
@@ -295,7 +296,7 @@ void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd()
     for (int second = 30; second < 60; ++second)
         session->onScanTick();
     QTRY_COMPARE(countdown->text(), QStringLiteral("DEMO COMPLETE"));
-    QTest::qWait(100);
+    QVERIFY(waitUntilSettled(window));
     QVERIFY2(card->width() <= runningWidth,
              qPrintable(QStringLiteral("%1 px, %2 px while counting").arg(card->width()).arg(runningWidth)));
     QCOMPARE(title->height(), runningTitleHeight);

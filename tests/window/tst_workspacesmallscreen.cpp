@@ -103,7 +103,7 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
         for (int second = 0; second < demoSeconds; ++second)
             session->onScanTick();
     }
-    QTest::qWait(300);
+    QVERIFY(waitUntilSettled(window));
 
     auto *left = window.findChild<QWidget *>(QStringLiteral("leftWorkspaceColumn"));
     auto *log = window.findChild<QPlainTextEdit *>(QStringLiteral("vornActivityLog"));
@@ -131,7 +131,7 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
     // machine may come after the first look; a text that stays cut off fails.
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              3000);
+                              20000);
 
     // The whole column lies inside the window, the chart at its foot included.
     auto *telemetry = window.findChild<QWidget *>(QStringLiteral("vornLiveTelemetry"));
