@@ -228,8 +228,10 @@ bool cardsWithoutBands(ResultWorkspaceDialog *dialog, QString *why)
                 return false;
             }
             const auto *label = qobject_cast<const QLabel *>(item->widget());
-            contentBottom = label && label->wordWrap() ? box.top() + label->heightForWidth(box.width())
-                                                       : box.bottom() + 1;
+            contentBottom =
+                !label
+                    ? box.bottom() + 1
+                    : box.top() + (label->wordWrap() ? label->heightForWidth(box.width()) : label->sizeHint().height());
             previous = item->widget();
         }
     }
