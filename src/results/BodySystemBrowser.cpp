@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace K = vornexa::results;
 namespace W = vornexa::results::browser;
@@ -410,6 +411,14 @@ void BodySystemBrowser::selectReportListRow(int index)
         m_navButton->setChecked(true);
     if (!m_scroll || !m_scroll->widget() || !m_scroll->widget()->isAncestorOf(m_section))
         return;
+    if (m_hold) {
+        // In the workspace the sections above may have been built just now
+        // and not yet fitted to their width, and one near the page's end
+        // waits for those built below: the section's head is held at the
+        // top, as a section jump holds its section, until the page settles.
+        m_hold(m_section, W::kSectionTopMargin);
+        return;
+    }
     if (auto *smooth = qobject_cast<SmoothReportScrollArea *>(m_scroll.data()))
         smooth->stopSmoothScroll();
     QScrollBar *bar = m_scroll->verticalScrollBar();
@@ -439,10 +448,11 @@ void BodySystemBrowser::clearFilters()
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
-void BodySystemBrowser::setSectionNavigation(QAbstractButton *button, QScrollArea *scroll)
+void BodySystemBrowser::setSectionNavigation(QAbstractButton *button, QScrollArea *scroll, SectionHold hold)
 {
     m_navButton = button;
     m_scroll = scroll;
+    m_hold = std::move(hold);
 }
 
 void BodySystemBrowser::onCurrentRowChanged(int row)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -92,8 +94,11 @@ public:
     // Clears the search and the focus filter, filters and focuses the search.
     void clearFilters();
     // The navigation button checked and the scroll area moved when a row is
-    // requested from elsewhere (either may be null).
-    void setSectionNavigation(QAbstractButton *button, QScrollArea *scroll);
+    // requested from elsewhere (either may be null). hold, when given, moves
+    // the report instead: it puts the section's top that far below the
+    // view's top and keeps it there while the page around it settles.
+    using SectionHold = std::function<void(QWidget *section, int offset)>;
+    void setSectionNavigation(QAbstractButton *button, QScrollArea *scroll, SectionHold hold = {});
 
     QFrame *section() const { return m_section; }
     QListWidget *list() const { return m_list; }
@@ -126,4 +131,5 @@ private:
     int m_emptyIndex = -1;
     QPointer<QAbstractButton> m_navButton;
     QPointer<QScrollArea> m_scroll;
+    SectionHold m_hold;
 };

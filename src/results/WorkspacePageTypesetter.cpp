@@ -60,6 +60,11 @@ QWidget *WorkspacePageTypesetter::createPage()
     m_page->setObjectName(QStringLiteral("vornResultPage"));
     m_page->setFont(QFont(preferredUiFontFamily(), K::kPageFontPoints));
     m_page->setMaximumWidth(K::kPageMaximumWidth);
+    // The page is as tall as its cards need at its width. Its minimum
+    // height (the wrapped labels' minimums added up, each as if at its
+    // narrowest) is far above that, and the scroll area would give the page
+    // at least that much, the cards spreading the rest as blank bands.
+    m_page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_pageLayout = new QVBoxLayout(m_page);
     m_pageLayout->setContentsMargins(20, 18, 20, 20);
     m_pageLayout->setSpacing(16);
@@ -130,8 +135,13 @@ void WorkspacePageTypesetter::addSections()
         if (m_browser)
             return m_browser->buildNextSystem(build);
         BodySystemBrowser *browser = BodySystemBrowser::beginBodySystemBrowser(m_parts.values->report, build);
-        browser->setSectionNavigation(m_parts.reading->sectionButtons().at(K::browser::kBrowserSectionButton),
-                                      m_parts.scroll);
+        // A chart row's or a finding's jump into the browser is held like a
+        // section jump while the sections above it settle.
+        WorkspaceReadingPosition *reading = m_parts.reading;
+        browser->setSectionNavigation(reading->sectionButtons().at(K::browser::kBrowserSectionButton), m_parts.scroll,
+                                      [reading](QWidget *section, int offset) {
+                                          reading->keepReadingPosition({section, offset});
+                                      });
         m_browser = browser;
         return browser->isComplete();
     });

@@ -29,12 +29,14 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QVBoxLayout>
 
 using vornexa::test::contextFor;
 using vornexa::test::RecordingContext;
@@ -214,6 +216,60 @@ bool chartsUnderTheirCaptions(ResultWorkspaceDialog *dialog, QString *why)
     return true;
 }
 
+// The widest empty band between two neighbours in a workspace card's column,
+// against a line of the text above it: a label counts as tall as its text at
+// its width, any other widget as tall as it is. What a card leaves below its
+// last item (a grid row as tall as its tallest card) or at a stretch of its
+// own (a button kept at the card's foot) is no band.
+bool cardsWithoutBands(ResultWorkspaceDialog *dialog, QString *why)
+{
+    int columns = 0;
+    for (QVBoxLayout *column : dialog->page()->findChildren<QVBoxLayout *>()) {
+        auto *card = qobject_cast<QFrame *>(column->parentWidget());
+        // The workspace's own cards; the consultation explorer's are its own.
+        if (!card || !card->isVisible() || !card->objectName().startsWith(QLatin1String("vorn")))
+            continue;
+        ++columns;
+        int contentBottom = -1;
+        const QWidget *previous = nullptr;
+        for (int i = 0; i < column->count(); ++i) {
+            QLayoutItem *item = column->itemAt(i);
+            if (item->spacerItem()) {
+                contentBottom = -1;
+                continue;
+            }
+            if (item->isEmpty())
+                continue;
+            const QRect box = item->geometry();
+            const int line = (previous ? previous : card)->fontMetrics().lineSpacing();
+            if (contentBottom >= 0 && box.top() - contentBottom > line) {
+                const auto name = [](const QWidget *widget) {
+                    const auto *label = qobject_cast<const QLabel *>(widget);
+                    return !widget ? QStringLiteral("a layout")
+                                   : label ? QStringLiteral("\"%1\"").arg(label->text().left(40))
+                                           : QString::fromLatin1(widget->metaObject()->className());
+                };
+                *why = QStringLiteral("%1 px of empty space between %2 and %3 in %4 (a line is %5 px)")
+                           .arg(box.top() - contentBottom)
+                           .arg(name(previous), name(item->widget()), card->objectName())
+                           .arg(line);
+                return false;
+            }
+            const auto *label = qobject_cast<const QLabel *>(item->widget());
+            contentBottom =
+                !label
+                    ? box.bottom() + 1
+                    : box.top() + (label->wordWrap() ? label->heightForWidth(box.width()) : label->sizeHint().height());
+            previous = item->widget();
+        }
+    }
+    if (columns == 0) {
+        *why = QStringLiteral("no card");
+        return false;
+    }
+    return true;
+}
+
 bool waitForWholeBuild(ResultWorkspaceDialog *dialog)
 {
     return QTest::qWaitFor([dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1) && dialog->isPageSettled(); },
@@ -309,6 +365,7 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
     QVERIFY2(railFollows(dialog.get(), &why), qPrintable(why));
     QVERIFY2(numbersWhole(dialog.get(), &why), qPrintable(why));
     QVERIFY2(chartsUnderTheirCaptions(dialog.get(), &why), qPrintable(why));
+    QVERIFY2(cardsWithoutBands(dialog.get(), &why), qPrintable(why));
 }
 
 void WorkspaceLaptopTest::neighbouringCardsStartTheirValuesOnOneLine()
