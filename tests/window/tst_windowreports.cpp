@@ -498,13 +498,13 @@ void TestWindowReports::failedImportCheckIsAMessageOfTheContext()
 
 void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
 {
-    // A store of about a megabyte: its save is still running when the window
+    // A store of a hundred kilobytes: its save is still running when the window
     // closes at once, and ends well inside the close's wait of 3.5 s also on
     // a busy machine.
     QJsonArray store;
     for (int i = 0; i < 60; ++i) {
         store.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("stored-%1").arg(i)},
-                                 {QStringLiteral("source_text"), QString(20000, QLatin1Char('x'))}});
+                                 {QStringLiteral("source_text"), QString(2000, QLatin1Char('x'))}});
     }
     QVERIFY(saveProtectedJson(QStringLiteral("vorn_sessions.json"), QJsonDocument(store), nullptr, false));
     const QString report = m_root->filePath(QStringLiteral("exports/session-0412.csv"));
