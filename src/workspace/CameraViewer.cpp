@@ -313,13 +313,18 @@ void CameraViewer::setAutomaticGuidance(bool on)
     m_narration->setAutomaticGuidance(on);
 }
 
-void CameraViewer::importVornReport()
+VornReportImport *CameraViewer::reportImport()
 {
     if (!m_reportImport) {
         m_reportImportHost = std::make_unique<WindowReportImportHost>(*this, m_importedReportText, m_cameraViewLabel);
         m_reportImport = std::make_unique<VornReportImport>(*m_reportImportHost, *m_context);
     }
-    m_reportImport->run();
+    return m_reportImport.get();
+}
+
+void CameraViewer::importVornReport()
+{
+    reportImport()->run();
 }
 
 // ---- Printing and receipts ----------------------------------------------------------

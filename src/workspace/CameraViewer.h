@@ -96,6 +96,9 @@ public:
     bool adoptNarrationGuide(OfflineNarrationGuide *guide);
     void resetScanForNewSession();
 
+    // The device report import, made on first use.
+    VornReportImport *reportImport();
+
     // ---- Device link as seen by the window -------------------------------------------
     VornConnection *deviceConnection() const { return m_deviceConnection; }
     bool isDeviceConnected() const;

@@ -7,18 +7,27 @@
 #include "workspace/VornReportImport.h"
 
 #include <QMetaObject>
+#include <QMutexLocker>
 
 namespace C = VornImportConstants;
 
 VornImportWorker::VornImportWorker(QObject *parent)
     : QObject(parent)
     , m_thread(QStringLiteral("VornImportWorker"))
+    , m_save(&VornSessionStore::saveVornSession)
 { }
 
 VornImportWorker::~VornImportWorker()
 {
     // Before the members go: a running import still posts to this object.
     m_thread.waitUntilIdle(-1);
+}
+
+void VornImportWorker::setSaveFunction(SaveFunction save)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_thread.pendingCount() == 0 && save)
+        m_save = std::move(save);
 }
 
 void VornImportWorker::enqueue(const VornImportRequest &request)
@@ -38,14 +47,19 @@ bool VornImportWorker::waitUntilIdle(int timeoutMs)
 
 void VornImportWorker::prepareOne(const VornImportRequest &request)
 {
-    const VornImportOutcome outcome = prepare(request);
+    SaveFunction save;
+    {
+        QMutexLocker lock(&m_mutex);
+        save = m_save;
+    }
+    const VornImportOutcome outcome = prepare(request, save);
     // Posted before the thread counts the request done, so a waiter that
     // wakes finds the outcome already queued for its event loop.
     QMetaObject::invokeMethod(
         this, [this, outcome] { Q_EMIT prepared(outcome); }, Qt::QueuedConnection);
 }
 
-VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
+VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request, const SaveFunction &save)
 {
     VornImportOutcome outcome;
     outcome.path = request.path;
@@ -64,7 +78,7 @@ VornImportOutcome VornImportWorker::prepare(const VornImportRequest &request)
     if (!session.ok)
         return refuse(QString::fromUtf8(C::kTitleNotAccepted), session.message);
     QString saveError;
-    if (!VornSessionStore::saveVornSession(session.record, &saveError))
+    if (!save(session.record, &saveError))
         return refuse(QString::fromUtf8("Session not saved"), saveError);
     outcome.record = session.record;
 

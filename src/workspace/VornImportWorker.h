@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // One chosen file and who it is for, as the window saw them when the
 // operator picked it.
@@ -52,10 +55,19 @@ class VornImportWorker : public QObject
     Q_OBJECT
 
 public:
+    // How the session record is stored; false with the error text on
+    // failure.
+    using SaveFunction = std::function<bool(const QJsonObject &record, QString *error)>;
+
     explicit VornImportWorker(QObject *parent = nullptr);
     // Waits for the requests still queued, however long they take: a
     // session handed over is never cut off half-saved.
     ~VornImportWorker() override;
+
+    // Replaces the session store step (tests hold a save in flight or make
+    // it fail). The function runs on the worker's thread. Only while no
+    // request is queued.
+    void setSaveFunction(SaveFunction save);
 
     // Queues a request; returns at once.
     void enqueue(const VornImportRequest &request);
@@ -69,8 +81,9 @@ public:
     // outcomes are delivered afterwards through the event loop.
     bool waitUntilIdle(int timeoutMs);
 
-    // The whole slow half for one request, on the calling thread.
-    static VornImportOutcome prepare(const VornImportRequest &request);
+    // The whole slow half for one request, on the calling thread; save
+    // stores the session record.
+    static VornImportOutcome prepare(const VornImportRequest &request, const SaveFunction &save);
     // Appends the report history entry and stores the client's report
     // record for an outcome whose PDF was made.
     static void recordReport(VornImportOutcome *outcome);
@@ -83,4 +96,6 @@ private:
     void prepareOne(const VornImportRequest &request);
 
     WorkerThread m_thread;
+    mutable QMutex m_mutex; // guards m_save
+    SaveFunction m_save;
 };

@@ -135,6 +135,11 @@ void VornReportImport::importFile(const QString &path)
     m_worker->enqueue(VornImportRequest{path, clientObject(), deviceObject()});
 }
 
+void VornReportImport::setSaveFunction(VornImportWorker::SaveFunction save)
+{
+    m_worker->setSaveFunction(std::move(save));
+}
+
 bool VornReportImport::isBusy() const
 {
     return m_worker->isBusy();

@@ -43,6 +43,10 @@ public:
     // dialog) and returns; finished() tells how it ended.
     void importFile(const QString &path);
 
+    // Replaces how the worker stores the session record (tests); see
+    // VornImportWorker::setSaveFunction.
+    void setSaveFunction(VornImportWorker::SaveFunction save);
+
     // An import is being read, checked, saved or built.
     bool isBusy() const;
     // Blocks until no import is left on the worker, at most timeoutMs

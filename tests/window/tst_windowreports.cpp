@@ -21,9 +21,11 @@
 #include "storage/Branding.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/VornSessionStore.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraView.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/VornReportImport.h"
 #include "workspace/session/ScanSession.h"
 
 #include <QApplication>
@@ -36,10 +38,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 using vornexa::test::chooseFile;
 using vornexa::test::ModalScript;
@@ -112,6 +118,63 @@ ModalScript::Handler readSetupAndCancel(SetupSeen *seen)
     };
 }
 
+// The import's session save held on the worker's thread until the test lets
+// it go; the real save runs then. Whatever happens to the test, the hold
+// opens before the window goes, whose close waits for the save.
+class HeldImportSave
+{
+public:
+    HeldImportSave()
+        : m_state(std::make_shared<State>())
+    { }
+    ~HeldImportSave()
+    {
+        m_state->closing.release();
+        m_state->latch.release();
+        if (m_opener.joinable())
+            m_opener.join();
+    }
+    HeldImportSave(const HeldImportSave &) = delete;
+    HeldImportSave &operator=(const HeldImportSave &) = delete;
+
+    VornImportWorker::SaveFunction function() const
+    {
+        return [state = m_state](const QJsonObject &record, QString *error) {
+            state->entered.store(true);
+            state->latch.acquire();
+            const bool ok = VornSessionStore::saveVornSession(record, error);
+            state->saved.store(ok);
+            return ok;
+        };
+    }
+
+    bool entered() const { return m_state->entered.load(); }
+    bool saved() const { return m_state->saved.load(); }
+    void open() { m_state->latch.release(); }
+
+    // Opens the hold from another thread once closeStarts() says the
+    // window's thread is on its way into the close (which blocks it).
+    void openWhenTheCloseStarts()
+    {
+        m_opener = std::thread([state = m_state] {
+            state->closing.acquire();
+            state->latch.release();
+        });
+    }
+    void closeStarts() { m_state->closing.release(); }
+
+private:
+    struct State
+    {
+        QSemaphore latch;
+        QSemaphore closing;
+        std::atomic<bool> entered{false};
+        std::atomic<bool> saved{false};
+    };
+    std::shared_ptr<State> m_state;
+    std::thread m_opener;
+};
+
 } // namespace
 
 class TestWindowReports : public QObject
@@ -134,6 +197,7 @@ private Q_SLOTS:
     void importWithoutAClientSaysSoAndAsksForNoFile();
     void failedImportCheckIsAMessageOfTheContext();
     void closeWaitsForAnImportStillBeingSaved();
+    void closeRefusedWhileAnImportSaveIsHeld();
 
 private:
     QString dataFile(const QString &name) const { return m_root->path() + QStringLiteral("/data/") + name; }
@@ -496,17 +560,32 @@ void TestWindowReports::failedImportCheckIsAMessageOfTheContext()
     QVERIFY(window.scanSession()->currentResult().isEmpty());
 }
 
+namespace {
+
+// A session store of a hundred kilobytes: its real save, once let go, ends
+// well inside the close's wait of 3.5 s also on a busy machine.
+constexpr int kStoredSessions = 60;
+
+bool writeStoredSessions()
+{
+    QJsonArray store;
+    for (int i = 0; i < kStoredSessions; ++i) {
+        store.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("stored-%1").arg(i)},
+                                 {QStringLiteral("source_text"), QString(2000, QLatin1Char('x'))}});
+    }
+    return saveProtectedJson(QStringLiteral("vorn_sessions.json"), QJsonDocument(store), nullptr, false);
+}
+
+QJsonArray storedSessions()
+{
+    return loadProtectedJson(QStringLiteral("vorn_sessions.json")).array();
+}
+
+} // namespace
+
 void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
 {
-    // A store of about a megabyte: its save is still running when the window
-    // closes at once, and ends well inside the close's wait of 3.5 s also on
-    // a busy machine.
-    QJsonArray store;
-    for (int i = 0; i < 60; ++i) {
-        store.append(QJsonObject{{QStringLiteral("session_id"), QStringLiteral("stored-%1").arg(i)},
-                                 {QStringLiteral("source_text"), QString(20000, QLatin1Char('x'))}});
-    }
-    QVERIFY(saveProtectedJson(QStringLiteral("vorn_sessions.json"), QJsonDocument(store), nullptr, false));
+    QVERIFY(writeStoredSessions());
     const QString report = m_root->filePath(QStringLiteral("exports/session-0412.csv"));
     QVERIFY(vornexa::test::writeBytes(report, kCsv));
 
@@ -515,19 +594,75 @@ void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
     window.setMessagePresenter(&presenter);
     window.activeClient()->name = QStringLiteral("MARIA SANTOS");
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    HeldImportSave held;
+    window.reportImport()->setSaveFunction(held.function());
 
-    // The operator picks the file and closes the window at once.
+    // The operator picks the file; its save is held in flight.
     ModalScript script({chooseFile(report)});
     window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
     QCOMPARE(script.seen.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 60000);
+    QCOMPARE(storedSessions().size(), kStoredSessions);
+    QVERIFY(!held.saved());
+
+    // The operator closes the window while the save is held; the hold opens
+    // only once the close is under way.
+    held.openWhenTheCloseStarts();
+    held.closeStarts();
     QVERIFY(window.close());
 
     // The close came after the save: the session is in the store.
-    const QJsonArray sessions = loadProtectedJson(QStringLiteral("vorn_sessions.json")).array();
-    QCOMPARE(sessions.size(), 61);
+    QVERIFY(held.saved());
+    QVERIFY(!window.isVisible());
+    const QJsonArray sessions = storedSessions();
+    QCOMPARE(sessions.size(), kStoredSessions + 1);
     QCOMPARE(sessions.first().toObject().value(QStringLiteral("source_file")).toString(),
              QStringLiteral("session-0412.csv"));
     QVERIFY2(presenter.messages.isEmpty(), qPrintable(presenter.messages.join(QLatin1Char('\n'))));
+}
+
+void TestWindowReports::closeRefusedWhileAnImportSaveIsHeld()
+{
+    QVERIFY(writeStoredSessions());
+    const QString report = m_root->filePath(QStringLiteral("exports/session-0413.csv"));
+    QVERIFY(vornexa::test::writeBytes(report, kCsv));
+
+    CameraViewer window;
+    RecordingMessagePresenter presenter;
+    window.setMessagePresenter(&presenter);
+    window.activeClient()->name = QStringLiteral("MARIA SANTOS");
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    HeldImportSave held;
+    window.reportImport()->setSaveFunction(held.function());
+
+    ModalScript script({chooseFile(report)});
+    window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
+    QCOMPARE(script.seen.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 60000);
+
+    // While the save is held the close waits its time, then is refused: the
+    // window stays, the operator hears why, nothing is stored yet.
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(!held.saved());
+    QCOMPARE(storedSessions().size(), kStoredSessions);
+    QCOMPARE(presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+    QCOMPARE(presenter.messages,
+             QStringList{QStringLiteral("Device report is still being saved|The imported device report did not "
+                                        "finish saving to the protected session store within 3.5 seconds.\n\n"
+                                        "Please wait a moment and close the application again.")});
+
+    // Once the save is let go the next close waits for it to complete and
+    // goes through with the session in the store.
+    held.open();
+    QVERIFY(window.close());
+    QVERIFY(held.saved());
+    QVERIFY(!window.isVisible());
+    const QJsonArray sessions = storedSessions();
+    QCOMPARE(sessions.size(), kStoredSessions + 1);
+    QCOMPARE(sessions.first().toObject().value(QStringLiteral("source_file")).toString(),
+             QStringLiteral("session-0413.csv"));
+    QCOMPARE(presenter.messages.size(), 1);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWindowReports)
