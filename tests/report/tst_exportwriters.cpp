@@ -3,8 +3,9 @@
 // receipt PDF, the four-page consultation PDF, the mind map PDF, the
 // configuration file and the field picture sent for review. Under umask 000
 // each is written 0600 (and a folder made for it 0700); on a full disk each
-// keeps the previous file byte for byte, leaves nothing beside it, says so
-// in its own words, and the writer's log line gives the system's reason.
+// keeps the previous file byte for byte, leaves nothing beside it and says
+// so in its own words, and the atomic writer's log line gives the system's
+// reason.
 
 #include "FileSizeLimit.h"
 #include "LogRecorder.h"
