@@ -37,7 +37,11 @@ function(vornexa_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(env "QT_LOGGING_RULES=*.debug=false")
+  # QtTest stops a single test function after five minutes of its own; on a
+  # machine busy with other work one heavy function may need longer, and the
+  # program's own time-out above is the bound that counts.
+  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
+  set(env "QT_LOGGING_RULES=*.debug=false" "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
   if(NOT ARG_DISPLAY)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

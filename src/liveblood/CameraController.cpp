@@ -90,6 +90,11 @@ bool CameraController::stopCamera(QString *message)
 
 bool CameraController::startCameraCaptureThread(int cameraIndex, const QSize &resolution)
 {
+    return startCapture(cameraIndex, resolution, false);
+}
+
+bool CameraController::startCapture(int cameraIndex, const QSize &resolution, bool withNotices)
+{
     if (m_worker || m_thread->isRunning())
         return false;
     auto *worker = new CameraCaptureWorker(cameraIndex, resolution, m_sourceFactory ? m_sourceFactory() : nullptr);
@@ -106,6 +111,24 @@ bool CameraController::startCameraCaptureThread(int cameraIndex, const QSize &re
     connect(worker, &CameraCaptureWorker::captureStopped, m_thread, &QThread::quit);
     connect(worker, &CameraCaptureWorker::cameraError, this,
             [](const QString &text) { qCWarning(lcCamera).noquote() << text; });
+    if (withNotices) {
+        // Notices of a worker that a later retry replaced or deleted are
+        // dropped.
+        connect(worker, &CameraCaptureWorker::cameraReady, this,
+                [this, guarded](const QSize &size, double framesPerSecond) {
+                    if (!guarded || guarded.data() != m_worker || !m_workstation)
+                        return;
+                    showReadyNotice(QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(framesPerSecond, 0, 'f', 0));
+                });
+        connect(worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
+            if (!guarded || guarded.data() != m_worker || !m_workstation)
+                return;
+            showFailureNotice(text);
+        });
+    }
     m_thread->start(QThread::InheritPriority);
     return true;
 }
@@ -119,27 +142,7 @@ bool CameraController::retryCameraConnection(int cameraIndex, const QSize &resol
                                        m_dialogParent);
         return false;
     }
-    if (!startCameraCaptureThread(cameraIndex, resolution))
-        return false;
-
-    // Notices of a worker that a later retry replaced or deleted are
-    // dropped.
-    const QPointer<CameraCaptureWorker> guarded(m_worker);
-    connect(m_worker, &CameraCaptureWorker::cameraReady, this,
-            [this, guarded](const QSize &size, double framesPerSecond) {
-                if (!guarded || guarded.data() != m_worker || !m_workstation)
-                    return;
-                showReadyNotice(QStringLiteral("The microscope is ready at %1 × %2 (%3 fps).")
-                                    .arg(size.width())
-                                    .arg(size.height())
-                                    .arg(framesPerSecond, 0, 'f', 0));
-            });
-    connect(m_worker, &CameraCaptureWorker::cameraError, this, [this, guarded](const QString &text) {
-        if (!guarded || guarded.data() != m_worker || !m_workstation)
-            return;
-        showFailureNotice(text);
-    });
-    return true;
+    return startCapture(cameraIndex, resolution, true);
 }
 
 void CameraController::showReadyNotice(const QString &text)

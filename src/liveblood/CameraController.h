@@ -82,6 +82,10 @@ Q_SIGNALS:
     void placeholderRequested();
 
 private:
+    // startCameraCaptureThread's work; with notices, the retry's notices are
+    // wired before the thread starts, so a camera that fails at once is
+    // still reported.
+    bool startCapture(int cameraIndex, const QSize &resolution, bool withNotices);
     // The retry's notices, one at a time: a failure closes a ready notice
     // that is still open and is shown once it has gone.
     void showReadyNotice(const QString &text);
