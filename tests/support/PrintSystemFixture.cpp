@@ -274,13 +274,18 @@ bool PrintSystemFixture::addQueue(const QString &name, const QString &descriptio
     const int port = startListener(name, error);
     if (port == 0)
         return false;
+    return createQueue(name, QStringLiteral("socket://127.0.0.1:%1").arg(port), description, location, error);
+}
+
+bool PrintSystemFixture::createQueue(const QString &name, const QString &device, const QString &description,
+                                     const QString &location, QString *error)
+{
     QString output;
     if (!runTool(QStringLiteral("lpadmin"),
-                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                  QStringLiteral("socket://127.0.0.1:%1").arg(port), QStringLiteral("-D"), description,
-                  QStringLiteral("-L"), location},
+                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device, QStringLiteral("-D"),
+                  description, QStringLiteral("-L"), location},
                  &output)) {
-        *error = QStringLiteral("lpadmin refused the queue: ") + output;
+        *error = QStringLiteral("lpadmin refused the queue %1: %2").arg(device, output);
         return false;
     }
     return true;
@@ -289,16 +294,8 @@ bool PrintSystemFixture::addQueue(const QString &name, const QString &descriptio
 bool PrintSystemFixture::addFailingQueue(const QString &name, int failAfterSeconds, int exitStatus, QString *error)
 {
     QDir().mkpath(path(QStringLiteral("jobs/") + name));
-    QString output;
-    if (!runTool(QStringLiteral("lpadmin"),
-                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                  QStringLiteral("failing:/%1/%2").arg(failAfterSeconds).arg(exitStatus), QStringLiteral("-D"),
-                  QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("-L"), QStringLiteral("Counter")},
-                 &output)) {
-        *error = QStringLiteral("lpadmin refused the failing queue: ") + output;
-        return false;
-    }
-    return true;
+    return createQueue(name, QStringLiteral("failing:/%1/%2").arg(failAfterSeconds).arg(exitStatus),
+                       QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("Counter"), error);
 }
 
 bool PrintSystemFixture::addSlowQueue(const QString &name, int delaySeconds, QString *error)
@@ -306,16 +303,8 @@ bool PrintSystemFixture::addSlowQueue(const QString &name, int delaySeconds, QSt
     const int port = startListener(name, error);
     if (port == 0)
         return false;
-    QString output;
-    if (!runTool(QStringLiteral("lpadmin"),
-                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                  QStringLiteral("slow:/%1/%2").arg(delaySeconds).arg(port), QStringLiteral("-D"),
-                  QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("-L"), QStringLiteral("Counter")},
-                 &output)) {
-        *error = QStringLiteral("lpadmin refused the slow queue: ") + output;
-        return false;
-    }
-    return true;
+    return createQueue(name, QStringLiteral("slow:/%1/%2").arg(delaySeconds).arg(port),
+                       QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("Counter"), error);
 }
 
 bool PrintSystemFixture::mendQueue(const QString &name, QString *error)

@@ -79,6 +79,9 @@ private:
     static int freePort();
     // Starts the queue's job listener; its port, or 0.
     int startListener(const QString &name, QString *error);
+    // Adds an enabled queue on the given device.
+    bool createQueue(const QString &name, const QString &device, const QString &description, const QString &location,
+                     QString *error);
     QString path(const QString &name) const;
 
     QTemporaryDir m_dir;

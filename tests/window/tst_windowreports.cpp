@@ -581,28 +581,35 @@ QJsonArray storedSessions()
     return loadProtectedJson(QStringLiteral("vorn_sessions.json")).array();
 }
 
-} // namespace
-
-void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
+// The operator picks the device report in a shown window; its save is held
+// in flight. The store holds the sessions written before.
+void pickReportWithItsSaveHeld(const QString &report, CameraViewer &window, RecordingMessagePresenter &presenter,
+                               HeldImportSave &held)
 {
     QVERIFY(writeStoredSessions());
-    const QString report = m_root->filePath(QStringLiteral("exports/session-0412.csv"));
     QVERIFY(vornexa::test::writeBytes(report, kCsv));
-
-    CameraViewer window;
-    RecordingMessagePresenter presenter;
     window.setMessagePresenter(&presenter);
     window.activeClient()->name = QStringLiteral("MARIA SANTOS");
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    HeldImportSave held;
     window.reportImport()->setSaveFunction(held.function());
 
-    // The operator picks the file; its save is held in flight.
     ModalScript script({chooseFile(report)});
     window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
     QCOMPARE(script.seen.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 60000);
     QCOMPARE(storedSessions().size(), kStoredSessions);
+}
+
+} // namespace
+
+void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
+{
+    CameraViewer window;
+    RecordingMessagePresenter presenter;
+    HeldImportSave held;
+    pickReportWithItsSaveHeld(m_root->filePath(QStringLiteral("exports/session-0412.csv")), window, presenter, held);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!held.saved());
 
     // The operator closes the window while the save is held; the hold opens
@@ -623,22 +630,12 @@ void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
 
 void TestWindowReports::closeRefusedWhileAnImportSaveIsHeld()
 {
-    QVERIFY(writeStoredSessions());
-    const QString report = m_root->filePath(QStringLiteral("exports/session-0413.csv"));
-    QVERIFY(vornexa::test::writeBytes(report, kCsv));
-
     CameraViewer window;
     RecordingMessagePresenter presenter;
-    window.setMessagePresenter(&presenter);
-    window.activeClient()->name = QStringLiteral("MARIA SANTOS");
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     HeldImportSave held;
-    window.reportImport()->setSaveFunction(held.function());
-
-    ModalScript script({chooseFile(report)});
-    window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
-    QCOMPARE(script.seen.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 60000);
+    pickReportWithItsSaveHeld(m_root->filePath(QStringLiteral("exports/session-0413.csv")), window, presenter, held);
+    if (QTest::currentTestFailed())
+        return;
 
     // While the save is held the close waits its time, then is refused: the
     // window stays, the operator hears why, nothing is stored yet.
