@@ -290,7 +290,6 @@ inline constexpr int kToolExitFailed = 1;
 inline constexpr int kToolExitBadArgument = 2;
 inline constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
 inline constexpr char kReportsFolder[] = "/reports/";
-inline constexpr char kTemporaryPdfTemplate[] = "/.wellness-report-XXXXXX.pdf";
 inline constexpr char kUnsafeFileNameExpression[] = "[^A-Za-z0-9_-]";
 inline constexpr char kFooterTitleJoin[] = "  |  ";
 // A real four-page PDF is far larger; less means the painter wrote nothing.
