@@ -229,7 +229,6 @@ inline constexpr int kToolExitOk = 0;
 inline constexpr int kToolExitFailed = 1;
 inline constexpr int kToolExitBadArgument = 2;
 inline constexpr char kReportsFolder[] = "/reports/";
-inline constexpr char kTemporaryPdfTemplate[] = "/.wellness-report-XXXXXX.pdf";
 inline constexpr char kUnsafeFileNameExpression[] = "[^A-Za-z0-9_-]";
 // A real four-page PDF is far larger; less means the painter wrote nothing.
 inline constexpr qint64 kMinimumPdfBytes = 1000;

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextOption>
@@ -19,17 +20,24 @@
 namespace K = ConsultationConstants;
 namespace Colors = ConsultationColors;
 
-bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer)
-{
-    if (!printer || result.pages.size() != K::kReportPageCount)
-        return false;
+namespace {
 
-    printer->setResolution(K::kReportDpi);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setFullPage(false);
-    printer->setPageMargins(QMarginsF(K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm),
-                            QPageLayout::Millimeter);
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+// The sheets a printer asks for: its range (0: from the first, to the last)
+// and its order.
+struct SheetSelection
+{
+    int fromPage = 0;
+    int toPage = 0;
+    bool lastPageFirst = false;
+};
+
+// The device is set to the report's resolution beforehand.
+bool paintPages(const ConsultationReportResult &result, QPagedPaintDevice *device, const SheetSelection &selection)
+{
+    device->setPageSize(QPageSize(QPageSize::A4));
+    device->setPageMargins(QMarginsF(K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm),
+                           QPageLayout::Millimeter);
+    const QRectF page = device->pageLayout().paintRectPixels(device->logicalDpiX());
     const qreal width = page.width();
     if (width < K::kMinimumPageExtent)
         return false;
@@ -50,7 +58,7 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
         document->setDocumentMargin(0);
         document->setDefaultFont(QFont(family, K::kBodyFontPoints));
         document->setDefaultTextOption(wrapping);
-        document->documentLayout()->setPaintDevice(printer);
+        document->documentLayout()->setPaintDevice(device);
         for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
             document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
         document->setHtml(html);
@@ -63,24 +71,24 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
         scales.push_back(scale);
     }
 
-    const int first = printer->fromPage() >= 1 ? qBound(1, printer->fromPage(), K::kReportPageCount) : 1;
+    const int first = selection.fromPage >= 1 ? qBound(1, selection.fromPage, K::kReportPageCount) : 1;
     const int last =
-        printer->toPage() >= 1 ? qMax(first, qMin(printer->toPage(), K::kReportPageCount)) : K::kReportPageCount;
+        selection.toPage >= 1 ? qMax(first, qMin(selection.toPage, K::kReportPageCount)) : K::kReportPageCount;
     QVector<int> sheets;
     for (int number = first; number <= last; ++number)
         sheets.append(number);
-    if (printer->pageOrder() == QPrinter::LastPageFirst)
+    if (selection.lastPageFirst)
         std::reverse(sheets.begin(), sheets.end());
 
     QPainter painter;
-    if (!painter.begin(printer))
+    if (!painter.begin(device))
         return false;
     const QFont footerFont(family, K::kFooterFontPoints);
-    const QFontMetricsF footerMetrics(footerFont, printer);
+    const QFontMetricsF footerMetrics(footerFont, device);
     const QString language = normalizeReportLanguage(result.reportLanguage);
     bool firstSheet = true;
     for (int number : sheets) {
-        if (!firstSheet && !printer->newPage()) {
+        if (!firstSheet && !device->newPage()) {
             painter.end();
             return false;
         }
@@ -107,8 +115,30 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
                          Qt::AlignRight | Qt::AlignVCenter, pageFooterText(number, K::kReportPageCount, language));
         painter.restore();
     }
-    painter.end();
+    return painter.end();
+}
+
+} // namespace
+
+bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer)
+{
+    if (!printer || result.pages.size() != K::kReportPageCount)
+        return false;
+    printer->setResolution(K::kReportDpi);
+    printer->setFullPage(false);
+    const SheetSelection selection{printer->fromPage(), printer->toPage(),
+                                   printer->pageOrder() == QPrinter::LastPageFirst};
+    if (!paintPages(result, printer, selection))
+        return false;
     return printer->printerState() != QPrinter::Aborted && printer->printerState() != QPrinter::Error;
+}
+
+bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer)
+{
+    if (!writer || result.pages.size() != K::kReportPageCount)
+        return false;
+    writer->setResolution(K::kReportDpi);
+    return paintPages(result, writer, SheetSelection());
 }
 
 QString pageFooterText(int page, int total, const QString &language)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPdfWriter;
 class QPrinter;
 
 // Paints the four pages of a report result on A4 sheets at 96 dpi with 14 mm
@@ -17,6 +18,10 @@ class QPrinter;
 // pages. Returns true when all requested sheets were painted and the printer
 // is neither aborted nor in error.
 bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer);
+
+// The same four sheets, in order, on a PDF writer (which may write into
+// memory); true when every sheet was painted.
+bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer);
 
 // "Page 2 of 4", "Pahina 2 sa 4" (tl), "Panid 2 sa 4" (cb).
 QString pageFooterText(int page, int total, const QString &language);

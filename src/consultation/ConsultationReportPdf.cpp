@@ -12,9 +12,8 @@
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -22,9 +21,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPair>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QUuid>
 
 namespace K = ConsultationConstants;
@@ -33,7 +31,6 @@ namespace Colors = ConsultationColors;
 namespace {
 
 constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
-
 constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was retained.";
 
 QString newSessionId()
@@ -115,30 +112,25 @@ QString defaultTargetPath(const QJsonObject &sessionRecord)
     return dataRootPath() + QString::fromUtf8(K::kReportsFolder) + id + QString::fromUtf8(K::kPdfSuffix);
 }
 
-// Paints the result into path; true when the painter succeeded and the file
-// is large enough to be a real report.
-bool paintPdf(const ConsultationReportResult &result, const QString &path, const QString &clientName)
+// Paints the result into bytes, in memory; true when the painter succeeded
+// and the PDF is large enough to be a real report.
+bool paintPdf(const ConsultationReportResult &result, const QString &clientName, QByteArray *bytes)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(K::kReportDpi);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setDocName(QString::fromUtf8("Wellness consultation - %1").arg(clientName));
-    printer.setOutputFileName(path);
-    if (!printTextDocumentPages(result, &printer))
-        return false;
-    return QFileInfo(path).size() >= K::kMinimumPdfBytes;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(QString::fromUtf8("Wellness consultation - %1").arg(clientName));
+        if (!paintTextDocumentPages(result, &writer))
+            return false;
+    }
+    *bytes = pdf.data();
+    return bytes->size() >= K::kMinimumPdfBytes;
 }
 
-bool commitPdf(const QString &temporaryPath, const QString &target, QString *message)
+bool commitPdf(const QByteArray &bytes, const QString &target, QString *message)
 {
-    QFile source(temporaryPath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *message = QString::fromUtf8(kMsgCannotSave);
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || bytes.size() != source.size()
-        || !bytes.trimmed().endsWith(K::kPdfEnd)) {
+    if (!bytes.trimmed().endsWith(K::kPdfEnd)) {
         *message = QString::fromUtf8(kMsgCannotCommit);
         return false;
     }
@@ -216,22 +208,15 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         return result;
     }
 
-    QTemporaryFile temporary(folder + QString::fromUtf8(K::kTemporaryPdfTemplate));
-    if (!temporary.open()) {
-        result.statusMessage = QString::fromUtf8("Could not prepare the report safely.");
-        return result;
-    }
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-
     // Smaller budgets after a refused page or an output too small to be the
     // report; the client's allergies are shortened only as the last resort.
-    bool painted = paintPdf(result, temporaryPath, clientName);
+    QByteArray bytes;
+    bool painted = paintPdf(result, clientName, &bytes);
     for (const ReportPageLayout layout : {ReportPageLayout::Compact, ReportPageLayout::CompactShortAllergies}) {
         if (painted)
             break;
         buildPages(layout);
-        painted = paintPdf(result, temporaryPath, clientName);
+        painted = paintPdf(result, clientName, &bytes);
     }
     if (!painted) {
         result.statusMessage =
@@ -240,7 +225,7 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     }
 
     QString message;
-    if (!commitPdf(temporaryPath, target, &message)) {
+    if (!commitPdf(bytes, target, &message)) {
         result.statusMessage = message;
         return result;
     }

@@ -17,10 +17,10 @@ using ConsultationPageBuilder = std::function<QStringList(
 
 // The four-page A4 consultation summary of one session or scan record as a
 // PDF. Runs the rule engine when the record carries no consultation, paints
-// the pages into a temporary file beside the target, retries with the
-// compact pages and then with the compact pages whose allergies line is
-// shortened between entries, and only then replaces the target atomically: a failure
-// leaves an existing target byte for byte. An empty outputPath writes
+// the pages in memory, retries with the compact pages and then with the
+// compact pages whose allergies line is shortened between entries, and only
+// then replaces the target atomically (its only write to the disk): a
+// failure leaves an existing target byte for byte. An empty outputPath writes
 // <data root>/reports/<cleaned session id>.pdf.
 ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord, const QString &outputPath,
                                                const QString &language);

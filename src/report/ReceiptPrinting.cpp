@@ -8,11 +8,12 @@
 #include "storage/PrivateFiles.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTextDocument>
@@ -46,11 +47,12 @@ ReceiptJobResult logged(const ReceiptJobResult &job)
 
 } // namespace
 
-ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm)
-{
-    if (summaryText.trimmed().isEmpty() || !printer)
-        return result(false, "There is no content to print.", QString());
+namespace {
 
+// Lays the receipt out on the device itself, so the measured height is the
+// printed one, and paints it on a page as tall as the content.
+ReceiptJobResult paintReceipt(QPagedPaintDevice *device, const QString &summaryText, double widthMm)
+{
     QTextDocument document;
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(kReceiptFontPoints);
@@ -61,27 +63,37 @@ ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryT
     document.setDefaultTextOption(option);
     document.setHtml(buildReceiptHtml(summaryText));
 
-    // Laid out on the printer itself, so the measured height is the printed
-    // one.
-    document.documentLayout()->setPaintDevice(printer);
+    document.documentLayout()->setPaintDevice(device);
     const ReceiptPaper paper = receiptPaperFor(widthMm);
-    const qreal resolution = printer->resolution();
+    const qreal resolution = device->logicalDpiX();
     document.setTextWidth(resolution * paper.printableWidthMm / 25.4);
     const double heightMm = receiptPageHeightMm(document.size().height() * 25.4 / resolution);
 
-    printer->setFullPage(false);
     const QPageSize pageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, paper.pageName, QPageSize::ExactMatch);
-    if (!printer->setPageSize(pageSize))
+    if (!device->setPageSize(pageSize))
         return result(false, "The printer driver does not support the receipt paper size.",
                       QString::fromUtf8("Configure a 58 mm receipt queue in printer settings."));
-    printer->setPageMargins(
+    device->setPageMargins(
         QMarginsF(paper.sideMarginMm, kReceiptTopBottomMarginMm, paper.sideMarginMm, kReceiptTopBottomMarginMm),
         QPageLayout::Millimeter);
     // A paginated document prints as laid out; without a page size the
     // toolkit would add its own margins and page numbers.
-    document.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
-    document.print(printer);
+    document.setPageSize(device->pageLayout().paintRectPixels(int(resolution)).size());
+    document.print(device);
+    return ReceiptJobResult{true, QString(), QString()};
+}
 
+} // namespace
+
+ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm)
+{
+    if (summaryText.trimmed().isEmpty() || !printer)
+        return result(false, "There is no content to print.", QString());
+
+    printer->setFullPage(false);
+    const ReceiptJobResult painted = paintReceipt(printer, summaryText, widthMm);
+    if (!painted.ok)
+        return painted;
     if (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error)
         return result(false, kReceiptJobFailed, printer->printerName());
     return result(true, kReceiptSent, QString::fromUtf8(kReceiptConfirmOutput));
@@ -92,26 +104,28 @@ ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outpu
     if (outputPath.trimmed().isEmpty())
         return result(false, "Choose a PDF file name.", QString());
 
-    QTemporaryFile temporary(QFileInfo(outputPath).absoluteDir().filePath(QString::fromUtf8(kReceiptTempTemplate)));
-    if (!temporary.open())
-        return result(false, kReceiptPrepareFailed, temporary.errorString());
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-
+    // A folder that cannot take the file is refused before anything is
+    // drawn. The receipt is drawn in memory, so that the commit is the only
+    // write to the disk.
+    const QFileInfo folder(QFileInfo(outputPath).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return result(false, kReceiptPrepareFailed, folder.filePath());
+    if (summaryText.trimmed().isEmpty())
+        return result(false, "There is no content to print.", QString());
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly))
+        return result(false, kReceiptPrepareFailed, pdf.errorString());
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporaryName);
-        printer.setDocName(QString::fromUtf8(kReceiptDocumentName).arg(widthMm));
-        const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);
-        if (!printed.ok)
-            return printed;
+        QPdfWriter writer(&pdf);
+        writer.setTitle(QString::fromUtf8(kReceiptDocumentName).arg(widthMm));
+        const ReceiptJobResult painted = paintReceipt(&writer, summaryText, widthMm);
+        if (!painted.ok)
+            return painted;
     }
 
-    QFile written(temporaryName);
-    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes)
+    const QByteArray bytes = pdf.data();
+    if (bytes.size() < kMinPdfBytes)
         return result(false, kReceiptSaveFailed, outputPath);
-    const QByteArray bytes = written.readAll();
     if (!bytes.trimmed().endsWith(kPdfEnd))
         return result(false, kReceiptCommitFailed, outputPath);
     switch (commitPrivateFile(outputPath, bytes)) {

@@ -14,8 +14,8 @@ class QPrinter;
 // as wide as the paper and as tall as the content (80 to 2000 mm).
 ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm);
 
-// Writes the receipt through a temporary file in the target folder and a
-// safe-save file; a failure leaves an existing file as it was.
+// Draws the receipt PDF in memory and commits it through commitPrivateFile,
+// the only write to the disk; a failure leaves an existing file as it was.
 ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outputPath, double widthMm);
 ReceiptJobResult saveReceiptPdf58(const QString &summaryText, const QString &outputPath);
 ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &outputPath);

@@ -135,7 +135,6 @@ inline constexpr double kReceiptExtraHeightMm = 12.0;
 inline constexpr double kReceiptMinHeightMm = 80.0;
 inline constexpr double kReceiptMaxHeightMm = 2000.0;
 inline constexpr int kReceiptFontPoints = 9;
-inline constexpr char kReceiptTempTemplate[] = ".receipt-XXXXXX.pdf";
 // The outcome of a receipt printed from the 58 mm dialog or the body report.
 inline constexpr char kReceiptPrintingTitle[] = "Receipt printing";
 inline constexpr char kReceiptJobFailed[] = "The printer driver reported a failed or cancelled job.";

@@ -11,11 +11,13 @@
 #include "storage/WorkstationContext.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -82,7 +84,22 @@ PrintJobOptions reportJobOptions(QPrinter &printer)
     return options;
 }
 
-bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model, QPrinter *printer, int section)
+// The pages a printer asks for: its range (0: from the first, to the last)
+// and its order. A PDF written in memory takes them all, first page first.
+struct PageSelection
+{
+    int fromPage = 0;
+    int toPage = 0;
+    bool lastPageFirst = false;
+};
+
+PageSelection pageSelectionOf(const QPrinter &printer)
+{
+    return PageSelection{printer.fromPage(), printer.toPage(), printer.pageOrder() == QPrinter::LastPageFirst};
+}
+
+bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model, QPagedPaintDevice *device,
+                         const PageSelection &selection, int section)
 {
     // The layout runs at 96 dots per inch whatever the printer's resolution,
     // so the same document paginates alike on paper and in a PDF.
@@ -90,7 +107,8 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
     layoutDevice.setDotsPerMeterX(kLayoutDotsPerMetre);
     layoutDevice.setDotsPerMeterY(kLayoutDotsPerMetre);
 
-    const QRectF printablePoints = printer->pageRect(QPrinter::Point);
+    const QPageLayout layout = device->pageLayout();
+    const QRectF printablePoints = layout.paintRect(QPageLayout::Point);
     const qreal pageWidth = printablePoints.width() * 4.0 / 3.0;
     const qreal pageHeight = (printablePoints.height() - kFooterPoints) * 4.0 / 3.0;
 
@@ -102,16 +120,16 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
     const int pageCount = std::max(1, document.pageCount());
 
     QPainter painter;
-    if (!painter.begin(printer))
+    if (!painter.begin(device))
         return false;
-    const qreal scale = printer->pageRect(QPrinter::DevicePixel).width() / pageWidth;
+    const qreal scale = layout.paintRectPixels(device->logicalDpiX()).width() / pageWidth;
 
     int first = 0;
     int last = pageCount - 1;
-    if (printer->fromPage() > 0)
-        first = std::min(printer->fromPage(), pageCount) - 1;
-    if (printer->toPage() > 0)
-        last = std::max(first, std::min(printer->toPage(), pageCount) - 1);
+    if (selection.fromPage > 0)
+        first = std::min(selection.fromPage, pageCount) - 1;
+    if (selection.toPage > 0)
+        last = std::max(first, std::min(selection.toPage, pageCount) - 1);
 
     const QString footer = QString::fromUtf8("VORNEXA | %1 | Intake model v4 | References 2026-09-22")
                                .arg(reportValueText(scanRecord.value(QStringLiteral("session_id"))));
@@ -119,8 +137,8 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
     footerFont.setPixelSize(kFooterPixelSize);
 
     for (int step = 0; step <= last - first; ++step) {
-        const int page = printer->pageOrder() == QPrinter::LastPageFirst ? last - step : first + step;
-        if (step > 0 && !printer->newPage())
+        const int page = selection.lastPageFirst ? last - step : first + step;
+        if (step > 0 && !device->newPage())
             break;
 
         painter.save();
@@ -155,13 +173,13 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
         return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
 
     if (printer->outputFormat() == QPrinter::PdfFormat) {
-        if (!paintReportDocument(scanRecord, model, printer, section))
+        if (!paintReportDocument(scanRecord, model, printer, pageSelectionOf(*printer), section))
             return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()});
         return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
     }
 
     return printOnPrintQueue(printer, [&scanRecord, &model, section](QPrinter *pdf) {
-        return paintReportDocument(scanRecord, model, pdf, section);
+        return paintReportDocument(scanRecord, model, pdf, pageSelectionOf(*pdf), section);
     });
 }
 
@@ -248,29 +266,26 @@ bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, Q
         return fail(error, ready ? QString::fromUtf8(kErrorInvalidSection)
                                  : model.value(QStringLiteral("message")).toString());
 
-    // The temporary file lives beside the target and is removed when this
-    // object goes, on every path.
-    QTemporaryFile temporary(outputPath + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
+    // A folder that cannot take the file is refused before anything is
+    // drawn. The pages are drawn in memory, so that the commit is the only
+    // write to the disk.
+    const QFileInfo folder(QFileInfo(outputPath).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
         return fail(error, QString::fromUtf8(kErrorPreparePdf));
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    bool painted = false;
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
-                               QPageLayout::Millimeter);
-        printer.setOutputFileName(temporaryName);
-        printer.setDocName(QString::fromUtf8(kReportDocumentName));
-        printReportDocument(scanRecord, &printer, section);
+        QPdfWriter writer(&pdf);
+        writer.setTitle(QString::fromUtf8(kReportDocumentName));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+                                         QPageLayout::Millimeter));
+        painted = paintReportDocument(scanRecord, model, &writer, PageSelection(), section);
     }
-
-    QFile written(temporaryName);
-    if (!written.open(QIODevice::ReadOnly) || written.size() < kMinPdfBytes)
+    const QByteArray bytes = pdf.data();
+    if (!painted || bytes.size() < kMinPdfBytes)
         return fail(error, QString::fromUtf8(kErrorWritePdf));
-    const QByteArray bytes = written.readAll();
     if (!bytes.startsWith(kPdfMagic) || !bytes.trimmed().endsWith(kPdfEnd))
         return fail(error, QString::fromUtf8(kErrorSavePdf));
     switch (commitPrivateFile(outputPath, bytes)) {

@@ -48,8 +48,9 @@ bool isPrintPreview(const QPrinter *printer);
 // detail.
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent);
 
-// Writes the section's document as an A4 PDF: first to "<path>.XXXXXX" in the
-// same folder, checked (at least 100 bytes, "%PDF-" start), then through a
-// safe-save file onto the path. On failure the previous file stays as it was,
-// no temporary file is left and error receives the message.
+// Writes the section's document as an A4 PDF: drawn in memory, checked (at
+// least 100 bytes, "%PDF-" start), then committed onto the path through
+// commitPrivateFile, its only write to the disk. On failure the previous
+// file stays as it was, nothing is left beside it and error receives the
+// message.
 bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, QString *error, int section);

@@ -174,12 +174,8 @@ void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
     }
     QCOMPARE(refused, failure);
     // The failing write is the atomic writer's own, and its reason is the
-    // system's. These three draw their pages into a scratch PDF beside the
-    // target before the commit, so a full disk stops them there, with the
-    // same words and the same guarantees.
-    QEXPECT_FAIL("body report PDF", "drawn into a scratch file before the commit", Continue);
-    QEXPECT_FAIL("receipt PDF", "drawn into a scratch file before the commit", Continue);
-    QEXPECT_FAIL("four-page consultation PDF", "drawn into a scratch file before the commit", Continue);
+    // system's: the PDFs are drawn in memory, nothing touches the disk
+    // before the commit.
     QCOMPARE(commitFailures, QStringList{QStringLiteral(
                                  "[Files] Could not write export.out (File too large); the previous file is kept.")});
     QCOMPARE(vornexa::test::readBytes(target), before);
