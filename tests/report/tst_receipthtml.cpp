@@ -265,16 +265,7 @@ void ReceiptHtmlTest::aWrappedUpperCaseClientNameStaysInTheClientParagraph()
 
 void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("extended");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (bool extended : {false, true}) {
-            for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
-                QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
-                    << QString::fromLatin1(language) << extended << intake.client;
-        }
-    }
+    vornexa::test::addSummaryLanguageRows();
 }
 
 void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage()

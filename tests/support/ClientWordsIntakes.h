@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QTest>
 #include <QVector>
 
 namespace vornexa::test {
@@ -73,6 +74,23 @@ inline QVector<ClientWordsIntake> clientWordsIntakes()
                       {QStringLiteral("medications"), QStringLiteral("Metformin 1,000 mg")},
                       {QStringLiteral("allergies"), QStringLiteral("Amoxicillin 1,000 mg, shrimp")}})},
     };
+}
+
+// The table the 58 mm summary and its receipt are checked over: each report
+// language, concise and extended, each intake above. Columns "language",
+// "extended" and "client".
+inline void addSummaryLanguageRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (bool extended : {false, true}) {
+            for (const ClientWordsIntake &intake : clientWordsIntakes())
+                QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
+                    << QString::fromLatin1(language) << extended << intake.client;
+        }
+    }
 }
 
 } // namespace vornexa::test

@@ -600,6 +600,17 @@ void pickReportWithItsSaveHeld(const QString &report, CameraViewer &window, Reco
     QCOMPARE(storedSessions().size(), kStoredSessions);
 }
 
+// After the close that went through: the held save had finished, the window
+// is gone and the report's session heads the store.
+void checkStoredOnClose(const HeldImportSave &held, const CameraViewer &window, const QString &sourceFile)
+{
+    QVERIFY(held.saved());
+    QVERIFY(!window.isVisible());
+    const QJsonArray sessions = storedSessions();
+    QCOMPARE(sessions.size(), kStoredSessions + 1);
+    QCOMPARE(sessions.first().toObject().value(QStringLiteral("source_file")).toString(), sourceFile);
+}
+
 } // namespace
 
 void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
@@ -619,12 +630,9 @@ void TestWindowReports::closeWaitsForAnImportStillBeingSaved()
     QVERIFY(window.close());
 
     // The close came after the save: the session is in the store.
-    QVERIFY(held.saved());
-    QVERIFY(!window.isVisible());
-    const QJsonArray sessions = storedSessions();
-    QCOMPARE(sessions.size(), kStoredSessions + 1);
-    QCOMPARE(sessions.first().toObject().value(QStringLiteral("source_file")).toString(),
-             QStringLiteral("session-0412.csv"));
+    checkStoredOnClose(held, window, QStringLiteral("session-0412.csv"));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(presenter.messages.isEmpty(), qPrintable(presenter.messages.join(QLatin1Char('\n'))));
 }
 
@@ -653,12 +661,9 @@ void TestWindowReports::closeRefusedWhileAnImportSaveIsHeld()
     // goes through with the session in the store.
     held.open();
     QVERIFY(window.close());
-    QVERIFY(held.saved());
-    QVERIFY(!window.isVisible());
-    const QJsonArray sessions = storedSessions();
-    QCOMPARE(sessions.size(), kStoredSessions + 1);
-    QCOMPARE(sessions.first().toObject().value(QStringLiteral("source_file")).toString(),
-             QStringLiteral("session-0413.csv"));
+    checkStoredOnClose(held, window, QStringLiteral("session-0413.csv"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(presenter.messages.size(), 1);
 }
 
