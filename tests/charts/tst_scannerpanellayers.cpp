@@ -84,6 +84,28 @@ private:
     // A panel in a state fixed by the test: one body-system picture (so no
     // random rotation), a stopped clock moved by the test, and the phase,
     // pulse and progress reached by a fixed number of frames.
+    // Two pictures of the panel alike to the eye. With VORNEXA_PANEL_PICTURES
+    // set, both and where they differ are saved there for a look.
+    void lookAlike(const QImage &a, const QString &aName, const QImage &b, const QString &bName, const QString &prefix)
+    {
+        QImage map;
+        const QString folder = qEnvironmentVariable("VORNEXA_PANEL_PICTURES");
+        const LayerDifference difference = differenceOf(a, b, folder.isEmpty() ? nullptr : &map);
+        if (!folder.isEmpty()) {
+            const QString stem = QDir(folder).filePath(
+                prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), "-"));
+            QVERIFY(a.save(stem + QLatin1Char('-') + aName + QStringLiteral(".png")));
+            QVERIFY(b.save(stem + QLatin1Char('-') + bName + QStringLiteral(".png")));
+            QVERIFY(map.save(stem + QStringLiteral("-difference.png")));
+        }
+        qInfo().noquote() << QTest::currentDataTag() << difference.describe();
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(difference.channelMean[c] <= 3.0, qPrintable(difference.describe()));
+        // The orbit rings' 2 px dashes lie in the half-resolution frame too:
+        // scaled up, their edges are softer by up to about 35 steps.
+        QVERIFY2(difference.percentile999 <= 40, qPrintable(difference.describe()));
+    }
+
     void runFrames(VornFrequencyBars &panel, int ticks, int pulseEvery)
     {
         QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
@@ -144,23 +166,7 @@ private Q_SLOTS:
         QCOMPARE(half.size(), size);
         QCOMPARE(full.size(), size);
 
-        QImage map;
-        const QString folder = qEnvironmentVariable("VORNEXA_PANEL_PICTURES");
-        const LayerDifference difference = differenceOf(half, full, folder.isEmpty() ? nullptr : &map);
-        if (!folder.isEmpty()) {
-            // For a look at both pictures and where they differ.
-            const QString stem =
-                QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), "-"));
-            QVERIFY(half.save(stem + QStringLiteral("-half.png")));
-            QVERIFY(full.save(stem + QStringLiteral("-full.png")));
-            QVERIFY(map.save(stem + QStringLiteral("-difference.png")));
-        }
-        qInfo().noquote() << QTest::currentDataTag() << difference.describe();
-        for (int c = 0; c < 3; ++c)
-            QVERIFY2(difference.channelMean[c] <= 3.0, qPrintable(difference.describe()));
-        // The orbit rings' 2 px dashes lie in the half-resolution frame too:
-        // scaled up, their edges are softer by up to about 35 steps.
-        QVERIFY2(difference.percentile999 <= 40, qPrintable(difference.describe()));
+        lookAlike(half, QStringLiteral("half"), full, QStringLiteral("full"), QString());
     }
 
     // The live scene with every layer kept between frames (the still layers,
@@ -202,21 +208,7 @@ private Q_SLOTS:
         QCOMPARE(cached.size(), size);
         QCOMPARE(scratch.size(), size);
 
-        QImage map;
-        const QString folder = qEnvironmentVariable("VORNEXA_PANEL_PICTURES");
-        const LayerDifference difference = differenceOf(cached, scratch, folder.isEmpty() ? nullptr : &map);
-        if (!folder.isEmpty()) {
-            const QString stem =
-                QDir(folder).filePath(QStringLiteral("cached-")
-                                      + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), "-"));
-            QVERIFY(cached.save(stem + QStringLiteral("-cached.png")));
-            QVERIFY(scratch.save(stem + QStringLiteral("-scratch.png")));
-            QVERIFY(map.save(stem + QStringLiteral("-difference.png")));
-        }
-        qInfo().noquote() << QTest::currentDataTag() << difference.describe();
-        for (int c = 0; c < 3; ++c)
-            QVERIFY2(difference.channelMean[c] <= 3.0, qPrintable(difference.describe()));
-        QVERIFY2(difference.percentile999 <= 40, qPrintable(difference.describe()));
+        lookAlike(cached, QStringLiteral("cached"), scratch, QStringLiteral("scratch"), QStringLiteral("cached-"));
     }
 
     // The scene's layers and sprites are large; an idle panel keeps none.
