@@ -55,6 +55,91 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// What a file system entry that is not a regular file is, as the operator
+// reads it.
+QString kindOf(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFIFO: return QStringLiteral("a named pipe");
+    case S_IFSOCK: return QStringLiteral("a socket");
+    case S_IFLNK: return QStringLiteral("a symbolic link");
+    case S_IFCHR:
+    case S_IFBLK: return QStringLiteral("a device");
+    case S_IFDIR: return QStringLiteral("a folder");
+    default: return QStringLiteral("not a regular file");
+    }
+}
+
+QString notARegularFile(const QString &path, mode_t mode)
+{
+    return QString::fromUtf8("The data file %1 is %2, not a regular file. It was neither read nor changed; move it out "
+                             "of the data folder so that client data can be stored there.")
+        .arg(path, kindOf(mode));
+}
+
+enum class StoredOpen { Opened, Missing, NotRegular, Failed };
+
+// Opens a stored file for reading, only when it is a regular file: a named
+// pipe, a socket, a device or a symbolic link at its name is never opened
+// in a way that could block, nor followed. error receives the reason for
+// NotRegular (naming the file and what it is) and the system's reason for
+// Failed; st (when given) the opened file's status.
+StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, struct stat *st = nullptr)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat entry;
+    if (::lstat(encoded.constData(), &entry) != 0) {
+        if (errno == ENOENT)
+            return StoredOpen::Missing;
+        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        return StoredOpen::Failed;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        setError(error, notARegularFile(path, entry.st_mode));
+        return StoredOpen::NotRegular;
+    }
+    // Non-blocking and not through a link, in case something else took the
+    // name since: what opened is checked again.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int reason = errno;
+        if (reason == ELOOP || reason == ENXIO) {
+            setError(error, notARegularFile(path, reason == ELOOP ? S_IFLNK : S_IFSOCK));
+            return StoredOpen::NotRegular;
+        }
+        setError(error, QString::fromLocal8Bit(std::strerror(reason)));
+        return StoredOpen::Failed;
+    }
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const mode_t mode = opened.st_mode;
+        ::close(fd);
+        setError(error, notARegularFile(path, mode));
+        return StoredOpen::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, file->errorString());
+        return StoredOpen::Failed;
+    }
+    if (st)
+        *st = opened;
+    return StoredOpen::Opened;
+}
+
+// Refuses a save to a name that holds anything but a regular file (or
+// nothing): the new file would be written through a link, or replace what
+// is not client data.
+bool mayReplaceAt(const QString &path, QString *error)
+{
+    struct stat entry;
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+        return true;
+    setError(error, notARegularFile(path, entry.st_mode));
+    return false;
+}
+
 QString cleanedVariablePath(const char *name)
 {
     const QByteArray value = qgetenv(name);
@@ -362,8 +447,8 @@ private:
 // readOfA counts the bytes read of a.
 bool sameBytes(QFile *a, const QString &b, qint64 *readOfA)
 {
-    QFile other(b);
-    if (!other.open(QIODevice::ReadOnly) || !a->seek(0))
+    QFile other;
+    if (openRegularFile(b, &other, nullptr) != StoredOpen::Opened || !a->seek(0))
         return false;
     std::vector<char> left(kCompareChunkBytes), right(kCompareChunkBytes);
     for (;;) {
@@ -389,16 +474,16 @@ bool newestBackupHolds(const Backup &newest, QFile *data, const struct stat &dat
                        qint64 *readOfData)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(newest.path).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(newest.path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (st.st_dev == dataStat.st_dev && st.st_ino == dataStat.st_ino)
         return true;
     if (st.st_size != dataStat.st_size)
         return false;
     if (dataStamp.isValid()) {
-        QFile backup(newest.path);
+        QFile backup;
         EnvelopeStamp backupStamp;
-        if (backup.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && peekStamp(&backup, &backupStamp)
+        if (openRegularFile(newest.path, &backup, nullptr) == StoredOpen::Opened && peekStamp(&backup, &backupStamp)
             && !(backupStamp == dataStamp))
             return false;
     }
@@ -452,17 +537,14 @@ void logBackupRead(const QString &path, qint64 read, qint64 size)
 
 bool backupProtectedFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup));
-        return false;
-    }
+    QFile file;
     struct stat dataStat;
-    if (::fstat(file.handle(), &dataStat) != 0) {
-        setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup));
-        return false;
+    QString openError;
+    switch (openRegularFile(path, &file, &openError, &dataStat)) {
+    case StoredOpen::Missing: return true;
+    case StoredOpen::NotRegular: setError(error, openError); return false;
+    case StoredOpen::Failed: setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup)); return false;
+    case StoredOpen::Opened: break;
     }
     qint64 read = 0;
     StoredBytes stored(&file, &read);
@@ -502,8 +584,8 @@ bool backupProtectedFile(const QString &path, QString *error)
 // byte for byte, and only when it opens with this user's key.
 bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(path, &file, nullptr) != StoredOpen::Opened)
         return false;
     const QByteArray bytes = file.readAll();
     const ParsedStore parsed = classifyStoredBytes(bytes);
@@ -529,9 +611,14 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
 // version does not know.
 bool formatIsKnown(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
+    QFile file;
+    QString openError;
+    switch (openRegularFile(path, &file, &openError)) {
+    case StoredOpen::NotRegular: setError(error, openError); return false;
+    case StoredOpen::Missing:
+    case StoredOpen::Failed: return true;
+    case StoredOpen::Opened: break;
+    }
     const ParsedStore parsed = classifyStoredBytes(file.readAll());
     if (parsed.form != StoredForm::UnknownFormat)
         return true;
@@ -539,29 +626,66 @@ bool formatIsKnown(const QString &path, QString *error)
     return false;
 }
 
-// The files under the data root and its backups folder that the store
-// reads as an envelope, in any form it reads (spaced, reordered, escaped
-// names), smallest first (the cheapest to check). The store's own
-// classifier decides; only a file whose text starts an object can be one.
-QStringList storedEnvelopes(const QString &root)
+// The regular files under the data root and its backups folder, smallest
+// first: the cheapest to check come first. Anything else there is never
+// opened by the key check; at a data file's name it stops start-up
+// (storedEntriesAreFiles).
+struct StoredFile
 {
-    QFileInfoList files;
-    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)})
-        files += QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    std::stable_sort(files.begin(), files.end(),
-                     [](const QFileInfo &a, const QFileInfo &b) { return a.size() < b.size(); });
-    QStringList envelopes;
-    for (const QFileInfo &info : files) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        const auto first = std::find_if(bytes.cbegin(), bytes.cend(),
-                                        [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
-        if (first != bytes.cend() && *first == '{' && classifyStoredBytes(bytes).form == StoredForm::Envelope)
-            envelopes << info.absoluteFilePath();
+    QString path;
+    qint64 size = 0;
+};
+
+std::vector<StoredFile> storedFiles(const QString &root)
+{
+    std::vector<StoredFile> files;
+    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)}) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names) {
+            const QString path = folder + QLatin1Char('/') + name;
+            struct stat st;
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                files.push_back({path, qint64(st.st_size)});
+        }
     }
-    return envelopes;
+    std::stable_sort(files.begin(), files.end(),
+                     [](const StoredFile &a, const StoredFile &b) { return a.size < b.size; });
+    return files;
+}
+
+// What a stored file's head says; why receives the system's reason when
+// it could not be read.
+StoredHead headOf(const QString &path, QString *why)
+{
+    QFile file;
+    switch (openRegularFile(path, &file, why)) {
+    case StoredOpen::Missing:
+    case StoredOpen::NotRegular: return StoredHead::Other;
+    case StoredOpen::Failed: return StoredHead::Unreadable;
+    case StoredOpen::Opened: break;
+    }
+    const StoredHead head = classifyStoredHead([&file](char *data, qint64 size) { return file.read(data, size); });
+    if (head == StoredHead::Unreadable)
+        setError(why, file.errorString());
+    return head;
+}
+
+// Anything but a regular file where the store keeps its data files (a
+// name ending in ".json"): a pipe would block the first read, a link would
+// be written through. Folders are left to the load that meets them.
+bool storedEntriesAreFiles(const QString &root, QString *error)
+{
+    const QStringList names =
+        QDir(root).entryList({QStringLiteral("*.json")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString path = root + QLatin1Char('/') + name;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            setError(error, notARegularFile(path, st.st_mode));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Only a key that is not there at all is missing; anything else at its
@@ -581,33 +705,60 @@ QString keyDoesNotOpen(const QString &envelope, const QString &reason)
         .arg(DataProtection::keyFilePath(), envelope, reason);
 }
 
-// Called with the store's mutex held.
+// The first stored file, smallest first, that holds or may hold protected
+// data while the key is missing: an envelope, or a file that cannot be
+// read to tell. error names it and why no key may be made.
+bool possiblyProtectedData(const std::vector<StoredFile> &files, QString *error)
+{
+    for (const StoredFile &file : files) {
+        QString why;
+        switch (headOf(file.path, &why)) {
+        case StoredHead::Other: continue;
+        case StoredHead::Envelope:
+            setError(error, keyDoesNotOpen(file.path, QString::fromUtf8(kMsgKeyFileMissing)));
+            return true;
+        case StoredHead::Unreadable:
+            setError(error, keyDoesNotOpen(file.path, QString::fromUtf8("The key file is missing, and this file could "
+                                                                        "not be read (%1), so it may hold protected "
+                                                                        "data.")
+                                                          .arg(why)));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Called with the store's mutex held. Reads as little as it can: each
+// file's head tells whether it is an envelope, and the first envelope the
+// key opens (smallest first) ends the check; the files after it are not
+// opened at all.
 bool checkKeyAgainstStoredData(QString *error)
 {
-    const QStringList envelopes = storedEnvelopes(dataRootPath());
-    if (envelopes.isEmpty())
-        return true;
-    if (keyFileMissing()) {
-        setError(error, keyDoesNotOpen(envelopes.first(), QString::fromUtf8(kMsgKeyFileMissing)));
+    const QString root = dataRootPath();
+    if (!storedEntriesAreFiles(root, error))
         return false;
-    }
+    const std::vector<StoredFile> files = storedFiles(root);
+    if (keyFileMissing())
+        return !possiblyProtectedData(files, error);
     const QString problem = DataProtection::keyFileProblem();
-    if (!problem.isEmpty()) {
-        setError(error, keyDoesNotOpen(envelopes.first(), problem));
-        return false;
-    }
     // One envelope the key opens is enough; a damaged one does not decide.
     QString reason;
     QString firstChecked;
-    for (const QString &path : envelopes) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+    for (const StoredFile &stored : files) {
+        if (headOf(stored.path, nullptr) != StoredHead::Envelope)
+            continue;
+        if (!problem.isEmpty()) {
+            setError(error, keyDoesNotOpen(stored.path, problem));
+            return false;
+        }
+        QFile file;
+        if (openRegularFile(stored.path, &file, nullptr) != StoredOpen::Opened)
             continue;
         const ParsedStore parsed = classifyStoredBytes(file.readAll());
         if (parsed.form != StoredForm::Envelope || !parsed.blobDecoded)
             continue;
         if (firstChecked.isEmpty())
-            firstChecked = path;
+            firstChecked = stored.path;
         if (DataProtection::verify(parsed.blob, &reason))
             return true;
     }
@@ -624,11 +775,7 @@ bool mayProtect(QString *error)
 {
     if (!keyFileMissing())
         return true; // a key that cannot be used fails the protection itself
-    const QStringList envelopes = storedEnvelopes(dataRootPath());
-    if (envelopes.isEmpty())
-        return true;
-    setError(error, keyDoesNotOpen(envelopes.first(), QString::fromUtf8(kMsgKeyFileMissing)));
-    return false;
+    return !possiblyProtectedData(storedFiles(dataRootPath()), error);
 }
 
 } // namespace
@@ -661,12 +808,15 @@ bool readStoredFile(const QString &name, QByteArray *bytes, QString *error)
         setError(error, QString::fromUtf8(kMsgUnsafeName));
         return false;
     }
-    QFile file(path);
-    if (!file.exists())
+    QFile file;
+    QString openError;
+    switch (openRegularFile(path, &file, &openError)) {
+    case StoredOpen::Missing: return false;
+    case StoredOpen::NotRegular: setError(error, openError); return false;
+    case StoredOpen::Failed:
+        setError(error, QString::fromUtf8("Could not read protected data: %1").arg(openError));
         return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromUtf8("Could not read protected data: %1").arg(file.errorString()));
-        return false;
+    case StoredOpen::Opened: break;
     }
     *bytes = file.readAll();
     return true;
@@ -709,7 +859,7 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
-    if (!mayProtect(error))
+    if (!mayReplaceAt(path, error) || !mayProtect(error))
         return false;
     // Protected first: a save that cannot protect leaves no backup behind.
     const QByteArray bytes = protectJsonDocument(document, error);
@@ -823,11 +973,11 @@ QByteArray loadProtectedText(const QString &name, QString *error, EnvelopeStamp 
         return {};
     }
     {
-        QFile file(path);
+        QFile file;
         QByteArray text;
         struct stat opened;
         EnvelopeStamp found;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && ::fstat(file.handle(), &opened) == 0
+        if (openRegularFile(path, &file, nullptr, &opened) == StoredOpen::Opened
             && openCompactEnvelope(&file, &text, &found)) {
             // Authenticated: the next backup of this very file need not
             // read it again.
@@ -854,8 +1004,8 @@ bool peekProtectedStamp(const QString &name, EnvelopeStamp *stamp)
 {
     QMutexLocker lock(&protectedStoreMutex());
     const QString path = dataFilePath(name);
-    QFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && peekStamp(&file, stamp);
+    QFile file;
+    return !path.isEmpty() && openRegularFile(path, &file, nullptr) == StoredOpen::Opened && peekStamp(&file, stamp);
 }
 
 bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, bool backupFirst, EnvelopeStamp *written)
@@ -867,7 +1017,7 @@ bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, b
         setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
-    if (!mayProtect(error))
+    if (!mayReplaceAt(path, error) || !mayProtect(error))
         return false;
     // The envelope is made straight into the new file, piece by piece; the
     // backup (or the format check) comes once it is complete, before the
@@ -899,9 +1049,11 @@ SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &e
     }
     if (!expected.isValid())
         return SpliceSaveResult::OtherText;
-    QFile stored(path);
+    if (!mayReplaceAt(path, error))
+        return SpliceSaveResult::Failed;
+    QFile stored;
     struct stat storedStat;
-    if (!stored.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || ::fstat(stored.handle(), &storedStat) != 0)
+    if (openRegularFile(path, &stored, nullptr, &storedStat) != StoredOpen::Opened)
         return SpliceSaveResult::OtherText;
 
     SpliceOutcome outcome = SpliceOutcome::OtherText;
@@ -968,7 +1120,8 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
     for (const char *legacyName : kLegacyDataFiles) {
         const QString name = QString::fromLatin1(legacyName);
         const QString target = dataFilePath(name);
-        if (QFileInfo::exists(target))
+        struct stat st;
+        if (::lstat(QFile::encodeName(target).constData(), &st) == 0)
             continue;
         QByteArray stored;
         bool found = false;

@@ -22,8 +22,10 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 // current bytes are kept in backups/ first (newest 10 by the time stamp in
 // their names), unless the newest backup already holds them; a file that is
 // not valid JSON, an envelope this user cannot unlock, or an envelope of a
-// format this version does not know is never overwritten. A data file that
-// is a symbolic link is written through the link and backed up by content.
+// format this version does not know is never overwritten. Only a regular
+// file (or none) at the name is replaced: a named pipe, a socket, a device
+// or a symbolic link there is refused with its name and what it is, never
+// opened in a way that could block and never written through.
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error = nullptr,
                        bool backupFirst = true);
 
@@ -74,8 +76,13 @@ bool prepareProtectedStorage(QString *error = nullptr);
 // True when the data root holds no protected envelope (in its data files or
 // backups), or when this user's key opens one of them. False, naming the
 // key's path, a stored file and what is wrong, when the key is missing,
-// unusable or another key's. Reads only; creates nothing. While protected
-// data exists no save ever makes a new key.
+// unusable or another key's; while the key is missing a file that cannot
+// be read counts as protected. Each file is classified from its head
+// (whatever comes before its brace), smallest first, and the check ends at
+// the first envelope the key opens. False too, naming it, when anything but
+// a regular file or folder has a data file's name (*.json) in the data
+// root. Reads only; creates nothing. While protected data exists no save
+// ever makes a new key.
 bool checkDataProtectionKey(QString *error = nullptr);
 
 // The folders searched for files of older installations, in order:

@@ -93,6 +93,191 @@ ParsedStore classifyStoredBytes(const QByteArray &bytes)
     return parsed;
 }
 
+namespace {
+
+// The bytes of a stored file one at a time, read piece by piece.
+class HeadReader
+{
+public:
+    explicit HeadReader(const std::function<qint64(char *, qint64)> &read)
+        : m_read(read)
+    { }
+    // The next byte, or -1 at the end (or after a failed read).
+    int peek()
+    {
+        if (m_at == m_size && !fill())
+            return -1;
+        return static_cast<unsigned char>(m_buffer[m_at]);
+    }
+    int get()
+    {
+        const int c = peek();
+        if (c >= 0)
+            ++m_at;
+        return c;
+    }
+    // The next byte that is not JSON white space.
+    int nextToken()
+    {
+        for (;;) {
+            const int c = get();
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return c;
+        }
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    bool fill()
+    {
+        if (m_failed || m_ended)
+            return false;
+        const qint64 got = m_read(m_buffer, qint64(sizeof m_buffer));
+        if (got < 0)
+            m_failed = true;
+        if (got <= 0) {
+            m_ended = true;
+            return false;
+        }
+        m_size = got;
+        m_at = 0;
+        return true;
+    }
+
+    const std::function<qint64(char *, qint64)> &m_read;
+    char m_buffer[kHeadPieceBytes];
+    qint64 m_size = 0;
+    qint64 m_at = 0;
+    bool m_failed = false;
+    bool m_ended = false;
+};
+
+constexpr int kShortTextLimit = 32; // bytes: longer texts are never compared
+
+// Reads the rest of a JSON string (after its opening quote). Its decoded
+// text goes to text while it is short; a longer one is skipped and marked
+// by one byte that no name holds. False when the string does not end.
+bool readJsonString(HeadReader &reader, QByteArray *text)
+{
+    text->clear();
+    bool tooLong = false;
+    const auto keep = [&](char c) {
+        if (text->size() < kShortTextLimit)
+            text->append(c);
+        else
+            tooLong = true;
+    };
+    for (;;) {
+        const int c = reader.get();
+        if (c < 0)
+            return false;
+        if (c == '"')
+            break;
+        if (c != '\\') {
+            keep(char(c));
+            continue;
+        }
+        const int escaped = reader.get();
+        switch (escaped) {
+        case '"':
+        case '\\':
+        case '/': keep(char(escaped)); break;
+        case 'b': keep('\b'); break;
+        case 'f': keep('\f'); break;
+        case 'n': keep('\n'); break;
+        case 'r': keep('\r'); break;
+        case 't': keep('\t'); break;
+        case 'u': {
+            int unit = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int h = reader.get();
+                const int digit = h >= '0' && h <= '9'   ? h - '0'
+                                  : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                  : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                         : -1;
+                if (digit < 0)
+                    return false;
+                unit = unit * 16 + digit;
+            }
+            // Only ASCII names are compared: any other character stands as
+            // a byte no name holds.
+            keep(unit > 0 && unit < 0x80 ? char(unit) : char(0xff));
+            break;
+        }
+        default: return false;
+        }
+    }
+    if (tooLong)
+        *text = QByteArray(1, char(0xff));
+    return true;
+}
+
+// Skips one JSON value whose first byte is first, without keeping it. The
+// byte after a number or word stays unread. False when it does not end.
+bool skipJsonValue(HeadReader &reader, int first)
+{
+    QByteArray ignored;
+    if (first == '"')
+        return readJsonString(reader, &ignored);
+    if (first != '{' && first != '[') {
+        for (;;) {
+            const int c = reader.peek();
+            if (c < 0 || c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                return c >= 0;
+            reader.get();
+        }
+    }
+    int depth = 1;
+    while (depth > 0) {
+        const int c = reader.get();
+        if (c < 0)
+            return false;
+        if (c == '"') {
+            if (!readJsonString(reader, &ignored))
+                return false;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+StoredHead classifyStoredHead(const std::function<qint64(char *, qint64)> &read)
+{
+    HeadReader reader(read);
+    const auto outcome = [&reader](StoredHead form) { return reader.failed() ? StoredHead::Unreadable : form; };
+    // The parser passes over a byte-order mark.
+    static const unsigned char bom[] = {0xef, 0xbb, 0xbf};
+    if (reader.peek() == bom[0]) {
+        for (unsigned char b : bom) {
+            if (reader.get() != b)
+                return outcome(StoredHead::Other);
+        }
+    }
+    if (reader.nextToken() != '{')
+        return outcome(StoredHead::Other);
+    QByteArray text;
+    for (;;) {
+        if (reader.nextToken() != '"' || !readJsonString(reader, &text) || reader.nextToken() != ':')
+            return outcome(StoredHead::Other);
+        const int first = reader.nextToken();
+        if (text == kEnvelopeFormatKey) {
+            // Whatever follows, the store takes the file by this member.
+            if (first != '"' || !readJsonString(reader, &text))
+                return outcome(StoredHead::Other);
+            return outcome(text == kEnvelopeFormat ? StoredHead::Envelope : StoredHead::Other);
+        }
+        if (!skipJsonValue(reader, first))
+            return outcome(StoredHead::Other);
+        if (reader.nextToken() != ',')
+            return outcome(StoredHead::Other);
+    }
+}
+
 QString withKeyProblem(const char *text)
 {
     const QString problem = DataProtection::keyFileProblem();

@@ -33,6 +33,21 @@ struct ParsedStore
 // when the envelope has the compact form this store writes.
 ParsedStore classifyStoredBytes(const QByteArray &bytes);
 
+// What the head of a stored file tells the key check. Envelope: the store
+// would read the file as an envelope of this store's format (whatever comes
+// before its brace: a byte-order mark, blank lines; its members spaced,
+// reordered or with escaped names), or its head says so although the rest
+// is damaged. Other: anything else (plain JSON, another format, not JSON).
+// Unreadable: a read failed, so the file may be either.
+enum class StoredHead { Other, Envelope, Unreadable };
+
+// Classifies a stored file from its start, read through read (bytes read,
+// 0 at the end, -1 on failure): only the top level of an object is
+// followed, member by member, until its "_format" member; the values
+// before it are skipped piece by piece, never held. A file that is not an
+// object costs its first bytes.
+StoredHead classifyStoredHead(const std::function<qint64(char *data, qint64 size)> &read);
+
 // The document the stored bytes hold; a null document with error set when
 // they are damaged, in an unknown format or cannot be unlocked.
 QJsonDocument unprotectJsonDocument(const QByteArray &bytes, QString *error = nullptr);

@@ -28,6 +28,8 @@ inline constexpr int kBackupNameAttempts = 20;
 inline constexpr int kBackupStampLength = 19;
 // Read size when a backup is compared with the data file's bytes.
 inline constexpr int kCompareChunkBytes = 64 * 1024;
+// Read size when the key check classifies a stored file from its head.
+inline constexpr int kHeadPieceBytes = 4096; // bytes
 
 inline constexpr char kEnvelopeFormatKey[] = "_format";
 inline constexpr char kEnvelopePayloadKey[] = "payload";

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "LogRecorder.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
 
 #include "platform/DataProtection.h"
 #include "storage/JsonTextCheck.h"
@@ -10,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,11 +20,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +108,33 @@ QByteArray backupBytes(const QString &root, const QString &name)
 }
 
 using vornexa::test::FileSizeLimit;
+
+// Every file under folder (recursively) with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, QFileInfo(path).isFile() ? readBytes(path) : QByteArray("(not a file)"));
+    }
+    return files;
+}
+
+// A listening Unix socket at path, as another program would leave one.
+bool makeSocketAt(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (fd < 0 || encoded.size() >= int(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(fd, 1) == 0;
+    ::close(fd); // the name stays
+    return bound;
+}
 
 // The same bytes under a new file (another inode, another change time), as
 // another process would leave them: nothing this process knows of it.
@@ -718,7 +750,12 @@ private Q_SLOTS:
             << QStringLiteral("Protected data is stored in a format this version does not know: 2")
             << QStringLiteral(
                    "The existing data is stored in a format this version does not know (2); it was not overwritten.");
-        QTest::newRow("symlinked data file") << QStringLiteral("symlink") << true << QString() << QString();
+        // A link is never written through: its target outside the data
+        // root stays as it was. @PATH@ is the data file's path.
+        const QString linkRefused = QStringLiteral(
+            "The data file @PATH@ is a symbolic link, not a regular file. It was neither read nor changed; move it out "
+            "of the data folder so that client data can be stored there.");
+        QTest::newRow("symlinked data file") << QStringLiteral("symlink") << false << linkRefused << linkRefused;
         QTest::newRow("key file 0644") << QStringLiteral("key 0644") << true << QString() << QString();
         QTest::newRow("key file of another user")
             << QStringLiteral("foreign key owner") << false
@@ -737,6 +774,8 @@ private Q_SLOTS:
         QFETCH(QString, saveError);
         const QString name = QStringLiteral("clients.json");
         const QString path = m_root + QStringLiteral("/clients.json");
+        loadError.replace(QStringLiteral("@PATH@"), path);
+        saveError.replace(QStringLiteral("@PATH@"), path);
         const QString keyPath = DataProtection::keyFilePath();
         QVERIFY(prepareProtectedStorageFrom({}));
         QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("other"))));
@@ -804,12 +843,10 @@ private Q_SLOTS:
         QCOMPARE(readBytes(keyPath), keyBefore);
 
         if (situation == QLatin1String("symlink")) {
-            // Still written through the link: the link stays, its target
-            // holds the new content.
+            // The link stays a link to its target, which holds what it held.
             QVERIFY(QFileInfo(path).isSymLink());
             QCOMPARE(QFileInfo(path).symLinkTarget(), target);
-            QVERIFY(readBytes(target).startsWith(kEnvelopeStart));
-            QVERIFY(readBytes(target) != storedBefore);
+            QCOMPARE(readBytes(target), storedBefore);
         } else if (situation == QLatin1String("key 0644")) {
             QCOMPARE(modeOf(keyPath), 0600);
         } else if (situation == QLatin1String("root 0755")) {
@@ -911,6 +948,215 @@ private Q_SLOTS:
             QCOMPARE(saveError, expected);
         QCOMPARE(QFileInfo::exists(m_root + QStringLiteral("/report_logs.json")), saved);
         QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), stored);
+    }
+
+    // A lost key is seen whatever the form of the envelope the store reads
+    // (a byte-order mark or blank lines before its brace, spaced, reordered,
+    // with escaped names, only in backups/) and when a file cannot be read
+    // at all: the check, start-up's preparation and a save all refuse, no
+    // key is made and every file stays as it was. A file without an
+    // envelope (the control) lets a key be made.
+    void aLostKeyIsSeenInEveryFormTheStoreReads_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file"); // under the data root
+        QTest::addColumn<bool>("refused");
+        const QString clients = QStringLiteral("clients.json");
+        const QString backup = QStringLiteral("backups/clients.20261201-101010-000.json");
+        QTest::newRow("byte-order mark, compact") << "bom compact" << clients << true;
+        QTest::newRow("byte-order mark, spaced") << "bom spaced" << clients << true;
+        QTest::newRow("blank lines, compact") << "blank lines" << clients << true;
+        QTest::newRow("payload first, escaped name") << "reordered" << clients << true;
+        QTest::newRow("byte-order mark, only in backups") << "bom compact" << backup << true;
+        QTest::newRow("unreadable (mode 000)") << "unreadable" << clients << true;
+        QTest::newRow("no envelope at all (control)") << "plain" << clients << false;
+    }
+    void aLostKeyIsSeenInEveryFormTheStoreReads()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, file);
+        QFETCH(bool, refused);
+        const QString keyPath = DataProtection::keyFilePath();
+        const QString path = m_root + QLatin1Char('/') + file;
+        const QJsonDocument document = sampleDocument(QStringLiteral("MARIA SANTOS"));
+        QString error;
+        const QByteArray compact = protectJsonDocument(document, &error);
+        QVERIFY2(!compact.isEmpty(), qPrintable(error));
+        const QByteArray bom = "\xef\xbb\xbf";
+        QByteArray stored = compact;
+        if (form == QLatin1String("bom compact"))
+            stored = bom + compact;
+        else if (form == QLatin1String("bom spaced"))
+            stored = bom + QJsonDocument::fromJson(compact).toJson(QJsonDocument::Indented).replace("\":", "\" :");
+        else if (form == QLatin1String("blank lines"))
+            stored = "\r\n\n  \t\n" + compact;
+        else if (form == QLatin1String("reordered"))
+            stored = "{\"payload\":\"" + QJsonDocument::fromJson(compact).object().value("payload").toString().toLatin1()
+                     + "\", \"\\u005fformat\" : \"dpapi-v1\"}";
+        else if (form == QLatin1String("plain"))
+            stored = bom + document.toJson(QJsonDocument::Compact);
+        QVERIFY(writeBytes(path, stored));
+        if (file == QLatin1String("clients.json"))
+            QCOMPARE(loadProtectedJson(file), document); // the store reads this form
+        std::unique_ptr<vornexa::test::WithoutReadOverride> unreadable;
+        if (form == QLatin1String("unreadable")) {
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+            unreadable.reset(new vornexa::test::WithoutReadOverride);
+            QVERIFY2(unreadable->active(), "could not give up reading files regardless of their mode");
+            QVERIFY(!QFile(path).open(QIODevice::ReadOnly));
+        }
+        const QByteArray key = readBytes(keyPath);
+        QVERIFY(QFile::remove(keyPath));
+        const QMap<QString, QByteArray> before = filesUnder(m_root);
+
+        QString checkError, prepareError, saveError;
+        const bool opens = checkDataProtectionKey(&checkError);
+        const bool prepared = prepareProtectedStorage(&prepareError);
+        const bool saved =
+            saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("b")), &saveError);
+        const bool keyMade = QFileInfo::exists(keyPath);
+        const QMap<QString, QByteArray> after = filesUnder(m_root);
+        unreadable.reset();
+        QFile::remove(keyPath);
+        QVERIFY(writeBytes(keyPath, key));
+        QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0600) == 0);
+
+        if (!refused) {
+            QVERIFY2(opens && prepared && saved, qPrintable(checkError + prepareError + saveError));
+            QVERIFY(keyMade);
+            QCOMPARE(readBytes(path), stored);
+            return;
+        }
+        const QString reason = form == QLatin1String("unreadable")
+                                   ? QStringLiteral("The key file is missing, and this file could not be read "
+                                                    "(Permission denied), so it may hold protected data.")
+                                   : QStringLiteral("The key file is missing.");
+        const QString expected =
+            QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
+                           "%3 No new key was made; restore the key file that belongs to this data.")
+                .arg(keyPath, path, reason);
+        QVERIFY(!opens);
+        QVERIFY(!prepared);
+        QVERIFY(!saved);
+        QCOMPARE(checkError, expected);
+        QCOMPARE(prepareError, expected);
+        QCOMPARE(saveError, expected);
+        QVERIFY(!keyMade);
+        QCOMPARE(after, before);
+        QCOMPARE(readBytes(path), stored);
+    }
+
+    // The head classifier agrees with the store's reader on the forms it
+    // may meet, and a file that is not an object costs only its first
+    // piece, however large it is.
+    void storedHeadAgreesWithTheStoreReader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("envelope");
+        QTest::newRow("compact") << QByteArray("{\"_format\":\"dpapi-v1\",\"payload\":\"AAAA\"}") << true;
+        QTest::newRow("other member first, tricky strings")
+            << QByteArray("{\"a\":\"}\\\"{,\",\"b\":[1,{\"_format\":\"x\"}],\"n\":-1.5e3,\"_format\":\"dpapi-v1\","
+                          "\"payload\":\"AAAA\"}")
+            << true;
+        QTest::newRow("escaped value") << QByteArray("{\"_format\":\"dpapi\\u002dv1\",\"payload\":\"AAAA\"}") << true;
+        QTest::newRow("nested member only") << QByteArray("{\"a\":{\"_format\":\"dpapi-v1\",\"payload\":\"AAAA\"}}")
+                                            << false;
+        QTest::newRow("another format") << QByteArray("{\"_format\":\"dpapi-v2\",\"payload\":\"AAAA\"}") << false;
+        QTest::newRow("format that is not a text") << QByteArray("{\"_format\":1,\"payload\":\"AAAA\"}") << false;
+        QTest::newRow("plain array") << QByteArray("\xef\xbb\xbf[{\"_format\":\"dpapi-v1\"}]") << false;
+        QTest::newRow("plain object") << QByteArray("{\"name\":\"x\",\"rows\":[]}") << false;
+        QTest::newRow("not JSON") << QByteArray("_format dpapi-v1") << false;
+    }
+    void storedHeadAgreesWithTheStoreReader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, envelope);
+        qint64 at = 0;
+        const auto read = [&](char *data, qint64 size) {
+            const qint64 n = std::min(size, qint64(bytes.size()) - at);
+            std::memcpy(data, bytes.constData() + at, std::size_t(n));
+            at += n;
+            return n;
+        };
+        QCOMPARE(classifyStoredHead(read) == StoredHead::Envelope, envelope);
+        QCOMPARE(classifyStoredBytes(bytes).form == StoredForm::Envelope, envelope);
+
+        // The same head before 64 MiB of anything: an object is followed to
+        // its format member, anything else ends at its first piece.
+        qint64 served = 0;
+        const qint64 large = qint64(64) << 20;
+        at = 0;
+        const auto readLarge = [&](char *data, qint64 size) {
+            if (at < bytes.size())
+                return read(data, size);
+            const qint64 n = std::min(size, large - served);
+            std::memset(data, ' ', std::size_t(n));
+            served += n;
+            return n;
+        };
+        const StoredHead head = classifyStoredHead(readLarge);
+        const bool isObject = bytes.startsWith('{');
+        QCOMPARE(head == StoredHead::Envelope, envelope);
+        if (!isObject || envelope)
+            QVERIFY2(served <= 4096, qPrintable(QString::number(served)));
+        // A read that fails says so.
+        QCOMPARE(classifyStoredHead([](char *, qint64) { return qint64(-1); }), StoredHead::Unreadable);
+    }
+
+    // A named pipe, a socket or a link to a file outside the data root at a
+    // data file's name: every load and save, the key check and start-up's
+    // preparation refuse at once, naming the file and what it is; nothing
+    // is opened in a way that could block, the link's target is unchanged.
+    void aDataFileThatIsNotARegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        for (const char *kind : {"named pipe", "socket", "symbolic link"}) {
+            for (const char *name : {"clients.json", "report_logs.json", "last_patient_info.json",
+                                     "vorn_scan_results.json", "vorn_sessions.json", "wellness_assessments.json"})
+                QTest::addRow("%s at %s", kind, name) << QString::fromLatin1(kind) << QString::fromLatin1(name);
+        }
+    }
+    void aDataFileThatIsNotARegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        const QString path = m_root + QLatin1Char('/') + name;
+        QVERIFY(prepareProtectedStorageFrom({}));
+        QVERIFY(saveProtectedJson(QStringLiteral("other.json"), sampleDocument(QStringLiteral("other"))));
+        const QString outside = m_dir->path() + QStringLiteral("/outside/notes.json");
+        QVERIFY(writeBytes(outside, "[\"kept as it is\"]"));
+        QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0644) == 0);
+        if (kind == QLatin1String("named pipe"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind == QLatin1String("socket"))
+            QVERIFY(makeSocketAt(path));
+        else
+            QVERIFY(QFile::link(outside, path));
+        const QMap<QString, QByteArray> before = filesUnder(m_dir->path());
+        const QString expected = QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor "
+                                                "changed; move it out of the data folder so that client data can be "
+                                                "stored there.")
+                                     .arg(path, kind);
+
+        QString loadError, textError, saveError, textSaveError, checkError, prepareError;
+        {
+            vornexa::test::Watchdog watchdog(30000, "the store meeting a " + kind.toStdString());
+            QVERIFY(loadProtectedJson(name, &loadError).isNull());
+            QVERIFY(loadProtectedText(name, &textError).isEmpty());
+            QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("new")), &saveError));
+            QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("new")), &saveError, false));
+            QVERIFY(!saveProtectedText(name, QByteArray("[1]"), &textSaveError));
+            QVERIFY(!checkDataProtectionKey(&checkError));
+            QVERIFY(!prepareProtectedStorageFrom({}, &prepareError));
+        }
+        for (const QString &error : {loadError, textError, saveError, textSaveError, checkError, prepareError})
+            QCOMPARE(error, expected);
+        QCOMPARE(filesUnder(m_dir->path()), before);
+        QCOMPARE(modeOf(outside), 0644);
+        QVERIFY(backupsOf(m_root, QFileInfo(name).completeBaseName()).isEmpty());
+        // The rest of the store is still usable.
+        QCOMPARE(loadProtectedJson(QStringLiteral("other.json")), sampleDocument(QStringLiteral("other")));
     }
 
     // A data root without envelopes (new, or holding plain files only) may

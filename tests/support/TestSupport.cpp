@@ -9,11 +9,49 @@
 
 #include <cstdlib>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace vornexa::test {
 namespace {
 QTemporaryDir *isolatedHome = nullptr;
+}
+
+namespace {
+
+// The calling thread's effective capabilities without (or with) the two
+// that override file permissions.
+bool setReadOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const __u32 bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    if (on)
+        data[0].effective |= bits & data[0].permitted;
+    else
+        data[0].effective &= ~bits;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+WithoutReadOverride::WithoutReadOverride()
+    : m_dropped(setReadOverride(false))
+{ }
+
+WithoutReadOverride::~WithoutReadOverride()
+{
+    if (m_dropped)
+        setReadOverride(true);
+}
+
+QStringList withoutReadOverrideCommand()
+{
+    return {QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-dac_override,-dac_read_search")};
 }
 
 QString isolateEnvironment()

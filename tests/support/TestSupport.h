@@ -35,6 +35,26 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 // missing.
 int modeOf(const QString &path);
 
+// A file of mode 000 stops a user, not root, which these tests run as. For
+// as long as this lives, the calling thread does without the capabilities
+// that let root read and search any file, as a user without read permission
+// would. active() is false where they could not be dropped.
+class WithoutReadOverride
+{
+public:
+    WithoutReadOverride();
+    ~WithoutReadOverride();
+    WithoutReadOverride(const WithoutReadOverride &) = delete;
+    WithoutReadOverride &operator=(const WithoutReadOverride &) = delete;
+    bool active() const { return m_dropped; }
+
+private:
+    bool m_dropped = false;
+};
+// The same for a child process: the command (setpriv with both capabilities
+// out of its bounding set) to put before the program and its arguments.
+QStringList withoutReadOverrideCommand();
+
 // Runs a program to completion; returns its exit code, or -1 when it could
 // not start or did not finish within timeoutMs. Output is captured.
 struct ProcessResult

@@ -8,14 +8,19 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
-WorkstationProcess::WorkstationProcess(const QTemporaryDir &home, const QStringList &environment)
+WorkstationProcess::WorkstationProcess(const QTemporaryDir &home, const QStringList &environment,
+                                       const QStringList &launcher)
 {
     const QStringList entries = QStringList{QStringLiteral("QT_QPA_PLATFORM"),
                                             QStringLiteral("HALCYRENTIX_DATA_ROOT=") + home.filePath("data-root")}
                                 + environment;
     process.setProcessEnvironment(vornexa::test::childEnvironment(entries, home.path()));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {});
+    const QString program = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
+    if (launcher.isEmpty())
+        process.start(program, {});
+    else
+        process.start(launcher.first(), launcher.mid(1) << program);
 }
 
 WorkstationProcess::~WorkstationProcess()

@@ -15,7 +15,10 @@ public:
     // The main window's title: "VORNEXA — <clinic> — <product> v<version>".
     static QString mainWindowTitlePattern() { return QStringLiteral("^VORNEXA — "); }
 
-    explicit WorkstationProcess(const QTemporaryDir &home, const QStringList &environment = {});
+    // launcher (when given) is a command the program is started through,
+    // such as vornexa::test::withoutReadOverrideCommand().
+    explicit WorkstationProcess(const QTemporaryDir &home, const QStringList &environment = {},
+                                const QStringList &launcher = {});
     ~WorkstationProcess();
 
     bool waitForStarted();
