@@ -2,11 +2,17 @@
 // the first paint of its full-screen main window, and on to the moment its
 // scanner panel has loaded its pictures (its start-up probe lines), against
 // a bare program that shows one empty full-screen widget and prints the
-// first-paint line. Two data roots: an empty one, and one with realistic
+// first-paint line. Three data roots: an empty one; one with realistic
 // stored data (a client list of 300 clients and a full history of 500 scan
-// records of real size, built by the rule engine from rich intakes). The two programs take turns, the first changing
-// every round, on the current DISPLAY, with a private home that the first (unmeasured) run fills. Each side prints min,
-// median and max and the ratio of medians.
+// records of real size, built by the rule engine from rich intakes, saved
+// eleven times so that its 10 backups are there too, as on any workstation
+// after a year of use); and the same with a large foreign file beside the
+// data. The two programs take turns, the first changing every round, on the
+// current DISPLAY, with a private home that the first (unmeasured) run
+// fills. Each side prints min, median and max and the ratio of medians;
+// then the workstation's first paint with stored data against its first
+// paint with an empty root, with the aim (1.3x), and its peak memory at the
+// first paint with and without the foreign file.
 //
 // Usage: bench_startup [rounds]   (15 by default)
 
@@ -15,6 +21,7 @@
 #include "storage/ProtectedDataStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -37,7 +44,21 @@ struct Run
     bool ok = false;
     double wallMs = 0;         // to the first paint
     double picturesWallMs = 0; // to the panel's pictures (the workstation only)
+    double peakKb = 0;         // the process's peak resident memory at the first paint
 };
+
+// The peak resident memory of a running process (VmHWM), in KiB.
+double peakResidentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
 
 bool hasLine(const QByteArray &output, const QByteArray &what)
 {
@@ -60,6 +81,7 @@ Run runOnce(const QString &program, const QProcessEnvironment &environment, bool
         output += process.readAllStandardOutput();
         if (run.wallMs == 0 && hasLine(output, marker)) {
             run.wallMs = wall.nsecsElapsed() / 1e6;
+            run.peakKb = peakResidentKb(process.processId());
             if (!waitForPictures) {
                 run.ok = true;
                 break;
@@ -88,9 +110,14 @@ void printSide(const char *name, const Side &side)
     vornexa::bench::printSide(name, side, "ms", 1.0, 44, 1);
 }
 
+constexpr int kHistoryBackups = 10; // as many as the store keeps
+constexpr double kStartupAim = 1.3; // stored data against an empty root, first paint
+constexpr qint64 kForeignFileBytes = qint64(1) << 30;
+
 // Fills the data root with a client list and a full scan history of records
 // of real size, built by the rule engine (which also leaves its knowledge
-// base there, as on any workstation after its first consultation).
+// base there, as on any workstation after its first consultation). The
+// history is saved with backups until all of them are there.
 bool storeRealisticData(const QString &dataRoot)
 {
     qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(dataRoot));
@@ -107,12 +134,23 @@ bool storeRealisticData(const QString &dataRoot)
                         {QStringLiteral("weight"), QStringLiteral("62")},
                         {QStringLiteral("report_code"), QStringLiteral("R-%1").arg(i)},
                         {QStringLiteral("report_date"), QStringLiteral("2026-05-04")}});
-    return saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(clients), &error, false)
-           && saveProtectedText(QStringLiteral("vorn_scan_results.json"), vornexa::test::engineScanHistoryText(500),
-                                &error, false);
+    if (!saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(clients), &error, false))
+        return false;
+    const QByteArray history = vornexa::test::engineScanHistoryText(500);
+    for (int save = 0; save <= kHistoryBackups; ++save) {
+        if (!saveProtectedText(QStringLiteral("vorn_scan_results.json"), QByteArray(history), &error, true))
+            return false;
+    }
+    return QDir(dataRoot + QStringLiteral("/backups")).entryList(QDir::Files).size() == kHistoryBackups;
 }
 
-bool runCase(const char *title, const QProcessEnvironment &environment, int rounds)
+struct CaseResult
+{
+    Side firstPaint; // the workstation's
+    Side peakKb;     // the workstation's, at its first paint
+};
+
+bool runCase(const char *title, const QProcessEnvironment &environment, int rounds, CaseResult *result)
 {
     const QString workstation = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
     const QString bare = QStringLiteral(VORNEXA_BENCH_DIR "/bench_startup_bare");
@@ -142,6 +180,7 @@ bool runCase(const char *title, const QProcessEnvironment &environment, int roun
                 }
                 ours.add(a.wallMs);
                 oursPictures.add(a.picturesWallMs);
+                result->peakKb.add(a.peakKb);
             });
     }
     if (failed)
@@ -153,7 +192,9 @@ bool runCase(const char *title, const QProcessEnvironment &environment, int roun
     printSide("workstation, panel pictures loaded", oursPictures);
     std::printf("  ratio of medians: first paint %.2fx, pictures loaded %.2fx (against the bare first paint)\n",
                 vornexa::bench::ratioOfMedians(ours, baseline), vornexa::bench::ratioOfMedians(oursPictures, baseline));
+    vornexa::bench::printSide("workstation, peak memory at first paint", result->peakKb, "MiB", 1024.0, 44, 1);
     std::fflush(stdout);
+    result->firstPaint = ours;
     return true;
 }
 
@@ -183,15 +224,41 @@ int main(int argc, char **argv)
     for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, environment.value(QLatin1String(name)).toUtf8());
 
+    CaseResult empty, stored, foreign;
     environment.insert("HALCYRENTIX_DATA_ROOT", home.filePath("empty-root"));
-    if (!runCase("empty data root", environment, rounds))
+    if (!runCase("empty data root", environment, rounds, &empty))
         return 1;
 
-    const QString stored = home.filePath("stored-root");
-    if (!storeRealisticData(stored)) {
-        std::fprintf(stderr, "Could not store the client list and history.\n");
+    const QString storedRoot = home.filePath("stored-root");
+    if (!storeRealisticData(storedRoot)) {
+        std::fprintf(stderr, "Could not store the client list and history with its backups.\n");
         return 1;
     }
-    environment.insert("HALCYRENTIX_DATA_ROOT", stored);
-    return runCase("300 clients and a 500-record scan history stored", environment, rounds) ? 0 : 1;
+    environment.insert("HALCYRENTIX_DATA_ROOT", storedRoot);
+    if (!runCase("300 clients and a 500-record scan history with its 10 backups stored", environment, rounds,
+                 &stored))
+        return 1;
+
+    // A large file that is not the store's (sparse: it takes no disk).
+    QFile large(storedRoot + QStringLiteral("/foreign-export.bin"));
+    if (!large.open(QIODevice::WriteOnly) || !large.resize(kForeignFileBytes)) {
+        std::fprintf(stderr, "Could not make the foreign file.\n");
+        return 1;
+    }
+    large.close();
+    if (!runCase("the same with a 1 GiB foreign file in the data root", environment, rounds, &foreign))
+        return 1;
+
+    const double ratio = vornexa::bench::ratioOfMedians(stored.firstPaint, empty.firstPaint);
+    std::printf("Stored data against an empty data root, workstation first paint:\n");
+    vornexa::bench::printSide("empty data root", empty.firstPaint, "ms", 1.0, 44, 1);
+    vornexa::bench::printSide("history with its 10 backups", stored.firstPaint, "ms", 1.0, 44, 1);
+    std::printf("  ratio of medians %.2fx, aim <= %.2fx: %s\n", ratio, kStartupAim,
+                ratio <= kStartupAim ? "met" : "NOT met");
+    const double extraMiB = (foreign.peakKb.median() - stored.peakKb.median()) / 1024.0;
+    std::printf("Peak memory at first paint with the 1 GiB foreign file: median %.1f MiB against %.1f MiB without "
+                "(%+.1f MiB); aim no more than without (within 4 MiB of noise): %s\n",
+                foreign.peakKb.median() / 1024.0, stored.peakKb.median() / 1024.0, extraMiB,
+                extraMiB <= 4.0 ? "met" : "NOT met");
+    return 0;
 }

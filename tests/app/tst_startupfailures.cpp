@@ -1,19 +1,27 @@
 // Start-up failures of the workstation as real processes on an X display:
 // each shows its box, exits with 1 once the box is accepted, and leaves no
-// lock file behind. Protected client data without its key also fails the
-// self-check, with the box's text, and neither run makes a key.
+// lock file behind. Protected client data without its key (in any form the
+// store reads, or in a file it cannot read) also fails the self-check, with
+// the box's text, and neither run nor a save makes a key. A data file that
+// is not a regular file stops both at once.
 
 #include "TestSupport.h"
+#include "Watchdog.h"
 #include "WorkstationProcess.h"
 
+#include "storage/ClientList.h"
+#include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -27,6 +35,8 @@ private Q_SLOTS:
     void failureBox();
     void protectedDataWithoutItsKeyStopsWithoutMakingOne_data();
     void protectedDataWithoutItsKeyStopsWithoutMakingOne();
+    void aDataFileThatIsNotARegularFileStopsStartUp_data();
+    void aDataFileThatIsNotARegularFileStopsStartUp();
 };
 
 void TestStartupFailures::initTestCase()
@@ -81,54 +91,192 @@ void TestStartupFailures::failureBox()
 void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne_data()
 {
     QTest::addColumn<QByteArray>("key"); // the child's key file; empty: none
-    QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("spaced");    // the envelope written with blanks, as the store still reads it
-    QTest::addColumn<QString>("stored"); // where the envelope is, under the home
+    QTest::addColumn<QString>("reason"); // empty: nothing is refused
+    QTest::addColumn<QString>("form");   // how the envelope is written, as the store still reads it
+    QTest::addColumn<QString>("stored"); // where it is, under the home
     const QString clients = QStringLiteral("data-root/clients.json");
     const QString backup = QStringLiteral("data-root/backups/clients.20261201-101010-000.json");
-    QTest::newRow("keys folder moved away") << QByteArray() << "The key file is missing." << false << clients;
-    QTest::newRow("key cut short") << QByteArray("0123456789") << "The data protection key is damaged." << false
-                                   << clients;
-    QTest::newRow("no key, spaced envelope") << QByteArray() << "The key file is missing." << true << clients;
-    QTest::newRow("no key, spaced envelope only in backups")
-        << QByteArray() << "The key file is missing." << true << backup;
+    const QString missing = QStringLiteral("The key file is missing.");
+    QTest::newRow("keys folder moved away") << QByteArray() << missing << "compact" << clients;
+    QTest::newRow("key cut short") << QByteArray("0123456789") << "The data protection key is damaged."
+                                   << "compact" << clients;
+    QTest::newRow("no key, spaced envelope") << QByteArray() << missing << "spaced" << clients;
+    QTest::newRow("no key, spaced envelope only in backups") << QByteArray() << missing << "spaced" << backup;
+    QTest::newRow("no key, byte-order mark, compact") << QByteArray() << missing << "bom compact" << clients;
+    QTest::newRow("no key, byte-order mark, spaced") << QByteArray() << missing << "bom spaced" << clients;
+    QTest::newRow("no key, byte-order mark, only in backups") << QByteArray() << missing << "bom compact" << backup;
+    QTest::newRow("no key, a file the program cannot read")
+        << QByteArray()
+        << "The key file is missing, and this file could not be read (Permission denied), so it may hold protected "
+           "data."
+        << "unreadable" << clients;
+    QTest::newRow("no key, no envelope at all (control)") << QByteArray() << QString() << "plain" << clients;
 }
 
 void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
 {
     QFETCH(QByteArray, key);
     QFETCH(QString, reason);
-    QFETCH(bool, spaced);
+    QFETCH(QString, form);
     QFETCH(QString, stored);
+    const bool refused = !reason.isEmpty();
+    const bool unreadable = form == QLatin1String("unreadable");
 
     QTemporaryDir home;
     // Client data protected with this test's own key, which the child has
     // not got: a profile restored without its keys folder.
+    const QJsonDocument document(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}});
     QString error;
-    QByteArray envelope = protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}), &error);
+    QByteArray envelope = protectJsonDocument(document, &error);
     QVERIFY2(!envelope.isEmpty(), qPrintable(error));
-    if (spaced)
-        envelope = QJsonDocument::fromJson(envelope).toJson(QJsonDocument::Indented).replace("\":", "\" :");
+    const QByteArray bom = "\xef\xbb\xbf";
+    const QByteArray spaced = QJsonDocument::fromJson(envelope).toJson(QJsonDocument::Indented).replace("\":", "\" :");
+    if (form == QLatin1String("spaced"))
+        envelope = spaced;
+    else if (form == QLatin1String("bom compact"))
+        envelope = bom + envelope;
+    else if (form == QLatin1String("bom spaced"))
+        envelope = bom + spaced;
+    else if (form == QLatin1String("plain"))
+        envelope = bom + document.toJson();
     const QString clients = home.filePath(stored);
     QVERIFY(QDir().mkpath(QFileInfo(clients).absolutePath()));
     QVERIFY(vornexa::test::writeBytes(clients, envelope));
+    if (unreadable)
+        QVERIFY(::chmod(QFile::encodeName(clients).constData(), 0) == 0);
     const QString keyPath = home.filePath(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key");
     if (!key.isEmpty()) {
         QVERIFY(vornexa::test::writeBytes(keyPath, key));
         QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0600) == 0);
     }
+    // Root reads a file of mode 000: the program runs without that power,
+    // as a user who cannot read the file.
+    const QStringList launcher = unreadable ? vornexa::test::withoutReadOverrideCommand() : QStringList();
 
-    const QString expected = QStringLiteral("VORNEXA could not initialize protected client storage.\n\n"
-                                            "The data protection key %1 cannot open the protected client data in "
-                                            "%2: %3 No new key was made; restore the key file that belongs to this "
-                                            "data.")
-                                 .arg(keyPath, clients, reason);
+    const QString storeError = QStringLiteral("The data protection key %1 cannot open the protected client data in "
+                                              "%2: %3 No new key was made; restore the key file that belongs to this "
+                                              "data.")
+                                   .arg(keyPath, clients, reason);
+    const QString expected = QStringLiteral("VORNEXA could not initialize protected client storage.\n\n") + storeError;
+    const QString program = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
     const auto check = vornexa::test::runProcess(
-        QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--self-check"},
+        unreadable ? launcher.first() : program,
+        unreadable ? launcher.mid(1) << program << "--self-check" : QStringList{"--self-check"},
         {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath(".config"),
          "XDG_DATA_HOME=" + home.filePath(".local/share"), "XDG_CACHE_HOME=" + home.filePath(".cache"),
          "HALCYRENTIX_DATA_ROOT=" + home.filePath("data-root"), "QT_QPA_PLATFORM"});
     QVERIFY(check.finished);
+    QJsonObject keyCheck;
+    for (const QJsonValue &item : QJsonDocument::fromJson(check.standardOutput).object().value("checks").toArray()) {
+        if (item.toObject().value("name").toString() == "data_protection_key")
+            keyCheck = item.toObject();
+    }
+    QVERIFY(!keyCheck.isEmpty());
+    QCOMPARE(keyCheck.value("passed").toBool(), !refused);
+    if (refused) {
+        QCOMPARE(check.exitCode, 1);
+        QCOMPARE(keyCheck.value("detail").toString(), expected);
+    }
+
+    {
+        WorkstationProcess workstation(home, {}, launcher);
+        QVERIFY(workstation.waitForStarted());
+        if (!refused) {
+            QVERIFY2(!workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty(),
+                     "no main window");
+        } else {
+            const QString box = workstation.waitForWindow("^Protected Data Error");
+            QVERIFY2(!box.isEmpty(), "no Protected Data Error box");
+            QVERIFY(workstation.acceptBoxAndWait(box));
+            QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(workstation.process.exitCode(), 1);
+        }
+    }
+
+    // A save in this process, on the same home: refused in the same words,
+    // and no key is made for it.
+    const QByteArray ownHome = qgetenv("HOME");
+    const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray ownData = qgetenv("XDG_DATA_HOME");
+    const QByteArray ownCache = qgetenv("XDG_CACHE_HOME");
+    WorkstationProcess::shareHomeWith(home);
+    QString saveError;
+    bool saved = false;
+    {
+        std::unique_ptr<vornexa::test::WithoutReadOverride> withoutOverride;
+        if (unreadable)
+            withoutOverride.reset(new vornexa::test::WithoutReadOverride);
+        saved = saveProtectedJson(QStringLiteral("report_logs.json"), document, &saveError);
+    }
+    qputenv("HOME", ownHome);
+    qputenv("XDG_CONFIG_HOME", ownConfig);
+    qputenv("XDG_DATA_HOME", ownData);
+    qputenv("XDG_CACHE_HOME", ownCache);
+    qunsetenv("HALCYRENTIX_DATA_ROOT");
+    QCOMPARE(vornexa::test::readBytes(clients), envelope);
+    if (!refused) {
+        QVERIFY2(saved, qPrintable(saveError));
+        return;
+    }
+    QVERIFY(!saved);
+    // A damaged key fails the protection itself, with its own words.
+    if (key.isEmpty())
+        QCOMPARE(saveError, storeError);
+
+    QCOMPARE(vornexa::test::readBytes(keyPath), key);
+    QCOMPARE(QFileInfo::exists(keyPath), !key.isEmpty());
+    // Nothing was written with a new key: no file beside the stored one.
+    QStringList written = QDir(home.filePath("data-root")).entryList({"*.json"}, QDir::Files)
+                          + QDir(home.filePath("data-root/backups")).entryList(QDir::Files);
+    QCOMPARE(written, QStringList{QFileInfo(clients).fileName()});
+}
+
+// A named pipe, a socket or a link to a file outside the data root at a
+// data file's name: the self-check fails and start-up stops at once with
+// the protected-data box naming the file and what it is, the program ends
+// cleanly without its lock, the client list's and the report history's
+// writers refuse too, and the link's target is unchanged.
+void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    for (const char *kind : {"named pipe", "socket", "symbolic link"}) {
+        for (const char *name : {"clients.json", "report_logs.json"})
+            QTest::addRow("%s at %s", kind, name) << QString::fromLatin1(kind) << QString::fromLatin1(name);
+    }
+}
+
+void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QTemporaryDir home;
+    const QString path = home.filePath("data-root/" + name);
+    QVERIFY(QDir().mkpath(home.filePath("data-root")));
+    const QString outside = home.filePath("outside/notes.json");
+    const QByteArray outsideBytes = "[{\"name\":\"kept as it is\"}]";
+    QVERIFY(vornexa::test::writeBytes(outside, outsideBytes));
+    QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0644) == 0);
+    if (kind == QLatin1String("named pipe"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == QLatin1String("socket"))
+        QVERIFY(vornexa::test::makeSocketAt(path));
+    else
+        QVERIFY(QFile::link(outside, path));
+    const QString storeError = QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor "
+                                              "changed; move it out of the data folder so that client data can be "
+                                              "stored there.")
+                                   .arg(path, kind);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto check = vornexa::test::runProcess(
+        QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--self-check"},
+        {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath(".config"),
+         "XDG_DATA_HOME=" + home.filePath(".local/share"), "XDG_CACHE_HOME=" + home.filePath(".cache"),
+         "HALCYRENTIX_DATA_ROOT=" + home.filePath("data-root"), "QT_QPA_PLATFORM"},
+        30000);
+    QVERIFY2(check.finished, "the self-check did not end");
     QCOMPARE(check.exitCode, 1);
     QJsonObject keyCheck;
     for (const QJsonValue &item : QJsonDocument::fromJson(check.standardOutput).object().value("checks").toArray()) {
@@ -136,7 +284,8 @@ void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
             keyCheck = item.toObject();
     }
     QCOMPARE(keyCheck.value("passed").toBool(true), false);
-    QCOMPARE(keyCheck.value("detail").toString(), expected);
+    QCOMPARE(keyCheck.value("detail").toString(),
+             QStringLiteral("VORNEXA could not initialize protected client storage.\n\n") + storeError);
 
     WorkstationProcess workstation(home);
     QVERIFY(workstation.waitForStarted());
@@ -145,14 +294,44 @@ void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
     QVERIFY(workstation.acceptBoxAndWait(box));
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(workstation.process.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(home.filePath("data-root/Halcyrentix.lock")));
+    // Within seconds, on a machine whose cores are all busy.
+    QVERIFY2(clock.elapsed() < 90000, qPrintable(QString::number(clock.elapsed())));
 
-    QCOMPARE(vornexa::test::readBytes(keyPath), key);
-    QCOMPARE(QFileInfo::exists(keyPath), !key.isEmpty());
-    QCOMPARE(vornexa::test::readBytes(clients), envelope);
-    // Nothing was written with a new key: no file beside the stored one.
-    QStringList written = QDir(home.filePath("data-root")).entryList({"*.json"}, QDir::Files)
-                          + QDir(home.filePath("data-root/backups")).entryList(QDir::Files);
-    QCOMPARE(written, QStringList{QFileInfo(clients).fileName()});
+    // The writers of both files, in this process on the same home.
+    const QByteArray ownHome = qgetenv("HOME");
+    const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray ownData = qgetenv("XDG_DATA_HOME");
+    const QByteArray ownCache = qgetenv("XDG_CACHE_HOME");
+    WorkstationProcess::shareHomeWith(home);
+    QString listError, historyError;
+    bool listSaved = true, historySaved = true;
+    {
+        vornexa::test::Watchdog watchdog(60000, "the writers meeting a " + kind.toStdString());
+        if (name == QLatin1String("clients.json"))
+            listSaved = saveClients(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}, &listError);
+        else
+            historySaved = appendReportLog("MARIA SANTOS", "R-1", "/tmp/r.pdf", &historyError);
+    }
+    qputenv("HOME", ownHome);
+    qputenv("XDG_CONFIG_HOME", ownConfig);
+    qputenv("XDG_DATA_HOME", ownData);
+    qputenv("XDG_CACHE_HOME", ownCache);
+    qunsetenv("HALCYRENTIX_DATA_ROOT");
+    if (name == QLatin1String("clients.json")) {
+        QVERIFY(!listSaved);
+        QCOMPARE(listError, QStringLiteral("Client list could not be updated: ") + storeError);
+    } else {
+        QVERIFY(!historySaved);
+        QCOMPARE(historyError, QStringLiteral("Report history could not be updated: it could not be read, so it was "
+                                              "kept unchanged and this report was not added to it: ")
+                                   + storeError);
+    }
+    QCOMPARE(vornexa::test::readBytes(outside), outsideBytes);
+    QCOMPARE(vornexa::test::modeOf(outside), 0644);
+    QFileInfo entry(path);
+    QCOMPARE(entry.isSymLink(), kind == QLatin1String("symbolic link"));
+    QVERIFY(!entry.isSymLink() || entry.symLinkTarget() == outside);
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

@@ -25,9 +25,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -119,21 +117,6 @@ QMap<QString, QByteArray> filesUnder(const QString &folder)
         files.insert(path, QFileInfo(path).isFile() ? readBytes(path) : QByteArray("(not a file)"));
     }
     return files;
-}
-
-// A listening Unix socket at path, as another program would leave one.
-bool makeSocketAt(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    if (fd < 0 || encoded.size() >= int(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(fd, 1) == 0;
-    ::close(fd); // the name stays
-    return bound;
 }
 
 // The same bytes under a new file (another inode, another change time), as
@@ -1130,7 +1113,7 @@ private Q_SLOTS:
         if (kind == QLatin1String("named pipe"))
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         else if (kind == QLatin1String("socket"))
-            QVERIFY(makeSocketAt(path));
+            QVERIFY(vornexa::test::makeSocketAt(path));
         else
             QVERIFY(QFile::link(outside, path));
         const QMap<QString, QByteArray> before = filesUnder(m_dir->path());

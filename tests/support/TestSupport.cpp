@@ -9,9 +9,13 @@
 
 #include <cstdlib>
 
+#include <cstring>
+
 #include <linux/capability.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vornexa::test {
@@ -47,6 +51,22 @@ WithoutReadOverride::~WithoutReadOverride()
 {
     if (m_dropped)
         setReadOverride(true);
+}
+
+bool makeSocketAt(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() >= int(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd); // the name stays
+    return bound;
 }
 
 QStringList withoutReadOverrideCommand()

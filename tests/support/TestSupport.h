@@ -35,6 +35,10 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 // missing.
 int modeOf(const QString &path);
 
+// A Unix socket at path that nothing listens on any more, as a program that
+// ended leaves one; true when it is there.
+bool makeSocketAt(const QString &path);
+
 // A file of mode 000 stops a user, not root, which these tests run as. For
 // as long as this lives, the calling thread does without the capabilities
 // that let root read and search any file, as a user without read permission
