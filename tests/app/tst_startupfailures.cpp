@@ -25,6 +25,33 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// This process on a workstation's home (its folders and data root) for as
+// long as it lives; its own home afterwards.
+class OnHomeOf
+{
+public:
+    explicit OnHomeOf(const QTemporaryDir &home)
+    {
+        for (const char *name : kVariables)
+            m_saved << qgetenv(name);
+        WorkstationProcess::shareHomeWith(home);
+    }
+    ~OnHomeOf()
+    {
+        for (int i = 0; i < m_saved.size(); ++i)
+            qputenv(kVariables[i], m_saved.at(i));
+        qunsetenv("HALCYRENTIX_DATA_ROOT");
+    }
+
+private:
+    static constexpr const char *kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    QList<QByteArray> m_saved;
+};
+
+} // namespace
+
 class TestStartupFailures : public QObject
 {
     Q_OBJECT
@@ -195,24 +222,15 @@ void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
 
     // A save in this process, on the same home: refused in the same words,
     // and no key is made for it.
-    const QByteArray ownHome = qgetenv("HOME");
-    const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray ownData = qgetenv("XDG_DATA_HOME");
-    const QByteArray ownCache = qgetenv("XDG_CACHE_HOME");
-    WorkstationProcess::shareHomeWith(home);
     QString saveError;
     bool saved = false;
     {
+        const OnHomeOf onHome(home);
         std::unique_ptr<vornexa::test::WithoutReadOverride> withoutOverride;
         if (unreadable)
             withoutOverride.reset(new vornexa::test::WithoutReadOverride);
         saved = saveProtectedJson(QStringLiteral("report_logs.json"), document, &saveError);
     }
-    qputenv("HOME", ownHome);
-    qputenv("XDG_CONFIG_HOME", ownConfig);
-    qputenv("XDG_DATA_HOME", ownData);
-    qputenv("XDG_CACHE_HOME", ownCache);
-    qunsetenv("HALCYRENTIX_DATA_ROOT");
     QCOMPARE(vornexa::test::readBytes(clients), envelope);
     if (!refused) {
         QVERIFY2(saved, qPrintable(saveError));
@@ -257,12 +275,7 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     const QByteArray outsideBytes = "[{\"name\":\"kept as it is\"}]";
     QVERIFY(vornexa::test::writeBytes(outside, outsideBytes));
     QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0644) == 0);
-    if (kind == QLatin1String("named pipe"))
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-    else if (kind == QLatin1String("socket"))
-        QVERIFY(vornexa::test::makeSocketAt(path));
-    else
-        QVERIFY(QFile::link(outside, path));
+    QVERIFY(vornexa::test::makeSpecialFileAt(kind, path, outside));
     const QString storeError = QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor "
                                               "changed; move it out of the data folder so that client data can be "
                                               "stored there.")
@@ -299,25 +312,16 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     QVERIFY2(clock.elapsed() < 90000, qPrintable(QString::number(clock.elapsed())));
 
     // The writers of both files, in this process on the same home.
-    const QByteArray ownHome = qgetenv("HOME");
-    const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray ownData = qgetenv("XDG_DATA_HOME");
-    const QByteArray ownCache = qgetenv("XDG_CACHE_HOME");
-    WorkstationProcess::shareHomeWith(home);
     QString listError, historyError;
     bool listSaved = true, historySaved = true;
     {
+        const OnHomeOf onHome(home);
         vornexa::test::Watchdog watchdog(60000, "the writers meeting a " + kind.toStdString());
         if (name == QLatin1String("clients.json"))
             listSaved = saveClients(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}, &listError);
         else
             historySaved = appendReportLog("MARIA SANTOS", "R-1", "/tmp/r.pdf", &historyError);
     }
-    qputenv("HOME", ownHome);
-    qputenv("XDG_CONFIG_HOME", ownConfig);
-    qputenv("XDG_DATA_HOME", ownData);
-    qputenv("XDG_CACHE_HOME", ownCache);
-    qunsetenv("HALCYRENTIX_DATA_ROOT");
     if (name == QLatin1String("clients.json")) {
         QVERIFY(!listSaved);
         QCOMPARE(listError, QStringLiteral("Client list could not be updated: ") + storeError);

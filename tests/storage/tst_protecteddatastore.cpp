@@ -1110,12 +1110,7 @@ private Q_SLOTS:
         const QString outside = m_dir->path() + QStringLiteral("/outside/notes.json");
         QVERIFY(writeBytes(outside, "[\"kept as it is\"]"));
         QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0644) == 0);
-        if (kind == QLatin1String("named pipe"))
-            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-        else if (kind == QLatin1String("socket"))
-            QVERIFY(vornexa::test::makeSocketAt(path));
-        else
-            QVERIFY(QFile::link(outside, path));
+        QVERIFY(vornexa::test::makeSpecialFileAt(kind, path, outside));
         const QMap<QString, QByteArray> before = filesUnder(m_dir->path());
         const QString expected = QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor "
                                                 "changed; move it out of the data folder so that client data can be "

@@ -53,11 +53,17 @@ WithoutReadOverride::~WithoutReadOverride()
         setReadOverride(true);
 }
 
-bool makeSocketAt(const QString &path)
+bool makeSpecialFileAt(const QString &kind, const QString &path, const QString &linkTarget)
 {
+    const QByteArray encoded = QFile::encodeName(path);
+    if (kind == QLatin1String("named pipe"))
+        return ::mkfifo(encoded.constData(), 0600) == 0;
+    if (kind == QLatin1String("symbolic link"))
+        return QFile::link(linkTarget, path);
+    if (kind != QLatin1String("socket"))
+        return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
     if (encoded.size() >= int(sizeof address.sun_path))
         return false;
     std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));

@@ -35,9 +35,10 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 // missing.
 int modeOf(const QString &path);
 
-// A Unix socket at path that nothing listens on any more, as a program that
-// ended leaves one; true when it is there.
-bool makeSocketAt(const QString &path);
+// Something that is not a regular file at path, as another program may leave
+// one: kind "named pipe", "socket" (one nothing listens on any more) or
+// "symbolic link" (to linkTarget). True when it is there.
+bool makeSpecialFileAt(const QString &kind, const QString &path, const QString &linkTarget = {});
 
 // A file of mode 000 stops a user, not root, which these tests run as. For
 // as long as this lives, the calling thread does without the capabilities
