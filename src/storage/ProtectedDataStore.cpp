@@ -89,7 +89,8 @@ StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, str
     const QByteArray encoded = QFile::encodeName(path);
     struct stat entry;
     if (::lstat(encoded.constData(), &entry) != 0) {
-        if (errno == ENOENT)
+        // A folder on the way that is a file: nothing can be there either.
+        if (errno == ENOENT || errno == ENOTDIR)
             return StoredOpen::Missing;
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         return StoredOpen::Failed;
