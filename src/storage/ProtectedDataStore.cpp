@@ -706,6 +706,8 @@ QString keyDoesNotOpen(const QString &envelope, const QString &reason)
         .arg(DataProtection::keyFilePath(), envelope, reason);
 }
 
+bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp);
+
 // The first stored file, smallest first, that holds or may hold protected
 // data while the key is missing: an envelope, or a file that cannot be
 // read to tell. error names it and why no key may be made.
@@ -754,6 +756,13 @@ bool checkKeyAgainstStoredData(QString *error)
         }
         QFile file;
         if (openRegularFile(stored.path, &file, nullptr) != StoredOpen::Opened)
+            continue;
+        // The form this store writes is authenticated piece by piece; any
+        // other form, or one that does not open, is read whole, which also
+        // gives the reason.
+        if (openCompactEnvelope(&file, nullptr, nullptr))
+            return true;
+        if (!file.seek(0))
             continue;
         const ParsedStore parsed = classifyStoredBytes(file.readAll());
         if (parsed.form != StoredForm::Envelope || !parsed.blobDecoded)
@@ -874,7 +883,8 @@ namespace {
 // The text of an envelope in the compact form this store writes, opened
 // piece by piece straight into one buffer of the text's size: a large file
 // costs its text once, not its stored bytes, its blob and its text as
-// well. False for anything else, including an envelope that does not
+// well. Without text the envelope is only authenticated, holding no more
+// than a piece of it. False for anything else, including an envelope that does not
 // open: the caller then reads the file the general way, which names the
 // fault.
 bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp)
@@ -902,8 +912,16 @@ bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp)
     constexpr qint64 kPiece = 128 * 1024; // base64 characters, a multiple of four
     std::vector<char> input(static_cast<std::size_t>(kPiece));
     std::vector<unsigned char> blob(static_cast<std::size_t>(kPiece / 4 * 3));
-    QByteArray opened(int(textSize), Qt::Uninitialized);
-    auto *out = reinterpret_cast<unsigned char *>(opened.data());
+    // Opened into one buffer of the text's size; only authenticated, into a
+    // window of one piece that moves along the text.
+    QByteArray opened;
+    std::vector<unsigned char> window;
+    if (text)
+        opened = QByteArray(int(textSize), Qt::Uninitialized);
+    else
+        window.resize(std::size_t(kPiece / 4 * 3 + qint64(Stream::kBlockBytes)));
+    auto *out = text ? reinterpret_cast<unsigned char *>(opened.data()) : window.data();
+    qint64 outAt = 0; // the text offset of out[0]
     unsigned char header[Stream::kHeaderBytes];
     unsigned char tag[Stream::kTagBytes];
     Stream stream;
@@ -933,7 +951,7 @@ bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp)
             const qint64 textAt = at - qint64(Stream::kHeaderBytes);
             if (textAt < textSize) {
                 const std::ptrdiff_t n = std::min<std::ptrdiff_t>(decoded - i, std::ptrdiff_t(textSize - textAt));
-                std::memcpy(out + textAt, blob.data() + i, std::size_t(n));
+                std::memcpy(out + (textAt - outAt), blob.data() + i, std::size_t(n));
                 i += n;
                 blobAt += n;
                 continue;
@@ -948,13 +966,18 @@ bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp)
         const qint64 ready = std::min(std::max<qint64>(blobAt - qint64(Stream::kHeaderBytes), 0), textSize);
         const qint64 upTo = left == 0 ? ready : ready / qint64(Stream::kBlockBytes) * qint64(Stream::kBlockBytes);
         if (upTo > processed) {
-            stream.process(out + processed, std::size_t(upTo - processed));
+            stream.process(out + (processed - outAt), std::size_t(upTo - processed));
             processed = upTo;
+        }
+        if (!text) {
+            std::memmove(out, out + (processed - outAt), std::size_t(ready - processed));
+            outAt = processed;
         }
     }
     if (blobAt != blobSize || processed != textSize || !stream.finishOpening(tag))
         return false;
-    *text = std::move(opened);
+    if (text)
+        *text = std::move(opened);
     if (stamp) {
         stamp->header = QByteArray(reinterpret_cast<const char *>(header), int(sizeof header));
         stamp->tag = QByteArray(reinterpret_cast<const char *>(tag), int(sizeof tag));
