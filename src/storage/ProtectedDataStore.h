@@ -15,7 +15,10 @@
 QString dataRootPath();
 
 // The stored document; a null document when the file is missing (error
-// untouched) or on failure (error set, naming an unknown envelope format).
+// untouched) or on failure (error set, naming an unknown envelope format, or
+// the file and what it is when it is not a regular file: a named pipe, a
+// socket, a device or a symbolic link is never opened in a way that could
+// block, nor followed).
 QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 
 // Replaces the file with the protected form of document. With backupFirst the
