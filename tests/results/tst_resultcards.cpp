@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "charts/ReportPresentation.h"
-#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "results/ActionPathCard.h"
 #include "results/ClientContextCards.h"
@@ -282,15 +282,10 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi_data()
     const QString generalScope = QStringLiteral("BMI is a screening index and does not diagnose a health problem.");
     const QString reason = adultBmiImplausibleText();
     QTest::newRow("a value no BMI can have") << buildIneligibleBmiSection(reason) << "en" << reason << generalScope;
-    const ReportTextTable &table = reportTextTable();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.english(row) != reason)
-            continue;
-        QTest::newRow("a value no BMI can have, Tagalog")
-            << buildIneligibleBmiSection(reason) << "tl" << table.tagalog(row) << QString();
-        QTest::newRow("a value no BMI can have, Cebuano")
-            << buildIneligibleBmiSection(reason) << "cb" << table.cebuano(row) << QString();
-    }
+    QTest::newRow("a value no BMI can have, Tagalog")
+        << buildIneligibleBmiSection(reason) << "tl" << translateText(reason, QStringLiteral("tl")) << QString();
+    QTest::newRow("a value no BMI can have, Cebuano")
+        << buildIneligibleBmiSection(reason) << "cb" << translateText(reason, QStringLiteral("cb")) << QString();
     QTest::newRow("outside the range") << buildIneligibleBmiSection(adultBmiRangeText()) << "en" << adultBmiRangeText()
                                        << generalScope;
     QTest::newRow("a height or weight missing")
@@ -307,6 +302,8 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi()
     QFETCH(QString, context);
     QFETCH(QString, scope);
     QVERIFY(!context.isEmpty());
+    if (language != QLatin1String("en"))
+        QVERIFY(context != adultBmiImplausibleText());
     Card card(
         QJsonObject{{QStringLiteral("bmi_profile"), section}},
         [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); }, QJsonObject(),

@@ -12,7 +12,7 @@
 
 #include "consultation/core/ConsultationReportHtml.h"
 #include "consultation/core/ConsultationSummaryText.h"
-#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
@@ -83,6 +83,26 @@ QStringList summaryItems(const QString &text, const QString &heading)
     return items;
 }
 
+// The engine's height-and-weight context, as the plan shows it.
+QString bmiContextOf(const QJsonObject &document)
+{
+    return document.value(QStringLiteral("personalized_consultation"))
+        .toObject()
+        .value(QStringLiteral("profile"))
+        .toObject()
+        .value(QStringLiteral("bmi_context"))
+        .toString();
+}
+
+// The codes of the engine's priorities, in order.
+QStringList priorityCodes(const QJsonObject &document)
+{
+    QStringList codes;
+    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
+        codes << topic.toObject().value(QStringLiteral("code")).toString();
+    return codes;
+}
+
 QStringList namesOf(const QJsonArray &topics)
 {
     QStringList names;
@@ -138,18 +158,6 @@ QString visibleText(const QString &html)
         .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
         .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return text.simplified();
-}
-
-// A text in one report language, from the report text table.
-QString tableText(const QString &english, const QString &language)
-{
-    if (language == QLatin1String("en"))
-        return english;
-    const ReportTextTable &table = reportTextTable();
-    for (int row = 0; row < table.rowCount(); ++row)
-        if (table.english(row) == english)
-            return table.translation(row, language);
-    return QString();
 }
 
 } // namespace
@@ -248,12 +256,7 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
     const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
     QCOMPARE(profile.value(QStringLiteral("available")).toBool(), engineHasBmi);
     QCOMPARE(document.value(QStringLiteral("bmi")), profile.value(QStringLiteral("value")));
-    const QString bmiContext = document.value(QStringLiteral("personalized_consultation"))
-                                   .toObject()
-                                   .value(QStringLiteral("profile"))
-                                   .toObject()
-                                   .value(QStringLiteral("bmi_context"))
-                                   .toString();
+    const QString bmiContext = bmiContextOf(document);
 
     const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     const bool assessmentHasBmi = metric.contains(QStringLiteral("numeric_value"));
@@ -506,9 +509,7 @@ void BmiReadingTest::oneEligibilityTestForEveryReading()
     QVERIFY2(engine.ok, qPrintable(engine.message));
     const QJsonObject &document = engine.document;
     QCOMPARE(document.value(QStringLiteral("bmi_available")).toBool(), eligible);
-    QStringList codes;
-    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
-        codes << topic.toObject().value(QStringLiteral("code")).toString();
+    const QStringList codes = priorityCodes(document);
     const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
     const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     if (eligible) {
@@ -593,15 +594,8 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
     const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
     QCOMPARE(document.value(QStringLiteral("bmi_available")).toBool(), hasBmi);
     QCOMPARE(profile.value(QStringLiteral("available")).toBool(), hasBmi);
-    const QString bmiContext = document.value(QStringLiteral("personalized_consultation"))
-                                   .toObject()
-                                   .value(QStringLiteral("profile"))
-                                   .toObject()
-                                   .value(QStringLiteral("bmi_context"))
-                                   .toString();
-    QStringList codes;
-    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
-        codes << topic.toObject().value(QStringLiteral("code")).toString();
+    const QString bmiContext = bmiContextOf(document);
+    const QStringList codes = priorityCodes(document);
 
     // The assessment and its plan.
     const QJsonObject assessment = buildIntakeAssessment(intake);
@@ -690,7 +684,7 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
     // In Tagalog and Cebuano the same reason, in the table's words, on the
     // slips, their receipts and the four-page report.
     for (const QString &language : {QStringLiteral("tl"), QStringLiteral("cb")}) {
-        const QString translated = tableText(reason, language);
+        const QString translated = translateText(reason, language);
         QVERIFY2(!translated.isEmpty() && translated != reason, qPrintable(language));
         for (bool form : {false, true}) {
             const QString slip = composeConsultationSummaryText(record, document, form, language);
