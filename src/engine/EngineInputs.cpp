@@ -1,7 +1,6 @@
 #include "engine/EngineInputs.h"
 
 #include "knowledge/BodyMassIndex.h"
-#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/TermText.h"
 
 namespace {
@@ -29,13 +28,12 @@ FieldTexts buildFieldTexts(const QJsonObject &cleaned)
     return texts;
 }
 
-// Adult BMI for an eligible client (isAdultBmiEligible) with a height and
-// weight in the adult range (isAdultBmiMeasurementInRange), by the one
-// formula of the system; accepted only above 5 and below 100. bmi stays 0
-// when an input is missing or no adult BMI is given.
+// Adult BMI for an eligible client (isAdultBmiEligible) whose height and
+// weight give one (isAdultBmiMeasurementInRange: the adult range and a value
+// above 5 and below 100), by the one formula of the system. bmi stays 0 when
+// an input is missing or no adult BMI is given.
 void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi, QString *unavailableReason)
 {
-    using namespace KnowledgeConstants;
     *available = false;
     *bmi = 0.0;
     if (unavailableReason)
@@ -49,13 +47,10 @@ void computeBmi(const QJsonObject &cleaned, bool *available, double *bmi, QStrin
             *unavailableReason = adultBmiRequirementText();
         return;
     }
-    if (!isAdultBmiMeasurementInRange(height, weight)) {
-        if (unavailableReason)
-            *unavailableReason = adultBmiRangeText();
+    if (!isAdultBmiMeasurementInRange(height, weight, unavailableReason))
         return;
-    }
     *bmi = bodyMassIndex(height, weight);
-    *available = *bmi > kBmiLowerExclusive && *bmi < kBmiUpperExclusive;
+    *available = true;
 }
 
 FieldNumbers buildFieldNumbers(const QJsonObject &cleaned, bool bmiAvailable, double bmi)

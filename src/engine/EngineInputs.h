@@ -14,12 +14,13 @@
 // goal_text.
 FieldTexts buildFieldTexts(const QJsonObject &cleanedIntake);
 
-// Adult BMI: only for a client eligible for one (isAdultBmiEligible) with a
-// height and weight in the adult range (isAdultBmiMeasurementInRange);
-// accepted above 5 and below 100. bmi stays 0 when an input is missing.
-// unavailableReason, when given, says why a usable height and weight give no
-// adult BMI (the client is not eligible, or the values are outside the
-// range); it stays empty when a measurement is missing.
+// Adult BMI: only for a client eligible for one (isAdultBmiEligible) whose
+// height and weight give one (isAdultBmiMeasurementInRange: the adult range,
+// and a value above 5 and below 100). bmi stays 0 when an input is missing or
+// no adult BMI is given. unavailableReason, when given, says why a usable
+// height and weight give no adult BMI (the client is not eligible, the values
+// are outside the range, or they give no value a BMI can have); it stays
+// empty when a measurement is missing.
 void computeBmi(const QJsonObject &cleanedIntake, bool *available, double *bmi, QString *unavailableReason = nullptr);
 
 // bmi (when accepted, rounded to one decimal: the BMI rules read the printed

@@ -1,5 +1,7 @@
 #include "knowledge/BmiSection.h"
 
+#include "knowledge/AssessmentConstants.h"
+#include "knowledge/AssessmentFieldReading.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/KnowledgeConstants.h"
 
@@ -94,4 +96,29 @@ QJsonObject buildBmiSection(bool bmiAvailable, double bmi)
             "Adult screening index only. BMI does not directly measure body fat or diagnose a health problem."));
     section.insert(QStringLiteral("source_ids"), bmiSources());
     return section;
+}
+
+bool bmiProfileShown(const QJsonObject &bmiProfile, const QJsonObject &client)
+{
+    return bmiProfile.value(QStringLiteral("available")).toBool() && isAdultBmiEligible(client)
+           && isAdultBmiMeasurementInRange(assessmentFieldNumber(client, assessment::kHeight),
+                                           assessmentFieldNumber(client, assessment::kWeight));
+}
+
+QString bmiProfileWithheldReason(const QJsonObject &bmiProfile, const QJsonObject &client)
+{
+    const bool eligible = isAdultBmiEligible(client);
+    QString reason;
+    const bool givesBmi = isAdultBmiMeasurementInRange(assessmentFieldNumber(client, assessment::kHeight),
+                                                       assessmentFieldNumber(client, assessment::kWeight), &reason);
+    if (bmiProfile.value(QStringLiteral("available")).toBool())
+        return eligible ? reason : adultBmiRequirementText();
+    const QJsonValue display = bmiProfile.value(QStringLiteral("display"));
+    const QString shown = display.isString() ? display.toString().trimmed() : QString();
+    if (shown == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay)) {
+        // Asked for although both were given inside the range: a document
+        // written before the bound on the value was shared.
+        return eligible && !givesBmi && reason == adultBmiImplausibleText() ? reason : QString();
+    }
+    return shown;
 }

@@ -22,3 +22,17 @@ QJsonObject buildIneligibleBmiSection(const QString &reason = adultBmiRequiremen
 // one-decimal value.
 QString bmiClassification(double bmi);
 QString bmiAsiaPacificContext(double bmi);
+
+// Whether an output prints the bmi_profile's BMI for this client: the section
+// has one and the one decision still gives it (isAdultBmiEligible,
+// isAdultBmiMeasurementInRange on the recorded height and weight). A record
+// written before a test was shared keeps its document, and no handout shows a
+// BMI the intake assessment withholds.
+bool bmiProfileShown(const QJsonObject &bmiProfile, const QJsonObject &client);
+
+// Why an output shows no adult BMI, for a profile bmiProfileShown refuses:
+// empty when a height or weight is missing or was not accepted (the section
+// then says "Height and weight required"), else the one reason the decision
+// gives. A record written before the decision was shared gets the reason
+// the decision gives now.
+QString bmiProfileWithheldReason(const QJsonObject &bmiProfile, const QJsonObject &client);

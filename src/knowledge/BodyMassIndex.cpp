@@ -2,6 +2,7 @@
 
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/AssessmentFieldReading.h"
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/TermText.h"
 
 #include <QByteArray>
@@ -119,15 +120,36 @@ QString adultBmiRequirementText()
         "Requires age 20–120, valid height (cm), weight (kg), and explicit pregnancy status for women.");
 }
 
-bool isAdultBmiMeasurementInRange(double heightCm, double weightKg)
+bool isAdultBmiMeasurementInRange(double heightCm, double weightKg, QString *reason)
 {
     using namespace assessment;
-    return heightCm >= kBmiMinHeightCm && heightCm <= kBmiMaxHeightCm && weightKg >= kBmiMinWeightKg
-           && weightKg <= kBmiMaxWeightKg;
+    if (!(heightCm >= kBmiMinHeightCm && heightCm <= kBmiMaxHeightCm && weightKg >= kBmiMinWeightKg
+          && weightKg <= kBmiMaxWeightKg)) {
+        if (reason)
+            *reason = adultBmiRangeText();
+        return false;
+    }
+    // The bound reads the unrounded value: exactly 100 is no BMI.
+    const double bmi = bodyMassIndex(heightCm, weightKg);
+    if (!(bmi > KnowledgeConstants::kBmiLowerExclusive && bmi < KnowledgeConstants::kBmiUpperExclusive)) {
+        if (reason)
+            *reason = adultBmiImplausibleText();
+        return false;
+    }
+    if (reason)
+        reason->clear();
+    return true;
 }
 
 QString adultBmiRangeText()
 {
     return QString::fromUtf8(
         "Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded values are outside it.");
+}
+
+QString adultBmiImplausibleText()
+{
+    return QString::fromUtf8("The recorded height and weight give a value outside what a body-mass index can be "
+                             "(above 5 and below 100); check the units: height in centimetres, weight in "
+                             "kilograms.");
 }

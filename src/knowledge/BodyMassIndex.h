@@ -36,12 +36,20 @@ bool isAdultBmiEligible(const QJsonObject &intake);
 // intake assessment shows.
 QString adultBmiRequirementText();
 
-// The one range of height and weight an adult BMI is calculated from,
-// 100-250 cm and 20-500 kg, both ends included: the engine, the intake
-// assessment and every handout use it. A height or weight that validation
-// lets through outside it gives no adult BMI.
-bool isAdultBmiMeasurementInRange(double heightCm, double weightKg);
+// The one decision on whether a height and weight give an adult BMI: the
+// engine, the intake assessment and every handout use it. The height and
+// weight lie in 100-250 cm and 20-500 kg, both ends included, and the BMI
+// they give is one a body can have: above 5 and below 100 kg/m², both
+// bounds excluded (pounds typed as kilograms give 101.6 from 160 cm and
+// 260 kg; 250 cm and 20 kg give 3.2). On false, reason (when given) holds the
+// one text every output shows for it: adultBmiRangeText or
+// adultBmiImplausibleText. Eligibility is decided by isAdultBmiEligible.
+bool isAdultBmiMeasurementInRange(double heightCm, double weightKg, QString *reason = nullptr);
 
 // Why an eligible client with a height and weight outside that range gets no
 // adult BMI.
 QString adultBmiRangeText();
+
+// Why an eligible client whose height and weight lie in the range but give a
+// value no body-mass index can have gets none: the units are to be checked.
+QString adultBmiImplausibleText();

@@ -78,11 +78,12 @@ QJsonObject computeBmi(const ClientBasics &client)
                          QStringLiteral("weight / (height in metres squared)"), QString(kCdcAdultBmiUrl));
     if (!client.bmiEligible)
         return record;
-    if (!isAdultBmiMeasurementInRange(client.height, client.weight)) {
-        // A height and weight were given: say that they are outside the
-        // range, in the words the consultation document uses.
+    QString reason;
+    if (!isAdultBmiMeasurementInRange(client.height, client.weight, &reason)) {
+        // A height and weight were given: say why they give no adult BMI, in
+        // the words the consultation document uses.
         if (client.height > 0 && client.weight > 0)
-            record.insert(QStringLiteral("interpretation"), adultBmiRangeText());
+            record.insert(QStringLiteral("interpretation"), reason);
         return record;
     }
 

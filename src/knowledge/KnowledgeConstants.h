@@ -31,8 +31,8 @@ constexpr char kDocumentSchema[] = "halcyrentix-intake-wellness-v10";
 constexpr char kBasis[] = "client_intake";
 constexpr char kCountryContext[] = "Philippines";
 
-// BMI acceptance (both bounds excluded); who gets one is decided by
-// isAdultBmiEligible.
+// The values a BMI can have (both bounds excluded), read by
+// isAdultBmiMeasurementInRange; who gets one is decided by isAdultBmiEligible.
 constexpr double kBmiLowerExclusive = 5.0;
 constexpr double kBmiUpperExclusive = 100.0;
 

@@ -70,13 +70,18 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     bmiColumn->addWidget(B::label(orDefault(str(bmi, "classification"), B::tr("Not calculated")).toUpper(),
                                   QStringLiteral("vornBmiClassification")));
     bmiColumn->addWidget(new BmiRangeWidget(available, available ? value : 0.0));
-    bmiColumn->addWidget(
-        B::label(orDefault(str(bmi, "asia_pacific_context"), B::tr("Validated age, height, and weight are required.")),
-                 QStringLiteral("vornBmiLocalContext")));
+    // Without a BMI the section's display says why: a height or weight is
+    // required, or the one reason the values give none. A scope that only
+    // repeats it gives way to the general one.
+    const QString display = available ? QString() : str(bmi, "display");
+    bmiColumn->addWidget(B::label(orDefault(available ? str(bmi, "asia_pacific_context") : display,
+                                            B::tr("Validated age, height, and weight are required.")),
+                                  QStringLiteral("vornBmiLocalContext")));
     bmiColumn->addStretch(1);
-    bmiColumn->addWidget(B::label(
-        orDefault(str(bmi, "scope"), B::tr("BMI is a screening index and does not diagnose a health problem.")),
-        QStringLiteral("vornBmiScope")));
+    const QString scope = str(bmi, "scope");
+    bmiColumn->addWidget(B::label(orDefault(scope == display ? QString() : scope,
+                                            B::tr("BMI is a screening index and does not diagnose a health problem.")),
+                                  QStringLiteral("vornBmiScope")));
     row->addWidget(bmiCard);
 
     QFrame *panel = B::frame(QStringLiteral("vornPotentialHealthPanel"));

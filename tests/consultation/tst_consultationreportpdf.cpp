@@ -163,6 +163,8 @@ private Q_SLOTS:
     void pagesThatStillOverflowCompactShortenTheAllergies();
     void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences_data();
     void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences();
+    void pageOneGivesTheOneReasonForNoBmi_data();
+    void pageOneGivesTheOneReasonForNoBmi();
     void pageOneKeepsAnswersThatAreTablePhrases_data();
     void pageOneKeepsAnswersThatAreTablePhrases();
     void clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo_data();
@@ -392,6 +394,41 @@ void TestConsultationReportPdf::pageOneShowsEverySafetyEntryWholeAndTheFixedSent
     QVERIFY2(pageFour.contains(action), qPrintable(action + "\n" + pageFour));
     if (language != "en")
         QVERIFY(!pageFour.contains("prescribed medicines"));
+}
+
+void TestConsultationReportPdf::pageOneGivesTheOneReasonForNoBmi_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("tl") << "tl";
+    QTest::newRow("cb") << "cb";
+}
+
+// 160 cm and 260 kg (pounds typed as kilograms) are both in the adult range
+// but give no value a BMI can have: page one says so in the report language
+// and asks for nothing that was given.
+void TestConsultationReportPdf::pageOneGivesTheOneReasonForNoBmi()
+{
+    QFETCH(QString, language);
+    const QJsonObject client{{"name", "Ramon Dizon"}, {"age", 44},     {"gender", "Male"},
+                             {"height", 160},         {"weight", 260}, {"concerns", "Low energy"}};
+    const QString path = root->filePath("bmi.pdf");
+    const ConsultationReportResult result =
+        createConsultationPdf(QJsonObject{{"session_id", "s-56"}, {"client", client}}, path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QString page = readerText(pdfText(path, 1, 1));
+    const QString reason = readerText(translateText(
+        "The recorded height and weight give a value outside what a body-mass index can be (above 5 and below 100); "
+        "check the units: height in centimetres, weight in kilograms.",
+        language));
+    QVERIFY2(
+        page.contains(readerText(translateText("Not calculated from the available intake.", language)) + " " + reason),
+        qPrintable(reason + "\n" + page));
+    if (language != "en")
+        QVERIFY2(!page.contains("body-mass index can be"), qPrintable(page));
+    QVERIFY2(!page.contains("Height and weight required", Qt::CaseInsensitive), qPrintable(page));
+    QVERIFY2(!page.contains("kg/m"), qPrintable(page));
+    QVERIFY2(!page.contains("101.6"), qPrintable(page));
 }
 
 void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases_data()

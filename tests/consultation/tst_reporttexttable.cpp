@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly271Rows()
+    void tableHoldsExactly274Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 271);
-        QVERIFY(!table.english(270).isEmpty());
-        QVERIFY(!table.tagalog(270).isEmpty());
-        QVERIFY(!table.cebuano(270).isEmpty());
-        QVERIFY(table.english(271).isNull());
+        QCOMPARE(table.rowCount(), 274);
+        QVERIFY(!table.english(273).isEmpty());
+        QVERIFY(!table.tagalog(273).isEmpty());
+        QVERIFY(!table.cebuano(273).isEmpty());
+        QVERIFY(table.english(274).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 

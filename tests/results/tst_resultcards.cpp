@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "charts/ReportPresentation.h"
+#include "consultation/core/ReportTranslation.h"
+#include "knowledge/BmiSection.h"
 #include "results/ActionPathCard.h"
 #include "results/ClientContextCards.h"
 #include "results/ConsultationOverviewCard.h"
@@ -42,12 +44,13 @@ struct Card
     QWidget *root = nullptr;
 
     Card(const QJsonObject &consultation, const std::function<QWidget *(const WorkspaceBuild &)> &make,
-         const QJsonObject &client = QJsonObject(), const QJsonObject &extra = QJsonObject())
+         const QJsonObject &client = QJsonObject(), const QJsonObject &extra = QJsonObject(),
+         const QString &language = QStringLiteral("en"))
     {
         QJsonObject record = extra;
         record.insert(QStringLiteral("client"), client);
         record.insert(QStringLiteral("wellness_consultation"), consultation);
-        values = WorkspaceValues::derive(record, QStringLiteral("en"));
+        values = WorkspaceValues::derive(record, language);
         auto *page = new QVBoxLayout(dialog.get());
         auto *presentation = new ReportPresentation(dialog.get());
         const WorkspaceBuild build{values, page, presentation, dialog.get(), nullptr, nullptr};
@@ -123,6 +126,8 @@ private Q_SLOTS:
     void aLevelWithoutSystemsHasALegendButNoSegment();
     void driversAndPreventionShowTheirFallbacksAndGrid();
     void healthContextCapsItsListsAndFallsBackWithoutABmi();
+    void healthContextGivesTheOneReasonWithoutABmi_data();
+    void healthContextGivesTheOneReasonWithoutABmi();
     void discussionGuideCapsQuestionsAndClosesWithTheLastStep();
     void lifestylePlanCapsItemsAndComparesAvoidExactly();
     void programIntroFallsBackOnlyWhenTheRuleIsMissing();
@@ -266,6 +271,48 @@ void ResultCardsTest::healthContextCapsItsListsAndFallsBackWithoutABmi()
     Card bmi(available, [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); });
     QCOMPARE(bmi.named("vornBmiValue"), QStringLiteral("24.5"));
     QCOMPARE(bmi.named("vornBmiUnit"), QStringLiteral("kg/m\u00b2"));
+}
+
+void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi_data()
+{
+    QTest::addColumn<QJsonObject>("section");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("scope");
+    const QString generalScope = QStringLiteral("BMI is a screening index and does not diagnose a health problem.");
+    const QString reason = adultBmiImplausibleText();
+    QTest::newRow("a value no BMI can have") << buildIneligibleBmiSection(reason) << "en" << reason << generalScope;
+    QTest::newRow("a value no BMI can have, Tagalog")
+        << buildIneligibleBmiSection(reason) << "tl" << translateText(reason, QStringLiteral("tl")) << QString();
+    QTest::newRow("a value no BMI can have, Cebuano")
+        << buildIneligibleBmiSection(reason) << "cb" << translateText(reason, QStringLiteral("cb")) << QString();
+    QTest::newRow("outside the range") << buildIneligibleBmiSection(adultBmiRangeText()) << "en" << adultBmiRangeText()
+                                       << generalScope;
+    QTest::newRow("a height or weight missing")
+        << buildBmiSection(false, 0) << "en" << QStringLiteral("Height and weight required")
+        << QStringLiteral("Adult BMI is calculated only when validated age, height, and weight are available.");
+}
+
+// The card says why there is no BMI once, in the shown language, and never
+// asks for a height and weight that were given.
+void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi()
+{
+    QFETCH(QJsonObject, section);
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, scope);
+    QVERIFY(!context.isEmpty());
+    if (language != QLatin1String("en"))
+        QVERIFY(context != adultBmiImplausibleText());
+    Card card(
+        QJsonObject{{QStringLiteral("bmi_profile"), section}},
+        [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); }, QJsonObject(),
+        QJsonObject(), language);
+    QCOMPARE(card.named("vornBmiValue"), QStringLiteral("\u2014"));
+    QCOMPARE(card.named("vornBmiLocalContext"), context);
+    QVERIFY(card.named("vornBmiScope") != context);
+    if (!scope.isEmpty())
+        QCOMPARE(card.named("vornBmiScope"), scope);
 }
 
 void ResultCardsTest::discussionGuideCapsQuestionsAndClosesWithTheLastStep()

@@ -42,7 +42,7 @@ inline constexpr const char *kTagalogNames[] = {"tl", "fil", "filipino", "tagalo
 inline constexpr const char *kCebuanoNames[] = {"cb", "ceb", "cebuano", "bisaya"};
 
 // ---- Text table -------------------------------------------------------
-inline constexpr int kReportTextRowCount = 271;
+inline constexpr int kReportTextRowCount = 274;
 
 // ---- Translation ------------------------------------------------------
 // Templates and sentence splitting stop at this depth.

@@ -6,6 +6,7 @@
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "knowledge/BmiSection.h"
 
 #include <QSet>
 #include <QVector>
@@ -275,12 +276,15 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                        paragraphHtml(QString::fromUtf8("Review the intake together")) + focusNote)
                 : card("Primary consultation focus", paragraphHtml(names.join(QStringLiteral("; "))) + focusNote);
 
-    const QString bmiText = bmi.value(QStringLiteral("available")).toBool()
-                                ? stringOf(bmi, "display")
-                                : QString::fromUtf8("Not calculated from the available intake.");
+    // Without a BMI, the one reason for none when there is one, whole.
+    const bool bmiShown = bmiProfileShown(bmi, c.client);
+    const QString withheld = bmiShown ? QString() : bmiProfileWithheldReason(bmi, c.client);
+    const QString bmiText = bmiShown ? stringOf(bmi, "display")
+                                     : QString::fromUtf8("Not calculated from the available intake.")
+                                           + (withheld.isEmpty() ? QString() : QLatin1Char(' ') + withheld);
     body += card(
         "BMI & recorded measurements",
-        labelledValue(QString::fromUtf8("BMI"), bmiText, 100)
+        labelledValue(QString::fromUtf8("BMI"), bmiText, withheld.isEmpty() ? 100 : kWhole)
             + labelledValue(QString::fromUtf8("Recorded blood pressure"),
                             clientValue(jsonClampedText(c.client.value(QStringLiteral("blood_pressure")), 35)), kWhole)
             + labelledValue(QString::fromUtf8("Recorded blood glucose"),

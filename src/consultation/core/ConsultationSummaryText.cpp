@@ -7,10 +7,7 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
-#include "knowledge/AssessmentConstants.h"
-#include "knowledge/AssessmentFieldReading.h"
-#include "knowledge/BodyMassIndex.h"
-#include "knowledge/KnowledgeConstants.h"
+#include "knowledge/BmiSection.h"
 #include "knowledge/SummaryHeading.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
@@ -141,30 +138,6 @@ QStringList firstTexts(const QJsonArray &values, int limit)
     return texts;
 }
 
-// The document's adult BMI, printed only for a client the program gives one
-// to: a record written before that test was shared keeps its document, and
-// the take-home summary must not show a BMI the body report withholds.
-bool adultBmiShown(const QJsonObject &bmiProfile, const QJsonObject &client)
-{
-    return bmiProfile.value(QStringLiteral("available")).toBool() && isAdultBmiEligible(client)
-           && isAdultBmiMeasurementInRange(assessmentFieldNumber(client, assessment::kHeight),
-                                           assessmentFieldNumber(client, assessment::kWeight));
-}
-
-// Why the extended summary shows no adult BMI: empty when a height or weight
-// is missing or was not accepted (the engine then says "Height and weight
-// required"), else the engine's reason, or for a record written before the
-// shared tests the reason those tests give now.
-QString adultBmiWithheldReason(const QJsonObject &bmiProfile, const QJsonObject &client)
-{
-    if (bmiProfile.value(QStringLiteral("available")).toBool())
-        return isAdultBmiEligible(client) ? adultBmiRangeText() : adultBmiRequirementText();
-    const QString display = textOr(bmiProfile.value(QStringLiteral("display")), QString()).trimmed();
-    if (display == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay))
-        return QString();
-    return display;
-}
-
 QString composeConcise(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
 {
     const QJsonObject client = record.value(QStringLiteral("client")).toObject();
@@ -210,11 +183,14 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendSummarySection(
         lines, QString::fromUtf8("YOUR GOAL"),
         answerOr(client.value(QStringLiteral("wellness_goals")), "Confirm together", K::kNormalBudgets.general));
-    const QString bmiText = adultBmiShown(bmi, client)
+    // Without a BMI, the one reason for none when there is one.
+    const QString withheld = bmiProfileShown(bmi, client) ? QString() : bmiProfileWithheldReason(bmi, client);
+    const QString bmiText = bmiProfileShown(bmi, client)
                                 ? QString::fromUtf8("%1 kg/m2 - %2. Adult intake reference only.")
                                       .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
                                            textOr(bmi.value(QStringLiteral("classification")), QString()))
-                                : QString::fromUtf8("Not calculated from this intake.");
+                                : QString::fromUtf8("Not calculated from this intake.")
+                                      + (withheld.isEmpty() ? QString() : QLatin1Char(' ') + withheld);
     appendSummarySection(lines, QString::fromUtf8("BMI CONTEXT"), bmiText);
 
     QStringList priorities;
@@ -285,13 +261,13 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << sep;
 
     lines << heading("BMI SCREENING");
-    if (adultBmiShown(bmi, client)) {
+    if (bmiProfileShown(bmi, client)) {
         lines << QString::fromUtf8("BMI: %1 KG/M2").arg(oneDecimal(bmi.value(QStringLiteral("value"))));
         appendWrapped(lines, textOr(bmi.value(QStringLiteral("classification")), QString()).toUpper());
     } else {
         // "Required" only when a height or weight is missing or was not
         // accepted; otherwise the reason the engine gives for no adult BMI.
-        const QString reason = adultBmiWithheldReason(bmi, client);
+        const QString reason = bmiProfileWithheldReason(bmi, client);
         if (reason.isEmpty()) {
             lines << QString::fromUtf8("HEIGHT/WEIGHT REQUIRED");
         } else {

@@ -12,6 +12,7 @@
 
 #include "consultation/core/ConsultationReportHtml.h"
 #include "consultation/core/ConsultationSummaryText.h"
+#include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -81,6 +83,26 @@ QStringList summaryItems(const QString &text, const QString &heading)
     return items;
 }
 
+// The engine's height-and-weight context, as the plan shows it.
+QString bmiContextOf(const QJsonObject &document)
+{
+    return document.value(QStringLiteral("personalized_consultation"))
+        .toObject()
+        .value(QStringLiteral("profile"))
+        .toObject()
+        .value(QStringLiteral("bmi_context"))
+        .toString();
+}
+
+// The codes of the engine's priorities, in order.
+QStringList priorityCodes(const QJsonObject &document)
+{
+    QStringList codes;
+    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
+        codes << topic.toObject().value(QStringLiteral("code")).toString();
+    return codes;
+}
+
 QStringList namesOf(const QJsonArray &topics)
 {
     QStringList names;
@@ -122,6 +144,22 @@ QString expectedAsiaPacific(double tenth)
                           : QStringLiteral("Asia-Pacific high-BMI grouping");
 }
 
+// What a reader sees of an HTML page or receipt: the tags removed, the
+// entities the pages write decoded, the white space collapsed.
+QString visibleText(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString text = html;
+    text.replace(tag, QStringLiteral(" "));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.simplified();
+}
+
 } // namespace
 
 class BmiReadingTest : public QObject
@@ -139,6 +177,8 @@ private Q_SLOTS:
     void oneRangeForAnAdultBmi();
     void oneEligibilityTestForEveryReading_data();
     void oneEligibilityTestForEveryReading();
+    void oneBmiDecisionOnEveryOutput_data();
+    void oneBmiDecisionOnEveryOutput();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -216,12 +256,7 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
     const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
     QCOMPARE(profile.value(QStringLiteral("available")).toBool(), engineHasBmi);
     QCOMPARE(document.value(QStringLiteral("bmi")), profile.value(QStringLiteral("value")));
-    const QString bmiContext = document.value(QStringLiteral("personalized_consultation"))
-                                   .toObject()
-                                   .value(QStringLiteral("profile"))
-                                   .toObject()
-                                   .value(QStringLiteral("bmi_context"))
-                                   .toString();
+    const QString bmiContext = bmiContextOf(document);
 
     const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     const bool assessmentHasBmi = metric.contains(QStringLiteral("numeric_value"));
@@ -299,7 +334,13 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
                  && metric.value(QStringLiteral("value")).toString() != QLatin1String("Not calculated"),
              engineHasBmi);
     if (!engineHasBmi) {
-        QCOMPARE(receiptBmi, QStringLiteral("Not calculated from this intake."));
+        // The slip gives the engine's reason for none, when it has one.
+        const QString reason = profile.value(QStringLiteral("display")).toString();
+        QCOMPARE(receiptBmi, reason == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay)
+                                 ? QStringLiteral("Not calculated from this intake.")
+                                 : wrapTextToWidth(QStringLiteral("Not calculated from this intake. ") + reason, 32)
+                                       .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QVERIFY(!bodyReport.contains(QStringLiteral("Height and weight required")));
         QCOMPARE(bodyReportBmi, QStringLiteral("Not calculated"));
         QCOMPARE(bmiContext, QStringLiteral("Not calculated"));
         QVERIFY(!pages.contains(QStringLiteral(" kg/m²")));
@@ -381,7 +422,8 @@ void BmiReadingTest::oneRangeForAnAdultBmi()
     QCOMPARE(profile.value(QStringLiteral("display")).toString(), adultBmiRangeText());
     QCOMPARE(metric.value(QStringLiteral("interpretation")).toString(), adultBmiRangeText());
     QCOMPARE(summarySection(concise, QStringLiteral("BMI CONTEXT")),
-             QStringLiteral("Not calculated from this intake."));
+             wrapTextToWidth(QStringLiteral("Not calculated from this intake. ") + adultBmiRangeText(), 32)
+                 .replace(QLatin1Char('\n'), QLatin1Char(' ')));
     const QString extendedBmi = summarySection(extended, QStringLiteral("BMI SCREENING"));
     QVERIFY2(extendedBmi.startsWith(QStringLiteral("NOT CALCULATED Adult BMI uses a height of 100")),
              qPrintable(extendedBmi));
@@ -395,9 +437,9 @@ void BmiReadingTest::oneRangeForAnAdultBmi()
     const QJsonObject stale = buildBmiSection(true, bodyMassIndex(height, weight));
     QJsonObject oldDocument = engine.document;
     oldDocument.insert(QStringLiteral("bmi_profile"), stale);
-    QCOMPARE(summarySection(composeConsultationSummaryText(record, oldDocument, false, QStringLiteral("en")),
-                            QStringLiteral("BMI CONTEXT")),
-             QStringLiteral("Not calculated from this intake."));
+    QVERIFY(summarySection(composeConsultationSummaryText(record, oldDocument, false, QStringLiteral("en")),
+                           QStringLiteral("BMI CONTEXT"))
+                .startsWith(QStringLiteral("Not calculated from this intake. Adult BMI uses")));
     QVERIFY(summarySection(composeConsultationSummaryText(record, oldDocument, true, QStringLiteral("en")),
                            QStringLiteral("BMI SCREENING"))
                 .startsWith(QStringLiteral("NOT CALCULATED Adult BMI uses")));
@@ -467,9 +509,7 @@ void BmiReadingTest::oneEligibilityTestForEveryReading()
     QVERIFY2(engine.ok, qPrintable(engine.message));
     const QJsonObject &document = engine.document;
     QCOMPARE(document.value(QStringLiteral("bmi_available")).toBool(), eligible);
-    QStringList codes;
-    for (const QJsonValue &topic : document.value(QStringLiteral("priorities")).toArray())
-        codes << topic.toObject().value(QStringLiteral("code")).toString();
+    const QStringList codes = priorityCodes(document);
     const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
     const QJsonObject metric = buildIntakeAssessment(intake).value(QStringLiteral("bmi")).toObject();
     if (eligible) {
@@ -496,6 +536,172 @@ void BmiReadingTest::oneEligibilityTestForEveryReading()
     QCOMPARE(
         noHeight.document.value(QStringLiteral("bmi_profile")).toObject().value(QStringLiteral("display")).toString(),
         QStringLiteral("Height and weight required"));
+}
+
+void BmiReadingTest::oneBmiDecisionOnEveryOutput_data()
+{
+    QTest::addColumn<QJsonValue>("height");
+    QTest::addColumn<QJsonValue>("weight");
+    // The one-decimal value every output prints, or a negative number for
+    // none; then the reason for none (empty: a height or weight is missing).
+    QTest::addColumn<double>("tenth");
+    QTest::addColumn<QString>("reason");
+    const QString implausible = adultBmiImplausibleText();
+    QTest::newRow("160 cm and 260 kg, pounds typed as kilograms")
+        << QJsonValue(160) << QJsonValue(260) << -1.0 << implausible;
+    QTest::newRow("150 cm and 225 kg, exactly 100") << QJsonValue(150) << QJsonValue(225) << -1.0 << implausible;
+    QTest::newRow("100 cm and 500 kg") << QJsonValue(100) << QJsonValue(500) << -1.0 << implausible;
+    QTest::newRow("250 cm and 20 kg, 3.2") << QJsonValue(250) << QJsonValue(20) << -1.0 << implausible;
+    QTest::newRow("250 cm and 31.25 kg, exactly 5") << QJsonValue(250) << QJsonValue(31.25) << -1.0 << implausible;
+    QTest::newRow("as typed text, 160 and 260")
+        << QJsonValue(QStringLiteral("160")) << QJsonValue(QStringLiteral("260")) << -1.0 << implausible;
+    QTest::newRow("160 cm and 255 kg, 99.6") << QJsonValue(160) << QJsonValue(255) << 99.6 << QString();
+    QTest::newRow("250 cm and 32 kg, 5.1") << QJsonValue(250) << QJsonValue(32) << 5.1 << QString();
+    QTest::newRow("170 cm and 65 kg") << QJsonValue(170) << QJsonValue(65) << 22.5 << QString();
+    QTest::newRow("100 cm and 20 kg") << QJsonValue(100) << QJsonValue(20) << 20.0 << QString();
+    QTest::newRow("250 cm and 500 kg") << QJsonValue(250) << QJsonValue(500) << 80.0 << QString();
+    QTest::newRow("98 cm and 35 kg, outside the range")
+        << QJsonValue(98) << QJsonValue(35) << -1.0 << adultBmiRangeText();
+    QTest::newRow("no weight") << QJsonValue(160) << QJsonValue() << -1.0 << QString();
+}
+
+void BmiReadingTest::oneBmiDecisionOnEveryOutput()
+{
+    QFETCH(QJsonValue, height);
+    QFETCH(QJsonValue, weight);
+    QFETCH(double, tenth);
+    QFETCH(QString, reason);
+    QJsonObject intake{{QStringLiteral("name"), QStringLiteral("Ramon Dizon")},
+                       {QStringLiteral("age"), 44},
+                       {QStringLiteral("gender"), QStringLiteral("Male")},
+                       {QStringLiteral("height"), height},
+                       {QStringLiteral("concerns"), QStringLiteral("Low energy after lunch")},
+                       {QStringLiteral("wellness_goals"), QStringLiteral("Walk every morning")}};
+    if (!weight.isNull())
+        intake.insert(QStringLiteral("weight"), weight);
+    const bool hasBmi = tenth >= 0;
+    const QString tenthText = QString::number(tenth, 'f', 1);
+    QString bmiFromRange;
+    QCOMPARE(isAdultBmiMeasurementInRange(height.toVariant().toDouble(), weight.toVariant().toDouble(), &bmiFromRange),
+             hasBmi);
+    if (!weight.isNull())
+        QCOMPARE(bmiFromRange, reason);
+
+    // The engine and its sections.
+    const IntakeEngineResult engine = buildIntakeWellnessReport(intake);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    const QJsonObject &document = engine.document;
+    const QJsonObject profile = document.value(QStringLiteral("bmi_profile")).toObject();
+    QCOMPARE(document.value(QStringLiteral("bmi_available")).toBool(), hasBmi);
+    QCOMPARE(profile.value(QStringLiteral("available")).toBool(), hasBmi);
+    const QString bmiContext = bmiContextOf(document);
+    const QStringList codes = priorityCodes(document);
+
+    // The assessment and its plan.
+    const QJsonObject assessment = buildIntakeAssessment(intake);
+    const QJsonObject metric = assessment.value(QStringLiteral("bmi")).toObject();
+    QCOMPARE(metric.contains(QStringLiteral("numeric_value")), hasBmi);
+    QStringList checks;
+    for (const QJsonValue &check :
+         assessment.value(QStringLiteral("consultation")).toObject().value(QStringLiteral("checks")).toArray())
+        checks << check.toString();
+
+    // The slips, their receipts, the four-page report, the body report.
+    QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, intake);
+    record.insert(QStringLiteral("wellness_consultation"), document);
+    record.insert(QStringLiteral("intake_assessment_47"), assessment);
+    const QString concise = composeConsultationSummaryText(record, document, false, QStringLiteral("en"));
+    const QString extended = composeConsultationSummaryText(record, document, true, QStringLiteral("en"));
+    const QString conciseBmi = summarySection(concise, QStringLiteral("BMI CONTEXT"));
+    const QString extendedBmi = summarySection(extended, QStringLiteral("BMI SCREENING"));
+    const QString bodyReport = buildConsultationSummaryText(record);
+    QVERIFY(!bodyReport.isEmpty());
+    const QString bodyReportBmi =
+        bodyReport.section(QStringLiteral("- Adult BMI: "), 1).section(QStringLiteral("\n\n"), 0, 0);
+    const QString pages = visibleText(reportPages(record, document));
+    const QString completeReport = visibleText(buildReportDocumentHtml(record, buildBodyReportModel(record), -1));
+    const QStringList receipts{visibleText(buildReceiptHtml(concise)), visibleText(buildReceiptHtml(extended)),
+                               visibleText(buildReceiptHtml(bodyReport))};
+
+    // Never a request for what was given, never a second value.
+    const QStringList everything = QStringList{concise, extended, bodyReport, pages, completeReport} + receipts;
+    for (const QString &output : everything) {
+        if (!weight.isNull()) {
+            QVERIFY2(!output.contains(QStringLiteral("Height and weight required"), Qt::CaseInsensitive),
+                     qPrintable(output));
+            QVERIFY2(!output.contains(QStringLiteral("HEIGHT/WEIGHT REQUIRED")), qPrintable(output));
+        }
+        QVERIFY2(!output.contains(QStringLiteral("Obesity, class 3")) || tenth >= 40, qPrintable(output));
+    }
+
+    if (hasBmi) {
+        QCOMPARE(document.value(QStringLiteral("bmi")).toDouble(), tenth);
+        QCOMPARE(metric.value(QStringLiteral("value")).toString(), tenthText + QString::fromUtf8(" kg/m²"));
+        QVERIFY2(conciseBmi.startsWith(tenthText + QStringLiteral(" kg/m2 - ")), qPrintable(conciseBmi));
+        QVERIFY2(extendedBmi.startsWith(QStringLiteral("BMI: ") + tenthText + QStringLiteral(" KG/M2 ")),
+                 qPrintable(extendedBmi));
+        QVERIFY2(bodyReportBmi.startsWith(tenthText + QString::fromUtf8(" kg/m²\n")), qPrintable(bodyReportBmi));
+        QVERIFY2(pages.contains(profile.value(QStringLiteral("display")).toString()), qPrintable(pages));
+        QVERIFY2(bmiContext.startsWith(QString::number(tenth) + QString::fromUtf8(" · ")), qPrintable(bmiContext));
+        for (const QString &receipt : receipts)
+            QVERIFY2(receipt.contains(tenthText), qPrintable(receipt));
+        return;
+    }
+
+    // None: "not calculated" with the one reason, the same words everywhere.
+    QVERIFY(document.value(QStringLiteral("bmi")).isNull());
+    QCOMPARE(profile.value(QStringLiteral("classification")).toString(), QStringLiteral("Not calculated"));
+    QCOMPARE(profile.value(QStringLiteral("display")).toString(),
+             reason.isEmpty() ? QStringLiteral("Height and weight required") : reason);
+    QCOMPARE(bmiContext, QStringLiteral("Not calculated"));
+    QVERIFY2(!codes.contains(QStringLiteral("BMI-HIGH")), qPrintable(codes.join(QLatin1Char(','))));
+    QCOMPARE(metric.value(QStringLiteral("value")).toString(), QStringLiteral("Not calculated"));
+    QCOMPARE(bodyReportBmi,
+             QStringLiteral("Not calculated\n") + metric.value(QStringLiteral("interpretation")).toString());
+    QVERIFY(!pages.contains(QString::fromUtf8(" kg/m²")));
+    if (reason.isEmpty()) {
+        QCOMPARE(conciseBmi, QStringLiteral("Not calculated from this intake."));
+        QVERIFY2(extendedBmi.startsWith(QStringLiteral("HEIGHT/WEIGHT REQUIRED ")), qPrintable(extendedBmi));
+        return;
+    }
+    QCOMPARE(profile.value(QStringLiteral("scope")).toString(), reason);
+    QCOMPARE(metric.value(QStringLiteral("interpretation")).toString(), reason);
+    QVERIFY2(checks.contains(QStringLiteral("Adult BMI: ") + reason), qPrintable(checks.join(QLatin1Char('|'))));
+    const auto joined = [](const QString &text) {
+        return wrapTextToWidth(text, 32).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    QCOMPARE(conciseBmi, joined(QStringLiteral("Not calculated from this intake. ") + reason));
+    QCOMPARE(extendedBmi,
+             QStringLiteral("NOT CALCULATED ") + joined(reason) + QStringLiteral(" Screening index; not diagnosis."));
+    // (The four-page report prints its dashes plain.)
+    QVERIFY2(pages.contains(QStringLiteral("BMI: Not calculated from the available intake. ")
+                            + QString(reason).replace(QChar(0x2013), QLatin1Char('-'))),
+             qPrintable(pages));
+    QVERIFY2(completeReport.contains(reason), qPrintable(completeReport));
+    for (const QString &receipt : receipts)
+        QVERIFY2(receipt.contains(reason), qPrintable(receipt));
+
+    // In Tagalog and Cebuano the same reason, in the table's words, on the
+    // slips, their receipts and the four-page report.
+    for (const QString &language : {QStringLiteral("tl"), QStringLiteral("cb")}) {
+        const QString translated = translateText(reason, language);
+        QVERIFY2(!translated.isEmpty() && translated != reason, qPrintable(language));
+        for (bool form : {false, true}) {
+            const QString slip = composeConsultationSummaryText(record, document, form, language);
+            for (const QString &output : {slip.simplified(), visibleText(buildReceiptHtml(slip))}) {
+                QVERIFY2(output.contains(translated), qPrintable(output));
+                QVERIFY2(!output.contains(reason), qPrintable(output));
+                QVERIFY2(!output.contains(QStringLiteral("HEIGHT/WEIGHT REQUIRED")), qPrintable(output));
+            }
+        }
+        const QString translatedPages =
+            visibleText(buildConsultationReportHtml(record, document, QString(), QStringLiteral("Inter"),
+                                                    ReportPageLayout::Normal, language)
+                            .join(QLatin1Char('\n')));
+        QVERIFY2(translatedPages.contains(QString(translated).replace(QChar(0x2013), QLatin1Char('-'))),
+                 qPrintable(translatedPages));
+        QVERIFY2(!translatedPages.contains(QString::fromUtf8(" kg/m²")), qPrintable(translatedPages));
+    }
 }
 
 VORNEXA_TEST_MAIN_CORE(BmiReadingTest)
