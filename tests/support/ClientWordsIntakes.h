@@ -76,21 +76,27 @@ inline QVector<ClientWordsIntake> clientWordsIntakes()
     };
 }
 
-// The table the 58 mm summary and its receipt are checked over: each report
-// language, concise and extended, each intake above. Columns "language",
-// "extended" and "client".
-inline void addSummaryLanguageRows()
+// The rows of a table over each report language, concise and extended, and
+// each intake given. Columns "language", "extended" and "client".
+inline void addLanguageRows(const QVector<ClientWordsIntake> &intakes)
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("extended");
     QTest::addColumn<QJsonObject>("client");
     for (const char *language : {"en", "tl", "cb"}) {
         for (bool extended : {false, true}) {
-            for (const ClientWordsIntake &intake : clientWordsIntakes())
+            for (const ClientWordsIntake &intake : intakes)
                 QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
                     << QString::fromLatin1(language) << extended << intake.client;
         }
     }
+}
+
+// The table the 58 mm summary and its receipt are checked over: the intakes
+// above in each language and form.
+inline void addSummaryLanguageRows()
+{
+    addLanguageRows(clientWordsIntakes());
 }
 
 // Client strings every cut, wrap and receipt must keep whole, character by
@@ -130,21 +136,11 @@ inline QVector<ClientWordsIntake> clientCharacterIntakes()
     };
 }
 
-// The table the client's characters are checked over: each report language,
-// concise and extended, each intake above. Columns "language", "extended"
-// and "client".
+// The table the client's characters are checked over: the intakes above in
+// each language and form.
 inline void addCharacterLanguageRows()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("extended");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (bool extended : {false, true}) {
-            for (const ClientWordsIntake &intake : clientCharacterIntakes())
-                QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
-                    << QString::fromLatin1(language) << extended << intake.client;
-        }
-    }
+    addLanguageRows(clientCharacterIntakes());
 }
 
 } // namespace vornexa::test
