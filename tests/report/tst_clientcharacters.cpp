@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 // No half of a surrogate pair on its own: the text is valid UTF-8 when
@@ -41,10 +43,11 @@ bool wholeSurrogates(const QString &text)
     return QString::fromUtf8(text.toUtf8()) == text;
 }
 
-// The text's first characters, cut where one character ends.
-bool startsWithWholeCharacters(const QString &text, const QString &start)
+// The text's first characters, cut where one character ends (boundaries:
+// the text's characterBoundaries).
+bool startsWithWholeCharacters(const QString &text, const QVector<int> &boundaries, const QString &start)
 {
-    return text.startsWith(start) && characterBoundaries(text).contains(start.size());
+    return text.startsWith(start) && std::binary_search(boundaries.begin(), boundaries.end(), start.size());
 }
 
 // A control character other than a line break.
@@ -155,7 +158,8 @@ void ClientCharactersTest::everyCutOfClientTextEndsBetweenCharacters()
     QFETCH(QString, unit);
     for (const QString &input : cutInputs(unit)) {
         const QString simplified = input.simplified();
-        const int length = characterCount(simplified);
+        const QVector<int> boundaries = characterBoundaries(simplified);
+        const int length = boundaries.size() - 1;
 
         // The engine's excerpt: 180 characters, or 177 and "...".
         const QString excerpt = truncateExcerpt(input);
@@ -164,7 +168,7 @@ void ClientCharactersTest::everyCutOfClientTextEndsBetweenCharacters()
             QCOMPARE(excerpt, simplified);
         } else {
             QVERIFY(excerpt.endsWith(QLatin1String("...")));
-            QVERIFY2(startsWithWholeCharacters(simplified, excerpt.chopped(3)), qPrintable(excerpt));
+            QVERIFY2(startsWithWholeCharacters(simplified, boundaries, excerpt.chopped(3)), qPrintable(excerpt));
             QCOMPARE(characterCount(excerpt.chopped(3)), 177);
         }
 
@@ -177,7 +181,7 @@ void ClientCharactersTest::everyCutOfClientTextEndsBetweenCharacters()
                 QCOMPARE(clamped, simplified);
             } else {
                 QVERIFY(clamped.endsWith(QLatin1String(" [...]")));
-                QVERIFY2(startsWithWholeCharacters(simplified, clamped.chopped(6)), qPrintable(clamped));
+                QVERIFY2(startsWithWholeCharacters(simplified, boundaries, clamped.chopped(6)), qPrintable(clamped));
             }
         }
 
@@ -192,7 +196,7 @@ void ClientCharactersTest::everyCutOfClientTextEndsBetweenCharacters()
             QVERIFY2(characterCount(printed) <= 32, qPrintable(line));
             if (!joined.isEmpty() && !inWord)
                 joined += QLatin1Char(' ');
-            QVERIFY2(characterBoundaries(simplified).contains(joined.size()), qPrintable(line));
+            QVERIFY2(std::binary_search(boundaries.begin(), boundaries.end(), joined.size()), qPrintable(line));
             joined += printed;
             inWord = endsInsideCutWord(line);
         }
