@@ -126,8 +126,10 @@ inline QVector<ClientWordsIntake> clientCharacterIntakes()
         {"a ZWJ family and a flag",
          intake(QStringLiteral("Ana ") + family, QStringLiteral("Worried for the family ") + family.repeated(12),
                 QStringLiteral("Home ") + flag.repeated(20))},
-        {"a skin tone",
-         intake(QStringLiteral("Lito Bautista ") + thumb, thumb.repeated(40), QStringLiteral("Walk daily ") + thumb)},
+        // 160 cm and 70 kg: the BMI band line reads "OVERWEIGHT RANGE".
+        {"a skin tone", withAnswers(intake(QStringLiteral("Lito Bautista ") + thumb, thumb.repeated(40),
+                                           QStringLiteral("Walk daily ") + thumb),
+                                    {{QStringLiteral("weight"), QStringLiteral("70")}})},
         {"decomposed accents", intake(hoa, QString::fromUtf8("Me\u0301ndez Pen\u0303a: cansancio"),
                                       QString::fromUtf8("Dormir mejor, sin cafe\u0301 \U0001F60A"))},
         {"a 54-letter name and an e-mail address",
