@@ -141,7 +141,7 @@ void BodySystemProfileChart::mouseMoveEvent(QMouseEvent *event)
     m_hoveredRow = row;
     if (row >= 0)
         setToolTip(tr("Open %1 - current conversation level %2 of 4")
-                       .arg(m_rows.at(row).name.left(kDrawnTextLimit))
+                       .arg(drawnText(m_rows.at(row).name))
                        .arg(m_rows.at(row).level));
     update();
 }
@@ -271,7 +271,7 @@ void BodySystemProfileChart::paintChart(QPainter &painter, const QRect &exposed)
         painter.setFont(nameFont);
         painter.setPen(QColor(colors::kRowText));
         painter.drawText(QRectF(10, yc - rowHeight / 2, labelWidth - 20, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(row.name.left(kDrawnTextLimit), Qt::ElideRight, elideWidth));
+                         nameMetrics.elidedText(drawnText(row.name), Qt::ElideRight, elideWidth));
 
         const double e = rowReveal(m_progress, j, rows);
         const QColor full(kMarkers[row.level - 1]);

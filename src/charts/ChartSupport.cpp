@@ -1,5 +1,8 @@
 #include "charts/ChartSupport.h"
 
+#include "charts/ChartConstants.h"
+#include "platform/TextCharacters.h"
+
 #include <cmath>
 #include <limits>
 
@@ -35,6 +38,11 @@ double jsonDouble(const QJsonValue &value, double fallback)
         return fallback;
     const double number = value.toDouble();
     return std::isnan(number) ? 0.0 : number;
+}
+
+QString drawnText(const QString &text)
+{
+    return leftCharacters(text, kDrawnTextLimit);
 }
 
 } // namespace vornexa::charts

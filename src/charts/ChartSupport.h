@@ -1,11 +1,13 @@
 #pragma once
 
-// Small helpers shared by the result charts: their "Inter" fonts and a
+// Small helpers shared by the result charts: their "Inter" fonts, the part
+// of a text they lay out and a
 // lenient reading of numbers from a consultation document that may come from
 // an older build or a hand-edited file.
 
 #include <QFont>
 #include <QJsonValue>
+#include <QString>
 
 namespace vornexa::charts {
 
@@ -19,5 +21,9 @@ int jsonInt(const QJsonValue &value, int fallback);
 
 // A JSON number as a double; anything else gives the fallback, NaN gives 0.
 double jsonDouble(const QJsonValue &value, double fallback);
+
+// The part of a name or answer a chart lays out: at most kDrawnTextLimit
+// characters as a reader sees them, never half an emoji.
+QString drawnText(const QString &text);
 
 } // namespace vornexa::charts

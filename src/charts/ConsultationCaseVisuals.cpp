@@ -2,9 +2,11 @@
 
 #include "charts/CaseCategories.h"
 #include "charts/ChartConstants.h"
+#include "charts/ChartSupport.h"
 #include "charts/ReportPresentation.h"
 #include "charts/RoutineRing.h"
 #include "charts/WellnessSnapshot.h"
+#include "platform/TextCharacters.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -76,7 +78,8 @@ QString joinedNames(const QStringList &names, const QString &separator)
     QStringList shown;
     for (int i = 0; i < names.size() && i < kListedNameCount; ++i) {
         const QString &name = names.at(i);
-        shown << (name.size() > kListedNameChars ? name.left(kListedNameChars - 1) + QStringLiteral("\u2026") : name);
+        const bool longer = leftCharacters(name, kListedNameChars).size() < name.size();
+        shown << (longer ? leftCharacters(name, kListedNameChars - 1) + QStringLiteral("\u2026") : name);
     }
     QString joined = shown.join(separator);
     if (names.size() > kListedNameCount)
@@ -407,7 +410,7 @@ void ConsultationCaseVisuals::filterFindingsByCategory(int category)
         const QJsonObject element = m_bodySystems.at(i).toObject();
         if (wanted >= 0 && findingCategoryIndex(element.value(QStringLiteral("status")).toString()) != wanted)
             continue;
-        m_chooser->addItem(element.value(QStringLiteral("name")).toString().left(kDrawnTextLimit), i);
+        m_chooser->addItem(drawnText(element.value(QStringLiteral("name")).toString()), i);
         ++added;
     }
     if (added == 0)

@@ -77,7 +77,7 @@ void ResultTraceabilityChart::mouseMoveEvent(QMouseEvent *event)
     if (row >= 0) {
         const Row &r = m_rows.at(row);
         setToolTip(tr("Open %1 - traceability %2%, intake coverage %3%")
-                       .arg(r.name.left(kDrawnTextLimit))
+                       .arg(drawnText(r.name))
                        .arg(r.traceability)
                        .arg(r.coverage));
     }
@@ -142,11 +142,11 @@ void ResultTraceabilityChart::paintChart(QPainter &painter, const QRect &) const
         painter.setFont(nameFont);
         painter.setPen(QColor(colors::kRowText));
         painter.drawText(QRectF(10, y + 3, labelWidth - 18, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(row.name.left(kDrawnTextLimit), Qt::ElideRight, labelWidth - 20));
+                         nameMetrics.elidedText(drawnText(row.name), Qt::ElideRight, labelWidth - 20));
         painter.setFont(evidenceFont);
         painter.setPen(QColor(colors::trace::kMutedText));
         painter.drawText(QRectF(10, y + 21, labelWidth - 18, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                         evidenceMetrics.elidedText(tr("%1 evidence").arg(row.evidence.left(kDrawnTextLimit).toUpper()),
+                         evidenceMetrics.elidedText(tr("%1 evidence").arg(drawnText(row.evidence).toUpper()),
                                                     Qt::ElideRight, labelWidth - 18));
 
         painter.setPen(Qt::NoPen);

@@ -103,13 +103,13 @@ void WellnessDriverChart::paintChart(QPainter &painter, const QRect &exposed) co
         painter.setFont(nameFont);
         painter.setPen(QColor(colors::kRowText));
         painter.drawText(QRectF(10, y, nameWidth - 18, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(row.label.left(kDrawnTextLimit), Qt::ElideRight, nameWidth - 20));
+                         nameMetrics.elidedText(drawnText(row.label), Qt::ElideRight, nameWidth - 20));
 
         painter.setFont(answerFont);
         const QString answer = row.level > 0 ? row.recordedValue : tr("Not recorded");
         painter.setPen(QColor(row.level > 0 ? colors::drivers::kText : colors::drivers::kMutedText));
         painter.drawText(QRectF(x0 + plotWidth + 8, y, answerWidth - 10, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         answerMetrics.elidedText(answer.left(kDrawnTextLimit), Qt::ElideRight, answerWidth - 12));
+                         answerMetrics.elidedText(drawnText(answer), Qt::ElideRight, answerWidth - 12));
 
         if (row.level > 0) {
             const QColor marker(kMarkers[row.level - 1]);

@@ -39,6 +39,9 @@ constexpr double kBmiUpperExclusive = 100.0;
 // The mark in front of a heading of a plain-text summary (the record
 // separator control character; see SummaryHeading.h).
 constexpr char16_t kSummaryHeadingMarker = 0x1e;
+// The mark at the end of a summary line that ends inside a word the wrap had
+// to cut (the unit separator control character; see SummaryHeading.h).
+constexpr char16_t kSummaryWordCutMarker = 0x1f;
 
 // A very high blood pressure (mmHg, either figure at or above its limit) and
 // what the prevention review and the consultation plan both say about it.
@@ -100,7 +103,7 @@ constexpr const char *kAlwaysCitedSources[] = {"PSA-DEATHS-2023",
 
 constexpr double kSystolicMin = 40, kSystolicMax = 300, kDiastolicMin = 20, kDiastolicMax = 200;
 
-// Excerpts.
+// Excerpts (characters as a reader sees them).
 constexpr int kExcerptLimit = 180;
 constexpr int kExcerptKeep = 177;
 

@@ -28,7 +28,32 @@ QString summaryHeadingText(const QString &line)
 
 QString withoutSummaryMarks(const QString &text)
 {
-    if (!text.contains(marker()))
+    if (!text.contains(marker()) && !text.contains(summaryWordCutMark()))
         return text;
-    return QString(text).remove(marker());
+    return QString(text).remove(marker()).remove(summaryWordCutMark());
+}
+
+QChar summaryWordCutMark()
+{
+    return QChar(KnowledgeConstants::kSummaryWordCutMarker);
+}
+
+bool endsInsideCutWord(const QString &line)
+{
+    return line.trimmed().endsWith(summaryWordCutMark());
+}
+
+QString plainSummaryText(const QString &summary)
+{
+    QString plain;
+    plain.reserve(summary.size());
+    for (const QChar c : summary) {
+        if (c == QLatin1Char('\n'))
+            plain += c;
+        else if (c == QLatin1Char('\t'))
+            plain += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control)
+            plain += c;
+    }
+    return plain;
 }

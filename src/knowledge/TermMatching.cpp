@@ -2,6 +2,7 @@
 
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/TermText.h"
+#include "platform/TextCharacters.h"
 
 #include <QSet>
 #include <QStringList>
@@ -129,7 +130,7 @@ bool containsWholeTermOrStem(const QString &normalizedText, const QString &term)
 QString truncateExcerpt(const QString &text)
 {
     const QString simplified = text.simplified();
-    if (simplified.size() <= KnowledgeConstants::kExcerptLimit)
+    if (characterCount(simplified) <= KnowledgeConstants::kExcerptLimit)
         return simplified;
-    return simplified.left(KnowledgeConstants::kExcerptKeep) + QStringLiteral("...");
+    return leftCharacters(simplified, KnowledgeConstants::kExcerptKeep) + QStringLiteral("...");
 }

@@ -29,5 +29,7 @@ TermMatchVerdict matchTermWithNegationScope(const QStringList &tokens, const QSt
 // stems "digest", "hydrat" and "relax"; longer terms match whole-token runs.
 bool containsWholeTermOrStem(const QString &normalizedText, const QString &term);
 
-// White space simplified; longer than 180 characters: the first 177 and "...".
+// White space simplified; longer than 180 characters: the first 177 and
+// "...". Characters as a reader sees them (platform/TextCharacters.h), so
+// an emoji or an accented letter is never cut in half.
 QString truncateExcerpt(const QString &text);

@@ -1,6 +1,7 @@
 #include "liveblood/AiReviewReply.h"
 
 #include "liveblood/LiveBloodConstants.h"
+#include "platform/TextCharacters.h"
 #include "storage/WorkstationContext.h"
 
 #include <QFile>
@@ -49,9 +50,8 @@ AiReviewOutcome box(AiReviewOutcome::Kind kind, const QString &title, const QStr
 
 QString shownServiceText(const QString &text)
 {
-    if (text.size() <= C::kMaxServiceTextLength)
-        return text;
-    return text.left(C::kMaxServiceTextLength) + QStringLiteral("…");
+    const QString shown = leftCharacters(text, C::kMaxServiceTextLength);
+    return shown.size() == text.size() ? text : shown + QStringLiteral("…");
 }
 
 bool aiReviewTransportFailure(int networkError, bool tooLarge, const QString &errorDescription, QString *text)

@@ -37,6 +37,25 @@ QString headingText(const QString &line)
     return heading;
 }
 
+// A word the summary's wrap had to cut (a long name, an e-mail address)
+// joined again as it was typed: a line that ends inside such a word takes
+// the next line without a blank, whatever that line looks like.
+QStringList withCutWordsJoined(const QStringList &lines)
+{
+    QStringList joined;
+    bool continues = false;
+    for (const QString &line : lines) {
+        if (continues) {
+            QString &start = joined.last();
+            start = start.left(start.lastIndexOf(summaryWordCutMark())) + line.trimmed();
+        } else {
+            joined << line;
+        }
+        continues = endsInsideCutWord(joined.last());
+    }
+    return joined;
+}
+
 } // namespace
 
 ReceiptPaper receiptPaperFor(double widthMm)
@@ -65,7 +84,7 @@ QString buildReceiptHtml(const QString &summaryText)
         "|^[0-9]+[.)] "));
     const QString tagPrefix = QString::fromUtf8(kLanguageTagPrefix);
 
-    QStringList lines = summaryText.split(QLatin1Char('\n'));
+    QStringList lines = withCutWordsJoined(summaryText.split(QLatin1Char('\n')));
 
     // Walking upwards, the topmost tag is read last and decides.
     QString language = QStringLiteral("en");
@@ -86,7 +105,7 @@ QString buildReceiptHtml(const QString &summaryText)
     bool titleDue = true;
     const int headerIndex = lines.indexOf(QString::fromUtf8("WELLNESS CONSULTATION SUMMARY"));
     if (headerIndex >= 1) {
-        const QString brand = lines.mid(0, headerIndex).join(QLatin1Char(' ')).simplified();
+        const QString brand = plainSummaryText(lines.mid(0, headerIndex).join(QLatin1Char(' '))).simplified();
         html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")
                 + reportHtmlEscape(brand)
                 + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
@@ -112,7 +131,10 @@ QString buildReceiptHtml(const QString &summaryText)
     };
 
     for (const QString &rawLine : qAsConst(lines)) {
-        const QString line = rawLine.trimmed();
+        // The summary's marks are read here and never printed; neither is any
+        // other control character.
+        const bool heading = isSummaryHeading(rawLine);
+        const QString line = plainSummaryText(rawLine).trimmed();
         if (line.isEmpty()) {
             flush();
             continue;
@@ -125,14 +147,14 @@ QString buildReceiptHtml(const QString &summaryText)
         }
         if (titleDue) {
             html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>")
-                    + reportHtmlEscape(summaryHeadingText(line)) + QStringLiteral("</p>");
+                    + reportHtmlEscape(line) + QStringLiteral("</p>");
             titleDue = false;
             continue;
         }
         // Only the writer of the summary makes a heading: a client's name, a
         // session reference or a value in capitals stays text, whatever its
         // case or length.
-        if (isSummaryHeading(line)) {
+        if (heading) {
             flush();
             QString prefix;
             if (headerFound && afterSeparator) {
@@ -140,7 +162,7 @@ QString buildReceiptHtml(const QString &summaryText)
                 prefix = QStringLiteral("%1  /  ").arg(sectionCounter, 2, 10, QLatin1Char('0'));
             }
             html += QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>") + prefix
-                    + reportHtmlEscape(headingText(summaryHeadingText(line))) + QStringLiteral("</p>");
+                    + reportHtmlEscape(headingText(line)) + QStringLiteral("</p>");
             afterSeparator = false;
             continue;
         }

@@ -1,5 +1,6 @@
 #include "report/ReportText.h"
 
+#include "platform/TextCharacters.h"
 #include "report/ReportConstants.h"
 #include "storage/JsonValues.h"
 
@@ -29,8 +30,8 @@ QString elideText(const QString &text, int maxLength)
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
         return QString::fromUtf8("N/A");
-    if (maxLength < simplified.size()) {
-        QString cut = simplified.left(std::max(maxLength - 1, 1));
+    if (leftCharacters(simplified, maxLength).size() < simplified.size()) {
+        QString cut = leftCharacters(simplified, std::max(maxLength - 1, 1));
         while (!cut.isEmpty() && cut.back().isSpace())
             cut.chop(1);
         return cut + QChar(0x2026);

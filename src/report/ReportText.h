@@ -22,6 +22,7 @@ QString reportStringMember(const QJsonObject &object, const QString &key);
 
 // The text simplified (ends trimmed, runs of white space one blank) and cut to
 // maxLength characters with a closing ellipsis; empty text reads "N/A".
-// Lengths count UTF-16 code units; a maximum of 1 or less keeps the first
-// character.
+// Lengths count characters as a reader sees them (an emoji or a letter with
+// its accent is one and is never cut); a maximum of 1 or less keeps the
+// first character.
 QString elideText(const QString &text, int maxLength);

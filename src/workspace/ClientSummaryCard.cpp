@@ -1,5 +1,6 @@
 #include "workspace/ClientSummaryCard.h"
 
+#include "platform/TextCharacters.h"
 #include "report/ReportText.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationSettings.h"
@@ -31,9 +32,9 @@ QString ClientSummaryCard::elideText(const QString &text, int maxLength)
     const QString collapsed = text.simplified();
     if (collapsed.isEmpty())
         return QString();
-    if (maxLength < 1 || collapsed.size() <= maxLength)
+    if (maxLength < 1 || leftCharacters(collapsed, maxLength).size() == collapsed.size())
         return collapsed;
-    return collapsed.left(std::max(maxLength - 1, 1)).trimmed() + QStringLiteral("…");
+    return leftCharacters(collapsed, std::max(maxLength - 1, 1)).trimmed() + QStringLiteral("…");
 }
 
 QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLength)
@@ -52,9 +53,9 @@ QString ClientSummaryCard::clientInitials(const QString &name)
     const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return QStringLiteral("—");
-    QString initials = words.first().left(1).toUpper();
+    QString initials = leftCharacters(words.first(), 1).toUpper();
     if (words.size() >= 2)
-        initials += words.last().left(1).toUpper();
+        initials += leftCharacters(words.last(), 1).toUpper();
     return initials;
 }
 

@@ -13,6 +13,7 @@
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/TextCharacters.h"
 #include "storage/AppConfigStore.h"
 
 #include <QDateTime>
@@ -61,6 +62,13 @@ bool writeBranding(const QJsonObject &branding)
         return false;
     file.write(QJsonDocument(QJsonObject{{"branding", branding}}).toJson());
     return file.commit();
+}
+
+// The width of a summary line as printed: characters as a reader sees them,
+// without the summary's marks.
+int printedWidth(const QString &line)
+{
+    return characterCount(plainSummaryText(line));
 }
 
 // A translated heading may be wider than the receipt; every other line fits.
@@ -114,12 +122,15 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("expected");
 
+    // Every piece of a cut word but the last ends in the cut mark.
+    const QString cut(summaryWordCutMark());
     const QString seventy(70, QLatin1Char('a'));
     QTest::newRow("70-character word") << seventy << 32
-                                       << QString(32, 'a') + "\n" + QString(32, 'a') + "\n" + QString(6, 'a');
+                                       << QString(32, 'a') + cut + "\n" + QString(32, 'a') + cut + "\n"
+                                              + QString(6, 'a');
     QTest::newRow("32-character word fits") << QString(32, 'b') << 32 << QString(32, 'b');
     QTest::newRow("long word closes the current line")
-        << "ab " + QString(40, 'c') + " d" << 32 << "ab\n" + QString(32, 'c') + "\n" + QString(8, 'c') + "\nd";
+        << "ab " + QString(40, 'c') + " d" << 32 << "ab\n" + QString(32, 'c') + cut + "\n" + QString(8, 'c') + "\nd";
     QTest::newRow("exact fill") << "aaaa bbbb" << 9 << "aaaa bbbb";
     QTest::newRow("one over") << "aaaa bbbbb" << 9 << "aaaa\nbbbbb";
     QTest::newRow("breaks and tabs collapse") << "  one\r\n\ttwo   three " << 32 << "one two three";
@@ -128,7 +139,7 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     // every line it fills is marked on its own.
     const auto marked = [](const QString &value) { return markClientText(value); };
     QTest::newRow("marked 40-character word")
-        << marked(QString(40, 'w')) << 32 << marked(QString(32, 'w')) + "\n" + marked(QString(8, 'w'));
+        << marked(QString(40, 'w')) << 32 << marked(QString(32, 'w') + cut) + "\n" + marked(QString(8, 'w'));
     QTest::newRow("marked value after a label")
         << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
         << "Client: " + marked("Ana Maria Santos de la") + "\n" + marked("Cruz");
@@ -284,7 +295,7 @@ void TestConsultationSummaryText::wrongTypesAndAHugeConcernIsClampedAndNeverBrea
     for (bool extended : {false, true}) {
         const QString text = composeConsultationSummaryText(record, document, extended, "en");
         for (const QString &line : text.split('\n'))
-            QVERIFY(line.size() <= 32);
+            QVERIFY(printedWidth(line) <= 32);
         // Shortened as on the four-page report: a few lines and its marker,
         // not a roll of paper.
         QVERIFY2(text.count(QString(32, 'x')) <= 8, qPrintable(text.left(400)));
@@ -299,7 +310,14 @@ void TestConsultationSummaryText::toolPrintsTheSummaryExactly()
         {"summary", dataPath("summary-rich-record.json"), "en", "--extended"}, {"TZ=UTC", "LC_ALL=C"});
     QVERIFY(result.finished);
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(result.standardOutput), readGolden("summary-rich-extended.txt"));
+    // The summary as the receipt reads it carries its writer's marks; the
+    // tool writes the text without them.
+    const QString printed = QString::fromUtf8(result.standardOutput);
+    QCOMPARE(printed, plainSummaryText(readGolden("summary-rich-extended.txt")));
+    QVERIFY(readGolden("summary-rich-extended.txt").contains(QChar(0x1e)));
+    for (const QChar c : printed)
+        QVERIFY2(c == QLatin1Char('\n') || c.category() != QChar::Other_Control,
+                 qPrintable(QString::number(c.unicode())));
 
     const vornexa::test::ProcessResult usage = vornexa::test::runProcess(
         QStringLiteral(VORNEXA_BIN_DIR "/vornexa-consultation-docs"), {"summary", dataPath("missing.json"), "en"});
@@ -418,7 +436,7 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
         QCOMPARE(printed, typed);
     }
     for (const QString &line : lines)
-        QVERIFY2(line.size() <= 32 || isHeading(line), qPrintable(line));
+        QVERIFY2(printedWidth(line) <= 32 || isHeading(line), qPrintable(line));
 
     // The program's words follow the language whatever the client typed: a
     // body-system name the client also typed is in the focus list as the

@@ -319,6 +319,13 @@ void BodyReportDocumentTest::elideTextCutsWithAnEllipsis_data()
     QTest::newRow("maximum one") << "abcdefghij" << 1 << "a\u2026";
     QTest::newRow("maximum zero") << "abcdefghij" << 0 << "a\u2026";
     QTest::newRow("white space collapsed") << "  a \n\t b  " << 10 << "a b";
+    // Lengths are characters as a reader sees them: an emoji is one, and
+    // never cut in half.
+    const QString drop = QString::fromUtf8("\U0001F4A7");
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("ten emoji of ten") << drop.repeated(10) << 10 << drop.repeated(10);
+    QTest::newRow("emoji cut to four") << drop.repeated(10) << 4 << drop.repeated(3) + "\u2026";
+    QTest::newRow("a family is one character") << family.repeated(3) << 2 << family + "\u2026";
 }
 
 void BodyReportDocumentTest::elideTextCutsWithAnEllipsis()

@@ -112,6 +112,21 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
                + heading + "Note</p><p style='font-size:10pt;font-weight:600;'>Client: BO SANTOS</p>" + heading
                + "Short heading</p><p style='font-size:10pt;font-weight:600;'>Client: CY</p><hr>" + heading
                + "01  /  After rule</p>" + footer;
+    // "\037" ends a line inside a word the summary's wrap cut.
+    QTest::newRow("a word the wrap cut is joined as typed")
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Rosario\nDimaculangan-Pangilinanvillanuev\037\n"
+           "a-Buenaventura\nAge / sex: 40 / F"
+        << titleBlock
+               + "<p style='font-size:10pt;font-weight:600;'>Client: Rosario "
+                 "Dimaculangan-Pangilinanvillanueva-Buenaventura</p><p>Age / sex: 40 / F</p>"
+               + footer;
+    QTest::newRow("the rest of a cut word is no rule, heading or paragraph start")
+        << "Title\nabcd\037\n-----\nwxyz\037\n1. z\nmore"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>abcd----- wxyz1. z "
+           "more</p>";
+    QTest::newRow("no control character is printed")
+        << "Title\nA\007B\tC\036"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>AB C</p>";
     QTest::newRow("client text is escaped")
         << "Note <b>&</b> 'x'"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Note &lt;b&gt;&amp;&lt;/b&gt; "
@@ -279,11 +294,12 @@ void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage()
     QString text = html;
     text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
     text = text.simplified();
+    // Each line as typed, a word too long for a 58 mm line whole again.
     for (const char *key : {"concerns", "wellness_goals"}) {
-        QStringList words;
+        QStringList lines;
         for (const QString &line : client.value(QLatin1String(key)).toString().split(QLatin1Char('\n')))
-            words << wrapTextToWidth(line, 32).split(QLatin1Char('\n'));
-        const QString typed = words.join(QLatin1Char(' ')).toHtmlEscaped();
+            lines << line.simplified();
+        const QString typed = lines.join(QLatin1Char(' ')).toHtmlEscaped();
         QVERIFY2(text.contains(typed), qPrintable(typed + QLatin1Char('\n') + text));
     }
     // The headings are the program's and follow the language.

@@ -76,21 +76,73 @@ inline QVector<ClientWordsIntake> clientWordsIntakes()
     };
 }
 
-// The table the 58 mm summary and its receipt are checked over: each report
-// language, concise and extended, each intake above. Columns "language",
-// "extended" and "client".
-inline void addSummaryLanguageRows()
+// The rows of a table over each report language, concise and extended, and
+// each intake given. Columns "language", "extended" and "client".
+inline void addLanguageRows(const QVector<ClientWordsIntake> &intakes)
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("extended");
     QTest::addColumn<QJsonObject>("client");
     for (const char *language : {"en", "tl", "cb"}) {
         for (bool extended : {false, true}) {
-            for (const ClientWordsIntake &intake : clientWordsIntakes())
+            for (const ClientWordsIntake &intake : intakes)
                 QTest::addRow("%s %s %s", language, extended ? "extended" : "concise", intake.name)
                     << QString::fromLatin1(language) << extended << intake.client;
         }
     }
+}
+
+// The table the 58 mm summary and its receipt are checked over: the intakes
+// above in each language and form.
+inline void addSummaryLanguageRows()
+{
+    addLanguageRows(clientWordsIntakes());
+}
+
+// Client strings every cut, wrap and receipt must keep whole, character by
+// character as a reader sees them: an emoji run, a family joined by
+// zero-width joiners, a flag, a skin tone, letters written with combining
+// accents, a 54-letter hyphenated name and an e-mail address too long for a
+// 58 mm line. Each is the whole of one answer (or the name), so an output
+// either shows it as typed or cuts it between characters.
+inline QVector<ClientWordsIntake> clientCharacterIntakes()
+{
+    const QString droplets = QString::fromUtf8("\U0001F4A7").repeated(40);
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const QString flag = QString::fromUtf8("\U0001F1F5\U0001F1ED");
+    const QString thumb = QString::fromUtf8("\U0001F44D\U0001F3FD");
+    const QString hoa = QString::fromUtf8("Nguye\u0302\u0303n Thi\u0323 Hoa \U0001F60A");
+    const QString rosario = QStringLiteral("Rosario Dimaculangan-Pangilinanvillanueva-Buenaventura");
+    const QString address = QStringLiteral("rosario.dimaculangan.pangilinan@bayanihan-wellness.example.ph");
+    const auto intake = [](const QString &name, const QString &concern, const QString &goal) {
+        return withAnswers(clientWordsBase(name),
+                           {{QStringLiteral("concerns"), concern},
+                            {QStringLiteral("wellness_goals"), goal},
+                            {QStringLiteral("pregnancy_status"), QStringLiteral("Not pregnant")}});
+    };
+    return {
+        {"an emoji run",
+         intake(hoa, QStringLiteral("Thirsty all day ") + droplets, QStringLiteral("Drink water ") + droplets)},
+        {"a ZWJ family and a flag",
+         intake(QStringLiteral("Ana ") + family, QStringLiteral("Worried for the family ") + family.repeated(12),
+                QStringLiteral("Home ") + flag.repeated(20))},
+        // 160 cm and 70 kg: the BMI band line reads "OVERWEIGHT RANGE".
+        {"a skin tone", withAnswers(intake(QStringLiteral("Lito Bautista ") + thumb, thumb.repeated(40),
+                                           QStringLiteral("Walk daily ") + thumb),
+                                    {{QStringLiteral("weight"), QStringLiteral("70")}})},
+        {"decomposed accents", intake(hoa, QString::fromUtf8("Me\u0301ndez Pen\u0303a: cansancio"),
+                                      QString::fromUtf8("Dormir mejor, sin cafe\u0301 \U0001F60A"))},
+        {"a 54-letter name and an e-mail address",
+         intake(rosario, QStringLiteral("Please send the plan to ") + address,
+                QStringLiteral("Write to ") + address + QStringLiteral(" weekly"))},
+    };
+}
+
+// The table the client's characters are checked over: the intakes above in
+// each language and form.
+inline void addCharacterLanguageRows()
+{
+    addLanguageRows(clientCharacterIntakes());
 }
 
 } // namespace vornexa::test

@@ -444,6 +444,8 @@ void TestCameraViewer::elideText_data()
         << QString(50, QLatin1Char('B')) << 38 << QString(37, QLatin1Char('B')) + QStringLiteral("…");
     QTest::newRow("cut lands on a blank: trimmed") << "abcd efgh" << 6 << "abcd…";
     QTest::newRow("limit one keeps one character") << "xyz" << 1 << "x…";
+    QTest::newRow("an emoji is one character, never cut")
+        << QString::fromUtf8("\U0001F4A7").repeated(50) << 38 << QString::fromUtf8("\U0001F4A7").repeated(37) + "…";
 }
 
 void TestCameraViewer::elideText()
@@ -579,6 +581,8 @@ void TestCameraViewer::clientInitials_data()
                               << "M";
     QTest::newRow("four words with extra blanks") << "  juan  de   la    cruz "
                                                   << "JC";
+    QTest::newRow("an emoji and a letter with its accent") << QString::fromUtf8("\U0001F60A e\u0301mile")
+                                                           << QString::fromUtf8("\U0001F60AE\u0301");
 }
 
 void TestCameraViewer::clientInitials()

@@ -7,6 +7,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
+#include "platform/TextCharacters.h"
 
 #include <QSet>
 #include <QVector>
@@ -513,11 +514,11 @@ QString clampClientList(const QJsonValue &value, int max)
     const ClientListText list = clientListText(value);
     if (list.text.isEmpty())
         return QString::fromUtf8(kNotRecordedClarify);
-    if (list.text.size() <= max)
+    if (characterCount(list.text) <= max)
         return list.text;
     QString shortened;
     for (int cut : list.cuts) {
-        if (cut > max - K::kClampMarkRoom)
+        if (characterCount(list.text.left(cut)) > max - K::kClampMarkRoom)
             break;
         const QString entries = list.text.left(cut).trimmed();
         if (!entries.isEmpty())
@@ -593,13 +594,19 @@ QString clampReportText(const QString &text, int max)
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
         return QString::fromUtf8(kNotRecordedClarify);
-    if (simplified.size() <= max)
+    // Budgets and cuts count the characters a reader sees, so a cut never
+    // falls inside an emoji or between a letter and its accent.
+    const QVector<int> starts = characterBoundaries(simplified);
+    const int length = starts.size() - 1;
+    if (length <= max)
         return simplified;
     const int hardCut = qMax(0, max - K::kClampMarkRoom);
-    int cut = simplified.lastIndexOf(QLatin1Char(' '), hardCut);
+    int cut = hardCut;
+    while (cut >= 0 && simplified.at(starts.at(cut)) != QLatin1Char(' '))
+        --cut;
     if (cut < max / 2)
         cut = hardCut;
-    return simplified.left(cut) + QString::fromUtf8(kClampMark);
+    return simplified.left(starts.at(cut)) + QString::fromUtf8(kClampMark);
 }
 
 QString jsonScalarText(const QJsonValue &value)

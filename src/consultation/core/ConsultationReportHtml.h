@@ -50,7 +50,8 @@ QString htmlText(const QString &text);
 
 // White space simplified; blank gives "Not recorded - clarify with the
 // client."; longer than max is cut at a word (or hard at max - 6 when the
-// last word break is in the first half) and marked " [...]".
+// last word break is in the first half) and marked " [...]". Lengths and
+// cuts count characters as a reader sees them (platform/TextCharacters.h).
 QString clampReportText(const QString &text, int max);
 
 // A string as it stands, a boolean as Yes/No, a number with 8 significant

@@ -9,6 +9,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
 
@@ -112,7 +113,7 @@ QString heading(const char *text)
 QString clampedClientText(const QString &text, int budget)
 {
     const QString simplified = text.simplified();
-    return simplified.isEmpty() || simplified.size() <= budget ? text : clampReportText(text, budget);
+    return simplified.isEmpty() || characterCount(simplified) <= budget ? text : clampReportText(text, budget);
 }
 
 // A client's answer line by line as typed, each line wrapped on its own
@@ -155,8 +156,9 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
                                  clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client")),
                                  K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8("Session ref: ")
-                             + textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(kSumNotRecorded))
-                                   .left(K::kSessionRefLength));
+                             + leftCharacters(
+                                 textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(kSumNotRecorded)),
+                                 K::kSessionRefLength));
     appendWrapped(lines,
                   QString::fromUtf8("Age / sex: ")
                       + markClientText(singleLineText(clampedClientText(
@@ -497,6 +499,12 @@ QString translateSummaryLines(const QString &english, const QString &code, const
     };
     for (; index < lines.size(); ++index) {
         const QString &line = lines.at(index);
+        // The rest of a word the wrap cut joins its start as it was typed,
+        // whatever it looks like.
+        if (endsInsideCutWord(pending)) {
+            pending = withoutSummaryMarks(pending) + line;
+            continue;
+        }
         // A line of the client's answer stands as it was printed in
         // English: never joined to a paragraph, translated or wrapped again.
         if (isMarkedClientLine(line)) {
@@ -549,10 +557,43 @@ bool isMark(QChar c)
     return c.unicode() == K::kClientMarkOpen || c.unicode() == K::kClientMarkClose;
 }
 
-// Characters a reader sees: the marks around a client's value take no room.
+QString withoutMarks(const QString &word)
+{
+    QString plain = word;
+    plain.remove(QChar(K::kClientMarkOpen)).remove(QChar(K::kClientMarkClose));
+    return plain;
+}
+
+// Characters a reader sees: the marks around a client's value take no room,
+// an emoji or a letter with its accent is one.
 int visibleLength(const QString &word)
 {
-    return int(std::count_if(word.begin(), word.end(), [](QChar c) { return !isMark(c); }));
+    return characterCount(withoutMarks(word));
+}
+
+// A word longer than limit in pieces of exactly limit visible characters
+// (the last shorter), each ending on a character boundary; a mark goes with
+// the piece it stands in.
+QStringList cutWord(const QString &word, int limit)
+{
+    const QVector<int> starts = characterBoundaries(withoutMarks(word));
+    QStringList pieces;
+    QString piece;
+    int visible = 0; // code units of the word without its marks
+    int nextPiece = limit;
+    for (const QChar c : word) {
+        if (!isMark(c)) {
+            if (nextPiece < starts.size() - 1 && visible == starts.at(nextPiece)) {
+                pieces << piece;
+                piece.clear();
+                nextPiece += limit;
+            }
+            ++visible;
+        }
+        piece += c;
+    }
+    pieces << piece;
+    return pieces;
 }
 
 // Each line closes the marks it opened and reopens them on the next line,
@@ -577,6 +618,15 @@ QStringList balanceMarks(const QStringList &lines)
     return out;
 }
 
+// The cut mark at the end of a line that ends inside a word, inside the
+// client's marks so the line still reads as the client's.
+QString withCutMark(const QString &line)
+{
+    if (line.endsWith(QChar(K::kClientMarkClose)))
+        return line.left(line.size() - 1) + summaryWordCutMark() + QChar(K::kClientMarkClose);
+    return line + summaryWordCutMark();
+}
+
 } // namespace
 
 QString wrapTextToWidth(const QString &text, int width)
@@ -588,43 +638,47 @@ QString wrapTextToWidth(const QString &text, int width)
     const int limit = qMax(1, width);
 
     QStringList lines;
+    QVector<bool> cutInside; // per line: it ends inside a word
     QString current;
+    int currentLength = 0;
+    const auto closeCurrent = [&] {
+        if (!current.isEmpty()) {
+            lines << current;
+            cutInside << false;
+        }
+        current.clear();
+        currentLength = 0;
+    };
     for (const QString &word : simplified.split(QLatin1Char(' '))) {
         const int length = visibleLength(word);
         if (length > limit) {
-            if (!current.isEmpty())
-                lines << current;
-            current.clear();
-            // Pieces of exactly limit visible characters; a mark goes with
-            // the piece it stands in.
-            QString piece;
-            int visible = 0;
-            for (const QChar c : word) {
-                if (!isMark(c) && visible == limit) {
-                    lines << piece;
-                    piece.clear();
-                    visible = 0;
-                }
-                piece += c;
-                if (!isMark(c))
-                    ++visible;
+            closeCurrent();
+            const QStringList pieces = cutWord(word, limit);
+            for (int i = 0; i < pieces.size(); ++i) {
+                lines << pieces.at(i);
+                cutInside << (i + 1 < pieces.size());
             }
-            if (!piece.isEmpty())
-                lines << piece;
             continue;
         }
         if (current.isEmpty()) {
             current = word;
-        } else if (visibleLength(current) + 1 + length <= limit) {
+            currentLength = length;
+        } else if (currentLength + 1 + length <= limit) {
             current += QLatin1Char(' ') + word;
+            currentLength += 1 + length;
         } else {
-            lines << current;
+            closeCurrent();
             current = word;
+            currentLength = length;
         }
     }
-    if (!current.isEmpty())
-        lines << current;
-    return balanceMarks(lines).join(QLatin1Char('\n'));
+    closeCurrent();
+    QStringList balanced = balanceMarks(lines);
+    for (int i = 0; i < balanced.size(); ++i) {
+        if (cutInside.at(i))
+            balanced[i] = withCutMark(balanced.at(i));
+    }
+    return balanced.join(QLatin1Char('\n'));
 }
 
 void appendSummarySection(QStringList &lines, const QString &heading, const QString &text)

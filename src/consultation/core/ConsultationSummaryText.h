@@ -16,8 +16,12 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
                                        const QString &language);
 
 // Greedy word wrap: CR, LF and TAB runs become one blank, white space is
-// collapsed, a word longer than width is cut into width-sized pieces. A
-// heading mark in the text is dropped: only the writer marks a heading.
+// collapsed, a word longer than width is cut into width-sized pieces. Widths
+// count characters as a reader sees them (an emoji, a flag or a letter with
+// its accent is one, and is never cut). Every piece of a cut word but the
+// last ends in the cut mark (summaryWordCutMark), so the receipt joins the
+// pieces as they were. Summary marks in the text are dropped: only the
+// writer marks a heading, only the wrap a cut.
 QString wrapTextToWidth(const QString &text, int width);
 
 // Nothing for a blank text; else the separator, the heading (marked as one,

@@ -27,6 +27,7 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "knowledge/SummaryHeading.h"
 #include "platform/PrivateFolders.h"
 
 #include <QApplication>
@@ -206,8 +207,10 @@ int summaryCommand(const QStringList &arguments)
     QString error;
     if (!readObject(arguments.at(1), &record, &error))
         return badArgument(error);
-    writeOut(composeConsultationSummaryText(record, record.value(QLatin1String(C::kKeyRecordConsultation)).toObject(),
-                                            extended, arguments.at(2))
+    // The summary's marks are for the receipt; the reader gets the text.
+    writeOut(plainSummaryText(composeConsultationSummaryText(
+                                  record, record.value(QLatin1String(C::kKeyRecordConsultation)).toObject(), extended,
+                                  arguments.at(2)))
                  .toUtf8());
     return C::kToolExitOk;
 }

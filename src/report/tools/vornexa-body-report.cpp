@@ -14,6 +14,7 @@
 // print system's reason as plain lines on standard error, nothing else), 2
 // bad arguments or an unreadable or non-object JSON file.
 
+#include "knowledge/SummaryHeading.h"
 #include "platform/PrivateFolders.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
@@ -189,7 +190,8 @@ int main(int argc, char **argv)
         const QString summary = buildConsultationSummaryText(record);
         if (summary.isEmpty())
             return refused(buildBodyReportModel(record).value(QStringLiteral("message")).toString());
-        const QByteArray bytes = summary.toUtf8();
+        // The summary's marks are for the receipt; the reader gets the text.
+        const QByteArray bytes = plainSummaryText(summary).toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         return 0;
     }

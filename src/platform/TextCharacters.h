@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// Text as a reader sees it. A character here is a grapheme cluster: a
+// letter with its combining marks, the two halves of a surrogate pair, an
+// emoji sequence joined by zero-width joiners, a flag, an emoji with its
+// skin tone. Every cut, wrap and width of client text counts these, so no
+// cut leaves half a character behind.
+
+// The positions (UTF-16 indexes) where characters start, and the text's
+// size at the end: one more entry than the text has characters ({0} for an
+// empty text).
+QVector<int> characterBoundaries(const QString &text);
+
+// The number of characters.
+int characterCount(const QString &text);
+
+// The first count characters (the whole text when it has no more).
+QString leftCharacters(const QString &text, int count);
