@@ -93,10 +93,6 @@ QStringList controlsWithoutAVisibleFocus(QDialog *dialog, int *visited)
         if (auto *tabs = qobject_cast<QTabBar *>(widget))
             area = tabs->tabRect(tabs->currentIndex());
         const int perimeter = 2 * (area.width() + area.height());
-        if (qEnvironmentVariableIsSet("KEYBOARDLOOK_SHOTS"))
-            widget->grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/focus-%1-%2.png")
-                                    .arg(*visited)
-                                    .arg(QLatin1String(widget->metaObject()->className())));
         const int withFocus = focusPixels(widget);
         widget->clearFocus();
         const int withoutFocus = focusPixels(widget);
@@ -142,10 +138,6 @@ void KeyboardLookTest::theExitQuestionDrawsTheButtonEnterPressesAsTheDefault()
         }
         QAbstractButton *cancel = box->button(QMessageBox::Cancel);
         QAbstractButton *yes = box->button(QMessageBox::Yes);
-        if (qEnvironmentVariableIsSet("KEYBOARDLOOK_SHOTS")) {
-            cancel->grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/exit-cancel.png"));
-            yes->grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/exit-yes.png"));
-        }
         if (box->defaultButton() != cancel)
             why = QStringLiteral("Cancel is not the default");
         else if (faceShare(cancel, filled) < 0.5)
