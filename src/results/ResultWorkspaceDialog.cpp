@@ -20,6 +20,7 @@
 #include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspacePageTypesetter.h"
 #include "results/WorkspaceReadingPosition.h"
+#include "results/WorkspaceShortcuts.h"
 #include "results/WorkspaceTranslator.h"
 #include "storage/MessagePresenter.h"
 #include "storage/WorkstationContext.h"
@@ -38,7 +39,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -166,7 +166,8 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
         const WorkspaceTranslator::Hold hold(dialog->m_languageUi.get());
         dialog->buildFrame(context);
         dialog->m_typesetter->addSections();
-        dialog->buildShortcuts();
+        WorkspaceShortcuts::install({dialog.get(), dialog->m_fullScreenButton, dialog->m_clientViewButton,
+                                     dialog->m_textSizeGroup, dialog->m_reading});
     }
     // One style sheet, set once on the frame and before any typography: the
     // typography scales each label from the size the sheet gives it, so a
@@ -476,35 +477,6 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
     m_typesetter->changeTextScale(s, position);
 }
 
-void showReportShortcutHelp(WorkstationContext &context, QWidget *parent)
-{
-    context.messages().showDetailedMessage(
-        MessagePresenter::Kind::Information, B::tr("Report keyboard shortcuts"),
-        B::tr("Read and navigate the consultation report"),
-        B::tr("Ctrl++ / Ctrl+-: larger / smaller report text\n"
-              "Ctrl+0: standard text (100%)\n"
-              "Alt+1\u20138: jump to a report section\n"
-              "Alt+Left / Alt+Right: previous / next body system\n"
-              "Alt+V: switch client / operator view\n"
-              "Home / End: top / bottom when the report has focus\n"
-              "Page Up / Page Down: move through the report\n"
-              "F11: switch full screen\n"
-              "Esc: leave full screen; press again to close\n\n"
-              "Text fields keep their normal editing keys. Reading preferences apply "
-              "to future reports; they do not change print sizing."),
-        parent);
-}
-
-void stepCheckedAction(QActionGroup *group, int step)
-{
-    if (!group)
-        return;
-    const QList<QAction *> actions = group->actions();
-    const int target = steppedIndex(actions.indexOf(group->checkedAction()), step, actions.size());
-    if (target >= 0)
-        actions.at(target)->trigger();
-}
-
 void ResultWorkspaceDialog::setPresentationMode(bool clientView)
 {
     const SmoothReportScrollArea::ReadingPosition position =
@@ -565,41 +537,6 @@ void ResultWorkspaceDialog::retranslateOwnTexts()
     if (m_textScaleApplied)
         m_textSizeButton->setText(textSizeButtonText(presentation() ? presentation()->scale() : 1.0));
     m_reading->retranslate(reportLanguagePrefix(m_values.language));
-}
-
-void ResultWorkspaceDialog::buildShortcuts()
-{
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (isFullScreen())
-            m_fullScreenButton->click();
-        else
-            accept();
-    });
-    auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(f11, &QShortcut::activated, m_fullScreenButton, &QPushButton::click);
-    m_reading->addNavigationShortcuts(this);
-    auto *view = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this);
-    connect(view, &QShortcut::activated, m_clientViewButton, &QPushButton::click);
-    for (const QKeySequence &larger : {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
-        auto *shortcut = new QShortcut(larger, this);
-        connect(shortcut, &QShortcut::activated, this, [this] { stepCheckedAction(m_textSizeGroup, +1); });
-    }
-    auto *smaller = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), this);
-    connect(smaller, &QShortcut::activated, this, [this] { stepCheckedAction(m_textSizeGroup, -1); });
-    auto *standard = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
-    connect(standard, &QShortcut::activated, this, [this] {
-        if (!m_textSizeGroup->actions().isEmpty())
-            m_textSizeGroup->actions().first()->trigger();
-    });
-
-    // Shortcuts work anywhere on the page, whatever has the focus.
-    QWidget *consultationPage = findChild<QWidget *>(QStringLiteral("scanConsultationPage"));
-    const QList<QShortcut *> shortcuts = findChildren<QShortcut *>();
-    for (QShortcut *shortcut : shortcuts) {
-        shortcut->setParent(consultationPage);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    }
 }
 
 void ResultWorkspaceDialog::showOnViewerScreen(QWidget *viewer)

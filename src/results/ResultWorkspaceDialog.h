@@ -5,6 +5,7 @@
 #include "results/WorkspaceLanguagePass.h"
 #include "results/WorkspacePageTypesetter.h"
 #include "results/WorkspaceReadingPosition.h"
+#include "results/WorkspaceShortcuts.h"
 #include "results/WorkspaceValues.h"
 
 #include <QDialog>
@@ -42,13 +43,6 @@ class WorkstationContext;
 // The prefix of the report language items: "Ulat: " for "tl", "Taho: " for
 // "cb", "Report: " otherwise.
 QString reportLanguagePrefix(const QString &code);
-
-// The box listing the workspace's keyboard shortcuts.
-void showReportShortcutHelp(WorkstationContext &context, QWidget *parent);
-
-// Triggers the action a step away from the checked one, kept within the
-// ends (so a step past an end triggers the end action again).
-void stepCheckedAction(QActionGroup *group, int step);
 
 // The full-screen result workspace of a completed scan: header, voice dock,
 // navigation rail and the scrolling report page with its cards. build()
@@ -181,7 +175,6 @@ private:
                           std::unique_ptr<ReportPreferences> preferences, QWidget *parent);
     void buildFrame(const ResultWorkspaceContext &context);
     void applySavedTextScale();
-    void buildShortcuts();
     // Full screen on, or windowed at most 1280 x 860.
     void toggleWorkspaceFullScreen();
     void retranslateOwnTexts();

@@ -1,7 +1,12 @@
 #include "workspace/BoxMessagePresenter.h"
 
+#include "workspace/MainWindowConstants.h"
+#include "workspace/WorkspaceWidgets.h"
+
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace C = MainWindowConstants;
 
 namespace {
 
@@ -41,6 +46,11 @@ bool BoxMessagePresenter::confirm(const QString &title, const QString &text, QWi
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
+    // Cancel, the safe answer, is the one Enter presses: it is drawn as the
+    // default (the theme's filled look) and Yes in the plain one, which
+    // the theme would otherwise give the other way round by their words.
+    WorkspaceWidgets::setDynamicProperty(box.button(QMessageBox::Cancel), C::kPropVariant, QStringLiteral("primary"));
+    WorkspaceWidgets::setDynamicProperty(box.button(QMessageBox::Yes), C::kPropVariant, QStringLiteral("secondary"));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -217,7 +217,6 @@ void CameraViewer::connectSignals()
     connect(m_actionsCard->wellnessResultButton(), &QPushButton::clicked, this, [this] { showIntakeWellnessResult(); });
     connect(m_deviceActionButton, &QPushButton::clicked, this, [this] { onDeviceActionClicked(); });
     connect(m_prepareDeviceButton, &QPushButton::clicked, this, [flows] { flows->startVornSession(); });
-    connect(m_clientCard->quickEditButton(), &QPushButton::clicked, m_editClientButton, &QPushButton::click);
     connect(m_menuButton, &QPushButton::clicked, this,
             [this] { m_toolsMenu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 4))); });
 

@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -178,6 +179,9 @@ QWidget *scrollPage(QWidget *content, int margins)
     auto *scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Tab goes from field to field; the area itself would take the focus
+    // without showing it. It still scrolls the focused field into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     layout->addWidget(scroll);
     return page;
@@ -215,6 +219,11 @@ public:
         // On a narrow screen the seven tabs do not fit side by side; arrows
         // keep the last ones reachable instead of cutting them off.
         bar->setUsesScrollButtons(true);
+        // The arrows are for the mouse: the keyboard moves between the tabs
+        // with the arrow keys, so Tab does not stop on them.
+        const QList<QToolButton *> arrows = bar->findChildren<QToolButton *>();
+        for (QToolButton *arrow : arrows)
+            arrow->setFocusPolicy(Qt::NoFocus);
         setTabBar(bar);
     }
 };

@@ -104,6 +104,7 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     m_quickEdit->setProperty(C::kPropVariant, QStringLiteral("ghost"));
     m_quickEdit->setProperty(C::kPropCompactAction, true);
     m_quickEdit->setIcon(loadScaledIcon(QLatin1String(C::kIconEdit), 24));
+    // Enabled as Edit Client is, once it forwards there (forwardEditTo).
     m_quickEdit->setEnabled(hasClient);
     m_quickEdit->setToolTip(QStringLiteral("Edit the active client's details"));
     header->addWidget(m_quickEdit, 0, Qt::AlignVCenter);
@@ -183,7 +184,14 @@ void ClientSummaryCard::showClientState(const QString &name)
     m_avatar->setText(clientInitials(name));
     m_avatar->setToolTip(hasClient ? plainToolTip(name) : QStringLiteral("No active client"));
     setDynamicProperty(m_avatar, C::kPropClientActive, hasClient);
-    m_quickEdit->setEnabled(hasClient);
+}
+
+void ClientSummaryCard::forwardEditTo(QPushButton *editClient)
+{
+    m_editTarget = editClient;
+    connect(m_quickEdit, &QPushButton::clicked, editClient, &QPushButton::click);
+    editClient->installEventFilter(this);
+    m_quickEdit->setEnabled(editClient->isEnabled());
 }
 
 void ClientSummaryCard::applySizeClass(int sizeClass)
@@ -293,6 +301,13 @@ void ClientSummaryCard::fitTexts()
 
 bool ClientSummaryCard::eventFilter(QObject *watched, QEvent *event)
 {
+    // Edit looks as Edit Client does: a click on it does what a click there
+    // does, so it is never enabled while that one is not.
+    if (watched == m_editTarget) {
+        if (event->type() == QEvent::EnabledChange)
+            m_quickEdit->setEnabled(m_editTarget->isEnabled());
+        return QFrame::eventFilter(watched, event);
+    }
     // A new text moves the grid's columns, so a value fitted to its old
     // width is fitted again to the width it was given.
     if (event->type() == QEvent::Resize) {

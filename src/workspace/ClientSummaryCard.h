@@ -27,6 +27,9 @@ public:
     void clearValues();
     // The header for a client or none: badge, subtitle and initials.
     void showClientState(const QString &name);
+    // The card's Edit clicks the given Edit Client button and is enabled
+    // exactly when that button is.
+    void forwardEditTo(QPushButton *editClient);
 
     // 0 narrow, 1 medium, 2 wide; -1 until the next size class is applied.
     int sizeClass() const { return m_sizeClass; }
@@ -63,6 +66,7 @@ private:
     QLabel *m_subtitle = nullptr;
     QLabel *m_statusBadge = nullptr;
     QPushButton *m_quickEdit = nullptr;
+    QPushButton *m_editTarget = nullptr;
     QGridLayout *m_grid = nullptr;
     QLabel *m_nameValue = nullptr;
     QLabel *m_ageValue = nullptr;

@@ -65,6 +65,9 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from box to box; the area itself would take the focus without
+    // showing it. It still scrolls the focused box into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(scroll);
     auto *items = new QVBoxLayout(content);
     items->setSpacing(8);

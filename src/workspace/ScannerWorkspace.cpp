@@ -3,7 +3,7 @@
 #include "charts/FlowLayout.h"
 #include "charts/VornFrequencyBars.h"
 #include "storage/WorkstationSettings.h"
-#include "workspace/ClientSummaryCard.h"
+#include "workspace/ClientBannerLabel.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScanSession.h"
@@ -82,9 +82,9 @@ ScannerWorkspace::ScannerWorkspace(QWidget *parent)
     help->setProperty(C::kPropRole, QStringLiteral("subtitle"));
     help->setWordWrap(true);
     titles->addWidget(help);
-    m_clientContextLabel = makeTextLabel(QStringLiteral("NO CLIENT SELECTED · NEUTRAL VISUALS"),
-                                         QStringLiteral("vornClientContextLabel"), this);
-    m_clientContextLabel->setWordWrap(true);
+    m_clientContextLabel = new ClientBannerLabel(this);
+    m_clientContextLabel->setObjectName(QStringLiteral("vornClientContextLabel"));
+    m_clientContextLabel->showNoClient(QStringLiteral("NEUTRAL VISUALS"));
     titles->addWidget(m_clientContextLabel);
     header->addLayout(titles, 1);
 
@@ -401,14 +401,11 @@ void ScannerWorkspace::showClientProfile(const QString &name, const QString &sex
         const QString profileWord = kind == QLatin1String("female") ? QStringLiteral("FEMALE PROFILE")
                                     : kind == QLatin1String("male") ? QStringLiteral("MALE PROFILE")
                                                                     : QStringLiteral("NEUTRAL VISUALS");
-        m_clientContextLabel->setText(
-            hasClient ? QStringLiteral("CLIENT · %1    •    %2")
-                            .arg(ClientSummaryCard::elideText(name, C::kClientBannerNameCut).toUpper(), profileWord)
-                      : QStringLiteral("NO CLIENT SELECTED · %1").arg(profileWord));
+        if (hasClient)
+            m_clientContextLabel->showClient(name, profileWord);
+        else
+            m_clientContextLabel->showNoClient(profileWord);
         setDynamicProperty(m_clientContextLabel, C::kPropClientReady, hasClient);
-        // A name cut to fit the banner is read whole in its tooltip.
-        const bool cut = hasClient && ClientSummaryCard::elideText(name, C::kClientBannerNameCut) != name;
-        m_clientContextLabel->setToolTip(cut ? plainToolTip(name) : QString());
     }
 }
 

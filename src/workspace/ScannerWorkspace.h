@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ClientBannerLabel;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -67,7 +68,7 @@ private:
     QFrame *buildGenderProfileCard();
 
     VornFrequencyBars *m_scannerChart = nullptr;
-    QLabel *m_clientContextLabel = nullptr;
+    ClientBannerLabel *m_clientContextLabel = nullptr;
     QLabel *m_countdownLabel = nullptr;
     QLabel *m_mainStatusLabel = nullptr;
     QLabel *m_mainResultLabel = nullptr;

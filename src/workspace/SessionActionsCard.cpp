@@ -145,6 +145,7 @@ void SessionActionsCard::applyAvailability(const SessionActionAvailability &avai
     m_newClient->setEnabled(availability.newClient);
     m_editClient->setEnabled(availability.editClient);
     m_prepareDevice->setEnabled(availability.prepareDevice);
+    m_deviceAction->setEnabled(availability.deviceAction);
     m_wellnessResult->setEnabled(availability.wellnessResult);
     m_refusedNewClient->setEnabled(availability.newClientShortcutRefused && !availability.newClient);
 }

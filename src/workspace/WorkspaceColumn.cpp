@@ -43,6 +43,7 @@ WorkspaceColumn::WorkspaceColumn(const ActiveClient &client, WorkflowStepper *st
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(6);
     m_clientCard = new ClientSummaryCard(client, this);
+    m_clientCard->forwardEditTo(m_actionsCard->editClientButton());
     summaryRow->addWidget(m_clientCard, 1);
     column->addLayout(summaryRow, 0);
 

@@ -201,8 +201,9 @@ void ResultWorkspaceDialogTest::altShortcutsClickTheSectionButtonsInTheirOwnOrde
         auto *shortcut = dialog->findChild<QShortcut *>(QStringLiteral("vornSectionShortcut%1").arg(i + 1));
         QVERIFY(shortcut);
         QCOMPARE(shortcut->key(), QKeySequence(Qt::ALT | (Qt::Key_1 + i)));
-        QCOMPARE(shortcut->parent()->objectName(), QStringLiteral("scanConsultationPage"));
-        QCOMPARE(shortcut->context(), Qt::WidgetWithChildrenShortcut);
+        // The keys belong to the whole window, whatever has the focus in it.
+        QCOMPARE(shortcut->parent(), dialog.get());
+        QCOMPARE(shortcut->context(), Qt::WindowShortcut);
         QPushButton *clicked = nullptr;
         QList<QMetaObject::Connection> connections;
         for (QPushButton *button : dialog->sectionButtons())

@@ -16,14 +16,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("newClient");
         QTest::addColumn<bool>("editClient");
         QTest::addColumn<bool>("prepareDevice");
+        QTest::addColumn<bool>("deviceAction");
         QTest::addColumn<bool>("wellnessResult");
         QTest::addColumn<bool>("shortcutRefused");
 
-        QTest::newRow("no client, idle") << false << false << true << false << true << false << false;
-        QTest::newRow("client, idle") << true << false << true << true << true << true << false;
-        QTest::newRow("client, scan running") << true << true << false << false << false << false << true;
+        // Without a client the device action still answers: an import asks
+        // for a client first.
+        QTest::newRow("no client, idle") << false << false << true << false << true << true << false << false;
+        QTest::newRow("client, idle") << true << false << true << true << true << true << true << false;
+        QTest::newRow("client, scan running") << true << true << false << false << false << false << false << true;
         // A reset during a scan clears the client before the scan stops.
-        QTest::newRow("no client, scan running") << false << true << false << false << false << false << true;
+        QTest::newRow("no client, scan running") << false << true << false << false << false << false << false << true;
     }
 
     void aRunningScanDisablesWhatItRefuses()
@@ -34,6 +37,7 @@ private Q_SLOTS:
         QTEST(availability.newClient, "newClient");
         QTEST(availability.editClient, "editClient");
         QTEST(availability.prepareDevice, "prepareDevice");
+        QTEST(availability.deviceAction, "deviceAction");
         QTEST(availability.wellnessResult, "wellnessResult");
         QTEST(availability.newClientShortcutRefused, "shortcutRefused");
     }

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void voiceGuideDialog();
     void namesInEastAsianScriptsShowAsGlyphs_data();
     void namesInEastAsianScriptsShowAsGlyphs();
+    void theClientLineStaysOnOneLine_data();
+    void theClientLineStaysOnOneLine();
 
 private:
     std::unique_ptr<CameraViewer> fullScreenWindow();
@@ -335,6 +337,59 @@ void TestWindowLook::namesInEastAsianScriptsShowAsGlyphs()
     QTRY_COMPARE(name->text(), second);
     const QImage two = name->grab().toImage();
     QVERIFY(one != two);
+}
+
+void TestWindowLook::theClientLineStaysOnOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << QStringLiteral("Ana Reyes");
+    QTest::newRow("long, Latin") << QStringLiteral("Maria Lourdes Santos-Villanueva de la Paz Reyes y Mendoza");
+    QTest::newRow("long, Arabic and Latin")
+        << QString::fromUtf8("عبد الرحمن بن محمد الأنصاري Santos-Villanueva de la Cruz");
+    QTest::newRow("Vietnamese with marks") << QString::fromUtf8("NGUYỄN THỊ BÍCH NGỌC TRẦN LÊ PHẠM HOÀNG");
+}
+
+void TestWindowLook::theClientLineStaysOnOneLine()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<CameraViewer> window = fullScreenWindow();
+    QVERIFY(window);
+    auto *line = window->findChild<QLabel *>(QStringLiteral("vornClientContextLabel"));
+    QVERIFY(line);
+    showClient(*window, name);
+    // The scanner page comes to the front once the workspace mode is applied.
+    QTRY_VERIFY(line->isVisible());
+    QTRY_VERIFY(line->text().startsWith(QStringLiteral("CLIENT · ")));
+    window->grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/client-line-%1-%2.png")
+                            .arg(sizeName(), QString::fromLatin1(QTest::currentDataTag())
+                                                 .remove(QLatin1Char(','))
+                                                 .replace(QLatin1Char(' '), QLatin1Char('-'))));
+
+    // One line, whole in its width; the words after the name stay whole.
+    const QFontMetrics metrics(line->font());
+    QVERIFY(!line->wordWrap());
+    QVERIFY2(line->height() < 2 * metrics.lineSpacing(), qPrintable(QString::number(line->height())));
+    QVERIFY2(metrics.horizontalAdvance(line->text()) <= line->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px text in %2 px")
+                            .arg(metrics.horizontalAdvance(line->text()))
+                            .arg(line->contentsRect().width())));
+    QVERIFY2(line->text().endsWith(QStringLiteral("    •    FEMALE PROFILE")), qPrintable(line->text()));
+    // A name cut to its room ends in "…" and is read whole in the tooltip.
+    QString shown = line->text().mid(QStringLiteral("CLIENT · ").size());
+    shown.chop(QStringLiteral("    •    FEMALE PROFILE").size());
+    // The marks that keep the name's own direction, and the joiner that
+    // keeps a cut Arabic letter in its joined form, are not drawn.
+    shown.remove(QChar(0x2068)).remove(QChar(0x2069)).remove(QChar(0x200D));
+    // The active client's name is kept in capitals.
+    const QString active = window->activeClient()->name;
+    QCOMPARE(active, name.toUpper());
+    if (shown == active) {
+        QVERIFY(line->toolTip().isEmpty());
+    } else {
+        QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+        QVERIFY2(active.startsWith(shown.chopped(1).trimmed()), qPrintable(shown));
+        QCOMPARE(line->toolTip(), active);
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWindowLook)

@@ -6,6 +6,7 @@ SessionActionAvailability SessionActionAvailability::decide(bool hasActiveClient
     availability.newClient = !scanRunning;
     availability.editClient = hasActiveClient && !scanRunning;
     availability.prepareDevice = !scanRunning;
+    availability.deviceAction = !scanRunning;
     availability.wellnessResult = hasActiveClient && !scanRunning;
     availability.newClientShortcutRefused = scanRunning;
     return availability;

@@ -1,0 +1,109 @@
+// The result workspace's keys on a real display without a window manager:
+// F11 switches to windowed and back to full screen, and Alt+1-8 jump to
+// their sections after each switch, wherever the focus is in the window: on
+// a control of the page, on the window itself, or nowhere.
+
+#include "RecordingContext.h"
+#include "ResultsFixtures.h"
+#include "TestSupport.h"
+
+#include "results/ResultWorkspaceContext.h"
+#include "results/ResultWorkspaceDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QWindow>
+
+using vornexa::test::contextFor;
+using vornexa::test::RecordingContext;
+using vornexa::test::resultFixture;
+
+namespace {
+
+enum class Focus { PageControl, Window, Nothing };
+
+void placeFocus(ResultWorkspaceDialog *dialog, Focus focus)
+{
+    switch (focus) {
+    case Focus::PageControl: dialog->sectionSelector()->setFocus(Qt::OtherFocusReason); break;
+    case Focus::Window: dialog->setFocus(Qt::OtherFocusReason); break;
+    case Focus::Nothing:
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        break;
+    }
+}
+
+bool focusIsAsPlaced(ResultWorkspaceDialog *dialog, Focus focus)
+{
+    QWidget *focused = QApplication::focusWidget();
+    switch (focus) {
+    case Focus::PageControl: return focused == dialog->sectionSelector();
+    case Focus::Window: return focused == dialog;
+    case Focus::Nothing: return focused == nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+class WorkspaceKeysTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear(); }
+    void keysAnswerAfterEverySwitchWhereverTheFocusIs_data();
+    void keysAnswerAfterEverySwitchWhereverTheFocusIs();
+};
+
+void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::newRow("on a page control") << int(Focus::PageControl);
+    QTest::newRow("on the window itself") << int(Focus::Window);
+    QTest::newRow("nowhere") << int(Focus::Nothing);
+}
+
+void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs()
+{
+    QFETCH(int, focus);
+    const Focus where = Focus(focus);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->showOnViewerScreen(nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QTRY_VERIFY(dialog->isFullScreen());
+
+    const QStringList sections{"Overview",       "Wellness Drivers", "Symptom Review",    "Consultation Findings",
+                               "Lifestyle Plan", "Client Profile",   "Lifestyle Systems", "47 Body Topics"};
+    QStringList clicked;
+    for (QPushButton *button : dialog->sectionButtons())
+        connect(button, &QPushButton::clicked, this, [&clicked, button] { clicked << button->text(); });
+
+    // Full screen, windowed, full screen again, windowed again.
+    for (int press = 1; press <= 3; ++press) {
+        placeFocus(dialog.get(), where);
+        QVERIFY(focusIsAsPlaced(dialog.get(), where));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_F11);
+        const bool fullScreen = press % 2 == 0;
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->isFullScreen(), fullScreen, 10000);
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+
+        for (int section = 0; section < sections.size(); ++section) {
+            placeFocus(dialog.get(), where);
+            QVERIFY(focusIsAsPlaced(dialog.get(), where));
+            clicked.clear();
+            QTest::keyClick(dialog->windowHandle(), Qt::Key(Qt::Key_1 + section), Qt::AltModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{sections.at(section)}, 10000);
+        }
+    }
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(WorkspaceKeysTest)
+#include "tst_workspacekeys.moc"
