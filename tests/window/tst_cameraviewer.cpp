@@ -1376,12 +1376,13 @@ void TestCameraViewer::scannerWidthLimits_data()
     QTest::addColumn<bool>("profileCardShown");
     QTest::addColumn<bool>("soundShown");
     QTest::addColumn<bool>("languageShown");
+    // The voice language selector stays at every width.
     QTest::newRow("720") << 720 << false << true << true << true << true;
-    QTest::newRow("620") << 620 << false << true << true << true << false;
-    QTest::newRow("610 is not compact") << 610 << false << true << false << true << false;
-    QTest::newRow("609 is compact") << 609 << true << false << false << true << false;
-    QTest::newRow("540") << 540 << true << false << false << true << false;
-    QTest::newRow("539") << 539 << true << false << false << false << false;
+    QTest::newRow("620") << 620 << false << true << true << true << true;
+    QTest::newRow("610 is not compact") << 610 << false << true << false << true << true;
+    QTest::newRow("609 is compact") << 609 << true << false << false << true << true;
+    QTest::newRow("540") << 540 << true << false << false << true << true;
+    QTest::newRow("539") << 539 << true << false << false << false << true;
 }
 
 void TestCameraViewer::scannerWidthLimits()
