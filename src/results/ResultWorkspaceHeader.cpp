@@ -129,8 +129,8 @@ QString ResultWorkspaceHeader::fitTitle(const QString &title, const QString &kep
             return words;
         // A word cut short stays apart from the name.
         const QString spaced = words.endsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString();
-        const QString cut = metrics.elidedText(words.trimmed(), Qt::ElideRight,
-                                               qMax(0, room - metrics.horizontalAdvance(spaced)));
+        const QString cut =
+            metrics.elidedText(words.trimmed(), Qt::ElideRight, qMax(0, room - metrics.horizontalAdvance(spaced)));
         return (cut.isEmpty() ? ellipsis : cut) + spaced;
     };
     const int wordsRoom = qMax(0, width - keptWidth);
@@ -170,10 +170,10 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     title->setWordWrap(true);
     m_title = title;
     titles->addWidget(m_title);
-    auto *subtitle =
-        new ElidingLabel(B::tr("Session %1  \u00b7  %2  \u00b7  Detailed report")
-                             .arg(values.sessionId.left(K::kSessionIdShown),
-                                  QLocale::c().toString(values.scanTime, QString::fromUtf8("MMM d, yyyy \u00b7 h:mm AP"))));
+    auto *subtitle = new ElidingLabel(
+        B::tr("Session %1  \u00b7  %2  \u00b7  Detailed report")
+            .arg(values.sessionId.left(K::kSessionIdShown),
+                 QLocale::c().toString(values.scanTime, QString::fromUtf8("MMM d, yyyy \u00b7 h:mm AP"))));
     subtitle->setObjectName(QStringLiteral("vornResultSubtitle"));
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);

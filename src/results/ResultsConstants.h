@@ -64,7 +64,7 @@ inline constexpr int kIdleBuildStartMs = 120; // ms
 // page.
 inline constexpr int kReadingProbeStep = 4;  // px
 inline constexpr int kReadingHoldMs = 600;   // ms
-inline constexpr int kReadingSettleMs = 120; // ms, the last put-back
+inline constexpr int kReadingSettleCheckMs = 40; // ms, while the page settles
 // A text-size step typesets the labels in view, within this many view
 // heights above and below it (and below it what smaller text brings up), at
 // once, the rest of the page in slices of at most this many ms or labels

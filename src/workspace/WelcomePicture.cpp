@@ -187,8 +187,8 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
     QRect textArea = layout.titleBox;
     if (layout.subtitleShown)
         textArea = textArea.united(layout.subtitleBox);
-    const int alpha = headlineShadeAlpha(image, textArea, WorkspaceColors::kWelcomeTitle,
-                                         WorkspaceColors::kWelcomeShadeBottom);
+    const int alpha =
+        headlineShadeAlpha(image, textArea, WorkspaceColors::kWelcomeTitle, WorkspaceColors::kWelcomeShadeBottom);
     if (alpha > 0) {
         const QColor deep = QColor::fromRgb(WorkspaceColors::kWelcomeShadeBottom);
         QColor clear = deep;

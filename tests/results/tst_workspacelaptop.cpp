@@ -544,12 +544,24 @@ void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition()
         // The page settles over a few more turns; the place is held until
         // then and stays after.
         QTest::qWait(400);
+        // A widget of ordinary height keeps its top where it was; one taller
+        // than the view that starts above it (its text reflowing inside)
+        // still runs across the view's top.
         const int now = scroll->offsetOf(place.widget);
-        QVERIFY2(qAbs(now - offset) <= 4, qPrintable(QStringLiteral("%1 %: %2 px from the view's top, was %3 px")
-                                                          .arg(qRound(presets.at(preset)->data().toDouble() * 100))
-                                                          .arg(now)
-                                                          .arg(offset)));
-        QCOMPARE(dialog->sectionSelector()->currentIndex(), inView);
+        const QString where = QStringLiteral("%1 %: %2 px from the view's top, was %3 px (%4, %5 px high)")
+                                  .arg(qRound(presets.at(preset)->data().toDouble() * 100))
+                                  .arg(now)
+                                  .arg(offset)
+                                  .arg(QLatin1String(place.widget->metaObject()->className()))
+                                  .arg(place.widget->height());
+        if (place.within >= 0)
+            QVERIFY2(now <= 0 && now + place.widget->height() > 0, qPrintable(where));
+        else
+            QVERIFY2(qAbs(now - offset) <= 4, qPrintable(where));
+        // After a jump the section stays the one in view; in the middle of
+        // a section, smaller text may bring the next one up into the view.
+        if (section >= 0)
+            QCOMPARE(dialog->sectionSelector()->currentIndex(), inView);
     }
 }
 

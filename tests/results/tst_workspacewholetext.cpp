@@ -157,7 +157,8 @@ void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole()
     // line, whole in its tooltip).
     QStringList problems;
     for (const QString &problem : vornexa::test::textsOutsideTheirRoom(header)) {
-        if (!problem.startsWith(QLatin1String("vornResultTitle ")) && !problem.startsWith(QLatin1String("vornResultSubtitle ")))
+        if (!problem.startsWith(QLatin1String("vornResultTitle "))
+            && !problem.startsWith(QLatin1String("vornResultSubtitle ")))
             problems << problem;
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
@@ -172,18 +173,18 @@ void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
     dialog->scrollArea()->ensureWidgetVisible(textSize, 0, 200);
     QTRY_VERIFY(textSize->isVisible());
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        (problems = [&] {
-            QStringList found;
-            for (QComboBox *combo : topics->findChildren<QComboBox *>()) {
-                const QString problem = vornexa::test::selectorItemOutsideItsRoom(combo);
-                if (!problem.isEmpty())
-                    found << QStringLiteral("%1: %2").arg(combo->objectName(), problem);
-            }
-            return found;
-        }())
-            .isEmpty(),
-        qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((problems =
+                                   [&] {
+                                       QStringList found;
+                                       for (QComboBox *combo : topics->findChildren<QComboBox *>()) {
+                                           const QString problem = vornexa::test::selectorItemOutsideItsRoom(combo);
+                                           if (!problem.isEmpty())
+                                               found << QStringLiteral("%1: %2").arg(combo->objectName(), problem);
+                                       }
+                                       return found;
+                                   }())
+                                  .isEmpty(),
+                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
     QWidget *row = textSize->parentWidget();
     const QRect rowArea(0, textSize->mapTo(row, QPoint(0, 0)).y() - 8, row->width(), textSize->height() + 16);
     saveShot(row->grab(rowArea), QStringLiteral("text-size-selector-%1").arg(tag));
@@ -193,8 +194,7 @@ void WorkspaceWholeTextTest::theTitleGivesTheNameTheSameRoomInEveryLanguage_data
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("accented") << kAccentedName;
-    QTest::newRow("long, whole in English")
-        << QStringLiteral("Maria Concepción Dela Cruz-Villanueva y Santisteban");
+    QTest::newRow("long, whole in English") << QStringLiteral("Maria Concepción Dela Cruz-Villanueva y Santisteban");
     QTest::newRow("longer than the header")
         << QStringLiteral("Maria Concepción Dela Cruz-Villanueva y Santisteban de los Reyes Mangubat-Dimaculangan "
                           "Ilagan Panganiban Macaraeg Santos Villareal del Rosario");
@@ -215,14 +215,17 @@ void WorkspaceWholeTextTest::theTitleGivesTheNameTheSameRoomInEveryLanguage()
     QString english;
     QTRY_VERIFY_WITH_TIMEOUT((english = header->shownTitle()).contains(firstWord), 20000);
     const QString shownName = english.mid(english.indexOf(firstWord));
-    saveShot(header->grab(), QStringLiteral("workspace-title-name-%1-en").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    saveShot(header->grab(), QStringLiteral("workspace-title-name-%1-en")
+                                 .arg(QTest::currentDataTag())
+                                 .replace(QLatin1Char(' '), QLatin1Char('-')));
     for (const char *language : {"tl", "cb"}) {
         QVERIFY(dialog->saveReportLanguageChoice(QString::fromLatin1(language)));
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString shown = header->shownTitle();
         QVERIFY2(shown.contains(shownName),
-                 qPrintable(QStringLiteral("%1: \"%2\", English shows \"%3\"").arg(QLatin1String(language), shown, english)));
+                 qPrintable(
+                     QStringLiteral("%1: \"%2\", English shows \"%3\"").arg(QLatin1String(language), shown, english)));
         QString why;
         QVERIFY2((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why));
         saveShot(header->grab(), QStringLiteral("workspace-title-name-%1-%2")

@@ -131,7 +131,8 @@ inline QString selectorItemOutsideItsRoom(const QComboBox *combo)
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
     option.iconSize = combo->iconSize();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     const QFontMetrics metrics(combo->font());
     for (int i = 0; i < combo->count(); ++i) {
         int needed = metrics.horizontalAdvance(combo->itemText(i));
@@ -144,8 +145,7 @@ inline QString selectorItemOutsideItsRoom(const QComboBox *combo)
                 .arg(field.width());
         const TextBlock block = layOutText(combo->itemText(i), combo->font(), -1);
         const qreal top = field.top() + (field.height() - block.lines.height()) / 2;
-        if (!block.ink.isNull()
-            && (top + block.ink.top() < -1 || top + block.ink.bottom() > combo->height() + 1))
+        if (!block.ink.isNull() && (top + block.ink.top() < -1 || top + block.ink.bottom() > combo->height() + 1))
             return QStringLiteral("item \"%1\" is taller than the selector's %2 px")
                 .arg(combo->itemText(i))
                 .arg(combo->height());

@@ -654,9 +654,10 @@ void TestCameraViewer::clientCardAfterIntakeSave()
                <= concernLabel->maximumHeight();
     };
     QTRY_VERIFY(fitsItsCell());
-    QVERIFY(concernLabel->text() == concernCut
-            || (concernLabel->text().endsWith(QStringLiteral("…"))
-                && concernCut.startsWith(concernLabel->text().chopped(1))));
+    // Its lines read as one text (the card shows it in two lines).
+    const QString shownConcern = QString(concernLabel->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QVERIFY(shownConcern == concernCut
+            || (shownConcern.endsWith(QStringLiteral("…")) && concernCut.startsWith(shownConcern.chopped(1))));
 
     QCOMPARE(labelText(window, "patientRecordAvatar"), QStringLiteral("MR"));
     QCOMPARE(labelText(window, "patientRecordStatus"), QStringLiteral("ACTIVE"));

@@ -156,12 +156,11 @@ void TestWholeText::cardsKeepEveryLetterWholeDuringAScan()
     for (QWidget *panel : left->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!panel->isVisible())
             continue;
-        const int needed = panel->hasHeightForWidth() ? panel->heightForWidth(panel->width())
-                                                      : qMax(panel->minimumHeight(), 0);
-        QVERIFY2(panel->height() >= needed, qPrintable(QStringLiteral("%1: %2 px, needs %3")
-                                                           .arg(panel->objectName())
-                                                           .arg(panel->height())
-                                                           .arg(needed)));
+        const int needed =
+            panel->hasHeightForWidth() ? panel->heightForWidth(panel->width()) : qMax(panel->minimumHeight(), 0);
+        QVERIFY2(panel->height() >= needed,
+                 qPrintable(
+                     QStringLiteral("%1: %2 px, needs %3").arg(panel->objectName()).arg(panel->height()).arg(needed)));
     }
     auto *telemetry = window.findChild<QWidget *>(QStringLiteral("vornLiveTelemetry"));
     QVERIFY(telemetry && telemetry->isVisible());
