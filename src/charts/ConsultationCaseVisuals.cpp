@@ -216,7 +216,9 @@ void ConsultationCaseVisuals::buildSnapshotRow(QBoxLayout *layout, const QJsonAr
                       "information is not a normal finding."),
                    false)
         ->setObjectName(QStringLiteral("consultationSnapshotCaption"));
-    row->addWidget(snapshotCard, 1);
+    // Each card of the row ends with its content: the shorter one is not
+    // stretched to the height of the other, which would leave a blank band.
+    row->addWidget(snapshotCard, 1, Qt::AlignTop);
 
     QFrame *selectionCard = newCard(this);
     auto *selection = new QVBoxLayout(selectionCard);
@@ -271,8 +273,7 @@ void ConsultationCaseVisuals::buildSnapshotRow(QBoxLayout *layout, const QJsonAr
             openSectionHandler(5);
     });
     selection->addWidget(intake);
-    selection->addStretch();
-    row->addWidget(selectionCard, 2);
+    row->addWidget(selectionCard, 2, Qt::AlignTop);
 }
 
 void ConsultationCaseVisuals::buildRoutineRow(QBoxLayout *layout, const QJsonObject &document)

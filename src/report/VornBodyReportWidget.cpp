@@ -8,6 +8,7 @@
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
+#include "report/WholeItemComboBox.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
@@ -162,7 +163,7 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     m_next->setObjectName(QStringLiteral("bodyReportNext"));
     m_position = new QLabel(content);
     m_position->setObjectName(QStringLiteral("bodyReportPosition"));
-    m_textSize = new QComboBox(content);
+    m_textSize = new WholeItemComboBox(content);
     m_textSize->setObjectName(QStringLiteral("bodyReportTextSize"));
     for (const char *item : kTextSizeItems)
         m_textSize->addItem(QString::fromUtf8(item));
@@ -187,7 +188,7 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
             [this] { updateHorizontalScrollBar(); });
 
     auto *exportRow = new QHBoxLayout;
-    m_exportScope = new QComboBox(content);
+    m_exportScope = new WholeItemComboBox(content);
     m_exportScope->setObjectName(QStringLiteral("bodyReportExportScope"));
     m_exportScope->addItem(QString::fromUtf8("Current view"), 1);
     m_exportScope->addItem(QString::fromUtf8("Patient overview"), -1);

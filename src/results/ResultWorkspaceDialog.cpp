@@ -469,7 +469,7 @@ void ResultWorkspaceDialog::saveSmoothScrollingPreference(bool enabled)
 void ResultWorkspaceDialog::setReportTextScale(double scale)
 {
     const WaitCursor wait;
-    const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
+    const SmoothReportScrollArea::ReadingPosition position = m_reading->readerPlace();
     const double s = clampReportTextScale(scale);
     m_textSizeButton->setText(textSizeButtonText(s));
     m_textScaleApplied = true;
@@ -480,7 +480,7 @@ void ResultWorkspaceDialog::setReportTextScale(double scale)
 void ResultWorkspaceDialog::setPresentationMode(bool clientView)
 {
     const SmoothReportScrollArea::ReadingPosition position =
-        m_scroll ? m_scroll->readingPosition() : SmoothReportScrollArea::ReadingPosition();
+        m_scroll ? m_reading->readerPlace() : SmoothReportScrollArea::ReadingPosition();
     setProperty("presentationMode", clientView ? QStringLiteral("client") : QStringLiteral("operator"));
     {
         const QSignalBlocker blocker(m_clientViewButton);
@@ -505,7 +505,7 @@ bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
     if (code.isEmpty() || language == m_values.language)
         return false;
     const WaitCursor wait;
-    const SmoothReportScrollArea::ReadingPosition position = m_scroll->readingPosition();
+    const SmoothReportScrollArea::ReadingPosition position = m_reading->readerPlace();
     m_preferences->setReportLanguage(language);
     m_values.language = language;
     // A new translator for what the program and its dialogs look up from

@@ -40,10 +40,22 @@ QIcon tintedIcon(const QIcon &icon, const QColor &colour, int size)
 // A label that, once set to elide, shows its text on one line cut with "…"
 // where the width runs out, and the whole text in its tooltip. The text
 // itself is left as it is, so the language pass still finds its source.
+// A part of the text that matters most (the client's name in the title)
+// keeps its room: the words around it shorten first.
 class ElidingLabel : public QLabel
 {
 public:
     using QLabel::QLabel;
+
+    void setKeptPart(const QString &kept) { m_kept = kept; }
+
+    // The text as drawn now.
+    QString shownText() const
+    {
+        if (!m_eliding)
+            return text();
+        return ResultWorkspaceHeader::fitTitle(text(), m_kept, fontMetrics(), textArea().width());
+    }
 
     void setEliding(bool on)
     {
@@ -73,12 +85,13 @@ protected:
         if (toolTip() != wholeText())
             setToolTip(wholeText());
         QPainter painter(this);
-        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+        style()->drawItemText(&painter, textArea(), int(alignment()), palette(), isEnabled(), shownText(),
+                              foregroundRole());
     }
 
 private:
+    QRect textArea() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+
     // The text as a tooltip shows it: plain, as the label shows it (a
     // client's name may hold "<" or "&").
     QString wholeText() const
@@ -90,9 +103,45 @@ private:
     }
 
     bool m_eliding = false;
+    QString m_kept;
 };
 
 } // namespace
+
+QString ResultWorkspaceHeader::fitTitle(const QString &title, const QString &kept, const QFontMetrics &metrics,
+                                        int width)
+{
+    if (metrics.horizontalAdvance(title) <= width)
+        return title;
+    const int at = kept.isEmpty() ? -1 : title.lastIndexOf(kept);
+    if (at < 0)
+        return metrics.elidedText(title, Qt::ElideRight, width);
+    // The title's own words take what the kept part leaves, down to an
+    // ellipsis each; then the kept part takes the rest, elided at its end
+    // only when even that is too little. So the name has the same room
+    // whatever the language makes of the words around it.
+    const QString before = title.left(at);
+    const QString after = title.mid(at + kept.size());
+    const QString ellipsis = QStringLiteral("\u2026");
+    const int keptWidth = metrics.horizontalAdvance(kept);
+    const auto shortened = [&](const QString &words, int room) {
+        if (words.trimmed().isEmpty() || metrics.horizontalAdvance(words) <= room)
+            return words;
+        // A word cut short stays apart from the name.
+        const QString spaced = words.endsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString();
+        const QString cut =
+            metrics.elidedText(words.trimmed(), Qt::ElideRight, qMax(0, room - metrics.horizontalAdvance(spaced)));
+        return (cut.isEmpty() ? ellipsis : cut) + spaced;
+    };
+    const int wordsRoom = qMax(0, width - keptWidth);
+    const int afterWidth = metrics.horizontalAdvance(after);
+    QString shownAfter = after;
+    if (afterWidth > wordsRoom / 2 && metrics.horizontalAdvance(before) + afterWidth > wordsRoom)
+        shownAfter = shortened(after, wordsRoom / 2);
+    const QString shownBefore = shortened(before, wordsRoom - metrics.horizontalAdvance(shownAfter));
+    const int keptRoom = width - metrics.horizontalAdvance(shownBefore) - metrics.horizontalAdvance(shownAfter);
+    return shownBefore + metrics.elidedText(kept, Qt::ElideRight, qMax(0, keptRoom)) + shownAfter;
+}
 
 QPushButton *ResultWorkspaceHeader::headerButton(QStyle::StandardPixmap icon, const QString &text, const QString &name,
                                                  int width)
@@ -113,18 +162,22 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_titles = titles;
     m_eyebrow = B::label(B::tr("SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED"), QStringLiteral("vornResultEyebrow"));
     titles->addWidget(m_eyebrow);
-    auto *title =
-        new ElidingLabel(B::tr("Scan report for %1").arg(values.client.value(QLatin1String("name")).toString()));
+    const QString name = values.client.value(QLatin1String("name")).toString();
+    auto *title = new ElidingLabel(B::tr("Scan report for %1").arg(name));
+    title->setKeptPart(name);
     title->setObjectName(QStringLiteral("vornResultTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     m_title = title;
     titles->addWidget(m_title);
-    m_subtitle =
-        B::label(B::tr("Session %1  \u00b7  %2  \u00b7  Detailed report")
-                     .arg(values.sessionId.left(K::kSessionIdShown),
-                          QLocale::c().toString(values.scanTime, QString::fromUtf8("MMM d, yyyy \u00b7 h:mm AP"))),
-                 QStringLiteral("vornResultSubtitle"));
+    auto *subtitle = new ElidingLabel(
+        B::tr("Session %1  \u00b7  %2  \u00b7  Detailed report")
+            .arg(values.sessionId.left(K::kSessionIdShown),
+                 QLocale::c().toString(values.scanTime, QString::fromUtf8("MMM d, yyyy \u00b7 h:mm AP"))));
+    subtitle->setObjectName(QStringLiteral("vornResultSubtitle"));
+    subtitle->setTextFormat(Qt::PlainText);
+    subtitle->setWordWrap(true);
+    m_subtitle = subtitle;
     titles->addWidget(m_subtitle);
     headerRow->addLayout(titles, 1);
     // The presentation badges are kept as hidden children of the header; the
@@ -175,10 +228,18 @@ void ResultWorkspaceHeader::setCompact(bool compact)
     // the buttons, with less space above and below.
     m_eyebrow->setVisible(!compact);
     static_cast<ElidingLabel *>(m_title)->setEliding(compact);
-    m_subtitle->setWordWrap(!compact);
+    static_cast<ElidingLabel *>(m_subtitle)->setEliding(compact);
     m_titles->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_titles->setSpacing(compact ? 18 : -1);
-    m_titles->setStretchFactor(m_title, compact ? 1 : 0);
+    // On one line the title takes a fixed part of the header's width,
+    // whatever the words of the title, the session line and the buttons are
+    // in the shown language: the client's name has the same room in every
+    // language. The session line has the rest, elided when it needs more
+    // (whole in its tooltip).
+    m_subtitle->setSizePolicy(compact ? QSizePolicy::Ignored : QSizePolicy::Preferred,
+                              m_subtitle->sizePolicy().verticalPolicy());
+    m_titles->setStretchFactor(m_subtitle, compact ? 1 : 0);
+    fitCompactTitleWidth();
     m_titles->setAlignment(m_subtitle, compact ? Qt::AlignVCenter : Qt::Alignment());
     if (compact)
         m_headerRow->setContentsMargins(22, 6, 22, 6);
@@ -188,6 +249,27 @@ void ResultWorkspaceHeader::setCompact(bool compact)
         if (QLayout *row = m_headerRow->itemAt(i)->layout(); row && row != m_titles)
             m_headerRow->setAlignment(row, compact ? Qt::AlignVCenter : Qt::AlignTop);
     }
+}
+
+void ResultWorkspaceHeader::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitCompactTitleWidth();
+}
+
+void ResultWorkspaceHeader::fitCompactTitleWidth()
+{
+    if (m_compact) {
+        m_title->setFixedWidth(int(width() * K::kCompactTitleShare));
+    } else {
+        m_title->setMinimumWidth(0);
+        m_title->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+QString ResultWorkspaceHeader::shownTitle() const
+{
+    return static_cast<const ElidingLabel *>(m_title)->shownText();
 }
 
 void ResultWorkspaceHeader::showFullScreenState(bool fullScreen)

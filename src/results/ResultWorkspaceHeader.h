@@ -4,6 +4,7 @@
 #include <QStyle>
 
 class QBoxLayout;
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -29,6 +30,14 @@ public:
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
     QLabel *titleLabel() const { return m_title; }
+    QLabel *subtitleLabel() const { return m_subtitle; }
+    // The title as drawn now (shortened on one line).
+    QString shownTitle() const;
+    // The title on one line of width pixels: whole when it fits; else the
+    // title's own words around the kept part (the client's name) shorten
+    // first, each down to "…", and the kept part is elided at its end only
+    // when what is left is still too narrow.
+    static QString fitTitle(const QString &title, const QString &kept, const QFontMetrics &metrics, int width);
 
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
     QPushButton *closeButton() const { return m_closeButton; }
@@ -40,7 +49,13 @@ public:
     // history (its save failed).
     void showRecordNotSaved();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // On one line the title takes a fixed part of the header's width.
+    void fitCompactTitleWidth();
+
     bool m_compact = false;
     QBoxLayout *m_headerRow = nullptr;
     QBoxLayout *m_titles = nullptr;

@@ -64,7 +64,7 @@ inline constexpr int kIdleBuildStartMs = 120; // ms
 // page.
 inline constexpr int kReadingProbeStep = 4;  // px
 inline constexpr int kReadingHoldMs = 600;   // ms
-inline constexpr int kReadingSettleMs = 120; // ms, the last put-back
+inline constexpr int kReadingSettleCheckMs = 40; // ms, while the page settles
 // A text-size step typesets the labels in view, within this many view
 // heights above and below it (and below it what smaller text brings up), at
 // once, the rest of the page in slices of at most this many ms or labels
@@ -87,6 +87,8 @@ inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;
 // A window this high or lower (a laptop screen) gets the one-line header.
 inline constexpr int kCompactHeaderWindowHeight = 800; // px
+// On one line the title takes this part of the header's width.
+inline constexpr double kCompactTitleShare = 0.45;
 inline constexpr char kPlayComplete[] = "Play Complete Result";
 inline constexpr char kCopy[] = "Copy";
 inline constexpr int kWindowedMaxWidth = 1280;

@@ -252,6 +252,8 @@ SmoothReportScrollArea::ReadingPosition SmoothReportScrollArea::readingPosition(
             } else if (!fallback.widget) {
                 fallback.widget = hit;
                 fallback.offset = offset;
+                if (offset < 0 && hit->height() > 0)
+                    fallback.within = double(-offset) / hit->height();
             }
         }
     }
@@ -285,7 +287,11 @@ void SmoothReportScrollArea::restoreReadingPosition()
     if (!content || !anchor || !content->isAncestorOf(anchor))
         return;
     QScrollBar *bar = verticalScrollBar();
-    const int value = anchor->mapTo(content, QPoint(0, 0)).y() - m_heldPosition.offset;
+    // A tall widget keeps the same point of itself at the top as its text
+    // reflows; any other keeps its top where it was.
+    const int top = anchor->mapTo(content, QPoint(0, 0)).y();
+    const int value = m_heldPosition.within >= 0 ? top + int(std::lround(m_heldPosition.within * anchor->height()))
+                                                 : top - m_heldPosition.offset;
     // Set as the glide sets it, so the bar's own change does not count as
     // the reader scrolling away.
     m_applyingAnimationValue = true;

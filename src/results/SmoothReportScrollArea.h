@@ -40,6 +40,10 @@ public:
     {
         QPointer<QWidget> widget;
         int offset = 0;
+        // For a widget taller than the view that starts above it: the share
+        // of its height above the view's top (kept as a share when the
+        // widget's height changes); -1 otherwise.
+        double within = -1;
     };
     ReadingPosition readingPosition() const;
     // Puts that widget back at its offset now, and again on every change of
@@ -48,6 +52,8 @@ public:
     void keepReadingPosition(const ReadingPosition &position, int holdMs);
     // Whether a kept position is still held (the reader has not scrolled).
     bool isHoldingReadingPosition() const { return bool(m_heldPosition.widget); }
+    // The place held now (no widget when none is).
+    ReadingPosition heldReadingPosition() const { return m_heldPosition; }
     // Where the widget's top sits in the view now (its offset), or a very
     // low number when it is gone.
     int offsetOf(const QWidget *widget) const;

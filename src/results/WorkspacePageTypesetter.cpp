@@ -50,7 +50,10 @@ WorkspacePageTypesetter::WorkspacePageTypesetter(const Parts &parts, QObject *pa
     : QObject(parent)
     , m_parts(parts)
     , m_viewer(parts.viewer)
-{ }
+{
+    if (m_parts.reading)
+        m_parts.reading->setPageSettledCheck([this] { return isPageSettled(); });
+}
 
 WorkspacePageTypesetter::~WorkspacePageTypesetter() = default;
 
@@ -289,8 +292,11 @@ void WorkspacePageTypesetter::typesetNextSlice()
     }
     // What the reader looks at stays where it is while the page around it
     // takes the size.
-    const SmoothReportScrollArea::ReadingPosition position = scroll->readingPosition();
+    // The place held since the change, not a new one read off a view that
+    // may be a few pixels off: small errors would add up slice by slice.
     const bool held = scroll->isHoldingReadingPosition();
+    const SmoothReportScrollArea::ReadingPosition position =
+        held ? scroll->heldReadingPosition() : m_parts.reading->readerPlace();
     if (m_presentation && m_presentation->hasPendingTypography()) {
         m_presentation->typesetPendingSlice(K::kTypesetSliceMs, K::kTypesetSliceLabels);
     } else {

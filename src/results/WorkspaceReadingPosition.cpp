@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -320,14 +321,48 @@ void WorkspaceReadingPosition::keepReadingPosition(const SmoothReportScrollArea:
         return;
     WorkspacePageTypesetter::settleLayout();
     m_scroll->keepReadingPosition(position, K::kReadingHoldMs);
-    // The page settles over the next turns (grids reflow, rows made again):
-    // the position is put back after each, unless the reader moved on.
-    for (int delay : {0, K::kReadingSettleMs}) {
-        QTimer::singleShot(delay, this, [this, position] {
-            if (!position.widget || !m_scroll->isHoldingReadingPosition())
+    // The page settles over the next turns (labels typeset in idle slices,
+    // grids reflowed, rows made again, each a layout later): the place is
+    // put back after each, until the page has settled and stayed so for a
+    // while, unless the reader moved on.
+    m_settledSinceMs = -1;
+    if (!m_settleHold) {
+        m_settleHold = new QTimer(this);
+        m_settleHold->setInterval(K::kReadingSettleCheckMs);
+        connect(m_settleHold, &QTimer::timeout, this, [this] {
+            const SmoothReportScrollArea::ReadingPosition held = m_scroll->heldReadingPosition();
+            if (!held.widget) {
+                m_settleHold->stop();
                 return;
+            }
             WorkspacePageTypesetter::settleLayout();
-            m_scroll->keepReadingPosition(position, K::kReadingHoldMs);
+            m_scroll->keepReadingPosition(held, K::kReadingHoldMs);
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            const bool settled = !m_pageSettled || m_pageSettled();
+            if (!settled) {
+                m_settledSinceMs = -1;
+            } else if (m_settledSinceMs < 0) {
+                m_settledSinceMs = now;
+            } else if (now - m_settledSinceMs >= K::kReadingHoldMs) {
+                m_settleHold->stop();
+            }
         });
     }
+    m_settleHold->start();
+}
+
+SmoothReportScrollArea::ReadingPosition WorkspaceReadingPosition::readerPlace() const
+{
+    // A section whose top is where a jump puts it (or near): its card is
+    // the place, so the section's start stays at the top whatever grows
+    // inside it.
+    for (QPushButton *button : m_sectionButtons) {
+        QWidget *target = m_sectionTargets.value(button);
+        if (!target || !target->isVisible())
+            continue;
+        const int offset = m_scroll->offsetOf(target);
+        if (offset >= 0 && offset <= 2 * K::kAnchorTopMargin)
+            return {target, offset};
+    }
+    return m_scroll->readingPosition();
 }

@@ -69,8 +69,14 @@ public:
     // it; the position label names the checked section in it.
     void retranslate(const QString &languagePrefix);
     // Puts the reader's place back now and over the next turns, while the
-    // page settles, unless the reader moved on.
+    // page settles (and a little after), unless the reader moved on.
     void keepReadingPosition(const SmoothReportScrollArea::ReadingPosition &position);
+    // Where the reader is: the top of a section the view starts with (where
+    // a jump left it), else the widget at the top of the view.
+    SmoothReportScrollArea::ReadingPosition readerPlace() const;
+    // Whether every label of the page has its final text and size; the
+    // place is held until then.
+    void setPageSettledCheck(std::function<bool()> settled) { m_pageSettled = std::move(settled); }
 
     QLabel *positionLabel() const { return m_positionLabel; }
     QProgressBar *progressBar() const { return m_progress; }
@@ -102,4 +108,8 @@ private:
     QProgressBar *m_progress = nullptr;
     QPushButton *m_previousButton = nullptr;
     QPushButton *m_nextButton = nullptr;
+    std::function<bool()> m_pageSettled;
+    // Puts the held place back while the page settles.
+    QTimer *m_settleHold = nullptr;
+    qint64 m_settledSinceMs = -1;
 };

@@ -53,7 +53,10 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     m_settleTimer->setSingleShot(true);
     connect(m_settleTimer, &QTimer::timeout, this, &ActivityConsole::logSettledState);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumHeight(88);
+    // Its header and a line of events at the least: on a low screen the
+    // cards above keep their text whole and the log, which scrolls, gives
+    // way; where there is room it takes it (its stretch).
+    setMinimumHeight(C::kActivityConsoleMinimumHeight);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(10, 7, 10, 7);
     box->setSpacing(4);
@@ -88,10 +91,18 @@ ActivityConsole::ActivityConsole(QWidget *parent)
     m_log->setToolTip(QStringLiteral("Live operational events from this workstation and the configured VORN USB link"));
     box->addWidget(m_log, 1);
 
-    auto *scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
-                            QStringLiteral("vornActivityScope"), this);
-    scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->addWidget(scope);
+    m_scope = makeLabel(QStringLiteral("LIVE OPERATIONAL EVENTS  •  CONNECTION, CLIENT & SCAN STATUS"),
+                        QStringLiteral("vornActivityScope"), this);
+    m_scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->addWidget(m_scope);
+}
+
+void ActivityConsole::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    const bool full = height() >= C::kActivityConsoleFullHeight;
+    if (m_scope && m_scope->isVisibleTo(this) != full)
+        m_scope->setVisible(full);
 }
 
 void ActivityConsole::append(const QString &tag, const QString &message)

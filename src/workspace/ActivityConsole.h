@@ -44,10 +44,16 @@ public:
     // "[HH:mm:ss]  TAG       message" (tag upper-cased, cut and padded to 8).
     static QString activityLogLine(const QTime &time, const QString &tag, const QString &message);
 
+protected:
+    // A console lower than its full form (a low screen, where the cards
+    // above keep their text whole) drops its caption line under the log.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void logState(const QString &stateText, bool mappingConfigured, qint64 now);
 
     QPlainTextEdit *m_log = nullptr;
+    QLabel *m_scope = nullptr;
     QLabel *m_stateLabel = nullptr;
     bool m_reported = false;
     bool m_lastConnected = false;

@@ -8,14 +8,19 @@
 #include "workspace/WorkspaceWidgets.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
@@ -24,6 +29,12 @@ namespace {
 
 // An empty client field.
 constexpr char kNotAvailable[] = "N/A";
+
+// The lines the name, and the concern and goal, are shown in at most; the
+// rest ends in "…".
+constexpr char kPropLines[] = "fitLines";
+constexpr int kNameLines = 1;
+constexpr int kTextLines = 2;
 
 } // namespace
 
@@ -117,15 +128,15 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     box->addWidget(divider);
 
     m_nameValue = makeTextLabel(QString(), QStringLiteral("patientPrimaryName"), this);
-    m_nameValue->setMaximumHeight(28);
+    m_nameValue->setProperty(kPropLines, kNameLines);
     m_ageValue = makeTextLabel(QString(), QString(), this);
     m_ageValue->setProperty(C::kPropDemographic, true);
     m_sexValue = makeTextLabel(QString(), QString(), this);
     m_sexValue->setProperty(C::kPropDemographic, true);
     m_concernValue = makeTextLabel(QString(), QString(), this);
-    m_concernValue->setMaximumHeight(40);
+    m_concernValue->setProperty(kPropLines, kTextLines);
     m_goalValue = makeTextLabel(QString(), QString(), this);
-    m_goalValue->setMaximumHeight(40);
+    m_goalValue->setProperty(kPropLines, kTextLines);
     for (QLabel *value : {m_nameValue, m_concernValue, m_goalValue})
         value->installEventFilter(this);
 
@@ -292,9 +303,9 @@ QString ClientSummaryCard::fitToLines(const QString &text, const QFontMetrics &m
 
 void ClientSummaryCard::fitTexts()
 {
-    // The name, concern and goal cells have room for a line or a few (their
-    // maximum heights); a text that needs more ends in "…" where the last
-    // line runs out of width. The full text stays in the tooltip.
+    // The name has a line, the concern and the goal two; a text that needs
+    // more ends in "…" where the last line runs out of width. The full text
+    // stays in the tooltip.
     for (QLabel *label : {m_nameValue, m_concernValue, m_goalValue})
         fitLabel(label);
 }
@@ -330,6 +341,47 @@ int ClientSummaryCard::textWidth(const QLabel *label)
     return width;
 }
 
+int ClientSummaryCard::textHeight(const QString &text, const QFont &font, int width)
+{
+    // Laid out as the label draws it: each line as tall as the fonts that
+    // draw it (a fallback font's taller line included), and room for the
+    // ink of every glyph, so a stacked accent over a capital ("Ễ") or a dot
+    // below a letter ("Ọ") is not cut by the label's edge. The text sits
+    // centred, so an overhang on one side is kept on both.
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal leading = std::max<qreal>(0, QFontMetricsF(font).leading());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        if (y > 0)
+            y += leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    qreal above = 0;
+    qreal below = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF ink = raw.boundingRect(glyphs.at(i)).translated(positions.at(i));
+            if (ink.isEmpty())
+                continue;
+            above = std::max(above, -ink.top());
+            below = std::max(below, ink.bottom() - y);
+        }
+    }
+    return int(std::ceil(y + 2 * std::max(above, below)));
+}
+
 void ClientSummaryCard::fitLabel(QLabel *label)
 {
     if (!label || label->width() <= 0)
@@ -339,15 +391,14 @@ void ClientSummaryCard::fitLabel(QLabel *label)
         return;
     label->ensurePolished();
     const QFontMetrics metrics(label->font());
-    // n lines take (n - 1) line spacings and one full line height, inside
-    // the label's padding at its tallest.
-    const int room = label->maximumHeight() - (label->height() - label->contentsRect().height());
-    const int lineSpacing = std::max(1, metrics.lineSpacing());
-    const int lines = 1 + std::max(0, (room - metrics.height()) / lineSpacing);
+    const int lines = std::max(1, label->property(kPropLines).toInt());
     // The label's own word wrap measures a little differently from the
     // plain advance: check the result as the label lays it out, narrowing
-    // the line and then dropping a line until it fits the room.
+    // the line and then dropping a line until it takes no more lines than
+    // it has.
     const int width = textWidth(label);
+    const int lineSpacing = std::max(1, metrics.lineSpacing());
+    const int room = metrics.height() + (lines - 1) * lineSpacing;
     QString shown;
     bool fits = false;
     for (int count = lines; count >= 1 && !fits; --count) {
@@ -358,4 +409,10 @@ void ClientSummaryCard::fitLabel(QLabel *label)
     }
     if (label->text() != shown)
         label->setText(shown);
+    // The row is as tall as the shown text really is in this font and at
+    // this scale, inside the label's padding.
+    const int padding = label->height() - label->contentsRect().height() + 2 * label->margin();
+    const int height = textHeight(shown, label->font(), width) + padding;
+    if (label->minimumHeight() != height || label->maximumHeight() != height)
+        label->setFixedHeight(height);
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QFont;
 class QFontMetrics;
 class QGridLayout;
 class QLabel;
@@ -36,8 +37,9 @@ public:
     void forgetSizeClass() { m_sizeClass = -1; }
     // Rearranges the grid when the size class changes.
     void applySizeClass(int sizeClass);
-    // Name, concern and goal end in "…" at a word when they need more room
-    // than their cells have.
+    // Name (one line), concern and goal (two lines each) end in "…" at a
+    // word when they need more; each row is as tall as its shown text in
+    // the label's font.
     void fitTexts();
 
     // Collapses white space and trims; a text longer than maxLength becomes
@@ -54,6 +56,10 @@ public:
     static QString fitToLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines);
     // The width a label lays its text out in.
     static int textWidth(const QLabel *label);
+    // The height a text takes centred in a label of that text width: its
+    // lines as tall as the fonts that draw them, and the ink of accents
+    // above and below the line kept inside.
+    static int textHeight(const QString &text, const QFont &font, int width);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

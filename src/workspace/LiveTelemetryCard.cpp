@@ -9,7 +9,9 @@ LiveTelemetryCard::LiveTelemetryCard(QWidget *parent)
 {
     setObjectName(QStringLiteral("vornLiveTelemetry"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumHeight(82);
+    // Lower on a low screen, where the cards above need the height for
+    // their text.
+    setMinimumHeight(64);
     setMaximumHeight(98);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

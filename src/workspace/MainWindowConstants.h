@@ -44,6 +44,14 @@ inline constexpr int kScanDurationSeconds = 60;
 
 // ---- Activity log ----------------------------------------------------------------
 inline constexpr int kActivityLogMaximumLines = 80;
+// The activity console's least height, and the height from which it shows
+// its caption line under the log.
+inline constexpr int kActivityConsoleMinimumHeight = 64; // px
+inline constexpr int kActivityConsoleFullHeight = 88;    // px
+// A left column lower than this (a 720 px screen) sets its cards closer.
+inline constexpr int kColumnCompactBelowHeight = 720; // px
+inline constexpr int kColumnSpacing = 6;              // px
+inline constexpr int kColumnCompactSpacing = 4;       // px
 inline constexpr int kActivityTagWidth = 8;
 inline constexpr char kActivityTimeFormat[] = "HH:mm:ss";
 

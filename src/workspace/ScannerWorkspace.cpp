@@ -39,10 +39,12 @@ struct WidthRule
     int limit;
 };
 
+// The voice card's language selector is not among them: the narration
+// language is seen and changed on the main window at every size.
 constexpr WidthRule ScannerRules[] = {
-    {"vornWorkspaceHelp", 609},          {"vornClientContextLabel", 469},   {"vornWorkspaceEyebrow", 429},
-    {"vornTimerCaption", 429},           {"vornGenderProfileCard", 619},    {"vornSoundButton", 539},
-    {"vornNarrationLanguageCombo", 719}, {"vornNarrationStatusLabel", 649},
+    {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469}, {"vornWorkspaceEyebrow", 429},
+    {"vornTimerCaption", 429},         {"vornGenderProfileCard", 619},  {"vornSoundButton", 539},
+    {"vornNarrationStatusLabel", 649},
 };
 constexpr int LandmarkLimit = 469;
 

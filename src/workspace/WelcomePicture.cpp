@@ -1,6 +1,7 @@
 #include "workspace/WelcomePicture.h"
 
 #include "workspace/WorkspaceColors.h"
+#include "workspace/WorkspaceConstants.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -9,12 +10,60 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 int bounded(int value, int low, int high)
 {
     return std::clamp(value, low, high);
+}
+
+// Relative luminance of an sRGB colour (0 black .. 1 white).
+double luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(double lighter, double darker)
+{
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The headline and the subtitle are light text on whatever the photograph
+// shows there: where it is light, the shade under the texts is deepened
+// until the lightest ground left beside a letter keeps the contrast of
+// normal text. Returns the opacity (0..255) the shade needs over region.
+int headlineShadeAlpha(const QImage &image, const QRect &region, QRgb text, QRgb shade)
+{
+    const QRect area = region.intersected(image.rect());
+    if (area.isEmpty())
+        return 0;
+    // The lightest ground, leaving out the lightest 2 % (the odd glint).
+    QVector<double> grounds;
+    grounds.reserve(area.width() * area.height() / 4 + 1);
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); x += 2)
+            grounds << luminance(line[x]);
+    }
+    std::sort(grounds.begin(), grounds.end());
+    const int index = std::clamp(int(grounds.size() * 0.98), 0, int(grounds.size()) - 1);
+    const double lightest = grounds.at(index);
+    // The colour of that ground, grey, blended with the shade step by step.
+    const int grey = std::clamp(int(std::lround(std::pow(lightest, 1 / 2.2) * 255)), 0, 255);
+    const double textLuminance = luminance(text);
+    for (int alpha = 0; alpha <= 255; alpha += 5) {
+        const auto blend = [alpha, grey](int channel) { return (channel * alpha + grey * (255 - alpha)) / 255; };
+        const QRgb ground = qRgb(blend(qRed(shade)), blend(qGreen(shade)), blend(qBlue(shade)));
+        if (contrast(textLuminance, luminance(ground)) >= WorkspaceConstants::kWelcomeTextContrast)
+            return alpha;
+    }
+    return 255;
 }
 
 } // namespace
@@ -133,6 +182,27 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
     QFont title(baseFont.family());
     title.setPointSize(layout.titlePointSize);
     title.setWeight(QFont::DemiBold);
+    // Where the photograph is light behind the texts, a deeper shade under
+    // them, fading in above the headline and running to the bottom edge.
+    QRect textArea = layout.titleBox;
+    if (layout.subtitleShown)
+        textArea = textArea.united(layout.subtitleBox);
+    const int alpha =
+        headlineShadeAlpha(image, textArea, WorkspaceColors::kWelcomeTitle, WorkspaceColors::kWelcomeShadeBottom);
+    if (alpha > 0) {
+        const QColor deep = QColor::fromRgb(WorkspaceColors::kWelcomeShadeBottom);
+        QColor clear = deep;
+        clear.setAlpha(0);
+        QColor under = deep;
+        under.setAlpha(alpha);
+        const int fade = std::max(12, layout.titleBox.height() / 2);
+        const int top = std::max(0, textArea.top() - fade);
+        QLinearGradient deeper(0, top, 0, textArea.top());
+        deeper.setColorAt(0.0, clear);
+        deeper.setColorAt(1.0, under);
+        painter.fillRect(QRect(0, top, w, textArea.top() - top), deeper);
+        painter.fillRect(QRect(0, textArea.top(), w, h - textArea.top()), under);
+    }
     painter.setFont(title);
     painter.setPen(QColor(WorkspaceColors::kWelcomeTitle));
     painter.drawText(layout.titleBox, Qt::AlignLeft | Qt::AlignVCenter,

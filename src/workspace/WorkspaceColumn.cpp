@@ -28,7 +28,7 @@ WorkspaceColumn::WorkspaceColumn(const ActiveClient &client, WorkflowStepper *st
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(C::kColumnSpacing);
 
     m_brandBar = new BrandBar(this);
     column->addWidget(m_brandBar, 0);
@@ -52,6 +52,16 @@ WorkspaceColumn::WorkspaceColumn(const ActiveClient &client, WorkflowStepper *st
     auto *telemetry = new LiveTelemetryCard(this);
     m_activityChart = telemetry->chart();
     column->addWidget(telemetry, 0);
+}
+
+void WorkspaceColumn::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // On a low screen the cards sit closer, so their texts keep the height
+    // they need.
+    const int spacing = height() < C::kColumnCompactBelowHeight ? C::kColumnCompactSpacing : C::kColumnSpacing;
+    if (layout() && layout()->spacing() != spacing)
+        layout()->setSpacing(spacing);
 }
 
 QWidget *WorkspaceColumn::buildFooter()

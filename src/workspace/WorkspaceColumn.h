@@ -34,6 +34,9 @@ public:
     // window's column texts, the client card's size class.
     void applyWidth(QWidget *window);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildFooter();
 

@@ -28,6 +28,11 @@ inline constexpr int kBrandHoverDarker = 118;
 inline constexpr int kBrandPressedDarker = 138;
 inline constexpr int kAccentFocusLighter = 118;
 
+// ---- Welcome picture ----------------------------------------------------
+// The least contrast (WCAG ratio) of the headline and the subtitle against
+// the ground right beside their letters.
+inline constexpr double kWelcomeTextContrast = 4.8;
+
 // The sheet blocks, in the order they are joined (Qt resource paths).
 inline constexpr const char *kStyleSheetBlocks[] = {
     ":/workspace/theme/base.qss",    ":/workspace/theme/forms.qss",    ":/workspace/theme/cards.qss",

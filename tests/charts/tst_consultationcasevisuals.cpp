@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -327,6 +328,47 @@ private Q_SLOTS:
         QVERIFY(
             presentation->gridColumns(visuals->findChild<QGridLayout *>(QStringLiteral("consultationConnectionGrid")))
             >= 1);
+    }
+
+    // The two cards of the snapshot row side by side, at the widths of the
+    // workspace page: each is as tall as its own content, so the shorter one
+    // leaves no blank band under its last line.
+    void snapshotCardsEndWithTheirContent_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1366 page") << 1280;
+        QTest::newRow("1920 page") << 1700;
+    }
+
+    void snapshotCardsEndWithTheirContent()
+    {
+        QFETCH(int, width);
+        QWidget page;
+        auto *visuals = new ConsultationCaseVisuals(
+            documentWith(
+                {finding("1", "One", "other", {"sleep"}), finding("2", "Two", "discussion_priority", {"diet"})}, 50),
+            &page);
+        page.resize(width, 2400);
+        visuals->resize(width, 2400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *row = visuals->findChild<QHBoxLayout *>(QStringLiteral("consultationSnapshotRow"));
+        QVERIFY(row);
+        QCOMPARE(row->count(), 2);
+        int heights[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            QWidget *card = row->itemAt(i)->widget();
+            QVERIFY(card && card->layout());
+            const int content = card->layout()->hasHeightForWidth() ? card->layout()->totalHeightForWidth(card->width())
+                                                                    : card->layout()->totalSizeHint().height();
+            QTRY_VERIFY2(
+                qAbs(card->height() - content) <= 2,
+                qPrintable(
+                    QStringLiteral("card %1: %2 px for %3 px of content").arg(i).arg(card->height()).arg(content)));
+            heights[i] = card->height();
+        }
+        // Their contents differ, so do their heights.
+        QVERIFY(heights[0] != heights[1]);
     }
 };
 

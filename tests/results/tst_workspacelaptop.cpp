@@ -24,9 +24,12 @@
 #include "results/ResultWorkspaceHeader.h"
 #include "results/ResultsConstants.h"
 #include "results/SectionProgress.h"
+#include "results/SmoothReportScrollArea.h"
 #include "results/WorkspaceReadingPosition.h"
 #include "results/WorkspaceSectionScheduler.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -290,6 +293,8 @@ private Q_SLOTS:
     void theBodySystemCountKeepsItsWidth();
     void questionCardsAreAsTallAsTheirContent();
     void theHeaderGoesBackToItsFullFormOnATallWindow();
+    void everyTextSizeStepKeepsTheReadingPosition_data();
+    void everyTextSizeStepKeepsTheReadingPosition();
 };
 
 void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint_data()
@@ -470,6 +475,94 @@ void WorkspaceLaptopTest::theHeaderGoesBackToItsFullFormOnATallWindow()
     QVERIFY(header->findChild<QLabel *>(QStringLiteral("vornResultEyebrow"))->isVisible());
     // The full name wraps whole.
     QTRY_VERIFY(header->titleLabel()->height() >= header->titleLabel()->heightForWidth(header->titleLabel()->width()));
+}
+
+void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("section"); // jumped to first; -1: a place in the middle of a section
+    for (const QSize &size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const char *way : {"Ctrl+=", "Ctrl+-", "menu"}) {
+            for (int section : {4, -1}) {
+                QTest::addRow("%dx%d %s %s", size.width(), size.height(), way,
+                              section < 0 ? "mid-section" : qPrintable(QStringLiteral("section %1").arg(section + 1)))
+                    << size << QString::fromLatin1(way) << section;
+            }
+        }
+    }
+}
+
+void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, way);
+    QFETCH(int, section);
+    // Ctrl+- and the menu's steps start from the largest size, Ctrl+= from
+    // the smallest.
+    const bool larger = way != QLatin1String("Ctrl+-");
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(
+        &workstation, QStringLiteral("en"), larger ? 1.0 : 2.0, size, resultFixture(QStringLiteral("full")));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->activateWindow();
+    QVERIFY(waitForWholeBuild(dialog.get()));
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    SmoothReportScrollArea *scroll = dialog->scrollArea();
+
+    // The reader's place: the section's first card where a jump left it, or
+    // the widget at the top of the view in the middle of a section.
+    if (section >= 0) {
+        Q_EMIT dialog->sectionSelector()->activated(section);
+        QVERIFY(landedOn(dialog.get(), section));
+    } else {
+        bar->setValue(bar->maximum() / 3);
+    }
+    QTest::qWait(300);
+    const SmoothReportScrollArea::ReadingPosition place =
+        section >= 0 ? SmoothReportScrollArea::ReadingPosition{dialog->sectionTarget(dialog->sectionButtons().at(
+                                                                   vornexa::results::kSelectorSectionOrder[section])),
+                                                               0}
+                     : scroll->readingPosition();
+    QVERIFY(place.widget);
+    const int offset = scroll->offsetOf(place.widget);
+    const int inView = dialog->sectionSelector()->currentIndex();
+
+    const QList<QAction *> presets = dialog->textSizeGroup()->actions();
+    for (int step = 1; step < presets.size(); ++step) {
+        const int preset = larger ? step : presets.size() - 1 - step;
+        if (way == QLatin1String("menu")) {
+            presets.at(preset)->trigger();
+        } else {
+            // The keys reach the workspace from the page, where the reader is.
+            scroll->setFocus();
+            QTest::keyClick(scroll, larger ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
+        }
+        QVERIFY(presets.at(preset)->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+        // The page settles over a few more turns; the place is held until
+        // then and stays after.
+        QTest::qWait(400);
+        // A widget of ordinary height keeps its top where it was; one taller
+        // than the view that starts above it (its text reflowing inside)
+        // still runs across the view's top.
+        const int now = scroll->offsetOf(place.widget);
+        const QString where = QStringLiteral("%1 %: %2 px from the view's top, was %3 px (%4, %5 px high)")
+                                  .arg(qRound(presets.at(preset)->data().toDouble() * 100))
+                                  .arg(now)
+                                  .arg(offset)
+                                  .arg(QLatin1String(place.widget->metaObject()->className()))
+                                  .arg(place.widget->height());
+        if (place.within >= 0)
+            QVERIFY2(now <= 0 && now + place.widget->height() > 0, qPrintable(where));
+        else
+            QVERIFY2(qAbs(now - offset) <= 4, qPrintable(where));
+        // After a jump the section stays the one in view; in the middle of
+        // a section, smaller text may bring the next one up into the view.
+        if (section >= 0)
+            QCOMPARE(dialog->sectionSelector()->currentIndex(), inView);
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceLaptopTest)

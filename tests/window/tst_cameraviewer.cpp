@@ -658,9 +658,10 @@ void TestCameraViewer::clientCardAfterIntakeSave()
                <= concernLabel->maximumHeight();
     };
     QTRY_VERIFY(fitsItsCell());
-    QVERIFY(concernLabel->text() == concernCut
-            || (concernLabel->text().endsWith(QStringLiteral("…"))
-                && concernCut.startsWith(concernLabel->text().chopped(1))));
+    // Its lines read as one text (the card shows it in two lines).
+    const QString shownConcern = QString(concernLabel->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QVERIFY(shownConcern == concernCut
+            || (shownConcern.endsWith(QStringLiteral("…")) && concernCut.startsWith(shownConcern.chopped(1))));
 
     QCOMPARE(labelText(window, "patientRecordAvatar"), QStringLiteral("MR"));
     QCOMPARE(labelText(window, "patientRecordStatus"), QStringLiteral("ACTIVE"));
@@ -1380,12 +1381,13 @@ void TestCameraViewer::scannerWidthLimits_data()
     QTest::addColumn<bool>("profileCardShown");
     QTest::addColumn<bool>("soundShown");
     QTest::addColumn<bool>("languageShown");
+    // The voice language selector stays at every width.
     QTest::newRow("720") << 720 << false << true << true << true << true;
-    QTest::newRow("620") << 620 << false << true << true << true << false;
-    QTest::newRow("610 is not compact") << 610 << false << true << false << true << false;
-    QTest::newRow("609 is compact") << 609 << true << false << false << true << false;
-    QTest::newRow("540") << 540 << true << false << false << true << false;
-    QTest::newRow("539") << 539 << true << false << false << false << false;
+    QTest::newRow("620") << 620 << false << true << true << true << true;
+    QTest::newRow("610 is not compact") << 610 << false << true << false << true << true;
+    QTest::newRow("609 is compact") << 609 << true << false << false << true << true;
+    QTest::newRow("540") << 540 << true << false << false << true << true;
+    QTest::newRow("539") << 539 << true << false << false << false << true;
 }
 
 void TestCameraViewer::scannerWidthLimits()

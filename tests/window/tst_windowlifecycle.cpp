@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void welcomePhotoChoice_data();
     void welcomePhotoChoice();
     void welcomePictureWithoutPhotoStillPaints();
+    void welcomeTextsKeepTheirContrastOverALightPhoto_data();
+    void welcomeTextsKeepTheirContrastOverALightPhoto();
     void cameraWorkspaceShowsTheWelcomePicture();
 };
 
@@ -443,6 +446,61 @@ void TestWindowLifecycle::welcomePictureWithoutPhotoStillPaints()
     QVERIFY(right.red() > 150 && right.green() < 80);
     QCOMPARE(left, QColor(232, 241, 229));
     QVERIFY(bare.pixelColor(100, 100) != left);
+}
+
+void TestWindowLifecycle::welcomeTextsKeepTheirContrastOverALightPhoto_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("photo");
+    // The photograph on the right part, and filling the whole picture.
+    for (const QSize &size : {QSize(1000, 600), QSize(640, 560), QSize(820, 300)}) {
+        for (const QColor &photo : {QColor(Qt::white), QColor(236, 240, 232), QColor(40, 60, 45)}) {
+            QTest::addRow("%dx%d %s", size.width(), size.height(), qPrintable(photo.name())) << size << photo;
+        }
+    }
+}
+
+void TestWindowLifecycle::welcomeTextsKeepTheirContrastOverALightPhoto()
+{
+    QFETCH(QSize, size);
+    QFETCH(QColor, photo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("female-1.png"));
+    QVERIFY(writePng(path, photo, QSize(900, 900)));
+    const QImage picture = WelcomePicture::paint(size, path, QFont());
+    const WelcomePicture::Layout layout = WelcomePicture::layoutFor(size);
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    // The title's letters are the light columns of its box, their smoothed
+    // edges the columns next to them; every other column of it is the
+    // ground beside them, which keeps the contrast of normal text (4.5:1)
+    // against the white title everywhere.
+    const QRect box = layout.titleBox.intersected(picture.rect());
+    QVector<double> lightest(box.width(), 0.0);
+    for (int x = box.left(); x <= box.right(); ++x) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            lightest[x - box.left()] = qMax(lightest[x - box.left()], luminance(picture.pixelColor(x, y)));
+    }
+    int groundColumns = 0;
+    double lightestGround = 0;
+    for (int i = 0; i < lightest.size(); ++i) {
+        bool nearLetter = false;
+        for (int j = qMax(0, i - 3); j <= qMin(int(lightest.size()) - 1, i + 3); ++j)
+            nearLetter = nearLetter || lightest.at(j) > 0.6;
+        if (nearLetter)
+            continue;
+        ++groundColumns;
+        lightestGround = qMax(lightestGround, lightest.at(i));
+    }
+    QVERIFY2(groundColumns > box.width() / 3,
+             qPrintable(QStringLiteral("only %1 of %2 columns are darker ground").arg(groundColumns).arg(box.width())));
+    const double ratio = 1.05 / (lightestGround + 0.05);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1:1").arg(ratio, 0, 'f', 2)));
+    // Above the texts a light picture stays light.
+    if (photo.lightness() > 200)
+        QVERIFY(qGray(picture.pixel(5, 5)) > 200);
 }
 
 void TestWindowLifecycle::cameraWorkspaceShowsTheWelcomePicture()

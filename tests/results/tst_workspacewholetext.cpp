@@ -1,0 +1,238 @@
+// Every letter whole in the result workspace's title and its text-size
+// selector, on the two screens the clinics use: 1366 x 768 at scale 1 and
+// 1920 x 1080 at scale 1.5 (the program registered twice). In English,
+// Tagalog and Cebuano, at 150 % and 200 %, for a client whose name stacks
+// accents above and below, the header and the 47-topic reader's selectors
+// keep each text inside the room it is given (the real height of the fonts
+// that draw it and the ink of its accents), and the title gives the
+// client's name the same room in every language, its own words shortening
+// first. A shot of the header and of the selector row is saved beside the
+// tests.
+
+#include "RecordingContext.h"
+#include "ResultsFixtures.h"
+#include "TestSupport.h"
+#include "TextRoom.h"
+
+#include "knowledge/IntakeAssessment.h"
+#include "report/VornBodyReportWidget.h"
+#include "results/ReportPreferences.h"
+#include "results/ResultWorkspaceDialog.h"
+#include "results/ResultWorkspaceHeader.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+
+using vornexa::test::contextFor;
+using vornexa::test::RecordingContext;
+using vornexa::test::resultFixture;
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("Test Clinic");
+const QString kAccentedName = QString::fromUtf8("NGUYỄN THỊ BÍCH NGỌC");
+
+QString screenName()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    return QStringLiteral("%1x%2-x%3").arg(size.width()).arg(size.height()).arg(screen->devicePixelRatio());
+}
+
+void saveShot(const QPixmap &shot, const QString &name)
+{
+    const QString path = QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-%2.png").arg(screenName(), name);
+    if (shot.save(path))
+        qInfo().noquote() << "Saved" << QDir::toNativeSeparators(path);
+}
+
+QJsonObject recordFor(const QString &name)
+{
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    client.insert(QStringLiteral("name"), name);
+    record.insert(QStringLiteral("client"), client);
+    // The stored calculation belongs to this intake, as the scan saved it.
+    QJsonObject assessment = record.value(QStringLiteral("intake_assessment_47")).toObject();
+    assessment.insert(QStringLiteral("input_fingerprint"), assessmentInputFingerprint(client));
+    record.insert(QStringLiteral("intake_assessment_47"), assessment);
+    return record;
+}
+
+// The workspace full screen on this display, in a language and at a text
+// size, as the operator opens it.
+std::unique_ptr<ResultWorkspaceDialog> openFullScreen(RecordingContext *workstation, const QString &language,
+                                                      double scale, const QString &name)
+{
+    ReportPreferences preferences(kOrganisation);
+    preferences.setReportLanguage(language);
+    preferences.setResultTextScale(scale);
+    preferences.setSmoothScrolling(false);
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(recordFor(name), workstation));
+    if (!dialog)
+        return dialog;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    dialog->setGeometry(screen->geometry());
+    dialog->setWindowState(Qt::WindowFullScreen);
+    dialog->show();
+    return dialog;
+}
+
+// The text of the title as drawn, inside the title label: as wide as the
+// label at most, and its lines and accents inside the label's height.
+QString titleOutsideItsRoom(ResultWorkspaceHeader *header)
+{
+    QLabel *title = header->titleLabel();
+    const QString shown = header->shownTitle();
+    const vornexa::test::TextBlock block =
+        vornexa::test::layOutText(shown, title->font(), title->wordWrap() ? title->contentsRect().width() : -1);
+    if (block.lines.width() > title->contentsRect().width() + 1)
+        return QStringLiteral("\"%1\" needs %2 px, has %3")
+            .arg(shown)
+            .arg(block.lines.width())
+            .arg(title->contentsRect().width());
+    const qreal top = title->contentsRect().top() + (title->contentsRect().height() - block.lines.height()) / 2;
+    if (block.lines.height() > title->contentsRect().height() + 1 || top + block.ink.top() < -1
+        || top + block.ink.bottom() > title->height() + 1)
+        return QStringLiteral("\"%1\": lines %2 px and ink from %3 to %4 in %5 px")
+            .arg(shown)
+            .arg(block.lines.height())
+            .arg(top + block.ink.top())
+            .arg(top + block.ink.bottom())
+            .arg(title->height());
+    return {};
+}
+
+} // namespace
+
+class WorkspaceWholeTextTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup() { QSettings(kOrganisation, QStringLiteral("ReportPreferences")).clear(); }
+    void titleAndTextSizeSelectorKeepEveryLetterWhole_data();
+    void titleAndTextSizeSelectorKeepEveryLetterWhole();
+    void theTitleGivesTheNameTheSameRoomInEveryLanguage_data();
+    void theTitleGivesTheNameTheSameRoomInEveryLanguage();
+};
+
+void WorkspaceWholeTextTest::initTestCase()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Needs an X display.");
+}
+
+void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<double>("scale");
+    for (double scale : {1.5, 2.0}) {
+        for (const char *language : {"en", "tl", "cb"})
+            QTest::addRow("%s %d%%", language, int(scale * 100)) << QString::fromLatin1(language) << scale;
+    }
+}
+
+void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(double, scale);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = openFullScreen(&workstation, language, scale, kAccentedName);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QString tag = QStringLiteral("%1-%2").arg(language).arg(qRound(scale * 100));
+
+    // The title: the whole name, every letter inside the label.
+    ResultWorkspaceHeader *header = dialog->header();
+    QTRY_VERIFY_WITH_TIMEOUT(header->shownTitle().contains(kAccentedName), 20000);
+    QString why;
+    QTRY_VERIFY2_WITH_TIMEOUT((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why), 20000);
+    // The header's other texts (the session line draws itself elided on one
+    // line, whole in its tooltip).
+    QStringList problems;
+    for (const QString &problem : vornexa::test::textsOutsideTheirRoom(header)) {
+        if (!problem.startsWith(QLatin1String("vornResultTitle "))
+            && !problem.startsWith(QLatin1String("vornResultSubtitle ")))
+            problems << problem;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    saveShot(header->grab(), QStringLiteral("workspace-title-%1").arg(tag));
+
+    // The 47-topic reader's selectors, shown where the reader jumps to them.
+    dialog->ensureAllSections();
+    auto *topics = dialog->findChild<VornBodyReportWidget *>();
+    QVERIFY(topics);
+    auto *textSize = topics->findChild<QComboBox *>(QStringLiteral("bodyReportTextSize"));
+    QVERIFY(textSize);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+    dialog->scrollArea()->ensureWidgetVisible(textSize, 0, 200);
+    QTRY_VERIFY(textSize->isVisible());
+    QTRY_VERIFY2_WITH_TIMEOUT((problems =
+                                   [&] {
+                                       QStringList found;
+                                       for (QComboBox *combo : topics->findChildren<QComboBox *>()) {
+                                           const QString problem = vornexa::test::selectorItemOutsideItsRoom(combo);
+                                           if (!problem.isEmpty())
+                                               found << QStringLiteral("%1: %2").arg(combo->objectName(), problem);
+                                       }
+                                       return found;
+                                   }())
+                                  .isEmpty(),
+                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+    QWidget *row = textSize->parentWidget();
+    const QRect rowArea(0, textSize->mapTo(row, QPoint(0, 0)).y() - 8, row->width(), textSize->height() + 16);
+    saveShot(row->grab(rowArea), QStringLiteral("text-size-selector-%1").arg(tag));
+}
+
+void WorkspaceWholeTextTest::theTitleGivesTheNameTheSameRoomInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("accented") << kAccentedName;
+    QTest::newRow("long, whole in English") << QStringLiteral("Maria Concepción Dela Cruz-Villanueva y Santisteban");
+    QTest::newRow("longer than the header")
+        << QStringLiteral("Maria Concepción Dela Cruz-Villanueva y Santisteban de los Reyes Mangubat-Dimaculangan "
+                          "Ilagan Panganiban Macaraeg Santos Villareal del Rosario");
+}
+
+void WorkspaceWholeTextTest::theTitleGivesTheNameTheSameRoomInEveryLanguage()
+{
+    QFETCH(QString, name);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = openFullScreen(&workstation, QStringLiteral("en"), 1.12, name);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    ResultWorkspaceHeader *header = dialog->header();
+    // Both screens are laptop-high: the header takes one line.
+    QTRY_VERIFY(header->isCompact());
+    const QString firstWord = name.section(QLatin1Char(' '), 0, 0);
+    // What of the name the English title shows.
+    QString english;
+    QTRY_VERIFY_WITH_TIMEOUT((english = header->shownTitle()).contains(firstWord), 20000);
+    const QString shownName = english.mid(english.indexOf(firstWord));
+    saveShot(header->grab(), QStringLiteral("workspace-title-name-%1-en")
+                                 .arg(QTest::currentDataTag())
+                                 .replace(QLatin1Char(' '), QLatin1Char('-')));
+    for (const char *language : {"tl", "cb"}) {
+        QVERIFY(dialog->saveReportLanguageChoice(QString::fromLatin1(language)));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString shown = header->shownTitle();
+        QVERIFY2(shown.contains(shownName),
+                 qPrintable(
+                     QStringLiteral("%1: \"%2\", English shows \"%3\"").arg(QLatin1String(language), shown, english)));
+        QString why;
+        QVERIFY2((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why));
+        saveShot(header->grab(), QStringLiteral("workspace-title-name-%1-%2")
+                                     .arg(QTest::currentDataTag(), QLatin1String(language))
+                                     .replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+}
+
+VORNEXA_TEST_MAIN_WIDGETS(WorkspaceWholeTextTest)
+#include "tst_workspacewholetext.moc"
