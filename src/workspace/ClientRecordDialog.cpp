@@ -4,9 +4,9 @@
 #include "storage/IntakeMeasureChecks.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
-#include "workspace/BoxMessagePresenter.h"
 #include "workspace/ClientFieldLabels.h"
 #include "workspace/IntakeConstants.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,7 +242,8 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     : QDialog(parent)
     , m_mode(mode)
     , m_activeClient(active)
-    , m_context(context)
+    , m_ownContext(context ? nullptr : new WorkspaceContext(nullptr, {}))
+    , m_context(context ? context : m_ownContext.get())
 {
     const bool edit = mode == Mode::Edit;
     setObjectName(QString::fromLatin1(C::kDialogObjectName));
@@ -694,8 +695,7 @@ void ClientRecordDialog::saveClientIntake()
     accept();
 
     Q_EMIT clientSaved();
-    if (m_context)
-        m_context->playGuidanceCue(QString::fromLatin1(C::kCueClientReady));
+    m_context->playGuidanceCue(QString::fromLatin1(C::kCueClientReady));
 }
 
 QWidget *ClientRecordDialog::freeTextWidget(const QString &fieldKey) const
@@ -732,16 +732,11 @@ void ClientRecordDialog::showWeightChart()
     tell(MessagePresenter::Kind::Information, tr("CDC screening weight chart"), weightChartText());
 }
 
+ClientRecordDialog::~ClientRecordDialog() = default;
+
 void ClientRecordDialog::tell(MessagePresenter::Kind kind, const QString &title, const QString &text)
 {
-    // Without a workstation (a dialog opened on its own) the standard boxes
-    // still tell the operator.
-    if (m_context) {
-        m_context->showMessage(kind, title, text, this);
-        return;
-    }
-    BoxMessagePresenter boxes;
-    boxes.showMessage(kind, title, text, this);
+    m_context->showMessage(kind, title, text, this);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------

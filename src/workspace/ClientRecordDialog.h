@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -30,8 +31,11 @@ public:
     // Builds the dialog; in edit mode refills it from the active client, the
     // stored record of that client and the intake summary. active is the main
     // window's active client, which a save replaces.
+    // Without a context (a dialog opened on its own) it makes a workstation
+    // context of its own, which tells the operator in message boxes.
     ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context = nullptr,
                        QWidget *parent = nullptr);
+    ~ClientRecordDialog() override;
 
     // The main window's entry: refuses while a scan is starting or running,
     // plays "intake_guide", builds, sizes and centres the dialog on the
@@ -96,6 +100,7 @@ private:
 
     Mode m_mode;
     ActiveClient *m_activeClient;
+    std::unique_ptr<WorkstationContext> m_ownContext;
     WorkstationContext *m_context;
 
     QList<QLineEdit *> m_required;

@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -337,17 +336,13 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     }
     case PrintPath::BodyReportReceipt: {
         RecordingContext context;
+        // The operator picks the queue from the installed printers.
+        context.itemAnswer = queue;
         VornBodyReportWidget page(completedScan(), context);
         vornexa::test::ModalScript script({[](QWidget *modal) {
                                                QMetaObject::invokeMethod(
                                                    child<QPushButton>(modal, "bodyReportReceiptPrint"), "click",
                                                    Qt::QueuedConnection);
-                                           },
-                                           [queue](QWidget *modal) {
-                                               auto *choice = qobject_cast<QInputDialog *>(modal);
-                                               QVERIFY(choice);
-                                               choice->setTextValue(queue);
-                                               QMetaObject::invokeMethod(choice, "accept", Qt::QueuedConnection);
                                            },
                                            // The receipt dialog again: closed once the outcome is told.
                                            [&context](QWidget *modal) {
