@@ -225,14 +225,11 @@ void report(QTextStream &out, const std::vector<double> &ourSamples, const std::
 void report(QTextStream &out, const std::vector<double> &ourSamples, const std::vector<double> &bareSamples,
             double oursUnderMs)
 {
-    const Stats o = stats(ourSamples);
-    const Stats b = stats(bareSamples);
-    printStats(out, "ours", o);
-    printStats(out, "bare", b);
-    out << QStringLiteral("ratio of medians %1 (aim: ours under %2 ms at the median): %3\n")
-               .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2)
+    const double median = stats(ourSamples).median;
+    report(out, ourSamples, bareSamples,
+           QStringLiteral("aim: ours under %1 ms at the median: %2")
                .arg(oursUnderMs, 0, 'f', 0)
-               .arg(verdict(o.median < oursUnderMs));
+               .arg(verdict(median < oursUnderMs)));
 }
 
 std::unique_ptr<ResultWorkspaceDialog> openPainted(const ResultWorkspaceContext &context)
