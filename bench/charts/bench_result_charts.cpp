@@ -226,7 +226,9 @@ int main(int argc, char **argv)
         widget->resize(size);
         out << line(QStringLiteral("  same, drawn from scratch:"), scratch);
     }
-    out << QStringLiteral("sum of chart medians: %1 ms (aim: under 16 ms)\n").arg(allMedians, 0, 'f', 3);
+    out << QStringLiteral("sum of chart medians: %1 ms (aim: under 16 ms): %2\n")
+               .arg(allMedians, 0, 'f', 3)
+               .arg((allMedians < 16.0 ? QStringLiteral("met") : QStringLiteral("not met")));
 
     // All charts of the document in one repaint, as the result page shows them.
     {
@@ -241,11 +243,12 @@ int main(int argc, char **argv)
             times.append(timer.nsecsElapsed() / 1e6);
         }
         const Stats s = stats(times);
-        out << QStringLiteral("%1 %2 / %3 / %4 ms (aim: under 16 ms)\n")
+        out << QStringLiteral("%1 %2 / %3 / %4 ms (aim: under 16 ms at the median): %5\n")
                    .arg(QStringLiteral("full repaint of every chart:"), -34)
                    .arg(s.min, 0, 'f', 3)
                    .arg(s.median, 0, 'f', 3)
-                   .arg(s.max, 0, 'f', 3);
+                   .arg(s.max, 0, 'f', 3)
+                   .arg((s.median < 16.0 ? QStringLiteral("met") : QStringLiteral("not met")));
     }
 
     // The case visuals at 1920 wide, against a bare widget of the same size.
@@ -301,7 +304,8 @@ int main(int argc, char **argv)
             },
             frames);
         out << line(QStringLiteral("glide step, 20000 px page:"), t);
-        out << QStringLiteral("(aim: a glide step under 2 ms)\n");
+        out << QStringLiteral("(aim: a glide step under 2 ms at the median): %1\n")
+                   .arg((t.ours.median < 2.0 ? QStringLiteral("met") : QStringLiteral("not met")));
     }
     return 0;
 }

@@ -4,7 +4,9 @@
 // of a stored document does). The two sides take turns in every round. It
 // also times the section builders that produce the document's second half
 // (personalized consultation to prevention review), the part they add to
-// one engine build. Run by hand: bench/bench_consultation_core [rounds].
+// one engine build. Aims: ours under 16 ms at the median (shown within the
+// frame it is read in), the builders under the 10 ms of a whole engine
+// build. Run by hand: bench/bench_consultation_core [rounds].
 
 #include "BenchSides.h"
 #include "consultation/core/ConsultationBrief.h"
@@ -172,6 +174,10 @@ int main(int argc, char **argv)
     print("lifestyle pass + brief (ours)", ours);
     print("serialise-and-parse round trip (baseline)", roundTrip);
     vornexa::bench::printRatio(ours, roundTrip);
+    // A reader shows the document in the frame it reads it in.
+    vornexa::bench::printUnder("ours at the median", ours.median(), 16, "ms");
     print("second-half section builders per build", builders);
+    // A part of the engine's build of one intake, which has 10 ms in all.
+    vornexa::bench::printUnder("builders at the median", builders.median(), 10, "ms");
     return sink > 0 ? 0 : 1;
 }

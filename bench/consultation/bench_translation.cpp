@@ -130,6 +130,6 @@ int main(int argc, char **argv)
     vornexa::bench::printSide("translateJsonValue (tl)", ours, "ms", 1.0, 24, 3);
     vornexa::bench::printSide("hash + 12 scans baseline", plain, "ms", 1.0, 24, 3);
     vornexa::bench::printRatio(ours, plain, 3.0);
-    std::printf("  ours under 50 ms warm: %s\n", ours.median() < 50 ? "yes" : "no  ABOVE AIM");
+    vornexa::bench::printUnder("ours warm at the median", ours.median(), 50, "ms");
     return 0;
 }

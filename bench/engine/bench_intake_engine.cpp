@@ -327,8 +327,8 @@ int main(int argc, char **argv)
     std::printf("ratio of medians, document + assessment / baseline: %.1fx\n",
                 baseSpread.median > 0 ? aimSpread.median / baseSpread.median : 0.0);
     std::printf("aim 10 ms (document + assessment, median %.3f ms): %s\n", aimSpread.median,
-                aimSpread.median < 10.0 ? "met" : "NOT met");
-    std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "NOT met");
+                aimSpread.median < 10.0 ? "met" : "not met");
+    std::printf("body-system stage under a third of a warm document: %s\n", bodyShare < 1.0 / 3.0 ? "met" : "not met");
 
     // Free text at the dialog's limit: document and assessment together, the
     // long intake, the same intake with short answers and the baseline
@@ -358,6 +358,6 @@ int main(int argc, char **argv)
                 shortSpread.median > 0 ? longSpread.median / shortSpread.median : 0.0,
                 longBaseSpread.median > 0 ? longSpread.median / longBaseSpread.median : 0.0);
     std::printf("aim 200 ms (4,000-character answers, max %.3f ms): %s\n", longSpread.max,
-                longSpread.max < 200.0 ? "met" : "NOT met");
+                longSpread.max < 200.0 ? "met" : "not met");
     return failures == 0 && incomplete == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Live-blood review: three paths against a plain baseline, the two sides
 // taking turns in one run. Prints min, median and max of both and the ratio
-// of the medians.
+// of the medians, each path's aims with whether the run met them.
 // - frame slot at 1920x1080 against two bare QImage deep copies
 //   (aim: at most 1.3x, under 4 ms);
 // - capture gate, field image, data URL and request body for a 1920x1080
@@ -42,8 +42,16 @@ double timeMs(const std::function<void()> &work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void compare(const char *name, int rounds, const std::function<void()> &ours, const std::function<void()> &baseline,
-             const std::function<void()> &between = {})
+// The aims of one path: the ratio of medians (0: none) and ours at the
+// median, in ms.
+struct Aims
+{
+    double ratio;
+    double oursMs;
+};
+
+void compare(const char *name, int rounds, Aims aims, const std::function<void()> &ours,
+             const std::function<void()> &baseline, const std::function<void()> &between = {})
 {
     Side oursMs;
     Side baseMs;
@@ -60,7 +68,8 @@ void compare(const char *name, int rounds, const std::function<void()> &ours, co
     std::printf("%s\n", name);
     vornexa::bench::printSide("ours", oursMs, "ms", 1.0, 10, 3);
     vornexa::bench::printSide("baseline", baseMs, "ms", 1.0, 10, 3);
-    vornexa::bench::printRatio(oursMs, baseMs);
+    vornexa::bench::printRatio(oursMs, baseMs, aims.ratio);
+    vornexa::bench::printUnder("ours at the median", oursMs.median(), aims.oursMs, "ms");
     std::printf("\n");
 }
 
@@ -89,7 +98,7 @@ int main(int argc, char **argv)
         frame.fill(Qt::darkCyan);
         controller.onCameraFrame(frame); // starts the clock
         compare(
-            "frame slot 1920x1080", rounds, [&] { controller.onCameraFrame(frame); },
+            "frame slot 1920x1080", rounds, {1.3, 4}, [&] { controller.onCameraFrame(frame); },
             [&] {
                 const QImage first = frame.copy();
                 const QImage second = frame.copy();
@@ -108,7 +117,7 @@ int main(int argc, char **argv)
         cv::resize(rgb(cv::Rect(420, 0, 1080, 1080)), crop, cv::Size(1024, 1024));
         size_t bytes = 0;
         compare(
-            "gate + field + body 1080p", 21,
+            "gate + field + body 1080p", 21, {3, 80},
             [&] {
                 cv::Mat bgr;
                 cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
@@ -150,7 +159,7 @@ int main(int argc, char **argv)
         const RelatedVideoRanker ranker; // the table is compiled once
         int offered = 0;
         compare(
-            "ranking 500 x 3 markers", rounds, [&] { offered += ranker.rank(markers, library).size(); },
+            "ranking 500 x 3 markers", rounds, {0, 100}, [&] { offered += ranker.rank(markers, library).size(); },
             [&] {
                 for (const EducationVideo &video : library) {
                     const QString lower = video.title.toLower();

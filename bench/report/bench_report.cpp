@@ -77,8 +77,16 @@ void barePdf(const QString &html, const QString &path, const QPageSize &size)
 
 using vornexa::bench::Side;
 
+// Aims: the ratio of medians (0: none) and ours at the median in ms (0:
+// none).
+struct Aims
+{
+    double ratio;
+    double oursMs;
+};
+
 void compare(const char *title, int rounds, const std::function<void()> &ours, const std::function<void()> &baseline,
-             const char *aim)
+             Aims aims)
 {
     Side ourTimes;
     Side baseTimes;
@@ -89,7 +97,10 @@ void compare(const char *title, int rounds, const std::function<void()> &ours, c
     std::printf("%s\n", title);
     vornexa::bench::printSide("ours", ourTimes, "ms", 1.0, 8);
     vornexa::bench::printSide("baseline", baseTimes, "ms", 1.0, 8);
-    std::printf("  ratio of medians %.2fx (%s)\n\n", vornexa::bench::ratioOfMedians(ourTimes, baseTimes), aim);
+    vornexa::bench::printRatio(ourTimes, baseTimes, aims.ratio);
+    if (aims.oursMs > 0)
+        vornexa::bench::printUnder("ours at the median", ourTimes.median(), aims.oursMs, "ms");
+    std::printf("\n");
 }
 
 } // namespace
@@ -114,12 +125,12 @@ int main(int argc, char **argv)
             QString error;
             exportReportPdf(record, dir.filePath(QStringLiteral("ours.pdf")), &error, 0);
         },
-        [&] { barePdf(html, dir.filePath(QStringLiteral("bare.pdf")), QPageSize(QPageSize::A4)); }, "aim <= 1.5x");
+        [&] { barePdf(html, dir.filePath(QStringLiteral("bare.pdf")), QPageSize(QPageSize::A4)); }, {1.5, 0});
 
     compare(
         "Model + complete report HTML, warm, vs the model alone", rounds * 4,
         [&] { buildReportDocumentHtml(record, buildBodyReportModel(record), 0); },
-        [&] { buildBodyReportModel(record); }, "aim: ours under 30 ms");
+        [&] { buildBodyReportModel(record); }, {0, 30});
 
     compare(
         "58 mm receipt PDF vs bare print of the same receipt HTML", rounds,
@@ -128,6 +139,6 @@ int main(int argc, char **argv)
             barePdf(buildReceiptHtml(summary), dir.filePath(QStringLiteral("bare58.pdf")),
                     QPageSize(QSizeF(58, 600), QPageSize::Millimeter));
         },
-        "aim <= 1.5x");
+        {1.5, 0});
     return 0;
 }

@@ -6,9 +6,10 @@
 //            in a scroll area with the same style sheet, shown and painted;
 //  reopen    "Open Results" again as the operator triggers it: the viewer's
 //            call that builds, shows full screen and runs the workspace
-//            modally, to its first paint (then it is closed), against the
-//            bare section of "open" shown full screen and run modally the
-//            same way;
+//            modally, to its first section built and painted (then it is
+//            closed; the empty frame's first paint before it is printed
+//            apart), against the bare section of "open" shown full screen
+//            and run modally the same way;
 //  switch    the report language switched on the shown workspace as the
 //            operator does it (Tagalog and back in turns), to the page
 //            settled (every label in the language, laid out and painted),
@@ -201,8 +202,15 @@ void bareTextWalk(QWidget *root)
         action->setText(action->text());
 }
 
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("not met");
+}
+
+// Both sides and the ratio of medians with a note on what it covers (the
+// case prints its aims beside).
 void report(QTextStream &out, const std::vector<double> &ourSamples, const std::vector<double> &bareSamples,
-            const QString &aim)
+            const QString &note)
 {
     const Stats o = stats(ourSamples);
     const Stats b = stats(bareSamples);
@@ -210,7 +218,18 @@ void report(QTextStream &out, const std::vector<double> &ourSamples, const std::
     printStats(out, "bare", b);
     out << QStringLiteral("ratio of medians %1 (%2)\n")
                .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2)
-               .arg(aim);
+               .arg(note);
+}
+
+// Both sides, the ratio of medians and the aim for ours at the median.
+void report(QTextStream &out, const std::vector<double> &ourSamples, const std::vector<double> &bareSamples,
+            double oursUnderMs)
+{
+    const double median = stats(ourSamples).median;
+    report(out, ourSamples, bareSamples,
+           QStringLiteral("aim: ours under %1 ms at the median: %2")
+               .arg(oursUnderMs, 0, 'f', 0)
+               .arg(verdict(median < oursUnderMs)));
 }
 
 std::unique_ptr<ResultWorkspaceDialog> openPainted(const ResultWorkspaceContext &context)
@@ -273,30 +292,44 @@ void runOpenCase(const ResultWorkspaceContext &context, int runs, QTextStream &o
                .arg(frames)
                .arg(labels)
                .arg(runs);
-    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 1000 ms"));
+    report(out, ourSamples, bareSamples, 1000);
 }
 
-// Notes the first paint of the next workspace shown and closes it then.
-class FirstPaintCloser : public QObject
+// Notes the first paint of the next workspace shown (its empty frame) and
+// the first paint of its first section once built, and closes it then: the
+// section is the work the bare side does.
+class FirstSectionCloser : public QObject
 {
 public:
     QElapsedTimer clock;
-    double paintedMs = -1;
+    double framePaintedMs = -1;
+    double sectionPaintedMs = -1;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
             if (auto *dialog = qobject_cast<ResultWorkspaceDialog *>(watched)) {
-                QObject::connect(dialog, &ResultWorkspaceDialog::firstPainted, dialog, [this, dialog] {
-                    if (paintedMs < 0)
-                        paintedMs = clock.nsecsElapsed() / 1e6;
-                    dialog->reject();
+                m_dialog = dialog;
+                m_firstHost = dialog->sections()->host(0);
+                QObject::connect(dialog, &ResultWorkspaceDialog::firstPainted, dialog, [this] {
+                    if (framePaintedMs < 0)
+                        framePaintedMs = clock.nsecsElapsed() / 1e6;
                 });
             }
+        } else if (event->type() == QEvent::Paint && watched == m_firstHost && m_dialog && m_dialog->isSectionBuilt(0)
+                   && sectionPaintedMs < 0) {
+            sectionPaintedMs = clock.nsecsElapsed() / 1e6;
+            QMetaObject::invokeMethod(m_dialog, "reject", Qt::QueuedConnection);
+            m_dialog = nullptr;
+            m_firstHost = nullptr;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    ResultWorkspaceDialog *m_dialog = nullptr;
+    QObject *m_firstHost = nullptr;
 };
 
 void runReopenCase(ResultWorkspaceContext context, int runs, QTextStream &out)
@@ -311,14 +344,17 @@ void runReopenCase(ResultWorkspaceContext context, int runs, QTextStream &out)
     waitFor([&viewer] { return viewer.isVisible(); });
     settle();
     context.viewer = &viewer;
-    FirstPaintCloser closer;
+    FirstSectionCloser closer;
     qApp->installEventFilter(&closer);
+    std::vector<double> framePainted;
     const auto timeOurs = [&] {
-        closer.paintedMs = -1;
+        closer.framePaintedMs = -1;
+        closer.sectionPaintedMs = -1;
         closer.clock.start();
         ResultWorkspaceDialog::run(context);
         settle();
-        return closer.paintedMs;
+        framePainted.push_back(closer.framePaintedMs);
+        return closer.sectionPaintedMs;
     };
     const auto timeBare = [&] {
         QElapsedTimer clock;
@@ -351,13 +387,15 @@ void runReopenCase(ResultWorkspaceContext context, int runs, QTextStream &out)
         ourSamples.push_back(timeOurs());
     }
     qApp->removeEventFilter(&closer);
-    out << QStringLiteral("Open Results again to painted, as the operator triggers it (built, shown full screen "
-                          "over the viewer and run modally): bare %1 frames and %2 labels in a scroll area run the "
-                          "same way, %3 runs\n")
+    out << QStringLiteral("Open Results again to its first section painted, as the operator triggers it (built, "
+                          "shown full screen over the viewer and run modally): bare %1 frames and %2 labels in a "
+                          "scroll area run the same way, %3 runs\n")
                .arg(frames)
                .arg(labels)
                .arg(runs);
-    report(out, ourSamples, bareSamples, QStringLiteral("aim: ours under 1000 ms"));
+    report(out, ourSamples, bareSamples, 1000);
+    framePainted.erase(framePainted.begin()); // the warm-up run
+    printStats(out, "ours, the empty frame painted", stats(framePainted));
 }
 
 // Notes the first paint of a widget after arm().
@@ -519,8 +557,10 @@ void runScrollCase(const ResultWorkspaceContext &context, int runs, QTextStream 
                .arg(runs);
     printStats(out, "ours", o);
     printStats(out, "bare", b);
-    out << QStringLiteral("ratio of medians %1 (aim: at most 1.5)\n")
-               .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2);
+    const double ratio = b.median > 0 ? o.median / b.median : 0.0;
+    out << QStringLiteral("ratio of medians %1 (aim: at most 1.5): %2\n")
+               .arg(ratio, 0, 'f', 2)
+               .arg(verdict(ratio > 0 && ratio <= 1.5));
 }
 
 void runLanguageCase(const ResultWorkspaceContext &context, int runs, QTextStream &out)
@@ -563,8 +603,10 @@ void runLanguageCase(const ResultWorkspaceContext &context, int runs, QTextStrea
                .arg(runs);
     printStats(out, "ours", o);
     printStats(out, "bare", b);
-    out << QStringLiteral("ratio of medians %1 (aim: at most 3; ours under 200 ms warm)\n")
-               .arg(b.median > 0 ? o.median / b.median : 0.0, 0, 'f', 2);
+    const double ratio = b.median > 0 ? o.median / b.median : 0.0;
+    out << QStringLiteral("ratio of medians %1 (aim: at most 3; ours under 200 ms warm): %2\n")
+               .arg(ratio, 0, 'f', 2)
+               .arg(verdict(ratio > 0 && ratio <= 3 && o.median < 200));
 }
 
 // The text size stepped on the shown workspace as the operator does it

@@ -44,7 +44,7 @@ void printPair(const char *what, const char *plainName, const Side &plain, const
     vornexa::bench::printSide(plainName, plain, "ms", 1.0, 28, 1);
     vornexa::bench::printSide(oursName, ours, "ms", 1.0, 28, 1);
     const double ratio = vornexa::bench::ratioOfMedians(ours, plain);
-    std::printf("  ratio of medians %.2fx (aim <= %.2fx) %s\n", ratio, aim, ratio <= aim ? "met" : "ABOVE AIM");
+    std::printf("  ratio of medians %.2fx (aim <= %.2fx): %s\n", ratio, aim, vornexa::bench::aimVerdict(ratio <= aim));
 }
 
 bool plainSave(const QString &path, const QJsonDocument &document)

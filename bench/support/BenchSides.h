@@ -2,9 +2,10 @@
 
 // What every benchmark shares: the samples of one side with their min,
 // median and max, the turn order of the two sides, the printed lines (each
-// side, then the ratio of medians against an aim), and a home of its own
-// (HOME, the XDG folders and the data root in a temporary folder) so that a
-// run never reads or writes the operator's files.
+// side, then the ratio of medians against an aim, each aim with whether
+// the run met it), and a home of its own (HOME, the XDG folders and the
+// data root in a temporary folder) so that a run never reads or writes the
+// operator's files.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,15 +80,27 @@ inline double ratioOfMedians(const Side &ours, const Side &baseline)
     return ours.median() / baseline.median();
 }
 
-// "  ratio of medians 1.12x (aim <= 1.50x)", marked when above the aim; no
-// aim (0) prints the ratio alone.
+// What every printed aim ends with: whether this run met it.
+inline const char *aimVerdict(bool met)
+{
+    return met ? "met" : "not met";
+}
+
+// "  ratio of medians 1.12x (aim <= 1.50x): met"; no aim (0) prints the
+// ratio alone.
 inline void printRatio(const Side &ours, const Side &baseline, double aim = 0)
 {
     const double ratio = ratioOfMedians(ours, baseline);
     if (aim <= 0)
         std::printf("  ratio of medians %.2fx\n", ratio);
     else
-        std::printf("  ratio of medians %.2fx (aim <= %.2fx)%s\n", ratio, aim, ratio <= aim ? "" : "  ABOVE AIM");
+        std::printf("  ratio of medians %.2fx (aim <= %.2fx): %s\n", ratio, aim, aimVerdict(ratio <= aim));
+}
+
+// "  ours at the median 3.210 ms (aim: under 4 ms): met"
+inline void printUnder(const char *what, double value, double aim, const char *unit)
+{
+    std::printf("  %s %.3f %s (aim: under %g %s): %s\n", what, value, unit, aim, unit, aimVerdict(value < aim));
 }
 
 // A temporary home for the run: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and

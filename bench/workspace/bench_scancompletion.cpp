@@ -27,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,9 +34,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace vornexa::bench;
 
@@ -45,26 +48,59 @@ namespace {
 
 const QByteArray kOn = QByteArray::fromHex("AA01");
 
-// A /proc/self/status figure in KiB ("VmRSS", "VmHWM").
-qint64 statusKiB(const char *field)
+// The process's resident size in KiB, from /proc/self/statm (its second
+// field, in pages); -1 when it cannot be read.
+qint64 residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    std::FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
         return -1;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
+    long size = 0;
+    long resident = -1;
+    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? qint64(resident) * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-// Lets the peak figure start again from the present size.
-void resetPeak()
+// The largest resident size seen while it runs, read every millisecond on
+// a thread of its own. The kernel's own high-water mark (VmHWM, reset
+// through clear_refs) is not used: it follows the resident size only at
+// some points, so a peak made and given back on another thread between
+// them does not show in it.
+class ResidentPeak
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+public:
+    ResidentPeak()
+        : m_peak(residentKiB())
+        , m_thread([this] {
+            while (!m_stop.load()) {
+                const qint64 now = residentKiB();
+                if (now > m_peak.load())
+                    m_peak.store(now);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
+    { }
+    ~ResidentPeak() { stop(); }
+
+    // Stops sampling (one last reading included) and returns the peak.
+    qint64 stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop.store(true);
+            m_thread.join();
+            const qint64 now = residentKiB();
+            if (now > m_peak.load())
+                m_peak.store(now);
+        }
+        return m_peak.load();
+    }
+
+private:
+    std::atomic<qint64> m_peak;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 struct Completion
 {
@@ -118,8 +154,8 @@ Completion completeOnce(ScanHistoryWriter *writer)
 
     Completion result;
     QCoreApplication::processEvents();
-    const qint64 idle = statusKiB("VmRSS");
-    resetPeak();
+    const qint64 idle = residentKiB();
+    ResidentPeak peak;
     QElapsedTimer timer;
     timer.start();
     session.onScanTick();
@@ -130,7 +166,7 @@ Completion completeOnce(ScanHistoryWriter *writer)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     result.storedMs = timer.nsecsElapsed() / 1e6;
     result.idleKiB = idle;
-    result.peakAboveIdleKiB = statusKiB("VmHWM") - idle;
+    result.peakAboveIdleKiB = peak.stop() - idle;
     result.ok = storedOk;
     return result;
 }
@@ -218,11 +254,11 @@ int main(int argc, char **argv)
         idleAfter.push_back(c.idleKiB);
         if (plain) {
             inThread.add(c.threadMs);
-            inThreadPeak.add(c.peakAboveIdleKiB / 1024.0);
+            inThreadPeak.add(c.peakAboveIdleKiB);
         } else {
             oursThread.add(c.threadMs);
             oursStored.add(c.storedMs);
-            oursPeak.add(c.peakAboveIdleKiB / 1024.0);
+            oursPeak.add(c.peakAboveIdleKiB);
         }
     };
     for (int round = 0; round < rounds && !failed; ++round)
@@ -236,21 +272,23 @@ int main(int argc, char **argv)
                 ScanConstants::kHistoryLimit, fileMb, rounds);
     printSide("history written on the window's thread", inThread, "ms on the thread", 1.0, 46, 1);
     printSide("history on the controller's thread", oursThread, "ms on the thread", 1.0, 46, 1);
-    std::printf("  ratio of medians %.3fx; on the thread %.1f ms (aim < 50 ms)%s\n",
-                oursThread.median() / inThread.median(), oursThread.median(),
-                oursThread.median() < 50 ? "" : "  ABOVE AIM");
+    std::printf("  ratio of medians %.3fx; on the thread %.1f ms (aim < 50 ms): %s\n",
+                oursThread.median() / inThread.median(), oursThread.median(), aimVerdict(oursThread.median() < 50));
     printSide("record stored after (controller's thread)", oursStored, "ms", 1.0, 46, 1);
-    printSide("peak above idle, written on the window's thread", inThreadPeak, "MiB", 1.0, 46, 1);
-    printSide("peak above idle, controller's thread", oursPeak, "MiB", 1.0, 46, 1);
-    std::printf("  peak above idle at the median %.1f MiB; three times the file %.1f MiB%s\n", oursPeak.median(),
-                3 * fileMb, oursPeak.median() < 3 * fileMb ? "" : "  ABOVE AIM");
-    std::printf("  first completion with the full history: idle %.1f MiB, peak above it %.1f MiB%s\n",
-                first.idleKiB / 1024.0, first.peakAboveIdleKiB / 1024.0,
-                first.peakAboveIdleKiB / 1024.0 < 3 * fileMb ? "" : "  ABOVE AIM");
+    // In KiB: the history is saved in place, so the peak is far below the
+    // file's size and a MiB figure would round it away.
+    printSide("peak above idle, written on the window's thread", inThreadPeak, "KiB", 1.0, 46, 0);
+    printSide("peak above idle, controller's thread", oursPeak, "KiB", 1.0, 46, 0);
+    std::printf("  peak above idle at the median %.0f KiB (aim: under three times the file, %.1f MiB): %s\n",
+                oursPeak.median(), 3 * fileMb, aimVerdict(oursPeak.median() / 1024.0 < 3 * fileMb));
+    std::printf("  first completion with the full history: idle %.1f MiB, peak above it %lld KiB (aim: under "
+                "%.1f MiB): %s\n",
+                first.idleKiB / 1024.0, first.peakAboveIdleKiB, 3 * fileMb,
+                aimVerdict(first.peakAboveIdleKiB / 1024.0 < 3 * fileMb));
     const double firstRatio = first.storedMs / oursStored.median();
     std::printf("  first completion with the full history: record stored after %.1f ms, %.2fx the later median "
-                "(aim <= 1.20x) %s\n",
-                first.storedMs, firstRatio, firstRatio <= 1.2 ? "met" : "ABOVE AIM");
+                "(aim <= 1.20x): %s\n",
+                first.storedMs, firstRatio, aimVerdict(firstRatio <= 1.2));
     std::printf("  idle before each later completion:");
     for (const qint64 idle : idleAfter)
         std::printf(" %.1f", idle / 1024.0);

@@ -237,9 +237,9 @@ int main(int argc, char **argv)
     printSide("later saves of the same processes", laterInProcess, "ms", 1.0, 64, 1);
     printSide("first save without learning (every record read)", firstUnprepared, "ms", 1.0, 64, 1);
     const double firstRatio = ratioOfMedians(firstLearned, laterInProcess);
-    std::printf("  first save against a later one: %.2fx (aim <= 1.20x) %s\n", firstRatio,
-                firstRatio <= 1.2 ? "met" : "ABOVE AIM");
-    std::printf("  later saves against the plain side: %.2fx (aim <= 1.50x) %s\n", ratioOfMedians(ours, plain),
-                ratioOfMedians(ours, plain) <= 1.5 ? "met" : "ABOVE AIM");
+    std::printf("  first save against a later one: %.2fx (aim <= 1.20x): %s\n", firstRatio,
+                aimVerdict(firstRatio <= 1.2));
+    std::printf("  later saves against the plain side: %.2fx (aim <= 1.50x): %s\n", ratioOfMedians(ours, plain),
+                aimVerdict(ratioOfMedians(ours, plain) <= 1.5));
     return 0;
 }

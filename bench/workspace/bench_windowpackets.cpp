@@ -189,8 +189,8 @@ int main(int argc, char **argv)
                 count, burst, rounds, session->packetCount());
     vornexa::bench::printSide("bare widget slot (count, compare, update)", bareTimes, "us/packet", 1000, 40, 3);
     vornexa::bench::printSide("window slot (CameraViewer)", windowTimes, "us/packet", 1000, 40, 3);
-    std::printf("  ratio of medians %.2fx; window slot %.3f us (aim < 10 us)%s; chart paints %.2f per 1000 packets\n",
+    std::printf("  ratio of medians %.2fx; window slot %.3f us (aim < 10 us): %s; chart paints %.2f per 1000 packets\n",
                 vornexa::bench::ratioOfMedians(windowTimes, bareTimes), windowTimes.median() / 1000,
-                windowTimes.median() < 10000 ? "" : "  ABOVE AIM", paints.paints * 1000.0 / windowPackets);
+                vornexa::bench::aimVerdict(windowTimes.median() < 10000), paints.paints * 1000.0 / windowPackets);
     return 0;
 }

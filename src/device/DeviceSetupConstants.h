@@ -3,29 +3,29 @@
 // Keys, values and style sheets of the wellness device setup dialog (UTF-8).
 namespace DeviceSetupConstants {
 
-inline const char kCueDeviceSetup[] = "device_setup_guide";
-inline const char kWorkflowVorn[] = "vorn";
-inline const char kConnectionUsbLive[] = "usb_live";
-inline const char kTransportHid[] = "hid";
-inline const char kTransportSerial[] = "serial";
-inline const char kStateUnknown[] = "unknown";
-inline const char kStateOn[] = "on";
-inline const char kStateOff[] = "off";
+inline constexpr char kCueDeviceSetup[] = "device_setup_guide";
+inline constexpr char kWorkflowVorn[] = "vorn";
+inline constexpr char kConnectionUsbLive[] = "usb_live";
+inline constexpr char kTransportHid[] = "hid";
+inline constexpr char kTransportSerial[] = "serial";
+inline constexpr char kStateUnknown[] = "unknown";
+inline constexpr char kStateOn[] = "on";
+inline constexpr char kStateOff[] = "off";
 
-inline const char kDialogObjectName[] = "wellnessDeviceDialog";
+inline constexpr char kDialogObjectName[] = "wellnessDeviceDialog";
 
-inline const char kBannerConnectedStyle[] =
+inline constexpr char kBannerConnectedStyle[] =
     "QLabel { color:#176b3a; background:#eaf7ef; border:1px solid #a8d9ba; border-radius:7px; font-weight:700; }";
-inline const char kBannerDisconnectedStyle[] =
+inline constexpr char kBannerDisconnectedStyle[] =
     "QLabel { color:#9a3412; background:#fff4ed; border:1px solid #fdba8c; border-radius:7px; font-weight:700; }";
 
 // The theme leaves the local style sheet of a widget with this property set.
-inline const char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
-inline const char kLiveOnStyle[] =
+inline constexpr char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
+inline constexpr char kLiveOnStyle[] =
     "QLabel { color:#176b3a; background:#eaf7ef; border:1px solid #a8d9ba; border-radius:7px; font-weight:700; }";
-inline const char kLiveOffStyle[] =
+inline constexpr char kLiveOffStyle[] =
     "QLabel { color:#7c4a03; background:#fff8e6; border:1px solid #efcf85; border-radius:7px; font-weight:700; }";
-inline const char kLiveDetectingStyle[] =
+inline constexpr char kLiveDetectingStyle[] =
     "QLabel { color:#7a3e12; background:#fff4ed; border:1px solid #fdba8c; border-radius:7px; font-weight:700; }";
 
 } // namespace DeviceSetupConstants

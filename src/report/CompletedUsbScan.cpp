@@ -12,28 +12,15 @@ using namespace ReportConstants;
 
 namespace {
 
-// value() on a const object never inserts the key.
-QJsonValue member(const QJsonObject &object, const char *name)
-{
-    return object.value(QString::fromUtf8(name));
-}
-
 QJsonObject objectMember(const QJsonObject &object, const char *name)
 {
-    return member(object, name).toObject();
-}
-
-// The member's text, trimmed: every text comparison of the completed-scan
-// test is made on trimmed text.
-QString trimmedText(const QJsonObject &object, const char *name)
-{
-    return memberText(member(object, name)).trimmed();
+    return object.value(QLatin1String(name)).toObject();
 }
 
 // Non-numeric and missing members read 0.
 double memberNumber(const QJsonObject &object, const char *name)
 {
-    return member(object, name).toDouble(0.0);
+    return object.value(QLatin1String(name)).toDouble(0.0);
 }
 
 } // namespace
@@ -50,7 +37,7 @@ bool isCompletedUsbScanResult(const QJsonObject &record)
     }
 
     if (acquisition.contains(QString::fromUtf8(kKeyMaxPacketGapMs))) {
-        const QJsonValue gap = member(acquisition, kKeyMaxPacketGapMs);
+        const QJsonValue gap = acquisition.value(QLatin1String(kKeyMaxPacketGapMs));
         if (!gap.isDouble())
             return false;
         const double value = gap.toDouble();
@@ -58,32 +45,32 @@ bool isCompletedUsbScanResult(const QJsonObject &record)
             return false;
     }
 
-    const QJsonValue demo = member(record, kKeyDemo);
+    const QJsonValue demo = record.value(QLatin1String(kKeyDemo));
     if (demo.isBool() && demo.toBool())
         return false;
 
-    if (trimmedText(record, kKeySchema) != QLatin1String(kScanResultSchema))
+    if (memberText(record, kKeySchema).trimmed() != QLatin1String(kScanResultSchema))
         return false;
 
-    const QString source = trimmedText(record, kKeySourceType);
+    const QString source = memberText(record, kKeySourceType).trimmed();
     if (source == QLatin1String(kSourceDemo) || source == QLatin1String(kSourceIntakeOnly))
         return false;
 
-    if (trimmedText(acquisition, kKeyMode) == QLatin1String(kModeDemo))
+    if (memberText(acquisition, kKeyMode).trimmed() == QLatin1String(kModeDemo))
         return false;
-    if (trimmedText(acquisition, kKeyStatus) != QLatin1String(kStatusComplete))
+    if (memberText(acquisition, kKeyStatus).trimmed() != QLatin1String(kStatusComplete))
         return false;
     if (!(memberNumber(acquisition, kKeyDurationSeconds) >= kMinDurationSeconds))
         return false;
     if (!(memberNumber(acquisition, kKeyPacketCount) > 0.0))
         return false;
 
-    if (trimmedText(device, kKeyProgrammedState) != QLatin1String(kStateOn))
+    if (memberText(device, kKeyProgrammedState).trimmed() != QLatin1String(kStateOn))
         return false;
-    if (trimmedText(device, kKeyHardwareId).isEmpty())
+    if (memberText(device, kKeyHardwareId).trimmed().isEmpty())
         return false;
 
-    if (trimmedText(record, kKeySessionId).isEmpty())
+    if (memberText(record, kKeySessionId).trimmed().isEmpty())
         return false;
-    return !trimmedText(objectMember(record, kKeyClient), kKeyName).isEmpty();
+    return !memberText(objectMember(record, kKeyClient), kKeyName).trimmed().isEmpty();
 }

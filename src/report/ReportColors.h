@@ -1,8 +1,9 @@
 #pragma once
 
-// Colours of the body report's HTML by role. Every colour the report's
-// builders write into an element comes from here; the document's style sheet
-// keeps its colours in its own text.
+// Colours of the body report by role. Every colour the report's builders
+// write into an element, and the footer printing paints under each page,
+// come from here; the document's style sheet keeps its colours in its own
+// text.
 
 namespace ReportColors {
 
@@ -17,8 +18,8 @@ inline constexpr char kWarningSurface[] = "#fff2da";
 inline constexpr char kWarningText[] = "#795520";
 // Figures and the topic's result.
 inline constexpr char kAccent[] = "#176b67";
-// Secondary lines (when recorded, references, missing statistics) and the
-// topic's eyebrow.
+// Secondary lines (when recorded, references, missing statistics, the
+// printed page's footer) and the topic's eyebrow.
 inline constexpr char kMutedText[] = "#566a70";
 inline constexpr char kEyebrowText[] = "#456174";
 // Tables: rows, every other row of the index, the header row and the rules

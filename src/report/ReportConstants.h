@@ -105,7 +105,6 @@ inline constexpr const char *kReadingTopicKeys[] = {"system", "body_system", "ca
 // ---- Body report document -----------------------------------------------
 inline constexpr char kOverviewTitle[] = "Your wellness overview";
 inline constexpr char kNotRecorded[] = "Not recorded";
-inline constexpr char kFooterColor[] = "#566a70";
 inline constexpr int kFooterPixelSize = 10;
 inline constexpr double kReportMarginMm = 12.0;
 inline constexpr int kLayoutDotsPerMetre = 3780; // 96 dots per inch

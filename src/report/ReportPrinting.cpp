@@ -4,6 +4,7 @@
 #include "report/BodyReportModel.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
+#include "report/ReportColors.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 #include "report/ReportText.h"
@@ -150,7 +151,7 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
 
         painter.save();
         painter.scale(scale, scale);
-        painter.setPen(QColor(QLatin1String(kFooterColor)));
+        painter.setPen(QColor(QLatin1String(ReportColors::kMutedText)));
         painter.setFont(footerFont);
         painter.drawText(QRectF(0, pageHeight + kDocumentMargin, pageWidth - kPageNumberWidth, kFooterHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, footer);

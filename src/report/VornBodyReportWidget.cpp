@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QJsonArray>
 #include <QKeySequence>
 #include <QLabel>
@@ -460,11 +459,10 @@ void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summ
     }
     // The configured receipt printer first when it is installed.
     const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
-    bool accepted = false;
-    const QString printer = QInputDialog::getItem(dialog, QString::fromUtf8("Select receipt printer"),
-                                                  QString::fromUtf8("Installed printer"), printers,
-                                                  configured >= 0 ? configured : 0, false, &accepted);
-    if (!accepted)
+    const QString printer =
+        m_context.chooseItem(QString::fromUtf8("Select receipt printer"), QString::fromUtf8("Installed printer"),
+                             printers, configured >= 0 ? configured : 0, dialog);
+    if (printer.isEmpty())
         return;
     const ReceiptJobResult submitted =
         paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);

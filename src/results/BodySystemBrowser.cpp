@@ -5,6 +5,7 @@
 #include "results/ReportPositionLabel.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultFields.h"
+#include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/StateIcons.h"
@@ -240,7 +241,7 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
     filters->addWidget(browser->m_search, 1);
     browser->m_focus =
         new QPushButton(StateIcons::withCheckedColour(st->standardIcon(QStyle::SP_FileDialogContentsView),
-                                                      QColor(QLatin1String(K::kCheckedIconColour)),
+                                                      QColor(QLatin1String(K::colors::icons::kOnFill)),
                                                       st->pixelMetric(QStyle::PM_ButtonIconSize)),
                         B::tr("Focus areas only"));
     browser->m_focus->setObjectName(QStringLiteral("vornFocusFilter"));

@@ -7,11 +7,13 @@
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/WorkstationContext.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
@@ -50,7 +52,15 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     score->setTextFormat(Qt::RichText);
     score->setWordWrap(true);
     score->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    score->setOpenExternalLinks(true);
+    // The score's reference link goes to the desktop through the workstation,
+    // which tells the operator when no program opens it.
+    WorkstationContext *context = build.context;
+    QObject::connect(score, &QLabel::linkActivated, score, [context, score](const QString &link) {
+        const QUrl url(link);
+        if (context && url.scheme() == QLatin1String("https"))
+            context->openExternally(url, B::tr("Link not opened"),
+                                    B::tr("No application on this workstation opened %1."), score);
+    });
     if (model.value(QLatin1String("ready")).toBool()) {
         score->setText(buildWellnessScoreHtml(model.value(QLatin1String("intake_assessment"))
                                                   .toObject()

@@ -276,7 +276,6 @@ void IntakeWellnessResult::showResultDialog(QWidget *parent, const QJsonObject &
     layout->addWidget(subtitle);
     auto *browser = new QTextBrowser;
     browser->setObjectName(QStringLiteral("intakeWellnessPage"));
-    browser->setOpenExternalLinks(true);
     browser->setHtml(intakeResultPage(intakePrioritiesHtml(document)));
     layout->addWidget(browser, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);

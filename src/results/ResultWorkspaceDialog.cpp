@@ -13,6 +13,7 @@
 #include "results/ResultPrintActions.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceHeader.h"
+#include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/StateIcons.h"
@@ -321,10 +322,10 @@ void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
     connect(m_chartsButton, &QPushButton::clicked, this, [this] { m_reading->jumpTo(m_typesetter->explorer()); });
     flow->addWidget(m_chartsButton);
 
-    m_clientViewButton =
-        new QPushButton(StateIcons::withCheckedColour(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
-                                                      QColor(QLatin1String(K::kCheckedIconColour)), K::kToolIconSize),
-                        B::tr(kClientView));
+    m_clientViewButton = new QPushButton(
+        StateIcons::withCheckedColour(loadScaledIcon(QLatin1String(K::kPatientIcon), K::kToolIconSize),
+                                      QColor(QLatin1String(K::colors::icons::kOnFill)), K::kToolIconSize),
+        B::tr(kClientView));
     m_clientViewButton->setObjectName(QStringLiteral("vornPresentationMode"));
     m_clientViewButton->setCheckable(true);
     m_clientViewButton->setChecked(true);

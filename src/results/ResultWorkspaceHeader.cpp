@@ -1,6 +1,7 @@
 #include "results/ResultWorkspaceHeader.h"
 
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceValues.h"
 
@@ -206,7 +207,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_closeButton =
         headerButton(QStyle::SP_DialogCloseButton, B::tr("Close"), QStringLiteral("vornResultCloseButton"), 92);
     m_closeButton->setIcon(
-        tintedIcon(m_closeButton->icon(), QColor(QLatin1String(K::kCloseIconColour)), K::kCloseIconSize));
+        tintedIcon(m_closeButton->icon(), QColor(QLatin1String(K::colors::icons::kOnFill)), K::kCloseIconSize));
     actions->addWidget(m_fullScreenButton);
     actions->addWidget(m_closeButton);
     headerRow->addLayout(actions);

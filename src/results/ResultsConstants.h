@@ -299,12 +299,6 @@ inline constexpr int kBodyTopicsSectionButton = 7;
 // ---- Reading aids in the report languages ----------------------------------
 inline constexpr char kLanguageTagalog[] = "tl";
 inline constexpr char kLanguageCebuano[] = "cb";
-// The close button is dark teal: its standard icon is drawn in the button's
-// white text colour, so the cross stays visible.
-inline constexpr char kCloseIconColour[] = "#FFFFFF";
-// The icon of a checked toolbar button (Client View, Focus areas only) on its
-// dark teal fill.
-inline constexpr char kCheckedIconColour[] = "#FFFFFF";
 inline constexpr int kCloseIconSize = 16;
 
 } // namespace vornexa::results

@@ -1,21 +1,12 @@
 #include "sections/PreventionReviewText.h"
 
 #include "sections/SectionsConstants.h"
+#include "storage/JsonValues.h"
 
 #include <QJsonArray>
 #include <QStringList>
 
 namespace S = SectionsConstants::PreventionText;
-
-namespace {
-
-// Lenient read: anything but a JSON string is empty text.
-QString textOf(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-} // namespace
 
 QString formatPreventionReview(const QJsonObject &review)
 {
@@ -24,14 +15,14 @@ QString formatPreventionReview(const QJsonObject &review)
     QStringList lines;
     for (const QJsonValue &entry : review.value(QLatin1String(S::kPreventionConfirmations)).toArray()) {
         const QJsonObject confirmation = entry.toObject();
-        lines.append(textOf(confirmation, S::kPreventionTitle) + QStringLiteral(": ")
-                     + textOf(confirmation, S::kPreventionRecorded));
-        lines.append(textOf(confirmation, S::kPreventionWhy));
-        lines.append(textOf(confirmation, S::kPreventionAction));
+        lines.append(stringMember(confirmation, S::kPreventionTitle) + QStringLiteral(": ")
+                     + stringMember(confirmation, S::kPreventionRecorded));
+        lines.append(stringMember(confirmation, S::kPreventionWhy));
+        lines.append(stringMember(confirmation, S::kPreventionAction));
     }
-    lines.append(textOf(review, S::kPreventionScreeningNote));
-    lines.append(textOf(review, S::kPreventionReviewNote));
-    lines.append(textOf(review, S::kPreventionUrgentNote));
-    lines.append(textOf(review, S::kPreventionScope));
+    lines.append(stringMember(review, S::kPreventionScreeningNote));
+    lines.append(stringMember(review, S::kPreventionReviewNote));
+    lines.append(stringMember(review, S::kPreventionUrgentNote));
+    lines.append(stringMember(review, S::kPreventionScope));
     return lines.join(QLatin1Char('\n'));
 }

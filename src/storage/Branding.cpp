@@ -2,6 +2,7 @@
 
 #include "storage/AppConfigStore.h"
 #include "storage/JsonValues.h"
+#include "storage/StorageColors.h"
 #include "storage/StorageConstants.h"
 #include "storage/WorkstationSettings.h"
 
@@ -46,8 +47,8 @@ Branding defaultBranding()
     b.productName = QString::fromUtf8(kDefaultProductName);
     b.tagline = QString::fromUtf8(kDefaultTagline);
     b.footerText = QString::fromUtf8(kDefaultFooterText);
-    b.primaryColor = QString::fromUtf8(kDefaultPrimaryColor);
-    b.accentColor = QString::fromUtf8(kDefaultAccentColor);
+    b.primaryColor = QString::fromUtf8(StorageColors::branding::kDefaultBrand);
+    b.accentColor = QString::fromUtf8(StorageColors::branding::kDefaultAccent);
     b.fontSize = kDefaultFontSize;
     return b;
 }

@@ -141,8 +141,9 @@ inline constexpr SummaryLine kSummaryRefillLabels[] = {
 };
 
 // ---- Measure checks at save -----------------------------------------------------------
-// The bounds the scan request checks a stored intake against (inclusive):
-// age a whole number, height in cm, weight in kg.
+// The one copy of the intake bounds (inclusive): the dialog checks a save
+// against them and the scan request a stored intake. Age a whole number,
+// height in cm, weight in kg.
 inline constexpr int kMinAge = 1;
 inline constexpr int kMaxAge = 120;
 inline constexpr double kMinHeightCm = 30.0;

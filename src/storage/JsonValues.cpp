@@ -33,6 +33,11 @@ QString memberText(const QJsonValue &value)
     }
 }
 
+QString memberText(const QJsonObject &object, const char *key)
+{
+    return memberText(object.value(QLatin1String(key)));
+}
+
 QString stringMember(const QJsonObject &object, const char *key)
 {
     return object.value(QLatin1String(key)).toString();

@@ -18,6 +18,8 @@ int integralOr(const QJsonValue &value, int fallback);
 // a boolean as "true" or "false"; null, arrays, objects and a missing member
 // give empty text.
 QString memberText(const QJsonValue &value);
+// The member named key converted to text as above.
+QString memberText(const QJsonObject &object, const char *key);
 
 // The member named key when it is a JSON string; any other value, or none,
 // gives empty text (a number is not a name or a title). Not trimmed.

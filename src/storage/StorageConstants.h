@@ -127,8 +127,6 @@ inline constexpr char kKeyAccentColor[] = "accent_color";
 inline constexpr char kKeyLogoPath[] = "logo_path";
 inline constexpr char kLogoFolder[] = "/assets/images/";
 
-inline constexpr char kDefaultPrimaryColor[] = "#3D8050";
-inline constexpr char kDefaultAccentColor[] = "#6FA86E";
 inline constexpr int kDefaultFontSize = 10;
 inline constexpr int kMinFontSize = 9;
 inline constexpr int kMaxFontSize = 14;

@@ -87,17 +87,16 @@ QJsonArray VornSessionStore::parseVornExport(const QByteArray &bytes, const QStr
         // name.
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
-        const QVector<QStringRef> lines = splitLines(text);
-        if (suffix == QLatin1String(kSuffixCsv) && !lines.isEmpty()) {
+        if (suffix == QLatin1String(kSuffixCsv)) {
             QString csvError;
-            readings = readCsvLines(text, lines, &csvError);
+            readings = readCsv(text, &csvError);
             if (!csvError.isEmpty()) {
                 if (error)
                     *error = csvError;
                 return QJsonArray();
             }
         } else
-            readings = readTextLines(lines);
+            readings = readTextLines(splitLines(text));
     }
     if (readings.isEmpty() && error)
         *error = QString::fromUtf8(
@@ -139,8 +138,21 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
     return readings;
 }
 
-QJsonArray VornSessionStore::readCsvLines(const QString &text, const QVector<QStringRef> &lines, QString *error)
+QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
 {
+    int unclosedField = -1;
+    const QVector<QStringRef> lines = splitCsvRecords(text, &unclosedField);
+    // A quote that never closes would swallow the rest of the file into one
+    // cell: the file is cut off or damaged, so nothing of it is taken.
+    if (unclosedField >= 0) {
+        *error = QStringLiteral("The device report is incomplete: the quoted field that begins on line %1 is never "
+                                "closed. Nothing was stored.")
+                     .arg(lineNumberAt(text, unclosedField));
+        return QJsonArray();
+    }
+    if (lines.isEmpty())
+        return QJsonArray();
+
     QJsonArray readings;
     const QStringList headerCells = splitCsvCells(lines.first());
     const QString firstCell = headerCells.first();
@@ -158,8 +170,7 @@ QJsonArray VornSessionStore::readCsvLines(const QString &text, const QVector<QSt
         // A row shorter than its header is a file cut off inside it (a
         // value "5." for 5.4): the whole file is refused, nothing stored.
         if (header && cells.size() < headerFields) {
-            const QChar breakChar = text.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
-            const int lineNumber = text.leftRef(lines.at(i).position()).count(breakChar) + 1;
+            const int lineNumber = lineNumberAt(text, lines.at(i).position());
             *error = QStringLiteral("The device report is incomplete: line %1 has %2 of the %3 fields its header "
                                     "names. Nothing was stored.")
                          .arg(lineNumber)
@@ -214,6 +225,75 @@ QVector<QStringRef> VornSessionStore::splitLines(const QString &text)
         start = i + 1;
     }
     return lines;
+}
+
+QVector<QStringRef> VornSessionStore::splitCsvRecords(const QString &text, int *unclosedField)
+{
+    // Like splitLines, but a line break inside quotes belongs to the cell:
+    // the record goes on to the closing quote. Quotes are counted as the
+    // cell splitter reads them; a doubled quote flips the state twice.
+    QVector<QStringRef> records;
+    const int size = text.size();
+    int start = 0;
+    bool inQuotes = false;
+    for (int i = 0; i <= size; ++i) {
+        if (i < size) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('"'))
+                inQuotes = !inQuotes;
+            if (inQuotes || (c != QLatin1Char('\r') && c != QLatin1Char('\n')))
+                continue;
+        } else if (inQuotes) {
+            *unclosedField = unclosedFieldStart(text, start);
+            return QVector<QStringRef>();
+        }
+        if (i > start)
+            records.append(text.midRef(start, i - start));
+        start = i + 1;
+    }
+    return records;
+}
+
+int VornSessionStore::unclosedFieldStart(const QString &text, int recordStart)
+{
+    // The open quote lies in the last record. A closing quote followed by
+    // more than blanks before the next comma or line break ("5.4,"mmol/L")
+    // is where the quoting went wrong, so the first field with one is
+    // named; without one, the field whose quote is still open at the end.
+    const int size = text.size();
+    int fieldStart = recordStart;
+    bool inQuotes = false;
+    for (int i = recordStart; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!inQuotes) {
+            if (c == QLatin1Char('"'))
+                inQuotes = true;
+            else if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                fieldStart = i + 1;
+            continue;
+        }
+        if (c != QLatin1Char('"'))
+            continue;
+        if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
+            ++i;
+            continue;
+        }
+        inQuotes = false;
+        int next = i + 1;
+        while (next < size && (text.at(next) == QLatin1Char(' ') || text.at(next) == QLatin1Char('\t')))
+            ++next;
+        if (next < size && text.at(next) != QLatin1Char(',') && text.at(next) != QLatin1Char('\r')
+            && text.at(next) != QLatin1Char('\n'))
+            return fieldStart;
+    }
+    return fieldStart;
+}
+
+int VornSessionStore::lineNumberAt(const QString &text, int position)
+{
+    // Lines as an editor counts them: by LF, or by CR in a file without one.
+    const QChar breakChar = text.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
+    return text.leftRef(position).count(breakChar) + 1;
 }
 
 QStringList VornSessionStore::splitCsvLine(const QString &line)

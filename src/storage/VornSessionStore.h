@@ -55,8 +55,14 @@ public:
 
 private:
     static QJsonArray readJsonExport(const QByteArray &bytes, QString *error);
-    static QJsonArray readCsvLines(const QString &text, const QVector<QStringRef> &lines, QString *error);
+    static QJsonArray readCsv(const QString &text, QString *error);
     static QJsonArray readTextLines(const QVector<QStringRef> &lines);
     static QVector<QStringRef> splitLines(const QString &text);
+    // CSV records: lines, except that a quoted field may hold line breaks.
+    // A quote still open at the end gives no records and sets unclosedField
+    // to where the field that opened it begins.
+    static QVector<QStringRef> splitCsvRecords(const QString &text, int *unclosedField);
+    static int unclosedFieldStart(const QString &text, int recordStart);
+    static int lineNumberAt(const QString &text, int position);
     static QStringList splitCsvCells(const QStringRef &line);
 };

@@ -3,6 +3,7 @@
 #include "storage/MessagePresenter.h"
 
 #include <QString>
+#include <QStringList>
 
 class QUrl;
 class QWidget;
@@ -10,7 +11,7 @@ struct WorkstationSettings;
 
 // What a dialog needs of the workstation that opens it: whether a scan is
 // starting or running, the automatic guidance cue, messages to the operator,
-// a folder or file choice, opening a saved file or a link with the desktop
+// a folder, file or list choice, opening a saved file or a link with the desktop
 // and the process-wide settings. Every dialog and every area tells the
 // operator through this one interface, never through boxes of its own.
 class WorkstationContext
@@ -35,6 +36,10 @@ public:
     // startFolder), or empty when cancelled.
     virtual QString chooseOpenFileName(const QString &title, const QString &startFolder, const QString &filter,
                                        QWidget *parent) = 0;
+    // One of items chosen by the operator from a list (a receipt printer,
+    // say) that starts on items[current], or empty when cancelled.
+    virtual QString chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
+                               QWidget *parent) = 0;
     virtual WorkstationSettings &settings() = 0;
 
     void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)

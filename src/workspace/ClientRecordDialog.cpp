@@ -4,9 +4,9 @@
 #include "storage/IntakeMeasureChecks.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
-#include "workspace/BoxMessagePresenter.h"
 #include "workspace/ClientFieldLabels.h"
 #include "workspace/IntakeConstants.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,9 +249,10 @@ void selectOrAddComboValue(QComboBox *box, const QString &text)
 
 ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context, QWidget *parent)
     : QDialog(parent)
-    , dialogMode(mode)
-    , activeClient(active)
-    , context(context)
+    , m_mode(mode)
+    , m_activeClient(active)
+    , m_ownContext(context ? nullptr : new WorkspaceContext(nullptr, {}))
+    , m_context(context ? context : m_ownContext.get())
 {
     const bool edit = mode == Mode::Edit;
     setObjectName(QString::fromLatin1(C::kDialogObjectName));
@@ -284,51 +285,51 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
         Qt::AlignTop);
     outer->addLayout(header);
 
-    errorLabelWidget = roleLabel(QString(), "statusError");
-    errorLabelWidget->setWordWrap(true);
-    errorLabelWidget->hide();
-    outer->addWidget(errorLabelWidget);
+    m_errorLabel = roleLabel(QString(), "statusError");
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    outer->addWidget(m_errorLabel);
 
-    tabWidget = new IntakeTabWidget(this);
-    tabWidget->setDocumentMode(true);
+    m_tabWidget = new IntakeTabWidget(this);
+    m_tabWidget->setDocumentMode(true);
     QWidget *pages[] = {buildClientTab(),      buildMeasuresTab(), buildLifestyleTab(), buildScreeningTab(),
                         buildPersonalizeTab(), buildConcernsTab(), buildBackgroundTab()};
     for (int i = 0; i < int(std::size(pages)); ++i)
-        tabWidget->addTab(pages[i], QString::fromUtf8(kTabTitles[i]));
-    outer->addWidget(tabWidget, 1);
+        m_tabWidget->addTab(pages[i], QString::fromUtf8(kTabTitles[i]));
+    outer->addWidget(m_tabWidget, 1);
 
     // Footer.
     auto *footer = new QHBoxLayout();
     footer->addWidget(roleLabel(tr("* Required to begin a client wellness session"), "subtitle"));
     footer->addStretch(1);
-    cancelButtonWidget = new QPushButton(tr("Cancel"), this);
-    cancelButtonWidget->setProperty(C::kPropertyVariant, QStringLiteral("secondary"));
-    cancelButtonWidget->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cancelButtonWidget->setAutoDefault(false);
-    confirmButtonWidget = new QPushButton(edit ? tr("Save changes") : tr("Start session"), this);
-    confirmButtonWidget->setProperty(C::kPropertyVariant, QStringLiteral("success"));
-    confirmButtonWidget->setIcon(loadScaledIcon(QString::fromUtf8(C::kConfirmIconPath), C::kConfirmIconSize));
-    confirmButtonWidget->setMinimumWidth(C::kConfirmMinimumWidth);
-    confirmButtonWidget->setDefault(true);
-    footer->addWidget(cancelButtonWidget);
-    footer->addWidget(confirmButtonWidget);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    m_cancelButton->setProperty(C::kPropertyVariant, QStringLiteral("secondary"));
+    m_cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    m_cancelButton->setAutoDefault(false);
+    m_confirmButton = new QPushButton(edit ? tr("Save changes") : tr("Start session"), this);
+    m_confirmButton->setProperty(C::kPropertyVariant, QStringLiteral("success"));
+    m_confirmButton->setIcon(loadScaledIcon(QString::fromUtf8(C::kConfirmIconPath), C::kConfirmIconSize));
+    m_confirmButton->setMinimumWidth(C::kConfirmMinimumWidth);
+    m_confirmButton->setDefault(true);
+    footer->addWidget(m_cancelButton);
+    footer->addWidget(m_confirmButton);
     outer->addLayout(footer);
 
     // Connections.
-    connect(confirmButtonWidget, &QPushButton::clicked, this, &ClientRecordDialog::saveClientIntake);
-    connect(cancelButtonWidget, &QPushButton::clicked, this, &QDialog::reject);
-    for (QLineEdit *field : qAsConst(required)) {
+    connect(m_confirmButton, &QPushButton::clicked, this, &ClientRecordDialog::saveClientIntake);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit *field : qAsConst(m_required)) {
         connect(field, &QLineEdit::textChanged, this, [this, field](const QString &text) {
             if (text.trimmed().isEmpty())
                 return;
             field->setProperty(C::kPropertyInvalid, false);
             repolish(field);
-            errorLabelWidget->hide();
+            m_errorLabel->hide();
         });
     }
-    QComboBox *weightPoints = screening.value(QString::fromUtf8(K::kKeyScreenWeightPoints));
+    QComboBox *weightPoints = m_screening.value(QString::fromUtf8(K::kKeyScreenWeightPoints));
     for (const char *measure : {K::kKeyHeight, K::kKeyWeight}) {
-        connect(lineEdits.value(QString::fromUtf8(measure)), &QLineEdit::textChanged, weightPoints,
+        connect(m_lineEdits.value(QString::fromUtf8(measure)), &QLineEdit::textChanged, weightPoints,
                 [weightPoints] { weightPoints->setCurrentIndex(0); });
     }
 
@@ -340,7 +341,7 @@ QLineEdit *ClientRecordDialog::addLineEdit(const char *fieldKey, const QString &
 {
     auto *edit = new QLineEdit;
     edit->setPlaceholderText(placeholder);
-    lineEdits.insert(QString::fromUtf8(fieldKey), edit);
+    m_lineEdits.insert(QString::fromUtf8(fieldKey), edit);
     return edit;
 }
 
@@ -350,7 +351,7 @@ QComboBox *ClientRecordDialog::addChoice(const char *fieldKey, const char *const
     for (int i = 0; i < count; ++i)
         box->addItem(QString::fromUtf8(items[i]));
     box->setCurrentIndex(0);
-    choices.insert(QString::fromUtf8(fieldKey), box);
+    m_choices.insert(QString::fromUtf8(fieldKey), box);
     return box;
 }
 
@@ -368,8 +369,8 @@ QWidget *ClientRecordDialog::buildClientTab()
     height->setValidator(decimalValidator(30, 250, height));
     QLineEdit *weight = addLineEdit(K::kKeyWeight, tr("Weight in kilograms"));
     weight->setValidator(decimalValidator(1, 500, weight));
-    required = {name, age, height, weight};
-    for (QLineEdit *field : qAsConst(required))
+    m_required = {name, age, height, weight};
+    for (QLineEdit *field : qAsConst(m_required))
         field->setProperty(C::kPropertyInvalid, false);
 
     form->addRow(tr("Full name *"), name);
@@ -381,14 +382,14 @@ QWidget *ClientRecordDialog::buildClientTab()
     auto *sexLayout = new QHBoxLayout(sexRow);
     sexLayout->setContentsMargins(0, 0, 0, 0);
     sexLayout->setSpacing(12);
-    maleButton = new QRadioButton(QString::fromUtf8("Male"), sexRow);
-    femaleButton = new QRadioButton(QString::fromUtf8("Female"), sexRow);
-    for (QRadioButton *choice : {maleButton, femaleButton}) {
+    m_maleButton = new QRadioButton(QString::fromUtf8("Male"), sexRow);
+    m_femaleButton = new QRadioButton(QString::fromUtf8("Female"), sexRow);
+    for (QRadioButton *choice : {m_maleButton, m_femaleButton}) {
         choice->setProperty(C::kPropertyDialogChoice, true);
         sexLayout->addWidget(choice);
     }
     sexLayout->addStretch(1);
-    maleButton->setChecked(true);
+    m_maleButton->setChecked(true);
     form->addRow(QString::fromUtf8("Sex"), sexRow);
     return page;
 }
@@ -438,7 +439,7 @@ QWidget *ClientRecordDialog::buildScreeningTab()
         box->addItem(tr("Not answered"), QString());
         box->addItem(tr("Yes"), QString::fromUtf8(C::kScreeningYes));
         box->addItem(tr("No"), QString::fromUtf8(C::kScreeningNo));
-        screening.insert(QString::fromUtf8(screeningKey), box);
+        m_screening.insert(QString::fromUtf8(screeningKey), box);
         form->addRow(label, box);
     };
     question(K::kKeyScreenKnownDiabetes, tr("Already diagnosed with diabetes?"));
@@ -451,15 +452,15 @@ QWidget *ClientRecordDialog::buildScreeningTab()
     points->addItem(tr("Not selected"), QString());
     for (int n = 0; n <= C::kWeightPointsMax; ++n)
         points->addItem(QString::number(n) + tr(" points"), QString::number(n));
-    screening.insert(QString::fromUtf8(K::kKeyScreenWeightPoints), points);
+    m_screening.insert(QString::fromUtf8(K::kKeyScreenWeightPoints), points);
     form->addRow(tr("CDC weight chart category"), points);
 
-    weightChartButtonWidget = new QPushButton(tr("View offline CDC weight chart"));
-    weightChartButtonWidget->setAutoDefault(false);
+    m_weightChartButton = new QPushButton(tr("View offline CDC weight chart"));
+    m_weightChartButton->setAutoDefault(false);
     // A reference, not a step forward: it stays quieter than the confirm button.
-    weightChartButtonWidget->setProperty(C::kPropertyVariant, QStringLiteral("secondary"));
-    connect(weightChartButtonWidget, &QPushButton::clicked, this, &ClientRecordDialog::showWeightChart);
-    form->addRow(weightChartButtonWidget);
+    m_weightChartButton->setProperty(C::kPropertyVariant, QStringLiteral("secondary"));
+    connect(m_weightChartButton, &QPushButton::clicked, this, &ClientRecordDialog::showWeightChart);
+    form->addRow(m_weightChartButton);
     return page;
 }
 
@@ -491,11 +492,11 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
     form->addRow(tr("Allergies / sensitivities"),
                  addLineEdit(K::kKeyAllergies, tr("Ingredients, foods, sensitivities, or 'None reported'")));
     form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, kPregnancyItems));
-    notesEdit = new QPlainTextEdit;
-    notesEdit->setPlaceholderText(
+    m_notesEdit = new QPlainTextEdit;
+    m_notesEdit->setPlaceholderText(
         tr("Schedule, preferences, barriers, or other context that can personalize the plan."));
-    notesEdit->setMaximumHeight(72);
-    form->addRow(tr("Other useful context"), notesEdit);
+    m_notesEdit->setMaximumHeight(72);
+    form->addRow(tr("Other useful context"), m_notesEdit);
     return scrollPage(content, 4);
 }
 
@@ -506,18 +507,18 @@ QWidget *ClientRecordDialog::buildConcernsTab()
     layout->setContentsMargins(12, 11, 12, 11);
     layout->setSpacing(6);
     layout->addWidget(roleLabel(QString::fromUtf8("Primary Wellness Goal:"), "sectionTitle"));
-    goalEdit = new QPlainTextEdit;
-    goalEdit->setPlaceholderText(
+    m_goalEdit = new QPlainTextEdit;
+    m_goalEdit->setPlaceholderText(
         tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
-    goalEdit->setMinimumHeight(75);
-    layout->addWidget(goalEdit);
+    m_goalEdit->setMinimumHeight(75);
+    layout->addWidget(m_goalEdit);
     layout->addWidget(
         roleLabel(QString::fromUtf8("Client's Wellness Concerns or Current Experiences:"), "sectionTitle"));
-    concernsEdit = new QPlainTextEdit;
-    concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
-                                        "context. Urgent concerns require licensed care."));
-    concernsEdit->setMinimumHeight(105);
-    layout->addWidget(concernsEdit);
+    m_concernsEdit = new QPlainTextEdit;
+    m_concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
+                                          "context. Urgent concerns require licensed care."));
+    m_concernsEdit->setMinimumHeight(105);
+    layout->addWidget(m_concernsEdit);
     return page;
 }
 
@@ -533,7 +534,7 @@ QWidget *ClientRecordDialog::buildBackgroundTab()
             auto *box = new QCheckBox(QString::fromUtf8(group.labels[i]));
             box->setProperty(C::kPropertyPatientCondition, true);
             layout->addWidget(box);
-            conditions.append(box);
+            m_conditions.append(box);
         }
     }
     layout->addStretch(1);
@@ -548,29 +549,30 @@ void ClientRecordDialog::refill()
 {
     // Only the active client's own stored answers are brought back; a record
     // left by another client is not shown under this one.
-    const QJsonObject record = loadClientIntakeRecordFor(activeClient ? activeClient->name : QString());
+    const QJsonObject record = loadClientIntakeRecordFor(m_activeClient ? m_activeClient->name : QString());
     const auto text = [&record](const char *name) { return record.value(QString::fromUtf8(name)).toString(); };
 
-    lineEdits.value(QString::fromUtf8(K::kKeyWaist))->setText(text(K::kKeyWaist));
-    lineEdits.value(QString::fromUtf8(K::kKeyActivityMinutes))->setText(text(K::kKeyActivityMinutes));
+    m_lineEdits.value(QString::fromUtf8(K::kKeyWaist))->setText(text(K::kKeyWaist));
+    m_lineEdits.value(QString::fromUtf8(K::kKeyActivityMinutes))->setText(text(K::kKeyActivityMinutes));
 
-    if (activeClient) {
-        const QString values[] = {activeClient->name, activeClient->age, activeClient->height, activeClient->weight};
-        for (int i = 0; i < required.size(); ++i) {
+    if (m_activeClient) {
+        const QString values[] = {m_activeClient->name, m_activeClient->age, m_activeClient->height,
+                                  m_activeClient->weight};
+        for (int i = 0; i < m_required.size(); ++i) {
             if (!values[i].isEmpty())
-                required.at(i)->setText(values[i]);
+                m_required.at(i)->setText(values[i]);
         }
-        const bool female = activeClient->sex.toLower() == QLatin1String("female");
-        (female ? femaleButton : maleButton)->setChecked(true);
+        const bool female = m_activeClient->sex.toLower() == QLatin1String("female");
+        (female ? m_femaleButton : m_maleButton)->setChecked(true);
     }
     if (!activeClientConcern().isEmpty())
-        concernsEdit->setPlainText(activeClientConcern());
+        m_concernsEdit->setPlainText(activeClientConcern());
     if (!activeClientGoal().isEmpty())
-        goalEdit->setPlainText(activeClientGoal());
+        m_goalEdit->setPlainText(activeClientGoal());
 
     // After the height and weight, whose change resets the weight category.
     for (const char *screeningKey : K::kScreeningKeys) {
-        QComboBox *box = screening.value(QString::fromUtf8(screeningKey));
+        QComboBox *box = m_screening.value(QString::fromUtf8(screeningKey));
         const QString stored = text(screeningKey);
         int index = 0;
         for (int i = 0; i < box->count(); ++i) {
@@ -584,11 +586,11 @@ void ClientRecordDialog::refill()
 
     for (const char *choiceKey : {K::kKeyHydration, K::kKeyMeals, K::kKeyCaffeine, K::kKeyWorkPattern, K::kKeyPregnancy,
                                   K::kKeyConcernDuration, K::kKeyReadiness, K::kKeyPreferredFocus, K::kKeyFollowup})
-        selectOrAddComboValue(choices.value(QString::fromUtf8(choiceKey)), text(choiceKey));
+        selectOrAddComboValue(m_choices.value(QString::fromUtf8(choiceKey)), text(choiceKey));
     for (const char *lineKey : {K::kKeySleepHours, K::kKeyMedications, K::kKeySupplements, K::kKeyAllergies,
                                 K::kKeyFoodPreferences, K::kKeyMovementContext, K::kKeyDailyBarriers})
-        lineEdits.value(QString::fromUtf8(lineKey))->setText(text(lineKey));
-    notesEdit->setPlainText(text(K::kKeyNotes));
+        m_lineEdits.value(QString::fromUtf8(lineKey))->setText(text(lineKey));
+    m_notesEdit->setPlainText(text(K::kKeyNotes));
 
     const QString summary = activeClientIntakeSummary();
     if (!summary.isEmpty()) {
@@ -598,14 +600,14 @@ void ClientRecordDialog::refill()
                 if (!line.contains(QLatin1String(label.label)))
                     continue;
                 const QString value = line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
-                if (QLineEdit *edit = lineEdits.value(QString::fromUtf8(label.key)))
+                if (QLineEdit *edit = m_lineEdits.value(QString::fromUtf8(label.key)))
                     edit->setText(value);
                 else
-                    selectOrAddComboValue(choices.value(QString::fromUtf8(label.key)), value);
+                    selectOrAddComboValue(m_choices.value(QString::fromUtf8(label.key)), value);
             }
         }
     }
-    for (QCheckBox *box : qAsConst(conditions))
+    for (QCheckBox *box : qAsConst(m_conditions))
         box->setChecked(!summary.isEmpty() && summary.contains(box->text(), Qt::CaseInsensitive));
 }
 
@@ -614,20 +616,20 @@ void ClientRecordDialog::refill()
 ClientIntakeAnswers ClientRecordDialog::answers() const
 {
     ClientIntakeAnswers result;
-    for (auto it = lineEdits.cbegin(); it != lineEdits.cend(); ++it)
+    for (auto it = m_lineEdits.cbegin(); it != m_lineEdits.cend(); ++it)
         result.values.insert(it.key(), it.value()->text());
-    for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+    for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it)
         result.values.insert(it.key(), it.value()->currentText());
-    for (auto it = screening.cbegin(); it != screening.cend(); ++it)
+    for (auto it = m_screening.cbegin(); it != m_screening.cend(); ++it)
         result.values.insert(it.key(), it.value()->currentData().toString());
-    result.setValue(K::kKeyNotes, notesEdit->toPlainText());
-    result.male = maleButton->isChecked();
-    for (QCheckBox *box : conditions) {
+    result.setValue(K::kKeyNotes, m_notesEdit->toPlainText());
+    result.male = m_maleButton->isChecked();
+    for (QCheckBox *box : m_conditions) {
         if (box->isChecked())
             result.conditions.append(box->text());
     }
-    result.concerns = concernsEdit->toPlainText();
-    result.goal = goalEdit->toPlainText();
+    result.concerns = m_concernsEdit->toPlainText();
+    result.goal = m_goalEdit->toPlainText();
     return result;
 }
 
@@ -636,7 +638,7 @@ void ClientRecordDialog::saveClientIntake()
     const ClientIntakeAnswers current = answers();
 
     QLineEdit *firstMissing = nullptr;
-    for (QLineEdit *field : qAsConst(required)) {
+    for (QLineEdit *field : qAsConst(m_required)) {
         const bool empty = field->text().trimmed().isEmpty();
         field->setProperty(C::kPropertyInvalid, empty);
         repolish(field);
@@ -644,9 +646,9 @@ void ClientRecordDialog::saveClientIntake()
             firstMissing = field;
     }
     if (firstMissing) {
-        errorLabelWidget->setText(tr("Complete the four required client fields before continuing."));
-        errorLabelWidget->show();
-        tabWidget->setCurrentIndex(C::kClientTabIndex);
+        m_errorLabel->setText(tr("Complete the four required client fields before continuing."));
+        m_errorLabel->show();
+        m_tabWidget->setCurrentIndex(C::kClientTabIndex);
         firstMissing->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -655,10 +657,10 @@ void ClientRecordDialog::saveClientIntake()
     // would refuse is never saved, and the operator learns which value to fix.
     const QVector<IntakeMeasureProblem> problems = checkIntakeMeasures(current);
     if (!problems.isEmpty()) {
-        QLineEdit *field = lineEdits.value(problems.first().key);
+        QLineEdit *field = m_lineEdits.value(problems.first().key);
         field->setProperty(C::kPropertyInvalid, true);
         repolish(field);
-        tabWidget->setCurrentIndex(C::kClientTabIndex);
+        m_tabWidget->setCurrentIndex(C::kClientTabIndex);
         tell(MessagePresenter::Kind::Warning, tr(kMsgCheckIntakeTitle), tr(problems.first().message));
         field->setFocus(Qt::OtherFocusReason);
         return;
@@ -672,9 +674,9 @@ void ClientRecordDialog::saveClientIntake()
         QWidget *field = freeTextWidget(problem.key);
         field->setProperty(C::kPropertyInvalid, true);
         repolish(field);
-        for (int i = 0; i < tabWidget->count(); ++i) {
-            if (tabWidget->widget(i)->isAncestorOf(field))
-                tabWidget->setCurrentIndex(i);
+        for (int i = 0; i < m_tabWidget->count(); ++i) {
+            if (m_tabWidget->widget(i)->isAncestorOf(field))
+                m_tabWidget->setCurrentIndex(i);
         }
         tell(MessagePresenter::Kind::Warning, tr(kMsgCheckIntakeTitle),
              tr("%1 can hold at most %2 characters.")
@@ -694,27 +696,26 @@ void ClientRecordDialog::saveClientIntake()
         return;
     }
 
-    if (dialogMode == Mode::NewRecord) {
-        clearActiveClient(activeClient);
+    if (m_mode == Mode::NewRecord) {
+        clearActiveClient(m_activeClient);
         Q_EMIT newRecordStarting();
     }
-    applyActiveClient(current, activeClient);
+    applyActiveClient(current, m_activeClient);
     accept();
 
     Q_EMIT clientSaved();
-    if (context)
-        context->playGuidanceCue(QString::fromLatin1(C::kCueClientReady));
+    m_context->playGuidanceCue(QString::fromLatin1(C::kCueClientReady));
 }
 
 QWidget *ClientRecordDialog::freeTextWidget(const QString &fieldKey) const
 {
     if (fieldKey == QLatin1String(K::kKeyConcerns))
-        return concernsEdit;
+        return m_concernsEdit;
     if (fieldKey == QLatin1String(K::kKeyGoals))
-        return goalEdit;
+        return m_goalEdit;
     if (fieldKey == QLatin1String(K::kKeyNotes))
-        return notesEdit;
-    return lineEdits.value(fieldKey);
+        return m_notesEdit;
+    return m_lineEdits.value(fieldKey);
 }
 
 // ---- Weight chart ----------------------------------------------------------------------------
@@ -740,16 +741,11 @@ void ClientRecordDialog::showWeightChart()
     tell(MessagePresenter::Kind::Information, tr("CDC screening weight chart"), weightChartText());
 }
 
+ClientRecordDialog::~ClientRecordDialog() = default;
+
 void ClientRecordDialog::tell(MessagePresenter::Kind kind, const QString &title, const QString &text)
 {
-    // Without a workstation (a dialog opened on its own) the standard boxes
-    // still tell the operator.
-    if (context) {
-        context->showMessage(kind, title, text, this);
-        return;
-    }
-    BoxMessagePresenter boxes;
-    boxes.showMessage(kind, title, text, this);
+    m_context->showMessage(kind, title, text, this);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------

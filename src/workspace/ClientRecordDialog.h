@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -30,8 +31,11 @@ public:
     // Builds the dialog; in edit mode refills it from the active client, the
     // stored record of that client and the intake summary. active is the main
     // window's active client, which a save replaces.
+    // Without a context (a dialog opened on its own) it makes a workstation
+    // context of its own, which tells the operator in message boxes.
     ClientRecordDialog(Mode mode, ActiveClient *active, WorkstationContext *context = nullptr,
                        QWidget *parent = nullptr);
+    ~ClientRecordDialog() override;
 
     // The main window's entry: refuses while a scan is starting or running,
     // plays "intake_guide", builds, sizes and centres the dialog on the
@@ -45,26 +49,26 @@ public:
     // The offline weight chart message, line by line.
     static QString weightChartText();
 
-    Mode mode() const { return dialogMode; }
+    Mode mode() const { return m_mode; }
     // The dialog's answers as they stand.
     ClientIntakeAnswers answers() const;
 
     // Controls, for the window's tests and this dialog's own.
-    QList<QLineEdit *> requiredFields() const { return required; }
-    QList<QCheckBox *> conditionBoxes() const { return conditions; }
-    QComboBox *screeningChoice(const QString &key) const { return screening.value(key); }
-    QLineEdit *lineField(const QString &key) const { return lineEdits.value(key); }
-    QComboBox *choiceField(const QString &key) const { return choices.value(key); }
-    QRadioButton *maleChoice() const { return maleButton; }
-    QRadioButton *femaleChoice() const { return femaleButton; }
-    QPlainTextEdit *concernsField() const { return concernsEdit; }
-    QPlainTextEdit *goalField() const { return goalEdit; }
-    QPlainTextEdit *notesField() const { return notesEdit; }
-    QLabel *errorLabel() const { return errorLabelWidget; }
-    QTabWidget *tabs() const { return tabWidget; }
-    QPushButton *confirmButton() const { return confirmButtonWidget; }
-    QPushButton *cancelButton() const { return cancelButtonWidget; }
-    QPushButton *weightChartButton() const { return weightChartButtonWidget; }
+    QList<QLineEdit *> requiredFields() const { return m_required; }
+    QList<QCheckBox *> conditionBoxes() const { return m_conditions; }
+    QComboBox *screeningChoice(const QString &key) const { return m_screening.value(key); }
+    QLineEdit *lineField(const QString &key) const { return m_lineEdits.value(key); }
+    QComboBox *choiceField(const QString &key) const { return m_choices.value(key); }
+    QRadioButton *maleChoice() const { return m_maleButton; }
+    QRadioButton *femaleChoice() const { return m_femaleButton; }
+    QPlainTextEdit *concernsField() const { return m_concernsEdit; }
+    QPlainTextEdit *goalField() const { return m_goalEdit; }
+    QPlainTextEdit *notesField() const { return m_notesEdit; }
+    QLabel *errorLabel() const { return m_errorLabel; }
+    QTabWidget *tabs() const { return m_tabWidget; }
+    QPushButton *confirmButton() const { return m_confirmButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *weightChartButton() const { return m_weightChartButton; }
 
 Q_SIGNALS:
     // New-record mode, before the active client changes.
@@ -94,25 +98,26 @@ private:
     // The widget that holds the free-text answer of this record key.
     QWidget *freeTextWidget(const QString &fieldKey) const;
 
-    Mode dialogMode;
-    ActiveClient *activeClient;
-    WorkstationContext *context;
+    Mode m_mode;
+    ActiveClient *m_activeClient;
+    std::unique_ptr<WorkstationContext> m_ownContext;
+    WorkstationContext *m_context;
 
-    QList<QLineEdit *> required;
-    QList<QCheckBox *> conditions;
-    QHash<QString, QComboBox *> screening;
-    QHash<QString, QLineEdit *> lineEdits;
-    QHash<QString, QComboBox *> choices;
-    QRadioButton *maleButton = nullptr;
-    QRadioButton *femaleButton = nullptr;
-    QPlainTextEdit *concernsEdit = nullptr;
-    QPlainTextEdit *goalEdit = nullptr;
-    QPlainTextEdit *notesEdit = nullptr;
-    QLabel *errorLabelWidget = nullptr;
-    QTabWidget *tabWidget = nullptr;
-    QPushButton *confirmButtonWidget = nullptr;
-    QPushButton *cancelButtonWidget = nullptr;
-    QPushButton *weightChartButtonWidget = nullptr;
+    QList<QLineEdit *> m_required;
+    QList<QCheckBox *> m_conditions;
+    QHash<QString, QComboBox *> m_screening;
+    QHash<QString, QLineEdit *> m_lineEdits;
+    QHash<QString, QComboBox *> m_choices;
+    QRadioButton *m_maleButton = nullptr;
+    QRadioButton *m_femaleButton = nullptr;
+    QPlainTextEdit *m_concernsEdit = nullptr;
+    QPlainTextEdit *m_goalEdit = nullptr;
+    QPlainTextEdit *m_notesEdit = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QTabWidget *m_tabWidget = nullptr;
+    QPushButton *m_confirmButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_weightChartButton = nullptr;
 };
 
 // Selects the first item whose shown text equals text (trimmed, ignoring

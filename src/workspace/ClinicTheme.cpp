@@ -1,6 +1,7 @@
 #include "workspace/ClinicTheme.h"
 
 #include "storage/Branding.h"
+#include "storage/StorageColors.h"
 #include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceConstants.h"
 #include "workspace/WorkspaceWidgets.h"
@@ -624,7 +625,7 @@ QColor clinicBrandColor(const QString &primaryColor)
     QColor brand(primaryColor);
     if (!brand.isValid()
         || brand.name().compare(QLatin1String(WorkspaceColors::branding::kLegacyBrand), Qt::CaseInsensitive) == 0)
-        brand = QColor(QLatin1String(WorkspaceColors::branding::kDefaultBrand));
+        brand = QColor(QLatin1String(StorageColors::branding::kDefaultBrand));
     return clampLightness(brand, C::kBrandLightnessLow, C::kBrandLightnessRaised, C::kBrandLightnessHigh,
                           C::kBrandLightnessLowered);
 }
@@ -634,7 +635,7 @@ QColor clinicAccentColor(const QString &accentColor)
     QColor accent(accentColor);
     if (!accent.isValid()
         || accent.name().compare(QLatin1String(WorkspaceColors::branding::kLegacyAccent), Qt::CaseInsensitive) == 0)
-        accent = QColor(QLatin1String(WorkspaceColors::branding::kDefaultAccent));
+        accent = QColor(QLatin1String(StorageColors::branding::kDefaultAccent));
     return clampLightness(accent, C::kAccentLightnessLow, C::kAccentLightnessRaised, C::kAccentLightnessHigh,
                           C::kAccentLightnessLowered);
 }

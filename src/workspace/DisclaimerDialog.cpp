@@ -83,11 +83,11 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         label->installEventFilter(this);
-        statementBoxes.insert(label, box);
+        m_statementBoxes.insert(label, box);
         rowLayout->addWidget(box, 0);
         rowLayout->addWidget(label, 1);
         items->addWidget(row);
-        boxes.append(box);
+        m_boxes.append(box);
         connect(box, &QCheckBox::stateChanged, this, &DisclaimerDialog::checkAllBoxes);
     }
     items->addStretch(1);
@@ -96,38 +96,38 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
 
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(8);
-    checkAllButtonWidget = rowButton(tr("Check All"), ActionIconKind::DialogApply, this);
-    checkAllButtonWidget->setStyleSheet(
-        QStringLiteral("background: %1; color: %2;").arg(QLatin1String(Look::kAccentFill), QLatin1String(Look::kOnFill)));
-    uncheckAllButtonWidget = rowButton(tr("Uncheck All"), ActionIconKind::DialogReset, this);
-    uncheckAllButtonWidget->setStyleSheet(
-        QStringLiteral("background: %1; color: %2;").arg(QLatin1String(Look::kWarningFill), QLatin1String(Look::kOnFill)));
-    confirmButtonWidget = rowButton(tr("Confirm and Continue"), ActionIconKind::ArrowForward, this);
-    confirmButtonWidget->setAutoDefault(true);
-    confirmButtonWidget->setDefault(true);
-    confirmButtonWidget->setEnabled(false);
-    cancelButtonWidget = rowButton(tr("Cancel"), ActionIconKind::DialogCancel, this);
-    buttons->addWidget(checkAllButtonWidget);
-    buttons->addWidget(uncheckAllButtonWidget);
+    m_checkAllButton = rowButton(tr("Check All"), ActionIconKind::DialogApply, this);
+    m_checkAllButton->setStyleSheet(QStringLiteral("background: %1; color: %2;")
+                                        .arg(QLatin1String(Look::kAccentFill), QLatin1String(Look::kOnFill)));
+    m_uncheckAllButton = rowButton(tr("Uncheck All"), ActionIconKind::DialogReset, this);
+    m_uncheckAllButton->setStyleSheet(QStringLiteral("background: %1; color: %2;")
+                                          .arg(QLatin1String(Look::kWarningFill), QLatin1String(Look::kOnFill)));
+    m_confirmButton = rowButton(tr("Confirm and Continue"), ActionIconKind::ArrowForward, this);
+    m_confirmButton->setAutoDefault(true);
+    m_confirmButton->setDefault(true);
+    m_confirmButton->setEnabled(false);
+    m_cancelButton = rowButton(tr("Cancel"), ActionIconKind::DialogCancel, this);
+    buttons->addWidget(m_checkAllButton);
+    buttons->addWidget(m_uncheckAllButton);
     buttons->addStretch(1);
-    buttons->addWidget(confirmButtonWidget);
-    buttons->addWidget(cancelButtonWidget);
+    buttons->addWidget(m_confirmButton);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
 
-    connect(checkAllButtonWidget, &QPushButton::clicked, this, [this] { setAllChecked(true); });
-    connect(uncheckAllButtonWidget, &QPushButton::clicked, this, [this] { setAllChecked(false); });
-    connect(confirmButtonWidget, &QPushButton::clicked, this, [this] {
+    connect(m_checkAllButton, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(m_uncheckAllButton, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] {
         // The button is only enabled with every box ticked; check again so
         // nothing but a complete checklist can confirm.
-        for (QCheckBox *box : qAsConst(boxes)) {
+        for (QCheckBox *box : qAsConst(m_boxes)) {
             if (!box->isChecked())
                 return;
         }
-        confirmed = true;
+        m_confirmed = true;
         accept();
     });
-    connect(cancelButtonWidget, &QPushButton::clicked, this, [this] {
-        confirmed = false;
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
+        m_confirmed = false;
         reject();
     });
 }
@@ -158,15 +158,15 @@ QStringList DisclaimerDialog::itemTexts()
 
 void DisclaimerDialog::checkAllBoxes()
 {
-    bool all = !boxes.isEmpty();
-    for (QCheckBox *box : qAsConst(boxes))
+    bool all = !m_boxes.isEmpty();
+    for (QCheckBox *box : qAsConst(m_boxes))
         all = all && box->isChecked();
-    confirmButtonWidget->setEnabled(all);
+    m_confirmButton->setEnabled(all);
 }
 
 void DisclaimerDialog::setAllChecked(bool checked)
 {
-    for (QCheckBox *box : qAsConst(boxes))
+    for (QCheckBox *box : qAsConst(m_boxes))
         box->setChecked(checked);
     checkAllBoxes();
 }
@@ -175,7 +175,7 @@ bool DisclaimerDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        QCheckBox *box = statementBoxes.value(watched);
+        QCheckBox *box = m_statementBoxes.value(watched);
         auto *label = qobject_cast<QWidget *>(watched);
         if (box && label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->pos())) {
             box->toggle();
@@ -188,7 +188,7 @@ bool DisclaimerDialog::eventFilter(QObject *watched, QEvent *event)
 void DisclaimerDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        confirmed = false;
+        m_confirmed = false;
         reject();
         return;
     }

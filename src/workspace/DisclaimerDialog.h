@@ -17,13 +17,13 @@ class DisclaimerDialog : public QDialog
 public:
     explicit DisclaimerDialog(QWidget *parent = nullptr);
 
-    bool isConfirmed() const { return confirmed; }
+    bool isConfirmed() const { return m_confirmed; }
 
-    QList<QCheckBox *> checkBoxes() const { return boxes; }
-    QPushButton *confirmButton() const { return confirmButtonWidget; }
-    QPushButton *checkAllButton() const { return checkAllButtonWidget; }
-    QPushButton *uncheckAllButton() const { return uncheckAllButtonWidget; }
-    QPushButton *cancelButton() const { return cancelButtonWidget; }
+    QList<QCheckBox *> checkBoxes() const { return m_boxes; }
+    QPushButton *confirmButton() const { return m_confirmButton; }
+    QPushButton *checkAllButton() const { return m_checkAllButton; }
+    QPushButton *uncheckAllButton() const { return m_uncheckAllButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     // The ten statements, in order (rich text).
     static QStringList itemTexts();
@@ -40,11 +40,11 @@ protected:
 private:
     void setAllChecked(bool checked);
 
-    QList<QCheckBox *> boxes;
-    QHash<QObject *, QCheckBox *> statementBoxes;
-    QPushButton *confirmButtonWidget = nullptr;
-    QPushButton *checkAllButtonWidget = nullptr;
-    QPushButton *uncheckAllButtonWidget = nullptr;
-    QPushButton *cancelButtonWidget = nullptr;
-    bool confirmed = false;
+    QList<QCheckBox *> m_boxes;
+    QHash<QObject *, QCheckBox *> m_statementBoxes;
+    QPushButton *m_confirmButton = nullptr;
+    QPushButton *m_checkAllButton = nullptr;
+    QPushButton *m_uncheckAllButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    bool m_confirmed = false;
 };

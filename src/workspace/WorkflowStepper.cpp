@@ -1,6 +1,7 @@
 #include "workspace/WorkflowStepper.h"
 
 #include "storage/Branding.h"
+#include "storage/StorageColors.h"
 #include "workspace/ClinicTheme.h"
 #include "workspace/WorkspaceColors.h"
 #include "workspace/WorkspaceConstants.h"
@@ -146,7 +147,7 @@ QColor WorkflowStepper::brandColorFor(const QString &primaryColor)
     QColor brand(primaryColor);
     if (!brand.isValid()
         || brand.name().compare(QLatin1String(WorkspaceColors::branding::kLegacyBrand), Qt::CaseInsensitive) == 0)
-        brand = hex(WorkspaceColors::branding::kDefaultBrand);
+        brand = hex(StorageColors::branding::kDefaultBrand);
     // Only dark colours are lifted; light ones stay as they are.
     return clampLightness(brand, C::kStepperBrandLightnessLow, C::kStepperBrandLightnessRaised, 255, 255);
 }
@@ -203,7 +204,7 @@ void WorkflowStepper::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(card, 11, 11);
 
     if (hasFocus()) {
-        painter.setPen(QPen(hex(WorkspaceColors::branding::kDefaultBrand), 2));
+        painter.setPen(QPen(hex(StorageColors::branding::kDefaultBrand), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 9, 9);
     }

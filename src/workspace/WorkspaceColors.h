@@ -48,11 +48,9 @@ inline constexpr char kPlaceholderText[] = "#829187";
 inline constexpr char kDisabledText[] = "#93A096";
 } // namespace application
 
-// Branding colours: the defaults, and the legacy values that fall back to
-// them.
+// Branding colours: the legacy values that fall back to the defaults
+// (StorageColors::branding).
 namespace branding {
-inline constexpr char kDefaultBrand[] = "#3D8050";
-inline constexpr char kDefaultAccent[] = "#6FA86E";
 inline constexpr char kLegacyBrand[] = "#087f8c";
 inline constexpr char kLegacyAccent[] = "#32b5a4";
 } // namespace branding

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QUrl>
 
 WorkspaceContext::WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue)
@@ -48,6 +49,14 @@ QString WorkspaceContext::chooseOpenFileName(const QString &title, const QString
                                              QWidget *parent)
 {
     return QFileDialog::getOpenFileName(parent, title, startFolder, filter);
+}
+
+QString WorkspaceContext::chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
+                                     QWidget *parent)
+{
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, items, current, false, &accepted);
+    return accepted ? chosen : QString();
 }
 
 bool WorkspaceContext::openWithDesktop(const QUrl &url)

@@ -29,6 +29,8 @@ public:
                                QWidget *parent) override;
     QString chooseOpenFileName(const QString &title, const QString &startFolder, const QString &filter,
                                QWidget *parent) override;
+    QString chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
+                       QWidget *parent) override;
     WorkstationSettings &settings() override;
 
 protected:

@@ -13,6 +13,7 @@
 
 using vornexa::test::jsonArray;
 using vornexa::test::jsonObject;
+using vornexa::test::strings;
 
 namespace {
 
@@ -37,14 +38,6 @@ QStringList names(const QJsonArray &topics)
     QStringList result;
     for (const QJsonValue &topic : topics)
         result.append(topic.toObject().value(QStringLiteral("name")).toString());
-    return result;
-}
-
-QStringList strings(const QJsonArray &array)
-{
-    QStringList result;
-    for (const QJsonValue &value : array)
-        result.append(value.toString());
     return result;
 }
 

@@ -38,23 +38,6 @@ quint16 freeUdpPort()
     return probe.localPort();
 }
 
-// Whether a socket on this machine listens on the loopback UDP port (the
-// kernel's own table: a probe bind would share the address).
-bool udpPortBound(quint16 port)
-{
-    QFile table(QStringLiteral("/proc/net/udp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 1 && fields.at(1) == local)
-            return true;
-    }
-    return false;
-}
-
 QJsonObject intakeRecord()
 {
     ClientIntakeAnswers answers;
@@ -136,7 +119,8 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
     // equal ON packets make the state stable. Then F5, pressed again while
     // the start delay runs in case the first press came before the device was
     // ready (a press during the delay is ignored by the workstation).
-    QTRY_VERIFY2_WITH_TIMEOUT(udpPortBound(port), "the workstation did not open the device socket", 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(vornexa::test::loopbackSocketInTable(QStringLiteral("/proc/net/udp"), port),
+                              "the workstation did not open the device socket", 30000);
     const int sentWhenBound = sent;
     QTRY_VERIFY_WITH_TIMEOUT(sent >= sentWhenBound + 3, 10000);
     QElapsedTimer sinceStart;

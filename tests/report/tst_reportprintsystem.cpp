@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -337,27 +336,20 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     }
     case PrintPath::BodyReportReceipt: {
         RecordingContext context;
+        // The operator picks the queue from the installed printers.
+        context.itemAnswer = queue;
         VornBodyReportWidget page(completedScan(), context);
-        vornexa::test::ModalScript script({[](QWidget *modal) {
-                                               QMetaObject::invokeMethod(
-                                                   child<QPushButton>(modal, "bodyReportReceiptPrint"), "click",
-                                                   Qt::QueuedConnection);
-                                           },
-                                           [queue](QWidget *modal) {
-                                               auto *choice = qobject_cast<QInputDialog *>(modal);
-                                               QVERIFY(choice);
-                                               choice->setTextValue(queue);
-                                               QMetaObject::invokeMethod(choice, "accept", Qt::QueuedConnection);
-                                           },
-                                           // The receipt dialog again: closed once the outcome is told.
-                                           [&context](QWidget *modal) {
-                                               auto *poll = new QTimer(modal);
-                                               QObject::connect(poll, &QTimer::timeout, modal, [modal, &context] {
-                                                   if (!context.presenter.shown.isEmpty())
-                                                       modal->close();
-                                               });
-                                               poll->start(50);
-                                           }});
+        // The receipt dialog: print, and close it once the outcome is told.
+        vornexa::test::ModalScript script({[&context](QWidget *modal) {
+            QMetaObject::invokeMethod(child<QPushButton>(modal, "bodyReportReceiptPrint"), "click",
+                                      Qt::QueuedConnection);
+            auto *poll = new QTimer(modal);
+            QObject::connect(poll, &QTimer::timeout, modal, [modal, &context] {
+                if (!context.presenter.shown.isEmpty())
+                    modal->close();
+            });
+            poll->start(50);
+        }});
         page.showThermalReceiptDialog();
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),

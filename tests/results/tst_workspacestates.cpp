@@ -10,6 +10,7 @@
 
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
+#include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
 #include "results/StateIcons.h"
 
@@ -115,7 +116,7 @@ void WorkspaceStatesTest::checkedToolbarIconsStandOutFromTheirFill()
     QFETCH(QString, objectName);
     const QColor fill = styleSheetBackground(QStringLiteral("QPushButton#%1:checked").arg(objectName));
     QVERIFY(fill.isValid());
-    const QColor icon(QLatin1String(vornexa::results::kCheckedIconColour));
+    const QColor icon(QLatin1String(vornexa::results::colors::icons::kOnFill));
     QVERIFY(StateIcons::contrastRatio(icon, fill) >= 3.0);
 
     RecordingContext workstation;

@@ -8,6 +8,7 @@
 
 using vornexa::test::jsonArray;
 using vornexa::test::jsonObject;
+using vornexa::test::strings;
 
 namespace {
 
@@ -32,14 +33,6 @@ QStringList titles(const QJsonObject &section, const char *list)
     QStringList result;
     for (const QJsonValue &item : section.value(QLatin1String(list)).toArray())
         result.append(item.toObject().value(QStringLiteral("title")).toString());
-    return result;
-}
-
-QStringList strings(const QJsonArray &array)
-{
-    QStringList result;
-    for (const QJsonValue &value : array)
-        result.append(value.toString());
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "sections/PreventionReview.h"
 
 using vornexa::test::jsonObject;
+using vornexa::test::strings;
 
 namespace {
 
@@ -20,14 +21,6 @@ const QString kAgeNote = QStringLiteral(
 QJsonObject routineAnswers()
 {
     return jsonObject(R"({"smoking": "Never", "activity": "Light", "diet": "Balanced", "alcohol": "None"})");
-}
-
-QStringList strings(const QJsonArray &array)
-{
-    QStringList result;
-    for (const QJsonValue &value : array)
-        result.append(value.toString());
-    return result;
 }
 
 } // namespace

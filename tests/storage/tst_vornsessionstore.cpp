@@ -53,6 +53,8 @@ private Q_SLOTS:
     void exportsAreReadAsTheirSuffixSays();
     void csvCellsKeepQuotedCommasAndDoubledQuotes_data();
     void csvCellsKeepQuotedCommasAndDoubledQuotes();
+    void quotedCsvFieldsKeepTheirLineBreaks_data();
+    void quotedCsvFieldsKeepTheirLineBreaks();
     void importRefusesInTheDocumentedOrder_data();
     void importRefusesInTheDocumentedOrder();
     void importBuildsTheElevenMemberRecord();
@@ -182,6 +184,66 @@ void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes()
     QCOMPARE(VornSessionStore::splitCsvLine(line), cells);
     QCOMPARE(VornSessionStore::unquoteCsvField(" \"say \"\"hi\"\"\" "), QString("say \"hi\""));
     QCOMPARE(VornSessionStore::unquoteCsvField("\""), QString("\""));
+}
+
+void TestVornSessionStore::quotedCsvFieldsKeepTheirLineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected"); // describe() of the readings
+    QTest::addColumn<int>("unclosedLine"); // 0: the file is read
+
+    const QByteArray header("Parameter,Value,Unit,Reference\n");
+    QTest::newRow("line break in a name") << header + "\"Heart\nrate\",72,bpm,60-100\nSpO2,98,%,95-100\n"
+                                          << "Heart\nrate=72|bpm|60-100;SpO2=98|%|95-100" << 0;
+    QTest::newRow("line break in a reference")
+        << header + "Hemoglobin,13.2,g/dL,\"12.0-15.5\nfemale, adult, fasting, see note\"\nSpO2,98,%,95-100\n"
+        << "Hemoglobin=13.2|g/dL|12.0-15.5\nfemale, adult, fasting, see note;SpO2=98|%|95-100" << 0;
+    QTest::newRow("CRLF inside quotes") << QByteArray(
+        "Parameter,Value,Unit,Reference\r\nHemoglobin,13.2,g/dL,\"12.0-15.5\r\nfemale, adult\"\r\n"
+        "SpO2,98,%,95-100\r\n") << "Hemoglobin=13.2|g/dL|12.0-15.5\r\nfemale, adult;SpO2=98|%|95-100"
+                                        << 0;
+    QTest::newRow("empty lines inside quotes are kept") << QByteArray("Note,\"a\n\n\nb\"\n") << "Note=a\n\n\nb" << 0;
+    QTest::newRow("unclosed quote at the end") << header + "Heart rate,72,bpm,60-100\nGlucose,5.4,mmol/L,\"3.9-5.5\n"
+                                               << "" << 3;
+    QTest::newRow("unclosed quote in the middle")
+        << header + "Heart rate,72,bpm,60-100\nGlucose,\"5.4,mmol/L,3.9-5.5\nSpO2,98,%,95-100\nPulse,70,bpm,60-100\n"
+        << "" << 3;
+    // Every field quoted: the later quotes pair up with the open one, so
+    // the field is found by the quote that closes in the middle of a cell.
+    QTest::newRow("unclosed quote in the middle of a quoted file")
+        << QByteArray("\"Parameter\",\"Value\",\"Unit\",\"Reference\"\r\n\"Heart rate\",\"72\",\"bpm\",\"60-100\"\r\n"
+                      "\"Glucose\",\"5.4,\"mmol/L\",\"3.9-5.5\"\r\n\"SpO2\",\"98\",\"%\",\"95-100\"\r\n")
+        << "" << 3;
+    QTest::newRow("unclosed quote after a closed one with a line break")
+        << header + "Hemoglobin,13.2,g/dL,\"12.0-15.5\nfemale\"\nGlucose,5.4,mmol/L,3.9-5.5\nSpO2,\"98,%,95-100\n"
+        << "" << 5;
+    QTest::newRow("unclosed quote in a CRLF file") << QByteArray("Parameter,Value\r\nA,1\r\n\r\nB,\"2\r\n") << "" << 4;
+    QTest::newRow("a lone quote") << QByteArray("\"") << "" << 1;
+}
+
+// A line break inside quotes belongs to the cell; a quote that never closes
+// refuses the file by the line its field begins on, and nothing is stored.
+void TestVornSessionStore::quotedCsvFieldsKeepTheirLineBreaks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(int, unclosedLine);
+
+    const QString refusal = unclosedLine == 0 ? QString()
+                                              : QStringLiteral("The device report is incomplete: the quoted field that "
+                                                               "begins on line %1 is never closed. Nothing was stored.")
+                                                    .arg(unclosedLine);
+    QString error;
+    QCOMPARE(describe(VornSessionStore::parseVornExport(bytes, "csv", &error)), expected);
+    QCOMPARE(error, refusal);
+
+    const VornSessionImport import =
+        VornSessionStore::importVornSession(bytes, "export.csv", QJsonObject{{"name", "Ana"}}, QJsonObject());
+    QCOMPARE(import.ok, unclosedLine == 0);
+    if (unclosedLine != 0) {
+        QCOMPARE(import.message, refusal);
+        QVERIFY(import.record.isEmpty());
+    }
 }
 
 void TestVornSessionStore::importRefusesInTheDocumentedOrder_data()

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QtTest/QtTest>
 
 // Inline JSON for table tests: a test's input reads as the document it
@@ -28,6 +29,15 @@ inline QJsonObject jsonObject(const QByteArray &json)
 inline QJsonArray jsonArray(const QByteArray &json)
 {
     return parseJsonFixture(json).array();
+}
+
+// The array's strings, in order; any other element reads as empty text.
+inline QStringList strings(const QJsonArray &array)
+{
+    QStringList result;
+    for (const QJsonValue &value : array)
+        result.append(value.toString());
+    return result;
 }
 
 } // namespace vornexa::test

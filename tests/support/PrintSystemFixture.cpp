@@ -53,23 +53,6 @@ void stopProcess(qint64 pid)
     ::kill(pid_t(pid), SIGKILL);
 }
 
-// Whether a socket listens on the loopback TCP port (the kernel's own
-// table; a probe connection would reach the listener as a job).
-bool tcpPortListening(int port)
-{
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 3 && fields.at(1) == local && fields.at(3) == "0A")
-            return true;
-    }
-    return false;
-}
-
 // Whether any process still has the file open (the listener's cat writing
 // a job), read from the kernel's table of open files.
 bool fileHeldOpen(const QString &filePath)
@@ -258,7 +241,7 @@ int PrintSystemFixture::startListener(const QString &name, QString *error)
     m_listenerPids.insert(name, pid);
     QElapsedTimer timer;
     timer.start();
-    while (!tcpPortListening(port)) {
+    while (!loopbackSocketInTable(QStringLiteral("/proc/net/tcp"), port, "0A")) {
         if (processEnded(pid) || timer.elapsed() > 30000) {
             *error = QStringLiteral("The job listener (socat) did not start listening on port %1.").arg(port);
             return 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 // A workstation context for dialog tests: it records every message, question,
-// cue, save dialog and opened file instead of showing boxes, dialogs or
-// programs, and answers scan state, demo mode, questions, folder and file
-// choices and whether a program opens a file as the test sets them.
+// cue, save dialog, list choice and opened file instead of showing boxes,
+// dialogs or programs, and answers scan state, demo mode, questions, folder,
+// file and list choices and whether a program opens a file as the test sets them.
 
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
@@ -97,6 +97,14 @@ public:
         openFolders << startFolder;
         return openAnswer;
     }
+    // Notes "title|label" and the items offered; answers itemAnswer when it
+    // is one of them, else the operator cancels.
+    QString chooseItem(const QString &title, const QString &label, const QStringList &items, int, QWidget *) override
+    {
+        itemQuestions << title + QLatin1Char('|') + label;
+        offeredItems << items;
+        return items.contains(itemAnswer) ? itemAnswer : QString();
+    }
     WorkstationSettings &settings() override { return workstationSettings(); }
 
     bool scanning = false;
@@ -108,6 +116,9 @@ public:
     QString openAnswer; // empty: the operator cancels the open dialog
     QStringList openTitles;
     QStringList openFolders;
+    QString itemAnswer; // not offered: the operator cancels the list choice
+    QStringList itemQuestions;
+    QList<QStringList> offeredItems;
     QStringList cues;
     // Every file or link handed to the desktop; whether a program took it.
     QList<QUrl> opened;

@@ -156,6 +156,21 @@ int modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
+bool loopbackSocketInTable(const QString &table, int port, const QByteArray &state)
+{
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(1) == local && (state.isEmpty() || fields.at(3) == state))
+            return true;
+    }
+    return false;
+}
+
 ProcessResult runProcess(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment,
                          int timeoutMs, const QString &workingDirectory)
 {

@@ -60,6 +60,12 @@ private:
 // out of its bounding set) to put before the program and its arguments.
 QStringList withoutReadOverrideCommand();
 
+// Whether the kernel's socket table ("/proc/net/tcp" or "/proc/net/udp")
+// holds a socket bound to this loopback port, in that state when one is
+// given ("0A": listening). Read from the table, not probed: a probe bind
+// would share the address, a probe connection would reach the listener.
+bool loopbackSocketInTable(const QString &table, int port, const QByteArray &state = QByteArray());
+
 // Runs a program to completion; returns its exit code, or -1 when it could
 // not start or did not finish within timeoutMs. Output is captured.
 struct ProcessResult

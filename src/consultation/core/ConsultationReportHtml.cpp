@@ -8,6 +8,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "platform/TextCharacters.h"
+#include "storage/JsonValues.h"
 
 #include <QSet>
 #include <QVector>
@@ -75,11 +76,6 @@ constexpr char kNotRecordedClarify[] = "Not recorded - clarify with the client."
 QString card(const char *title, const QString &body)
 {
     return reportCard(QString::fromUtf8(title), body, QLatin1String(Colors::card::kAccent), K::kCardPadding);
-}
-
-QString stringOf(const QJsonObject &object, const char *name)
-{
-    return object.value(QString::fromUtf8(name)).toString();
 }
 
 QString withPlainDashes(QString text)
@@ -269,7 +265,7 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     QStringList names;
     const QJsonArray priorities = brief.value(QStringLiteral("priorities")).toArray();
     for (int i = 0; i < qMin(K::kFocusNameLimit, priorities.size()); ++i)
-        names << clampReportText(stringOf(priorities.at(i).toObject(), "name"), 55);
+        names << clampReportText(stringMember(priorities.at(i).toObject(), "name"), 55);
     const QString focusNote = noteParagraph(
         QString::fromUtf8("Discussion priorities from recorded intake, not diagnoses or organ-health measurements."));
     body += names.isEmpty()
@@ -280,7 +276,7 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     // Without a BMI, the one reason for none when there is one, whole.
     const bool bmiShown = bmiProfileShown(bmi, c.client);
     const QString withheld = bmiShown ? QString() : bmiProfileWithheldReason(bmi, c.client);
-    const QString bmiText = bmiShown ? stringOf(bmi, "display")
+    const QString bmiText = bmiShown ? stringMember(bmi, "display")
                                      : QString::fromUtf8("Not calculated from the available intake.")
                                            + (withheld.isEmpty() ? QString() : QLatin1Char(' ') + withheld);
     body += card(
@@ -344,7 +340,7 @@ QString pageTwo(const PageContext &c)
                          .arg(QLatin1String(Colors::systems::kTableHeader));
     for (int i = 0; i < qMin(K::kSystemRowLimit, systems.size()); ++i) {
         const QJsonObject system = systems.at(i).toObject();
-        const QString status = stringOf(system, "status");
+        const QString status = stringMember(system, "status");
         const SystemCategory *category = &kSystemCategories[std::size(kSystemCategories) - 1];
         for (const SystemCategory &candidate : kSystemCategories) {
             if (*candidate.status && status == QLatin1String(candidate.status)) {
@@ -354,8 +350,8 @@ QString pageTwo(const PageContext &c)
         }
         body += QString::fromUtf8("<tr bgcolor='%1'><td><b>%2</b></td><td bgcolor='%3'>%4</td><td>%5</td></tr>")
                     .arg(QLatin1String(i % 2 == 0 ? Colors::systems::kRowSurface : Colors::systems::kRowAlternate),
-                         htmlText(clampReportText(stringOf(system, "name"), 70)), QString::fromUtf8(category->colour),
-                         htmlText(QString::fromUtf8(category->label)),
+                         htmlText(clampReportText(stringMember(system, "name"), 70)),
+                         QString::fromUtf8(category->colour), htmlText(QString::fromUtf8(category->label)),
                          htmlText(linkedFieldsText(system.value(QStringLiteral("evidence")).toArray(),
                                                    c.budgets.linkedFields)));
     }
@@ -390,7 +386,7 @@ QString pageThree(const PageContext &c)
     body += card("Foods to prioritize",
                  optionListHtml(plan.value(QStringLiteral("foods_to_prioritize")).toArray(), 3, general));
     body += card("Foods to limit", optionListHtml(plan.value(QStringLiteral("foods_to_limit")).toArray(), 2, general));
-    body += card("Drinks & juice", paragraphHtml(clampDocumentText(stringOf(juice, "strategy"), general))
+    body += card("Drinks & juice", paragraphHtml(clampDocumentText(stringMember(juice, "strategy"), general))
                                        + optionListHtml(juice.value(QStringLiteral("options")).toArray(), 1, general));
     body += card("Natural home supports",
                  optionListHtml(plan.value(QStringLiteral("natural_home_supports")).toArray(), 2, general));
@@ -405,7 +401,7 @@ QString pageFour(const PageContext &c)
     const QJsonObject brief = c.document.value(QStringLiteral("consultation_brief")).toObject();
     const int general = c.budgets.general;
     QString body = card("One starting action to choose",
-                        paragraphHtml(clampDocumentText(stringOf(brief, "first_action"), general)));
+                        paragraphHtml(clampDocumentText(stringMember(brief, "first_action"), general)));
 
     body += QString::fromUtf8("<h2>7-90 day follow-up</h2><table width='100%' cellpadding='6' cellspacing='0'>");
     const QJsonArray phases = c.document.value(QStringLiteral("wellness_program_90_days"))
@@ -416,8 +412,8 @@ QString pageFour(const PageContext &c)
         const QJsonObject phase = phases.at(i).toObject();
         body += QString::fromUtf8("<tr bgcolor='%1'><td width='20%'><b>%2</b></td><td width='80%'>%3</td></tr>")
                     .arg(QLatin1String(i % 2 == 0 ? Colors::followUp::kRowSurface : Colors::followUp::kRowAlternate),
-                         htmlText(clampDocumentText(stringOf(phase, "period_label"), 35)),
-                         htmlText(clampDocumentText(stringOf(phase, "lifestyle_action"), general)));
+                         htmlText(clampDocumentText(stringMember(phase, "period_label"), 35)),
+                         htmlText(clampDocumentText(stringMember(phase, "lifestyle_action"), general)));
     }
     body += QString::fromUtf8(kTableClose);
     if (phases.isEmpty())
@@ -434,8 +430,8 @@ QString pageFour(const PageContext &c)
         // Confirmations are fixed safety wording: never cut, in any
         // language; the layouts leave room for them.
         prevention += QString::fromUtf8("<p><b>%1:</b> %2</p>")
-                          .arg(htmlText(clampReportText(stringOf(item, "title"), kWhole)),
-                               htmlText(clampReportText(stringOf(item, "action"), kWhole)));
+                          .arg(htmlText(clampReportText(stringMember(item, "title"), kWhole)),
+                               htmlText(clampReportText(stringMember(item, "action"), kWhole)));
     }
     if (confirmations.isEmpty())
         prevention += paragraphHtml(QString::fromUtf8(

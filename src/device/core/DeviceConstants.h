@@ -39,21 +39,21 @@ constexpr int kProbeExitConnected = 0;
 constexpr int kProbeExitDisconnected = 3;
 
 // HID library entry points, in the order they are resolved.
-inline const char *const kHidEntryPoints[] = {
+inline constexpr const char *const kHidEntryPoints[] = {
     "hid_init",  "hid_exit",         "hid_open_path",       "hid_open", "hid_enumerate", "hid_free_enumeration",
     "hid_close", "hid_read_timeout", "hid_set_nonblocking", "hid_error"};
 
 // Classification results and stable states.
-inline const char kStateOn[] = "on";
-inline const char kStateOff[] = "off";
-inline const char kStateUnknown[] = "unknown";
+inline constexpr char kStateOn[] = "on";
+inline constexpr char kStateOff[] = "off";
+inline constexpr char kStateUnknown[] = "unknown";
 
 // Transport names.
-inline const char kTransportHid[] = "HID";
-inline const char kTransportSerial[] = "Serial";
-inline const char kTransportTcp[] = "TCP";
-inline const char kTransportUdp[] = "UDP";
-inline const char kTransportRfcomm[] = "Bluetooth SPP";
-inline const char kTransportBle[] = "Bluetooth LE";
+inline constexpr char kTransportHid[] = "HID";
+inline constexpr char kTransportSerial[] = "Serial";
+inline constexpr char kTransportTcp[] = "TCP";
+inline constexpr char kTransportUdp[] = "UDP";
+inline constexpr char kTransportRfcomm[] = "Bluetooth SPP";
+inline constexpr char kTransportBle[] = "Bluetooth LE";
 
 } // namespace DeviceConstants

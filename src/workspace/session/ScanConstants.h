@@ -23,13 +23,8 @@ inline constexpr int kHistoryLimit = 500;
 // (the history save works in buffers of tens of megabytes).
 inline constexpr int kLargeBufferMapThreshold = 16 * 1024 * 1024;
 
-// Intake bounds (inclusive).
-inline constexpr int kMinAge = 1;
-inline constexpr int kMaxAge = 120;
-inline constexpr double kMinHeightCm = 30.0;
-inline constexpr double kMaxHeightCm = 250.0;
-inline constexpr double kMinWeightKg = 1.0;
-inline constexpr double kMaxWeightKg = 500.0;
+// The intake bounds the scan request checks are the intake dialog's own
+// (intake::kMinAge and the rest in storage/ClientIntakeConstants.h).
 
 // Remaining seconds at which a status line is logged; 30 also plays the
 // halfway cue.

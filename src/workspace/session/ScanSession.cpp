@@ -5,6 +5,7 @@
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
 #include "platform/HexId.h"
+#include "storage/ClientIntakeConstants.h"
 #include "storage/JsonValues.h"
 #include "storage/ProtectedDataStore.h"
 #include "workspace/session/ScanConstants.h"
@@ -213,11 +214,11 @@ bool ScanSession::intakeAcceptable(const QJsonObject &intake, const QString &act
 
     bool ageOk = false;
     const int age = memberText(intake.value(QString::fromUtf8(kIntakeAge))).toInt(&ageOk, 10);
-    if (!ageOk || age < kMinAge || age > kMaxAge)
+    if (!ageOk || age < intake::kMinAge || age > intake::kMaxAge)
         return false;
 
-    return realWithin(intake.value(QString::fromUtf8(kIntakeHeight)), kMinHeightCm, kMaxHeightCm)
-           && realWithin(intake.value(QString::fromUtf8(kIntakeWeight)), kMinWeightKg, kMaxWeightKg);
+    return realWithin(intake.value(QString::fromUtf8(kIntakeHeight)), intake::kMinHeightCm, intake::kMaxHeightCm)
+           && realWithin(intake.value(QString::fromUtf8(kIntakeWeight)), intake::kMinWeightKg, intake::kMaxWeightKg);
 }
 
 void ScanSession::play(Sound sound)
