@@ -25,10 +25,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -661,32 +659,13 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
     QVERIFY2(!queue.isEmpty(), qPrintable(error));
     const int received = m_print.receivedJobs(queue);
 
-    // The scheduler goes while the device works on the job, from a thread
-    // of its own: the print path waits for its outcome meanwhile.
-    QString schedulerError;
-    std::unique_ptr<QThread> scheduler;
-    if (queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted) {
-        scheduler.reset(QThread::create([this, queueKind, queue, received, &schedulerError] {
-            if (!m_print.waitUntilPrinting(queue, kOutcomeMs)) {
-                schedulerError = QStringLiteral("The job never reached the device.");
-                return;
-            }
-            if (queueKind == QueueKind::SchedulerKilled) {
-                m_print.killScheduler();
-                // The device outlives the scheduler and delivers the job.
-                QElapsedTimer delivered;
-                delivered.start();
-                while (m_print.receivedJobs(queue) == received && delivered.elapsed() < kOutcomeMs)
-                    QThread::msleep(50);
-            } else {
-                m_print.stopScheduler();
-                // Down for a second, as a service restart is.
-                QThread::msleep(1000);
-            }
-            m_print.restartScheduler(&schedulerError);
-        }));
-        scheduler->start();
-    }
+    // The scheduler goes while the device works on the job; the print path
+    // waits for its outcome meanwhile.
+    const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted;
+    if (schedulerGoes)
+        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled
+                                                      ? vornexa::test::PrintSystemFixture::SchedulerLoss::Killed
+                                                      : vornexa::test::PrintSystemFixture::SchedulerLoss::Restarted);
 
     Outcome outcome;
     {
@@ -697,10 +676,8 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
             seam = std::make_unique<QueueRemovedAtSubmission>(m_print);
         outcome = printThrough(PrintPath(path), queue);
     }
-    if (scheduler) {
-        QVERIFY(QTest::qWaitFor([&scheduler] { return scheduler->isFinished(); }, kOutcomeMs));
-        QVERIFY2(schedulerError.isEmpty(), qPrintable(schedulerError));
-    }
+    if (schedulerGoes)
+        QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
     if (queueKind == QueueKind::SchedulerGone)
         QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
 
@@ -724,7 +701,7 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 
     // No job of ours is left to print later, on any queue: at once, or once
     // the print system that came back has taken the owed cancel.
-    if (queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted)
+    if (schedulerGoes)
         QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
     else
         QCOMPARE(m_print.queuedJobs(), QStringList());

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 
@@ -95,6 +97,8 @@ bool fileHeldOpen(const QString &filePath)
 
 PrintSystemFixture::~PrintSystemFixture()
 {
+    if (m_schedulerLoss)
+        m_schedulerLoss->wait();
     stop();
 }
 
@@ -426,16 +430,66 @@ void PrintSystemFixture::killScheduler()
 
 bool PrintSystemFixture::waitUntilPrinting(const QString &queue, int timeoutMs)
 {
+    // The queue may still name a job that has just ended.
+    const QRegularExpression printing(QStringLiteral("now printing (%1-\\d+)").arg(QRegularExpression::escape(queue)));
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
-        QString output;
-        runTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue}, &output);
-        if (output.contains(QStringLiteral("now printing")))
-            return true;
+        QString state;
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue}, &state);
+        const QRegularExpressionMatch match = printing.match(state);
+        if (match.hasMatch()) {
+            QString held;
+            runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &held);
+            if (held.contains(match.captured(1) + QLatin1Char(' ')))
+                return true;
+        }
         QThread::msleep(50);
     }
     return false;
+}
+
+void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss)
+{
+    if (m_schedulerLoss)
+        m_schedulerLoss->wait();
+    m_schedulerLossError.clear();
+    const int received = receivedJobs(queue);
+    m_schedulerLoss.reset(QThread::create([this, queue, loss, received] {
+        if (!waitUntilPrinting(queue, 90000)) {
+            m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
+            return;
+        }
+        if (loss == SchedulerLoss::Killed) {
+            killScheduler();
+            QElapsedTimer delivered;
+            delivered.start();
+            while (receivedJobs(queue) == received && delivered.elapsed() < 90000)
+                QThread::msleep(50);
+        } else {
+            stopScheduler();
+            QThread::msleep(1000);
+        }
+        restartScheduler(&m_schedulerLossError);
+    }));
+    m_schedulerLoss->start();
+}
+
+bool PrintSystemFixture::waitForSchedulerBack(QString *error, int timeoutMs)
+{
+    if (!m_schedulerLoss)
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_schedulerLoss->isFinished() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!m_schedulerLoss->isFinished()) {
+        *error = QStringLiteral("The scheduler is not back.");
+        return false;
+    }
+    m_schedulerLoss.reset();
+    *error = m_schedulerLossError;
+    return error->isEmpty();
 }
 
 bool PrintSystemFixture::restartScheduler(QString *error)

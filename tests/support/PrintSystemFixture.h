@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 namespace vornexa::test {
 
@@ -72,8 +75,26 @@ public:
     // backend at work outlives it and finishes its job, and the scheduler
     // keeps the job in its spool.
     void killScheduler();
-    // Waits until the print system says the queue is printing a job.
+    // Waits until the print system says the queue is printing a job it
+    // still holds.
     bool waitUntilPrinting(const QString &queue, int timeoutMs = 20000);
+
+    // How the scheduler goes while a device works on a job.
+    enum class SchedulerLoss {
+        // Killed: the device outlives it and delivers the job; once it has,
+        // the scheduler is started again on its spool, job included.
+        Killed,
+        // Stopped as a service restart does (it stops the device) and
+        // started again a second later, with the job in its spool.
+        Restarted
+    };
+    // From a thread of its own, so that the print path waits for its
+    // outcome meanwhile: once the queue prints a job, the scheduler goes as
+    // loss says and comes back.
+    void loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss);
+    // Waits for the scheduler to be back, processing this thread's events;
+    // false with the reason when it is not.
+    bool waitForSchedulerBack(QString *error, int timeoutMs = 90000);
 
     // Waits until `lpstat -W completed` lists `count` jobs of the queue and
     // returns the files its listener wrote, oldest first.
@@ -105,6 +126,8 @@ private:
     QHash<QString, qint64> m_listenerPids;
     // The scheduler does not keep a refusal's reason over a restart.
     QHash<QString, QString> m_rejectReasons;
+    std::unique_ptr<QThread> m_schedulerLoss;
+    QString m_schedulerLossError;
 };
 
 } // namespace vornexa::test
