@@ -90,7 +90,7 @@ void PrintJobFollower::look()
     } else if (job.state != kJobPendingState && job.state != kJobProcessingState) {
         // Stopped, cancelled or aborted: the device's word on the job, or
         // the queue's, when there is one.
-        reason = !job.message.isEmpty() ? job.message
+        reason = !job.message.isEmpty()    ? job.message
                  : !queue.reason.isEmpty() ? queue.reason
                                            : QString::fromUtf8(kJobNotPrinted);
     } else if (!queue.reached || !queue.known) {

@@ -143,7 +143,8 @@ inline constexpr char kReceiptConfirmOutput[] = "Confirm paper output at the pri
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
 inline constexpr char kSelectAvailablePrinter[] = "Select an available printer.";
 // A job the print system started and put back to print again.
-inline constexpr char kStoppedDuringJob[] = "The printer stopped during the job; check the paper before printing again.";
+inline constexpr char kStoppedDuringJob[] =
+    "The printer stopped during the job; check the paper before printing again.";
 // A job the print system went away with (%1: the job as the print system
 // names it).
 inline constexpr char kJobMayStillPrint[] = "Print job %1 may still print when the print system is back.";

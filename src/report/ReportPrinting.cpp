@@ -259,10 +259,10 @@ MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)
 
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
-    context.showMessage(printOutcomeKind(job),
-                        QString::fromUtf8(printJobStillWaiting(job) ? "Report waiting at the printer"
-                                                                    : "Report printing"),
-                        job.message + QLatin1Char('\n') + job.detail, parent);
+    context.showMessage(
+        printOutcomeKind(job),
+        QString::fromUtf8(printJobStillWaiting(job) ? "Report waiting at the printer" : "Report printing"),
+        job.message + QLatin1Char('\n') + job.detail, parent);
 }
 
 void showReceiptPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)

@@ -147,8 +147,8 @@ void ThermalSummaryDialog::printSummary()
         const char *title = printJobStillWaiting(job)     ? kReceiptWaitingTitle
                             : printJobOutcomeUnknown(job) ? "Receipt may still print"
                                                           : "58 mm printing unavailable";
-        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(title),
-                                                 job.message, job.detail, this);
+        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(title), job.message,
+                                                 job.detail, this);
     });
 }
 

@@ -123,15 +123,15 @@ QString expectedShownAs(PrintPath path, Fate fate)
     switch (path) {
     case PrintPath::Receipt58:
     case PrintPath::Receipt80:
-        return fate == Fate::Printed ? QStringLiteral("printed")
+        return fate == Fate::Printed  ? QStringLiteral("printed")
                : fate == Fate::Failed ? QStringLiteral("failed")
                                       : QStringLiteral("unknown");
     case PrintPath::SetupTestReceipt:
-        return fate == Fate::Printed ? QStringLiteral("success")
+        return fate == Fate::Printed  ? QStringLiteral("success")
                : fate == Fate::Failed ? QStringLiteral("error")
                                       : QStringLiteral("warning");
     case PrintPath::SummaryDialog:
-        return fate == Fate::Printed ? QStringLiteral("information|Receipt printing")
+        return fate == Fate::Printed  ? QStringLiteral("information|Receipt printing")
                : fate == Fate::Failed ? QStringLiteral("warning|58 mm printing unavailable")
                                       : QStringLiteral("warning|Receipt may still print");
     case PrintPath::BodyReportReceipt:
@@ -142,7 +142,7 @@ QString expectedShownAs(PrintPath path, Fate fate)
                                      : QStringLiteral("warning|Report printing");
     case PrintPath::A4Tool:
     case PrintPath::ReceiptTool:
-        return fate == Fate::Printed ? QStringLiteral("exit 0")
+        return fate == Fate::Printed  ? QStringLiteral("exit 0")
                : fate == Fate::Failed ? QStringLiteral("exit 1")
                                       : QStringLiteral("exit 3");
     }
@@ -411,7 +411,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     case PrintPath::Receipt80: {
         const ReceiptJobResult job = followPrintJob(path == PrintPath::Receipt58 ? printReceipt58(queue, summary)
                                                                                  : printReceipt80(queue, summary));
-        const QString fate = job.ok                       ? QStringLiteral("printed")
+        const QString fate = job.ok                        ? QStringLiteral("printed")
                              : printJobOutcomeUnknown(job) ? QStringLiteral("unknown")
                              : printJobStillWaiting(job)   ? QStringLiteral("waiting")
                                                            : QStringLiteral("failed");
@@ -501,10 +501,10 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     }
     case PrintPath::A4Tool:
     case PrintPath::ReceiptTool: {
-        const QStringList arguments = path == PrintPath::A4Tool
-                                          ? QStringList{QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue}
-                                          : QStringList{QStringLiteral("print-receipt"), m_scanPath,
-                                                        QStringLiteral("80"), queue};
+        const QStringList arguments =
+            path == PrintPath::A4Tool
+                ? QStringList{QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue}
+                : QStringList{QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue};
         const auto result = runProcess(kTool, arguments, m_print.environment(), kOutcomeMs);
         const QStringList lines = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError)
                                       .split(QLatin1Char('\n'));
@@ -612,8 +612,8 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
             << id << int(QueueKind::FailsAfterASecond) << failedFate << failed << deviceError << -1 << -1;
         QTest::newRow(name + " rejecting")
             << id << int(QueueKind::Rejecting) << failedFate << unavailable << QStringLiteral("paper out") << 0 << 0;
-        QTest::newRow(name + " stopped")
-            << id << int(QueueKind::Stopped) << failedFate << unavailable << QStringLiteral("cover open") << 0 << 0;
+        QTest::newRow(name + " stopped") << id << int(QueueKind::Stopped) << failedFate << unavailable
+                                         << QStringLiteral("cover open") << 0 << 0;
         // A child process has no seam between its check and its submission.
         if (!isToolPath(path.first)) {
             QTest::newRow(name + " removed at submission")
@@ -625,21 +625,19 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
         }
         // The device delivers the job it had when the scheduler died; the
         // scheduler, back, would start it again: the owed cancel stops that.
-        QTest::newRow(name + " scheduler killed mid-job")
-            << id << int(QueueKind::SchedulerKilled) << int(Fate::Unknown) << mayStillPrint << stoppedAnswering << 1
-            << 1;
+        QTest::newRow(name + " scheduler killed mid-job") << id << int(QueueKind::SchedulerKilled) << int(Fate::Unknown)
+                                                          << mayStillPrint << stoppedAnswering << 1 << 1;
         // The scheduler stopped the device; back, it would start the job at
         // once: the owed cancel gets there before the device prints.
         QTest::newRow(name + " scheduler restarted mid-job")
-            << id << int(QueueKind::SchedulerRestarted) << int(Fate::Unknown) << mayStillPrint << stoppedAnswering
-            << 0 << 0;
+            << id << int(QueueKind::SchedulerRestarted) << int(Fate::Unknown) << mayStillPrint << stoppedAnswering << 0
+            << 0;
         // A cut piece from the first round, at most two more before the
         // cancel; never the loop.
         QTest::newRow(name + " device takes part and exits 7")
             << id << int(QueueKind::DeviceRetries) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
         QTest::newRow(name + " retry-current-job queue")
-            << id << int(QueueKind::RetryCurrentJobQueue) << failedFate << stoppedDuringJob << startedAgain << 1
-            << 3;
+            << id << int(QueueKind::RetryCurrentJobQueue) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
     }
 }
 
@@ -771,9 +769,8 @@ void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()
     QString error;
     const QString queue = QStringLiteral("Lingering");
     QVERIFY2(m_print.addSlowQueue(queue, 25, &error), qPrintable(error));
-    const auto result =
-        runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), queue},
-                   m_print.environment(), kOutcomeMs);
+    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), queue},
+                                   m_print.environment(), kOutcomeMs);
     // Neither done (0) nor failed (1): a script that prints again on 1
     // would print twice.
     QCOMPARE(result.exitCode, 4);

@@ -75,8 +75,7 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
     // The device delivers what it had; the owed cancel stops the scheduler,
     // back, from printing it again.
     QTest::newRow("scheduler killed mid-job") << "Brief" << int(Loss::Killed) << false << mayStillPrint << 1 << 1;
-    QTest::newRow("scheduler restarted mid-job") << "Brief" << int(Loss::Restarted) << false << mayStillPrint << 0
-                                                 << 0;
+    QTest::newRow("scheduler restarted mid-job") << "Brief" << int(Loss::Restarted) << false << mayStillPrint << 0 << 0;
     const QString stoppedDuringJob =
         QStringLiteral("The printer stopped during the job; check the paper before printing again.\nThe print system "
                        "started the job again after the printer took part of it. The printer cut the receipt.");
@@ -123,8 +122,8 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
     QCOMPARE(message.title, QStringLiteral("Report printing"));
     QCOMPARE(message.kind, printed ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning);
-    QCOMPARE(QString(message.text).replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")),
-                                           QStringLiteral("\\1N")),
+    QCOMPARE(QString(message.text)
+                 .replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N")),
              text);
     if (printed) {
         // Said only once the job is out.

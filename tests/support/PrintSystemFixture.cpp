@@ -2,11 +2,11 @@
 
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -356,7 +356,8 @@ bool PrintSystemFixture::addPartialQueue(const QString &name, int exitStatus, bo
         return true;
     QString output;
     if (runTool(QStringLiteral("lpadmin"),
-                {QStringLiteral("-p"), name, QStringLiteral("-o"), QStringLiteral("printer-error-policy=retry-current-job")},
+                {QStringLiteral("-p"), name, QStringLiteral("-o"),
+                 QStringLiteral("printer-error-policy=retry-current-job")},
                 &output))
         return true;
     *error = QStringLiteral("lpadmin refused the error policy: ") + output;

@@ -47,23 +47,22 @@ constexpr char kUsage[] = "Usage: vornexa-body-report summary <scan.json>\n"
                           "       vornexa-body-report printers\n"
                           "       vornexa-body-report help";
 
-constexpr char kHelp[] =
-    "\n\n"
-    "A print waits for the print system's last word on the job. Results are a\n"
-    "message on line 1 and a detail on line 2: on standard output when done,\n"
-    "on standard error otherwise, with a third line when the job's cancel is\n"
-    "owed to a print system that went away.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done: saved, listed, or printed to the end\n"
-    "  1  refused or failed: nothing (more) of the job will print\n"
-    "  2  bad arguments, or an unreadable or non-object JSON file\n"
-    "  3  outcome unknown: the print system went away after it took the job,\n"
-    "     which may still print when the print system is back; do not print\n"
-    "     again before checking the printer. The tool waits up to 15 s for the\n"
-    "     print system to take the job's cancel and says whether it did.\n"
-    "  4  waiting at the printer: the job is left to the printer and may still\n"
-    "     print; do not print again before checking the printer\n";
+constexpr char kHelp[] = "\n\n"
+                         "A print waits for the print system's last word on the job. Results are a\n"
+                         "message on line 1 and a detail on line 2: on standard output when done,\n"
+                         "on standard error otherwise, with a third line when the job's cancel is\n"
+                         "owed to a print system that went away.\n"
+                         "\n"
+                         "Exit status:\n"
+                         "  0  done: saved, listed, or printed to the end\n"
+                         "  1  refused or failed: nothing (more) of the job will print\n"
+                         "  2  bad arguments, or an unreadable or non-object JSON file\n"
+                         "  3  outcome unknown: the print system went away after it took the job,\n"
+                         "     which may still print when the print system is back; do not print\n"
+                         "     again before checking the printer. The tool waits up to 15 s for the\n"
+                         "     print system to take the job's cancel and says whether it did.\n"
+                         "  4  waiting at the printer: the job is left to the printer and may still\n"
+                         "     print; do not print again before checking the printer\n";
 
 // Exit statuses.
 constexpr int kExitDone = 0;
