@@ -27,7 +27,7 @@ const char kWaitingAtPrinter[] = "The job is waiting at the printer.";
 PrintJobFollower::PrintJobFollower(const ReceiptJobResult &submitted, QObject *parent, int waitMs)
     : QObject(parent)
     , m_job(submitted)
-    , m_waitMs(waitMs < 0 ? kPrintJobWaitMs : waitMs)
+    , m_waitMs(waitMs < 0 ? PrintSystem::current().jobWaitMs() : waitMs)
 {
     m_timer.setInterval(kPrintJobPollMs);
     connect(&m_timer, &QTimer::timeout, this, &PrintJobFollower::look);

@@ -1,5 +1,7 @@
 #include "report/PrintSystem.h"
 
+#include "report/ReportConstants.h"
+
 #include <QFile>
 #include <QVector>
 
@@ -123,6 +125,11 @@ bool PrintSystem::cancelJob(const QString &queue, int jobId, QString *error)
         *error = queueNow.reached ? said : queueNow.error;
     }
     return false;
+}
+
+int PrintSystem::jobWaitMs() const
+{
+    return ReportConstants::kPrintJobWaitMs;
 }
 
 PrintSystem &PrintSystem::current()

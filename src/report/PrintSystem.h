@@ -51,6 +51,9 @@ public:
     // text, when the cancel did not get through (the print system cannot be
     // reached, or refused for another reason).
     virtual bool cancelJob(const QString &queue, int jobId, QString *error);
+    // How long a job may wait at the printer before the operator is told
+    // that it waits (kPrintJobWaitMs).
+    virtual int jobWaitMs() const;
 
     // The process-wide print system; setCurrent(nullptr) restores the
     // system one.

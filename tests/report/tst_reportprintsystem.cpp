@@ -88,7 +88,7 @@ enum class QueueKind {
 };
 
 // What became of a row's job, as the operator is to be told.
-enum class Fate { Printed, Failed, Unknown };
+enum class Fate { Printed, Failed, Unknown, Waiting };
 
 // Long enough for a job on a busy machine; a decided job ends in about a
 // second.
@@ -120,31 +120,39 @@ bool isToolPath(PrintPath path)
 // How each path shows each fate.
 QString expectedShownAs(PrintPath path, Fate fate)
 {
+    const int column = int(fate);
+    // Printed, failed, unknown, waiting.
     switch (path) {
     case PrintPath::Receipt58:
     case PrintPath::Receipt80:
-        return fate == Fate::Printed  ? QStringLiteral("printed")
-               : fate == Fate::Failed ? QStringLiteral("failed")
-                                      : QStringLiteral("unknown");
+        return QStringList{QStringLiteral("printed"), QStringLiteral("failed"), QStringLiteral("unknown"),
+                           QStringLiteral("waiting")}
+            .at(column);
     case PrintPath::SetupTestReceipt:
-        return fate == Fate::Printed  ? QStringLiteral("success")
-               : fate == Fate::Failed ? QStringLiteral("error")
-                                      : QStringLiteral("warning");
+        return QStringList{QStringLiteral("success"), QStringLiteral("error"), QStringLiteral("warning"),
+                           QStringLiteral("warning")}
+            .at(column);
     case PrintPath::SummaryDialog:
-        return fate == Fate::Printed  ? QStringLiteral("information|Receipt printing")
-               : fate == Fate::Failed ? QStringLiteral("warning|58 mm printing unavailable")
-                                      : QStringLiteral("warning|Receipt may still print");
+        return QStringList{QStringLiteral("information|Receipt printing"),
+                           QStringLiteral("warning|58 mm printing unavailable"),
+                           QStringLiteral("warning|Receipt may still print"),
+                           QStringLiteral("warning|Receipt waiting at the printer")}
+            .at(column);
     case PrintPath::BodyReportReceipt:
-        return fate == Fate::Printed ? QStringLiteral("information|Receipt printing")
-                                     : QStringLiteral("warning|Receipt printing");
+        return QStringList{QStringLiteral("information|Receipt printing"), QStringLiteral("warning|Receipt printing"),
+                           QStringLiteral("warning|Receipt printing"),
+                           QStringLiteral("warning|Receipt waiting at the printer")}
+            .at(column);
     case PrintPath::A4Widget:
-        return fate == Fate::Printed ? QStringLiteral("information|Report printing")
-                                     : QStringLiteral("warning|Report printing");
+        return QStringList{QStringLiteral("information|Report printing"), QStringLiteral("warning|Report printing"),
+                           QStringLiteral("warning|Report printing"),
+                           QStringLiteral("warning|Report waiting at the printer")}
+            .at(column);
     case PrintPath::A4Tool:
     case PrintPath::ReceiptTool:
-        return fate == Fate::Printed  ? QStringLiteral("exit 0")
-               : fate == Fate::Failed ? QStringLiteral("exit 1")
-                                      : QStringLiteral("exit 3");
+        return QStringList{QStringLiteral("exit 0"), QStringLiteral("exit 1"), QStringLiteral("exit 3"),
+                           QStringLiteral("exit 4")}
+            .at(column);
     }
     return QString();
 }
@@ -235,6 +243,12 @@ public:
     }
     QList<int> cancelled;
     int state = 3; // IPP pending
+    // The job is created here, never in the print system.
+    int submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &, QString *) override
+    {
+        return 42;
+    }
+    int jobWaitMs() const override { return 300; }
 };
 
 // Stands at the submission: the queue stops just before the job is created,
@@ -283,6 +297,8 @@ private Q_SLOTS:
     void everyPrintPathReportsWhatThePrintSystemDid();
     void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter_data();
     void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter();
+    void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
+    void everyWindowTitlesAJobLeftWaitingAsWaiting();
     void theToolExitsWithFourForAJobLeftWaitingAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
@@ -761,6 +777,31 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
         QVERIFY(!follower.isFinished());
     }
     QCOMPARE(system.cancelled, QList<int>{42});
+}
+
+void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("receipt 58") << int(PrintPath::Receipt58);
+    QTest::newRow("setup test") << int(PrintPath::SetupTestReceipt);
+    QTest::newRow("58 mm dialog") << int(PrintPath::SummaryDialog);
+    QTest::newRow("body report receipt") << int(PrintPath::BodyReportReceipt);
+    QTest::newRow("A4 page") << int(PrintPath::A4Widget);
+}
+
+void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
+{
+    QFETCH(int, path);
+    JobThatWaits system;
+    const Outcome outcome = printThrough(PrintPath(path), QStringLiteral("Ready"));
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("The job is waiting at the printer."));
+    QCOMPARE(outcome.detail, QStringLiteral("Nothing has printed yet. Check the printer: the job prints when it takes "
+                                            "it, or cancel it in the print queue."));
+    // A warning titled as waiting, never as a failure or as unavailable.
+    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Waiting));
+    // Left to the printer.
+    QCOMPARE(system.cancelled, QList<int>());
 }
 
 void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()
