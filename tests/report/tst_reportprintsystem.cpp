@@ -133,10 +133,9 @@ QString expectedShownAs(PrintPath path, Fate fate)
                            QStringLiteral("warning")}
             .at(column);
     case PrintPath::SummaryDialog:
-        return QStringList{QStringLiteral("information|Receipt printing"),
-                           QStringLiteral("warning|58 mm printing unavailable"),
-                           QStringLiteral("warning|Receipt may still print"),
-                           QStringLiteral("warning|Receipt waiting at the printer")}
+        return QStringList{
+            QStringLiteral("information|Receipt printing"), QStringLiteral("warning|58 mm printing unavailable"),
+            QStringLiteral("warning|Receipt may still print"), QStringLiteral("warning|Receipt waiting at the printer")}
             .at(column);
     case PrintPath::BodyReportReceipt:
         return QStringList{QStringLiteral("information|Receipt printing"), QStringLiteral("warning|Receipt printing"),
