@@ -298,6 +298,7 @@ private Q_SLOTS:
     void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter();
     void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
     void everyWindowTitlesAJobLeftWaitingAsWaiting();
+    void theToolSaysSoWhenItExitsOwingACancel();
     void theToolExitsWithFourForAJobLeftWaitingAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
@@ -801,6 +802,39 @@ void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
     QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Waiting));
     // Left to the printer.
     QCOMPARE(system.cancelled, QList<int>());
+}
+
+void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
+{
+    QString error;
+    const QString queue = queueFor(QueueKind::SchedulerKilled, &error);
+    QVERIFY2(!queue.isEmpty(), qPrintable(error));
+    const int received = m_print.receivedJobs(queue);
+    // The scheduler dies while the device works and stays away for longer
+    // than the tool waits for it.
+    m_print.loseSchedulerWhilePrinting(queue, vornexa::test::PrintSystemFixture::SchedulerLoss::KilledAndLeftDown);
+    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue},
+                                   m_print.environment(), kOutcomeMs);
+    QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
+    QCOMPARE(result.exitCode, 3);
+    const QStringList lines = QString::fromUtf8(result.standardError).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(withoutJobNumber(lines.at(0)),
+             QStringLiteral("Print job Brief-N may still print when the print system is back."));
+    QCOMPARE(withoutJobNumber(lines.at(2)),
+             QStringLiteral("Print job Brief-N could not be cancelled: cancel it when the print system is back, or it "
+                            "may print."));
+    // The device delivers what it had.
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+
+    // Back, the print system holds the very job the tool named; cancelled
+    // as the tool said, it does not come out again.
+    QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
+    const QString job = lines.at(0).section(QLatin1Char(' '), 2, 2);
+    QVERIFY2(m_print.queuedJobs().join(QLatin1Char('\n')).contains(job + QLatin1Char(' ')), qPrintable(job));
+    QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {job}, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QCOMPARE(m_print.receivedJobs(queue), received + 1);
 }
 
 void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()

@@ -461,6 +461,10 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
             m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
             return;
         }
+        if (loss == SchedulerLoss::KilledAndLeftDown) {
+            killScheduler();
+            return;
+        }
         if (loss == SchedulerLoss::Killed) {
             killScheduler();
             QElapsedTimer delivered;

@@ -86,7 +86,10 @@ public:
         Killed,
         // Stopped as a service restart does (it stops the device) and
         // started again a second later, with the job in its spool.
-        Restarted
+        Restarted,
+        // Killed and left down: the test brings it back
+        // (restartScheduler).
+        KilledAndLeftDown
     };
     // From a thread of its own, so that the print path waits for its
     // outcome meanwhile: once the queue prints a job, the scheduler goes as
