@@ -715,11 +715,13 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 
     // No job of ours is left to print later, on any queue: at once, or once
     // the print system that came back has taken the owed cancel.
-    if (schedulerGoes)
+    if (schedulerGoes) {
         QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-    else
+        QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+    } else {
         QCOMPARE(m_print.queuedJobs(), QStringList());
-    QCOMPARE(PrintJobCanceller::owed(), 0);
+        QCOMPARE(PrintJobCanceller::owed(), 0);
+    }
 
     // The failing printer is mended and its queue enabled: a probe job that
     // goes after anything still kept is the only one that comes out.
