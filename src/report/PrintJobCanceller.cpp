@@ -1,5 +1,6 @@
 #include "report/PrintJobCanceller.h"
 
+#include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
@@ -8,16 +9,16 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace ReportConstants;
 
 namespace {
 
 QPointer<PrintJobCanceller> g_instance;
 
-QString jobName(const QString &queue, int jobId)
-{
-    return QStringLiteral("%1-%2").arg(queue).arg(jobId);
-}
+// A retry is logged at the first try and then this often, not every time.
+constexpr int kLoggedTryEvery = 40;
 
 } // namespace
 
@@ -36,12 +37,12 @@ PrintJobCanceller::~PrintJobCanceller()
         QString error;
         if (PrintSystem::current().cancelJob(job.queue, job.jobId, &error)) {
             qCInfo(lcReceipt).noquote()
-                << QStringLiteral("Print job %1 cancelled at exit.").arg(jobName(job.queue, job.jobId));
+                << QStringLiteral("Print job %1 cancelled at exit.").arg(printJobName(job.queue, job.jobId));
         } else {
             qCWarning(lcReceipt).noquote()
                 << QStringLiteral("Print job %1 could not be cancelled before exit (%2): it may print when the print "
                                   "system comes back.")
-                       .arg(jobName(job.queue, job.jobId), error);
+                       .arg(printJobName(job.queue, job.jobId), error);
         }
     }
 }
@@ -53,40 +54,50 @@ PrintJobCanceller *PrintJobCanceller::instance()
     return g_instance;
 }
 
-void PrintJobCanceller::cancel(const QString &queue, int jobId)
+bool PrintJobCanceller::cancel(const QString &queue, int jobId)
 {
     if (jobId <= 0)
-        return;
+        return true;
     // The retries run on the application's thread, one at a time.
     QCoreApplication *application = QCoreApplication::instance();
     if (application && QThread::currentThread() != application->thread()) {
         QMetaObject::invokeMethod(
             application, [queue, jobId] { cancel(queue, jobId); }, Qt::QueuedConnection);
-        return;
+        return false;
     }
     QString error;
     if (PrintSystem::current().cancelJob(queue, jobId, &error))
-        return;
+        return true;
     PrintJobCanceller *canceller = instance();
     if (!canceller) {
         qCWarning(lcReceipt).noquote()
-            << QStringLiteral("Print job %1 could not be cancelled (%2).").arg(jobName(queue, jobId), error);
-        return;
+            << QStringLiteral("Print job %1 could not be cancelled (%2).").arg(printJobName(queue, jobId), error);
+        return false;
     }
     qCWarning(lcReceipt).noquote()
         << QStringLiteral("Print job %1 could not be cancelled (%2); trying again until the print system answers.")
-               .arg(jobName(queue, jobId), error);
+               .arg(printJobName(queue, jobId), error);
     Job job;
     job.queue = queue;
     job.jobId = jobId;
     job.tries = 1;
     job.owedFor.start();
     canceller->keep(job);
+    return false;
 }
 
 int PrintJobCanceller::owed()
 {
     return g_instance ? g_instance->m_jobs.size() : 0;
+}
+
+bool PrintJobCanceller::owes(const QString &queue, int jobId)
+{
+    if (!g_instance)
+        return false;
+    const QList<Job> &jobs = g_instance->m_jobs;
+    return std::any_of(jobs.cbegin(), jobs.cend(),
+                       [&queue, jobId](const Job &job) { return job.jobId == jobId && job.queue == queue; });
 }
 
 void PrintJobCanceller::keep(const Job &job)
@@ -105,7 +116,7 @@ void PrintJobCanceller::retry()
     QList<Job> still;
     for (Job job : qAsConst(m_jobs)) {
         ++job.tries;
-        const QString name = jobName(job.queue, job.jobId);
+        const QString name = printJobName(job.queue, job.jobId);
         QString error;
         if (PrintSystem::current().cancelJob(job.queue, job.jobId, &error)) {
             qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at try %2.").arg(name).arg(job.tries);
@@ -120,8 +131,9 @@ void PrintJobCanceller::retry()
                        .arg(error);
             continue;
         }
-        qCInfo(lcReceipt).noquote()
-            << QStringLiteral("Print job %1 not cancelled yet, try %2 (%3).").arg(name).arg(job.tries).arg(error);
+        if (job.tries % kLoggedTryEvery == 0)
+            qCInfo(lcReceipt).noquote()
+                << QStringLiteral("Print job %1 not cancelled yet, try %2 (%3).").arg(name).arg(job.tries).arg(error);
         still.append(job);
     }
     m_jobs = still;

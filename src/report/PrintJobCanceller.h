@@ -8,13 +8,14 @@
 
 // Cancels jobs of ours that must not print, and keeps at it while the print
 // system cannot take the cancel: a scheduler that died mid-job (or does not
-// answer) reloads the job from its spool when it comes back and would print
-// it long after the operator was told it failed. A job whose cancel did not
-// get through is tried again every kPrintCancelRetryMs until the print
-// system answers (the job cancelled, or it says the job already ended or is
-// unknown to it), for at most kPrintCancelRetryForMs, and once more when the
-// application goes. Every retry is logged; the operator has already been
-// told the job failed.
+// answer) reloads the job from its spool when it comes back and starts it
+// again at once, so a device that already had the job would print it twice.
+// A job whose cancel did not get through is tried again every
+// kPrintCancelRetryMs until the print system answers (the job cancelled, or
+// it says the job already ended or is unknown to it), for at most
+// kPrintCancelRetryForMs, and once more when the application goes. The
+// retries are logged; the operator has been told that the job may still
+// print.
 //
 // One per application, on its thread, owned by the application object.
 class PrintJobCanceller : public QObject
@@ -22,11 +23,14 @@ class PrintJobCanceller : public QObject
     Q_OBJECT
 
 public:
-    // Asks the print system to cancel the job now; when the cancel cannot
-    // be delivered, the job stays with the canceller. Safe from any thread.
-    static void cancel(const QString &queue, int jobId);
-    // Jobs still waiting for their cancel to get through (for diagnostics).
+    // Asks the print system to cancel the job now: true when it confirmed
+    // that the job will not print. Otherwise the job stays with the
+    // canceller. Safe from any thread; from another thread the cancel is
+    // passed to the application's and false is returned.
+    static bool cancel(const QString &queue, int jobId);
+    // Jobs still waiting for their cancel to get through.
     static int owed();
+    static bool owes(const QString &queue, int jobId);
 
     ~PrintJobCanceller() override;
 

@@ -27,7 +27,7 @@ const char kWaitingAtPrinter[] = "The job is waiting at the printer.";
 PrintJobFollower::PrintJobFollower(const ReceiptJobResult &submitted, QObject *parent, int waitMs)
     : QObject(parent)
     , m_job(submitted)
-    , m_waitMs(waitMs < 0 ? kPrintJobWaitMs : waitMs)
+    , m_waitMs(waitMs < 0 ? PrintSystem::current().jobWaitMs() : waitMs)
 {
     m_timer.setInterval(kPrintJobPollMs);
     connect(&m_timer, &QTimer::timeout, this, &PrintJobFollower::look);
@@ -58,50 +58,90 @@ void PrintJobFollower::look()
 {
     PrintSystem &system = PrintSystem::current();
     QString error;
-    QString said;
-    const int state = system.jobState(m_job.jobId, &error, &said);
-    if (state == kJobCompletedState) {
+    const PrintJobStatus job = system.jobStatus(m_job.jobId, &error);
+    if (job.state == kJobCompletedState) {
         finish(ReceiptJobResult{true, m_job.message, m_job.detail});
         return;
+    }
+    if (!job.message.isEmpty())
+        m_deviceSaid = job.message;
+    // The print system notes when a job starts printing; a later start is
+    // the same job started again.
+    const bool startedAgain =
+        m_processingSince > 0 && job.processingSince > 0 && job.processingSince != m_processingSince;
+    if (job.state == kJobProcessingState || job.processingSince > 0) {
+        m_started = true;
+        if (m_processingSince == 0)
+            m_processingSince = job.processingSince;
     }
 
     const PrintQueueStatus queue = system.queueStatus(m_job.queue);
     QString reason;
-    if (state == 0) {
+    if (job.state == 0) {
         // The print system no longer answers for the job: its answer about
         // the queue says why, its error text when the queue looks fine.
         reason = printQueueRefusal(queue);
         if (reason.isEmpty())
             reason = error;
-    } else if (state == kJobHeldState) {
+    } else if (job.state == kJobHeldState) {
         // A device that failed leaves the job held for a retry; its error
         // line is the reason.
-        reason = said.isEmpty() ? QString::fromUtf8("The print system is holding the job.") : said;
-    } else if (state != kJobPendingState && state != kJobProcessingState) {
+        reason = job.message.isEmpty() ? QString::fromUtf8("The print system is holding the job.") : job.message;
+    } else if (job.state != kJobPendingState && job.state != kJobProcessingState) {
         // Stopped, cancelled or aborted: the device's word on the job, or
         // the queue's, when there is one.
-        reason = !said.isEmpty() ? said : !queue.reason.isEmpty() ? queue.reason : QString::fromUtf8(kJobNotPrinted);
+        reason = !job.message.isEmpty()    ? job.message
+                 : !queue.reason.isEmpty() ? queue.reason
+                                           : QString::fromUtf8(kJobNotPrinted);
     } else if (!queue.reached || !queue.known) {
         reason = queue.error;
     } else if (queue.stopped) {
         // A device that failed stops its queue and keeps the job for later.
         reason = queue.reason.isEmpty() ? QString::fromUtf8(kQueueStopped) : queue.reason;
+    } else if (startedAgain || (job.state == kJobPendingState && m_started)) {
+        // The device took part of the job and the print system put it back
+        // to print it again from the start: every round would come out cut.
+        const QString putBack = QString::fromUtf8("The print system started the job again after the printer took "
+                                                  "part of it.");
+        cancelAndFinish(QString::fromUtf8(kStoppedDuringJob),
+                        m_deviceSaid.isEmpty() ? putBack : putBack + QLatin1Char(' ') + m_deviceSaid);
+        return;
     } else if (m_waited.elapsed() >= m_waitMs) {
-        const QString detail = queue.reason.isEmpty()
-                                   ? QStringLiteral("Nothing has printed yet. Check the printer: the job prints "
-                                                    "when it takes it, or cancel it in the print queue.")
-                                   : queue.reason;
-        finish(ReceiptJobResult{false, QString::fromUtf8(kWaitingAtPrinter), detail});
+        QString detail = queue.reason;
+        if (detail.isEmpty() && m_started)
+            detail = QStringLiteral("The printer started the job and has not finished it. Check the printer before "
+                                    "printing again: the job is left to the printer.");
+        else if (detail.isEmpty())
+            detail = QStringLiteral("Nothing has printed yet. Check the printer: the job prints when it takes it, or "
+                                    "cancel it in the print queue.");
+        ReceiptJobResult waiting{false, QString::fromUtf8(kWaitingAtPrinter), detail};
+        waiting.fate = PrintJobFate::Waiting;
+        finish(waiting);
         return;
     } else {
         return;
     }
     if (reason.isEmpty())
         reason = QString::fromUtf8(kJobNotPrinted);
-    // A scheduler that is gone keeps the job in its spool: the canceller
-    // stays on it until the print system takes the cancel.
-    PrintJobCanceller::cancel(m_job.queue, m_job.jobId);
-    finish(ReceiptJobResult{false, QString::fromUtf8(kReceiptJobFailed), reason});
+    cancelAndFinish(QString::fromUtf8(kReceiptJobFailed), reason);
+}
+
+void PrintJobFollower::cancelAndFinish(const QString &message, const QString &reason)
+{
+    // A job is said to be cancelled only when the print system took the
+    // cancel. A scheduler that is gone keeps the job in its spool and starts
+    // it again when it comes back: the canceller stays on it, and the
+    // operator learns that it may still print.
+    if (PrintJobCanceller::cancel(m_job.queue, m_job.jobId)) {
+        finish(ReceiptJobResult{false, message, reason});
+        return;
+    }
+    ReceiptJobResult unknown{
+        false, QString::fromUtf8(kJobMayStillPrint).arg(printJobName(m_job.queue, m_job.jobId)),
+        QString::fromUtf8("The print system stopped answering after it took the job. Check the printer before "
+                          "printing again.")};
+    unknown.fate = PrintJobFate::Unknown;
+    finish(unknown);
 }
 
 void PrintJobFollower::finish(const ReceiptJobResult &outcome)
@@ -109,9 +149,13 @@ void PrintJobFollower::finish(const ReceiptJobResult &outcome)
     m_timer.stop();
     m_finished = true;
     m_outcome = outcome;
+    if (m_job.jobId > 0) {
+        m_outcome.jobId = m_job.jobId;
+        m_outcome.queue = m_job.queue;
+    }
     if (!outcome.ok && m_job.jobId > 0)
         qCWarning(lcReceipt) << outcome.message << outcome.detail;
-    Q_EMIT finished(outcome);
+    Q_EMIT finished(m_outcome);
 }
 
 ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs)
@@ -127,5 +171,10 @@ ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs)
 
 bool printJobStillWaiting(const ReceiptJobResult &outcome)
 {
-    return !outcome.ok && outcome.message == QLatin1String(kWaitingAtPrinter);
+    return !outcome.ok && outcome.fate == PrintJobFate::Waiting;
+}
+
+bool printJobOutcomeUnknown(const ReceiptJobResult &outcome)
+{
+    return !outcome.ok && outcome.fate == PrintJobFate::Unknown;
 }

@@ -50,3 +50,8 @@ QString printQueueName(const QString &printerName)
 {
     return printerName.section(QLatin1Char('/'), 0, 0).trimmed();
 }
+
+QString printJobName(const QString &queue, int jobId)
+{
+    return QStringLiteral("%1-%2").arg(queue).arg(jobId);
+}

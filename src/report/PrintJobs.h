@@ -30,3 +30,6 @@ ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, co
 
 // The queue part of a printer name the toolkit reports ("queue/instance").
 QString printQueueName(const QString &printerName);
+
+// A job as the print system names it ("queue-id", as lpstat lists it).
+QString printJobName(const QString &queue, int jobId);

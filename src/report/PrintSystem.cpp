@@ -1,5 +1,7 @@
 #include "report/PrintSystem.h"
 
+#include "report/ReportConstants.h"
+
 #include <QFile>
 #include <QVector>
 
@@ -78,28 +80,32 @@ int PrintSystem::submitFile(const QString &queue, const QString &path, const QSt
     return job > 0 ? job : 0;
 }
 
-int PrintSystem::jobState(int jobId, QString *error, QString *message) const
+PrintJobStatus PrintSystem::jobStatus(int jobId, QString *error) const
 {
-    static const char *const requested[] = {"job-state", "job-printer-state-message"};
+    static const char *const requested[] = {"job-state", "job-printer-state-message", "time-at-processing"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, requested);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, requested);
     const IppPointer response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
     ipp_attribute_t *state = response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
                                  ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
                                  : nullptr;
+    PrintJobStatus status;
     if (!state) {
         if (error)
             *error = lastError();
-        return 0;
+        return status;
     }
-    ipp_attribute_t *said = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT);
-    if (message)
-        *message = said ? QString::fromUtf8(ippGetString(said, 0, nullptr)).trimmed() : QString();
-    return ippGetInteger(state, 0);
+    status.state = ippGetInteger(state, 0);
+    if (ipp_attribute_t *said = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
+        status.message = QString::fromUtf8(ippGetString(said, 0, nullptr)).trimmed();
+    // A job that never started has no value here.
+    if (ipp_attribute_t *started = ippFindAttribute(response.get(), "time-at-processing", IPP_TAG_INTEGER))
+        status.processingSince = ippGetInteger(started, 0);
+    return status;
 }
 
 bool PrintSystem::cancelJob(const QString &queue, int jobId, QString *error)
@@ -119,6 +125,11 @@ bool PrintSystem::cancelJob(const QString &queue, int jobId, QString *error)
         *error = queueNow.reached ? said : queueNow.error;
     }
     return false;
+}
+
+int PrintSystem::jobWaitMs() const
+{
+    return ReportConstants::kPrintJobWaitMs;
 }
 
 PrintSystem &PrintSystem::current()

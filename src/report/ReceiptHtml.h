@@ -2,6 +2,13 @@
 
 #include <QString>
 
+// What is known of a print job that did not end in success. Settled: it
+// failed and nothing more of it will print (or it printed, with ok).
+// Waiting: it is still the printer's and may print later. Unknown: the print
+// system went away after it took the job, which may still print when the
+// print system is back.
+enum class PrintJobFate { Settled, Waiting, Unknown };
+
 // What every receipt print or save returns: success, a one-line outcome for
 // the caller's message box and a second line (a hint, the printer name, the
 // saved file's path or an error text; may be empty).
@@ -15,6 +22,7 @@ struct ReceiptJobResult
     // and message and detail are what success will say.
     int jobId = 0;
     QString queue = QString();
+    PrintJobFate fate = PrintJobFate::Settled;
 };
 
 // The paper a receipt width stands for: 58 mm or less is 58 mm paper (5 mm

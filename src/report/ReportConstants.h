@@ -136,10 +136,17 @@ inline constexpr double kReceiptMaxHeightMm = 2000.0;
 inline constexpr int kReceiptFontPoints = 9;
 // The outcome of a receipt printed from the 58 mm dialog or the body report.
 inline constexpr char kReceiptPrintingTitle[] = "Receipt printing";
+inline constexpr char kReceiptWaitingTitle[] = "Receipt waiting at the printer";
 inline constexpr char kReceiptJobFailed[] = "The printer driver reported a failed or cancelled job.";
 inline constexpr char kReceiptConfirmOutput[] = "Confirm paper output at the printer.";
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
 inline constexpr char kSelectAvailablePrinter[] = "Select an available printer.";
+// A job the print system started and put back to print again.
+inline constexpr char kStoppedDuringJob[] =
+    "The printer stopped during the job; check the paper before printing again.";
+// A job the print system went away with (%1: the job as the print system
+// names it).
+inline constexpr char kJobMayStillPrint[] = "Print job %1 may still print when the print system is back.";
 // The print system's own reason, when it gives none.
 inline constexpr char kQueueStopped[] = "The printer is stopped.";
 inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
@@ -147,7 +154,9 @@ inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
 inline constexpr char kPrinting[] = "Printing\u2026";
 inline constexpr int kPrintJobPollMs = 250;   // ms between two looks at the job
 inline constexpr int kPrintJobWaitMs = 20000; // ms a job may wait at the printer before the operator is told
-inline constexpr int kPrintCancelRetryMs = 1500;      // ms between two tries of a cancel that did not get through
+// A scheduler that comes back starts the jobs it kept at once: the owed
+// cancel must reach it before the device does.
+inline constexpr int kPrintCancelRetryMs = 250;       // ms between two tries of a cancel that did not get through
 inline constexpr int kPrintCancelRetryForMs = 300000; // ms a cancel is tried again before it is given up
 
 // ---- The body report tool ---------------------------------------------------

@@ -253,9 +253,24 @@ bool isPrintPreview(const QPrinter *printer)
     return engine && engine->type() == QPaintEngine::Picture;
 }
 
+MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)
+{
+    return job.ok ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning;
+}
+
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
-    context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8("Report printing"),
+    context.showMessage(
+        printOutcomeKind(job),
+        QString::fromUtf8(printJobStillWaiting(job) ? "Report waiting at the printer" : "Report printing"),
+        job.message + QLatin1Char('\n') + job.detail, parent);
+}
+
+void showReceiptPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
+{
+    context.showMessage(printOutcomeKind(job),
+                        printJobStillWaiting(job) ? QString::fromUtf8(kReceiptWaitingTitle)
+                                                  : QString::fromUtf8(kReceiptPrintingTitle),
                         job.message + QLatin1Char('\n') + job.detail, parent);
 }
 

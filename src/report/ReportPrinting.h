@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReceiptHtml.h"
+#include "storage/MessagePresenter.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -43,10 +44,16 @@ void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, Q
 // The printer paints a print preview's pictures, not pages for a queue.
 bool isPrintPreview(const QPrinter *printer);
 
-// The outcome of an A4 print for the operator, success or not: an
-// information box "Report printing" with the message, a line break and the
-// detail.
+// The outcome of an A4 print for the operator: the message, a line break and
+// the detail, in an information box "Report printing" when it printed, and
+// in a warning otherwise: "Report printing" for a failure or an outcome that
+// is unknown, "Report waiting at the printer" for a job left waiting.
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent);
+// The same for a receipt: "Receipt printing", or "Receipt waiting at the
+// printer".
+void showReceiptPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent);
+// How a print outcome is shown: information for success only.
+MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job);
 
 // Writes the section's document as an A4 PDF: drawn in memory, checked (at
 // least 100 bytes, "%PDF-" start), then committed onto the path through

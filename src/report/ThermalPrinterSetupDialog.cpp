@@ -284,8 +284,10 @@ void ThermalPrinterSetupDialog::printTestReceipt()
         if (job.ok)
             setStatus(job.message, kKindSuccess);
         else
+            // A job that may still print is a warning, not an error: the
+            // operator checks the printer before testing again.
             setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail,
-                      printJobStillWaiting(job) ? kKindWarning : kKindError);
+                      printJobStillWaiting(job) || printJobOutcomeUnknown(job) ? kKindWarning : kKindError);
     });
     follower->start();
 }

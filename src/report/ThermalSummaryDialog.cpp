@@ -5,6 +5,7 @@
 #include "consultation/core/PdfFileName.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
+#include "report/PrintJobFollower.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -137,13 +138,16 @@ void ThermalSummaryDialog::printSummary()
     followPrintJobOnScreen(submitted, this, this, [this](const ReceiptJobResult &job) {
         m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty());
         if (job.ok) {
-            m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrintingTitle),
-                                  job.message + QLatin1Char('\n') + job.detail, this);
+            showReceiptPrintOutcome(m_context, job, this);
             accept();
             return;
         }
-        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning,
-                                                 QString::fromUtf8("58 mm printing unavailable"), job.message,
+        // A job that may still print is not "unavailable": the title says
+        // which it is, so the operator checks the printer before trying again.
+        const char *title = printJobStillWaiting(job)     ? kReceiptWaitingTitle
+                            : printJobOutcomeUnknown(job) ? "Receipt may still print"
+                                                          : "58 mm printing unavailable";
+        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(title), job.message,
                                                  job.detail, this);
     });
 }

@@ -470,9 +470,7 @@ void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summ
     // cancel a receipt that is printing.
     const QPointer<QWidget> shownOver(dialog);
     followPrintJobOnScreen(submitted, this, dialog, [this, shownOver](const ReceiptJobResult &job) {
-        m_context.showMessage(MessagePresenter::Kind::Information, QString::fromUtf8(kReceiptPrintingTitle),
-                              job.message + QLatin1Char('\n') + job.detail,
-                              shownOver ? shownOver.data() : static_cast<QWidget *>(this));
+        showReceiptPrintOutcome(m_context, job, shownOver ? shownOver.data() : static_cast<QWidget *>(this));
     });
 }
 

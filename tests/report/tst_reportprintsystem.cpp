@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include "report/BodyReportSummary.h"
+#include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintSystem.h"
 #include "report/ReceiptPrinting.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -49,21 +51,124 @@ double pageWidthPoints(const QString &path)
 
 // The print paths an operator has, each reduced to what the operator reads:
 // success or not, the message and its detail.
-enum class PrintPath { Receipt58, Receipt80, SetupTestReceipt, SummaryDialog, BodyReportReceipt, A4Widget, A4Tool };
+enum class PrintPath {
+    Receipt58,
+    Receipt80,
+    SetupTestReceipt,
+    SummaryDialog,
+    BodyReportReceipt,
+    A4Widget,
+    A4Tool,
+    ReceiptTool
+};
 
-// The queue a row prints on, as the print system has it.
-enum class QueueKind { Ready, FailsAtOnce, FailsAfterASecond, Stopped, Rejecting, Removed, SchedulerGone };
+// The queue a row prints on, as the print system has it, and what happens
+// to the print system meanwhile.
+enum class QueueKind {
+    Ready,
+    FailsAtOnce,
+    FailsAfterASecond,
+    Stopped,
+    Rejecting,
+    Removed,
+    SchedulerGone,
+    // The scheduler is killed while the device works on the job, and
+    // started again once the device has delivered it.
+    SchedulerKilled,
+    // The scheduler is stopped while the device works on the job (it stops
+    // the device) and is back a second later, with the job in its spool.
+    SchedulerRestarted,
+    // The device takes part of the job and exits 7: the print system starts
+    // the job again at once.
+    DeviceRetries,
+    // The device takes part of the job and fails on a queue whose error
+    // policy is retry-current-job.
+    RetryCurrentJobQueue
+};
+
+// What became of a row's job, as the operator is to be told.
+enum class Fate { Printed, Failed, Unknown, Waiting };
 
 // Long enough for a job on a busy machine; a decided job ends in about a
 // second.
 constexpr int kOutcomeMs = 90000;
+
+// The device of the scheduler rows: long enough for the scheduler to go
+// while it works, and for an owed cancel to get there first when the
+// scheduler is back.
+constexpr int kBriefDeviceSeconds = 3;
 
 struct Outcome
 {
     bool ok = false;
     QString message;
     QString detail;
+    // How it is shown: the message box's kind and title, the setup status
+    // line's kind, the tool's exit status, the library's fate.
+    QString shownAs;
+    // The tool's third line, about a cancel owed to a print system that went
+    // away.
+    QString note;
 };
+
+bool isToolPath(PrintPath path)
+{
+    return path == PrintPath::A4Tool || path == PrintPath::ReceiptTool;
+}
+
+// How each path shows each fate.
+QString expectedShownAs(PrintPath path, Fate fate)
+{
+    const int column = int(fate);
+    // Printed, failed, unknown, waiting.
+    switch (path) {
+    case PrintPath::Receipt58:
+    case PrintPath::Receipt80:
+        return QStringList{QStringLiteral("printed"), QStringLiteral("failed"), QStringLiteral("unknown"),
+                           QStringLiteral("waiting")}
+            .at(column);
+    case PrintPath::SetupTestReceipt:
+        return QStringList{QStringLiteral("success"), QStringLiteral("error"), QStringLiteral("warning"),
+                           QStringLiteral("warning")}
+            .at(column);
+    case PrintPath::SummaryDialog:
+        return QStringList{
+            QStringLiteral("information|Receipt printing"), QStringLiteral("warning|58 mm printing unavailable"),
+            QStringLiteral("warning|Receipt may still print"), QStringLiteral("warning|Receipt waiting at the printer")}
+            .at(column);
+    case PrintPath::BodyReportReceipt:
+        return QStringList{QStringLiteral("information|Receipt printing"), QStringLiteral("warning|Receipt printing"),
+                           QStringLiteral("warning|Receipt printing"),
+                           QStringLiteral("warning|Receipt waiting at the printer")}
+            .at(column);
+    case PrintPath::A4Widget:
+        return QStringList{QStringLiteral("information|Report printing"), QStringLiteral("warning|Report printing"),
+                           QStringLiteral("warning|Report printing"),
+                           QStringLiteral("warning|Report waiting at the printer")}
+            .at(column);
+    case PrintPath::A4Tool:
+    case PrintPath::ReceiptTool:
+        return QStringList{QStringLiteral("exit 0"), QStringLiteral("exit 1"), QStringLiteral("exit 3"),
+                           QStringLiteral("exit 4")}
+            .at(column);
+    }
+    return QString();
+}
+
+QString shownAs(const RecordingMessagePresenter::Message &message)
+{
+    return (message.kind == MessagePresenter::Kind::Information ? QStringLiteral("information|")
+            : message.kind == MessagePresenter::Kind::Warning   ? QStringLiteral("warning|")
+                                                                : QStringLiteral("critical|"))
+           + message.title;
+}
+
+// A job's number is the print system's: "Print job Brief-12" reads
+// "Print job Brief-N".
+QString withoutJobNumber(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N"));
+}
 
 // Stands between the queue check and the submission: the scheduler goes
 // away there, as when it is killed at the moment of submission.
@@ -122,13 +227,26 @@ public:
         status.reached = status.known = status.accepting = true;
         return status;
     }
-    int jobState(int, QString *, QString *) const override { return 3; }
+    PrintJobStatus jobStatus(int, QString *) const override
+    {
+        PrintJobStatus status;
+        status.state = state;
+        status.processingSince = state == 5 ? 1797000000 : 0;
+        return status;
+    }
     bool cancelJob(const QString &, int jobId, QString *) override
     {
         cancelled << jobId;
         return true;
     }
     QList<int> cancelled;
+    int state = 3; // IPP pending
+    // The job is created here, never in the print system.
+    int submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &, QString *) override
+    {
+        return 42;
+    }
+    int jobWaitMs() const override { return 300; }
 };
 
 // Stands at the submission: the queue stops just before the job is created,
@@ -175,7 +293,12 @@ private Q_SLOTS:
     void aStoppedQueueIsRefusedBeforeAnyJobIsCreated();
     void everyPrintPathReportsWhatThePrintSystemDid_data();
     void everyPrintPathReportsWhatThePrintSystemDid();
+    void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter_data();
     void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter();
+    void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
+    void everyWindowTitlesAJobLeftWaitingAsWaiting();
+    void theToolSaysSoWhenItExitsOwingACancel();
+    void theToolExitsWithFourForAJobLeftWaitingAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut();
@@ -191,6 +314,8 @@ private:
     // A fresh queue of the kind for one row.
     QString queueFor(QueueKind kind, QString *error);
     int m_rowQueues = 0;
+    // Queues that several rows print on, once made.
+    QSet<QString> m_sharedQueues;
 
     vornexa::test::PrintSystemFixture m_print;
     QTemporaryDir m_dir;
@@ -301,7 +426,11 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
     case PrintPath::Receipt80: {
         const ReceiptJobResult job = followPrintJob(path == PrintPath::Receipt58 ? printReceipt58(queue, summary)
                                                                                  : printReceipt80(queue, summary));
-        return {job.ok, job.message, job.detail};
+        const QString fate = job.ok                        ? QStringLiteral("printed")
+                             : printJobOutcomeUnknown(job) ? QStringLiteral("unknown")
+                             : printJobStillWaiting(job)   ? QStringLiteral("waiting")
+                                                           : QStringLiteral("failed");
+        return {job.ok, job.message, job.detail, fate, QString()};
     }
     case PrintPath::SetupTestReceipt: {
         RecordingContext context;
@@ -312,12 +441,13 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
         // "Printing…" while the job is followed; the window keeps answering.
         if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
-            return {false, QStringLiteral("still printing"), status->text()};
-        const bool ok = status->property("printerStatusKind").toString() == QLatin1String("success");
+            return {false, QStringLiteral("still printing"), status->text(), QString(), QString()};
+        const QString kind = status->property("printerStatusKind").toString();
         // The status line is the message, a blank and the detail.
         const QString text = status->text();
         const int split = text.indexOf(QLatin1String(". ")) + 1;
-        return {ok, split > 0 ? text.left(split) : text, split > 0 ? text.mid(split + 1) : QString()};
+        return {kind == QLatin1String("success"), split > 0 ? text.left(split) : text,
+                split > 0 ? text.mid(split + 1) : QString(), kind, QString()};
     }
     case PrintPath::SummaryDialog: {
         RecordingContext context;
@@ -325,14 +455,16 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         dialog.show();
         child<QPushButton>(&dialog, "vornReceiptPrint")->click();
         if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
-            return {false, QStringLiteral("no outcome told"), QString()};
+            return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         if (context.presenter.shown.size() != 1)
-            return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()), QString()};
+            return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()), QString(), QString(),
+                    QString()};
         const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         // Like the A4 print: the outcome is told, and success closes.
-        if (message.title == QLatin1String("Receipt printing") && dialog.result() == QDialog::Accepted)
-            return {true, message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1)};
-        return {false, message.text, message.informativeText};
+        if (dialog.result() == QDialog::Accepted)
+            return {true, message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
+                    shownAs(message), QString()};
+        return {false, message.text, message.informativeText, shownAs(message), QString()};
     }
     case PrintPath::BodyReportReceipt: {
         RecordingContext context;
@@ -353,10 +485,11 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         page.showThermalReceiptDialog();
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
-                    script.seen.join(QLatin1Char(','))};
+                    script.seen.join(QLatin1Char(',')), QString(), QString()};
         const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         return {message.text.startsWith(QLatin1String("Receipt sent to the printer driver.")),
-                message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1)};
+                message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
+                shownAs(message), QString()};
     }
     case PrintPath::A4Widget: {
         RecordingContext context;
@@ -365,26 +498,30 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         vornexa::test::ModalScript script({vornexa::test::printOnQueue(queue)});
         page.printA4();
         if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
-            return {false, QStringLiteral("no outcome told"), QString()};
+            return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
-                    script.seen.join(QLatin1Char(','))};
+                    script.seen.join(QLatin1Char(',')), QString(), QString()};
         const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
-        if (message.title != QLatin1String("Report printing"))
-            return {false, message.title, message.text};
         return {message.text.startsWith(QLatin1String("Report sent to the printer.")),
-                message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1)};
+                message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
+                shownAs(message), QString()};
     }
-    case PrintPath::A4Tool: {
-        const auto result = runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue},
-                                       m_print.environment(), kOutcomeMs);
+    case PrintPath::A4Tool:
+    case PrintPath::ReceiptTool: {
+        const QStringList arguments =
+            path == PrintPath::A4Tool
+                ? QStringList{QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue}
+                : QStringList{QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue};
+        const auto result = runProcess(kTool, arguments, m_print.environment(), kOutcomeMs);
         const QStringList lines = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError)
                                       .split(QLatin1Char('\n'));
-        // Exactly the message and the detail, each a plain line; 1 for any
-        // failure.
-        if (lines.size() != 3 || !lines.last().isEmpty() || (result.exitCode != 0 && result.exitCode != 1))
-            return {false, QStringLiteral("unexpected output"), lines.join(QLatin1Char('|'))};
-        return {result.exitCode == 0, lines.at(0), lines.at(1)};
+        // The message and the detail, each a plain line, and a line about a
+        // cancel owed to a print system that went away.
+        if (lines.size() < 3 || lines.size() > 4 || !lines.last().isEmpty())
+            return {false, QStringLiteral("unexpected output"), lines.join(QLatin1Char('|')), QString(), QString()};
+        return {result.exitCode == 0, lines.at(0), lines.at(1), QStringLiteral("exit %1").arg(result.exitCode),
+                lines.size() == 4 ? lines.at(2) : QString()};
     }
     }
     return {};
@@ -413,6 +550,25 @@ QString ReportPrintSystemTest::queueFor(QueueKind kind, QString *error)
             return QString();
         return name;
     }
+    case QueueKind::SchedulerKilled:
+    case QueueKind::SchedulerRestarted: {
+        // One device for these rows, slow enough for the scheduler to go
+        // while it works on the job.
+        const QString name = QStringLiteral("Brief");
+        if (!m_sharedQueues.contains(name) && !m_print.addSlowQueue(name, kBriefDeviceSeconds, error))
+            return QString();
+        m_sharedQueues.insert(name);
+        return name;
+    }
+    case QueueKind::DeviceRetries:
+    case QueueKind::RetryCurrentJobQueue: {
+        const bool policy = kind == QueueKind::RetryCurrentJobQueue;
+        const QString name = policy ? QStringLiteral("RetryCurrent") : QStringLiteral("Retries");
+        if (!m_sharedQueues.contains(name) && !m_print.addPartialQueue(name, policy ? 1 : 7, policy, error))
+            return QString();
+        m_sharedQueues.insert(name);
+        return name;
+    }
     }
     return QString();
 }
@@ -421,41 +577,75 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
 {
     QTest::addColumn<int>("path");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("message"); // empty: success
+    QTest::addColumn<int>("fate");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("detail");
+    // The copies the device receives, at least and at most; -1: the rows
+    // that mend the printer count themselves.
+    QTest::addColumn<int>("fewestCopies");
+    QTest::addColumn<int>("mostCopies");
 
     const QString unavailable = QStringLiteral("The selected printer is unavailable.");
     const QString failed = QStringLiteral("The printer driver reported a failed or cancelled job.");
     // The failing device's own error line, as the print system passes it on.
     const QString deviceError = QStringLiteral("The receipt printer does not answer.");
+    const QString mayStillPrint = QStringLiteral("Print job Brief-N may still print when the print system is back.");
+    const QString stoppedAnswering =
+        QStringLiteral("The print system stopped answering after it took the job. Check the printer before printing "
+                       "again.");
+    const QString stoppedDuringJob =
+        QStringLiteral("The printer stopped during the job; check the paper before printing again.");
+    const QString startedAgain = QStringLiteral("The print system started the job again after the printer took part "
+                                                "of it. The printer cut the receipt.");
     const std::pair<PrintPath, const char *> paths[] = {{PrintPath::Receipt58, "receipt 58"},
                                                         {PrintPath::Receipt80, "receipt 80"},
                                                         {PrintPath::SetupTestReceipt, "setup test"},
                                                         {PrintPath::SummaryDialog, "58 mm dialog"},
                                                         {PrintPath::BodyReportReceipt, "body report receipt"},
                                                         {PrintPath::A4Widget, "A4 page"},
-                                                        {PrintPath::A4Tool, "A4 tool"}};
+                                                        {PrintPath::A4Tool, "A4 tool"},
+                                                        {PrintPath::ReceiptTool, "receipt tool"}};
+    const auto failedFate = int(Fate::Failed);
     for (const auto &path : paths) {
         const int id = int(path.first);
         const QByteArray name(path.second);
         const QString sent = path.first == PrintPath::A4Widget ? QStringLiteral("Report sent to the printer.")
                              : path.first == PrintPath::A4Tool ? QStringLiteral("Report sent to the printer driver.")
                                                                : QStringLiteral("Receipt sent to the printer driver.");
-        QTest::newRow(name + " ready") << id << int(QueueKind::Ready) << QString() << sent;
-        QTest::newRow(name + " device fails at once") << id << int(QueueKind::FailsAtOnce) << failed << deviceError;
+        QTest::newRow(name + " ready") << id << int(QueueKind::Ready) << int(Fate::Printed) << sent << QString() << 1
+                                       << 1;
+        QTest::newRow(name + " device fails at once")
+            << id << int(QueueKind::FailsAtOnce) << failedFate << failed << deviceError << -1 << -1;
         QTest::newRow(name + " device fails after a second")
-            << id << int(QueueKind::FailsAfterASecond) << failed << deviceError;
+            << id << int(QueueKind::FailsAfterASecond) << failedFate << failed << deviceError << -1 << -1;
         QTest::newRow(name + " rejecting")
-            << id << int(QueueKind::Rejecting) << unavailable << QStringLiteral("paper out");
-        QTest::newRow(name + " stopped") << id << int(QueueKind::Stopped) << unavailable
-                                         << QStringLiteral("cover open");
+            << id << int(QueueKind::Rejecting) << failedFate << unavailable << QStringLiteral("paper out") << 0 << 0;
+        QTest::newRow(name + " stopped") << id << int(QueueKind::Stopped) << failedFate << unavailable
+                                         << QStringLiteral("cover open") << 0 << 0;
         // A child process has no seam between its check and its submission.
-        if (path.first != PrintPath::A4Tool) {
+        if (!isToolPath(path.first)) {
             QTest::newRow(name + " removed at submission")
-                << id << int(QueueKind::Removed) << failed << QStringLiteral("The printer or class does not exist.");
-            QTest::newRow(name + " scheduler gone") << id << int(QueueKind::SchedulerGone) << failed
-                                                    << QStringLiteral("The print system cannot be reached.");
+                << id << int(QueueKind::Removed) << failedFate << failed
+                << QStringLiteral("The printer or class does not exist.") << 0 << 0;
+            QTest::newRow(name + " scheduler gone at submission")
+                << id << int(QueueKind::SchedulerGone) << failedFate << failed
+                << QStringLiteral("The print system cannot be reached.") << 0 << 0;
         }
+        // The device delivers the job it had when the scheduler died; the
+        // scheduler, back, would start it again: the owed cancel stops that.
+        QTest::newRow(name + " scheduler killed mid-job") << id << int(QueueKind::SchedulerKilled) << int(Fate::Unknown)
+                                                          << mayStillPrint << stoppedAnswering << 1 << 1;
+        // The scheduler stopped the device; back, it would start the job at
+        // once: the owed cancel gets there before the device prints.
+        QTest::newRow(name + " scheduler restarted mid-job")
+            << id << int(QueueKind::SchedulerRestarted) << int(Fate::Unknown) << mayStillPrint << stoppedAnswering << 0
+            << 0;
+        // A cut piece from the first round, at most two more before the
+        // cancel; never the loop.
+        QTest::newRow(name + " device takes part and exits 7")
+            << id << int(QueueKind::DeviceRetries) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
+        QTest::newRow(name + " retry-current-job queue")
+            << id << int(QueueKind::RetryCurrentJobQueue) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
     }
 }
 
@@ -463,42 +653,70 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 {
     QFETCH(int, path);
     QFETCH(int, kind);
+    QFETCH(int, fate);
     QFETCH(QString, message);
     QFETCH(QString, detail);
+    QFETCH(int, fewestCopies);
+    QFETCH(int, mostCopies);
+    const QueueKind queueKind = QueueKind(kind);
 
     QString error;
-    const QString queue = queueFor(QueueKind(kind), &error);
+    const QString queue = queueFor(queueKind, &error);
     QVERIFY2(!queue.isEmpty(), qPrintable(error));
     const int received = m_print.receivedJobs(queue);
+
+    // The scheduler goes while the device works on the job; the print path
+    // waits for its outcome meanwhile.
+    const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted;
+    if (schedulerGoes)
+        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled
+                                                      ? vornexa::test::PrintSystemFixture::SchedulerLoss::Killed
+                                                      : vornexa::test::PrintSystemFixture::SchedulerLoss::Restarted);
+
     Outcome outcome;
     {
         std::unique_ptr<PrintSystem> seam;
-        if (QueueKind(kind) == QueueKind::SchedulerGone)
+        if (queueKind == QueueKind::SchedulerGone)
             seam = std::make_unique<SchedulerGoneAtSubmission>(m_print);
-        else if (QueueKind(kind) == QueueKind::Removed)
+        else if (queueKind == QueueKind::Removed)
             seam = std::make_unique<QueueRemovedAtSubmission>(m_print);
         outcome = printThrough(PrintPath(path), queue);
     }
-    if (QueueKind(kind) == QueueKind::SchedulerGone)
+    if (schedulerGoes)
+        QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
+    if (queueKind == QueueKind::SchedulerGone)
         QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
 
-    if (message.isEmpty()) {
-        QVERIFY2(outcome.ok, qPrintable(outcome.message + QLatin1Char('|') + outcome.detail));
-        QCOMPARE(outcome.message, detail);
+    const QString said = outcome.message + QLatin1Char('|') + outcome.detail + QLatin1Char('|') + outcome.note;
+    QVERIFY2(outcome.ok == (Fate(fate) == Fate::Printed), qPrintable(said));
+    QCOMPARE(withoutJobNumber(outcome.message), message);
+    if (Fate(fate) == Fate::Printed) {
         // Success is said once the print system finished the job: it is
         // already out.
         QCOMPARE(m_print.receivedJobs(queue), received + 1);
     } else {
-        QVERIFY(!outcome.ok);
-        QCOMPARE(outcome.message, message);
         QCOMPARE(outcome.detail, detail);
     }
-    // No job of ours is left to print later, on any queue.
-    QCOMPARE(m_print.queuedJobs(), QStringList());
+    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate(fate)));
+    // The tool says what became of a cancel it owed; a window keeps it in
+    // the canceller, which writes to the log.
+    QCOMPARE(withoutJobNumber(outcome.note),
+             isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown
+                 ? QStringLiteral("Print job Brief-N was cancelled when the print system came back.")
+                 : QString());
+
+    // No job of ours is left to print later, on any queue: at once, or once
+    // the print system that came back has taken the owed cancel.
+    if (schedulerGoes) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+    } else {
+        QCOMPARE(m_print.queuedJobs(), QStringList());
+        QCOMPARE(PrintJobCanceller::owed(), 0);
+    }
 
     // The failing printer is mended and its queue enabled: a probe job that
     // goes after anything still kept is the only one that comes out.
-    const QueueKind queueKind = QueueKind(kind);
     if (queueKind == QueueKind::FailsAtOnce || queueKind == QueueKind::FailsAfterASecond) {
         QVERIFY2(m_print.mendQueue(queue, &error), qPrintable(error));
         QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
@@ -507,22 +725,42 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         QCOMPARE(m_print.waitForJobs(queue, 1, kOutcomeMs).size(), 1);
         QCOMPARE(m_print.receivedJobs(queue), 1);
         QCOMPARE(vornexa::test::readBytes(m_print.waitForJobs(queue, 1).first()), vornexa::test::readBytes(m_scanPath));
-    } else if (!message.isEmpty()) {
-        QCOMPARE(m_print.receivedJobs(queue), received);
+    } else {
+        // Nothing of ours is queued any more, so nothing more can come out.
+        const int copies = m_print.receivedJobs(queue) - received;
+        QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
+                 qPrintable(QStringLiteral("%1 copies reached the device").arg(copies)));
     }
+}
+
+void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("never started") << 3
+                                   << "Nothing has printed yet. Check the printer: the job prints when it takes it, "
+                                      "or cancel it in the print queue.";
+    // Part of it may be out: "nothing has printed" would be false.
+    QTest::newRow("printing") << 5
+                              << "The printer started the job and has not finished it. Check the printer before "
+                                 "printing again: the job is left to the printer.";
 }
 
 void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter()
 {
+    QFETCH(int, state);
+    QFETCH(QString, detail);
     JobThatWaits system;
+    system.state = state;
     const ReceiptJobResult submitted{false, QStringLiteral("Receipt sent to the printer driver."),
                                      QStringLiteral("Confirm paper output at the printer."), 42,
                                      QStringLiteral("Ready")};
     const ReceiptJobResult job = followPrintJob(submitted, 300);
     QVERIFY(!job.ok);
     QVERIFY(printJobStillWaiting(job));
+    QVERIFY(!printJobOutcomeUnknown(job));
     QCOMPARE(job.message, QStringLiteral("The job is waiting at the printer."));
-    QVERIFY(!job.detail.isEmpty());
+    QCOMPARE(job.detail, detail);
     // It is the printer's to print: told, not cancelled.
     QCOMPARE(system.cancelled, QList<int>());
 
@@ -533,6 +771,91 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
         QVERIFY(!follower.isFinished());
     }
     QCOMPARE(system.cancelled, QList<int>{42});
+}
+
+void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("receipt 58") << int(PrintPath::Receipt58);
+    QTest::newRow("setup test") << int(PrintPath::SetupTestReceipt);
+    QTest::newRow("58 mm dialog") << int(PrintPath::SummaryDialog);
+    QTest::newRow("body report receipt") << int(PrintPath::BodyReportReceipt);
+    QTest::newRow("A4 page") << int(PrintPath::A4Widget);
+}
+
+void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
+{
+    QFETCH(int, path);
+    JobThatWaits system;
+    const Outcome outcome = printThrough(PrintPath(path), QStringLiteral("Ready"));
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("The job is waiting at the printer."));
+    QCOMPARE(outcome.detail, QStringLiteral("Nothing has printed yet. Check the printer: the job prints when it takes "
+                                            "it, or cancel it in the print queue."));
+    // A warning titled as waiting, never as a failure or as unavailable.
+    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Waiting));
+    // Left to the printer.
+    QCOMPARE(system.cancelled, QList<int>());
+}
+
+void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
+{
+    QString error;
+    const QString queue = queueFor(QueueKind::SchedulerKilled, &error);
+    QVERIFY2(!queue.isEmpty(), qPrintable(error));
+    const int received = m_print.receivedJobs(queue);
+    // The scheduler dies while the device works and stays away for longer
+    // than the tool waits for it.
+    m_print.loseSchedulerWhilePrinting(queue, vornexa::test::PrintSystemFixture::SchedulerLoss::KilledAndLeftDown);
+    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue},
+                                   m_print.environment(), kOutcomeMs);
+    QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
+    QCOMPARE(result.exitCode, 3);
+    const QStringList lines = QString::fromUtf8(result.standardError).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(withoutJobNumber(lines.at(0)),
+             QStringLiteral("Print job Brief-N may still print when the print system is back."));
+    QCOMPARE(withoutJobNumber(lines.at(2)),
+             QStringLiteral("Print job Brief-N could not be cancelled: cancel it when the print system is back, or it "
+                            "may print."));
+    // The device delivers what it had.
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+
+    // Back, the print system holds the very job the tool named; cancelled
+    // as the tool said, it does not come out again.
+    QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
+    const QString job = lines.at(0).section(QLatin1Char(' '), 2, 2);
+    QVERIFY2(m_print.queuedJobs().join(QLatin1Char('\n')).contains(job + QLatin1Char(' ')), qPrintable(job));
+    QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {job}, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QCOMPARE(m_print.receivedJobs(queue), received + 1);
+}
+
+void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()
+{
+    // The device works on the job for longer than the tool waits for it.
+    QString error;
+    const QString queue = QStringLiteral("Lingering");
+    QVERIFY2(m_print.addSlowQueue(queue, 25, &error), qPrintable(error));
+    const auto result = runProcess(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), queue},
+                                   m_print.environment(), kOutcomeMs);
+    // Neither done (0) nor failed (1): a script that prints again on 1
+    // would print twice.
+    QCOMPARE(result.exitCode, 4);
+    QCOMPARE(QString::fromUtf8(result.standardError),
+             QStringLiteral("The job is waiting at the printer.\nThe printer started the job and has not finished it. "
+                            "Check the printer before printing again: the job is left to the printer.\n"));
+    // Left to the printer, it comes out once.
+    QCOMPARE(m_print.waitForJobs(queue, 1, kOutcomeMs).size(), 1);
+    QCOMPARE(m_print.receivedJobs(queue), 1);
+
+    // The statuses are in the tool's help.
+    const auto help = runProcess(kTool, {QStringLiteral("help")});
+    QCOMPARE(help.exitCode, 0);
+    const QString text = QString::fromUtf8(help.standardOutput);
+    for (const char *status : {"  0  done", "  1  refused or failed", "  2  bad arguments", "  3  outcome unknown",
+                               "  4  waiting at the printer"})
+        QVERIFY2(text.contains(QLatin1String(status)), status);
 }
 
 void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter()
@@ -624,7 +947,7 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     QVERIFY2(m_print.addSlowQueue(queue, 240, &error), qPrintable(error));
     const ReceiptJobResult submitted = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
     QVERIFY2(submitted.jobId > 0, qPrintable(submitted.message + QLatin1Char('|') + submitted.detail));
-    const auto stateOfJob = [&submitted] { return PrintSystem::current().jobState(submitted.jobId, nullptr, nullptr); };
+    const auto stateOfJob = [&submitted] { return PrintSystem::current().jobStatus(submitted.jobId, nullptr).state; };
 
     vornexa::test::LogRecorder log;
     PrintJobFollower follower(submitted, nullptr, kOutcomeMs);
@@ -634,14 +957,22 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     QVERIFY(!follower.isFinished());
     m_print.stopScheduler();
     QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
-    QVERIFY(!follower.outcome().ok);
-    QCOMPARE(follower.outcome().message, QStringLiteral("The printer driver reported a failed or cancelled job."));
-    QCOMPARE(follower.outcome().detail, QStringLiteral("The print system cannot be reached."));
+    // Nobody can know now whether the job will print: it is said so, with
+    // the job's name, and the cancel is owed.
+    QVERIFY(printJobOutcomeUnknown(follower.outcome()));
+    QCOMPARE(follower.outcome().message,
+             QStringLiteral("Print job %1-%2 may still print when the print system is back.")
+                 .arg(queue)
+                 .arg(submitted.jobId));
+    QCOMPARE(follower.outcome().detail, QStringLiteral("The print system stopped answering after it took the job. "
+                                                       "Check the printer before printing again."));
+    QVERIFY(PrintJobCanceller::owes(queue, submitted.jobId));
 
     // Back on the same spool, the scheduler has the job again and would
     // print it: the cancel that could not get through gets through now.
     QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
+    QVERIFY(!PrintJobCanceller::owes(queue, submitted.jobId));
     QCOMPARE(m_print.queuedJobs(), QStringList());
     QCOMPARE(m_print.receivedJobs(queue), 0);
     // The log tells the cancel that did not get through and the try that

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
+#include <QRegularExpression>
 
 using namespace vornexa::test;
 
@@ -43,32 +44,61 @@ void ResultPrintSystemTest::initTestCase()
     // retry) and after a second (the queue stops and keeps it).
     QVERIFY2(m_print.addFailingQueue(QStringLiteral("FailsAtOnce"), 0, 1, &error), qPrintable(error));
     QVERIFY2(m_print.addFailingQueue(QStringLiteral("FailsLater"), 1, 4, &error), qPrintable(error));
+    // A device slow enough for the scheduler to go while it works, and
+    // devices that take part of a job and have it started again.
+    QVERIFY2(m_print.addSlowQueue(QStringLiteral("Brief"), 3, &error), qPrintable(error));
+    QVERIFY2(m_print.addPartialQueue(QStringLiteral("Retries"), 7, false, &error), qPrintable(error));
+    QVERIFY2(m_print.addPartialQueue(QStringLiteral("RetryCurrent"), 1, true, &error), qPrintable(error));
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
 {
+    using Loss = PrintSystemFixture::SchedulerLoss;
     QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("loss"); // -1: the scheduler stays
+    QTest::addColumn<bool>("printed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("accepting queue") << "Office"
-                                     << "Report sent to the printer.\nConfirm paper output at the printer.";
-    QTest::newRow("refusing queue") << "Refusing"
-                                    << "The selected printer is unavailable.\npaper out";
+    // The copies the device receives, at least and at most.
+    QTest::addColumn<int>("fewestCopies");
+    QTest::addColumn<int>("mostCopies");
+    QTest::newRow("accepting queue") << "Office" << -1 << true
+                                     << "Report sent to the printer.\nConfirm paper output at the printer." << 1 << 1;
+    QTest::newRow("refusing queue") << "Refusing" << -1 << false << "The selected printer is unavailable.\npaper out"
+                                    << 0 << 0;
     const QString failed =
         QStringLiteral("The printer driver reported a failed or cancelled job.\nThe receipt printer does not answer.");
-    QTest::newRow("device fails at once") << "FailsAtOnce" << failed;
-    QTest::newRow("device fails after a second") << "FailsLater" << failed;
+    QTest::newRow("device fails at once") << "FailsAtOnce" << -1 << false << failed << 0 << 0;
+    QTest::newRow("device fails after a second") << "FailsLater" << -1 << false << failed << 0 << 0;
+    const QString mayStillPrint =
+        QStringLiteral("Print job Brief-N may still print when the print system is back.\nThe print system stopped "
+                       "answering after it took the job. Check the printer before printing again.");
+    // The device delivers what it had; the owed cancel stops the scheduler,
+    // back, from printing it again.
+    QTest::newRow("scheduler killed mid-job") << "Brief" << int(Loss::Killed) << false << mayStillPrint << 1 << 1;
+    QTest::newRow("scheduler restarted mid-job") << "Brief" << int(Loss::Restarted) << false << mayStillPrint << 0 << 0;
+    const QString stoppedDuringJob =
+        QStringLiteral("The printer stopped during the job; check the paper before printing again.\nThe print system "
+                       "started the job again after the printer took part of it. The printer cut the receipt.");
+    QTest::newRow("device takes part and exits 7") << "Retries" << -1 << false << stoppedDuringJob << 1 << 3;
+    QTest::newRow("retry-current-job queue") << "RetryCurrent" << -1 << false << stoppedDuringJob << 1 << 3;
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
 {
     QFETCH(QString, queue);
+    QFETCH(int, loss);
+    QFETCH(bool, printed);
     QFETCH(QString, text);
+    QFETCH(int, fewestCopies);
+    QFETCH(int, mostCopies);
     const int received = m_print.receivedJobs(queue);
     RecordingContext context;
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
         context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
         QStringLiteral("en"));
+    if (loss >= 0)
+        m_print.loseSchedulerWhilePrinting(queue, PrintSystemFixture::SchedulerLoss(loss));
 
     ModalScript script({[](QWidget *modal) {
                             QVERIFY(qobject_cast<QPrintPreviewDialog *>(modal));
@@ -83,21 +113,34 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
                         vornexa::test::printOnQueue(queue)});
     actions.previewA4Consultation();
 
-    // Told once the print system has the last word on the job.
+    // Told once the print system has the last word on the job: success in
+    // an information box, anything else in a warning.
     QTRY_VERIFY_WITH_TIMEOUT(!context.presenter.shown.isEmpty(), 90000);
+    QString error;
+    QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
     QCOMPARE(context.presenter.shown.size(), 1);
-    QCOMPARE(context.presenter.shown.first().title, QStringLiteral("Report printing"));
-    QCOMPARE(context.presenter.shown.first().text, text);
-    if (text.startsWith(QLatin1String("Report sent"))) {
+    const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+    QCOMPARE(message.title, QStringLiteral("Report printing"));
+    QCOMPARE(message.kind, printed ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning);
+    QCOMPARE(QString(message.text)
+                 .replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N")),
+             text);
+    if (printed) {
         // Said only once the job is out.
         QCOMPARE(m_print.receivedJobs(queue), received + 1);
         const QStringList jobs = m_print.waitForJobs(queue, received + 1);
         QCOMPARE(jobs.size(), received + 1);
         QCOMPARE(pdfPageSize(jobs.last(), 1), QStringLiteral("595x842"));
-    } else {
-        QCOMPARE(m_print.receivedJobs(queue), received);
     }
-    QCOMPARE(m_print.queuedJobs(), QStringList());
+    // Nothing of it is left to print later; a scheduler that came back has
+    // taken the owed cancel.
+    if (loss >= 0)
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), 90000);
+    else
+        QCOMPARE(m_print.queuedJobs(), QStringList());
+    const int copies = m_print.receivedJobs(queue) - received;
+    QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
+             qPrintable(QStringLiteral("%1 copies reached the device").arg(copies)));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultPrintSystemTest)

@@ -2,11 +2,13 @@
 
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 
@@ -78,6 +80,8 @@ bool fileHeldOpen(const QString &filePath)
 
 PrintSystemFixture::~PrintSystemFixture()
 {
+    if (m_schedulerLoss)
+        m_schedulerLoss->wait();
     stop();
 }
 
@@ -113,6 +117,14 @@ bool PrintSystemFixture::runTool(const QString &program, const QStringList &argu
 }
 
 bool PrintSystemFixture::start(QString *error)
+{
+    if (!m_configured && !configure(error))
+        return false;
+    m_configured = true;
+    return launchScheduler(error);
+}
+
+bool PrintSystemFixture::configure(QString *error)
 {
     if (!m_dir.isValid()) {
         *error = QStringLiteral("No temporary folder for the print system.");
@@ -163,6 +175,18 @@ bool PrintSystemFixture::start(QString *error)
         return false;
     }
     ::chmod(QFile::encodeName(slow).constData(), 0700);
+    // A device that takes part of a job: its URI is
+    // partial:/<port>/<exit status>; it passes the job's first bytes to the
+    // listener on that port, says it failed, and exits a second later.
+    const QString partial = serverBin + QStringLiteral("/backend/partial");
+    if (!writeFile(partial, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nrest=${DEVICE_URI#partial:/}\n"
+                            "if [ -n \"$6\" ]; then head -c 2048 \"$6\"; else head -c 2048; fi"
+                            " | socat -u - \"TCP:127.0.0.1:${rest%%/*}\"\n"
+                            "echo 'ERROR: The printer cut the receipt.' >&2\nsleep 1\nexit \"${rest#*/}\"\n")) {
+        *error = QStringLiteral("Could not write the partial backend.");
+        return false;
+    }
+    ::chmod(QFile::encodeName(partial).constData(), 0700);
     for (const QString &folder : {serverBin, serverBin + QStringLiteral("/backend")})
         ::chmod(QFile::encodeName(folder).constData(), 0755);
 
@@ -170,6 +194,9 @@ bool PrintSystemFixture::start(QString *error)
     const QByteArray cupsd = "Listen " + QFile::encodeName(socketPath())
                              + "\nListen 127.0.0.1:" + QByteArray::number(port)
                              + "\nLogLevel warn\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
+                               // Queues and jobs are written to disk at once, so a
+                               // killed scheduler comes back with them.
+                               "DirtyCleanInterval 0\n"
                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
                                "</Policy>\n";
@@ -186,6 +213,13 @@ bool PrintSystemFixture::start(QString *error)
         return false;
     }
 
+    return true;
+}
+
+// The configuration and the backends are written once: a backend that
+// outlived a killed scheduler may still be reading its script.
+bool PrintSystemFixture::launchScheduler(QString *error)
+{
     QProcess process;
     process.setProgram(QStringLiteral("cupsd"));
     process.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
@@ -196,7 +230,10 @@ bool PrintSystemFixture::start(QString *error)
         *error = QStringLiteral("cupsd could not be started (is the cups package installed?).");
         return false;
     }
-    qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
+    // A restart may run beside threads that read the environment: it is
+    // set only once.
+    if (qgetenv("CUPS_SERVER") != QFile::encodeName(socketPath()))
+        qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
 
     QElapsedTimer timer;
     timer.start();
@@ -290,6 +327,26 @@ bool PrintSystemFixture::addSlowQueue(const QString &name, int delaySeconds, QSt
                        QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("Counter"), error);
 }
 
+bool PrintSystemFixture::addPartialQueue(const QString &name, int exitStatus, bool retryCurrentJob, QString *error)
+{
+    const int port = startListener(name, error);
+    if (port == 0)
+        return false;
+    if (!createQueue(name, QStringLiteral("partial:/%1/%2").arg(port).arg(exitStatus),
+                     QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("Counter"), error))
+        return false;
+    if (!retryCurrentJob)
+        return true;
+    QString output;
+    if (runTool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-p"), name, QStringLiteral("-o"),
+                 QStringLiteral("printer-error-policy=retry-current-job")},
+                &output))
+        return true;
+    *error = QStringLiteral("lpadmin refused the error policy: ") + output;
+    return false;
+}
+
 bool PrintSystemFixture::mendQueue(const QString &name, QString *error)
 {
     const int port = startListener(name, error);
@@ -343,6 +400,84 @@ void PrintSystemFixture::stopScheduler()
 {
     stopProcess(m_cupsdPid);
     m_cupsdPid = 0;
+}
+
+void PrintSystemFixture::killScheduler()
+{
+    if (m_cupsdPid <= 0)
+        return;
+    ::kill(pid_t(m_cupsdPid), SIGKILL);
+    for (int attempt = 0; attempt < 250 && !processEnded(m_cupsdPid); ++attempt)
+        QThread::msleep(20);
+    m_cupsdPid = 0;
+}
+
+bool PrintSystemFixture::waitUntilPrinting(const QString &queue, int timeoutMs)
+{
+    // The queue may still name a job that has just ended.
+    const QRegularExpression printing(QStringLiteral("now printing (%1-\\d+)").arg(QRegularExpression::escape(queue)));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QString state;
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue}, &state);
+        const QRegularExpressionMatch match = printing.match(state);
+        if (match.hasMatch()) {
+            QString held;
+            runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &held);
+            if (held.contains(match.captured(1) + QLatin1Char(' ')))
+                return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss)
+{
+    if (m_schedulerLoss)
+        m_schedulerLoss->wait();
+    m_schedulerLossError.clear();
+    const int received = receivedJobs(queue);
+    m_schedulerLoss.reset(QThread::create([this, queue, loss, received] {
+        if (!waitUntilPrinting(queue, 90000)) {
+            m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
+            return;
+        }
+        if (loss == SchedulerLoss::KilledAndLeftDown) {
+            killScheduler();
+            return;
+        }
+        if (loss == SchedulerLoss::Killed) {
+            killScheduler();
+            QElapsedTimer delivered;
+            delivered.start();
+            while (receivedJobs(queue) == received && delivered.elapsed() < 90000)
+                QThread::msleep(50);
+        } else {
+            stopScheduler();
+            QThread::msleep(1000);
+        }
+        restartScheduler(&m_schedulerLossError);
+    }));
+    m_schedulerLoss->start();
+}
+
+bool PrintSystemFixture::waitForSchedulerBack(QString *error, int timeoutMs)
+{
+    if (!m_schedulerLoss)
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_schedulerLoss->isFinished() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!m_schedulerLoss->isFinished()) {
+        *error = QStringLiteral("The scheduler is not back.");
+        return false;
+    }
+    m_schedulerLoss.reset();
+    *error = m_schedulerLossError;
+    return error->isEmpty();
 }
 
 bool PrintSystemFixture::restartScheduler(QString *error)

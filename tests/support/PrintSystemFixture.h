@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 namespace vornexa::test {
 
@@ -44,6 +47,13 @@ public:
     // delaySeconds before passing it to its job listener, and sends nothing
     // of a job stopped meanwhile.
     bool addSlowQueue(const QString &name, int delaySeconds, QString *error);
+    // A queue whose device takes part of each job: the job's first bytes
+    // reach the queue's job listener, then the device says "The printer cut
+    // the receipt." and exits with exitStatus a second later (7: the print
+    // system retries the job at once). retryCurrentJob sets the queue's error
+    // policy to retry-current-job, which retries a failed job (status 1) at
+    // once too.
+    bool addPartialQueue(const QString &name, int exitStatus, bool retryCurrentJob, QString *error);
     // The printer is mended: the queue's device becomes a job listener that
     // takes jobs (the queue stays stopped until resumed).
     bool mendQueue(const QString &name, QString *error);
@@ -61,6 +71,33 @@ public:
     // with the same queues, states and reasons.
     void stopScheduler();
     bool restartScheduler(QString *error);
+    // Kills the scheduler outright (SIGKILL), as a crash does: a device
+    // backend at work outlives it and finishes its job, and the scheduler
+    // keeps the job in its spool.
+    void killScheduler();
+    // Waits until the print system says the queue is printing a job it
+    // still holds.
+    bool waitUntilPrinting(const QString &queue, int timeoutMs = 20000);
+
+    // How the scheduler goes while a device works on a job.
+    enum class SchedulerLoss {
+        // Killed: the device outlives it and delivers the job; once it has,
+        // the scheduler is started again on its spool, job included.
+        Killed,
+        // Stopped as a service restart does (it stops the device) and
+        // started again a second later, with the job in its spool.
+        Restarted,
+        // Killed and left down: the test brings it back
+        // (restartScheduler).
+        KilledAndLeftDown
+    };
+    // From a thread of its own, so that the print path waits for its
+    // outcome meanwhile: once the queue prints a job, the scheduler goes as
+    // loss says and comes back.
+    void loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss);
+    // Waits for the scheduler to be back, processing this thread's events;
+    // false with the reason when it is not.
+    bool waitForSchedulerBack(QString *error, int timeoutMs = 90000);
 
     // Waits until `lpstat -W completed` lists `count` jobs of the queue and
     // returns the files its listener wrote, oldest first.
@@ -76,6 +113,8 @@ public:
     bool runTool(const QString &program, const QStringList &arguments, QString *output = nullptr);
 
 private:
+    bool configure(QString *error);
+    bool launchScheduler(QString *error);
     static int freePort();
     // Starts the queue's job listener; its port, or 0.
     int startListener(const QString &name, QString *error);
@@ -86,9 +125,12 @@ private:
 
     QTemporaryDir m_dir;
     qint64 m_cupsdPid = 0;
+    bool m_configured = false;
     QHash<QString, qint64> m_listenerPids;
     // The scheduler does not keep a refusal's reason over a restart.
     QHash<QString, QString> m_rejectReasons;
+    std::unique_ptr<QThread> m_schedulerLoss;
+    QString m_schedulerLossError;
 };
 
 } // namespace vornexa::test

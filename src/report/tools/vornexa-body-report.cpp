@@ -4,21 +4,22 @@
 // vornexa-body-report print-receipt <scan.json> <58|80> <printer>
 // vornexa-body-report print-a4 <scan.json> <section> <printer>
 // vornexa-body-report printers
+// vornexa-body-report help
 //
 // The body report of one scan result record (a JSON object), as the
 // workstation makes it: the receipt summary text, a section's A4 PDF
 // (-1 overview, 0 everything, 1..47 one topic), a receipt PDF, a printed
 // receipt or A4 section, and the installed printers (name, TAB, system state,
 // TAB, "receipt" or "system"). Results are a message on line 1 and a detail
-// on line 2. Exit codes: 0 done, 1 refused or failed (the message and the
-// print system's reason as plain lines on standard error, nothing else), 2
-// bad arguments or an unreadable or non-object JSON file.
+// on line 2. The exit statuses are in the help text below.
 
 #include "knowledge/SummaryHeading.h"
 #include "platform/PrivateFolders.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
+#include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
+#include "report/PrintJobs.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -26,11 +27,14 @@
 #include "report/SystemPrinterDirectory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QPrinter>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -41,7 +45,36 @@ constexpr char kUsage[] = "Usage: vornexa-body-report summary <scan.json>\n"
                           "       vornexa-body-report receipt <scan.json> <58|80> <out.pdf>\n"
                           "       vornexa-body-report print-receipt <scan.json> <58|80> <printer>\n"
                           "       vornexa-body-report print-a4 <scan.json> <section> <printer>\n"
-                          "       vornexa-body-report printers";
+                          "       vornexa-body-report printers\n"
+                          "       vornexa-body-report help";
+
+constexpr char kHelp[] = "\n\n"
+                         "A print waits for the print system's last word on the job. Results are a\n"
+                         "message on line 1 and a detail on line 2: on standard output when done,\n"
+                         "on standard error otherwise, with a third line when the job's cancel is\n"
+                         "owed to a print system that went away.\n"
+                         "\n"
+                         "Exit status:\n"
+                         "  0  done: saved, listed, or printed to the end\n"
+                         "  1  refused or failed: nothing (more) of the job will print\n"
+                         "  2  bad arguments, or an unreadable or non-object JSON file\n"
+                         "  3  outcome unknown: the print system went away after it took the job,\n"
+                         "     which may still print when the print system is back; do not print\n"
+                         "     again before checking the printer. The tool waits up to 15 s for the\n"
+                         "     print system to take the job's cancel and says whether it did.\n"
+                         "  4  waiting at the printer: the job is left to the printer and may still\n"
+                         "     print; do not print again before checking the printer\n";
+
+// Exit statuses.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitOutcomeUnknown = 3;
+constexpr int kExitWaiting = 4;
+
+// How long the tool stays for a cancel owed to a print system that went
+// away: a restarted scheduler starts the jobs it kept at once.
+constexpr int kOwedCancelWaitMs = 15000;
 
 void writeLine(FILE *stream, const QString &text)
 {
@@ -53,7 +86,7 @@ void writeLine(FILE *stream, const QString &text)
 int badArguments(const QString &message)
 {
     writeLine(stderr, message);
-    return 2;
+    return kExitBadArguments;
 }
 
 int refused(const QString &message, const QString &detail = QString())
@@ -61,14 +94,14 @@ int refused(const QString &message, const QString &detail = QString())
     writeLine(stderr, message);
     if (!detail.isEmpty())
         writeLine(stderr, detail);
-    return 1;
+    return kExitFailed;
 }
 
 int done(const QString &message, const QString &detail)
 {
     writeLine(stdout, message);
     writeLine(stdout, detail);
-    return 0;
+    return kExitDone;
 }
 
 bool readRecord(const QString &path, QJsonObject *record, QString *error)
@@ -99,6 +132,8 @@ bool parseInteger(const QString &text, int *value)
     return ok;
 }
 
+int reportJob(const ReceiptJobResult &job);
+
 int listPrinters()
 {
     const PrinterDirectory &directory = systemPrinterDirectory();
@@ -110,7 +145,7 @@ int listPrinters()
                                      ? QString::fromUtf8(ReportConstants::kToolKindReceipt)
                                      : QString::fromUtf8(ReportConstants::kToolKindSystem)));
     }
-    return 0;
+    return kExitDone;
 }
 
 int printA4(const QJsonObject &record, int section, const QString &printerName)
@@ -136,14 +171,49 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
     // The tool waits for the print system's last word on the job.
     const ReceiptJobResult job = followPrintJob(printReportDocument(record, &printer, section));
-    if (!job.ok)
-        return refused(job.message, job.detail);
-    return done(QString::fromUtf8("Report sent to the printer driver."), name);
+    if (job.ok)
+        return done(QString::fromUtf8("Report sent to the printer driver."), name);
+    return reportJob(job);
+}
+
+// A job whose cancel the print system did not take: the tool stays a while
+// for the print system to come back and take it, then says what became of
+// the cancel.
+void settleOwedCancel(const ReceiptJobResult &job)
+{
+    if (!PrintJobCanceller::owes(job.queue, job.jobId))
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&loop, &waited, &job] {
+        if (!PrintJobCanceller::owes(job.queue, job.jobId) || waited.elapsed() >= kOwedCancelWaitMs)
+            loop.quit();
+    });
+    check.start(ReportConstants::kPrintJobPollMs);
+    loop.exec();
+    const QString name = printJobName(job.queue, job.jobId);
+    if (PrintJobCanceller::owes(job.queue, job.jobId))
+        writeLine(stderr, QStringLiteral("Print job %1 could not be cancelled: cancel it when the print system is "
+                                         "back, or it may print.")
+                              .arg(name));
+    else
+        writeLine(stderr, QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
 }
 
 int reportJob(const ReceiptJobResult &job)
 {
-    return job.ok ? done(job.message, job.detail) : refused(job.message, job.detail);
+    if (job.ok)
+        return done(job.message, job.detail);
+    writeLine(stderr, job.message);
+    if (!job.detail.isEmpty())
+        writeLine(stderr, job.detail);
+    if (printJobOutcomeUnknown(job)) {
+        settleOwedCancel(job);
+        return kExitOutcomeUnknown;
+    }
+    return printJobStillWaiting(job) ? kExitWaiting : kExitFailed;
 }
 
 // Standard error carries the tool's own plain lines only; the libraries'
@@ -172,6 +242,12 @@ int main(int argc, char **argv)
 
     if (command == QLatin1String("printers"))
         return arguments.size() == 1 ? listPrinters() : badArguments(usage);
+    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
+        if (arguments.size() != 1)
+            return badArguments(usage);
+        writeLine(stdout, usage + QString::fromUtf8(kHelp));
+        return kExitDone;
+    }
 
     const QHash<QString, int> argumentCounts{{QStringLiteral("summary"), 2},
                                              {QStringLiteral("pdf"), 4},
@@ -193,7 +269,7 @@ int main(int argc, char **argv)
         // The summary's marks are for the receipt; the reader gets the text.
         const QByteArray bytes = plainSummaryText(summary).toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        return 0;
+        return kExitDone;
     }
 
     int number = 0;
