@@ -110,6 +110,10 @@ inline constexpr const char *kClientAnswerTemplates[] = {
 // and words.
 inline constexpr int kCaptionLimit = 32;
 inline constexpr int kCaptionWordLimit = 4;
+// Captions the program writes before a row of its own (a plan card's next
+// step, a lifestyle tag's body system, an action board's start and track
+// lines): the row is translated even when a client typed the same words.
+inline constexpr const char *kProgramRowCaptions[] = {"Next step", "result focus", "START", "TRACK"};
 // Templates whose first placeholder is the client's name.
 inline constexpr const char *kVerbatimFirstCapturePrefixes[] = {
     "Begin with %1's own goal",

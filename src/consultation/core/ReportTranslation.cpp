@@ -415,6 +415,8 @@ bool tryClientAnswerTemplates(const TranslationTables &tables, const QString &te
         if (!match.hasMatch())
             continue;
         const QString capture = match.captured(1);
+        if (capture == QLatin1String("%1"))
+            continue; // the sentence itself, translated below
         const QString value =
             isClientCapture(capture, terms) ? capture : translateNormalized(capture, code, terms, depth + 1);
         QString sentence = translateNormalized(entry.english, code, {}, depth + 1);
@@ -442,7 +444,8 @@ bool isCaption(const QString &label)
 
 // "<label>: <table row>" (a card's "Next step: <action>", a tag's "result
 // focus: <body system>"): the row is translated, and the label where the
-// table has it. A value that is the client's stays for the value split.
+// table has it. After another caption a value equal to one of the client's
+// answers is the client's and stays for the value split.
 bool tryLabelledRow(const TranslationTables &tables, const QString &text, const QString &core, const QString &code,
                     const QStringList &terms, int depth, QString *result)
 {
@@ -452,8 +455,11 @@ bool tryLabelledRow(const TranslationTables &tables, const QString &text, const 
     const QString label = core.left(colon);
     const QString value = core.mid(colon + 2);
     const QString row = value.trimmed();
-    if (row.isEmpty() || holdsClientMark(core) || !isCaption(label) || !tables.index.contains(row.toCaseFolded())
-        || isClientCapture(value, terms))
+    if (row.isEmpty() || holdsClientMark(core) || !isCaption(label) || !tables.index.contains(row.toCaseFolded()))
+        return false;
+    const bool programRow = std::any_of(std::begin(C::kProgramRowCaptions), std::end(C::kProgramRowCaptions),
+                                        [&label](const char *caption) { return label == QLatin1String(caption); });
+    if (!programRow && isClientCapture(value, terms))
         return false;
     const int at = text.indexOf(core);
     *result = text.left(at) + translateNormalized(label, code, terms, depth + 1) + QStringLiteral(": ")
@@ -755,12 +761,48 @@ QJsonValue translateJsonNormalized(const QJsonValue &value, const QString &code,
 
 } // namespace
 
+namespace {
+
+// The text without the program's marks, where the client's own strings that
+// hold a typed mark keep it: such a string may also reach a text unmarked,
+// and a typed pair of marks is then the client's, not the program's.
+QString withoutMarksOutsideTerms(const QString &text, const QStringList &terms)
+{
+    if (!holdsClientMark(text))
+        return text;
+    QVector<bool> typed;
+    for (const QString &term : terms) {
+        if (!holdsClientMark(term))
+            continue;
+        for (int at = text.indexOf(term); at >= 0; at = text.indexOf(term, at + 1)) {
+            if (typed.isEmpty())
+                typed.fill(false, text.size());
+            std::fill(typed.begin() + at, typed.begin() + at + term.size(), true);
+        }
+    }
+    if (typed.isEmpty())
+        return withoutClientMarks(text);
+    // Strip the stretches between the client's strings on their own.
+    QString out;
+    int from = 0;
+    while (from < text.size()) {
+        int to = from;
+        while (to < text.size() && typed.at(to) == typed.at(from))
+            ++to;
+        out += typed.at(from) ? text.mid(from, to - from) : withoutClientMarks(text.mid(from, to - from));
+        from = to;
+    }
+    return out;
+}
+
+} // namespace
+
 QString translateText(const QString &text, const QString &languageCode, const QStringList &protectedTerms, int depth)
 {
     const QString code = normalizeReportLanguage(languageCode);
     if (code == QLatin1String(C::kLanguageEnglish))
-        return withoutClientMarks(text);
-    return withoutClientMarks(translateNormalized(text, code, protectedTerms, depth));
+        return withoutMarksOutsideTerms(text, protectedTerms);
+    return withoutMarksOutsideTerms(translateNormalized(text, code, protectedTerms, depth), protectedTerms);
 }
 
 QString markClientText(const QString &value)
