@@ -413,6 +413,12 @@ void ResultWorkspaceDialogTest::thePlanCardsNameEveryLabelInTheLanguage()
             for (const QString &field : text.split(QString::fromUtf8("  \u2022  ")))
                 QVERIFY2(!leftEnglish(field), qPrintable(text));
         }
+        // The review prompt holds the answer as typed (without its own
+        // closing stop, the prompt adds one).
+        if (!followup.isEmpty() && text.contains(QStringLiteral("review it at: ")))
+            QVERIFY2(text.contains(QStringLiteral("review it at: ")
+                                   + QString(followup).remove(QRegularExpression(QStringLiteral("[.]$")))),
+                     qPrintable(text));
         // The review entry opens with the follow-up answer as typed.
         if (!followup.isEmpty() && label->property("timelineText").toBool()
             && text.contains(QString::fromUtf8(" \u00b7 ")))
