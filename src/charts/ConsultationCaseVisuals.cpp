@@ -487,5 +487,8 @@ QString ConsultationCaseVisuals::inputFieldLabel(const QString &field)
         return tr("Concerns & goals");
     if (field == QLatin1String("bmi"))
         return tr("Entered height & weight / BMI");
-    return intakeFieldLabel(field);
+    QString label = intakeFieldName(field);
+    if (!label.isEmpty())
+        label[0] = label.at(0).toUpper();
+    return label;
 }

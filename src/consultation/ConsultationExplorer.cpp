@@ -101,7 +101,7 @@ QString evidenceFieldLabel(const QString &field)
         if (field == QLatin1String(entry.field))
             return explorerText(entry.label);
     }
-    return intakeFieldLabel(field);
+    return intakeFieldName(field);
 }
 
 // One display line from an intake answer; placeholders count as nothing.

@@ -42,9 +42,11 @@ QString intakeFieldLabel(const QString &fieldKey)
         if (fieldKey == QLatin1String(row.fieldName))
             return QString::fromUtf8(row.label);
     }
-    QString label = fieldKey.trimmed();
-    label.replace(QLatin1Char('_'), QLatin1Char(' '));
-    if (!label.isEmpty())
-        label[0] = label.at(0).toUpper();
-    return label;
+    return QString();
+}
+
+QString intakeFieldName(const QString &fieldKey)
+{
+    const QString label = intakeFieldLabel(fieldKey);
+    return label.isEmpty() ? QString(fieldKey).replace(QLatin1Char('_'), QLatin1Char(' ')) : label;
 }

@@ -270,7 +270,7 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
     for (const QJsonValue &entry : arr(system, "missing_context_fields")) {
         QString field = entry.toString().trimmed();
         if (!field.isEmpty())
-            missing << intakeFieldLabel(field);
+            missing << BodySystemPage::evidenceFieldCaption(field);
     }
     if (!missing.isEmpty()) {
         column->addWidget(
@@ -303,7 +303,7 @@ QString BodySystemPage::evidenceFieldCaption(const QString &field)
         if (field == QLatin1String(entry.field))
             return B::tr(entry.caption);
     }
-    return intakeFieldLabel(field);
+    return intakeFieldName(field);
 }
 
 QFrame *BodySystemPage::makeInterpretationCard(const QString &number, const QString &caption, const QString &text,

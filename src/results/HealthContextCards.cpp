@@ -174,7 +174,7 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             itemColumn->addWidget(
                 B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(symptom, "recorded_excerpt")),
                                  "reportedSymptomExcerpt", true));
-            const QString field = intakeFieldLabel(str(symptom, "source_field"));
+            const QString field = intakeFieldName(str(symptom, "source_field"));
             itemColumn->addWidget(
                 B::propertyLabel(B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()),
                                  "reportedSymptomMeta", true));

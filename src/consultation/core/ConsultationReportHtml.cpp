@@ -315,7 +315,9 @@ QString linkedFieldsText(const QJsonArray &evidence, int budget, const QString &
     QStringList labels;
     for (const QJsonValue &item : evidence) {
         const QString field = item.toObject().value(QStringLiteral("field")).toString();
-        const QString label = field.trimmed().isEmpty() ? QString() : intakeFieldLabel(field);
+        QString label = intakeFieldLabel(field);
+        if (label.isEmpty())
+            label = reportFieldLabel(field);
         if (!label.isEmpty() && !labels.contains(label))
             labels << label;
     }
