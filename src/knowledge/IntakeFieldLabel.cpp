@@ -28,6 +28,8 @@ constexpr FieldLabel kPrintedFieldLabels[] = {
     {"diet", "Diet"},
     {"activity", "Activity"},
     {"smoking", "Smoking"},
+    {"hydration", "Hydration"},
+    {"allergies", "Allergies"},
 };
 
 } // namespace

@@ -437,12 +437,7 @@ void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases()
 
 void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (const ClientWordsIntake &intake : clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
-    }
+    addClientWordsRows({"en", "tl", "cb"});
 }
 
 void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo()
@@ -509,12 +504,7 @@ void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOn
 
 void TestConsultationReportPdf::pageTwoNamesEveryLinkedFieldByItsLabelInTheLanguage_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"tl", "cb"}) {
-        for (const ClientWordsIntake &intake : clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
-    }
+    addClientWordsRows({"tl", "cb"});
 }
 
 void TestConsultationReportPdf::pageTwoNamesEveryLinkedFieldByItsLabelInTheLanguage()

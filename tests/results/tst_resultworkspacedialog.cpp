@@ -297,12 +297,7 @@ void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLin
 
 void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
-    }
+    vornexa::test::addClientWordsRows({"en", "tl", "cb"});
 }
 
 void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage()
@@ -365,12 +360,7 @@ void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTh
 
 void ResultWorkspaceDialogTest::thePlanCardsNameEveryLabelInTheLanguage_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
-    }
+    vornexa::test::addClientWordsRows({"en", "tl", "cb"});
 }
 
 void ResultWorkspaceDialogTest::thePlanCardsNameEveryLabelInTheLanguage()

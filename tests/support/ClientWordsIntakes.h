@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QVector>
 
+#include <initializer_list>
+
 namespace vornexa::test {
 
 struct ClientWordsIntake
@@ -90,6 +92,18 @@ inline QVector<ClientWordsIntake> clientWordsIntakes()
                        QStringLiteral("Choose a practical follow-up date and one daily observation to track.")},
                       {QStringLiteral("blood_pressure"), QStringLiteral("165/100")}})},
     };
+}
+
+// Columns "language" and "client": each intake above in each of the
+// languages given.
+inline void addClientWordsRows(std::initializer_list<const char *> languages)
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : languages) {
+        for (const ClientWordsIntake &intake : clientWordsIntakes())
+            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
+    }
 }
 
 // The table the 58 mm summary and its receipt are checked over: each report
