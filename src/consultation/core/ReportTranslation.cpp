@@ -759,10 +759,6 @@ QJsonValue translateJsonNormalized(const QJsonValue &value, const QString &code,
     return value;
 }
 
-} // namespace
-
-namespace {
-
 // The text without the program's marks, where the client's own strings that
 // hold a typed mark keep it: such a string may also reach a text unmarked,
 // and a typed pair of marks is then the client's, not the program's.
@@ -906,7 +902,8 @@ QString translateHtmlText(const QString &html, const QString &languageCode, cons
                             && isProtectedText(htmlRunText(text), protectedTerms);
         if (!text.trimmed().isEmpty())
             caption = text.trimmed();
-        return answer ? withoutClientMarks(text) : translateHtmlTextRun(text, languageCode, protectedTerms);
+        return answer ? withoutMarksOutsideTerms(htmlRunText(text), protectedTerms).toHtmlEscaped()
+                      : translateHtmlTextRun(text, languageCode, protectedTerms);
     };
     int last = 0;
     QRegularExpressionMatchIterator it = markup.globalMatch(html);
