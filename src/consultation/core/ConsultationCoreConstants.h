@@ -72,7 +72,7 @@ inline constexpr char kGlossaryClose[] = ")(?![\\p{L}\\p{N}_])";
 
 // A value from the client, set off in a composed text by the code that
 // inserts it: translation copies it as it stands and never splits it. Two
-// Unicode noncharacters, which no typed text or table row holds; they are
+// Unicode noncharacters, which no table row holds; the program's pairs are
 // removed before a text is shown.
 inline constexpr char16_t kClientMarkOpen = 0xFDD0;
 inline constexpr char16_t kClientMarkClose = 0xFDD1;
