@@ -6,6 +6,7 @@
 #include "charts/ReportPresentation.h"
 #include "charts/RoutineRing.h"
 #include "charts/WellnessSnapshot.h"
+#include "knowledge/IntakeFieldLabel.h"
 #include "platform/TextCharacters.h"
 
 #include <QAbstractButton>
@@ -490,8 +491,7 @@ QString ConsultationCaseVisuals::inputFieldLabel(const QString &field)
         return tr("Concerns & goals");
     if (field == QLatin1String("bmi"))
         return tr("Entered height & weight / BMI");
-    QString label = field;
-    label.replace(QLatin1Char('_'), QLatin1Char(' '));
+    QString label = intakeFieldName(field);
     if (!label.isEmpty())
         label[0] = label.at(0).toUpper();
     return label;

@@ -6,6 +6,7 @@
 #include "consultation/ConsultationColors.h"
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ConsultationBrief.h"
+#include "knowledge/IntakeFieldLabel.h"
 #include "storage/JsonValues.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ QString evidenceFieldLabel(const QString &field)
         if (field == QLatin1String(entry.field))
             return explorerText(entry.label);
     }
-    return QString(field).replace(QLatin1Char('_'), QLatin1Char(' '));
+    return intakeFieldName(field);
 }
 
 // One display line from an intake answer; placeholders count as nothing.

@@ -1,6 +1,7 @@
 #include "results/BodySystemPage.h"
 
 #include "charts/ReportPresentation.h"
+#include "knowledge/IntakeFieldLabel.h"
 #include "narration/ResultNarration.h"
 #include "results/BodySystemImagePreview.h"
 #include "results/DetailsToggles.h"
@@ -269,7 +270,7 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
     for (const QJsonValue &entry : arr(system, "missing_context_fields")) {
         QString field = entry.toString().trimmed();
         if (!field.isEmpty())
-            missing << field.replace(QLatin1Char('_'), QLatin1Char(' '));
+            missing << BodySystemPage::evidenceFieldCaption(field);
     }
     if (!missing.isEmpty()) {
         column->addWidget(
@@ -302,8 +303,7 @@ QString BodySystemPage::evidenceFieldCaption(const QString &field)
         if (field == QLatin1String(entry.field))
             return B::tr(entry.caption);
     }
-    QString caption = field;
-    return caption.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return intakeFieldName(field);
 }
 
 QFrame *BodySystemPage::makeInterpretationCard(const QString &number, const QString &caption, const QString &text,

@@ -1,6 +1,7 @@
 #include "results/HealthContextCards.h"
 
 #include "charts/BmiRangeWidget.h"
+#include "knowledge/IntakeFieldLabel.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
 #include "results/ResultFields.h"
@@ -178,8 +179,7 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             itemColumn->addWidget(
                 B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(symptom, "recorded_excerpt")),
                                  "reportedSymptomExcerpt", true));
-            QString field = str(symptom, "source_field");
-            field.replace(QLatin1Char('_'), QLatin1Char(' '));
+            const QString field = intakeFieldName(str(symptom, "source_field"));
             itemColumn->addWidget(
                 B::propertyLabel(B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()),
                                  "reportedSymptomMeta", true));

@@ -466,7 +466,7 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
             .arg(readiness)));
     script.append(numberedText(
         5, QStringLiteral("Review"), QStringLiteral("prompt"),
-        QStringLiteral("We'll track one simple observation and review it at: %1.").arg(withinSentence(followup))));
+        QString::fromUtf8(P::kReviewScriptPrompt).arg(withinSentence(followup))));
 
     QJsonArray timeline;
     timeline.append(
@@ -479,8 +479,7 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
                                                             : trackingPrompts.first()));
     timeline.append(
         timelineEntry(QStringLiteral("Review"), QStringLiteral("Learn from the pattern"),
-                      QStringLiteral("%1 \u00b7 Review what was practical, what changed, and what should be adjusted.")
-                          .arg(followup)));
+                      QString::fromUtf8(P::kReviewTimelineDetail).arg(followup)));
 
     QJsonArray agenda;
     int agendaStep = 0;

@@ -37,6 +37,13 @@ constexpr int kGoodScore = 65;
 
 constexpr char kEvidenceStrengthFallback[] = "contextual";
 
+// The review entry of the action timeline: the client's follow-up answer,
+// then the program's sentence. Translation keeps the answer as typed.
+constexpr char kReviewTimelineDetail[] =
+    "%1 \u00b7 Review what was practical, what changed, and what should be adjusted.";
+// The script's review prompt around the same answer.
+constexpr char kReviewScriptPrompt[] = "We'll track one simple observation and review it at: %1.";
+
 } // namespace Personalized
 
 // ---------------------------------------------------------------------------

@@ -309,6 +309,35 @@ private Q_SLOTS:
                  QStringLiteral("Blood pressure"));
     }
 
+    // Fields are named by their labels, never by their keys as words; only
+    // a key no table knows is shown as words.
+    void fieldsAreNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("diastolic") << "bp_diastolic" << "Diastolic pressure";
+        QTest::newRow("systolic") << "bp_systolic" << "Systolic pressure";
+        QTest::newRow("derived concern and goal") << "concern_goal_text" << "Concern and goal";
+        QTest::newRow("derived background") << "conditions_text" << "Reported background";
+        QTest::newRow("intake field") << "sleep_hours" << "Usual sleep hours";
+        QTest::newRow("unknown key") << "screen_time" << "Screen time";
+    }
+
+    void fieldsAreNamedByTheirLabels()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QCOMPARE(ConsultationCaseVisuals::inputFieldLabel(field), label);
+        // The finding's recorded context and the shared-input cards.
+        ConsultationCaseVisuals visuals(
+            documentWith({finding("1", "One", "other", {field, QStringLiteral("bmi")})}, 50));
+        QVERIFY(visuals.findChild<QLabel *>(QStringLiteral("consultationCaseLinks"))->text().contains(label));
+        QStringList cards;
+        for (QProgressBar *bar : visuals.findChildren<QProgressBar *>(QStringLiteral("consultationSharedInputBar")))
+            cards << bar->accessibleName().section(QLatin1Char(':'), 0, 0);
+        QVERIFY2(cards.contains(label), qPrintable(cards.join(", ")));
+    }
+
     void thePresentationTakesTheVisualsGridsAndRows()
     {
         QWidget page;

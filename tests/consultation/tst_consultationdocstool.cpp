@@ -54,15 +54,22 @@ QString mixedSentence(const QString &english, const QString &translated, const Q
     const QStringList englishList = wordsOf(english);
     const QSet<QString> englishWords(englishList.cbegin(), englishList.cend());
     for (const QString &sentence : translated.split(separator)) {
-        bool brought = false;
-        bool left = false;
-        for (const QString &word : wordsOf(sentence)) {
-            const bool target = targetWords.contains(word);
-            brought = brought || (target && !englishWords.contains(word));
-            left = left || (!target && englishWords.contains(word) && !clientWords.contains(word));
+        // "<caption>: <table row>": the row is translated and the caption
+        // only where the table has it, so each side is one language.
+        const int colon = sentence.indexOf(QStringLiteral(": "));
+        const QStringList parts = colon > 0 ? QStringList{sentence.left(colon), sentence.mid(colon + 2)}
+                                            : QStringList{sentence};
+        for (const QString &part : parts) {
+            bool brought = false;
+            bool left = false;
+            for (const QString &word : wordsOf(part)) {
+                const bool target = targetWords.contains(word);
+                brought = brought || (target && !englishWords.contains(word));
+                left = left || (!target && englishWords.contains(word) && !clientWords.contains(word));
+            }
+            if (brought && left)
+                return sentence;
         }
-        if (brought && left)
-            return sentence;
     }
     return QString();
 }

@@ -11,6 +11,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "knowledge/IntakeFieldLabel.h"
 #include "storage/AppConfigStore.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -169,6 +170,8 @@ private Q_SLOTS:
     void pageOneKeepsAnswersThatAreTablePhrases();
     void clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo_data();
     void clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo();
+    void pageTwoNamesEveryLinkedFieldByItsLabelInTheLanguage_data();
+    void pageTwoNamesEveryLinkedFieldByItsLabelInTheLanguage();
     void compactPagesShortenTheSameTextsInEveryLanguage();
     void engineFailureIsTheStatusMessage();
     void intakeSessionsGetTheirOwnIdsAndFiles();
@@ -471,12 +474,7 @@ void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases()
 
 void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (const ClientWordsIntake &intake : clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
-    }
+    addClientWordsRows({"en", "tl", "cb"});
 }
 
 void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOnPagesOneAndTwo()
@@ -494,9 +492,18 @@ void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOn
     const QString pageTwo = readerText(pdfText(path, 2, 2));
     const auto program = [&language](const QString &english) { return readerText(translateText(english, language)); };
 
-    // The client's answers as typed (a page prints an answer on one line).
-    for (const char *key : {"concerns", "wellness_goals"})
-        QVERIFY2(pageOne.contains(client.value(key).toString().simplified()), qPrintable(key + ("\n" + pageOne)));
+    // The client's answers as typed (a page prints an answer on one line):
+    // every character on the page as written, and in the PDF every character
+    // a font can show (a noncharacter the client pasted has no glyph).
+    const QString pageOneHtml = buildConsultationReportHtml(
+        QJsonObject{{"session_id", "s-48"}, {"client", client}}, engine.document, QString(), "Noto Sans",
+        ReportPageLayout::Normal, language).first();
+    for (const char *key : {"concerns", "wellness_goals"}) {
+        const QString answer = client.value(key).toString().simplified();
+        QVERIFY2(pageOneHtml.contains(answer.toHtmlEscaped()), qPrintable(key + ("\n" + pageOneHtml)));
+        QVERIFY2(pageOne.contains(QString(answer).remove(QRegularExpression(QString::fromUtf8("[\uFDD0-\uFDEF]")))),
+                 qPrintable(key + ("\n" + pageOne)));
+    }
     const QString allergies = client.value("allergies").toString();
     if (allergies.contains("1,000 mg")) {
         QVERIFY2(pageOne.contains(program("Allergies") + ": " + allergies), qPrintable(pageOne));
@@ -530,6 +537,61 @@ void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOn
                          qPrintable(cell + "\n" + pageTwo));
         }
     }
+}
+
+void TestConsultationReportPdf::pageTwoNamesEveryLinkedFieldByItsLabelInTheLanguage_data()
+{
+    addClientWordsRows({"tl", "cb"});
+}
+
+void TestConsultationReportPdf::pageTwoNamesEveryLinkedFieldByItsLabelInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    const QString path = root->filePath("fields.pdf");
+    const QJsonObject record{{"session_id", "s-56"}, {"client", client}, {"wellness_consultation", engine.document}};
+    const ConsultationReportResult result = createConsultationPdf(record, path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QString pageTwo = readerText(pdfText(path, 2, 2));
+    // The cells as the page wrote them, before the PDF set them in columns.
+    const QString html = buildConsultationReportHtml(record, engine.document, QString(), "Noto Sans",
+                                                     ReportPageLayout::Normal, language)
+                             .at(1);
+    const auto compact = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+
+    // Every field of the first sixteen topics is named by its label: a label
+    // the table has is printed as its translation, in a cell of several
+    // labels too, and no key is turned into words.
+    const QJsonArray systems = engine.document.value("body_systems").toArray();
+    int severalLabels = 0;
+    for (int i = 0; i < qMin(16, systems.size()); ++i) {
+        QStringList labels;
+        for (const QJsonValue &item : systems.at(i).toObject().value("evidence").toArray()) {
+            const QString field = item.toObject().value("field").toString();
+            const QString words = QString(field).replace('_', ' ');
+            if (field.contains('_') && intakeFieldLabel(field).compare(words, Qt::CaseInsensitive) != 0)
+                QVERIFY2(!pageTwo.contains(words, Qt::CaseInsensitive), qPrintable(field + "\n" + pageTwo));
+            if (!labels.contains(intakeFieldLabel(field)))
+                labels << intakeFieldLabel(field);
+        }
+        severalLabels += labels.size() > 1 ? 1 : 0;
+        for (const QString &label : labels) {
+            const QString translated = translateText(label, language);
+            if (translated == label)
+                continue;
+            QVERIFY2(!pageTwo.contains(QRegularExpression("(^|[^\\p{L}])" + QRegularExpression::escape(label)
+                                                          + "([^\\p{L}&]|$)")),
+                     qPrintable(label + "\n" + pageTwo));
+            if (labels.indexOf(label) == 0) {
+                QVERIFY2(html.contains(translated.toHtmlEscaped()), qPrintable(translated + "\n" + html));
+                QVERIFY2(compact(pageTwo).contains(compact(readerText(translated))),
+                         qPrintable(translated + "\n" + pageTwo));
+            }
+        }
+    }
+    QVERIFY(severalLabels > 0);
 }
 
 void TestConsultationReportPdf::compactPagesShortenTheSameTextsInEveryLanguage()

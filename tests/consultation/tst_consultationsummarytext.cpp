@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -437,6 +438,24 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
     }
     for (const QString &line : lines)
         QVERIFY2(printedWidth(line) <= 32 || isHeading(line), qPrintable(line));
+
+    // The follow-up preference opens the review entry as typed, never
+    // translated, whatever the sentence after it became.
+    const QString followup = client.value("followup_preference").toString();
+    if (extended && !followup.isEmpty()) {
+        const QString joined = lines.join(' ').simplified();
+        QVERIFY2(joined.contains(followup + QString::fromUtf8(" \u00b7 ")), qPrintable(followup + "\n" + text));
+        if (language != "en" && translateText(followup, language) != followup)
+            QVERIFY2(!joined.contains(translateText(followup, language)), qPrintable(text));
+    }
+    // A list item is a line of its own: no item runs into the next one or
+    // into the line after the list.
+    const auto items = [](const QString &summary) {
+        return summary.split('\n').filter(QRegularExpression("^(- |[0-9]+\\. )")).size();
+    };
+    QCOMPARE(items(text), items(composeConsultationSummaryText(record, engine.document, extended, "en")));
+    for (const QString &line : lines)
+        QVERIFY2(!line.endsWith(" -"), qPrintable(line + "\n" + text));
 
     // The program's words follow the language whatever the client typed: a
     // body-system name the client also typed is in the focus list as the

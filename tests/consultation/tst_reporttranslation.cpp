@@ -202,6 +202,118 @@ private Q_SLOTS:
         QCOMPARE(translateText(text, language, terms), expected);
     }
 
+    // A sentence the program composes around an answer: the answer is
+    // inserted as typed after the sentence around it is translated, even
+    // when the answer is a text of the table; the program's words around it
+    // and a captioned table row follow the language.
+    void composedSentencesKeepTheAnswerAndTranslateTheirOwnWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("terms");
+        QTest::addColumn<QString>("expected");
+        const QString review =
+            QString::fromUtf8(" \u00b7 Review what was practical, what changed, and what should be adjusted.");
+        const QString sentence =
+            QStringLiteral("Choose a practical follow-up date and one daily observation to track.");
+        for (const char *code : {"tl", "cb"}) {
+            const QString language = QString::fromLatin1(code);
+            const auto tr = [&language](const QString &english) { return translateText(english, language); };
+            const auto row = [&](const char *name, const QString &text, const QStringList &terms,
+                                 const QString &expected) {
+                QTest::addRow("%s %s", code, name) << language << text << terms << expected;
+            };
+            row("follow-up answer that is a row", QStringLiteral("Review date") + review,
+                QStringList{QStringLiteral("Review date")}, QStringLiteral("Review date") + review.left(3) + tr(review.mid(3)));
+            row("follow-up answer that is a table sentence", sentence + review, QStringList{sentence},
+                sentence + review.left(3) + tr(review.mid(3)));
+            row("follow-up answer holding a marker", QString::fromUtf8("\uFDD1Sleep") + review,
+                QStringList{QString::fromUtf8("\uFDD1Sleep")},
+                QString::fromUtf8("\uFDD1Sleep") + review.left(3) + tr(review.mid(3)));
+            row("follow-up fallback of the program", QStringLiteral("Overview") + review, {},
+                tr(QStringLiteral("Overview")) + review.left(3) + tr(review.mid(3)));
+            row("review prompt around the answer",
+                QStringLiteral("We'll track one simple observation and review it at: Review date."),
+                QStringList{QStringLiteral("Review date")},
+                tr(QStringLiteral("We'll track one simple observation and review it at: %1."))
+                    .replace(QStringLiteral("%1"), QStringLiteral("Review date")));
+            row("stated goal equal to a row", QStringLiteral("Your stated goal: Your goal"),
+                QStringList{QStringLiteral("Your goal")},
+                tr(QStringLiteral("Your stated goal:")) + QStringLiteral(" Your goal"));
+            row("caption before the client's answer", QStringLiteral("Goal: Overview"),
+                QStringList{QStringLiteral("Overview")}, tr(QStringLiteral("Goal:")) + QStringLiteral(" Overview"));
+            row("next step before a table row", QStringLiteral("Next step: Review meal timing and daily energy"), {},
+                tr(QStringLiteral("Next step")) + QStringLiteral(": ")
+                    + tr(QStringLiteral("Review meal timing and daily energy")));
+            row("result focus before a body-system name", QStringLiteral("result focus: Heart & circulation"), {},
+                QStringLiteral("result focus: ") + tr(QStringLiteral("Heart & circulation")));
+            row("result focus the client also typed", QStringLiteral("result focus: Sleep & recovery"),
+                QStringList{QStringLiteral("Sleep & recovery")},
+                QStringLiteral("result focus: ") + tr(QStringLiteral("Sleep & recovery")));
+            row("card line with a next step",
+                QString::fromUtf8("Sleep & recovery  \u00b7  Sleep\nNext step: Clarify sleep and wake times"), {},
+                tr(QStringLiteral("Sleep & recovery")) + QString::fromUtf8("  \u00b7  ") + tr(QStringLiteral("Sleep"))
+                    + QStringLiteral("\n") + tr(QStringLiteral("Next step")) + QStringLiteral(": ")
+                    + tr(QStringLiteral("Clarify sleep and wake times")));
+        }
+    }
+
+    void composedSentencesKeepTheAnswerAndTranslateTheirOwnWords()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QStringList, terms);
+        QFETCH(QString, expected);
+        QCOMPARE(translateText(text, language, terms), expected);
+    }
+
+    void aStatedGoalAfterItsCaptionStaysAsTypedOnAPage()
+    {
+        const QString html = QStringLiteral("<p><b>Your stated goal:</b> Your goal</p><p>Your goal</p>");
+        for (const char *language : {"tl", "cb"}) {
+            const QString page = translateHtmlText(html, QString::fromLatin1(language), {QStringLiteral("Your goal")});
+            // After its caption the answer is the client's; standing alone
+            // the same words are the program's.
+            QVERIFY2(page.startsWith(QStringLiteral("<p><b>Your stated goal:</b> Your goal</p>")), qPrintable(page));
+            QCOMPARE(page.mid(page.lastIndexOf(QStringLiteral("<p>"))),
+                     QStringLiteral("<p>") + translateText(QStringLiteral("Your goal"), QString::fromLatin1(language))
+                         + QStringLiteral("</p>"));
+        }
+    }
+
+    // The program's marker characters typed or pasted by the client are kept
+    // as typed and never switch the protection of the rest off.
+    void typedMarkerCharactersStayAsTyped_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("closing mark first") << QString::fromUtf8("\uFDD1Sleep");
+        QTest::newRow("opening mark before a row") << QString::fromUtf8("\uFDD0Overview");
+        QTest::newRow("both marks inside an answer") << QString::fromUtf8("Sleep \uFDD0Overview\uFDD1 Diet");
+        QTest::newRow("opening mark inside") << QString::fromUtf8("Sleep \uFDD0 Diet");
+        QTest::newRow("escape and shifted marks") << QString::fromUtf8("\uFDD2\uFDD4 Sleep \uFDD3");
+        QTest::newRow("marks on two lines") << QString::fromUtf8("Sleep\uFDD1\n\uFDD0Diet");
+    }
+
+    void typedMarkerCharactersStayAsTyped()
+    {
+        QFETCH(QString, answer);
+        const QString marked = markClientText(answer);
+        QCOMPARE(withoutClientMarks(marked), answer);
+        for (const char *code : {"en", "tl", "cb"}) {
+            const QString language = QString::fromLatin1(code);
+            QCOMPARE(translateText(marked, language), answer);
+            // Inserted after a caption, and as one of the client's own
+            // strings without marks.
+            QCOMPARE(translateText(QStringLiteral("Client narrative: ") + marked, language),
+                     translateText(QStringLiteral("Client narrative:"), language) + QLatin1Char(' ') + answer);
+            if (!answer.contains(QLatin1Char('\n')))
+                QCOMPARE(translateText(answer, language, {answer}), answer);
+        }
+        // A typed mark outside any marked value is the client's too.
+        QCOMPARE(withoutClientMarks(QString::fromUtf8("\uFDD1Sleep ") + markClientText(QStringLiteral("Diet"))),
+                 QString::fromUtf8("\uFDD1Sleep Diet"));
+    }
+
     void clientWordsWithBlanksAroundThemStayAsEntered_data()
     {
         QTest::addColumn<QString>("language");

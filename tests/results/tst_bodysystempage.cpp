@@ -265,8 +265,9 @@ void BodySystemPageTest::sixEvidenceItemsShowFourCardsInTwoRows()
         }
     }
     QCOMPARE(places, (QList<QPair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
-    QCOMPARE(captions, (QStringList{QStringLiteral("CLIENT WORDING"), QStringLiteral("SLEEP HOURS"),
-                                    QStringLiteral("SLEEP"), QStringLiteral("CAFFEINE")}));
+    // Fields are named by their labels, never by their keys as words.
+    QCOMPARE(captions, (QStringList{QStringLiteral("CLIENT WORDING"), QStringLiteral("USUAL SLEEP HOURS"),
+                                    QStringLiteral("SLEEP"), QStringLiteral("CAFFEINE USE")}));
     QCOMPARE(numbers,
              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     QCOMPARE(page.labelText("bodySystemEvidenceRecorded"), QStringLiteral("Recorded: \u201c5\u201d"));

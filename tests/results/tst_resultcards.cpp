@@ -264,7 +264,7 @@ void ResultCardsTest::healthContextCapsItsListsAndFallsBackWithoutABmi()
     QCOMPARE(questions.size(), 6);
     QCOMPARE(cell(questions.last()), QPoint(1, 2));
     QCOMPARE(symptoms.texts("reportedSymptomMeta"),
-             QStringList{"RECORDED \u00b7 CONSULTATION NOTES \u00b7 NEEDS CONFIRMATION"});
+             QStringList{"RECORDED \u00b7 OTHER CONSULTATION CONTEXT \u00b7 NEEDS CONFIRMATION"});
 
     QJsonObject available;
     available.insert("bmi_profile", jsonObject(R"({"available": true, "value": 24.46})"));

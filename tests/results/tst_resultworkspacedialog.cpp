@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
@@ -58,6 +59,38 @@ QStringList pageObjectNames(ResultWorkspaceDialog *dialog)
     return names;
 }
 
+// The workspace for this intake and the engine's document, built in the
+// report language; the stored preference is cleared when the guard goes.
+struct LanguageWorkspace
+{
+    std::unique_ptr<ResultWorkspaceDialog> dialog;
+    QJsonObject document;
+};
+
+LanguageWorkspace workspaceInLanguage(const QJsonObject &client, const QString &language,
+                                      RecordingContext *workstation)
+{
+    LanguageWorkspace built;
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    if (!engine.ok)
+        return built;
+    built.document = engine.document;
+    QJsonObject record = resultFixture(QStringLiteral("full"));
+    record.insert(QStringLiteral("client"), client);
+    record.insert(QStringLiteral("wellness_consultation"), engine.document);
+    QSettings preferences(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"));
+    preferences.setValue(QStringLiteral("report_language"), language);
+    built.dialog = ResultWorkspaceDialog::build(contextFor(record, workstation));
+    if (built.dialog)
+        built.dialog->ensureAllSections();
+    return built;
+}
+
+void clearReportPreferences()
+{
+    QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
 QString labelText(QWidget *root, const char *name)
 {
     auto *label = root->findChild<QLabel *>(QLatin1String(name));
@@ -83,6 +116,8 @@ private Q_SLOTS:
     void withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint();
     void theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage_data();
     void theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage();
+    void thePlanCardsNameEveryLabelInTheLanguage_data();
+    void thePlanCardsNameEveryLabelInTheLanguage();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
     void escapeLeavesFullScreenFirstAndThenCloses();
@@ -263,31 +298,18 @@ void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLin
 
 void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QJsonObject>("client");
-    for (const char *language : {"en", "tl", "cb"}) {
-        for (const vornexa::test::ClientWordsIntake &intake : vornexa::test::clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
-    }
+    vornexa::test::addClientWordsRows({"en", "tl", "cb"});
 }
 
 void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QJsonObject, client);
-    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
-    QVERIFY2(engine.ok, qPrintable(engine.message));
-    QJsonObject record = resultFixture(QStringLiteral("full"));
-    record.insert(QStringLiteral("client"), client);
-    record.insert(QStringLiteral("wellness_consultation"), engine.document);
-    QSettings preferences(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"));
-    preferences.setValue(QStringLiteral("report_language"), language);
-    const auto clearPreferences =
-        qScopeGuard([] { QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear(); });
+    const auto clearPreferences = qScopeGuard(clearReportPreferences);
     RecordingContext workstation;
-    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(contextFor(record, &workstation));
+    const LanguageWorkspace workspace = workspaceInLanguage(client, language, &workstation);
+    ResultWorkspaceDialog *dialog = workspace.dialog.get();
     QVERIFY(dialog);
-    dialog->ensureAllSections();
     QCOMPARE(dialog->values().language, language);
 
     // The program's buttons and sections as the table gives them, whatever
@@ -335,6 +357,72 @@ void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTh
                          qPrintable(label->text()));
         }
     }
+}
+
+void ResultWorkspaceDialogTest::thePlanCardsNameEveryLabelInTheLanguage_data()
+{
+    vornexa::test::addClientWordsRows({"en", "tl", "cb"});
+}
+
+void ResultWorkspaceDialogTest::thePlanCardsNameEveryLabelInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const auto clearPreferences = qScopeGuard(clearReportPreferences);
+    RecordingContext workstation;
+    const LanguageWorkspace workspace = workspaceInLanguage(client, language, &workstation);
+    QVERIFY(workspace.dialog);
+    // A program text the table translates is never left English.
+    const auto leftEnglish = [&language](const QString &text) {
+        return !text.trimmed().isEmpty() && translateText(text, language) != text;
+    };
+    const QString followup = client.value(QStringLiteral("followup_preference")).toString();
+    bool reviewShown = followup.isEmpty();
+    int nextSteps = 0;
+    for (QLabel *label : workspace.dialog->findChildren<QLabel *>()) {
+        const QString text = label->text();
+        // Fields are named by their labels, never by their keys as words.
+        for (const char *key : {"Bp diastolic", "Bp systolic", "Concern goal text", "Conditions text"})
+            QVERIFY2(!text.contains(QString::fromUtf8(key), Qt::CaseInsensitive), qPrintable(text));
+        // "Next step: <action>" and "result focus: <body system>": the row
+        // after the caption follows the language.
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            for (const QString &part : line.split(QRegularExpression(QString::fromUtf8("\\s+[\u00b7\u2022]\\s+")))) {
+                const int colon = part.indexOf(QStringLiteral(": "));
+                if (colon < 0 || language == QLatin1String("en"))
+                    continue;
+                const QString caption = part.left(colon);
+                if (caption == translateText(QStringLiteral("Next step"), language)
+                    || caption == QLatin1String("result focus")) {
+                    nextSteps += caption == QLatin1String("result focus") ? 0 : 1;
+                    QVERIFY2(!leftEnglish(part.mid(colon + 2)), qPrintable(part));
+                }
+            }
+        }
+        // The recorded context behind a finding: each label in the language.
+        if (label->objectName() == QLatin1String("consultationCaseLinks") && language != QLatin1String("en")) {
+            for (const QString &field : text.split(QString::fromUtf8("  \u2022  ")))
+                QVERIFY2(!leftEnglish(field), qPrintable(text));
+        }
+        // The review prompt holds the answer as typed (without its own
+        // closing stop, the prompt adds one).
+        if (!followup.isEmpty() && text.contains(QStringLiteral("review it at: ")))
+            QVERIFY2(text.contains(QStringLiteral("review it at: ")
+                                   + QString(followup).remove(QRegularExpression(QStringLiteral("[.]$")))),
+                     qPrintable(text));
+        // The review entry opens with the follow-up answer as typed.
+        if (!followup.isEmpty() && label->property("timelineText").toBool()
+            && text.contains(QString::fromUtf8(" \u00b7 ")))
+            reviewShown = reviewShown || text.startsWith(followup + QString::fromUtf8(" \u00b7 "));
+    }
+    QVERIFY2(reviewShown, qPrintable(followup));
+    if (language != QLatin1String("en")
+        && !workspace.document.value(QStringLiteral("personalized_consultation"))
+                .toObject()
+                .value(QStringLiteral("goal_alignment"))
+                .toArray()
+                .isEmpty())
+        QVERIFY(nextSteps > 0);
 }
 
 void ResultWorkspaceDialogTest::withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint()

@@ -2,16 +2,20 @@
 
 // Intakes whose answers a translation could mistake for its own wording:
 // answers over several lines, a word too long for a 58 mm line, answers that
-// are body-system names or the program's button and section words, and a
-// figure written with a comma. The summaries, the A4 pages and the workspace
-// in every report language must show each answer as typed and every program
-// text as the text table gives it.
+// are body-system names or the program's button and section words, a figure
+// written with a comma, answers equal to table rows (the follow-up preference
+// among them) and answers holding the program's own marker character. The
+// summaries, the A4 pages and the workspace in every report language must
+// show each answer as typed and every program text as the text table gives
+// it.
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTest>
 #include <QVector>
+
+#include <initializer_list>
 
 namespace vornexa::test {
 
@@ -73,7 +77,33 @@ inline QVector<ClientWordsIntake> clientWordsIntakes()
                       {QStringLiteral("supplements"), QStringLiteral("Fish oil 1,000 mg, vitamin D")},
                       {QStringLiteral("medications"), QStringLiteral("Metformin 1,000 mg")},
                       {QStringLiteral("allergies"), QStringLiteral("Amoxicillin 1,000 mg, shrimp")}})},
+        {"answers equal to table rows and a typed marker",
+         withAnswers(clientWordsBase(QStringLiteral("Ana Cruz")),
+                     {{QStringLiteral("concerns"), QString::fromUtf8("\uFDD1Sleep")},
+                      {QStringLiteral("wellness_goals"), QStringLiteral("Your goal")},
+                      {QStringLiteral("followup_preference"), QStringLiteral("Review date")},
+                      {QStringLiteral("blood_pressure"), QStringLiteral("150/95")},
+                      {QStringLiteral("meals"), QStringLiteral("Irregular")}})},
+        {"a table sentence as the follow-up",
+         withAnswers(clientWordsBase(QStringLiteral("Joy Tan")),
+                     {{QStringLiteral("concerns"), QStringLiteral("Overview")},
+                      {QStringLiteral("wellness_goals"), QString::fromUtf8("Diet \uFDD1")},
+                      {QStringLiteral("followup_preference"),
+                       QStringLiteral("Choose a practical follow-up date and one daily observation to track.")},
+                      {QStringLiteral("blood_pressure"), QStringLiteral("165/100")}})},
     };
+}
+
+// Columns "language" and "client": each intake above in each of the
+// languages given.
+inline void addClientWordsRows(std::initializer_list<const char *> languages)
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    for (const char *language : languages) {
+        for (const ClientWordsIntake &intake : clientWordsIntakes())
+            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
+    }
 }
 
 // The rows of a table over each report language, concise and extended, and

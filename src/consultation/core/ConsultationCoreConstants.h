@@ -1,6 +1,7 @@
 #pragma once
 
 #include "consultation/core/ConsultationCoreColors.h"
+#include "sections/SectionsConstants.h"
 
 // Fixed texts, keys and schema strings of the consultation area's windowless
 // core. Texts are the system's own wording; change them only together with
@@ -71,10 +72,16 @@ inline constexpr char kGlossaryClose[] = ")(?![\\p{L}\\p{N}_])";
 
 // A value from the client, set off in a composed text by the code that
 // inserts it: translation copies it as it stands and never splits it. Two
-// Unicode noncharacters, which no typed text or table row holds; they are
+// Unicode noncharacters, which no table row holds; the program's pairs are
 // removed before a text is shown.
 inline constexpr char16_t kClientMarkOpen = 0xFDD0;
 inline constexpr char16_t kClientMarkClose = 0xFDD1;
+// A client may paste any character, these included: inside a marked value a
+// typed mark (or a typed escape) is written as the escape followed by the
+// typed character moved up by kClientMarkShift, so the value's own marks
+// never end it early and it comes back as typed when the marks are removed.
+inline constexpr char16_t kClientMarkEscape = 0xFDD2;
+inline constexpr char16_t kClientMarkShift = 3;
 // Parts of one line joined by a middle dot or a bullet ("Overview · Report
 // language"), each translated on its own.
 inline constexpr char kSegmentSeparatorExpression[] = "\\s+[\u00B7\u2022]\\s+";
@@ -92,6 +99,21 @@ inline constexpr const char *kVerbatimCapturePrefixes[] = {
     "Start with the client\u2019s own concern: ",
     "Let the client select one realistic action connected to their goal: ",
 };
+// Sentences the program composes around one answer of the client, not rows
+// of the table: the answer is inserted as typed after the sentence around it
+// is translated (a capture that is not the client's is translated itself).
+inline constexpr const char *kClientAnswerTemplates[] = {
+    SectionsConstants::Personalized::kReviewTimelineDetail,
+    SectionsConstants::Personalized::kReviewScriptPrompt,
+};
+// A caption before "<caption>: <table row>": at most this many characters
+// and words.
+inline constexpr int kCaptionLimit = 32;
+inline constexpr int kCaptionWordLimit = 4;
+// Captions the program writes before a row of its own (a plan card's next
+// step, a lifestyle tag's body system, an action board's start and track
+// lines): the row is translated even when a client typed the same words.
+inline constexpr const char *kProgramRowCaptions[] = {"Next step", "result focus", "START", "TRACK"};
 // Templates whose first placeholder is the client's name.
 inline constexpr const char *kVerbatimFirstCapturePrefixes[] = {
     "Begin with %1's own goal",

@@ -7,6 +7,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
+#include "knowledge/IntakeFieldLabel.h"
 #include "platform/TextCharacters.h"
 #include "storage/JsonValues.h"
 
@@ -40,9 +41,6 @@ constexpr SystemCategory kSystemCategories[] = {
     {"context_available", "Context available", Colors::systems::kSeriesBackground[2]},
     {"", "Clarify intake", Colors::systems::kSeriesBackground[3]},
 };
-// Evidence fields with a label of their own on the body-system table.
-constexpr FieldLabel kEvidenceFieldLabels[] = {
-    {"bmi", "BMI"}, {"bp_diastolic", "Diastolic pressure"}, {"bp_systolic", "Systolic pressure"}};
 constexpr FieldLabel kReportFieldLabels[] = {
     {"basis", "Recorded basis"},
     {"recorded_excerpt", "Client's recorded wording"},
@@ -216,6 +214,7 @@ struct PageContext
     QString closingNotes;
     K::ReportBudgets budgets;
     SafetyLines safety;
+    QString language; // normalised
 };
 
 QString reportPage(const PageContext &context, int number, const char *title, const QString &body)
@@ -309,16 +308,15 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
     return c.head + body + c.closingNotes + QString::fromUtf8(kPageEnd);
 }
 
-QString linkedFieldsText(const QJsonArray &evidence, int budget)
+// The fields named by their labels, each translated on its own (a list of
+// labels is no row of the table, each label may be one), then joined and
+// shortened to the budget.
+QString linkedFieldsText(const QJsonArray &evidence, int budget, const QString &language)
 {
     QStringList labels;
     for (const QJsonValue &item : evidence) {
         const QString field = item.toObject().value(QStringLiteral("field")).toString();
-        QString label;
-        for (const FieldLabel &entry : kEvidenceFieldLabels) {
-            if (field == QLatin1String(entry.key))
-                label = QString::fromUtf8(entry.label);
-        }
+        QString label = intakeFieldLabel(field);
         if (label.isEmpty())
             label = reportFieldLabel(field);
         if (!label.isEmpty() && !labels.contains(label))
@@ -326,6 +324,8 @@ QString linkedFieldsText(const QJsonArray &evidence, int budget)
     }
     if (labels.isEmpty())
         return QString::fromUtf8("No linked intake recorded");
+    for (QString &label : labels)
+        label = translateText(label, language);
     return clampReportText(labels.join(QStringLiteral(", ")), budget);
 }
 
@@ -353,7 +353,7 @@ QString pageTwo(const PageContext &c)
                          htmlText(clampReportText(stringMember(system, "name"), 70)),
                          QString::fromUtf8(category->colour), htmlText(QString::fromUtf8(category->label)),
                          htmlText(linkedFieldsText(system.value(QStringLiteral("evidence")).toArray(),
-                                                   c.budgets.linkedFields)));
+                                                   c.budgets.linkedFields, c.language)));
     }
     body += QString::fromUtf8(kTableClose);
     if (systems.isEmpty())
@@ -536,6 +536,7 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
     PageContext context;
     context.client = sessionRecord.value(QStringLiteral("client")).toObject();
     context.budgets = compact ? K::kCompactBudgets : K::kNormalBudgets;
+    context.language = code;
     context.safety = safetyLines(context.client, layout, context.budgets.medicines);
     QStringList protectedTerms = reportProtectedTerms(context.client);
     // The lists exactly as this layout prints them.

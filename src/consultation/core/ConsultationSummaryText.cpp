@@ -429,8 +429,14 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         lines << QString::fromUtf8("- Record one daily observation");
     const QJsonArray timeline = pc.value(QStringLiteral("action_timeline")).toArray();
     lines << heading("REVIEW");
-    appendWrapped(lines, timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail")).toString()
-                                              : QString::fromUtf8("Choose a practical review time"));
+    QString review = timeline.size() >= 3 ? timeline.at(2).toObject().value(QStringLiteral("detail")).toString()
+                                          : QString::fromUtf8("Choose a practical review time");
+    // The entry opens with the client's follow-up answer: marked, so that it
+    // stays as typed whatever the sentence after it becomes.
+    const QString followup = clientAnswerText(client.value(QStringLiteral("followup_preference")), QString()).trimmed();
+    if (!followup.isEmpty() && review.startsWith(followup + QString::fromUtf8(" \u00b7 ")))
+        review = markClientText(followup) + review.mid(followup.size());
+    appendWrapped(lines, review);
     lines << sep;
 
     lines << heading("WELLNESS CONSULTATION ONLY");
@@ -458,6 +464,9 @@ QString composeEnglish(const QJsonObject &record, const QJsonObject &consultatio
     // The client's values stay marked until the lines are translated.
     return extended ? composeExtended(record, document, branding) : composeConcise(record, document, branding);
 }
+
+// Characters a reader sees on a line of the summary (defined below).
+int visibleLength(const QString &word);
 
 bool isHeadingLine(const QString &line)
 {
@@ -491,11 +500,23 @@ QString translateSummaryLines(const QString &english, const QString &code, const
         return translateText(match.captured(1), code, protectedTerms)
                + withoutClientMarks(paragraph.mid(match.capturedEnd(1)));
     };
+    // A list item ("- Sleep & recovery", "2. Walk after dinner") or a line
+    // led by a caption in capitals ("START: <action>") is an entry of its
+    // own: it takes only the lines the wrap carried over from it, which are
+    // the lines whose first word did not fit after it, never the next entry
+    // or the sentence below the list.
+    static const QRegularExpression entryStart(QString::fromUtf8("^(?:- |[0-9]+\\. |[A-Z][A-Z/' ]*: )"));
     QString pending;
+    QString pendingLast; // the last English line of an entry, else empty
     const auto flush = [&]() {
         if (!pending.isEmpty())
             output << wrap(translateParagraph(pending));
         pending.clear();
+        pendingLast.clear();
+    };
+    const auto carriedOver = [&](const QString &line) {
+        const QString firstWord = line.section(QLatin1Char(' '), 0, 0);
+        return visibleLength(pendingLast) + 1 + visibleLength(firstWord) > K::kSummaryWidth;
     };
     for (; index < lines.size(); ++index) {
         const QString &line = lines.at(index);
@@ -518,7 +539,15 @@ QString translateSummaryLines(const QString &english, const QString &code, const
         const bool marked = isSummaryHeading(line);
         const bool heading = marked || isHeadingLine(line);
         if (!(line.isEmpty() || line.startsWith(QStringLiteral("---")) || heading || label)) {
+            if (entryStart.match(line).hasMatch() || (!pendingLast.isEmpty() && !carriedOver(line))) {
+                flush();
+                pending = line;
+                pendingLast = entryStart.match(line).hasMatch() ? line : QString();
+                continue;
+            }
             pending = pending.isEmpty() ? line : pending + QLatin1Char(' ') + line;
+            if (!pendingLast.isEmpty())
+                pendingLast = line;
             continue;
         }
         flush();
@@ -552,9 +581,14 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
 
 namespace {
 
+// The marks around a client's value, and the second half of a typed mark
+// written inside one (the escape before it stands for the character shown),
+// so the two halves count as one character and stay on one line.
 bool isMark(QChar c)
 {
-    return c.unicode() == K::kClientMarkOpen || c.unicode() == K::kClientMarkClose;
+    const char16_t u = c.unicode();
+    return u == K::kClientMarkOpen || u == K::kClientMarkClose
+           || (u >= K::kClientMarkOpen + K::kClientMarkShift && u <= K::kClientMarkEscape + K::kClientMarkShift);
 }
 
 QString withoutMarks(const QString &word)

@@ -34,10 +34,18 @@ struct ReportGlossaryChunk
     QVector<int> rows;
 };
 
+// A sentence the program composes around one answer of the client.
+struct ClientAnswerTemplate
+{
+    QString english;
+    QRegularExpression expression;
+};
+
 struct TranslationTables
 {
     QHash<QString, int> index;
     QVector<ReportTemplatePattern> templates;
+    QVector<ClientAnswerTemplate> answerTemplates;
     QVector<ReportGlossaryChunk> glossary;
     QRegularExpression placeholder{QString::fromUtf8(C::kPlaceholderExpression)};
     QRegularExpression separator{QString::fromUtf8(C::kSentenceSeparatorExpression)};
@@ -117,11 +125,30 @@ QVector<ReportGlossaryChunk> buildReportGlossary()
     return chunks;
 }
 
+QVector<ClientAnswerTemplate> buildClientAnswerTemplates()
+{
+    QVector<ClientAnswerTemplate> templates;
+    for (const char *text : C::kClientAnswerTemplates) {
+        ClientAnswerTemplate entry;
+        entry.english = QString::fromUtf8(text);
+        const int at = entry.english.indexOf(QLatin1String("%1"));
+        entry.expression = QRegularExpression(
+            QStringLiteral("\\A") + QRegularExpression::escape(entry.english.left(at))
+                + QLatin1String(C::kTemplateCapture) + QRegularExpression::escape(entry.english.mid(at + 2))
+                + QStringLiteral("\\z"),
+            QRegularExpression::DotMatchesEverythingOption);
+        entry.expression.optimize();
+        templates.append(entry);
+    }
+    return templates;
+}
+
 TranslationTables buildTranslationTables()
 {
     TranslationTables tables;
     tables.index = buildReportTextIndex();
     tables.templates = buildReportTemplatePatterns(tables.placeholder);
+    tables.answerTemplates = buildClientAnswerTemplates();
     tables.glossary = buildReportGlossary();
     tables.separator.optimize();
     return tables;
@@ -356,6 +383,90 @@ bool tryTemplates(const TranslationTables &tables, const QString &text, const QS
     return false;
 }
 
+// A capture that is one of the client's answers: marked by the code that
+// inserted it, or equal to an answer, blanks and a closing stop around either
+// ignored (a sentence drops the answer's own stop before adding its own).
+bool isClientCapture(const QString &capture, const QStringList &terms)
+{
+    if (holdsClientMark(capture) || isProtectedText(capture, terms))
+        return true;
+    const QStringRef core = QStringRef(&capture).trimmed();
+    if (core.isEmpty())
+        return false;
+    static const QString closing = QStringLiteral(".,;:");
+    for (const QString &term : terms) {
+        QStringRef answer = QStringRef(&term).trimmed();
+        while (!answer.isEmpty() && closing.contains(answer.back()))
+            answer.chop(1);
+        if (answer.trimmed() == core)
+            return true;
+    }
+    return false;
+}
+
+// A sentence the program composed around one answer of the client: the
+// sentence is translated without the answer (as the table gives it, else
+// part by part), and the answer is inserted afterwards as typed.
+bool tryClientAnswerTemplates(const TranslationTables &tables, const QString &text, const QString &core,
+                              const QString &code, const QStringList &terms, int depth, QString *result)
+{
+    for (const ClientAnswerTemplate &entry : tables.answerTemplates) {
+        const QRegularExpressionMatch match = entry.expression.match(core);
+        if (!match.hasMatch())
+            continue;
+        const QString capture = match.captured(1);
+        if (capture == QLatin1String("%1"))
+            continue; // the sentence itself, translated below
+        const QString value =
+            isClientCapture(capture, terms) ? capture : translateNormalized(capture, code, terms, depth + 1);
+        QString sentence = translateNormalized(entry.english, code, {}, depth + 1);
+        if (sentence.count(QLatin1String("%1")) != 1)
+            sentence = entry.english;
+        const int at = text.indexOf(core);
+        *result = text.left(at) + fillTemplate(tables, sentence, {{1, value}}) + text.mid(at + core.size());
+        return true;
+    }
+    return false;
+}
+
+// A caption before a colon: a few words, nothing but letters, blanks and
+// the joints of a heading ("Next step", "result focus", "LIMIT / AVOID"). A
+// longer lead-in is part of a sentence, which is translated whole or not at
+// all.
+bool isCaption(const QString &label)
+{
+    if (label.isEmpty() || label.size() > C::kCaptionLimit || label.count(QLatin1Char(' ')) >= C::kCaptionWordLimit)
+        return false;
+    return std::all_of(label.begin(), label.end(), [](QChar c) {
+        return c.isLetter() || c == QLatin1Char(' ') || QStringLiteral("/&'-").contains(c);
+    });
+}
+
+// "<label>: <table row>" (a card's "Next step: <action>", a tag's "result
+// focus: <body system>"): the row is translated, and the label where the
+// table has it. After another caption a value equal to one of the client's
+// answers is the client's and stays for the value split.
+bool tryLabelledRow(const TranslationTables &tables, const QString &text, const QString &core, const QString &code,
+                    const QStringList &terms, int depth, QString *result)
+{
+    const int colon = core.indexOf(QLatin1String(": "));
+    if (colon <= 0)
+        return false;
+    const QString label = core.left(colon);
+    const QString value = core.mid(colon + 2);
+    const QString row = value.trimmed();
+    if (row.isEmpty() || holdsClientMark(core) || !isCaption(label) || !tables.index.contains(row.toCaseFolded()))
+        return false;
+    const bool programRow = std::any_of(std::begin(C::kProgramRowCaptions), std::end(C::kProgramRowCaptions),
+                                        [&label](const char *caption) { return label == QLatin1String(caption); });
+    if (!programRow && isClientCapture(value, terms))
+        return false;
+    const int at = text.indexOf(core);
+    *result = text.left(at) + translateNormalized(label, code, terms, depth + 1) + QStringLiteral(": ")
+              + translateNormalized(value, code, terms, depth + 1) + text.mid(at + core.size());
+    return true;
+}
+
 bool trySentenceSplit(const TranslationTables &tables, const QString &text, const QString &code,
                       const QStringList &terms, int depth, QString *result)
 {
@@ -549,6 +660,21 @@ QString applyGlossary(const TranslationTables &tables, const QString &text, cons
     return text;
 }
 
+// One run of text between tags, decoded. Only the entities our own pages
+// write are decoded; the ampersand goes last so "&amp;lt;" stays the text
+// "&lt;".
+QString htmlRunText(const QString &run)
+{
+    QString decoded = run;
+    decoded.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&nbsp;"), QString(QChar(0x00A0)))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return decoded;
+}
+
 QString translateNormalized(const QString &text, const QString &code, const QStringList &terms, int depth)
 {
     if (text.isEmpty())
@@ -577,9 +703,13 @@ QString translateNormalized(const QString &text, const QString &code, const QStr
         QString result;
         if (!core.isEmpty() && tryTemplates(tables, text, core, code, terms, depth, &result))
             return result;
+        if (!core.isEmpty() && tryClientAnswerTemplates(tables, text, core, code, terms, depth, &result))
+            return result;
         if (trySegmentSplit(text, code, terms, depth, &result))
             return result;
         if (trySentenceSplit(tables, text, code, terms, depth, &result))
+            return result;
+        if (!core.isEmpty() && tryLabelledRow(tables, text, core, code, terms, depth, &result))
             return result;
         if (tryValueSplit(tables, text, code, terms, depth, &result))
             return result;
@@ -629,14 +759,46 @@ QJsonValue translateJsonNormalized(const QJsonValue &value, const QString &code,
     return value;
 }
 
+// The text without the program's marks, where the client's own strings that
+// hold a typed mark keep it: such a string may also reach a text unmarked,
+// and a typed pair of marks is then the client's, not the program's.
+QString withoutMarksOutsideTerms(const QString &text, const QStringList &terms)
+{
+    if (!holdsClientMark(text))
+        return text;
+    QVector<bool> typed;
+    for (const QString &term : terms) {
+        if (!holdsClientMark(term))
+            continue;
+        for (int at = text.indexOf(term); at >= 0; at = text.indexOf(term, at + 1)) {
+            if (typed.isEmpty())
+                typed.fill(false, text.size());
+            std::fill(typed.begin() + at, typed.begin() + at + term.size(), true);
+        }
+    }
+    if (typed.isEmpty())
+        return withoutClientMarks(text);
+    // Strip the stretches between the client's strings on their own.
+    QString out;
+    int from = 0;
+    while (from < text.size()) {
+        int to = from;
+        while (to < text.size() && typed.at(to) == typed.at(from))
+            ++to;
+        out += typed.at(from) ? text.mid(from, to - from) : withoutClientMarks(text.mid(from, to - from));
+        from = to;
+    }
+    return out;
+}
+
 } // namespace
 
 QString translateText(const QString &text, const QString &languageCode, const QStringList &protectedTerms, int depth)
 {
     const QString code = normalizeReportLanguage(languageCode);
     if (code == QLatin1String(C::kLanguageEnglish))
-        return withoutClientMarks(text);
-    return withoutClientMarks(translateNormalized(text, code, protectedTerms, depth));
+        return withoutMarksOutsideTerms(text, protectedTerms);
+    return withoutMarksOutsideTerms(translateNormalized(text, code, protectedTerms, depth), protectedTerms);
 }
 
 QString markClientText(const QString &value)
@@ -645,8 +807,21 @@ QString markClientText(const QString &value)
         return value;
     QStringList lines = value.split(QLatin1Char('\n'));
     for (QString &line : lines) {
-        if (!line.isEmpty())
-            line = QChar(C::kClientMarkOpen) + line + QChar(C::kClientMarkClose);
+        if (line.isEmpty())
+            continue;
+        QString marked;
+        marked.reserve(line.size() + 2);
+        marked += QChar(C::kClientMarkOpen);
+        for (const QChar c : qAsConst(line)) {
+            if (c.unicode() >= C::kClientMarkOpen && c.unicode() <= C::kClientMarkEscape) {
+                marked += QChar(C::kClientMarkEscape);
+                marked += QChar(char16_t(c.unicode() + C::kClientMarkShift));
+            } else {
+                marked += c;
+            }
+        }
+        marked += QChar(C::kClientMarkClose);
+        line = marked;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -655,8 +830,38 @@ QString withoutClientMarks(const QString &text)
 {
     if (!holdsClientMark(text))
         return text;
-    QString out = text;
-    out.remove(QChar(C::kClientMarkOpen)).remove(QChar(C::kClientMarkClose));
+    // Only a pair of marks with no other mark between them is the program's:
+    // a mark the client typed outside a marked value stays where it is.
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        int close = -1;
+        if (text.at(i).unicode() == C::kClientMarkOpen) {
+            for (int j = i + 1; j < text.size() && close < 0; ++j) {
+                const char16_t c = text.at(j).unicode();
+                if (c == C::kClientMarkClose)
+                    close = j;
+                else if (c == C::kClientMarkOpen)
+                    break;
+            }
+        }
+        if (close < 0) {
+            out += text.at(i);
+            continue;
+        }
+        for (int j = i + 1; j < close; ++j) {
+            const char16_t c = text.at(j).unicode();
+            const char16_t next = j + 1 < close ? text.at(j + 1).unicode() : 0;
+            if (c == C::kClientMarkEscape && next >= C::kClientMarkOpen + C::kClientMarkShift
+                && next <= C::kClientMarkEscape + C::kClientMarkShift) {
+                out += QChar(char16_t(next - C::kClientMarkShift));
+                ++j;
+            } else {
+                out += text.at(j);
+            }
+        }
+        i = close;
+    }
     return out;
 }
 
@@ -677,16 +882,7 @@ QJsonValue translateJsonValue(const QJsonValue &value, const QString &languageCo
 
 QString translateHtmlTextRun(const QString &run, const QString &languageCode, const QStringList &protectedTerms)
 {
-    // Only the entities our own pages write are decoded; the ampersand goes
-    // last so "&amp;lt;" stays the text "&lt;".
-    QString decoded = run;
-    decoded.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
-        .replace(QStringLiteral("&nbsp;"), QString(QChar(0x00A0)))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return translateText(decoded, languageCode, protectedTerms, 0).toHtmlEscaped();
+    return translateText(htmlRunText(run), languageCode, protectedTerms, 0).toHtmlEscaped();
 }
 
 QString translateHtmlText(const QString &html, const QString &languageCode, const QStringList &protectedTerms)
@@ -697,14 +893,26 @@ QString translateHtmlText(const QString &html, const QString &languageCode, cons
                                            QRegularExpression::CaseInsensitiveOption);
     QString output;
     output.reserve(html.size() + html.size() / 4);
+    // "<b>Your stated goal:</b> <answer>": a run that is one of the client's
+    // answers after a caption is the answer, copied as it stands even when
+    // it reads like a text of the table.
+    QString caption;
+    const auto run = [&](const QString &text) {
+        const bool answer = caption.endsWith(QLatin1Char(':')) && !text.trimmed().isEmpty()
+                            && isProtectedText(htmlRunText(text), protectedTerms);
+        if (!text.trimmed().isEmpty())
+            caption = text.trimmed();
+        return answer ? withoutMarksOutsideTerms(htmlRunText(text), protectedTerms).toHtmlEscaped()
+                      : translateHtmlTextRun(text, languageCode, protectedTerms);
+    };
     int last = 0;
     QRegularExpressionMatchIterator it = markup.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        output += translateHtmlTextRun(html.mid(last, match.capturedStart() - last), languageCode, protectedTerms);
+        output += run(html.mid(last, match.capturedStart() - last));
         output += match.captured(0);
         last = match.capturedEnd();
     }
-    output += translateHtmlTextRun(html.mid(last), languageCode, protectedTerms);
+    output += run(html.mid(last));
     return output;
 }

@@ -15,13 +15,18 @@
 // a client who typed "Overview" still gets the section translated), no
 // sentence is split inside one, and a caption before one ("Concerns &
 // goals: <answer>") is translated apart from it. Segments joined by " · "
-// or a bullet are translated each on its own.
+// or a bullet are translated each on its own, and so is a table row after a
+// short caption ("Next step: <action>").
 
 // A value from the client inside a text the program composes, set off line
 // by line so that translation copies it as it stands (it is never split,
 // looked up or cut apart), whatever its wording. translateText and
 // translateHtmlText remove the marks from what they return; a composer that
-// does not translate removes them with withoutClientMarks.
+// does not translate removes them with withoutClientMarks. A mark character
+// the client typed is kept as typed: inside a marked value it is written
+// escaped, so it never ends the value early, and outside one it is no mark.
+// A sentence the program composes around one answer (the review entry of
+// the action timeline) keeps the answer as typed and translates the rest.
 QString markClientText(const QString &value);
 QString withoutClientMarks(const QString &text);
 // A line that is one marked value, blanks around it aside.
