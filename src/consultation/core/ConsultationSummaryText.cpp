@@ -591,10 +591,16 @@ bool isMark(QChar c)
            || (u >= K::kClientMarkOpen + K::kClientMarkShift && u <= K::kClientMarkEscape + K::kClientMarkShift);
 }
 
+// The word as measured: without the marks above, so a typed mark (its escape
+// and its second half) counts as the one character it stands for.
 QString withoutMarks(const QString &word)
 {
-    QString plain = word;
-    plain.remove(QChar(K::kClientMarkOpen)).remove(QChar(K::kClientMarkClose));
+    QString plain;
+    plain.reserve(word.size());
+    for (const QChar c : word) {
+        if (!isMark(c))
+            plain += c;
+    }
     return plain;
 }
 
