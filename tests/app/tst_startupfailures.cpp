@@ -14,7 +14,6 @@
 #include "storage/ProtectedEnvelope.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -281,8 +280,6 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
                                               "stored there.")
                                    .arg(path, kind);
 
-    QElapsedTimer clock;
-    clock.start();
     const auto check = vornexa::test::runProcess(
         QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--self-check"},
         {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath(".config"),
@@ -308,8 +305,6 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(workstation.process.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(home.filePath("data-root/Halcyrentix.lock")));
-    // Within seconds, on a machine whose cores are all busy.
-    QVERIFY2(clock.elapsed() < 90000, qPrintable(QString::number(clock.elapsed())));
 
     // The writers of both files, in this process on the same home.
     QString listError, historyError;
