@@ -4,9 +4,12 @@
 #include "storage/Base64.h"
 #include "storage/JsonTextCheck.h"
 #include "storage/PrivateFiles.h"
+#include "storage/CompactEnvelopeFile.h"
 #include "storage/ProtectedEnvelope.h"
+#include "storage/RegularDataFile.h"
 #include "storage/StorageConstants.h"
 #include "storage/StorageLogging.h"
+#include "storage/StoredDataKeyCheck.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,7 +27,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <vector>
 
 #include <fcntl.h>
@@ -33,7 +35,6 @@
 
 namespace {
 
-constexpr char kMsgKeyFileMissing[] = "The key file is missing.";
 constexpr char kMsgUnknownFormatKept[] =
     "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
 constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data before backup.";
@@ -55,91 +56,6 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// What a file system entry that is not a regular file is, as the operator
-// reads it.
-QString kindOf(mode_t mode)
-{
-    switch (mode & S_IFMT) {
-    case S_IFIFO: return QStringLiteral("a named pipe");
-    case S_IFSOCK: return QStringLiteral("a socket");
-    case S_IFLNK: return QStringLiteral("a symbolic link");
-    case S_IFCHR:
-    case S_IFBLK: return QStringLiteral("a device");
-    case S_IFDIR: return QStringLiteral("a folder");
-    default: return QStringLiteral("not a regular file");
-    }
-}
-
-QString notARegularFile(const QString &path, mode_t mode)
-{
-    return QString::fromUtf8("The data file %1 is %2, not a regular file. It was neither read nor changed; move it out "
-                             "of the data folder so that client data can be stored there.")
-        .arg(path, kindOf(mode));
-}
-
-enum class StoredOpen { Opened, Missing, NotRegular, Failed };
-
-// Opens a stored file for reading, only when it is a regular file: a named
-// pipe, a socket, a device or a symbolic link at its name is never opened
-// in a way that could block, nor followed. error receives the reason for
-// NotRegular (naming the file and what it is) and the system's reason for
-// Failed; st (when given) the opened file's status.
-StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, struct stat *st = nullptr)
-{
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat entry;
-    if (::lstat(encoded.constData(), &entry) != 0) {
-        // A folder on the way that is a file: nothing can be there either.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return StoredOpen::Missing;
-        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
-        return StoredOpen::Failed;
-    }
-    if (!S_ISREG(entry.st_mode)) {
-        setError(error, notARegularFile(path, entry.st_mode));
-        return StoredOpen::NotRegular;
-    }
-    // Non-blocking and not through a link, in case something else took the
-    // name since: what opened is checked again.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int reason = errno;
-        if (reason == ELOOP || reason == ENXIO) {
-            setError(error, notARegularFile(path, reason == ELOOP ? S_IFLNK : S_IFSOCK));
-            return StoredOpen::NotRegular;
-        }
-        setError(error, QString::fromLocal8Bit(std::strerror(reason)));
-        return StoredOpen::Failed;
-    }
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        const mode_t mode = opened.st_mode;
-        ::close(fd);
-        setError(error, notARegularFile(path, mode));
-        return StoredOpen::NotRegular;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        setError(error, file->errorString());
-        return StoredOpen::Failed;
-    }
-    if (st)
-        *st = opened;
-    return StoredOpen::Opened;
-}
-
-// Refuses a save to a name that holds anything but a regular file (or
-// nothing): the new file would be written through a link, or replace what
-// is not client data.
-bool mayReplaceAt(const QString &path, QString *error)
-{
-    struct stat entry;
-    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
-        return true;
-    setError(error, notARegularFile(path, entry.st_mode));
-    return false;
-}
 
 QString cleanedVariablePath(const char *name)
 {
@@ -627,166 +543,6 @@ bool formatIsKnown(const QString &path, QString *error)
     return false;
 }
 
-// The regular files under the data root and its backups folder, smallest
-// first: the cheapest to check come first. Anything else there is never
-// opened by the key check; at a data file's name it stops start-up
-// (storedEntriesAreFiles).
-struct StoredFile
-{
-    QString path;
-    qint64 size = 0;
-};
-
-std::vector<StoredFile> storedFiles(const QString &root)
-{
-    std::vector<StoredFile> files;
-    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)}) {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : names) {
-            const QString path = folder + QLatin1Char('/') + name;
-            struct stat st;
-            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-                files.push_back({path, qint64(st.st_size)});
-        }
-    }
-    std::stable_sort(files.begin(), files.end(),
-                     [](const StoredFile &a, const StoredFile &b) { return a.size < b.size; });
-    return files;
-}
-
-// What a stored file's head says; why receives the system's reason when
-// it could not be read.
-StoredHead headOf(const QString &path, QString *why)
-{
-    QFile file;
-    switch (openRegularFile(path, &file, why)) {
-    case StoredOpen::Missing:
-    case StoredOpen::NotRegular: return StoredHead::Other;
-    case StoredOpen::Failed: return StoredHead::Unreadable;
-    case StoredOpen::Opened: break;
-    }
-    const StoredHead head = classifyStoredHead([&file](char *data, qint64 size) { return file.read(data, size); });
-    if (head == StoredHead::Unreadable)
-        setError(why, file.errorString());
-    return head;
-}
-
-// Anything but a regular file where the store keeps its data files (a
-// name ending in ".json"): a pipe would block the first read, a link would
-// be written through. Folders are left to the load that meets them.
-bool storedEntriesAreFiles(const QString &root, QString *error)
-{
-    const QStringList names =
-        QDir(root).entryList({QStringLiteral("*.json")}, QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QString path = root + QLatin1Char('/') + name;
-        struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-            setError(error, notARegularFile(path, st.st_mode));
-            return false;
-        }
-    }
-    return true;
-}
-
-// Only a key that is not there at all is missing; anything else at its
-// name (or a folder in the way) is a key that cannot be used, and the
-// protection names why.
-bool keyFileMissing()
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(DataProtection::keyFilePath()).constData(), &st) != 0 && errno == ENOENT;
-}
-
-QString keyDoesNotOpen(const QString &envelope, const QString &reason)
-{
-    return QString::fromUtf8("The data protection key %1 cannot open the protected client data in %2: %3 No new key "
-                             "was made; restore the "
-                             "key file that belongs to this data.")
-        .arg(DataProtection::keyFilePath(), envelope, reason);
-}
-
-bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp);
-
-// The first stored file, smallest first, that holds or may hold protected
-// data while the key is missing: an envelope, or a file that cannot be
-// read to tell. error names it and why no key may be made.
-bool possiblyProtectedData(const std::vector<StoredFile> &files, QString *error)
-{
-    for (const StoredFile &file : files) {
-        QString why;
-        switch (headOf(file.path, &why)) {
-        case StoredHead::Other: continue;
-        case StoredHead::Envelope:
-            setError(error, keyDoesNotOpen(file.path, QString::fromUtf8(kMsgKeyFileMissing)));
-            return true;
-        case StoredHead::Unreadable:
-            setError(error, keyDoesNotOpen(file.path, QString::fromUtf8("The key file is missing, and this file could "
-                                                                        "not be read (%1), so it may hold protected "
-                                                                        "data.")
-                                                          .arg(why)));
-            return true;
-        }
-    }
-    return false;
-}
-
-// Called with the store's mutex held. Reads as little as it can: each
-// file's head tells whether it is an envelope, and the first envelope the
-// key opens (smallest first) ends the check; the files after it are not
-// opened at all.
-bool checkKeyAgainstStoredData(QString *error)
-{
-    const QString root = dataRootPath();
-    if (!storedEntriesAreFiles(root, error))
-        return false;
-    const std::vector<StoredFile> files = storedFiles(root);
-    if (keyFileMissing())
-        return !possiblyProtectedData(files, error);
-    const QString problem = DataProtection::keyFileProblem();
-    // One envelope the key opens is enough; a damaged one does not decide.
-    QString reason;
-    QString firstChecked;
-    for (const StoredFile &stored : files) {
-        if (headOf(stored.path, nullptr) != StoredHead::Envelope)
-            continue;
-        if (!problem.isEmpty()) {
-            setError(error, keyDoesNotOpen(stored.path, problem));
-            return false;
-        }
-        QFile file;
-        if (openRegularFile(stored.path, &file, nullptr) != StoredOpen::Opened)
-            continue;
-        // The form this store writes is authenticated piece by piece; any
-        // other form, or one that does not open, is read whole, which also
-        // gives the reason.
-        if (openCompactEnvelope(&file, nullptr, nullptr))
-            return true;
-        if (!file.seek(0))
-            continue;
-        const ParsedStore parsed = classifyStoredBytes(file.readAll());
-        if (parsed.form != StoredForm::Envelope || !parsed.blobDecoded)
-            continue;
-        if (firstChecked.isEmpty())
-            firstChecked = stored.path;
-        if (DataProtection::verify(parsed.blob, &reason))
-            return true;
-    }
-    if (firstChecked.isEmpty())
-        return true; // nothing the key could be checked against
-    setError(error, keyDoesNotOpen(firstChecked, reason));
-    return false;
-}
-
-// Protection makes the key on first use. That is only right for a data root
-// that holds no envelope yet: a missing key next to protected data means
-// the key was lost, and a new one would make that data unreadable for good.
-bool mayProtect(QString *error)
-{
-    if (!keyFileMissing())
-        return true; // a key that cannot be used fails the protection itself
-    return !possiblyProtectedData(storedFiles(dataRootPath()), error);
-}
 
 } // namespace
 
@@ -878,115 +634,6 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
     return commitEnvelope(path, bytes, error, backupFirst);
 }
 
-namespace {
-
-// The text of an envelope in the compact form this store writes, opened
-// piece by piece straight into one buffer of the text's size: a large file
-// costs its text once, not its stored bytes, its blob and its text as
-// well. Without text the envelope is only authenticated, holding no more
-// than a piece of it. False for anything else, including an envelope that does not
-// open: the caller then reads the file the general way, which names the
-// fault.
-bool openCompactEnvelope(QFile *file, QByteArray *text, EnvelopeStamp *stamp)
-{
-    using Stream = DataProtection::Stream;
-    const qint64 size = file->size();
-    const qint64 prefixSize = qint64(sizeof(kEnvelopePrefix) - 1);
-    const qint64 suffixSize = qint64(sizeof(kEnvelopeSuffix) - 1);
-    const qint64 payloadSize = size - prefixSize - suffixSize;
-    if (payloadSize < 4 || payloadSize % 4 != 0)
-        return false;
-    char ends[4];
-    if (!file->seek(0))
-        return false;
-    const QByteArray head = file->read(prefixSize);
-    if (head != QByteArray(kEnvelopePrefix) || !file->seek(size - suffixSize - 2) || file->read(ends, 4) != 4
-        || std::memcmp(ends + 2, kEnvelopeSuffix, std::size_t(suffixSize)) != 0)
-        return false;
-    const qint64 padding = ends[1] != '=' ? 0 : ends[0] == '=' ? 2 : 1;
-    const qint64 blobSize = payloadSize / 4 * 3 - padding;
-    const qint64 textSize = blobSize - qint64(Stream::kHeaderBytes + Stream::kTagBytes);
-    if (textSize < 0 || textSize > qint64(std::numeric_limits<int>::max()) || !file->seek(prefixSize))
-        return false;
-
-    constexpr qint64 kPiece = 128 * 1024; // base64 characters, a multiple of four
-    std::vector<char> input(static_cast<std::size_t>(kPiece));
-    std::vector<unsigned char> blob(static_cast<std::size_t>(kPiece / 4 * 3));
-    // Opened into one buffer of the text's size; only authenticated, into a
-    // window of one piece that moves along the text.
-    QByteArray opened;
-    std::vector<unsigned char> window;
-    if (text)
-        opened = QByteArray(int(textSize), Qt::Uninitialized);
-    else
-        window.resize(std::size_t(kPiece / 4 * 3 + qint64(Stream::kBlockBytes)));
-    auto *out = text ? reinterpret_cast<unsigned char *>(opened.data()) : window.data();
-    qint64 outAt = 0; // the text offset of out[0]
-    unsigned char header[Stream::kHeaderBytes];
-    unsigned char tag[Stream::kTagBytes];
-    Stream stream;
-    qint64 blobAt = 0;
-    qint64 processed = 0; // text bytes decrypted so far
-    qint64 left = payloadSize;
-    while (left > 0) {
-        const qint64 take = std::min(left, kPiece);
-        if (file->read(input.data(), take) != take)
-            return false;
-        left -= take;
-        const std::ptrdiff_t decoded = decodeBase64Piece(input.data(), std::size_t(take), blob.data(), left == 0);
-        if (decoded < 0)
-            return false;
-        for (std::ptrdiff_t i = 0; i < decoded;) {
-            const qint64 at = blobAt;
-            if (at < qint64(Stream::kHeaderBytes)) {
-                const std::ptrdiff_t n =
-                    std::min<std::ptrdiff_t>(decoded - i, std::ptrdiff_t(qint64(Stream::kHeaderBytes) - at));
-                std::memcpy(header + at, blob.data() + i, std::size_t(n));
-                i += n;
-                blobAt += n;
-                if (blobAt == qint64(Stream::kHeaderBytes) && !stream.startOpening(header))
-                    return false;
-                continue;
-            }
-            const qint64 textAt = at - qint64(Stream::kHeaderBytes);
-            if (textAt < textSize) {
-                const std::ptrdiff_t n = std::min<std::ptrdiff_t>(decoded - i, std::ptrdiff_t(textSize - textAt));
-                std::memcpy(out + (textAt - outAt), blob.data() + i, std::size_t(n));
-                i += n;
-                blobAt += n;
-                continue;
-            }
-            const std::ptrdiff_t n = std::min<std::ptrdiff_t>(decoded - i, std::ptrdiff_t(blobSize - at));
-            std::memcpy(tag + (textAt - textSize), blob.data() + i, std::size_t(n));
-            i += n;
-            blobAt += n;
-        }
-        // Decrypted while the piece is still in the cache, whole blocks
-        // only until the end.
-        const qint64 ready = std::min(std::max<qint64>(blobAt - qint64(Stream::kHeaderBytes), 0), textSize);
-        const qint64 upTo = left == 0 ? ready : ready / qint64(Stream::kBlockBytes) * qint64(Stream::kBlockBytes);
-        if (upTo > processed) {
-            stream.process(out + (processed - outAt), std::size_t(upTo - processed));
-            processed = upTo;
-        }
-        if (!text) {
-            std::memmove(out, out + (processed - outAt), std::size_t(ready - processed));
-            outAt = processed;
-        }
-    }
-    if (blobAt != blobSize || processed != textSize || !stream.finishOpening(tag))
-        return false;
-    if (text)
-        *text = std::move(opened);
-    if (stamp) {
-        stamp->header = QByteArray(reinterpret_cast<const char *>(header), int(sizeof header));
-        stamp->tag = QByteArray(reinterpret_cast<const char *>(tag), int(sizeof tag));
-        stamp->textLength = textSize;
-    }
-    return true;
-}
-
-} // namespace
 
 QByteArray loadProtectedText(const QString &name, QString *error, EnvelopeStamp *stamp)
 {

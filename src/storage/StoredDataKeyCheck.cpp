@@ -1,0 +1,183 @@
+#include "storage/StoredDataKeyCheck.h"
+
+#include "platform/DataProtection.h"
+#include "storage/CompactEnvelopeFile.h"
+#include "storage/ProtectedDataStore.h"
+#include "storage/ProtectedEnvelope.h"
+#include "storage/RegularDataFile.h"
+#include "storage/StorageConstants.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char kMsgKeyFileMissing[] = "The key file is missing.";
+
+using namespace storage;
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// The regular files under the data root and its backups folder, smallest
+// first: the cheapest to check come first. Anything else there is never
+// opened by the key check; at a data file's name it stops start-up
+// (storedEntriesAreFiles).
+struct StoredFile
+{
+    QString path;
+    qint64 size = 0;
+};
+
+std::vector<StoredFile> storedFiles(const QString &root)
+{
+    std::vector<StoredFile> files;
+    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)}) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names) {
+            const QString path = folder + QLatin1Char('/') + name;
+            struct stat st;
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                files.push_back({path, qint64(st.st_size)});
+        }
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const StoredFile &a, const StoredFile &b) { return a.size < b.size; });
+    return files;
+}
+
+// What a stored file's head says; why receives the system's reason when
+// it could not be read.
+StoredHead headOf(const QString &path, QString *why)
+{
+    QFile file;
+    switch (openRegularFile(path, &file, why)) {
+    case StoredOpen::Missing:
+    case StoredOpen::NotRegular: return StoredHead::Other;
+    case StoredOpen::Failed: return StoredHead::Unreadable;
+    case StoredOpen::Opened: break;
+    }
+    const StoredHead head = classifyStoredHead([&file](char *data, qint64 size) { return file.read(data, size); });
+    if (head == StoredHead::Unreadable)
+        setError(why, file.errorString());
+    return head;
+}
+
+// Anything but a regular file where the store keeps its data files (a
+// name ending in ".json"): a pipe would block the first read, a link would
+// be written through. Folders are left to the load that meets them.
+bool storedEntriesAreFiles(const QString &root, QString *error)
+{
+    const QStringList names =
+        QDir(root).entryList({QStringLiteral("*.json")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString path = root + QLatin1Char('/') + name;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            setError(error, notARegularFile(path, st.st_mode));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Only a key that is not there at all is missing; anything else at its
+// name (or a folder in the way) is a key that cannot be used, and the
+// protection names why.
+bool keyFileMissing()
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(DataProtection::keyFilePath()).constData(), &st) != 0 && errno == ENOENT;
+}
+
+QString keyDoesNotOpen(const QString &envelope, const QString &reason)
+{
+    return QString::fromUtf8("The data protection key %1 cannot open the protected client data in %2: %3 No new key "
+                             "was made; restore the "
+                             "key file that belongs to this data.")
+        .arg(DataProtection::keyFilePath(), envelope, reason);
+}
+
+// The first stored file, smallest first, that holds or may hold protected
+// data while the key is missing: an envelope, or a file that cannot be
+// read to tell. error names it and why no key may be made.
+bool possiblyProtectedData(const std::vector<StoredFile> &files, QString *error)
+{
+    for (const StoredFile &file : files) {
+        QString why;
+        switch (headOf(file.path, &why)) {
+        case StoredHead::Other: continue;
+        case StoredHead::Envelope:
+            setError(error, keyDoesNotOpen(file.path, QString::fromUtf8(kMsgKeyFileMissing)));
+            return true;
+        case StoredHead::Unreadable:
+            setError(error, keyDoesNotOpen(file.path, QString::fromUtf8("The key file is missing, and this file could "
+                                                                        "not be read (%1), so it may hold protected "
+                                                                        "data.")
+                                                          .arg(why)));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool checkKeyAgainstStoredData(QString *error)
+{
+    const QString root = dataRootPath();
+    if (!storedEntriesAreFiles(root, error))
+        return false;
+    const std::vector<StoredFile> files = storedFiles(root);
+    if (keyFileMissing())
+        return !possiblyProtectedData(files, error);
+    const QString problem = DataProtection::keyFileProblem();
+    // One envelope the key opens is enough; a damaged one does not decide.
+    QString reason;
+    QString firstChecked;
+    for (const StoredFile &stored : files) {
+        if (headOf(stored.path, nullptr) != StoredHead::Envelope)
+            continue;
+        if (!problem.isEmpty()) {
+            setError(error, keyDoesNotOpen(stored.path, problem));
+            return false;
+        }
+        QFile file;
+        if (openRegularFile(stored.path, &file, nullptr) != StoredOpen::Opened)
+            continue;
+        // The form this store writes is authenticated piece by piece; any
+        // other form, or one that does not open, is read whole, which also
+        // gives the reason.
+        if (openCompactEnvelope(&file, nullptr, nullptr))
+            return true;
+        if (!file.seek(0))
+            continue;
+        const ParsedStore parsed = classifyStoredBytes(file.readAll());
+        if (parsed.form != StoredForm::Envelope || !parsed.blobDecoded)
+            continue;
+        if (firstChecked.isEmpty())
+            firstChecked = stored.path;
+        if (DataProtection::verify(parsed.blob, &reason))
+            return true;
+    }
+    if (firstChecked.isEmpty())
+        return true; // nothing the key could be checked against
+    setError(error, keyDoesNotOpen(firstChecked, reason));
+    return false;
+}
+
+bool mayProtect(QString *error)
+{
+    if (!keyFileMissing())
+        return true; // a key that cannot be used fails the protection itself
+    return !possiblyProtectedData(storedFiles(dataRootPath()), error);
+}

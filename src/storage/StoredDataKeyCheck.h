@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The data protection key checked against the data it must open, before
+// start-up goes on and before a save would make a new key.
+
+// Called with the store's mutex held. Reads as little as it can: each
+// file's head tells whether it is an envelope, and the first envelope the
+// key opens (smallest first) ends the check; the files after it are not
+// opened at all.
+bool checkKeyAgainstStoredData(QString *error);
+
+// Protection makes the key on first use. That is only right for a data root
+// that holds no envelope yet: a missing key next to protected data means
+// the key was lost, and a new one would make that data unreadable for good.
+bool mayProtect(QString *error);
