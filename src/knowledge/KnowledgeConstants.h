@@ -42,6 +42,19 @@ constexpr char16_t kSummaryHeadingMarker = 0x1e;
 // The mark at the end of a summary line that ends inside a word the wrap had
 // to cut (the unit separator control character; see SummaryHeading.h).
 constexpr char16_t kSummaryWordCutMarker = 0x1f;
+// The mark at the end of a summary line that the wrap broke at a blank: the
+// next line goes on with the same entry (the group separator control
+// character; see SummaryHeading.h).
+constexpr char16_t kSummaryWrapMarker = 0x1d;
+// The mark at the end of the writer's rule line (the file separator control
+// character; see SummaryHeading.h).
+constexpr char16_t kSummaryRuleMarker = 0x1c;
+// The mark at the end of the writer's language tag line (the substitute
+// control character; see SummaryHeading.h).
+constexpr char16_t kSummaryLanguageMarker = 0x1a;
+// The mark in front of a blank the reader writes on (the end of medium
+// control character; see SummaryHeading.h).
+constexpr char16_t kSummaryBlankMarker = 0x19;
 
 // A very high blood pressure (mmHg, either figure at or above its limit) and
 // what the prevention review and the consultation plan both say about it.

@@ -2,11 +2,29 @@
 
 #include "knowledge/KnowledgeConstants.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 QChar marker()
 {
     return QChar(KnowledgeConstants::kSummaryHeadingMarker);
+}
+
+bool isMarker(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == KnowledgeConstants::kSummaryHeadingMarker || u == KnowledgeConstants::kSummaryWordCutMarker
+           || u == KnowledgeConstants::kSummaryWrapMarker || u == KnowledgeConstants::kSummaryRuleMarker
+           || u == KnowledgeConstants::kSummaryLanguageMarker || u == KnowledgeConstants::kSummaryBlankMarker;
+}
+
+bool endsInMark(const QString &line, char16_t mark)
+{
+    const QString core = line.trimmed();
+    return !core.isEmpty() && core.back().unicode() == mark;
 }
 
 } // namespace
@@ -28,9 +46,15 @@ QString summaryHeadingText(const QString &line)
 
 QString withoutSummaryMarks(const QString &text)
 {
-    if (!text.contains(marker()) && !text.contains(summaryWordCutMark()))
+    if (std::none_of(text.begin(), text.end(), isMarker))
         return text;
-    return QString(text).remove(marker()).remove(summaryWordCutMark());
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isMarker(c))
+            plain += c;
+    }
+    return plain;
 }
 
 QChar summaryWordCutMark()
@@ -40,14 +64,58 @@ QChar summaryWordCutMark()
 
 bool endsInsideCutWord(const QString &line)
 {
-    return line.trimmed().endsWith(summaryWordCutMark());
+    return endsInMark(line, KnowledgeConstants::kSummaryWordCutMarker);
+}
+
+QChar summaryWrapMark()
+{
+    return QChar(KnowledgeConstants::kSummaryWrapMarker);
+}
+
+bool endsInsideEntry(const QString &line)
+{
+    return endsInMark(line, KnowledgeConstants::kSummaryWrapMarker);
+}
+
+QString markSummaryRule(const QString &rule)
+{
+    return withoutSummaryMarks(rule) + QChar(KnowledgeConstants::kSummaryRuleMarker);
+}
+
+bool isSummaryRule(const QString &line)
+{
+    return endsInMark(line, KnowledgeConstants::kSummaryRuleMarker);
+}
+
+QString markSummaryLanguageTag(const QString &tag)
+{
+    return withoutSummaryMarks(tag) + QChar(KnowledgeConstants::kSummaryLanguageMarker);
+}
+
+bool isSummaryLanguageTag(const QString &line)
+{
+    return endsInMark(line, KnowledgeConstants::kSummaryLanguageMarker);
+}
+
+QString markSummaryBlank(const QString &blank)
+{
+    return summaryBlankMark() + withoutSummaryMarks(blank);
+}
+
+QChar summaryBlankMark()
+{
+    return QChar(KnowledgeConstants::kSummaryBlankMarker);
 }
 
 QString plainSummaryText(const QString &summary)
 {
+    // The tag tells the receipt its language; a reader reads the language.
+    QStringList lines = summary.split(QLatin1Char('\n'));
+    lines.erase(std::remove_if(lines.begin(), lines.end(), isSummaryLanguageTag), lines.end());
+    const QString kept = lines.join(QLatin1Char('\n'));
     QString plain;
-    plain.reserve(summary.size());
-    for (const QChar c : summary) {
+    plain.reserve(kept.size());
+    for (const QChar c : kept) {
         if (c == QLatin1Char('\n'))
             plain += c;
         else if (c == QLatin1Char('\t'))

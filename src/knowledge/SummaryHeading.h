@@ -12,6 +12,14 @@
 // A second mark ends a line that ends inside a word the wrap had to cut (a
 // long name, an e-mail address): the receipt joins that line to the next
 // without a blank, so the word prints as it was typed.
+// The rest of the summary's structure is marked by its writer in the same
+// way, and the receipt reads nothing else from the text: a line the wrap
+// broke at a blank ends in the wrap mark (the next line goes on with the same
+// entry; any other line ends its entry, so every entry the writer starts is
+// a paragraph of its own), the writer's rule line ends in the rule mark, the
+// language tag line in the language mark, and a blank the reader writes on
+// has the blank mark in front. A client's line that looks like a rule, a tag
+// or a heading carries no mark and prints as typed.
 // The marks are the summary's own: nothing outside the receipt shows them
 // (plainSummaryText).
 
@@ -33,6 +41,33 @@ QChar summaryWordCutMark();
 // True when the line (trailing blanks allowed) ends inside a cut word.
 bool endsInsideCutWord(const QString &line);
 
-// A summary as text for a reader (a tool's output): without its marks and
-// without any other control character; line breaks stay, a tab is a blank.
+// The mark that ends a line the wrap broke at a blank.
+QChar summaryWrapMark();
+
+// True when the line (trailing blanks allowed) ends where the wrap broke an
+// entry at a blank: the next line goes on with it.
+bool endsInsideEntry(const QString &line);
+
+// The writer's rule line (a line of hyphens) with its mark.
+QString markSummaryRule(const QString &rule);
+
+// True when the line (trailing blanks allowed) is a rule its writer marked.
+bool isSummaryRule(const QString &line);
+
+// The writer's language tag line with its mark.
+QString markSummaryLanguageTag(const QString &tag);
+
+// True when the line (trailing blanks allowed) is a language tag its writer
+// marked.
+bool isSummaryLanguageTag(const QString &line);
+
+// The blank a reader writes on (a run of underscores), with its mark.
+QString markSummaryBlank(const QString &blank);
+
+// The mark in front of a blank.
+QChar summaryBlankMark();
+
+// A summary as text for a reader (a tool's output): without its marks, its
+// language tag and any other control character; line breaks stay, a tab is
+// a blank.
 QString plainSummaryText(const QString &summary);

@@ -10,10 +10,18 @@ using namespace ReportConstants;
 
 namespace {
 
+// A recorded value as it stands, without a summary mark a client may have
+// typed: only this writer marks the summary's structure.
 QString valueOrNotRecorded(const QJsonValue &value)
 {
-    const QString text = reportValueText(value);
+    const QString text = withoutSummaryMarks(reportValueText(value)).trimmed();
     return text.isEmpty() ? QString::fromUtf8(kNotRecorded) : text;
+}
+
+// The rule between the summary's parts, marked as this writer's.
+QString rule()
+{
+    return markSummaryRule(QStringLiteral("---")) + QLatin1Char('\n');
 }
 
 } // namespace
@@ -35,8 +43,8 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
                    + QStringLiteral("\nSession ref: ")
                    + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
                    + QStringLiteral("\nUSB session completed. Results below are intake-based, not USB organ "
-                                    "measurements.\n\n---\n")
-                   + markSummaryHeading(QStringLiteral("RECORDED AND CALCULATED VALUES")) + QLatin1Char('\n');
+                                    "measurements.\n\n")
+                   + rule() + markSummaryHeading(QStringLiteral("RECORDED AND CALCULATED VALUES")) + QLatin1Char('\n');
     text += buildWellnessScoreText(assessment.value(QStringLiteral("wellness_score")).toObject());
     for (const char *key : {"bmi", "waist", "diabetes", "activity"}) {
         const QJsonObject metric = assessment.value(QString::fromLatin1(key)).toObject();
@@ -44,8 +52,7 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
                 + reportStringMember(metric, QStringLiteral("value")) + QLatin1Char('\n')
                 + reportStringMember(metric, QStringLiteral("interpretation")) + QStringLiteral("\n\n");
     }
-    text += QStringLiteral("---\n")
-            + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
+    text += rule() + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
     text += QString::fromUtf8(
         "\nFull report contains sources and 47 topic details. Global statistics are not individual risk.\nModel: "
         "intake-47-v4 / offline-consultation-v1\n");

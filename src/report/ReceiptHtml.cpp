@@ -37,23 +37,34 @@ QString headingText(const QString &line)
     return heading;
 }
 
-// A word the summary's wrap had to cut (a long name, an e-mail address)
-// joined again as it was typed: a line that ends inside such a word takes
-// the next line without a blank, whatever that line looks like.
-QStringList withCutWordsJoined(const QStringList &lines)
+// Text for the receipt's page. The rich-text layout reads two characters as
+// its own frame marks and starts a paragraph at each: typed by a client, they
+// become a word joiner, which shows as they do (nothing) and changes no line.
+QString receiptEscape(const QString &text)
 {
-    QStringList joined;
-    bool continues = false;
-    for (const QString &line : lines) {
-        if (continues) {
-            QString &start = joined.last();
-            start = start.left(start.lastIndexOf(summaryWordCutMark())) + line.trimmed();
-        } else {
-            joined << line;
-        }
-        continues = endsInsideCutWord(joined.last());
+    QString escaped = reportHtmlEscape(text);
+    for (QChar &c : escaped) {
+        if (c.unicode() == kLayoutFrameStart || c.unicode() == kLayoutFrameEnd)
+            c = QChar(kWordJoiner);
     }
-    return joined;
+    return escaped;
+}
+
+// Lines that make one entry joined again as the writer wrote it: after a
+// line the wrap broke at a blank with a blank, after a line that ends inside
+// a cut word without one. The marks are the writer's; nothing else joins.
+QString joinedEntry(const QStringList &lines)
+{
+    QString entry;
+    bool cut = false;
+    for (const QString &line : lines) {
+        const QString text = plainSummaryText(line).trimmed();
+        if (!entry.isEmpty() && !cut && !text.isEmpty())
+            entry += QLatin1Char(' ');
+        entry += text;
+        cut = endsInsideCutWord(line);
+    }
+    return entry;
 }
 
 } // namespace
@@ -76,23 +87,18 @@ double receiptPageHeightMm(double contentHeightMm)
 
 QString buildReceiptHtml(const QString &summaryText)
 {
-    static const QRegularExpression separator(QString::fromUtf8(kSeparatorExpression));
-    static const QRegularExpression paragraphStart(QString::fromUtf8(
-        "^(Client|Kliyente|Session ref|Sanggunian ng sesyon|Reperensya sa sesyon|Edad / kasarian|Edad / sekso|Petsa "
-        "ng follow-up|Petsa sa follow-up|Age / sex|Review "
-        "date|DATE|AGE/SEX|BMI|START|ASK|REPORTED|TRACK|REVIEW):|^[-•] "
-        "|^[0-9]+[.)] "));
     const QString tagPrefix = QString::fromUtf8(kLanguageTagPrefix);
+    QStringList lines = summaryText.split(QLatin1Char('\n'));
 
-    QStringList lines = withCutWordsJoined(summaryText.split(QLatin1Char('\n')));
-
-    // Walking upwards, the topmost tag is read last and decides.
+    // Only the writer's marked tag sets the language; walking upwards, the
+    // topmost is read last and decides. A client's line that reads like a
+    // tag is text.
     QString language = QStringLiteral("en");
     for (int index = lines.size() - 1; index >= 0; --index) {
-        const QString &line = lines.at(index);
-        if (!line.startsWith(tagPrefix) || !line.endsWith(QLatin1Char(']')))
+        if (!isSummaryLanguageTag(lines.at(index)))
             continue;
-        const QString code = line.mid(tagPrefix.size(), 2).trimmed().toLower();
+        const QString tag = withoutSummaryMarks(lines.at(index)).trimmed();
+        const QString code = tag.startsWith(tagPrefix) ? tag.mid(tagPrefix.size(), 2).trimmed().toLower() : QString();
         language = code == QLatin1String("tl") || code == QLatin1String("cb") ? code : QStringLiteral("en");
         lines.removeAt(index);
     }
@@ -105,10 +111,9 @@ QString buildReceiptHtml(const QString &summaryText)
     bool titleDue = true;
     const int headerIndex = lines.indexOf(QString::fromUtf8("WELLNESS CONSULTATION SUMMARY"));
     if (headerIndex >= 1) {
-        const QString brand = plainSummaryText(lines.mid(0, headerIndex).join(QLatin1Char(' '))).simplified();
+        const QString brand = joinedEntry(lines.mid(0, headerIndex)).simplified();
         html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")
-                + reportHtmlEscape(brand)
-                + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
+                + receiptEscape(brand) + QStringLiteral("</p><p align='center' style='font-size:9pt;margin:0 0 9px;'>")
                 + caption("Wellness consultation") + QStringLiteral("<br>") + caption("Personal summary")
                 + QStringLiteral("</p><hr>");
         lines = lines.mid(headerIndex + 1);
@@ -116,61 +121,65 @@ QString buildReceiptHtml(const QString &summaryText)
         titleDue = false;
     }
 
-    QString pending;
+    // Every entry the writer starts is a paragraph of its own; the lines the
+    // wrap carried over from it (marked at the end of the line before) go on
+    // with it. The writer's client line, the first entry after the header,
+    // is set in bold.
+    QStringList pending;
+    bool firstEntry = headerFound;
     bool afterSeparator = false;
     int sectionCounter = 0;
-    const auto flush = [&html, &pending] {
-        if (pending.isEmpty())
+    const auto flush = [&] {
+        const QString text = joinedEntry(pending);
+        pending.clear();
+        if (text.isEmpty())
             return;
-        if (isClientLine(pending))
-            html += QStringLiteral("<p style='font-size:10pt;font-weight:600;'>") + reportHtmlEscape(pending)
+        if (firstEntry && isClientLine(text))
+            html += QStringLiteral("<p style='font-size:10pt;font-weight:600;'>") + receiptEscape(text)
                     + QStringLiteral("</p>");
         else
-            html += QStringLiteral("<p>") + reportHtmlEscape(pending) + QStringLiteral("</p>");
-        pending.clear();
+            html += QStringLiteral("<p>") + receiptEscape(text) + QStringLiteral("</p>");
+        firstEntry = false;
     };
 
     for (const QString &rawLine : qAsConst(lines)) {
-        // The summary's marks are read here and never printed; neither is any
-        // other control character.
-        const bool heading = isSummaryHeading(rawLine);
-        const QString line = plainSummaryText(rawLine).trimmed();
-        if (line.isEmpty()) {
-            flush();
+        if (!pending.isEmpty() && (endsInsideEntry(pending.last()) || endsInsideCutWord(pending.last()))) {
+            pending << rawLine;
             continue;
         }
-        if (separator.match(line).hasMatch()) {
-            flush();
+        flush();
+        // The summary's marks are read here and never printed; neither is any
+        // other control character.
+        const QString line = plainSummaryText(rawLine).trimmed();
+        if (isSummaryRule(rawLine)) {
             html += QStringLiteral("<hr>");
             afterSeparator = true;
             continue;
         }
+        if (line.isEmpty())
+            continue;
         if (titleDue) {
             html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>")
-                    + reportHtmlEscape(line) + QStringLiteral("</p>");
+                    + receiptEscape(joinedEntry({rawLine})) + QStringLiteral("</p>");
             titleDue = false;
             continue;
         }
         // Only the writer of the summary makes a heading: a client's name, a
         // session reference or a value in capitals stays text, whatever its
         // case or length.
-        if (heading) {
-            flush();
+        if (isSummaryHeading(rawLine)) {
             QString prefix;
             if (headerFound && afterSeparator) {
                 ++sectionCounter;
                 prefix = QStringLiteral("%1  /  ").arg(sectionCounter, 2, 10, QLatin1Char('0'));
             }
             html += QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>") + prefix
-                    + reportHtmlEscape(headingText(line)) + QStringLiteral("</p>");
+                    + receiptEscape(headingText(line)) + QStringLiteral("</p>");
             afterSeparator = false;
+            firstEntry = false;
             continue;
         }
-        if (paragraphStart.match(line).hasMatch())
-            flush();
-        if (!pending.isEmpty())
-            pending += QLatin1Char(' ');
-        pending += line;
+        pending << rawLine;
     }
     flush();
 

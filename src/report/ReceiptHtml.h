@@ -42,7 +42,9 @@ ReceiptPaper receiptPaperFor(double widthMm);
 double receiptPageHeightMm(double contentHeightMm);
 
 // Compact receipt HTML of a plain-text summary: the title block when a brand
-// precedes the "WELLNESS CONSULTATION SUMMARY" header, numbered section
-// headings after separators, label paragraphs, and fixed captions in the
-// language of the summary's "[report-language:..]" tag (English without one).
+// precedes the "WELLNESS CONSULTATION SUMMARY" header, a paragraph for every
+// entry the writer started, numbered section headings after rules, and fixed
+// captions in the language of the summary's tag (English without one). Only
+// the writer's marks (knowledge/SummaryHeading.h) make a heading, a rule, a
+// paragraph or the language: any other line prints as it stands.
 QString buildReceiptHtml(const QString &summaryText);

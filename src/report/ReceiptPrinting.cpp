@@ -1,5 +1,6 @@
 #include "report/ReceiptPrinting.h"
 
+#include "platform/TextCharacters.h"
 #include "report/PrintJobs.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
@@ -16,8 +17,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
 
 using namespace ReportConstants;
 
@@ -49,6 +55,73 @@ ReceiptJobResult logged(const ReceiptJobResult &job)
 
 namespace {
 
+// A letter with accents that have no precomposed form (a schwa with an
+// acute): shaped, the receipt's font sets such an accent about a line above
+// its letter; drawn as the font draws it, the accent sits on the letter.
+// Letters of scripts that need shaping, emoji sequences and keycaps keep it.
+bool accentsNeedUnshapedDrawing(const QString &character)
+{
+    const QVector<uint> points = character.normalized(QString::NormalizationForm_C).toUcs4();
+    if (points.size() < 2)
+        return false;
+    const QChar::Script script = QChar::script(points.first());
+    if (script != QChar::Script_Latin && script != QChar::Script_Greek && script != QChar::Script_Cyrillic
+        && script != QChar::Script_Common)
+        return false;
+    return std::all_of(points.cbegin() + 1, points.cend(), [](uint point) {
+        const bool variationSelector = (point >= 0xFE00 && point <= 0xFE0F) || (point >= 0xE0100 && point <= 0xE01EF);
+        return QChar::category(point) == QChar::Mark_NonSpacing && !variationSelector;
+    });
+}
+
+void drawAccentsOnTheirLetters(QTextDocument &document)
+{
+    QTextCharFormat unshaped;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QVector<int> starts = characterBoundaries(text);
+        for (int i = 0; i + 1 < starts.size(); ++i) {
+            if (starts.at(i + 1) - starts.at(i) < 2
+                || !accentsNeedUnshapedDrawing(text.mid(starts.at(i), starts.at(i + 1) - starts.at(i))))
+                continue;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + starts.at(i));
+            cursor.setPosition(block.position() + starts.at(i + 1), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(unshaped);
+        }
+    }
+}
+
+// Where a word is wider than the line and the layout breaks it, the break
+// falls between characters as a reader sees them: a line the layout ended
+// inside one ends before it instead (a line break of its own), or after it
+// when the character alone is wider than the line. Returns whether a line
+// was changed; the caller lays out again.
+bool breakOneWordBetweenCharacters(QTextDocument &document)
+{
+    document.size(); // lays the whole document out
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() < 2)
+            continue;
+        const QVector<int> starts = characterBoundaries(block.text());
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            const auto next = std::lower_bound(starts.cbegin(), starts.cend(), end);
+            if (next == starts.cend() || *next == end)
+                continue;
+            const int before = *(next - 1);
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + (before > line.textStart() ? before : *next));
+            cursor.insertText(QString(QChar::LineSeparator));
+            return true;
+        }
+    }
+    return false;
+}
+
 // Lays the receipt out on the device itself, so the measured height is the
 // printed one, and paints it on a page as tall as the content.
 ReceiptJobResult paintReceipt(QPagedPaintDevice *device, const QString &summaryText, double widthMm)
@@ -67,6 +140,12 @@ ReceiptJobResult paintReceipt(QPagedPaintDevice *device, const QString &summaryT
     const ReceiptPaper paper = receiptPaperFor(widthMm);
     const qreal resolution = device->logicalDpiX();
     document.setTextWidth(resolution * paper.printableWidthMm / 25.4);
+    drawAccentsOnTheirLetters(document);
+    // Each round mends one line; a receipt has fewer lines than characters.
+    for (int round = 0; round < document.characterCount(); ++round) {
+        if (!breakOneWordBetweenCharacters(document))
+            break;
+    }
     const double heightMm = receiptPageHeightMm(document.size().height() * 25.4 / resolution);
 
     const QPageSize pageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, paper.pageName, QPageSize::ExactMatch);

@@ -121,7 +121,12 @@ inline constexpr char kReportDocumentName[] = "VORNEXA Wellness Report";
 inline constexpr char kErrorInvalidSection[] = "Select a valid report section.";
 
 inline constexpr char kLanguageTagPrefix[] = "[report-language:";
-inline constexpr char kSeparatorExpression[] = "^[-=_]{3,}$";
+// The rich-text layout's own marks for the start and the end of a frame: a
+// character of a text it lays out that is one of these starts a paragraph.
+inline constexpr char16_t kLayoutFrameStart = 0xFDD0;
+inline constexpr char16_t kLayoutFrameEnd = 0xFDD1;
+// What the receipt prints in their place: shows nothing and breaks no line.
+inline constexpr char16_t kWordJoiner = 0x2060;
 inline constexpr const char *kReceiptPrinterKeywords[] = {
     "thermal", "receipt", "esc/pos", "escpos", "xprinter", "xp-",     "xp58", "xp80",    "tm-t",
     "tm-m",    "rongta",  "goojprt", "zjiang", "munbyn",   "phomemo", "hoin", "star tsp"};

@@ -1,5 +1,6 @@
 #include "report/ThermalPrinterSetupDialog.h"
 
+#include "knowledge/SummaryHeading.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
@@ -265,9 +266,10 @@ void ThermalPrinterSetupDialog::printTestReceipt()
 {
     const QString printer = m_printerBox->currentData().toString();
     const QString receipt =
-        QString::fromUtf8("%1\nTHERMAL PRINTER TEST\n-----------------------------\nPrinter: %2\nDate: %3\nStatus: "
+        QString::fromUtf8("%1\nTHERMAL PRINTER TEST\n%2\nPrinter: %3\nDate: %4\nStatus: "
                           "Connection verified\n\nIf this text is clear and aligned, the printer is ready.\n")
-            .arg(m_clinicName, printer, QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
+            .arg(m_clinicName, markSummaryRule(QStringLiteral("-----------------------------")), printer,
+                 QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
     setStatus(QString::fromUtf8("Sending test receipt\u2026"), kKindWorking);
     // Let the status show before printing blocks the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <ctime>
 
@@ -103,6 +104,10 @@ private Q_SLOTS:
     void extendedSummarySaysWhyThereIsNoBmi_data();
     void extendedSummarySaysWhyThereIsNoBmi();
     void aLongConcernIsClampedAsOnTheFourPageReport();
+    void typedMarkerCharactersStayAsTypedInEveryLanguage_data();
+    void typedMarkerCharactersStayAsTypedInEveryLanguage();
+    void theToolPrintsTheTextAReaderReadsInEveryLanguage_data();
+    void theToolPrintsTheTextAReaderReadsInEveryLanguage();
 };
 
 void TestConsultationSummaryText::initTestCase()
@@ -123,17 +128,20 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("expected");
 
-    // Every piece of a cut word but the last ends in the cut mark.
+    // Every piece of a cut word but the last ends in the cut mark, every
+    // other line but the last in the wrap mark.
     const QString cut(summaryWordCutMark());
+    const QString carried(summaryWrapMark());
     const QString seventy(70, QLatin1Char('a'));
     QTest::newRow("70-character word") << seventy << 32
                                        << QString(32, 'a') + cut + "\n" + QString(32, 'a') + cut + "\n"
                                               + QString(6, 'a');
     QTest::newRow("32-character word fits") << QString(32, 'b') << 32 << QString(32, 'b');
     QTest::newRow("long word closes the current line")
-        << "ab " + QString(40, 'c') + " d" << 32 << "ab\n" + QString(32, 'c') + cut + "\n" + QString(8, 'c') + "\nd";
+        << "ab " + QString(40, 'c') + " d" << 32
+        << "ab" + carried + "\n" + QString(32, 'c') + cut + "\n" + QString(8, 'c') + carried + "\nd";
     QTest::newRow("exact fill") << "aaaa bbbb" << 9 << "aaaa bbbb";
-    QTest::newRow("one over") << "aaaa bbbbb" << 9 << "aaaa\nbbbbb";
+    QTest::newRow("one over") << "aaaa bbbbb" << 9 << "aaaa" + carried + "\nbbbbb";
     QTest::newRow("breaks and tabs collapse") << "  one\r\n\ttwo   three " << 32 << "one two three";
     QTest::newRow("double blank collapses") << "DATE: 14 Mar 2026  09:05 AM" << 32 << "DATE: 14 Mar 2026 09:05 AM";
     // A client's value marked for translation: the marks take no room and
@@ -143,7 +151,9 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
         << marked(QString(40, 'w')) << 32 << marked(QString(32, 'w') + cut) + "\n" + marked(QString(8, 'w'));
     QTest::newRow("marked value after a label")
         << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
-        << "Client: " + marked("Ana Maria Santos de la") + "\n" + marked("Cruz");
+        << "Client: " + marked("Ana Maria Santos de la" + carried) + "\n" + marked("Cruz");
+    // A typed mark of the summary is no mark: dropped, it breaks nothing.
+    QTest::newRow("typed marks") << "a\035 b\034\032 c\031" << 32 << "a b c";
     QTest::newRow("blank") << " \n\t " << 32 << "";
     QTest::newRow("empty") << "" << 32 << "";
 }
@@ -203,9 +213,15 @@ void TestConsultationSummaryText::everyLineFitsTheReceiptExceptTranslatedHeading
     const QJsonObject record = readRecord("summary-rich-record.json");
     for (bool extended : {false, true}) {
         const QStringList lines = summaryOf(record, extended).split('\n');
-        for (const QString &line : lines)
-            QVERIFY2(line.size() <= 32, qPrintable(line));
-        QCOMPARE(lines.count(QString(32, '-')) > 5, true);
+        int rules = 0;
+        for (const QString &line : lines) {
+            QVERIFY2(printedWidth(line) <= 32, qPrintable(line));
+            if (isSummaryRule(line)) {
+                QCOMPARE(plainSummaryText(line), QString(32, '-'));
+                ++rules;
+            }
+        }
+        QVERIFY(rules > 5);
     }
 }
 
@@ -255,10 +271,11 @@ void TestConsultationSummaryText::contactFollowsTheBrandingOfTheMomentOfEachCall
     const QString concise = composeConsultationSummaryText(record, {}, false, "en");
     QVERIFY(concise.startsWith("Bayanihan Clinic\nWELLNESS CONSULTATION SUMMARY\n"));
     QCOMPARE(concise.mid(concise.lastIndexOf("CONTACT")),
-             QString("CONTACT\n0917 555 0101 - 12 Rizal St,\nCebu City\n\n\n"));
+             QString("CONTACT\n0917 555 0101 - 12 Rizal St,") + summaryWrapMark() + "\nCebu City\n\n\n");
     const QString extended = composeConsultationSummaryText(record, {}, true, "en");
     QVERIFY(extended.startsWith("BAYANIHAN CLINIC\n"));
-    QVERIFY(extended.endsWith(QString(32, '-') + "\n0917 555 0101\n" + QString(32, '-') + "\n\n"));
+    const QString rule = markSummaryRule(QString(32, '-'));
+    QVERIFY(extended.endsWith(rule + "\n0917 555 0101\n" + rule + "\n\n"));
 }
 
 void TestConsultationSummaryText::tagalogKeepsTheHeaderTagsTheLanguageAndLeavesSeparators()
@@ -270,9 +287,11 @@ void TestConsultationSummaryText::tagalogKeepsTheHeaderTagsTheLanguageAndLeavesS
         const QStringList lines = tagalog.split('\n');
         QCOMPARE(lines.at(0), english.split('\n').at(0));
         QCOMPARE(lines.at(1), QString("WELLNESS CONSULTATION SUMMARY"));
-        QCOMPARE(lines.at(2), QString("[report-language:tl]"));
-        QCOMPARE(tagalog.count(QString(32, '-')), english.count(QString(32, '-')));
-        QCOMPARE(summaryOf(record, extended, "bisaya").split('\n').at(2), QString("[report-language:cb]"));
+        QCOMPARE(lines.at(2), markSummaryLanguageTag("[report-language:tl]"));
+        const QString rule = markSummaryRule(QString(32, '-'));
+        QCOMPARE(tagalog.count(rule), english.count(rule));
+        QCOMPARE(summaryOf(record, extended, "bisaya").split('\n').at(2),
+                 markSummaryLanguageTag("[report-language:cb]"));
     }
     const QString concise = summaryOf(record, false, "tl");
     QVERIFY(concise.contains("\nKliyente: MARIA LOURDES SANTOS\n"));
@@ -366,7 +385,7 @@ void TestConsultationSummaryText::extendedSummarySaysWhyThereIsNoBmi()
     const QJsonObject record{{"client", client}};
     const QString text = composeConsultationSummaryText(record, QJsonObject{{"bmi_profile", profile}}, true, "en");
     const QString block = text.section(QStringLiteral("BMI SCREENING\n"), 1).section("\nScreening index;", 0, 0);
-    QCOMPARE(block, expected);
+    QCOMPARE(plainSummaryText(block), expected);
 }
 
 void TestConsultationSummaryText::aLongConcernIsClampedAsOnTheFourPageReport()
@@ -390,6 +409,96 @@ void TestConsultationSummaryText::aLongConcernIsClampedAsOnTheFourPageReport()
     QVERIFY(extended.count(QLatin1Char('\n')) < 130);
 }
 
+void TestConsultationSummaryText::typedMarkerCharactersStayAsTypedInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("extended");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (bool extended : {false, true})
+            QTest::addRow("%s %s", language, extended ? "extended" : "concise")
+                << QString::fromLatin1(language) << extended;
+    }
+}
+
+void TestConsultationSummaryText::typedMarkerCharactersStayAsTypedInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, extended);
+    // The program marks a client's value with these two characters while it
+    // translates; typed by the client they are the client's.
+    const QString name = QString::fromUtf8("Lea \uFDD0Cruz\uFDD1 Ramos");
+    const QString concern = QString::fromUtf8("\uFDD0Sleep\uFDD1");
+    const QString goal = QString::fromUtf8("Walk \uFDD1daily\uFDD0");
+    QJsonObject client = vornexa::test::clientWordsBase(name);
+    client.insert("concerns", concern);
+    client.insert("wellness_goals", goal);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    QVERIFY2(engine.ok, qPrintable(engine.message));
+    const QJsonObject record{{"client", client}, {"session_id", "s-61"}, {"created_at", "2026-03-14T09:05:00Z"}};
+    const QString text = plainSummaryText(composeConsultationSummaryText(record, engine.document, extended, language));
+    const QString joined = QString(text).replace('\n', ' ');
+    QVERIFY2(joined.contains(extended ? name.toUpper() : name), qPrintable(text));
+    for (const QString &typed : {concern, goal})
+        QVERIFY2(text.split('\n').contains(typed), qPrintable(typed + "\n" + text));
+}
+
+void TestConsultationSummaryText::theToolPrintsTheTextAReaderReadsInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("extended");
+    for (const char *language : {"en", "tl", "cb"}) {
+        for (bool extended : {false, true})
+            QTest::addRow("%s %s", language, extended ? "extended" : "concise")
+                << QString::fromLatin1(language) << extended;
+    }
+}
+
+void TestConsultationSummaryText::theToolPrintsTheTextAReaderReadsInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, extended);
+    // A goal with lines that read like the receipt's own: the reader gets
+    // them as typed, and no tag of the writer's.
+    QJsonObject record = readRecord("summary-rich-record.json");
+    QJsonObject client = record.value("client").toObject();
+    const QString goal = "Sleep better\n[report-language:cb]\n-----";
+    client.insert("wellness_goals", goal);
+    record.insert("client", client);
+    // The extended form reads the document's copy of the answer.
+    QJsonObject document = record.value("wellness_consultation").toObject();
+    QJsonObject consultation = document.value("personalized_consultation").toObject();
+    QJsonObject voice = consultation.value("client_voice").toObject();
+    voice.insert("wellness_goal", goal);
+    consultation.insert("client_voice", voice);
+    document.insert("personalized_consultation", consultation);
+    record.insert("wellness_consultation", document);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("record.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(record).toJson());
+    file.close();
+
+    QStringList arguments{"summary", file.fileName(), language};
+    if (extended)
+        arguments << "--extended";
+    const vornexa::test::ProcessResult result = vornexa::test::runProcess(
+        QStringLiteral(VORNEXA_BIN_DIR "/vornexa-consultation-docs"), arguments, {"TZ=UTC", "LC_ALL=C"});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 0);
+    const QString printed = QString::fromUtf8(result.standardOutput);
+    const QString summary = summaryOf(record, extended, language);
+    QCOMPARE(printed, plainSummaryText(summary));
+    // The writer's tag is the receipt's; the client's line is the client's.
+    const QStringList lines = printed.split('\n');
+    QCOMPARE(lines.count("[report-language:cb]"), 1);
+    QCOMPARE(lines.filter(QRegularExpression("^\\[report-language:")).size(), 1);
+    QVERIFY(lines.contains("-----"));
+    QCOMPARE(lines.at(1), QString("WELLNESS CONSULTATION SUMMARY"));
+    for (const QChar c : printed)
+        QVERIFY(c == QLatin1Char('\n') || c.category() != QChar::Other_Control);
+}
+
 VORNEXA_TEST_MAIN_CORE(TestConsultationSummaryText)
 #include "tst_consultationsummarytext.moc"
 
@@ -410,7 +519,7 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
     // Headings carry their writer's mark; compare them by their words.
     QStringList lines;
     for (const QString &line : text.split('\n'))
-        lines << (isSummaryHeading(line) ? summaryHeadingText(line) : line);
+        lines << (isSummaryHeading(line) ? summaryHeadingText(line) : plainSummaryText(line));
     const auto program = [&language](const char *english) {
         return translateText(QString::fromUtf8(english), language);
     };
@@ -428,7 +537,7 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
         QVERIFY2(heading >= 0, qPrintable(program(answer.heading) + "\n" + text));
         QStringList typed;
         for (const QString &line : client.value(answer.key).toString().split('\n'))
-            typed << wrapTextToWidth(line, 32).split('\n');
+            typed << plainSummaryText(wrapTextToWidth(line, 32)).split('\n');
         QStringList printed;
         for (int i = heading + 1; i < lines.size() && printed.size() < typed.size(); ++i) {
             if (!lines.at(i).isEmpty())
@@ -468,7 +577,7 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
             const QString name = priority.toObject().value("name").toString();
             for (int row = 0; row < table.rowCount(); ++row) {
                 if (table.english(row) == name && !extended)
-                    QVERIFY2(QString(text).replace('\n', ' ').contains(table.translation(row, language)),
+                    QVERIFY2(plainSummaryText(text).replace('\n', ' ').contains(table.translation(row, language)),
                              qPrintable(name + "\n" + text));
             }
         }

@@ -291,10 +291,11 @@ void BodyReportDocumentTest::summaryTextNamesClientSessionAndOrigin()
     QCOMPARE(lines.at(2), QStringLiteral("Client: Ramon Dela Cruz"));
     QCOMPARE(lines.at(3), QStringLiteral("Age / sex: Not recorded / Male"));
     QCOMPARE(lines.at(5), QStringLiteral("Session ref: S-2026-0042"));
-    // "\036" marks a heading for the receipt (markSummaryHeading).
-    QVERIFY(text.contains(QStringLiteral("\n\n---\n\036RECORDED AND CALCULATED VALUES\n\036ESTIMATED WELLNESS HABITS "
-                                         "SCORE\n")));
-    QVERIFY(text.contains(QStringLiteral("---\n\036DRAFT CONSULTATION PLAN\n")));
+    // "\036" marks a heading for the receipt (markSummaryHeading), "\034" the
+    // writer's rule (markSummaryRule).
+    QVERIFY(text.contains(QStringLiteral("\n\n---\034\n\036RECORDED AND CALCULATED VALUES\n\036ESTIMATED WELLNESS "
+                                         "HABITS SCORE\n")));
+    QVERIFY(text.contains(QStringLiteral("---\034\n\036DRAFT CONSULTATION PLAN\n")));
     QVERIFY(text.endsWith(
         QStringLiteral("Model: intake-47-v4 / offline-consultation-v1\nAssessment: Saved at scan completion.\n")));
 }

@@ -15,6 +15,8 @@
 #include "report/BodyReportSummary.h"
 #include "report/ReceiptHtml.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -25,7 +27,10 @@ const QString kHead = QStringLiteral(
     "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
     "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></head><body>");
 
-// "\036" in the summaries below is the heading mark (markSummaryHeading).
+// The writer's marks in the summaries below (knowledge/SummaryHeading.h):
+// "\036" in front of a heading, "\037" at the end of a line inside a cut
+// word, "\035" at the end of a line the wrap broke at a blank, "\034" at the
+// end of a rule, "\032" at the end of the language tag.
 const QString kHeading = QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>");
 
 // The texts of every heading paragraph of a receipt.
@@ -37,6 +42,28 @@ QStringList headingsOf(const QString &html)
         headings << html.mid(start, html.indexOf(QStringLiteral("</p>"), start) - start);
     }
     return headings;
+}
+
+// The texts of every paragraph of a receipt, white space simplified.
+QStringList paragraphsOf(const QString &html)
+{
+    static const QRegularExpression paragraph(QStringLiteral("<p[^>]*>(.*?)</p>"));
+    QStringList texts;
+    for (auto it = paragraph.globalMatch(html); it.hasNext();)
+        texts << it.next().captured(1).simplified();
+    return texts;
+}
+
+QString goldenSummary(const QString &name)
+{
+    QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QJsonObject goldenRecord()
+{
+    QFile file(QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/summary-rich-record.json"));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
 QString body(const QString &html)
@@ -63,6 +90,10 @@ private Q_SLOTS:
     void theClientsAnswersPrintAsTypedInEveryLanguage();
     void noClientValueOrSessionReferenceIsAHeading_data();
     void noClientValueOrSessionReferenceIsAHeading();
+    void aClientsLineThatReadsLikeAMarkPrintsAsTyped_data();
+    void aClientsLineThatReadsLikeAMarkPrintsAsTyped();
+    void everyEntryTheWriterStartsIsAParagraph_data();
+    void everyEntryTheWriterStartsIsAParagraph();
 };
 
 void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
@@ -79,17 +110,17 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
     const QString heading = QStringLiteral("<p style='font-size:9.5pt;font-weight:600;margin:5px 0 5px;'>");
 
     QTest::newRow("brand, blank line, header")
-        << "VORNEXA\n\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nAge / sex: 40 / F\ncontinued"
+        << "VORNEXA\n\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\nAge / sex: 40 / F\035\ncontinued"
         << titleBlock + "<p style='font-size:10pt;font-weight:600;'>Client: Ana</p><p>Age / sex: 40 / F continued</p>"
                + footer;
     QTest::newRow("numbered sections after separators")
-        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\n---\n\036RECORDED AND CALCULATED VALUES\nText\n===\n\036YOUR BMI "
-           "AND "
-           "WAIST"
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\n---\034\n\036RECORDED AND CALCULATED "
+           "VALUES\nText\n===\034\n\036YOUR "
+           "BMI AND WAIST"
         << titleBlock + "<hr>" + heading + "01  /  Recorded and calculated values</p><p>Text</p><hr>" + heading
                + "02  /  Your BMI and waist</p>" + footer;
     QTest::newRow("header first: a centred title, no numbers, no footer")
-        << "WELLNESS CONSULTATION SUMMARY\n---\n\036BMI AND WAIST"
+        << "WELLNESS CONSULTATION SUMMARY\n---\034\n\036BMI AND WAIST"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>WELLNESS CONSULTATION "
            "SUMMARY</p><hr>"
                + heading + "BMI and waist</p>";
@@ -100,30 +131,55 @@ void ReceiptHtmlTest::receiptBodiesFollowTheSummaryLayout_data()
            "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGH</p><p>DATE: 12 MAY</p><p>- item one</p><p>2) item two</p>"
                + heading + "Short heading</p><p>SHORT CAPITALS</p>";
     QTest::newRow("topmost language tag decides, tags are not printed")
-        << "[report-language:cb]\nVORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: X\n[report-language:tl]"
+        << "[report-language:cb]\032\nVORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: X\n[report-language:tl]\032"
         << QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>VORNEXA</p>")
                + "<p align='center' style='font-size:9pt;margin:0 0 9px;'>";
-    QTest::newRow("a wrapped client line continues until a label, an empty line, a heading or a separator")
-        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nKliyente: ANA\nMARIA-LUISA\nDELA CRUZ\nEdad / sekso: 40\n\036NOTE\n"
-           "Client: BO\nSANTOS\n\n\036SHORT HEADING\nClient: CY\n---\n\036AFTER RULE"
+    // Only the writer's client line, the first entry after the header, is
+    // set in bold; a later line that starts the same way is text.
+    QTest::newRow("a wrapped line goes on exactly as far as its writer marked it")
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nKliyente: ANA\035\nMARIA-LUISA\035\nDELA CRUZ\nEdad / sekso: "
+           "40\n\036NOTE\nClient: BO\035\nSANTOS\n\n\036SHORT HEADING\nClient: CY\n---\034\n\036AFTER RULE"
         << titleBlock
                + "<p style='font-size:10pt;font-weight:600;'>Kliyente: ANA MARIA-LUISA DELA CRUZ</p><p>Edad / sekso: "
                  "40</p>"
-               + heading + "Note</p><p style='font-size:10pt;font-weight:600;'>Client: BO SANTOS</p>" + heading
-               + "Short heading</p><p style='font-size:10pt;font-weight:600;'>Client: CY</p><hr>" + heading
-               + "01  /  After rule</p>" + footer;
+               + heading + "Note</p><p>Client: BO SANTOS</p>" + heading + "Short heading</p><p>Client: CY</p><hr>"
+               + heading + "01  /  After rule</p>" + footer;
+    QTest::newRow("every entry its writer started is a paragraph of its own")
+        << "Title\n- Low water intake\nNot a personal forecast.\nListen > Confirm > Choose\nCHECK: Which one change "
+           "will "
+           "you\035\ntry first?\nBMI: 24.2 KG/M2\nOVERWEIGHT\nScreening index; not diagnosis."
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>- Low water "
+           "intake</p><p>Not a personal forecast.</p><p>Listen &gt; Confirm &gt; Choose</p><p>CHECK: Which one change "
+           "will you try first?</p><p>BMI: 24.2 KG/M2</p><p>OVERWEIGHT</p><p>Screening index; not diagnosis.</p>";
+    QTest::newRow("lines that read like marks but carry none print as typed")
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Ana\n[report-language:cb]\n-----\n=====\n_____\nClient: "
+           "x\nWELLNESS CONSULTATION SUMMARY\n---\034"
+        << titleBlock
+               + "<p style='font-size:10pt;font-weight:600;'>Client: Ana</p><p>[report-language:cb]</p><p>-----</p>"
+                 "<p>=====</p><p>_____</p><p>Client: x</p><p>WELLNESS CONSULTATION SUMMARY</p><hr>"
+               + footer;
+    // "\031" in front of a blank to write on.
+    QTest::newRow("a write-in blank carried to a line of its own stays in its entry")
+        << "Title\nPetsa ng follow-up:\035\n\031______________\n"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>Petsa ng "
+           "follow-up: ______________</p>";
+    QTest::newRow("typed frame marks of the layout print as nothing and split no paragraph")
+        << QString::fromUtf8("Title\nLea \uFDD0Cruz\uFDD1 Ramos")
+        << QString::fromUtf8(
+               "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>Lea "
+               "\u2060Cruz\u2060 Ramos</p>");
     // "\037" ends a line inside a word the summary's wrap cut.
     QTest::newRow("a word the wrap cut is joined as typed")
-        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Rosario\nDimaculangan-Pangilinanvillanuev\037\n"
+        << "VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: Rosario\035\nDimaculangan-Pangilinanvillanuev\037\n"
            "a-Buenaventura\nAge / sex: 40 / F"
         << titleBlock
                + "<p style='font-size:10pt;font-weight:600;'>Client: Rosario "
                  "Dimaculangan-Pangilinanvillanueva-Buenaventura</p><p>Age / sex: 40 / F</p>"
                + footer;
     QTest::newRow("the rest of a cut word is no rule, heading or paragraph start")
-        << "Title\nabcd\037\n-----\nwxyz\037\n1. z\nmore"
-        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>abcd----- wxyz1. z "
-           "more</p>";
+        << "Title\nabcd\037\n-----\034\nwxyz\037\n\0361. z\nmore"
+        << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>abcd-----</p><p>"
+           "wxyz1. z</p><p>more</p>";
     QTest::newRow("no control character is printed")
         << "Title\nA\007B\tC\036"
         << "<p align='center' style='font-size:12pt;font-weight:600;margin:2px 0 8px;'>Title</p><p>AB C</p>";
@@ -208,15 +264,151 @@ void ReceiptHtmlTest::noClientValueOrSessionReferenceIsAHeading()
         const QString text = html.simplified();
         const QStringList lines = summary.split(QLatin1Char('\n'));
         for (const QString &line : lines.mid(lines.indexOf(QStringLiteral("WELLNESS CONSULTATION SUMMARY")) + 1)) {
-            static const QRegularExpression rule(QStringLiteral("^[-=_]{3,}$"));
-            const QString trimmed = line.simplified();
-            if (trimmed.isEmpty() || isSummaryHeading(trimmed) || rule.match(trimmed).hasMatch()
-                || trimmed.startsWith(QLatin1String("[report-language:")))
+            const QString trimmed = plainSummaryText(line).simplified();
+            if (trimmed.isEmpty() || isSummaryHeading(line) || isSummaryRule(line) || isSummaryLanguageTag(line))
                 continue;
             QVERIFY2(text.contains(trimmed.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"))),
                      qPrintable(trimmed));
         }
     }
+}
+
+void ReceiptHtmlTest::aClientsLineThatReadsLikeAMarkPrintsAsTyped_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("form"); // 0 concise, 1 extended, 2 the body report's summary
+    QTest::addColumn<QString>("language");
+    const char *lines[] = {"[report-language:cb]",         "-----", "=====", "_____", "Client: x",
+                           "WELLNESS CONSULTATION SUMMARY"};
+    for (const char *line : lines) {
+        for (const char *language : {"en", "tl", "cb"}) {
+            for (int form : {0, 1, 2}) {
+                // The body report's summary is English only.
+                if (form == 2 && QLatin1String(language) != QLatin1String("en"))
+                    continue;
+                QTest::addRow("%s, %s, %s", line, language,
+                              form == 0   ? "concise"
+                              : form == 1 ? "extended"
+                                          : "body report")
+                    << QString::fromUtf8(line) << form << QString::fromLatin1(language);
+            }
+        }
+    }
+}
+
+void ReceiptHtmlTest::aClientsLineThatReadsLikeAMarkPrintsAsTyped()
+{
+    QFETCH(QString, line);
+    QFETCH(int, form);
+    QFETCH(QString, language);
+    // The line typed in the goal (the body report's summary prints the name
+    // as recorded, so there it is the name's second line).
+    const auto receipt = [&](const QString &typed) {
+        QJsonObject client = reportfixtures::adultClient();
+        if (form == 2)
+            client.insert(QStringLiteral("name"), QStringLiteral("Ramon Dela Cruz") + typed);
+        else
+            client.insert(QStringLiteral("wellness_goals"), QStringLiteral("Sleep better") + typed);
+        const QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, client);
+        const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+        return buildReceiptHtml(form == 2
+                                    ? buildConsultationSummaryText(record)
+                                    : composeConsultationSummaryText(record, engine.document, form == 1, language));
+    };
+    const QString html = receipt(QLatin1Char('\n') + line);
+    const QString without = receipt(QString());
+
+    // Printed as typed, a paragraph of its own: no rule, tag, title or bold
+    // client line made of it.
+    QVERIFY2(paragraphsOf(html).contains(line), qPrintable(html));
+    QVERIFY2(!html.contains(QStringLiteral("<p style='font-size:10pt;font-weight:600;'>") + line), qPrintable(html));
+    QCOMPARE(html.count(QStringLiteral("<hr>")), without.count(QStringLiteral("<hr>")));
+    QCOMPARE(html.count(QStringLiteral("<p align='center'")), without.count(QStringLiteral("<p align='center'")));
+    // The captions are in the record's language, whatever the client typed.
+    const QString effective = form == 2 ? QStringLiteral("en") : language;
+    for (const char *english : {"Personal summary", "Keep this personal summary."}) {
+        const QString caption = translateText(QString::fromUtf8(english), effective);
+        QVERIFY2(html.contains(caption.toHtmlEscaped()), qPrintable(caption + QLatin1Char('\n') + html));
+        const QString cebuano = translateText(QString::fromUtf8(english), QStringLiteral("cb"));
+        if (effective != QLatin1String("cb") && cebuano != caption)
+            QVERIFY2(!html.contains(cebuano.toHtmlEscaped()), qPrintable(html));
+    }
+}
+
+void ReceiptHtmlTest::everyEntryTheWriterStartsIsAParagraph_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("entries"); // in English; each a paragraph of its own
+
+    const QStringList concise{
+        QStringLiteral("Choose a practical follow-up date and one daily observation to track."),
+        QStringLiteral("Review date: ______________"),
+        QStringLiteral("Recorded intake only. Not a diagnosis, organ measurement or disease prediction. Missing "
+                       "answers are not normal findings."),
+        QStringLiteral("26.3 kg/m2 - Overweight. Adult intake reference only.")};
+    const QStringList extended{QStringLiteral("BMI: 26.3 KG/M2"),
+                               QStringLiteral("Screening index; not diagnosis."),
+                               QStringLiteral("Associations only; not confirmed."),
+                               QStringLiteral("Not a personal forecast."),
+                               QStringLiteral("Ask and confirm; do not assume."),
+                               QStringLiteral("Client chooses 1-2 changes."),
+                               QStringLiteral("75% CONTEXT READY"),
+                               QStringLiteral("OPEN QUESTIONS: 2"),
+                               QStringLiteral("Context readiness only; not a health score."),
+                               QStringLiteral("Based on recorded client intake."),
+                               QStringLiteral("Not a diagnosis or risk prediction, organ score, or VORN measurement.")};
+    // The suite's own goldens, and the composer for the other languages.
+    QTest::newRow("rich concise golden, en")
+        << goldenSummary(QStringLiteral("summary-rich-concise.txt")) << "en" << concise;
+    QTest::newRow("rich concise golden, tl")
+        << goldenSummary(QStringLiteral("summary-rich-concise-tl.txt")) << "tl" << concise;
+    QTest::newRow("rich extended golden, en")
+        << goldenSummary(QStringLiteral("summary-rich-extended.txt")) << "en"
+        << QStringList(extended
+                       + QStringList{QStringLiteral("OVERWEIGHT"), QStringLiteral("- Low water intake"),
+                                     QStringLiteral("Listen &gt; Confirm &gt; Choose"),
+                                     QStringLiteral("CHECK: Which one change will "
+                                                    "you try first?"),
+                                     QStringLiteral("INTEGRITY: 88% PLAN: 92%")});
+    QTest::newRow("sparse concise golden, en")
+        << goldenSummary(QStringLiteral("summary-sparse-concise.txt")) << "en" << QStringList(concise.mid(0, 3));
+    const QJsonObject record = goldenRecord();
+    const QJsonObject consultation = record.value(QStringLiteral("wellness_consultation")).toObject();
+    for (const char *language : {"tl", "cb"}) {
+        QTest::addRow("rich concise, %s", language)
+            << composeConsultationSummaryText(record, consultation, false, QString::fromLatin1(language))
+            << QString::fromLatin1(language) << concise;
+        QTest::addRow("rich extended, %s", language)
+            << composeConsultationSummaryText(record, consultation, true, QString::fromLatin1(language))
+            << QString::fromLatin1(language) << extended;
+    }
+    QTest::newRow("body report, en") << buildConsultationSummaryText(reportfixtures::completedScan()) << "en"
+                                     << QStringList{QStringLiteral("Session ref: S-2026-0042"),
+                                                    QStringLiteral("USB session completed. Results below are "
+                                                                   "intake-based, not USB organ measurements.")};
+}
+
+void ReceiptHtmlTest::everyEntryTheWriterStartsIsAParagraph()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, language);
+    QFETCH(QStringList, entries);
+    QVERIFY(!summary.isEmpty());
+    const QString html = buildReceiptHtml(summary);
+    const QStringList paragraphs = paragraphsOf(html);
+    static const QRegularExpression label(QStringLiteral("^(Review date)(: .*)$"));
+    for (const QString &entry : entries) {
+        // The writer translates a caption before a value alone.
+        const QRegularExpressionMatch match = label.match(entry);
+        const QString expected = match.hasMatch() ? translateText(match.captured(1), language) + match.captured(2)
+                                                  : translateText(entry, language);
+        QVERIFY2(paragraphs.contains(expected.simplified()),
+                 qPrintable(expected + QLatin1Char('\n') + paragraphs.join(QLatin1Char('\n'))));
+    }
+    // A blank to write on is never a rule.
+    if (summary.contains(summaryBlankMark()))
+        QVERIFY2(!html.contains(QStringLiteral("<hr><hr>")), qPrintable(html));
 }
 
 void ReceiptHtmlTest::paperFollowsTheWidth_data()
@@ -299,7 +491,10 @@ void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage()
         QStringList lines;
         for (const QString &line : client.value(QLatin1String(key)).toString().split(QLatin1Char('\n')))
             lines << line.simplified();
-        const QString typed = lines.join(QLatin1Char(' ')).toHtmlEscaped();
+        // A typed frame mark of the page's layout prints as a word joiner,
+        // which shows as it does: nothing.
+        QString typed = lines.join(QLatin1Char(' ')).toHtmlEscaped();
+        typed.replace(QChar(0xFDD0), QChar(0x2060)).replace(QChar(0xFDD1), QChar(0x2060));
         QVERIFY2(text.contains(typed), qPrintable(typed + QLatin1Char('\n') + text));
     }
     // The headings are the program's and follow the language.

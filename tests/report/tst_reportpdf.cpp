@@ -6,6 +6,7 @@
 #include "ReportFixtures.h"
 #include "TestSupport.h"
 
+#include "consultation/core/ConsultationSummaryText.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
 #include "report/PrinterDirectory.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void receiptFailuresAreReportedAndLeaveNoFile_data();
     void receiptFailuresAreReportedAndLeaveNoFile();
     void printingOnAnUnknownPrinterIsRefused();
+    void accentsStayOnTheirLettersWhereTheReceiptBreaksAWord();
 
 private:
     QTemporaryDir m_dir;
@@ -350,3 +352,35 @@ void ReportPdfTest::printingOnAnUnknownPrinterIsRefused()
 
 VORNEXA_TEST_MAIN_WIDGETS(ReportPdfTest)
 #include "tst_reportpdf.moc"
+
+void ReportPdfTest::accentsStayOnTheirLettersWhereTheReceiptBreaksAWord()
+{
+    // A schwa with an acute has no precomposed form; 26 of them make a word
+    // the 58 mm receipt has to break.
+    const QString letter = QString::fromUtf8("\u0259\u0301");
+    const QString word = letter.repeated(26);
+    const QJsonObject record{{QStringLiteral("client"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Ana")},
+                                                                    {QStringLiteral("wellness_goals"),
+                                                                     QStringLiteral("Drink more water\n") + word}}}};
+    const QString path = m_dir.filePath(QStringLiteral("accents.pdf"));
+    const ReceiptJobResult job =
+        saveReceiptPdf58(composeConsultationSummaryText(record, QJsonObject(), false, QStringLiteral("en")), path);
+    QVERIFY2(job.ok, qPrintable(job.message));
+
+    // Read as laid out: each accent on the line of its letter, right after
+    // it; every line of the word starts with a letter, never an accent.
+    const QString text = pdfText(path);
+    QString joined = text;
+    joined.remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(joined.contains(word), qPrintable(text));
+    int lines = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString core = line.trimmed();
+        if (!core.contains(QChar(0x0259)) && !core.contains(QChar(0x0301)))
+            continue;
+        ++lines;
+        QVERIFY2(core == letter.repeated(core.size() / 2), qPrintable(line));
+    }
+    QVERIFY2(lines >= 2, qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Drink more water")));
+}

@@ -28,17 +28,28 @@ namespace {
 
 constexpr char kSumDateLabel[] = "DATE: ";
 constexpr char kExtDash[] = "--";
-constexpr const char *kExtBasisLines[] = {"Based on recorded client intake.", "Not a diagnosis or risk",
-                                          "prediction, organ score, or VORN", "measurement."};
+constexpr char kExtBasisLead[] = "Based on recorded client intake.";
+constexpr char kExtBasisScope[] = "Not a diagnosis or risk prediction, organ score, or VORN measurement.";
+// The blank the client writes the review date on.
+constexpr char kWriteInBlank[] = "______________";
 
 constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
 constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
 constexpr char kSumNotRecorded[] = "Not recorded";
 constexpr char kSumPreventionHeading[] = "PREVENTION / SCREENING";
 
+// The writer's rule between sections, marked as its own.
 QString separator()
 {
-    return QString(K::kSummaryWidth, QLatin1Char('-'));
+    return markSummaryRule(QString(K::kSummaryWidth, QLatin1Char('-')));
+}
+
+// Wrapped lines with the last write-in blank in them marked as the blank to
+// write on (the lines are the program's own wording).
+QString withMarkedBlank(const QString &wrapped)
+{
+    const int at = wrapped.lastIndexOf(QString::fromUtf8(kWriteInBlank));
+    return at < 0 ? wrapped : wrapped.left(at) + summaryBlankMark() + wrapped.mid(at);
 }
 
 QString wrap(const QString &text)
@@ -213,10 +224,16 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
                          firstItemSummary(plan.value(QStringLiteral("foods_to_prioritize")).toArray()));
     appendSummarySection(lines, QString::fromUtf8("FOOD TO LIMIT"),
                          firstItemSummary(plan.value(QStringLiteral("foods_to_limit")).toArray()));
-    appendSummarySection(
-        lines, QString::fromUtf8("REVIEW TOGETHER"),
-        QString::fromUtf8(
-            "Choose a practical follow-up date and one daily observation to track.\nReview date: ______________"));
+    appendSummarySection(lines, QString::fromUtf8("REVIEW TOGETHER"),
+                         QString::fromUtf8("Choose a practical follow-up date and one daily observation to "
+                                           "track.\nReview date: ")
+                             + QString::fromUtf8(kWriteInBlank));
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        if (lines.at(i).contains(QString::fromUtf8(kWriteInBlank))) {
+            lines[i] = withMarkedBlank(lines.at(i));
+            break;
+        }
+    }
     appendSummarySection(lines, QString::fromUtf8("REPORT BASIS"),
                          QString::fromUtf8("Recorded intake only. Not a diagnosis, organ measurement or disease "
                                            "prediction. Missing answers are not normal findings."));
@@ -385,7 +402,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
                  .arg(integerOf(decision.value(QStringLiteral("plan_coherence_percent"))));
     lines << QString::fromUtf8("OPEN QUESTIONS: %1")
                  .arg(integerOf(decision.value(QStringLiteral("open_question_count"))));
-    lines << QString::fromUtf8("Context readiness only; not a") << QString::fromUtf8("health score.") << sep;
+    appendWrapped(lines, QString::fromUtf8("Context readiness only; not a health score."));
+    lines << sep;
 
     const QJsonObject voice = pc.value(QStringLiteral("client_voice")).toObject();
     // The document's copy of an answer, else the intake's; the program's
@@ -446,8 +464,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, prevention);
         lines << sep;
     }
-    for (const char *line : kExtBasisLines)
-        lines << QString::fromUtf8(line);
+    lines << QString::fromUtf8(kExtBasisLead);
+    appendWrapped(lines, QString::fromUtf8(kExtBasisScope));
     if (!branding.phone.trimmed().isEmpty()) {
         lines << sep;
         appendWrapped(lines, branding.phone);
@@ -465,17 +483,23 @@ QString composeEnglish(const QJsonObject &record, const QJsonObject &consultatio
     return extended ? composeExtended(record, document, branding) : composeConcise(record, document, branding);
 }
 
-// Characters a reader sees on a line of the summary (defined below).
-int visibleLength(const QString &word);
-
-bool isHeadingLine(const QString &line)
+// The client's marks and the summary's off a line, for reading the marks
+// that end it.
+QString lineEnd(const QString &line)
 {
-    return !line.isEmpty() && line == line.toUpper() && line != line.toLower();
+    return withoutClientMarks(line);
+}
+
+// True when the next line goes on with the entry this line is part of.
+bool carriesOn(const QString &line)
+{
+    return endsInsideEntry(lineEnd(line)) || endsInsideCutWord(lineEnd(line));
 }
 
 // The English summary with its fixed wording translated: the header up to
-// the title stays, the tag follows it, paragraphs are translated whole and
-// wrapped again, headings are translated alone.
+// the title stays, the tag follows it, each entry (its first line and the
+// lines the wrap carried over from it) is translated whole and wrapped
+// again, headings are translated alone, rules and empty lines stay.
 QString translateSummaryLines(const QString &english, const QString &code, const QStringList &protectedTerms)
 {
     static const QRegularExpression labelLine(QString::fromUtf8("^(Client|Session ref|Age / sex|DATE|Review date):"));
@@ -486,7 +510,7 @@ QString translateSummaryLines(const QString &english, const QString &code, const
     for (; index < lines.size() && !titleSeen; ++index) {
         output << lines.at(index);
         if (lines.at(index) == QString::fromUtf8(kSummaryTitle)) {
-            output << QString::fromUtf8(K::kLanguageTag).arg(code);
+            output << markSummaryLanguageTag(QString::fromUtf8(K::kLanguageTag).arg(code));
             titleSeen = true;
         }
     }
@@ -500,65 +524,47 @@ QString translateSummaryLines(const QString &english, const QString &code, const
         return translateText(match.captured(1), code, protectedTerms)
                + withoutClientMarks(paragraph.mid(match.capturedEnd(1)));
     };
-    // A list item ("- Sleep & recovery", "2. Walk after dinner") or a line
-    // led by a caption in capitals ("START: <action>") is an entry of its
-    // own: it takes only the lines the wrap carried over from it, which are
-    // the lines whose first word did not fit after it, never the next entry
-    // or the sentence below the list.
-    static const QRegularExpression entryStart(QString::fromUtf8("^(?:- |[0-9]+\\. |[A-Z][A-Z/' ]*: )"));
-    QString pending;
-    QString pendingLast; // the last English line of an entry, else empty
+    QStringList entry;
     const auto flush = [&]() {
-        if (!pending.isEmpty())
-            output << wrap(translateParagraph(pending));
-        pending.clear();
-        pendingLast.clear();
-    };
-    const auto carriedOver = [&](const QString &line) {
-        const QString firstWord = line.section(QLatin1Char(' '), 0, 0);
-        return visibleLength(pendingLast) + 1 + visibleLength(firstWord) > K::kSummaryWidth;
+        if (entry.isEmpty())
+            return;
+        // A line of the client's answer stands as it was printed in
+        // English: never joined to a paragraph, translated or wrapped again.
+        if (std::all_of(entry.cbegin(), entry.cend(), isMarkedClientLine)) {
+            for (const QString &line : qAsConst(entry))
+                output << withoutClientMarks(line);
+            entry.clear();
+            return;
+        }
+        QString paragraph;
+        bool cut = false;
+        bool blank = false;
+        for (const QString &line : qAsConst(entry)) {
+            if (!paragraph.isEmpty() && !cut)
+                paragraph += QLatin1Char(' ');
+            paragraph += withoutSummaryMarks(line);
+            cut = endsInsideCutWord(lineEnd(line));
+            blank = blank || line.contains(summaryBlankMark());
+        }
+        // Wrapped as one value, so a mark the client typed is measured and
+        // kept as the character it is, never taken for the program's.
+        const QString wrapped = withoutClientMarks(wrap(markClientText(translateParagraph(paragraph).simplified())));
+        output << (blank ? withMarkedBlank(wrapped) : wrapped);
+        entry.clear();
     };
     for (; index < lines.size(); ++index) {
         const QString &line = lines.at(index);
-        // The rest of a word the wrap cut joins its start as it was typed,
-        // whatever it looks like.
-        if (endsInsideCutWord(pending)) {
-            pending = withoutSummaryMarks(pending) + line;
-            continue;
-        }
-        // A line of the client's answer stands as it was printed in
-        // English: never joined to a paragraph, translated or wrapped again.
-        if (isMarkedClientLine(line)) {
-            flush();
-            output << withoutClientMarks(line);
-            continue;
-        }
-        const bool label = labelLine.match(line).hasMatch();
-        // A marked heading is translated alone and keeps its mark; a value
-        // written in capitals is still a line of its own.
-        const bool marked = isSummaryHeading(line);
-        const bool heading = marked || isHeadingLine(line);
-        if (!(line.isEmpty() || line.startsWith(QStringLiteral("---")) || heading || label)) {
-            if (entryStart.match(line).hasMatch() || (!pendingLast.isEmpty() && !carriedOver(line))) {
-                flush();
-                pending = line;
-                pendingLast = entryStart.match(line).hasMatch() ? line : QString();
-                continue;
-            }
-            pending = pending.isEmpty() ? line : pending + QLatin1Char(' ') + line;
-            if (!pendingLast.isEmpty())
-                pendingLast = line;
+        if (!entry.isEmpty() && carriesOn(entry.last())) {
+            entry << line;
             continue;
         }
         flush();
-        if (line.isEmpty() || line.startsWith(QStringLiteral("---")))
+        if (line.isEmpty() || isSummaryRule(line))
             output << line;
-        else if (marked)
+        else if (isSummaryHeading(line))
             output << markSummaryHeading(translateText(summaryHeadingText(line), code, protectedTerms));
-        else if (heading)
-            output << translateText(line, code, protectedTerms);
         else
-            pending = line;
+            entry << line;
     }
     flush();
     return output.join(QLatin1Char('\n'));
@@ -575,8 +581,9 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
 
     const QStringList protectedTerms = collectClientTextForms(sessionRecord.value(QStringLiteral("client")).toObject());
     const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
-    return withoutClientMarks(
-        translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms));
+    // The lines come back without the client's marks; a mark the client
+    // typed is kept as typed.
+    return translateSummaryLines(composeEnglish(sessionRecord, translated, extended), code, protectedTerms);
 }
 
 namespace {
@@ -658,13 +665,14 @@ QStringList balanceMarks(const QStringList &lines)
     return out;
 }
 
-// The cut mark at the end of a line that ends inside a word, inside the
-// client's marks so the line still reads as the client's.
-QString withCutMark(const QString &line)
+// The mark at the end of a line (the cut mark inside a word, the wrap mark
+// at a blank), inside the client's marks so the line still reads as the
+// client's.
+QString withEndMark(const QString &line, QChar mark)
 {
     if (line.endsWith(QChar(K::kClientMarkClose)))
-        return line.left(line.size() - 1) + summaryWordCutMark() + QChar(K::kClientMarkClose);
-    return line + summaryWordCutMark();
+        return line.left(line.size() - 1) + mark + QChar(K::kClientMarkClose);
+    return line + mark;
 }
 
 } // namespace
@@ -714,10 +722,10 @@ QString wrapTextToWidth(const QString &text, int width)
     }
     closeCurrent();
     QStringList balanced = balanceMarks(lines);
-    for (int i = 0; i < balanced.size(); ++i) {
-        if (cutInside.at(i))
-            balanced[i] = withCutMark(balanced.at(i));
-    }
+    // Every line but the last goes on on the next one: inside a cut word, or
+    // after the blank the wrap broke at.
+    for (int i = 0; i + 1 < balanced.size(); ++i)
+        balanced[i] = withEndMark(balanced.at(i), cutInside.at(i) ? summaryWordCutMark() : summaryWrapMark());
     return balanced.join(QLatin1Char('\n'));
 }
 

@@ -9,9 +9,12 @@
 // 32 characters, sections divided by 32 hyphens, fixed safety wording. The
 // concise form is the take-home summary; the extended form is the longer
 // consultation record. For Tagalog and Cebuano the document is translated
-// first and the fixed wording line by line, after a language tag that the
-// receipt renderer reads. Reads every member leniently; never fails. The
-// branding is loaded on every call.
+// first and the fixed wording entry by entry, after a language tag that the
+// receipt renderer reads. The structure is marked by this writer alone
+// (knowledge/SummaryHeading.h: headings, rules, the tag, carried-over lines,
+// the write-in blank); plainSummaryText gives the text a reader reads.
+// Reads every member leniently; never fails. The branding is loaded on
+// every call.
 QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const QJsonObject &consultation, bool extended,
                                        const QString &language);
 
@@ -20,8 +23,10 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
 // count characters as a reader sees them (an emoji, a flag or a letter with
 // its accent is one, and is never cut). Every piece of a cut word but the
 // last ends in the cut mark (summaryWordCutMark), so the receipt joins the
-// pieces as they were. Summary marks in the text are dropped: only the
-// writer marks a heading, only the wrap a cut.
+// pieces as they were; every other line but the last ends in the wrap mark
+// (summaryWrapMark), so the receipt keeps the lines one paragraph. Summary
+// marks in the text are dropped: only the writer marks a heading, only the
+// wrap a cut or a carried-over line.
 QString wrapTextToWidth(const QString &text, int width);
 
 // Nothing for a blank text; else the separator, the heading (marked as one,

@@ -9,8 +9,9 @@
 //   pdf <record.json> <out.pdf|""> <language>     the four-page consultation PDF of a saved record
 //   intake-pdf <intake.json> <out.pdf|""> <lang>  the same for a bare client intake
 //
-// summary prints the text exactly as the receipt gets it; the document is the
-// record's wellness_consultation. pdf and intake-pdf print the status message
+// summary prints the text a reader reads, in the language asked for: the
+// receipt's lines without the marks and the language tag its writer put in
+// for the receipt; the document is the record's wellness_consultation. pdf and intake-pdf print the status message
 // on line 1 and the PDF path on line 2; an empty output path writes the
 // workstation's default file under the data root (HALCYRENTIX_DATA_ROOT
 // overrides it).

@@ -62,7 +62,7 @@ QString summarySection(const QString &text, const QString &heading)
     for (int i = at + 1; i < lines.size() && !lines.at(i).isEmpty() && !lines.at(i).startsWith(QLatin1String("---"))
                          && !isSummaryHeading(lines.at(i));
          ++i)
-        body << lines.at(i);
+        body << plainSummaryText(lines.at(i));
     return body.join(QLatin1Char(' '));
 }
 
@@ -75,10 +75,11 @@ QStringList summaryItems(const QString &text, const QString &heading)
     const int at = lines.indexOf(markSummaryHeading(heading));
     for (int i = at < 0 ? lines.size() : at + 1;
          i < lines.size() && !lines.at(i).startsWith(QLatin1String("---")) && !isSummaryHeading(lines.at(i)); ++i) {
-        if (lines.at(i).startsWith(QLatin1String("- ")))
-            items << lines.at(i).mid(2);
+        const QString line = plainSummaryText(lines.at(i));
+        if (line.startsWith(QLatin1String("- ")))
+            items << line.mid(2);
         else if (!items.isEmpty())
-            items.last() += QLatin1Char(' ') + lines.at(i);
+            items.last() += QLatin1Char(' ') + line;
     }
     return items;
 }
@@ -304,7 +305,8 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
     // four-page report prints its dashes plain.)
     const QStringList outputs{receipt, extended, bodyReport, completeReport, receipts};
     for (int i = 0; i < outputs.size(); ++i)
-        QVERIFY2(outputs.at(i).simplified().contains(veryHighTitle) == veryHigh, qPrintable(QString::number(i)));
+        QVERIFY2(plainSummaryText(outputs.at(i)).simplified().contains(veryHighTitle) == veryHigh,
+                 qPrintable(QString::number(i)));
     QCOMPARE(pages.contains(htmlText(veryHighTitle)), veryHigh);
     // Below very high each keeps its own wording, but none names prompt review.
     if (!veryHigh)
@@ -336,10 +338,12 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
     if (!engineHasBmi) {
         // The slip gives the engine's reason for none, when it has one.
         const QString reason = profile.value(QStringLiteral("display")).toString();
-        QCOMPARE(receiptBmi, reason == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay)
-                                 ? QStringLiteral("Not calculated from this intake.")
-                                 : wrapTextToWidth(QStringLiteral("Not calculated from this intake. ") + reason, 32)
-                                       .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QCOMPARE(
+            receiptBmi,
+            reason == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay)
+                ? QStringLiteral("Not calculated from this intake.")
+                : plainSummaryText(wrapTextToWidth(QStringLiteral("Not calculated from this intake. ") + reason, 32))
+                      .replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QVERIFY(!bodyReport.contains(QStringLiteral("Height and weight required")));
         QCOMPARE(bodyReportBmi, QStringLiteral("Not calculated"));
         QCOMPARE(bmiContext, QStringLiteral("Not calculated"));
@@ -350,9 +354,10 @@ void BmiReadingTest::everyReadingAgreesOnEveryFixture()
         if (display == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay))
             QVERIFY2(extendedBmi.startsWith(QStringLiteral("HEIGHT/WEIGHT REQUIRED ")), qPrintable(extendedBmi));
         else
-            QCOMPARE(extendedBmi, QStringLiteral("NOT CALCULATED ")
-                                      + wrapTextToWidth(display, 32).replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                      + QStringLiteral(" Screening index; not diagnosis."));
+            QCOMPARE(extendedBmi,
+                     QStringLiteral("NOT CALCULATED ")
+                         + plainSummaryText(wrapTextToWidth(display, 32)).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                         + QStringLiteral(" Screening index; not diagnosis."));
         return;
     }
 
@@ -421,9 +426,10 @@ void BmiReadingTest::oneRangeForAnAdultBmi()
     // Outside the range the engine says why, and every output follows.
     QCOMPARE(profile.value(QStringLiteral("display")).toString(), adultBmiRangeText());
     QCOMPARE(metric.value(QStringLiteral("interpretation")).toString(), adultBmiRangeText());
-    QCOMPARE(summarySection(concise, QStringLiteral("BMI CONTEXT")),
-             wrapTextToWidth(QStringLiteral("Not calculated from this intake. ") + adultBmiRangeText(), 32)
-                 .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QCOMPARE(
+        summarySection(concise, QStringLiteral("BMI CONTEXT")),
+        plainSummaryText(wrapTextToWidth(QStringLiteral("Not calculated from this intake. ") + adultBmiRangeText(), 32))
+            .replace(QLatin1Char('\n'), QLatin1Char(' ')));
     const QString extendedBmi = summarySection(extended, QStringLiteral("BMI SCREENING"));
     QVERIFY2(extendedBmi.startsWith(QStringLiteral("NOT CALCULATED Adult BMI uses a height of 100")),
              qPrintable(extendedBmi));
@@ -668,7 +674,7 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
     QCOMPARE(metric.value(QStringLiteral("interpretation")).toString(), reason);
     QVERIFY2(checks.contains(QStringLiteral("Adult BMI: ") + reason), qPrintable(checks.join(QLatin1Char('|'))));
     const auto joined = [](const QString &text) {
-        return wrapTextToWidth(text, 32).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return plainSummaryText(wrapTextToWidth(text, 32)).replace(QLatin1Char('\n'), QLatin1Char(' '));
     };
     QCOMPARE(conciseBmi, joined(QStringLiteral("Not calculated from this intake. ") + reason));
     QCOMPARE(extendedBmi,
@@ -688,7 +694,7 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
         QVERIFY2(!translated.isEmpty() && translated != reason, qPrintable(language));
         for (bool form : {false, true}) {
             const QString slip = composeConsultationSummaryText(record, document, form, language);
-            for (const QString &output : {slip.simplified(), visibleText(buildReceiptHtml(slip))}) {
+            for (const QString &output : {plainSummaryText(slip).simplified(), visibleText(buildReceiptHtml(slip))}) {
                 QVERIFY2(output.contains(translated), qPrintable(output));
                 QVERIFY2(!output.contains(reason), qPrintable(output));
                 QVERIFY2(!output.contains(QStringLiteral("HEIGHT/WEIGHT REQUIRED")), qPrintable(output));
