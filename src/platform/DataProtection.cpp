@@ -338,7 +338,8 @@ QStringList DataProtection::clearUnplacedKeys()
             continue;
         if (::unlink(native.constData()) != 0) {
             qCWarning(lcDataProtection).noquote()
-                << QString::fromUtf8("Could not remove the unplaced temporary key %1: %2").arg(path, systemError(errno));
+                << QString::fromUtf8("Could not remove the unplaced temporary key %1: %2")
+                       .arg(path, systemError(errno));
             continue;
         }
         qCInfo(lcDataProtection).noquote()
