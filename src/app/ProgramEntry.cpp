@@ -15,6 +15,7 @@
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/StorageLogging.h"
+#include "storage/UnfinishedWrites.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/ClinicTheme.h"
@@ -122,6 +123,7 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     if (!prepareProtectedStorage(&error))
         return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),
                            withErrorText(app::protectedDataErrorText, error), app::exitFailure);
+    clearUnfinishedWrites();
 
     // The knowledge base holds intake answers while a report is built: its
     // folder and file are owner-only before SQLite first opens it.

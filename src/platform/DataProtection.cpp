@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <sodium.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +163,44 @@ int readKey(const QByteArray &path, Key *key, QString *error)
     return 0;
 }
 
+// The temporary name a new key is written under before it is put in place:
+// the key's name, a dot and what mkostemp() puts for "XXXXXX" (six letters
+// or digits).
+constexpr char kKeyTemplateSuffix[] = ".XXXXXX";
+constexpr char kKeyTemporaryPattern[] = "^%1\\.[A-Za-z0-9]{6}$";
+
+// A lock on the key folder: shared while a key is being made, exclusive
+// while unplaced temporary keys are cleared, so the clearing never takes
+// the temporary file of a creation running now in another process. The
+// system drops it when its holder dies.
+class KeyFolderLock
+{
+public:
+    KeyFolderLock(const QString &folder, int operation)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        int locked;
+        do
+            locked = ::flock(m_fd, operation);
+        while (locked != 0 && errno == EINTR);
+        m_held = locked == 0;
+    }
+    ~KeyFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    KeyFolderLock(const KeyFolderLock &) = delete;
+    KeyFolderLock &operator=(const KeyFolderLock &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
+
 // Creates the key once. A fresh key goes to a private temporary file that is
 // then hard-linked to the final name; link() never replaces an existing file,
 // so of two racing processes one key wins and both read that one back.
@@ -171,11 +211,14 @@ bool createKey(const QString &keyPath, QString *error)
         setError(error, QString::fromUtf8("Cannot create the key folder %1").arg(folder));
         return false;
     }
+    // Without the lock the key is still made; only the clearing of
+    // leftovers could then meet its temporary file.
+    const KeyFolderLock creating(folder, LOCK_SH);
 
     Key fresh;
     randombytes_buf(fresh.bytes, kKeyBytes);
 
-    QByteArray tempPath = QFile::encodeName(keyPath) + ".XXXXXX";
+    QByteArray tempPath = QFile::encodeName(keyPath) + kKeyTemplateSuffix;
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
     if (fd < 0) {
         setError(error, QString::fromUtf8("Cannot create the data protection key: %1").arg(systemError(errno)));
@@ -268,6 +311,42 @@ QString DataProtection::keyFileProblem()
     if (readKey(QFile::encodeName(keyFilePath()), &key, &problem) < 0)
         return problem;
     return {};
+}
+
+QStringList DataProtection::clearUnplacedKeys()
+{
+    const QFileInfo key(keyFilePath());
+    const QString folder = key.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return {};
+    const KeyFolderLock clearing(folder, LOCK_EX | LOCK_NB);
+    if (!clearing.held())
+        return {}; // a key is being made now: its temporary file is not a leftover
+    const QRegularExpression temporaryName(
+        QString::fromLatin1(kKeyTemporaryPattern).arg(QRegularExpression::escape(key.fileName())));
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!temporaryName.match(name).hasMatch())
+            continue;
+        // Only a regular file of this user: a link is not followed, and
+        // another user's file is not ours to remove.
+        const QString path = folder + QLatin1Char('/') + name;
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st;
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !ownedByThisUser(st.st_uid))
+            continue;
+        if (::unlink(native.constData()) != 0) {
+            qCWarning(lcDataProtection).noquote()
+                << QString::fromUtf8("Could not remove the unplaced temporary key %1: %2")
+                       .arg(path, systemError(errno));
+            continue;
+        }
+        qCInfo(lcDataProtection).noquote()
+            << QString::fromUtf8("Removed a temporary key left by a key creation that did not finish: %1").arg(path);
+        removed.append(path);
+    }
+    return removed;
 }
 
 void DataProtection::setKeyOwnerCheck(OwnerCheck check)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <functional>
@@ -27,6 +28,12 @@ public:
     // (not a regular file, another user's file, damaged). Lets a caller name
     // the reason behind a failed protect or unprotect.
     static QString keyFileProblem();
+    // Removes the temporary keys a key creation killed before it finished
+    // left beside the key file (the key's name and six letters or digits),
+    // each logged; returns their paths. Nothing else is touched, and
+    // nothing while a key is being made in another process. Such a file
+    // was either never put in place or is a second name of the placed key.
+    static QStringList clearUnplacedKeys();
 
     // Whether a file owned by ownerId counts as this user's. The default
     // compares with the effective user id; tests replace it to stand for a

@@ -52,6 +52,11 @@ inline constexpr int kMaxJsonNesting = 1024;
 // A backup name: base, ".", stamp, an optional "-n" when the clock gave no
 // newer stamp than the newest backup's, ".json".
 inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";
+// The ending of a data file's name in the data root.
+inline constexpr char kDataFileSuffix[] = ".json";
+// What an atomic save (QSaveFile) names its copy while it writes: the
+// file's name, a dot and this many letters (A-Z, a-z).
+inline constexpr int kSaveTemporaryLetters = 6;
 
 // Configuration file.
 inline constexpr char kConfigFileName[] = "/config.json";

@@ -15,6 +15,17 @@ using namespace storage;
 
 namespace {
 
+// The blanks a CSV field may start with before its opening quote.
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 void appendReadingItem(const QJsonValue &element, QJsonArray *readings)
 {
     const QJsonObject item = element.toObject();
@@ -178,11 +189,28 @@ QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
                          .arg(headerFields);
             return QJsonArray();
         }
-        if (cells.size() < 2)
-            continue;
         const auto cell = [&cells](int index) {
             return index < cells.size() ? unquoteCsvField(cells.at(index)) : QString();
         };
+        // A row longer than its header (a value written with a decimal
+        // comma, "5,4") would be read by position: 5 with the unit "4". It
+        // is refused whole too; empty cells after the header's last name
+        // hold nothing and are allowed.
+        if (header && cells.size() > headerFields) {
+            int filled = cells.size();
+            while (filled > headerFields && cell(filled - 1).isEmpty())
+                --filled;
+            if (filled > headerFields) {
+                *error = QStringLiteral("The device report does not match its header: line %1 has %2 fields, "
+                                        "more than the %3 its header names. Nothing was stored.")
+                             .arg(lineNumberAt(text, lines.at(i).position()))
+                             .arg(filled)
+                             .arg(headerFields);
+                return QJsonArray();
+            }
+        }
+        if (cells.size() < 2)
+            continue;
         const QString name = cell(0);
         const QString value = cell(1);
         if (name.isEmpty() || value.isEmpty())
@@ -196,9 +224,14 @@ QJsonArray VornSessionStore::readTextLines(const QVector<QStringRef> &lines)
 {
     QJsonArray readings;
     for (const QStringRef &line : lines) {
-        int separator = line.indexOf(QLatin1Char(':'));
-        if (separator <= 0)
-            separator = line.indexOf(QLatin1Char('='));
+        // The first separator splits the line, so the value keeps any later
+        // one ("Ratio = 2:1", "Time: 10:30"). One that starts the line
+        // separates nothing and does not count.
+        const int colon = line.indexOf(QLatin1Char(':'));
+        const int equals = line.indexOf(QLatin1Char('='));
+        int separator = colon > 0 ? colon : equals;
+        if (equals > 0 && equals < separator)
+            separator = equals;
         if (separator <= 0)
             continue;
         const QString name = line.left(separator).trimmed().toString();
@@ -229,64 +262,61 @@ QVector<QStringRef> VornSessionStore::splitLines(const QString &text)
 
 QVector<QStringRef> VornSessionStore::splitCsvRecords(const QString &text, int *unclosedField)
 {
-    // Like splitLines, but a line break inside quotes belongs to the cell:
-    // the record goes on to the closing quote. Quotes are counted as the
-    // cell splitter reads them; a doubled quote flips the state twice.
+    // Like splitLines, but a line break inside a quoted field belongs to the
+    // cell: the record goes on to the closing quote. Quotes are read as the
+    // cell splitter reads them: only the field's first character after
+    // blanks opens one, so an inch mark (71") or a quoted word inside a name
+    // stays a character of its cell. A closing quote ends its field; text
+    // after it before the next comma or line break ("5.4,"mmol/L") shows a
+    // quote went missing there, so that field counts as never closed, as
+    // does one still open at the end.
     QVector<QStringRef> records;
     const int size = text.size();
     int start = 0;
+    int fieldStart = 0;
+    bool atFieldStart = true;
     bool inQuotes = false;
-    for (int i = 0; i <= size; ++i) {
-        if (i < size) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('"'))
-                inQuotes = !inQuotes;
-            if (inQuotes || (c != QLatin1Char('\r') && c != QLatin1Char('\n')))
+    bool quotedFieldClosed = false;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
                 continue;
-        } else if (inQuotes) {
-            *unclosedField = unclosedFieldStart(text, start);
+            if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
+                ++i;
+                continue;
+            }
+            inQuotes = false;
+            quotedFieldClosed = true;
+            continue;
+        }
+        if (c == QLatin1Char(',') || isLineBreak(c)) {
+            if (c != QLatin1Char(',')) {
+                if (i > start)
+                    records.append(text.midRef(start, i - start));
+                start = i + 1;
+            }
+            fieldStart = i + 1;
+            atFieldStart = true;
+            quotedFieldClosed = false;
+            continue;
+        }
+        if (isBlank(c))
+            continue;
+        if (quotedFieldClosed) {
+            *unclosedField = fieldStart;
             return QVector<QStringRef>();
         }
-        if (i > start)
-            records.append(text.midRef(start, i - start));
-        start = i + 1;
+        inQuotes = atFieldStart && c == QLatin1Char('"');
+        atFieldStart = false;
     }
+    if (inQuotes) {
+        *unclosedField = fieldStart;
+        return QVector<QStringRef>();
+    }
+    if (size > start)
+        records.append(text.midRef(start, size - start));
     return records;
-}
-
-int VornSessionStore::unclosedFieldStart(const QString &text, int recordStart)
-{
-    // The open quote lies in the last record. A closing quote followed by
-    // more than blanks before the next comma or line break ("5.4,"mmol/L")
-    // is where the quoting went wrong, so the first field with one is
-    // named; without one, the field whose quote is still open at the end.
-    const int size = text.size();
-    int fieldStart = recordStart;
-    bool inQuotes = false;
-    for (int i = recordStart; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (!inQuotes) {
-            if (c == QLatin1Char('"'))
-                inQuotes = true;
-            else if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-                fieldStart = i + 1;
-            continue;
-        }
-        if (c != QLatin1Char('"'))
-            continue;
-        if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
-            ++i;
-            continue;
-        }
-        inQuotes = false;
-        int next = i + 1;
-        while (next < size && (text.at(next) == QLatin1Char(' ') || text.at(next) == QLatin1Char('\t')))
-            ++next;
-        if (next < size && text.at(next) != QLatin1Char(',') && text.at(next) != QLatin1Char('\r')
-            && text.at(next) != QLatin1Char('\n'))
-            return fieldStart;
-    }
-    return fieldStart;
 }
 
 int VornSessionStore::lineNumberAt(const QString &text, int position)
@@ -303,29 +333,42 @@ QStringList VornSessionStore::splitCsvLine(const QString &line)
 
 QStringList VornSessionStore::splitCsvCells(const QStringRef &line)
 {
-    // Plain runs between quotes and commas are copied whole, not character
-    // by character: exports are mostly plain text.
+    // A quote opens a quoted part only as the cell's first character after
+    // blanks; anywhere else it is a character of the cell. Plain runs
+    // between quotes and commas are copied whole, not character by
+    // character: exports are mostly plain text.
     QStringList cells;
     QString cell;
     bool inQuotes = false;
+    bool atFieldStart = true;
     int runStart = 0;
     const int size = line.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = line.at(i);
-        if (c == QLatin1Char('"')) {
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
+                continue;
             cell.append(line.mid(runStart, i - runStart));
-            if (inQuotes && i + 1 < size && line.at(i + 1) == QLatin1Char('"')) {
+            if (i + 1 < size && line.at(i + 1) == QLatin1Char('"')) {
                 cell.append(c);
                 ++i;
             } else {
-                inQuotes = !inQuotes;
+                inQuotes = false;
             }
             runStart = i + 1;
-        } else if (c == QLatin1Char(',') && !inQuotes) {
+        } else if (c == QLatin1Char(',')) {
             cell.append(line.mid(runStart, i - runStart));
             cells.append(cell.trimmed());
             cell.clear();
             runStart = i + 1;
+            atFieldStart = true;
+        } else if (atFieldStart && c == QLatin1Char('"')) {
+            cell.append(line.mid(runStart, i - runStart));
+            inQuotes = true;
+            atFieldStart = false;
+            runStart = i + 1;
+        } else if (!isBlank(c)) {
+            atFieldStart = false;
         }
     }
     cell.append(line.mid(runStart, size - runStart));

@@ -35,8 +35,10 @@ public:
     // anything else is text); empty with the reason in error when none.
     static QJsonArray parseVornExport(const QByteArray &bytes, const QString &suffix, QString *error = nullptr);
 
-    // One CSV line as trimmed cells (quotes removed, "" inside quotes is one
-    // quote); always at least one cell.
+    // One CSV line as trimmed cells; always at least one cell. A quote at a
+    // cell's start (after blanks) opens a quoted part whose commas belong to
+    // the cell and whose "" is one quote; the quotes around it are removed.
+    // A quote anywhere else is kept as a character of the cell.
     static QStringList splitCsvLine(const QString &line);
     static QString unquoteCsvField(const QString &cell);
 
@@ -59,10 +61,10 @@ private:
     static QJsonArray readTextLines(const QVector<QStringRef> &lines);
     static QVector<QStringRef> splitLines(const QString &text);
     // CSV records: lines, except that a quoted field may hold line breaks.
-    // A quote still open at the end gives no records and sets unclosedField
-    // to where the field that opened it begins.
+    // A quoted field still open at the end, or followed by more than blanks
+    // before its comma or line break, gives no records and sets
+    // unclosedField to where that field begins.
     static QVector<QStringRef> splitCsvRecords(const QString &text, int *unclosedField);
-    static int unclosedFieldStart(const QString &text, int recordStart);
     static int lineNumberAt(const QString &text, int position);
     static QStringList splitCsvCells(const QStringRef &line);
 };

@@ -3,12 +3,15 @@
 // lock file behind. Protected client data without its key (in any form the
 // store reads, or in a file it cannot read) also fails the self-check, with
 // the box's text, and neither run nor a save makes a key. A data file that
-// is not a regular file stops both at once.
+// is not a regular file stops both at once. What killed writes left beside
+// the key, a data file or the configuration is gone after the next start.
 
 #include "TestSupport.h"
 #include "Watchdog.h"
 #include "WorkstationProcess.h"
 
+#include "platform/DataProtection.h"
+#include "storage/AppConfigStore.h"
 #include "storage/ClientList.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void protectedDataWithoutItsKeyStopsWithoutMakingOne();
     void aDataFileThatIsNotARegularFileStopsStartUp_data();
     void aDataFileThatIsNotARegularFileStopsStartUp();
+    void leftoversOfKilledWritesAreGoneAfterTheNextStart();
 };
 
 void TestStartupFailures::initTestCase()
@@ -331,6 +335,53 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     QFileInfo entry(path);
     QCOMPARE(entry.isSymLink(), kind == QLatin1String("symbolic link"));
     QVERIFY(!entry.isSymLink() || entry.symLinkTarget() == outside);
+}
+
+// A kill while the key was being made or a file saved leaves a temporary
+// key beside the key file and a temporary copy beside a data file or the
+// configuration: the next start clears them once those files open, and
+// changes nothing else, names that only look alike included.
+void TestStartupFailures::leftoversOfKilledWritesAreGoneAfterTheNextStart()
+{
+    QTemporaryDir home;
+    QString keyPath, configFolder, dataRoot;
+    {
+        const OnHomeOf onHome(home);
+        QString error;
+        const QJsonDocument history(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}, {"code", "R-1"}}});
+        QVERIFY2(saveProtectedJson(QStringLiteral("report_logs.json"), history, &error), qPrintable(error));
+        keyPath = DataProtection::keyFilePath();
+        configFolder = QFileInfo(appConfigFilePath()).absolutePath();
+        dataRoot = dataRootPath();
+    }
+    const QString keyFolder = QFileInfo(keyPath).absolutePath();
+    const QString logs = dataRoot + "/report_logs.json";
+    const QByteArray logsBytes = vornexa::test::readBytes(logs);
+    const QByteArray keyBytes = vornexa::test::readBytes(keyPath);
+    QVERIFY(logsBytes.startsWith("{\"_format\""));
+    QCOMPARE(keyBytes.size(), 32);
+
+    const QStringList leftovers{keyFolder + "/data-protection.key.Xq3vT9", dataRoot + "/report_logs.json.QwErTy",
+                                configFolder + "/config.json.ZxCvBn"};
+    const QStringList lookAlikes{keyFolder + "/data-protection.key.old", dataRoot + "/report_logs.json.QwErT1",
+                                 dataRoot + "/report_logs.json.bak", dataRoot + "/notes.txt.QwErTy",
+                                 configFolder + "/config.json.ZxCvB"};
+    for (const QString &path : leftovers + lookAlikes)
+        QVERIFY(vornexa::test::writeBytes(path, path.contains("key") ? keyBytes : logsBytes));
+
+    WorkstationProcess workstation(home);
+    QVERIFY(workstation.waitForStarted());
+    QVERIFY2(!workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty(), "no main window");
+    workstation.process.terminate();
+    QVERIFY(workstation.process.waitForFinished(30000));
+
+    for (const QString &path : leftovers)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path + " is still there"));
+    for (const QString &path : lookAlikes)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path + " was removed"));
+    QCOMPARE(vornexa::test::readBytes(logs), logsBytes);
+    QCOMPARE(vornexa::test::readBytes(keyPath), keyBytes);
+    QVERIFY(QFileInfo::exists(configFolder + "/config.json"));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

@@ -4,10 +4,12 @@
 #include "Watchdog.h"
 
 #include "platform/DataProtection.h"
+#include "storage/AppConfigStore.h"
 #include "storage/JsonTextCheck.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
 #include "storage/StorageLogging.h"
+#include "storage/UnfinishedWrites.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,6 +26,8 @@
 #include <memory>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1552,6 +1556,145 @@ private Q_SLOTS:
         pruneCacheFiles(subfolder, 1, 0);
         QVERIFY(QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(parentOld));
+    }
+
+    // What a write killed before it finished leaves beside a file goes at
+    // the next start, once the file it belongs to opens; the file itself,
+    // and anything that only looks like a leftover, stay as they are.
+    void leftoversOfKilledWritesGoOnceTheirFilesOpen_data()
+    {
+        QTest::addColumn<QString>("folder");    // "data", "config" or "keys"
+        QTest::addColumn<QString>("name");      // the possible leftover
+        QTest::addColumn<QString>("ownerName"); // the file beside it
+        QTest::addColumn<QString>("owner");     // "envelope", "plain", "broken", "text", "key" or "none"
+        QTest::addColumn<QString>("how");       // "": a file; "link": a symbolic link; "busy": a key is being made
+        QTest::addColumn<bool>("removed");
+
+        const QString key = QStringLiteral("data-protection.key");
+        const QString logs = QStringLiteral("report_logs.json");
+        const QString config = QStringLiteral("config.json");
+        QTest::newRow("temporary key") << "keys"
+                                       << "data-protection.key.a1B2c3" << key << "key"
+                                       << "" << true;
+        QTest::newRow("temporary key of letters only") << "keys"
+                                                       << "data-protection.key.AbCdEf" << key << "key"
+                                                       << "" << true;
+        QTest::newRow("copy beside a protected data file") << "data"
+                                                           << "report_logs.json.QwErTy" << logs << "envelope"
+                                                           << "" << true;
+        QTest::newRow("copy beside a plain data file") << "data"
+                                                       << "clients.json.AbCdEf"
+                                                       << "clients.json"
+                                                       << "plain"
+                                                       << "" << true;
+        QTest::newRow("copy beside the configuration") << "config"
+                                                       << "config.json.ZxCvBn" << config << "plain"
+                                                       << "" << true;
+        QTest::newRow("copy whose data file is missing") << "data"
+                                                         << "vorn_sessions.json.AbCdEf"
+                                                         << "vorn_sessions.json"
+                                                         << "none"
+                                                         << "" << false;
+        QTest::newRow("copy whose data file does not open") << "data"
+                                                            << "clients.json.AbCdEf"
+                                                            << "clients.json"
+                                                            << "broken"
+                                                            << "" << false;
+        QTest::newRow("copy whose configuration does not open") << "config"
+                                                                << "config.json.AbCdEf" << config << "broken"
+                                                                << "" << false;
+        QTest::newRow("a digit among the six") << "data"
+                                               << "report_logs.json.AbCdE1" << logs << "envelope"
+                                               << "" << false;
+        QTest::newRow("five letters") << "data"
+                                      << "report_logs.json.AbCdE" << logs << "envelope"
+                                      << "" << false;
+        QTest::newRow("seven letters") << "data"
+                                       << "report_logs.json.AbCdEfG" << logs << "envelope"
+                                       << "" << false;
+        QTest::newRow("beside a file that is not a data file") << "data"
+                                                               << "notes.txt.AbCdEf"
+                                                               << "notes.txt"
+                                                               << "text"
+                                                               << "" << false;
+        QTest::newRow("another file's name in the key folder") << "keys"
+                                                               << "other.key.a1B2c3" << key << "key"
+                                                               << "" << false;
+        QTest::newRow("five characters after the key's name") << "keys"
+                                                              << "data-protection.key.a1B2c" << key << "key"
+                                                              << "" << false;
+        QTest::newRow("link at a temporary key's name") << "keys"
+                                                        << "data-protection.key.AbCdEf" << key << "key"
+                                                        << "link" << false;
+        QTest::newRow("link at a copy's name") << "data"
+                                               << "report_logs.json.QwErTy" << logs << "envelope"
+                                               << "link" << false;
+        QTest::newRow("temporary key while a key is being made") << "keys"
+                                                                 << "data-protection.key.a1B2c3" << key << "key"
+                                                                 << "busy" << false;
+    }
+    void leftoversOfKilledWritesGoOnceTheirFilesOpen()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, ownerName);
+        QFETCH(QString, owner);
+        QFETCH(QString, how);
+        QFETCH(bool, removed);
+
+        // The key exists, as it does once start-up has checked it.
+        QByteArray sealed;
+        QVERIFY(DataProtection::protect("{}", &sealed));
+        QVERIFY(QDir().mkpath(m_root));
+        const QString directory = folder == QLatin1String("data") ? m_root
+                                  : folder == QLatin1String("config")
+                                      ? QFileInfo(appConfigFilePath()).absolutePath()
+                                      : QFileInfo(DataProtection::keyFilePath()).absolutePath();
+        const QString ownerPath = directory + QLatin1Char('/') + ownerName;
+        if (owner == QLatin1String("envelope"))
+            QVERIFY(saveProtectedJson(ownerName, sampleDocument(QStringLiteral("Ana Cruz"))));
+        else if (owner == QLatin1String("plain"))
+            QVERIFY(writeBytes(ownerPath, "{\"font_size\": 10}\n"));
+        else if (owner == QLatin1String("broken"))
+            QVERIFY(writeBytes(ownerPath, "[{\"name\": \"Ana\""));
+        else if (owner == QLatin1String("text"))
+            QVERIFY(writeBytes(ownerPath, "plain notes\n"));
+        const QByteArray ownerBefore = readBytes(ownerPath);
+
+        const QString path = directory + QLatin1Char('/') + name;
+        const QString outside = m_dir->path() + QStringLiteral("/outside.bin");
+        const QByteArray leftover = owner == QLatin1String("envelope") ? readBytes(ownerPath) : QByteArray("left over");
+        if (how == QLatin1String("link")) {
+            QVERIFY(writeBytes(outside, leftover));
+            QVERIFY(QFile::link(outside, path));
+        } else {
+            QVERIFY(writeBytes(path, leftover));
+        }
+        // A key being made holds the key folder shared until it is in place.
+        const int folderFd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folderFd >= 0);
+        if (how == QLatin1String("busy"))
+            QCOMPARE(::flock(folderFd, LOCK_SH), 0);
+
+        QStringList cleared;
+        vornexa::test::LogRecorder log;
+        cleared = clearUnfinishedWrites();
+        ::close(folderFd);
+
+        const bool left = QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+        QCOMPARE(!left, removed);
+        QCOMPARE(cleared.contains(path), removed);
+        QCOMPARE(log.linesMatching("Removed .*" + QRegularExpression::escape(name)).size(), removed ? 1 : 0);
+        QCOMPARE(readBytes(ownerPath), ownerBefore);
+        if (how == QLatin1String("link"))
+            QCOMPARE(readBytes(outside), leftover);
+        QByteArray opened;
+        QVERIFY(DataProtection::unprotect(sealed, &opened)); // the key itself stays
+
+        // The home's folders outlive the row.
+        QFile::remove(path);
+        if (folder == QLatin1String("config"))
+            QFile::remove(ownerPath);
     }
 };
 

@@ -110,8 +110,49 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
     QTest::newRow("json readings without usable items") << QByteArray(R"({"readings":[{"name":"A"}]})") << "json"
                                                         << "" << kNoValues;
     QTest::newRow("csv header skipped by its first cell")
-        << QByteArray("Parameter,Value\r\nHeart rate,72,bpm,60-100\r\n\r\nSpO2,98\n") << "csv"
+        << QByteArray("Parameter,Value,Unit,Reference\r\nHeart rate,72,bpm,60-100\r\n\r\nSpO2,98,,\n") << "csv"
         << "Heart rate=72|bpm|60-100;SpO2=98"
+        << "";
+    // A quote inside a field is a character of it: inch marks and a quoted
+    // word stay as written, and no row swallows the next.
+    QTest::newRow("csv one inch mark") << QByteArray(
+        "Parameter,Value,Unit,Reference\nHeight,71\",in,\nWeight,180,lb,\n")
+                                       << "csv"
+                                       << "Height=71\"|in|;Weight=180|lb|"
+                                       << "";
+    QTest::newRow("csv two inch marks") << QByteArray(
+        "Parameter,Value,Unit,Reference\nHeight,71\",in,\nWeight,180,lb,\nWaist,34\",in,\n")
+                                        << "csv"
+                                        << "Height=71\"|in|;Weight=180|lb|;Waist=34\"|in|"
+                                        << "";
+    QTest::newRow("csv feet and inches in one value")
+        << QByteArray("Parameter,Value,Unit,Reference\nHeight,5' 11\",ft/in,\"4' 10\"\"-6' 6\"\"\"\n") << "csv"
+        << "Height=5' 11\"|ft/in|4' 10\"-6' 6\""
+        << "";
+    QTest::newRow("csv quoted word inside a name")
+        << QByteArray("Parameter,Value,Unit\nVitamin \"D\",30,ng/mL\nB12 \"active\" form,80,pmol/L\n") << "csv"
+        << "Vitamin \"D\"=30|ng/mL|;B12 \"active\" form=80|pmol/L|"
+        << "";
+    QTest::newRow("csv quote after blanks opens a field")
+        << QByteArray("Parameter,Value,Unit,Reference\nGlucose, \t\"5,4\" ,mmol/L,3.9-5.6\n") << "csv"
+        << "Glucose=5,4|mmol/L|3.9-5.6"
+        << "";
+    // A decimal comma splits a value in two: the row is longer than its
+    // header and the file is refused by that row's line, not read by
+    // position.
+    QTest::newRow("csv decimal-comma row longer than its header")
+        << QByteArray("Parameter,Value,Unit,Reference\nHeart rate,72,bpm,60-100\nGlucose,5,4,mmol/L,3.9-5.6\n") << "csv"
+        << ""
+        << "The device report does not match its header: line 3 has 5 fields, more than the 4 its header names. "
+           "Nothing was stored.";
+    QTest::newRow("csv row with a field after empty ones beyond its header")
+        << QByteArray("Parameter,Value\r\nA,1\r\nB,2,,,x\r\n") << "csv"
+        << ""
+        << "The device report does not match its header: line 3 has 5 fields, more than the 2 its header names. "
+           "Nothing was stored.";
+    QTest::newRow("csv empty cells beyond the header are allowed")
+        << QByteArray("Parameter,Value,Unit\nA,1,mg,,\"\",  \nB,2,,\n") << "csv"
+        << "A=1|mg|;B=2"
         << "";
     // A file cut off inside a row ("5." of 5.4) is refused whole, by the
     // row's line in the file.
@@ -131,6 +172,10 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
     QTest::newRow("csv byte-order mark dropped") << QByteArray("\xEF\xBB\xBFHeart rate,72\n") << "csv"
                                                  << "Heart rate=72"
                                                  << "";
+    QTest::newRow("text split at the first separator")
+        << QByteArray("Ratio = 2:1\nTime: 10:30\nNote: a=b\n:x = 1\n=y: 2\n") << "txt"
+        << "Ratio=2:1;Time=10:30;Note=a=b;:x=1;=y=2"
+        << "";
     QTest::newRow("text colon first, equals otherwise")
         << QByteArray("Glucose = 5.4\nTime: 10:30\n:skipped\n=skipped too\nno separator\nEmpty:\n") << "txt"
         << "Glucose=5.4;Time=10:30"
@@ -175,6 +220,10 @@ void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes_data()
     QTest::newRow("empty line") << "" << QStringList{""};
     QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};
     QTest::newRow("unterminated quote") << "\"a,b" << QStringList{"a,b"};
+    QTest::newRow("inch mark kept") << "Height,71\",in," << QStringList{"Height", "71\"", "in", ""};
+    QTest::newRow("quotes inside a field kept")
+        << "Vitamin \"D\",\"x\"\"y\",a\"b,c\"" << QStringList{"Vitamin \"D\"", "x\"y", "a\"b", "c\""};
+    QTest::newRow("blanks before an opening quote") << " \t\"a,b\" , \"c\"" << QStringList{"a,b", "c"};
 }
 
 void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes()
@@ -219,6 +268,14 @@ void TestVornSessionStore::quotedCsvFieldsKeepTheirLineBreaks_data()
         << "" << 5;
     QTest::newRow("unclosed quote in a CRLF file") << QByteArray("Parameter,Value\r\nA,1\r\n\r\nB,\"2\r\n") << "" << 4;
     QTest::newRow("a lone quote") << QByteArray("\"") << "" << 1;
+    // An inch mark opens nothing, so the quoted line break further on is
+    // still read as one.
+    QTest::newRow("inch marks before a quoted line break")
+        << header + "Height,71\",in,\nWaist,34\",in,\"28\"\"-35\"\"\nadult\"\nWeight,180,lb,\n"
+        << "Height=71\"|in|;Waist=34\"|in|28\"-35\"\nadult;Weight=180|lb|" << 0;
+    QTest::newRow("a quote that opens a field never closes after inch marks")
+        << header + "Height,71\",in,\nWaist,34\",in,\nNote,\"see 71\"\"\nWeight,180,lb,\n"
+        << "" << 4;
 }
 
 // A line break inside quotes belongs to the cell; a quote that never closes
