@@ -527,15 +527,18 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
 }
 
 // A save without backup still never replaces a file in a format this
-// version does not know.
+// version does not know, nor one it cannot read to tell.
 bool formatIsKnown(const QString &path, QString *error)
 {
     QFile file;
     QString openError;
     switch (openDataFile(path, &file, &openError)) {
     case StoredOpen::NotRegular: setError(error, openError); return false;
-    case StoredOpen::Missing:
-    case StoredOpen::Failed: return true;
+    case StoredOpen::Missing: return true;
+    case StoredOpen::Failed:
+        setError(error, QString::fromUtf8("Could not read the existing data in %1, so it was not overwritten: %2")
+                            .arg(path, openError));
+        return false;
     case StoredOpen::Opened: break;
     }
     const ParsedStore parsed = classifyStoredBytes(file.readAll());
