@@ -65,11 +65,14 @@ void listFolder(const QString &folder, StoredListing *listing)
     const bool known = ::stat(native.constData(), &st) == 0;
     if (!known && (errno == ENOENT || errno == ENOTDIR))
         return;
+    const auto notListed = [&](int reason) {
+        listing->hidden.push_back({folder, QString::fromUtf8("this folder could not be listed (%1)")
+                                               .arg(QString::fromLocal8Bit(std::strerror(reason)))});
+    };
     DIR *dir = ::opendir(native.constData());
     if (!dir) {
         if (errno != ENOENT && errno != ENOTDIR)
-            listing->hidden.push_back({folder, QString::fromUtf8("this folder could not be listed (%1)")
-                                                   .arg(QString::fromLocal8Bit(std::strerror(errno)))});
+            notListed(errno);
         return;
     }
     if (known && st.st_uid != ::geteuid())
@@ -80,8 +83,7 @@ void listFolder(const QString &folder, StoredListing *listing)
         const dirent *entry = ::readdir(dir);
         if (!entry) {
             if (errno != 0)
-                listing->hidden.push_back({folder, QString::fromUtf8("this folder could not be listed (%1)")
-                                                       .arg(QString::fromLocal8Bit(std::strerror(errno)))});
+                notListed(errno);
             break;
         }
         struct stat file;

@@ -444,6 +444,7 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
     QVERIFY(vornexa::test::writeBytes(root + "/clients.json", "[{\"name\":\"MARIA SANTOS\"}]"));
     const QString configPath = home.filePath(".config/Halcyrentix/Halcyrentix/config.json");
     QVERIFY(QDir().mkpath(QFileInfo(configPath).absolutePath()));
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(configPath).absolutePath()).constData(), 0700) == 0);
     if (setting == QLatin1String("config pipe")) {
         QVERIFY(vornexa::test::makeSpecialFileAt("named pipe", configPath));
     } else {
