@@ -24,12 +24,19 @@ inline const QString vornProbeOption = QStringLiteral("--vorn-probe");
 inline const char qpaPlatformVariable[] = "QT_QPA_PLATFORM";
 inline const char headlessPlatform[] = "offscreen";
 
-// Exit codes.
+// Exit codes. The workstation ends with 1 on a start-up failure, 2 when
+// another running instance holds the lock, 4 when the data folder cannot
+// take the lock (a full disk, a folder that cannot be written or is
+// missing, something that is not a file at the lock's name), else with the
+// event loop's result. The self-check ends with 0 (passed), 1 (failed) or 2
+// (report file not written), the USB listing with 0 or 2 (no device), the
+// probe with 0 (connected) or 3 (not connected).
 constexpr int exitOk = 0;
 constexpr int exitFailure = 1;
 constexpr int exitSelfCheckOutputFailed = 2;
 constexpr int exitNoUsbDevices = 2;
 constexpr int exitAlreadyRunning = 2;
+constexpr int exitStorageFailure = 4;
 
 // Single-instance lock in the data root.
 inline const QString lockFileName = QStringLiteral("Halcyrentix.lock");
@@ -44,8 +51,12 @@ inline const QString visionCacheFolder = QStringLiteral("vision");
 constexpr int visionCacheDays = 1;
 constexpr qint64 visionCacheBytes = 5242880; // 5 MiB
 
-// The protected storage failure, said by the start-up box and by the
-// self-check's data key check.
+// The start-up failures that the self-check reports in the same words: the
+// data folder (made, then locked), the settings file and the protected
+// storage.
+inline const QString dataFolderCreateErrorText = QStringLiteral("Cannot create the application data folder.");
+inline const QString dataFolderErrorText = QStringLiteral("VORNEXA cannot use its data folder.");
+inline const QString settingsErrorText = QStringLiteral("VORNEXA could not initialize its application settings.");
 inline const QString protectedDataErrorText = QStringLiteral("VORNEXA could not initialize protected client storage.");
 
 // Activity log tag of start-up notices about the settings.
@@ -105,6 +116,11 @@ inline const QString sqliteFileName = QStringLiteral("runtime.sqlite");
 // only: the self-check creates no key and no folder. A failure carries the
 // start-up box's text.
 inline const QString dataKeyCheckName = QStringLiteral("data_protection_key");
+// What start-up meets before the key, read only as well: the data folder
+// and its lock's name, and the settings file. A failure carries the
+// start-up box's text.
+inline const QString dataFolderCheckName = QStringLiteral("data_folder");
+inline const QString settingsFileCheckName = QStringLiteral("settings_file");
 
 inline const char hidEnumerateSymbol[] = "hid_enumerate";
 inline const char hidReadTimeoutSymbol[] = "hid_read_timeout";

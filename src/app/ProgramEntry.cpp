@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/BaseStyleSheet.h"
 #include "app/CommandLineModes.h"
+#include "app/InstanceLock.h"
 #include "app/StartupProbe.h"
 #include "device/VornProbe.h"
 #include "knowledge/KnowledgeBaseSchema.h"
@@ -102,23 +103,29 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     // Client data lives here: new folders are owner-only from the start.
     const QString dataRoot = dataRootPath();
     if (dataRoot.isEmpty() || !makePrivateFolder(dataRoot))
-        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
-                           QStringLiteral("Cannot create the application data folder."), app::exitFailure);
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"), app::dataFolderCreateErrorText,
+                           app::exitFailure);
 
-    QLockFile instanceLock(QDir(dataRoot).filePath(app::lockFileName));
+    const QString lockPath = QDir(dataRoot).filePath(app::lockFileName);
+    QLockFile instanceLock(lockPath);
     instanceLock.setStaleLockTime(app::lockStaleMs);
-    if (!instanceLock.tryLock(app::lockAttemptMs))
+    QString error;
+    switch (takeInstanceLock(instanceLock, lockPath, &error)) {
+    case InstanceLockResult::Taken: break;
+    case InstanceLockResult::HeldByAnother:
         return failWithBox(
             QMessageBox::Information, QStringLiteral("VORNEXA Is Already Running"),
             QStringLiteral("Open the existing VORNEXA window. If it has just closed, wait a moment and try again."),
             app::exitAlreadyRunning);
+    case InstanceLockResult::Failed:
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
+                           withErrorText(app::dataFolderErrorText, error), app::exitStorageFailure);
+    }
 
-    QString error;
+    error.clear();
     if (!loadAppConfig(&error))
-        return failWithBox(
-            QMessageBox::Critical, QStringLiteral("Settings Error"),
-            withErrorText(QStringLiteral("VORNEXA could not initialize its application settings."), error),
-            app::exitFailure);
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Settings Error"),
+                           withErrorText(app::settingsErrorText, error), app::exitFailure);
     error.clear();
     if (!prepareProtectedStorage(&error))
         return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),

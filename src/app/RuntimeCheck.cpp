@@ -1,9 +1,11 @@
 #include "app/RuntimeCheck.h"
 
 #include "app/AppConstants.h"
+#include "app/InstanceLock.h"
 #include "narration/NarrationConstants.h"
 #include "narration/NarrationPackManifest.h"
 #include "platform/HidLibraryCandidates.h"
+#include "storage/AppConfigStore.h"
 #include "storage/ProtectedDataStore.h"
 
 #include <QDir>
@@ -11,8 +13,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLibrary>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,14 +37,44 @@ bool imageDecodes(const QString &path)
     return !reader.read().isNull();
 }
 
+// Read as start-up reads it: a regular file only, never a blocking open.
 bool configurationIsJsonObject(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    return error.error == QJsonParseError::NoError && document.isObject();
+    QString error;
+    readJsonObjectFile(path, &error);
+    return error.isEmpty();
+}
+
+QString withErrorText(const QString &text, const QString &error)
+{
+    return text + QStringLiteral("\n\n") + error;
+}
+
+// The data root made and locked, as start-up would meet them.
+void addDataFolderCheck(QJsonObject &report)
+{
+    QString error;
+    const DataFolderState state = inspectDataFolder(dataRootPath(), &error);
+    QString detail = QStringLiteral("The data folder can take the single-instance lock, or can be made");
+    if (state == DataFolderState::CannotCreate)
+        detail = withErrorText(app::dataFolderCreateErrorText, error);
+    else if (state == DataFolderState::CannotLock)
+        detail = withErrorText(app::dataFolderErrorText, error);
+    addRuntimeCheck(report, app::dataFolderCheckName, state == DataFolderState::Usable, detail);
+}
+
+// The workstation's settings file, read as start-up reads it when there is
+// one; without one start-up seeds it from the installed default.
+void addSettingsFileCheck(QJsonObject &report)
+{
+    const QString path = appConfigFilePath();
+    struct stat entry;
+    QString error;
+    if (::lstat(QFile::encodeName(path).constData(), &entry) == 0)
+        readJsonObjectFile(path, &error);
+    addRuntimeCheck(report, app::settingsFileCheckName, error.isEmpty(),
+                    error.isEmpty() ? QStringLiteral("The settings file is a JSON object, or none is stored yet")
+                                    : withErrorText(app::settingsErrorText, error));
 }
 
 bool fileIsReadableAndNotEmpty(const QString &path)
@@ -156,7 +188,9 @@ QJsonObject runRuntimeCheck(const QString &baseFolder)
     addRuntimeCheck(report, app::dataKeyCheckName, keyOpensData,
                     keyOpensData
                         ? QStringLiteral("The data protection key opens the stored client data, or none is stored yet")
-                        : app::protectedDataErrorText + QStringLiteral("\n\n") + keyError);
+                        : withErrorText(app::protectedDataErrorText, keyError));
+    addDataFolderCheck(report);
+    addSettingsFileCheck(report);
 
     report.insert(app::schemaKey, app::runtimeCheckSchema);
     report.insert(app::versionKey, app::applicationVersion);

@@ -5,9 +5,12 @@
 #include <QStringList>
 
 // The installation self-check: ten checks against the application folder,
+// then what start-up would meet, read only (the data protection key against
+// the stored data, the data folder and its lock's name, the settings file),
 // reported as one JSON object (schema "halcyrentix-runtime-check-v1") with
-// every check's name, verdict and fixed detail. Every check runs, whatever
-// the others give. Needs a QGuiApplication for the image checks.
+// every check's name, verdict and fixed detail, or for a start-up check the
+// start-up box's text. Every check runs, whatever the others give. Needs a
+// QGuiApplication for the image checks.
 QJsonObject runRuntimeCheck(const QString &baseFolder);
 
 // Appends one item to the report's "checks" and folds its verdict into the

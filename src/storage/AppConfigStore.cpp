@@ -2,6 +2,7 @@
 
 #include "platform/CredentialStore.h"
 #include "storage/PrivateFiles.h"
+#include "storage/RegularDataFile.h"
 #include "storage/SecretStore.h"
 #include "storage/StorageConstants.h"
 
@@ -13,6 +14,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,10 +91,19 @@ QString installedDefaultConfigPath()
 
 QJsonObject readJsonObjectFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QString::fromUtf8("Cannot open %1").arg(path));
+    // A regular file only, as the data files: a named pipe would block the
+    // read before any window shows, a folder or a link is no settings file.
+    QFile file;
+    struct stat found;
+    switch (openRegularFile(path, &file, nullptr, &found)) {
+    case StoredOpen::Opened: break;
+    case StoredOpen::NotRegular:
+        setError(error, QString::fromUtf8("The settings file %1 is %2, not a regular file. It was neither read nor "
+                                          "changed; move it away so that the settings can be stored there.")
+                            .arg(path, kindOfEntry(found.st_mode)));
         return {};
+    case StoredOpen::Missing:
+    case StoredOpen::Failed: setError(error, QString::fromUtf8("Cannot open %1").arg(path)); return {};
     }
     const QByteArray bytes = file.readAll();
     QJsonParseError parseError;
@@ -127,8 +139,12 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
         return false;
     }
     QString readError;
-    QJsonObject object = QFileInfo::exists(configPath) ? readObjectUnlocked(configPath, &readError)
-                                                       : readObjectUnlocked(installedDefaultPath, &readError);
+    // Anything at the name, even a link that leads nowhere, is read (and
+    // refused when it is not a regular file) rather than replaced.
+    struct stat entry;
+    const bool present = ::lstat(QFile::encodeName(configPath).constData(), &entry) == 0;
+    QJsonObject object =
+        present ? readObjectUnlocked(configPath, &readError) : readObjectUnlocked(installedDefaultPath, &readError);
     if (object.isEmpty() && !readError.isEmpty()) {
         setError(error, readError);
         return false;

@@ -37,7 +37,7 @@ namespace {
 
 constexpr char kMsgUnknownFormatKept[] =
     "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
-constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data before backup.";
+constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data in %1 before backup: %2";
 constexpr char kMsgCannotOpenData[] = "Could not open protected data file: %1";
 constexpr char kMsgInvalidWrite[] = "Invalid protected data write request.";
 constexpr char kMsgUnsafeName[] = "Unsafe data file name.";
@@ -457,10 +457,12 @@ bool backupProtectedFile(const QString &path, QString *error)
     QFile file;
     struct stat dataStat;
     QString openError;
-    switch (openRegularFile(path, &file, &openError, &dataStat)) {
+    switch (openDataFile(path, &file, &openError, &dataStat)) {
     case StoredOpen::Missing: return true;
     case StoredOpen::NotRegular: setError(error, openError); return false;
-    case StoredOpen::Failed: setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup)); return false;
+    case StoredOpen::Failed:
+        setError(error, QString::fromUtf8(kMsgCannotReadBeforeBackup).arg(path, openError));
+        return false;
     case StoredOpen::Opened: break;
     }
     qint64 read = 0;
@@ -525,15 +527,18 @@ bool readLegacyCandidate(const QString &path, QByteArray *storedBytes)
 }
 
 // A save without backup still never replaces a file in a format this
-// version does not know.
+// version does not know, nor one it cannot read to tell.
 bool formatIsKnown(const QString &path, QString *error)
 {
     QFile file;
     QString openError;
-    switch (openRegularFile(path, &file, &openError)) {
+    switch (openDataFile(path, &file, &openError)) {
     case StoredOpen::NotRegular: setError(error, openError); return false;
-    case StoredOpen::Missing:
-    case StoredOpen::Failed: return true;
+    case StoredOpen::Missing: return true;
+    case StoredOpen::Failed:
+        setError(error, QString::fromUtf8("Could not read the existing data in %1, so it was not overwritten: %2")
+                            .arg(path, openError));
+        return false;
     case StoredOpen::Opened: break;
     }
     const ParsedStore parsed = classifyStoredBytes(file.readAll());
@@ -576,11 +581,11 @@ bool readStoredFile(const QString &name, QByteArray *bytes, QString *error)
     }
     QFile file;
     QString openError;
-    switch (openRegularFile(path, &file, &openError)) {
+    switch (openDataFile(path, &file, &openError)) {
     case StoredOpen::Missing: return false;
     case StoredOpen::NotRegular: setError(error, openError); return false;
     case StoredOpen::Failed:
-        setError(error, QString::fromUtf8("Could not read protected data: %1").arg(openError));
+        setError(error, QString::fromUtf8("Could not read protected data in %1: %2").arg(path, openError));
         return false;
     case StoredOpen::Opened: break;
     }
@@ -625,7 +630,7 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
-    if (!mayReplaceAt(path, error) || !mayProtect(error))
+    if (!mayReplaceAt(path, error) || !mayProtect(dataRootPath(), error))
         return false;
     // Protected first: a save that cannot protect leaves no backup behind.
     const QByteArray bytes = protectJsonDocument(document, error);
@@ -648,7 +653,7 @@ QByteArray loadProtectedText(const QString &name, QString *error, EnvelopeStamp 
         QByteArray text;
         struct stat opened;
         EnvelopeStamp found;
-        if (openRegularFile(path, &file, nullptr, &opened) == StoredOpen::Opened
+        if (openDataFile(path, &file, nullptr, &opened) == StoredOpen::Opened
             && openCompactEnvelope(&file, &text, &found)) {
             // Authenticated: the next backup of this very file need not
             // read it again.
@@ -688,7 +693,7 @@ bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, b
         setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
-    if (!mayReplaceAt(path, error) || !mayProtect(error))
+    if (!mayReplaceAt(path, error) || !mayProtect(dataRootPath(), error))
         return false;
     // The envelope is made straight into the new file, piece by piece; the
     // backup (or the format check) comes once it is complete, before the
@@ -724,7 +729,7 @@ SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &e
         return SpliceSaveResult::Failed;
     QFile stored;
     struct stat storedStat;
-    if (openRegularFile(path, &stored, nullptr, &storedStat) != StoredOpen::Opened)
+    if (openDataFile(path, &stored, nullptr, &storedStat) != StoredOpen::Opened)
         return SpliceSaveResult::OtherText;
 
     SpliceOutcome outcome = SpliceOutcome::OtherText;
@@ -785,7 +790,7 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
     if (!ensureDataDirectory(root, error) || !ensureDataDirectory(root + QLatin1String(kBackupsFolderName), error))
         return false;
     // Before the migration, which may protect and so make a key.
-    if (!checkKeyAgainstStoredData(error))
+    if (!checkKeyAgainstStoredData(root, error))
         return false;
 
     for (const char *legacyName : kLegacyDataFiles) {
@@ -817,7 +822,7 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
 bool checkDataProtectionKey(QString *error)
 {
     QMutexLocker lock(&protectedStoreMutex());
-    return checkKeyAgainstStoredData(error);
+    return checkKeyAgainstStoredData(dataRootPath(), error);
 }
 
 void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)

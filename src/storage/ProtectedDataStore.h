@@ -15,10 +15,11 @@
 QString dataRootPath();
 
 // The stored document; a null document when the file is missing (error
-// untouched) or on failure (error set, naming an unknown envelope format, or
-// the file and what it is when it is not a regular file: a named pipe, a
-// socket, a device or a symbolic link is never opened in a way that could
-// block, nor followed).
+// untouched) or on failure (error set, naming an unknown envelope format, a
+// file that cannot be read, or the file and what it is when it is not a
+// regular file: a named pipe, a socket, a device or a symbolic link is never
+// opened in a way that could block, nor followed; a hard link to a file
+// elsewhere is refused alike).
 QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 
 // Replaces the file with the protected form of document. With backupFirst the
@@ -28,7 +29,9 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 // format this version does not know is never overwritten. Only a regular
 // file (or none) at the name is replaced: a named pipe, a socket, a device
 // or a symbolic link there is refused with its name and what it is, never
-// opened in a way that could block and never written through.
+// opened in a way that could block and never written through; so is a file
+// with another name than its own backups (a hard link to a file elsewhere),
+// which is neither narrowed nor kept as a backup.
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error = nullptr,
                        bool backupFirst = true);
 
@@ -80,12 +83,14 @@ bool prepareProtectedStorage(QString *error = nullptr);
 // backups), or when this user's key opens one of them. False, naming the
 // key's path, a stored file and what is wrong, when the key is missing,
 // unusable or another key's; while the key is missing a file that cannot
-// be read counts as protected. Each file is classified from its head
-// (whatever comes before its brace), smallest first, and the check ends at
-// the first envelope the key opens. False too, naming it, when anything but
-// a regular file or folder has a data file's name (*.json) in the data
-// root. Reads only; creates nothing. While protected data exists no save
-// ever makes a new key.
+// be read counts as protected, and so does a folder (the data root or its
+// backups) that cannot be listed or belongs to another user, named. Each
+// file is classified from its head (whatever comes before its brace),
+// smallest first, and the check ends at the first envelope the key opens.
+// False too, naming it, when anything but a regular file or folder has a
+// data file's name (*.json) in the data root, or a file there has another
+// name elsewhere. Reads only; creates nothing. While protected data exists
+// no save ever makes a new key.
 bool checkDataProtectionKey(QString *error = nullptr);
 
 // The folders searched for files of older installations, in order:

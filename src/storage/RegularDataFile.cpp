@@ -1,10 +1,14 @@
 #include "storage/RegularDataFile.h"
 
+#include "storage/StorageConstants.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,9 +20,20 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// What a file system entry that is not a regular file is, as the operator
-// reads it.
-QString kindOf(mode_t mode)
+// NotRegular, with what was found at the name.
+StoredOpen notRegular(const QString &path, struct stat found, mode_t mode, QString *error, struct stat *st)
+{
+    setError(error, notARegularFile(path, mode));
+    if (st) {
+        found.st_mode = (found.st_mode & ~mode_t(S_IFMT)) | (mode & S_IFMT);
+        *st = found;
+    }
+    return StoredOpen::NotRegular;
+}
+
+} // namespace
+
+QString kindOfEntry(mode_t mode)
 {
     switch (mode & S_IFMT) {
     case S_IFIFO: return QStringLiteral("a named pipe");
@@ -31,15 +46,12 @@ QString kindOf(mode_t mode)
     }
 }
 
-} // namespace
-
 QString notARegularFile(const QString &path, mode_t mode)
 {
     return QString::fromUtf8("The data file %1 is %2, not a regular file. It was neither read nor changed; move it out "
                              "of the data folder so that client data can be stored there.")
-        .arg(path, kindOf(mode));
+        .arg(path, kindOfEntry(mode));
 }
-
 
 StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, struct stat *st)
 {
@@ -52,19 +64,15 @@ StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, str
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         return StoredOpen::Failed;
     }
-    if (!S_ISREG(entry.st_mode)) {
-        setError(error, notARegularFile(path, entry.st_mode));
-        return StoredOpen::NotRegular;
-    }
+    if (!S_ISREG(entry.st_mode))
+        return notRegular(path, entry, entry.st_mode, error, st);
     // Non-blocking and not through a link, in case something else took the
     // name since: what opened is checked again.
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int reason = errno;
-        if (reason == ELOOP || reason == ENXIO) {
-            setError(error, notARegularFile(path, reason == ELOOP ? S_IFLNK : S_IFSOCK));
-            return StoredOpen::NotRegular;
-        }
+        if (reason == ELOOP || reason == ENXIO)
+            return notRegular(path, entry, reason == ELOOP ? S_IFLNK : S_IFSOCK, error, st);
         setError(error, QString::fromLocal8Bit(std::strerror(reason)));
         return StoredOpen::Failed;
     }
@@ -72,8 +80,7 @@ StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, str
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const mode_t mode = opened.st_mode;
         ::close(fd);
-        setError(error, notARegularFile(path, mode));
-        return StoredOpen::NotRegular;
+        return notRegular(path, opened, mode, error, st);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
@@ -86,11 +93,61 @@ StoredOpen openRegularFile(const QString &path, QFile *file, QString *error, str
     return StoredOpen::Opened;
 }
 
+bool hasOnlyItsOwnNames(const QString &path, const struct stat &st)
+{
+    if (st.st_nlink <= 1)
+        return true;
+    // Rare (a save that failed after its backup): only then is the
+    // backups folder looked through for the file's other names.
+    const QString folder = QFileInfo(path).path() + QLatin1String(storage::kBackupsFolderName);
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    nlink_t names = 1;
+    while (const dirent *entry = ::readdir(dir)) {
+        struct stat backup;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
+            && ::fstatat(::dirfd(dir), entry->d_name, &backup, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(backup.st_mode)
+            && backup.st_dev == st.st_dev && backup.st_ino == st.st_ino)
+            ++names;
+    }
+    ::closedir(dir);
+    return names >= st.st_nlink;
+}
+
+QString linkedElsewhere(const QString &path)
+{
+    return QString::fromUtf8("The data file %1 is a hard link: the same file has another name outside the data "
+                             "folder. It was neither read nor changed; move it out of the data folder so that client "
+                             "data can be stored there.")
+        .arg(path);
+}
+
+StoredOpen openDataFile(const QString &path, QFile *file, QString *error, struct stat *st)
+{
+    struct stat opened
+    { };
+    const StoredOpen result = openRegularFile(path, file, error, &opened);
+    if (st)
+        *st = opened;
+    if (result != StoredOpen::Opened || hasOnlyItsOwnNames(path, opened))
+        return result;
+    file->close();
+    setError(error, linkedElsewhere(path));
+    return StoredOpen::NotRegular;
+}
+
 bool mayReplaceAt(const QString &path, QString *error)
 {
     struct stat entry;
-    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
         return true;
-    setError(error, notARegularFile(path, entry.st_mode));
+    if (!S_ISREG(entry.st_mode)) {
+        setError(error, notARegularFile(path, entry.st_mode));
+        return false;
+    }
+    if (hasOnlyItsOwnNames(path, entry))
+        return true;
+    setError(error, linkedElsewhere(path));
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/DataProtection.h"
 #include "storage/CompactEnvelopeFile.h"
-#include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
 #include "storage/RegularDataFile.h"
 #include "storage/StorageConstants.h"
@@ -12,9 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,21 +41,67 @@ struct StoredFile
     qint64 size = 0;
 };
 
-std::vector<StoredFile> storedFiles(const QString &root)
+// A folder whose content the key check cannot know: it cannot be listed,
+// or it belongs to another user (what a restore run as another user
+// leaves), so whatever it holds is not this user's to judge.
+struct HiddenFolder
+{
+    QString path;
+    QString why;
+};
+
+struct StoredListing
 {
     std::vector<StoredFile> files;
-    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)}) {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : names) {
-            const QString path = folder + QLatin1Char('/') + name;
-            struct stat st;
-            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-                files.push_back({path, qint64(st.st_size)});
-        }
+    std::vector<HiddenFolder> hidden;
+};
+
+// Adds the regular files of one folder; a folder that is not there holds
+// nothing.
+void listFolder(const QString &folder, StoredListing *listing)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    const bool known = ::stat(native.constData(), &st) == 0;
+    if (!known && (errno == ENOENT || errno == ENOTDIR))
+        return;
+    const auto notListed = [&](int reason) {
+        listing->hidden.push_back({folder, QString::fromUtf8("this folder could not be listed (%1)")
+                                               .arg(QString::fromLocal8Bit(std::strerror(reason)))});
+    };
+    DIR *dir = ::opendir(native.constData());
+    if (!dir) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            notListed(errno);
+        return;
     }
-    std::stable_sort(files.begin(), files.end(),
+    if (known && st.st_uid != ::geteuid())
+        listing->hidden.push_back(
+            {folder, QString::fromUtf8("this folder belongs to another user (user id %1)").arg(st.st_uid)});
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                notListed(errno);
+            break;
+        }
+        struct stat file;
+        if (::fstatat(::dirfd(dir), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
+            listing->files.push_back(
+                {folder + QLatin1Char('/') + QFile::decodeName(entry->d_name), qint64(file.st_size)});
+    }
+    ::closedir(dir);
+}
+
+StoredListing storedFiles(const QString &root)
+{
+    StoredListing listing;
+    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)})
+        listFolder(folder, &listing);
+    std::stable_sort(listing.files.begin(), listing.files.end(),
                      [](const StoredFile &a, const StoredFile &b) { return a.size < b.size; });
-    return files;
+    return listing;
 }
 
 // What a stored file's head says; why receives the system's reason when
@@ -74,7 +123,9 @@ StoredHead headOf(const QString &path, QString *why)
 
 // Anything but a regular file where the store keeps its data files (a
 // name ending in ".json"): a pipe would block the first read, a link would
-// be written through. Folders are left to the load that meets them.
+// be written through, and a file with another name elsewhere would be
+// narrowed and kept as a backup. Folders are left to the load that meets
+// them.
 bool storedEntriesAreFiles(const QString &root, QString *error)
 {
     const QStringList names =
@@ -82,8 +133,14 @@ bool storedEntriesAreFiles(const QString &root, QString *error)
     for (const QString &name : names) {
         const QString path = root + QLatin1Char('/') + name;
         struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (!S_ISREG(st.st_mode)) {
             setError(error, notARegularFile(path, st.st_mode));
+            return false;
+        }
+        if (!hasOnlyItsOwnNames(path, st)) {
+            setError(error, linkedElsewhere(path));
             return false;
         }
     }
@@ -109,10 +166,11 @@ QString keyDoesNotOpen(const QString &envelope, const QString &reason)
 
 // The first stored file, smallest first, that holds or may hold protected
 // data while the key is missing: an envelope, or a file that cannot be
-// read to tell. error names it and why no key may be made.
-bool possiblyProtectedData(const std::vector<StoredFile> &files, QString *error)
+// read to tell; else the first folder whose content cannot be known.
+// error names it and why no key may be made.
+bool possiblyProtectedData(const StoredListing &listing, QString *error)
 {
-    for (const StoredFile &file : files) {
+    for (const StoredFile &file : listing.files) {
         QString why;
         switch (headOf(file.path, &why)) {
         case StoredHead::Other: continue;
@@ -127,24 +185,29 @@ bool possiblyProtectedData(const std::vector<StoredFile> &files, QString *error)
             return true;
         }
     }
-    return false;
+    if (listing.hidden.empty())
+        return false;
+    const HiddenFolder &folder = listing.hidden.front();
+    setError(error, keyDoesNotOpen(folder.path, QString::fromUtf8("The key file is missing, and %1, so it may hold "
+                                                                  "protected data.")
+                                                    .arg(folder.why)));
+    return true;
 }
 
 } // namespace
 
-bool checkKeyAgainstStoredData(QString *error)
+bool checkKeyAgainstStoredData(const QString &root, QString *error)
 {
-    const QString root = dataRootPath();
     if (!storedEntriesAreFiles(root, error))
         return false;
-    const std::vector<StoredFile> files = storedFiles(root);
+    const StoredListing listing = storedFiles(root);
     if (keyFileMissing())
-        return !possiblyProtectedData(files, error);
+        return !possiblyProtectedData(listing, error);
     const QString problem = DataProtection::keyFileProblem();
     // One envelope the key opens is enough; a damaged one does not decide.
     QString reason;
     QString firstChecked;
-    for (const StoredFile &stored : files) {
+    for (const StoredFile &stored : listing.files) {
         if (headOf(stored.path, nullptr) != StoredHead::Envelope)
             continue;
         if (!problem.isEmpty()) {
@@ -175,9 +238,9 @@ bool checkKeyAgainstStoredData(QString *error)
     return false;
 }
 
-bool mayProtect(QString *error)
+bool mayProtect(const QString &root, QString *error)
 {
     if (!keyFileMissing())
         return true; // a key that cannot be used fails the protection itself
-    return !possiblyProtectedData(storedFiles(dataRootPath()), error);
+    return !possiblyProtectedData(storedFiles(root), error);
 }

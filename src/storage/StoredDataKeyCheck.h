@@ -3,15 +3,19 @@
 #include <QString>
 
 // The data protection key checked against the data it must open, before
-// start-up goes on and before a save would make a new key.
+// start-up goes on and before a save would make a new key. root is the
+// data root: the key check reads the files there and in its backups
+// folder, and knows nothing else of the store.
 
 // Called with the store's mutex held. Reads as little as it can: each
 // file's head tells whether it is an envelope, and the first envelope the
 // key opens (smallest first) ends the check; the files after it are not
 // opened at all.
-bool checkKeyAgainstStoredData(QString *error);
+bool checkKeyAgainstStoredData(const QString &root, QString *error);
 
 // Protection makes the key on first use. That is only right for a data root
 // that holds no envelope yet: a missing key next to protected data means
 // the key was lost, and a new one would make that data unreadable for good.
-bool mayProtect(QString *error);
+// A folder that cannot be listed, or one of another owner, may hold such
+// data too.
+bool mayProtect(const QString &root, QString *error);

@@ -33,6 +33,8 @@ const QStringList checkNames = {
     "sqlite_storage",
     "usb_library",
     "data_protection_key",
+    "data_folder",
+    "settings_file",
 };
 
 const QStringList fixedDetails = {
@@ -47,6 +49,8 @@ const QStringList fixedDetails = {
     "SQLite driver, temporary write, transaction and readback",
     "HIDAPI runtime available; a connected sensor is not required",
     "The data protection key opens the stored client data, or none is stored yet",
+    "The data folder can take the single-instance lock, or can be made",
+    "The settings file is a JSON object, or none is stored yet",
 };
 
 struct ModeRun

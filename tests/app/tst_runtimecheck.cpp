@@ -1,16 +1,26 @@
 // Pieces of the installation self-check run in this process: the SQLite
-// probe (twice, without clashing), the HID library candidates and the
-// verdict folding of the report.
+// probe (twice, without clashing), the HID library candidates, the
+// verdict folding of the report, and the single-instance lock as start-up
+// takes it and as the self-check looks at it.
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
+#include "app/InstanceLock.h"
 #include "app/RuntimeCheck.h"
 #include "platform/HidLibraryCandidates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +44,8 @@ private Q_SLOTS:
     void hidLibrary();
     void hidCandidatesPreferTheApplicationFolder();
     void verdictsFoldIntoThePassedFlag();
+    void theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt_data();
+    void theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt();
 };
 
 void TestRuntimeCheck::sqliteCheckRunsTwiceWithoutClash()
@@ -112,6 +124,110 @@ void TestRuntimeCheck::verdictsFoldIntoThePassedFlag()
     const QJsonArray checks = report.value("checks").toArray();
     QCOMPARE(checks.size(), 3);
     QCOMPARE(checks.at(1).toObject(), (QJsonObject{{"name", "second"}, {"passed", false}, {"detail", "two"}}));
+}
+
+Q_DECLARE_METATYPE(InstanceLockResult)
+Q_DECLARE_METATYPE(DataFolderState)
+
+// Only a lock that another holder keeps is "already running". Anything else
+// that stops the lock is a failure naming the data folder or the lock file
+// and the system's reason; nothing is left at the lock's name, and what was
+// there stays. The self-check's look at the folder, which creates nothing,
+// says the same in the same words wherever it can see the cause without
+// writing (a full disk it sees only as a file system without free blocks,
+// not as this process's file size limit).
+void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<InstanceLockResult>("result");
+    QTest::addColumn<QString>("error");             // @ROOT@: the data root
+    QTest::addColumn<DataFolderState>("inspected"); // the self-check's look, with the same error when not usable
+
+    const QString notAFile = QStringLiteral("The lock file @ROOT@/Halcyrentix.lock is %1, not a regular file. It was "
+                                            "neither read nor changed; move it out of the data folder so that "
+                                            "VORNEXA can start.");
+    const QString cannotWrite = QStringLiteral("The data folder @ROOT@ cannot take the lock file: %1.");
+    QTest::newRow("free") << "free" << InstanceLockResult::Taken << QString() << DataFolderState::Usable;
+    QTest::newRow("held by another") << "held" << InstanceLockResult::HeldByAnother << QString()
+                                     << DataFolderState::Usable;
+    QTest::newRow("a folder at the lock's name")
+        << "folder" << InstanceLockResult::Failed << notAFile.arg("a folder") << DataFolderState::CannotLock;
+    QTest::newRow("a named pipe at the lock's name")
+        << "pipe" << InstanceLockResult::Failed << notAFile.arg("a named pipe") << DataFolderState::CannotLock;
+    QTest::newRow("a link at the lock's name to a pipe")
+        << "link" << InstanceLockResult::Failed << notAFile.arg("a symbolic link") << DataFolderState::CannotLock;
+    QTest::newRow("a folder that cannot be written")
+        << "read-only" << InstanceLockResult::Failed << cannotWrite.arg("Permission denied")
+        << DataFolderState::CannotLock;
+    QTest::newRow("no room for the lock file")
+        << "full" << InstanceLockResult::Failed << cannotWrite.arg("File too large") << DataFolderState::Usable;
+    // Start-up makes the data root before it takes the lock; the self-check
+    // sees that it could be made.
+    QTest::newRow("a data root that is gone")
+        << "missing" << InstanceLockResult::Failed << cannotWrite.arg("No such file or directory")
+        << DataFolderState::Usable;
+}
+
+void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt()
+{
+    QFETCH(QString, setting);
+    QFETCH(InstanceLockResult, result);
+    QFETCH(QString, error);
+    QFETCH(DataFolderState, inspected);
+
+    QTemporaryDir home;
+    const QString root = home.filePath("data");
+    const QString lockPath = root + "/Halcyrentix.lock";
+    error.replace("@ROOT@", root);
+    if (setting != QLatin1String("missing"))
+        QVERIFY(QDir().mkpath(root));
+    std::unique_ptr<QLockFile> other;
+    if (setting == QLatin1String("held")) {
+        other.reset(new QLockFile(lockPath));
+        QVERIFY(other->tryLock(0));
+    } else if (setting == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(lockPath));
+    } else if (setting == QLatin1String("pipe")) {
+        QVERIFY(vornexa::test::makeSpecialFileAt("named pipe", lockPath));
+    } else if (setting == QLatin1String("link")) {
+        QVERIFY(vornexa::test::makeSpecialFileAt("named pipe", home.filePath("pipe")));
+        QVERIFY(vornexa::test::makeSpecialFileAt("symbolic link", lockPath, home.filePath("pipe")));
+    } else if (setting == QLatin1String("read-only")) {
+        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0500) == 0);
+    }
+    const QMap<QString, QByteArray> before = vornexa::test::entriesUnder(home.path());
+
+    QString lockError, inspectError;
+    InstanceLockResult taken = InstanceLockResult::Failed;
+    DataFolderState state = DataFolderState::CannotLock;
+    {
+        vornexa::test::Watchdog watchdog(30000, "the lock meeting " + setting.toStdString());
+        std::unique_ptr<vornexa::test::WithoutReadOverride> asAUser;
+        if (setting == QLatin1String("read-only")) {
+            asAUser.reset(new vornexa::test::WithoutReadOverride);
+            QVERIFY2(asAUser->active(), "could not give up writing files regardless of their mode");
+        }
+        std::unique_ptr<vornexa::test::FileSizeLimit> full;
+        if (setting == QLatin1String("full")) {
+            full.reset(new vornexa::test::FileSizeLimit(0));
+            QVERIFY(full->active());
+        }
+        state = inspectDataFolder(root, &inspectError);
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(30000);
+        taken = takeInstanceLock(lock, lockPath, &lockError);
+        if (taken == InstanceLockResult::Taken) {
+            QVERIFY(QFileInfo(lockPath).isFile());
+            lock.unlock();
+        }
+    }
+    QCOMPARE(taken, result);
+    QCOMPARE(lockError, error);
+    QCOMPARE(state, inspected);
+    QCOMPARE(inspectError, inspected == DataFolderState::Usable ? QString() : error);
+    // Nothing was left at the lock's name, and what was there (the other
+    // holder's lock too) stays.
+    QCOMPARE(vornexa::test::entriesUnder(home.path()), before);
 }
 
 VORNEXA_TEST_MAIN_GUI(TestRuntimeCheck)

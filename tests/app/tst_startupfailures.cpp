@@ -26,6 +26,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +53,33 @@ private:
     QList<QByteArray> m_saved;
 };
 
+// The data root under a private mount of its own, for the program started
+// through this command (it runs the program in a mount namespace of its
+// own, where the data root is on a full file system or mounted read-only).
+// Empty when such a namespace cannot be made here.
+QStringList onOwnMount(const QString &setting, const QString &dataRoot)
+{
+    static const bool available = vornexa::test::runProcess("unshare", {"-Urm", "--", "true"}).exitCode == 0;
+    if (!available)
+        return {};
+    // A full file system: a small one, filled up by a file of its own.
+    const QString full = QStringLiteral("mount -t tmpfs -o size=256k,mode=0700 tmpfs \"$0\" && "
+                                        "{ cat /dev/zero > \"$0/filler\" 2>/dev/null; true; } && exec \"$@\"");
+    const QString readOnly =
+        QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"");
+    return {"unshare", "-Urm", "--", "sh", "-c", setting == QLatin1String("full") ? full : readOnly, dataRoot};
+}
+
+// The self-check item of that name in the report printed.
+QJsonObject checkItem(const QByteArray &report, const QString &name)
+{
+    for (const QJsonValue &item : QJsonDocument::fromJson(report).object().value("checks").toArray()) {
+        if (item.toObject().value("name").toString() == name)
+            return item.toObject();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestStartupFailures : public QObject
@@ -67,6 +95,8 @@ private Q_SLOTS:
     void aDataFileThatIsNotARegularFileStopsStartUp_data();
     void aDataFileThatIsNotARegularFileStopsStartUp();
     void leftoversOfKilledWritesAreGoneAfterTheNextStart();
+    void storageItCannotUseIsToldByNameAndCause_data();
+    void storageItCannotUseIsToldByNameAndCause();
 };
 
 void TestStartupFailures::initTestCase()
@@ -252,16 +282,17 @@ void TestStartupFailures::protectedDataWithoutItsKeyStopsWithoutMakingOne()
     QCOMPARE(written, QStringList{QFileInfo(clients).fileName()});
 }
 
-// A named pipe, a socket or a link to a file outside the data root at a
-// data file's name: the self-check fails and start-up stops at once with
-// the protected-data box naming the file and what it is, the program ends
-// cleanly without its lock, the client list's and the report history's
-// writers refuse too, and the link's target is unchanged.
+// A named pipe, a socket, or a symbolic or hard link to a file outside the
+// data root at a data file's name: the self-check fails and start-up stops
+// at once with the protected-data box naming the file and what it is, the
+// program ends cleanly without its lock, the client list's and the report
+// history's writers refuse too, and the file outside keeps its bytes and
+// its mode.
 void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    for (const char *kind : {"named pipe", "socket", "symbolic link"}) {
+    for (const char *kind : {"named pipe", "socket", "symbolic link", "hard link"}) {
         for (const char *name : {"clients.json", "report_logs.json"})
             QTest::addRow("%s at %s", kind, name) << QString::fromLatin1(kind) << QString::fromLatin1(name);
     }
@@ -279,10 +310,15 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     QVERIFY(vornexa::test::writeBytes(outside, outsideBytes));
     QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0644) == 0);
     QVERIFY(vornexa::test::makeSpecialFileAt(kind, path, outside));
-    const QString storeError = QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor "
-                                              "changed; move it out of the data folder so that client data can be "
-                                              "stored there.")
-                                   .arg(path, kind);
+    const QString storeError =
+        kind == QLatin1String("hard link")
+            ? QStringLiteral("The data file %1 is a hard link: the same file has another name outside the data "
+                             "folder. It was neither read nor changed; move it out of the data folder so that client "
+                             "data can be stored there.")
+                  .arg(path)
+            : QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor changed; move it "
+                             "out of the data folder so that client data can be stored there.")
+                  .arg(path, kind);
 
     const auto check = vornexa::test::runProcess(
         QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--self-check"},
@@ -382,6 +418,149 @@ void TestStartupFailures::leftoversOfKilledWritesAreGoneAfterTheNextStart()
     QCOMPARE(vornexa::test::readBytes(logs), logsBytes);
     QCOMPARE(vornexa::test::readBytes(keyPath), keyBytes);
     QVERIFY(QFileInfo::exists(configFolder + "/config.json"));
+}
+
+// Storage the program cannot use at start-up: a data root on a full file
+// system or a read-only one, a folder or a named pipe at the lock's name, a
+// named pipe at config.json, a backups folder of another user (or one it
+// cannot list) while the key is missing. Start-up shows the box of that
+// failure within its waits (a pipe is never opened in a way that could
+// block) and ends with that failure's exit status; the self-check fails the
+// matching item with the box's text, naming the folder or file and the
+// cause; nothing under the home changes and no key is made.
+void TestStartupFailures::storageItCannotUseIsToldByNameAndCause_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("check");  // the self-check item that fails
+    QTest::addColumn<QString>("detail"); // @ROOT@: the data root, @HOME@, @KEY@: the key file
+
+    const QString dataFolder = QStringLiteral("VORNEXA cannot use its data folder.\n\n");
+    const QString lockNotAFile = dataFolder
+                                 + QStringLiteral("The lock file @ROOT@/Halcyrentix.lock is %1, not a regular file. It "
+                                                  "was neither read nor changed; move it out of the data folder so "
+                                                  "that VORNEXA can start.");
+    const QString keyMissing = QStringLiteral(
+        "VORNEXA could not initialize protected client storage.\n\nThe data protection key @KEY@ cannot open the "
+        "protected client data in @ROOT@/backups: The key file is missing, and this folder %1, so it may hold "
+        "protected data. No new key was made; restore the key file that belongs to this data.");
+
+    QTest::newRow("data root on a full file system")
+        << "full"
+        << "Storage Error" << 4 << "data_folder"
+        << dataFolder + QStringLiteral("The data folder @ROOT@ cannot take the lock file: No space left on device.");
+    QTest::newRow("read-only data root")
+        << "read-only"
+        << "Storage Error" << 4 << "data_folder"
+        << dataFolder + QStringLiteral("The data folder @ROOT@ cannot take the lock file: Read-only file system.");
+    QTest::newRow("a folder at the lock's name")
+        << "lock folder"
+        << "Storage Error" << 4 << "data_folder" << lockNotAFile.arg("a folder");
+    QTest::newRow("a named pipe at the lock's name")
+        << "lock pipe"
+        << "Storage Error" << 4 << "data_folder" << lockNotAFile.arg("a named pipe");
+    QTest::newRow("a named pipe at config.json")
+        << "config pipe"
+        << "Settings Error" << 1 << "settings_file"
+        << QStringLiteral("VORNEXA could not initialize its application settings.\n\nThe settings file "
+                          "@HOME@/.config/Halcyrentix/Halcyrentix/config.json is a named pipe, not a regular file. It "
+                          "was neither read nor changed; move it away so that the settings can be stored there.");
+    QTest::newRow("backups of another user, key missing") << "foreign backups"
+                                                          << "Protected Data Error" << 1 << "data_protection_key"
+                                                          << keyMissing.arg("belongs to another user (user id 4242)");
+    QTest::newRow("backups it cannot list, key missing") << "unlisted backups"
+                                                         << "Protected Data Error" << 1 << "data_protection_key"
+                                                         << keyMissing.arg("could not be listed (Permission denied)");
+}
+
+void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, title);
+    QFETCH(int, exitCode);
+    QFETCH(QString, check);
+    QFETCH(QString, detail);
+
+    QTemporaryDir home;
+    const QString root = home.filePath("data-root");
+    const QString keyPath = home.filePath(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key");
+    detail.replace("@ROOT@", root).replace("@HOME@", home.path()).replace("@KEY@", keyPath);
+
+    // A data root with a client list in it (plain, as an older version left
+    // it: no key is needed to read it) and the settings as the program
+    // writes them, so a start that went on would change neither.
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(::chmod(QFile::encodeName(root).constData(), 0700) == 0);
+    QVERIFY(vornexa::test::writeBytes(root + "/clients.json", "[{\"name\":\"MARIA SANTOS\"}]"));
+    const QString configPath = home.filePath(".config/Halcyrentix/Halcyrentix/config.json");
+    QVERIFY(QDir().mkpath(QFileInfo(configPath).absolutePath()));
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(configPath).absolutePath()).constData(), 0700) == 0);
+    if (setting == QLatin1String("config pipe")) {
+        QVERIFY(vornexa::test::makeSpecialFileAt("named pipe", configPath));
+    } else {
+        QVERIFY(WorkstationProcess::seedConfig(
+            home, QJsonDocument(QJsonObject{{"font_size", 11}}).toJson(QJsonDocument::Indented)));
+        QVERIFY(::chmod(QFile::encodeName(configPath).constData(), 0600) == 0);
+    }
+    QStringList launcher;
+    if (setting == QLatin1String("full") || setting == QLatin1String("read-only")) {
+        launcher = onOwnMount(setting, root);
+        if (launcher.isEmpty())
+            QSKIP("No private mount namespace can be made here (unshare -Urm).");
+    } else if (setting == QLatin1String("lock folder")) {
+        QVERIFY(QDir().mkpath(root + "/Halcyrentix.lock"));
+    } else if (setting == QLatin1String("lock pipe")) {
+        QVERIFY(vornexa::test::makeSpecialFileAt("named pipe", root + "/Halcyrentix.lock"));
+    } else if (setting.endsWith(QLatin1String("backups"))) {
+        // What a restore run as another user leaves: backups in a folder
+        // of that user's.
+        QVERIFY(QDir().mkpath(root + "/backups"));
+        QVERIFY(vornexa::test::writeBytes(root + "/backups/clients.20261201-101010-000.json", "[]"));
+        QVERIFY(::chown(QFile::encodeName(root + "/backups").constData(), 4242, 4242) == 0);
+        QVERIFY(::chmod(QFile::encodeName(root + "/backups").constData(), 0700) == 0);
+        if (setting == QLatin1String("unlisted backups"))
+            launcher = vornexa::test::withoutReadOverrideCommand();
+    }
+    const QStringList watched = {root, home.filePath(".config"), home.filePath(".local/share")};
+    QMap<QString, QByteArray> before;
+    for (const QString &folder : watched)
+        before.insert(vornexa::test::entriesUnder(folder));
+
+    // The self-check, in the same setting.
+    const QString program = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
+    const auto report = vornexa::test::runProcess(
+        launcher.isEmpty() ? program : launcher.first(),
+        (launcher.isEmpty() ? QStringList() : launcher.mid(1) << program) << "--self-check",
+        {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath(".config"),
+         "XDG_DATA_HOME=" + home.filePath(".local/share"), "XDG_CACHE_HOME=" + home.filePath(".cache"),
+         "HALCYRENTIX_DATA_ROOT=" + root, "QT_QPA_PLATFORM"},
+        60000);
+    QVERIFY2(report.finished, "the self-check did not end");
+    QCOMPARE(report.exitCode, 1);
+    const QJsonObject item = checkItem(report.standardOutput, check);
+    QCOMPARE(item.value("passed").toBool(true), false);
+    QCOMPARE(item.value("detail").toString(), detail);
+
+    {
+        WorkstationProcess workstation(home, {}, launcher);
+        QVERIFY(workstation.waitForStarted());
+        const QString box = workstation.waitForWindow("^" + title);
+        QVERIFY2(!box.isEmpty(), qPrintable("no box titled " + title));
+        const auto name = vornexa::test::runProcess("xdotool", {"getwindowname", box});
+        QCOMPARE(QString::fromUtf8(name.standardOutput).trimmed(), title);
+        QVERIFY(workstation.acceptBoxAndWait(box));
+        QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(workstation.process.exitCode(), exitCode);
+    }
+
+    QMap<QString, QByteArray> after;
+    for (const QString &folder : watched)
+        after.insert(vornexa::test::entriesUnder(folder));
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    QVERIFY(!QFileInfo::exists(keyPath));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

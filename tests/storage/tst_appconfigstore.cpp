@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Watchdog.h"
 
 #include "platform/CredentialStore.h"
 #include "storage/AiServicesConfig.h"
@@ -245,6 +246,65 @@ private Q_SLOTS:
         error.clear();
         QVERIFY(readJsonObjectFile(underFile, &error).isEmpty());
         QCOMPARE(error, QStringLiteral("Cannot open %1").arg(underFile));
+    }
+
+    // Only a regular file is read as the settings: a named pipe (which would
+    // block the read before any window shows), a socket, a folder or a
+    // link at the file's name, or at the installed default's when there is
+    // no file, is refused at once by name and left as it is; an update
+    // calls no mutator and writes nothing.
+    void aSettingsFileThatIsNotARegularFileIsRefusedByName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("atDefault"); // at the installed default, with no settings file
+        for (const char *kind : {"named pipe", "socket", "symbolic link", "folder"})
+            QTest::addRow("%s at config.json", kind) << QString::fromLatin1(kind) << false;
+        QTest::newRow("named pipe at the installed default") << QStringLiteral("named pipe") << true;
+    }
+    void aSettingsFileThatIsNotARegularFileIsRefusedByName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, atDefault);
+        const QString target = m_dir->path() + QStringLiteral("/elsewhere/config.json");
+        const QByteArray targetBytes = "{\"font_size\": 12}";
+        QVERIFY(writeBytes(target, targetBytes));
+        const auto makeAt = [&](const QString &path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            return kind == QLatin1String("folder") ? QDir().mkpath(path)
+                                                   : vornexa::test::makeSpecialFileAt(kind, path, target);
+        };
+        const QString path = atDefault ? defaultPath() : configPath();
+        QVERIFY(makeAt(path));
+        const QString what = kind == QLatin1String("folder") ? QStringLiteral("a folder") : "a " + kind;
+        const auto refusal = [&](const QString &at) {
+            return QStringLiteral("The settings file %1 is %2, not a regular file. It was neither read nor changed; "
+                                  "move it away so that the settings can be stored there.")
+                .arg(at, what);
+        };
+
+        QString startError, readError, updateError;
+        bool called = false;
+        {
+            vornexa::test::Watchdog watchdog(30000, "the settings store meeting a " + kind.toStdString());
+            QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &startError));
+            if (!atDefault) {
+                QVERIFY(makeAt(appConfigFilePath()));
+                QVERIFY(readAppConfig(&readError).isEmpty());
+                QVERIFY(!updateAppConfig([&called](QJsonObject &) { called = true; }, &updateError));
+            }
+        }
+        QCOMPARE(startError, refusal(path));
+        QVERIFY(!QFileInfo(configPath()).isFile() || QFileInfo(configPath()).isSymLink());
+        if (!atDefault) {
+            QCOMPARE(readError, refusal(appConfigFilePath()));
+            QCOMPARE(updateError, refusal(appConfigFilePath()));
+            QVERIFY(!called);
+            QCOMPARE(QFileInfo(appConfigFilePath()).isSymLink(), kind == QLatin1String("symbolic link"));
+            QCOMPARE(QFileInfo(appConfigFilePath()).isDir(), kind == QLatin1String("folder"));
+            QDir(appConfigFilePath()).removeRecursively();
+            QFile::remove(appConfigFilePath());
+        }
+        QCOMPARE(readBytes(target), targetBytes);
     }
 
     void secretEnvironmentNames_data()

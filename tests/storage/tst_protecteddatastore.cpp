@@ -845,6 +845,45 @@ private Q_SLOTS:
         QVERIFY(saveProtectedJson(QStringLiteral("report_logs.json"), sampleDocument(QStringLiteral("other 2"))));
     }
 
+    // A data file the program may not read (as a user, not root, meets a
+    // file of mode 000) is refused by every load and save, naming the file
+    // and the system's reason; it is never replaced, with or without a
+    // backup, and no backup is made of it.
+    void anUnreadableDataFileIsRefusedByName()
+    {
+        const QString name = QStringLiteral("clients.json");
+        const QString path = m_root + QLatin1Char('/') + name;
+        QVERIFY(saveProtectedJson(name, sampleDocument(QStringLiteral("before"))));
+        const QByteArray stored = readBytes(path);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+        const QMap<QString, QByteArray> before = filesUnder(m_dir->path());
+
+        QString loadError, textError, saveError, plainSaveError, textSaveError;
+        {
+            vornexa::test::WithoutReadOverride unreadable;
+            QVERIFY2(unreadable.active(), "could not give up reading files regardless of their mode");
+            QVERIFY(loadProtectedJson(name, &loadError).isNull());
+            QVERIFY(loadProtectedText(name, &textError).isEmpty());
+            QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("after")), &saveError));
+            QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("after")), &plainSaveError, false));
+            QVERIFY(!saveProtectedText(name, QByteArray("[1]"), &textSaveError));
+        }
+        const QString loadExpected = QStringLiteral("Could not read protected data in %1: Permission denied").arg(path);
+        QCOMPARE(loadError, loadExpected);
+        QCOMPARE(textError, loadExpected);
+        const QString saveExpected =
+            QStringLiteral("Could not read the existing data in %1 before backup: Permission denied").arg(path);
+        QCOMPARE(saveError, saveExpected);
+        QCOMPARE(textSaveError, saveExpected);
+        QCOMPARE(plainSaveError,
+                 QStringLiteral("Could not read the existing data in %1, so it was not overwritten: Permission denied")
+                     .arg(path));
+        QCOMPARE(filesUnder(m_dir->path()), before);
+        QCOMPARE(readBytes(path), stored);
+        QCOMPARE(modeOf(path), 0);
+        QVERIFY(backupsOf(m_root, QStringLiteral("clients")).isEmpty());
+    }
+
     void legacyFileOfUnknownFormatIsNotMigrated()
     {
         const QString first = m_dir->path() + QStringLiteral("/legacy");
@@ -956,6 +995,11 @@ private Q_SLOTS:
         QTest::newRow("payload first, escaped name") << "reordered" << clients << true;
         QTest::newRow("byte-order mark, only in backups") << "bom compact" << backup << true;
         QTest::newRow("unreadable (mode 000)") << "unreadable" << clients << true;
+        // A folder whose content cannot be known: what a restore run as
+        // another user leaves. Plain backups of another user's, and an
+        // envelope in a folder that cannot be listed.
+        QTest::newRow("backups of another user") << "plain, folder of another user" << backup << true;
+        QTest::newRow("backups that cannot be listed") << "compact, folder not listed" << backup << true;
         QTest::newRow("no envelope at all (control)") << "plain" << clients << false;
     }
     void aLostKeyIsSeenInEveryFormTheStoreReads()
@@ -980,14 +1024,21 @@ private Q_SLOTS:
         else if (form == QLatin1String("reordered"))
             stored = "{\"payload\":\"" + QJsonDocument::fromJson(compact).object().value("payload").toString().toLatin1()
                      + "\", \"\\u005fformat\" : \"dpapi-v1\"}";
-        else if (form == QLatin1String("plain"))
+        else if (form.startsWith(QLatin1String("plain")))
             stored = bom + document.toJson(QJsonDocument::Compact);
         QVERIFY(writeBytes(path, stored));
+        const QString folder = QFileInfo(path).absolutePath();
+        const bool folderHidden = form.contains(QLatin1String("folder"));
+        if (folderHidden) {
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 4242, 4242) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        }
         if (file == QLatin1String("clients.json"))
             QCOMPARE(loadProtectedJson(file), document); // the store reads this form
         std::unique_ptr<vornexa::test::WithoutReadOverride> unreadable;
-        if (form == QLatin1String("unreadable")) {
-            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+        if (form == QLatin1String("unreadable") || form.endsWith(QLatin1String("not listed"))) {
+            if (form == QLatin1String("unreadable"))
+                QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
             unreadable.reset(new vornexa::test::WithoutReadOverride);
             QVERIFY2(unreadable->active(), "could not give up reading files regardless of their mode");
             QVERIFY(!QFile(path).open(QIODevice::ReadOnly));
@@ -1014,14 +1065,20 @@ private Q_SLOTS:
             QCOMPARE(readBytes(path), stored);
             return;
         }
-        const QString reason = form == QLatin1String("unreadable")
-                                   ? QStringLiteral("The key file is missing, and this file could not be read "
-                                                    "(Permission denied), so it may hold protected data.")
-                                   : QStringLiteral("The key file is missing.");
+        QString reason = QStringLiteral("The key file is missing.");
+        if (form == QLatin1String("unreadable"))
+            reason = QStringLiteral("The key file is missing, and this file could not be read (Permission denied), so "
+                                    "it may hold protected data.");
+        else if (form.endsWith(QLatin1String("of another user")))
+            reason = QStringLiteral("The key file is missing, and this folder belongs to another user (user id 4242), "
+                                    "so it may hold protected data.");
+        else if (form.endsWith(QLatin1String("not listed")))
+            reason = QStringLiteral("The key file is missing, and this folder could not be listed (Permission "
+                                    "denied), so it may hold protected data.");
         const QString expected =
             QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
                            "%3 No new key was made; restore the key file that belongs to this data.")
-                .arg(keyPath, path, reason);
+                .arg(keyPath, folderHidden ? folder : path, reason);
         QVERIFY(!opens);
         QVERIFY(!prepared);
         QVERIFY(!saved);
@@ -1031,6 +1088,8 @@ private Q_SLOTS:
         QVERIFY(!keyMade);
         QCOMPARE(after, before);
         QCOMPARE(readBytes(path), stored);
+        if (folderHidden)
+            QCOMPARE(modeOf(folder), 0700);
     }
 
     // The head classifier agrees with the store's reader on the forms it
@@ -1090,15 +1149,16 @@ private Q_SLOTS:
         QCOMPARE(classifyStoredHead([](char *, qint64) { return qint64(-1); }), StoredHead::Unreadable);
     }
 
-    // A named pipe, a socket or a link to a file outside the data root at a
-    // data file's name: every load and save, the key check and start-up's
-    // preparation refuse at once, naming the file and what it is; nothing
-    // is opened in a way that could block, the link's target is unchanged.
+    // A named pipe, a socket, or a symbolic or hard link to a file outside
+    // the data root at a data file's name: every load and save, the key
+    // check and start-up's preparation refuse at once, naming the file and
+    // what it is; nothing is opened in a way that could block, the file
+    // outside keeps its bytes and its mode.
     void aDataFileThatIsNotARegularFileIsRefused_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
-        for (const char *kind : {"named pipe", "socket", "symbolic link"}) {
+        for (const char *kind : {"named pipe", "socket", "symbolic link", "hard link"}) {
             for (const char *name : {"clients.json", "report_logs.json", "last_patient_info.json",
                                      "vorn_scan_results.json", "vorn_sessions.json", "wellness_assessments.json"})
                 QTest::addRow("%s at %s", kind, name) << QString::fromLatin1(kind) << QString::fromLatin1(name);
@@ -1116,10 +1176,17 @@ private Q_SLOTS:
         QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0644) == 0);
         QVERIFY(vornexa::test::makeSpecialFileAt(kind, path, outside));
         const QMap<QString, QByteArray> before = filesUnder(m_dir->path());
-        const QString expected = QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor "
-                                                "changed; move it out of the data folder so that client data can be "
-                                                "stored there.")
-                                     .arg(path, kind);
+        // A second name of a file outside is as foreign as a link to it:
+        // a backup would narrow that file and keep it as the store's own.
+        const QString expected =
+            kind == QLatin1String("hard link")
+                ? QStringLiteral("The data file %1 is a hard link: the same file has another name outside the data "
+                                 "folder. It was neither read nor changed; move it out of the data folder so that "
+                                 "client data can be stored there.")
+                      .arg(path)
+                : QStringLiteral("The data file %1 is a %2, not a regular file. It was neither read nor changed; move "
+                                 "it out of the data folder so that client data can be stored there.")
+                      .arg(path, kind);
 
         QString loadError, textError, saveError, textSaveError, checkError, prepareError;
         {

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -60,6 +61,8 @@ bool makeSpecialFileAt(const QString &kind, const QString &path, const QString &
         return ::mkfifo(encoded.constData(), 0600) == 0;
     if (kind == QLatin1String("symbolic link"))
         return QFile::link(linkTarget, path);
+    if (kind == QLatin1String("hard link"))
+        return ::link(QFile::encodeName(linkTarget).constData(), encoded.constData()) == 0;
     if (kind != QLatin1String("socket"))
         return false;
     sockaddr_un address{};
@@ -148,6 +151,24 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QMap<QString, QByteArray> entriesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        QByteArray state = QByteArray::number(uint(st.st_mode), 8) + ' ' + QByteArray::number(uint(st.st_uid));
+        if (S_ISREG(st.st_mode))
+            state += '\n' + readBytes(path);
+        entries.insert(path, state);
+    }
+    return entries;
 }
 
 int modeOf(const QString &path)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -31,13 +32,18 @@ QProcessEnvironment childEnvironment(const QStringList &entries = {}, const QStr
 QByteArray readBytes(const QString &path);
 // Writes the bytes, making the folder first; true when all were written.
 bool writeBytes(const QString &path, const QByteArray &bytes);
+// Every entry under folder (recursively, hidden ones and folders too) with
+// its type, mode and owner and, for a regular file, its bytes: two of them
+// compare equal when nothing there changed (without reading a pipe).
+QMap<QString, QByteArray> entriesUnder(const QString &folder);
 // The permission bits of a file or folder (as 0600), or -1 when it is
 // missing.
 int modeOf(const QString &path);
 
 // Something that is not a regular file at path, as another program may leave
-// one: kind "named pipe", "socket" (one nothing listens on any more) or
-// "symbolic link" (to linkTarget). True when it is there.
+// one: kind "named pipe", "socket" (one nothing listens on any more),
+// "symbolic link" (to linkTarget) or "hard link" (a second name of the
+// regular file linkTarget). True when it is there.
 bool makeSpecialFileAt(const QString &kind, const QString &path, const QString &linkTarget = {});
 
 // A file of mode 000 stops a user, not root, which these tests run as. For
