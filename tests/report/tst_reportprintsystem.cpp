@@ -12,6 +12,7 @@
 #include "report/BodyReportSummary.h"
 #include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
+#include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 #include "report/ReceiptPrinting.h"
 #include "report/SystemPrinterDirectory.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -83,7 +86,15 @@ enum class QueueKind {
     DeviceRetries,
     // The device takes part of the job and fails on a queue whose error
     // policy is retry-current-job.
-    RetryCurrentJobQueue
+    RetryCurrentJobQueue,
+    // The device prints the whole job, its page is counted, then it fails.
+    PrintsThenFails,
+    // The scheduler is killed while the device works on the job and is
+    // back a second later, the device still at work.
+    SchedulerKilledBackSoon,
+    // Right after the submission the scheduler is started again on an
+    // emptied spool, and a job on another queue takes our number.
+    SpoolEmptied
 };
 
 // What became of a row's job, as the operator is to be told.
@@ -116,10 +127,14 @@ bool isToolPath(PrintPath path)
     return path == PrintPath::A4Tool || path == PrintPath::ReceiptTool;
 }
 
-// How each path shows each fate.
-QString expectedShownAs(PrintPath path, Fate fate)
+// How each path shows each fate; jobTaken: the print system took the job
+// before it failed.
+QString expectedShownAs(PrintPath path, Fate fate, bool jobTaken = false)
 {
     const int column = int(fate);
+    // A failure after the printer took the job is not "unavailable".
+    if (path == PrintPath::SummaryDialog && fate == Fate::Failed && jobTaken)
+        return QStringLiteral("warning|Receipt printing");
     // Printed, failed, unknown, waiting.
     switch (path) {
     case PrintPath::Receipt58:
@@ -181,11 +196,11 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~SchedulerGoneAtSubmission() override { PrintSystem::setCurrent(nullptr); }
-    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
-                   QString *error) override
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
     {
         m_print.stopScheduler();
-        return PrintSystem::submitFile(queue, path, title, options, error);
+        return PrintSystem::submitFile(queue, path, title, options);
     }
 
 private:
@@ -203,15 +218,53 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~QueueRemovedAtSubmission() override { PrintSystem::setCurrent(nullptr); }
-    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
-                   QString *error) override
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
     {
         m_print.runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        return PrintSystem::submitFile(queue, path, title, options, error);
+        return PrintSystem::submitFile(queue, path, title, options);
     }
 
 private:
     vornexa::test::PrintSystemFixture &m_print;
+};
+
+// Stands right after the submission: the scheduler is started again on an
+// emptied spool and a job sent from outside to another queue takes our
+// number, before the first look at our job.
+class SpoolEmptiedAfterSubmission : public PrintSystem
+{
+public:
+    SpoolEmptiedAfterSubmission(vornexa::test::PrintSystemFixture &print, const QString &otherQueue,
+                                const QString &otherFile)
+        : m_print(print)
+        , m_otherQueue(otherQueue)
+        , m_otherFile(otherFile)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~SpoolEmptiedAfterSubmission() override { PrintSystem::setCurrent(nullptr); }
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
+    {
+        PrintSubmission submission = PrintSystem::submitFile(queue, path, title, options);
+        if (submission.jobId <= 0 || !m_print.restartSchedulerOnEmptySpool(submission.jobId, &problem))
+            return submission;
+        QString said;
+        m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), m_otherQueue, m_otherFile}, &said);
+        otherJob = said.section(QStringLiteral("request id is "), 1).section(QLatin1Char(' '), 0, 0);
+        ourJob = QStringLiteral("%1-%2").arg(queue).arg(submission.jobId);
+        return submission;
+    }
+    // The other job as the print system names it ("queue-id"), and ours.
+    QString otherJob;
+    QString ourJob;
+    QString problem;
+
+private:
+    vornexa::test::PrintSystemFixture &m_print;
+    QString m_otherQueue;
+    QString m_otherFile;
 };
 
 // A print system whose job stays pending on a working queue: it never
@@ -227,26 +280,48 @@ public:
         status.reached = status.known = status.accepting = true;
         return status;
     }
-    PrintJobStatus jobStatus(int, QString *) const override
+    PrintJobStatus jobStatus(int jobId, QString *) const override
     {
         PrintJobStatus status;
         status.state = state;
         status.processingSince = state == 5 ? 1797000000 : 0;
+        status.identity = identity(jobId);
         return status;
     }
-    bool cancelJob(const QString &, int jobId, QString *) override
+    PrintCancelResult cancelJob(const PrintJobIdentity &job, QString *) override
     {
-        cancelled << jobId;
-        return true;
+        QMutexLocker locker(&m_lock);
+        m_cancelled << job.jobId;
+        return PrintCancelResult::Cancelled;
     }
-    QList<int> cancelled;
+    // The cancels, which come from the threads that ask the print system.
+    QList<int> cancelled() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_cancelled;
+    }
     int state = 3; // IPP pending
     // The job is created here, never in the print system.
-    int submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &, QString *) override
+    PrintSubmission submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &) override
     {
-        return 42;
+        PrintSubmission submission;
+        submission.jobId = 42;
+        submission.identity = identity(42);
+        return submission;
+    }
+    static PrintJobIdentity identity(int jobId)
+    {
+        PrintJobIdentity identity;
+        identity.jobId = jobId;
+        identity.uuid = QStringLiteral("urn:uuid:0d3f6c1e-5b7a-4c52-9b1e-2f4a6d8c0e42");
+        identity.queue = QStringLiteral("Ready");
+        return identity;
     }
     int jobWaitMs() const override { return 300; }
+
+private:
+    mutable QMutex m_lock;
+    QList<int> m_cancelled;
 };
 
 // Stands at the submission: the queue stops just before the job is created,
@@ -261,16 +336,18 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~JobThatCannotPrint() override { PrintSystem::setCurrent(nullptr); }
-    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
-                   QString *error) override
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
     {
         PrintJobOptions submitted = options;
         if (m_hold)
             submitted.append(qMakePair(QByteArray("job-hold-until"), QByteArray("indefinite")));
-        else if (!m_print.stopQueue(queue, error, QStringLiteral("jam")))
-            return 0;
-        jobId = PrintSystem::submitFile(queue, path, title, submitted, error);
-        return jobId;
+        PrintSubmission refused;
+        if (!m_hold && !m_print.stopQueue(queue, &refused.error, QStringLiteral("jam")))
+            return refused;
+        const PrintSubmission submission = PrintSystem::submitFile(queue, path, title, submitted);
+        jobId = submission.jobId;
+        return submission;
     }
     int jobId = 0;
 
@@ -550,7 +627,16 @@ QString ReportPrintSystemTest::queueFor(QueueKind kind, QString *error)
             return QString();
         return name;
     }
+    case QueueKind::PrintsThenFails: {
+        const QString name = QStringLiteral("RunsOut");
+        if (!m_sharedQueues.contains(name) && !m_print.addPrintsThenFailsQueue(name, error))
+            return QString();
+        m_sharedQueues.insert(name);
+        return name;
+    }
     case QueueKind::SchedulerKilled:
+    case QueueKind::SchedulerKilledBackSoon:
+    case QueueKind::SpoolEmptied:
     case QueueKind::SchedulerRestarted: {
         // One device for these rows, slow enough for the scheduler to go
         // while it works on the job.
@@ -646,6 +732,28 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
             << id << int(QueueKind::DeviceRetries) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
         QTest::newRow(name + " retry-current-job queue")
             << id << int(QueueKind::RetryCurrentJobQueue) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
+        // Printed, and told with the device's error so nobody prints it
+        // again; the held job is cancelled so it does not come out twice.
+        QTest::newRow(name + " device prints and exits 1")
+            << id << int(QueueKind::PrintsThenFails) << int(Fate::Printed) << sent
+            << QStringLiteral("The printer reported an error after printing 1 page; check the paper before printing "
+                              "again.")
+            << 1 << 1;
+        // The old device delivers while the scheduler that came back takes
+        // the owed cancel: it may still print, whatever the cancel did.
+        if (isToolPath(path.first) || path.first == PrintPath::SummaryDialog)
+            QTest::newRow(name + " scheduler killed and back at once")
+                << id << int(QueueKind::SchedulerKilledBackSoon) << int(Fate::Unknown) << mayStillPrint
+                << stoppedAnswering << 1 << 1;
+        // Our job is gone with the spool and its number is another's: that
+        // job's success is not ours, and it is not cancelled.
+        if (!isToolPath(path.first))
+            QTest::newRow(name + " spool emptied, number taken")
+                << id << int(QueueKind::SpoolEmptied) << int(Fate::Unknown)
+                << QStringLiteral("Print job Brief-N may still print: the print system no longer knows it.")
+                << QStringLiteral("The print system gives the job's number to another job now, which is left alone. "
+                                  "Check the printer before printing again.")
+                << 0 << 0;
     }
 }
 
@@ -667,20 +775,38 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 
     // The scheduler goes while the device works on the job; the print path
     // waits for its outcome meanwhile.
-    const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted;
+    using Loss = vornexa::test::PrintSystemFixture::SchedulerLoss;
+    const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted
+                               || queueKind == QueueKind::SchedulerKilledBackSoon;
     if (schedulerGoes)
-        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled
-                                                      ? vornexa::test::PrintSystemFixture::SchedulerLoss::Killed
-                                                      : vornexa::test::PrintSystemFixture::SchedulerLoss::Restarted);
+        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled     ? Loss::Killed
+                                                  : queueKind == QueueKind::SchedulerRestarted ? Loss::Restarted
+                                                                                                : Loss::KilledAndBackSoon);
+    // The job that takes our number goes to another queue.
+    const QString otherQueue = QStringLiteral("Ready");
+    const int otherReceived = m_print.receivedJobs(otherQueue);
 
     Outcome outcome;
+    QString otherJob;
+    QString ourJob;
     {
         std::unique_ptr<PrintSystem> seam;
-        if (queueKind == QueueKind::SchedulerGone)
+        SpoolEmptiedAfterSubmission *emptied = nullptr;
+        if (queueKind == QueueKind::SchedulerGone) {
             seam = std::make_unique<SchedulerGoneAtSubmission>(m_print);
-        else if (queueKind == QueueKind::Removed)
+        } else if (queueKind == QueueKind::Removed) {
             seam = std::make_unique<QueueRemovedAtSubmission>(m_print);
+        } else if (queueKind == QueueKind::SpoolEmptied) {
+            auto made = std::make_unique<SpoolEmptiedAfterSubmission>(m_print, otherQueue, m_scanPath);
+            emptied = made.get();
+            seam = std::move(made);
+        }
         outcome = printThrough(PrintPath(path), queue);
+        if (emptied) {
+            QVERIFY2(emptied->problem.isEmpty(), qPrintable(emptied->problem));
+            otherJob = emptied->otherJob;
+            ourJob = emptied->ourJob;
+        }
     }
     if (schedulerGoes)
         QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
@@ -694,20 +820,38 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // Success is said once the print system finished the job: it is
         // already out.
         QCOMPARE(m_print.receivedJobs(queue), received + 1);
-    } else {
-        QCOMPARE(outcome.detail, detail);
     }
-    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate(fate)));
+    if (Fate(fate) != Fate::Printed || !detail.isEmpty())
+        QCOMPARE(outcome.detail, detail);
+    const bool jobTaken = queueKind == QueueKind::FailsAtOnce || queueKind == QueueKind::FailsAfterASecond
+                          || queueKind == QueueKind::DeviceRetries || queueKind == QueueKind::RetryCurrentJobQueue;
+    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate(fate), jobTaken));
     // The tool says what became of a cancel it owed; a window keeps it in
-    // the canceller, which writes to the log.
+    // the canceller, which writes to the log. The device had the job when
+    // the scheduler went: it may print whatever became of the cancel.
     QCOMPARE(withoutJobNumber(outcome.note),
              isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown
-                 ? QStringLiteral("Print job Brief-N was cancelled when the print system came back.")
+                 ? QStringLiteral("Print job Brief-N was cancelled when the print system came back, but the printer "
+                                  "had started it: it may still print.")
                  : QString());
+
+    if (queueKind == QueueKind::SpoolEmptied) {
+        // The other job is left to print, once, and its number was ours.
+        QVERIFY2(!otherJob.isEmpty(), "no job took the number");
+        QCOMPARE(otherJob.section(QLatin1Char('-'), -1), ourJob.section(QLatin1Char('-'), -1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(otherQueue), otherReceived + 1, kOutcomeMs);
+        QString completed;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (m_print.runTool(QStringLiteral("lpstat"),
+                             {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), otherQueue},
+                             &completed),
+             completed.contains(otherJob + QLatin1Char(' '))),
+            kOutcomeMs);
+    }
 
     // No job of ours is left to print later, on any queue: at once, or once
     // the print system that came back has taken the owed cancel.
-    if (schedulerGoes) {
+    if (schedulerGoes || queueKind == QueueKind::SpoolEmptied) {
         QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
         QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
     } else {
@@ -752,9 +896,11 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QFETCH(QString, detail);
     JobThatWaits system;
     system.state = state;
-    const ReceiptJobResult submitted{false, QStringLiteral("Receipt sent to the printer driver."),
-                                     QStringLiteral("Confirm paper output at the printer."), 42,
-                                     QStringLiteral("Ready")};
+    const ReceiptJobResult submitted =
+        submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                       QStringLiteral("Receipt sent to the printer driver."),
+                       QStringLiteral("Confirm paper output at the printer."));
+    QCOMPARE(submitted.jobId, 42);
     const ReceiptJobResult job = followPrintJob(submitted, 300);
     QVERIFY(!job.ok);
     QVERIFY(printJobStillWaiting(job));
@@ -762,7 +908,7 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QCOMPARE(job.message, QStringLiteral("The job is waiting at the printer."));
     QCOMPARE(job.detail, detail);
     // It is the printer's to print: told, not cancelled.
-    QCOMPARE(system.cancelled, QList<int>());
+    QCOMPARE(system.cancelled(), QList<int>());
 
     // A follower that goes before the end leaves nothing to print later.
     {
@@ -770,7 +916,7 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
         follower.start();
         QVERIFY(!follower.isFinished());
     }
-    QCOMPARE(system.cancelled, QList<int>{42});
+    QTRY_COMPARE_WITH_TIMEOUT(system.cancelled(), QList<int>{42}, kOutcomeMs);
 }
 
 void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
@@ -795,7 +941,7 @@ void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
     // A warning titled as waiting, never as a failure or as unavailable.
     QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Waiting));
     // Left to the printer.
-    QCOMPARE(system.cancelled, QList<int>());
+    QCOMPARE(system.cancelled(), QList<int>());
 }
 
 void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
@@ -1024,8 +1170,17 @@ void ReportPrintSystemTest::aPrintSystemThatIsDownListsNoPrinters()
     const auto print = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Receipt58")},
         {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    // The print system cannot be reached: said as such, not as a printer
+    // to pick.
     QCOMPARE(print.exitCode, 1);
-    QVERIFY(QString::fromUtf8(print.standardError).contains(QStringLiteral("Select an available receipt printer")));
+    QCOMPARE(QString::fromUtf8(print.standardError),
+             QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached.\n"));
+    const auto a4 =
+        runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("7"), QStringLiteral("Receipt58")},
+                   {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    QCOMPARE(a4.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(a4.standardError),
+             QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached.\n"));
 }
 
 void ReportPrintSystemTest::badArgumentsAndBadJsonExitWithTwo_data()
