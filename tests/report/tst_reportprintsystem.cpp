@@ -1,6 +1,7 @@
 // Receipts and A4 pages through a real print system: a private cupsd with
 // raw queues whose jobs land in files, read back as PDFs.
 
+#include "EventLoopGapProbe.h"
 #include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
@@ -26,12 +27,16 @@
 #include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 using vornexa::test::RecordingContext;
@@ -324,6 +329,61 @@ private:
     QList<int> m_cancelled;
 };
 
+// A job that the print system answers for in steps: each look gets the next
+// state of the list (the last one stays), the first answer may come late,
+// and the queue carries a message of its own about another job.
+class JobInSteps : public PrintSystem
+{
+public:
+    JobInSteps(QList<int> states, int firstAnswerDelayMs)
+        : m_states(std::move(states))
+        , m_delayMs(firstAnswerDelayMs)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~JobInSteps() override { PrintSystem::setCurrent(nullptr); }
+    PrintQueueStatus queueStatus(const QString &) const override
+    {
+        PrintQueueStatus status;
+        status.reached = status.known = status.accepting = true;
+        status.processing = true;
+        status.reason = QStringLiteral("Printing slowly");
+        return status;
+    }
+    PrintJobStatus jobStatus(int jobId, QString *) const override
+    {
+        int state = 0;
+        int delayMs = 0;
+        {
+            QMutexLocker locker(&m_lock);
+            state = m_states.size() > 1 ? m_states.takeFirst() : m_states.first();
+            delayMs = m_delayMs;
+            m_delayMs = 0;
+        }
+        if (delayMs > 0)
+            QThread::msleep(ulong(delayMs));
+        PrintJobStatus status;
+        status.state = state;
+        status.processingSince = state >= 5 ? 1797000000 : 0;
+        status.identity = JobThatWaits::identity(jobId);
+        return status;
+    }
+    PrintCancelResult cancelJob(const PrintJobIdentity &, QString *) override { return PrintCancelResult::Ended; }
+    PrintSubmission submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &) override
+    {
+        PrintSubmission submission;
+        submission.jobId = 42;
+        submission.identity = JobThatWaits::identity(42);
+        return submission;
+    }
+    int jobWaitMs() const override { return 1000; }
+
+private:
+    mutable QMutex m_lock;
+    mutable QList<int> m_states;
+    mutable int m_delayMs = 0;
+};
+
 // Stands at the submission: the queue stops just before the job is created,
 // or the job is created held, so the job exists but cannot print now.
 class JobThatCannotPrint : public PrintSystem
@@ -375,6 +435,12 @@ private Q_SLOTS:
     void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
     void everyWindowTitlesAJobLeftWaitingAsWaiting();
     void theToolSaysSoWhenItExitsOwingACancel();
+    void anAnswerAfterAStallIsLookedAtOnceMore_data();
+    void anAnswerAfterAStallIsLookedAtOnceMore();
+    void aJobEndedFromOutsideIsToldInItsOwnWords_data();
+    void aJobEndedFromOutsideIsToldInItsOwnWords();
+    void theToolNeverTakesAnotherJobForItsOwn();
+    void aSilentPrintSystemCostsSecondsNotMinutes();
     void theToolExitsWithFourForAJobLeftWaitingAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
@@ -870,6 +936,10 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         QCOMPARE(m_print.receivedJobs(queue), 1);
         QCOMPARE(vornexa::test::readBytes(m_print.waitForJobs(queue, 1).first()), vornexa::test::readBytes(m_scanPath));
     } else {
+        // The device the dead scheduler started delivers what it had: the
+        // "may still print" was true.
+        if (queueKind == QueueKind::SchedulerKilledBackSoon)
+            QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + fewestCopies, kOutcomeMs);
         // Nothing of ours is queued any more, so nothing more can come out.
         const int copies = m_print.receivedJobs(queue) - received;
         QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
@@ -975,6 +1045,192 @@ void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
     QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {job}, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
     QCOMPARE(m_print.receivedJobs(queue), received + 1);
+}
+
+void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore_data()
+{
+    QTest::addColumn<int>("answerDelayMs");
+    QTest::addColumn<int>("threadStopMs");
+    // The first answer says "printing" and comes later than the job may
+    // wait; by then the job has printed.
+    QTest::newRow("answer came late") << 3000 << 0;
+    // The thread stops (a sleeping machine, a stopped process) with the
+    // first answer on its way.
+    QTest::newRow("thread stopped") << 0 << 3000;
+}
+
+void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
+{
+    QFETCH(int, answerDelayMs);
+    QFETCH(int, threadStopMs);
+    // Processing at the first look, completed at the next.
+    JobInSteps system({5, 9}, answerDelayMs);
+    const ReceiptJobResult submitted =
+        submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                       QStringLiteral("Receipt sent to the printer driver."),
+                       QStringLiteral("Confirm paper output at the printer."));
+    PrintJobFollower follower(submitted);
+    follower.start();
+    if (threadStopMs > 0)
+        QThread::msleep(ulong(threadStopMs));
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    // Decided on the fresh answer: printed, not "waiting at the printer".
+    QVERIFY2(follower.outcome().ok, qPrintable(follower.outcome().message + QLatin1Char('|') + follower.outcome().detail));
+    QCOMPARE(follower.outcome().message, QStringLiteral("Receipt sent to the printer driver."));
+}
+
+void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("cancelled") << 7 << "The job was cancelled in the print system.";
+    QTest::newRow("aborted") << 8 << "The print system stopped or cancelled the job.";
+}
+
+void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords()
+{
+    QFETCH(int, state);
+    QFETCH(QString, detail);
+    JobInSteps system({state}, 0);
+    const ReceiptJobResult job = followPrintJob(submitPrintJob(
+        QStringLiteral("Ready"), QString(), QString(), {}, QStringLiteral("Receipt sent to the printer driver."),
+        QStringLiteral("Confirm paper output at the printer.")));
+    QVERIFY(!job.ok);
+    QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    // The queue's message is about another job: never shown as ours.
+    QCOMPARE(job.detail, detail);
+}
+
+void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
+{
+    QString error;
+    const QString queue = QStringLiteral("Sleepy");
+    const QString otherQueue = QStringLiteral("Ready");
+    // Long enough that our job is still at the device when the print
+    // system is started again without it.
+    QVERIFY2(m_print.addSlowQueue(queue, 30, &error), qPrintable(error));
+    const int otherReceived = m_print.receivedJobs(otherQueue);
+
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
+    tool.setProcessEnvironment(environment);
+    tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY(m_print.waitUntilPrinting(queue, kOutcomeMs));
+    QString held;
+    m_print.runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &held);
+    const QString ourJob = held.section(QLatin1Char(' '), 0, 0).trimmed();
+    const int ourNumber = ourJob.section(QLatin1Char('-'), -1).toInt();
+    QVERIFY2(ourNumber > 0, qPrintable(held));
+
+    // The workstation does not look (its process stopped, as a sleeping
+    // laptop) while the print system starts again on an emptied spool and
+    // a job from another program takes our number and completes.
+    ::kill(pid_t(tool.processId()), SIGSTOP);
+    const bool restarted = m_print.restartSchedulerOnEmptySpool(ourNumber, &error);
+    QString said;
+    m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), otherQueue, m_scanPath}, &said);
+    const QString otherJob = said.section(QStringLiteral("request id is "), 1).section(QLatin1Char(' '), 0, 0);
+    const bool otherPrinted =
+        QTest::qWaitFor([&] { return m_print.receivedJobs(otherQueue) == otherReceived + 1; }, kOutcomeMs);
+    ::kill(pid_t(tool.processId()), SIGCONT);
+    QVERIFY2(restarted, qPrintable(error));
+    QCOMPARE(otherJob, QStringLiteral("%1-%2").arg(otherQueue).arg(ourNumber));
+    QVERIFY(otherPrinted);
+
+    QVERIFY(tool.waitForFinished(kOutcomeMs));
+    // Not sent, not failed: unknown, and nothing was cancelled.
+    QCOMPARE(tool.exitCode(), 3);
+    QVERIFY(tool.readAllStandardOutput().isEmpty());
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+             QStringLiteral("Print job %1 may still print: the print system no longer knows it.\nThe print system "
+                            "gives the job's number to another job now, which is left alone. Check the printer "
+                            "before printing again.\n")
+                 .arg(ourJob));
+    QString completed;
+    m_print.runTool(QStringLiteral("lpstat"),
+                    {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), otherQueue}, &completed);
+    QVERIFY2(completed.contains(otherJob + QLatin1Char(' ')), qPrintable(completed));
+    QCOMPARE(m_print.receivedJobs(otherQueue), otherReceived + 1);
+    QCOMPARE(m_print.receivedJobs(queue), 0);
+}
+
+void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
+{
+    QString error;
+    const QString windowQueue = QStringLiteral("Drowsy");
+    const QString toolQueue = QStringLiteral("Drowsier");
+    for (const QString &queue : {windowQueue, toolQueue})
+        QVERIFY2(m_print.addSlowQueue(queue, 60, &error), qPrintable(error));
+
+    // A job each, at the device, from the 58 mm dialog and from the tool.
+    RecordingContext context;
+    const QString summary = buildConsultationSummaryText(completedScan());
+    ThermalSummaryDialog dialog(context, systemPrinterDirectory(), windowQueue, [summary](bool) { return summary; });
+    dialog.show();
+    child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+    QVERIFY(m_print.waitUntilPrinting(windowQueue, kOutcomeMs));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
+    tool.setProcessEnvironment(environment);
+    QElapsedTimer toolTime;
+    toolTime.start();
+    tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), toolQueue});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY(m_print.waitUntilPrinting(toolQueue, kOutcomeMs));
+
+    // The print system takes connections and answers nothing until both
+    // outcomes are in. No request to it from here on the test's own thread.
+    vornexa::test::EventLoopGapProbe probe;
+    m_print.pauseScheduler();
+    QElapsedTimer paused;
+    paused.start();
+    probe.start();
+    // The window says it waits for the print system, with the means to stop.
+    const bool toldWaiting = QTest::qWaitFor(
+        [&dialog] {
+            auto *progress = dialog.findChild<QProgressDialog *>(QStringLiteral("printJobProgress"));
+            return progress && progress->labelText() == QStringLiteral("Waiting for the print system\u2026")
+                   && progress->findChild<QPushButton *>();
+        },
+        kOutcomeMs);
+    const bool windowTold = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs);
+    const bool toolEnded = QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 120000);
+    const qint64 toolMs = toolTime.elapsed();
+    const qint64 pausedMs = paused.elapsed();
+    probe.stop();
+    // Both outcomes came with the print system still silent: it need not
+    // come back for anyone to be told.
+    m_print.resumeScheduler();
+
+    QVERIFY(toldWaiting);
+    QVERIFY(windowTold);
+    // The window kept painting and answering all along.
+    QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
+    const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+    QCOMPARE(shownAs(message), QStringLiteral("warning|Receipt may still print"));
+    QCOMPARE(withoutJobNumber(message.text), QStringLiteral("Print job Drowsy-N may still print when the print system is back."));
+    // The tool kept the bound its help states, with the print system
+    // still silent when it ended.
+    QVERIFY(toolEnded);
+    QVERIFY2(toolMs < 90000, qPrintable(QString::number(toolMs)));
+    QVERIFY2(pausedMs < 120000, qPrintable(QString::number(pausedMs)));
+    QCOMPARE(tool.exitCode(), 3);
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'));
+    QCOMPARE(withoutJobNumber(lines.value(0)),
+             QStringLiteral("Print job Drowsier-N may still print when the print system is back."));
+    QCOMPARE(withoutJobNumber(lines.value(2)),
+             QStringLiteral("Print job Drowsier-N could not be cancelled: cancel it when the print system is back, or "
+                            "it may print."));
+
+    // Back, the print system takes the window's owed cancel; the tool's job
+    // is cancelled here, as its operator was told to.
+    QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+    QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), toolQueue}, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QCOMPARE(m_print.receivedJobs(windowQueue), 0);
 }
 
 void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()
