@@ -169,7 +169,8 @@ void PrintJobCanceller::ask(const QString &key)
     };
     auto answer = std::make_shared<Answer>();
     startPrintRequest(
-        this, kCancelBoundMs, [system, identity, answer] { answer->result = system->cancelJob(identity, &answer->error); },
+        this, kCancelBoundMs,
+        [system, identity, answer] { answer->result = system->cancelJob(identity, &answer->error); },
         [this, key, answer](bool inTime) {
             if (inTime)
                 answered(key, answer->result, answer->error);

@@ -290,7 +290,8 @@ void PrintJobFollower::cancelAndFinish(const ReceiptJobResult &cancelled)
     PrintSystem *system = &PrintSystem::current();
     const PrintJobIdentity identity = m_identity;
     startPrintRequest(
-        this, kTwoRequestsMs, [system, answer, identity] { answer->result = system->cancelJob(identity, &answer->error); },
+        this, kTwoRequestsMs,
+        [system, answer, identity] { answer->result = system->cancelJob(identity, &answer->error); },
         [this, answer, cancelled](bool inTime) {
             m_cancelling = false;
             m_slowAnswer.stop();

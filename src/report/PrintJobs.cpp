@@ -88,8 +88,9 @@ ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, co
     });
     if (!inTime || !submission->answered) {
         // The request may sit with a print system that reads it later.
-        ReceiptJobResult unknown{false, QString::fromUtf8("The print system did not answer when the job was sent: "
-                                                          "it may still print."),
+        ReceiptJobResult unknown{false,
+                                 QString::fromUtf8("The print system did not answer when the job was sent: "
+                                                   "it may still print."),
                                  QString::fromUtf8("Check the printer and its print queue before printing again.")};
         unknown.fate = PrintJobFate::Unknown;
         return unknown;

@@ -100,9 +100,9 @@ bool answeredOk()
 // Get-Job-Attributes for the number: the answer, or null with why.
 IppPointer askForJob(Connection &connection, int jobId, QString *why)
 {
-    static const char *const requested[] = {"job-state",       "job-printer-state-message", "time-at-processing",
-                                            "job-uuid",        "job-printer-uri",           "time-at-creation",
-                                            "job-impressions-completed"};
+    static const char *const requested[] = {
+        "job-state",       "job-printer-state-message", "time-at-processing",       "job-uuid",
+        "job-printer-uri", "time-at-creation",          "job-impressions-completed"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
@@ -120,8 +120,7 @@ PrintJobIdentity identityIn(ipp_t *response, int jobId)
     if (ipp_attribute_t *uuid = ippFindAttribute(response, "job-uuid", IPP_TAG_URI))
         identity.uuid = QString::fromUtf8(ippGetString(uuid, 0, nullptr));
     if (ipp_attribute_t *printer = ippFindAttribute(response, "job-printer-uri", IPP_TAG_URI))
-        identity.queue = QUrl::fromPercentEncoding(
-                             QByteArray(ippGetString(printer, 0, nullptr)).split('/').last());
+        identity.queue = QUrl::fromPercentEncoding(QByteArray(ippGetString(printer, 0, nullptr)).split('/').last());
     if (ipp_attribute_t *created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
         identity.createdAt = ippGetInteger(created, 0);
     return identity;

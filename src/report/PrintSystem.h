@@ -37,9 +37,9 @@ bool isSamePrintJob(const PrintJobIdentity &ours, const PrintJobIdentity &seen);
 // What the print system says about a job.
 struct PrintJobStatus
 {
-    int state = 0;              // IPP job-state (3 pending .. 9 completed), 0 without an answer
-    QString message;            // the device's last word on it (job-printer-state-message), may be empty
-    qint64 processingSince = 0; // time-at-processing: when the job last started printing, 0 never
+    int state = 0;                // IPP job-state (3 pending .. 9 completed), 0 without an answer
+    QString message;              // the device's last word on it (job-printer-state-message), may be empty
+    qint64 processingSince = 0;   // time-at-processing: when the job last started printing, 0 never
     int impressionsCompleted = 0; // job-impressions-completed: pages the print system counted
     // The print system answered that it holds no job of this number.
     bool notFound = false;

@@ -845,9 +845,10 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
     const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted
                                || queueKind == QueueKind::SchedulerKilledBackSoon;
     if (schedulerGoes)
-        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled     ? Loss::Killed
-                                                  : queueKind == QueueKind::SchedulerRestarted ? Loss::Restarted
-                                                                                                : Loss::KilledAndBackSoon);
+        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled ? Loss::Killed
+                                                  : queueKind == QueueKind::SchedulerRestarted
+                                                      ? Loss::Restarted
+                                                      : Loss::KilledAndBackSoon);
     // The job that takes our number goes to another queue.
     const QString otherQueue = QStringLiteral("Ready");
     const int otherReceived = m_print.receivedJobs(otherQueue);
@@ -966,10 +967,9 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QFETCH(QString, detail);
     JobThatWaits system;
     system.state = state;
-    const ReceiptJobResult submitted =
-        submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
-                       QStringLiteral("Receipt sent to the printer driver."),
-                       QStringLiteral("Confirm paper output at the printer."));
+    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                                                      QStringLiteral("Receipt sent to the printer driver."),
+                                                      QStringLiteral("Confirm paper output at the printer."));
     QCOMPARE(submitted.jobId, 42);
     const ReceiptJobResult job = followPrintJob(submitted, 300);
     QVERIFY(!job.ok);
@@ -1065,17 +1065,17 @@ void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
     QFETCH(int, threadStopMs);
     // Processing at the first look, completed at the next.
     JobInSteps system({5, 9}, answerDelayMs);
-    const ReceiptJobResult submitted =
-        submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
-                       QStringLiteral("Receipt sent to the printer driver."),
-                       QStringLiteral("Confirm paper output at the printer."));
+    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                                                      QStringLiteral("Receipt sent to the printer driver."),
+                                                      QStringLiteral("Confirm paper output at the printer."));
     PrintJobFollower follower(submitted);
     follower.start();
     if (threadStopMs > 0)
         QThread::msleep(ulong(threadStopMs));
     QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
     // Decided on the fresh answer: printed, not "waiting at the printer".
-    QVERIFY2(follower.outcome().ok, qPrintable(follower.outcome().message + QLatin1Char('|') + follower.outcome().detail));
+    QVERIFY2(follower.outcome().ok,
+             qPrintable(follower.outcome().message + QLatin1Char('|') + follower.outcome().detail));
     QCOMPARE(follower.outcome().message, QStringLiteral("Receipt sent to the printer driver."));
 }
 
@@ -1092,9 +1092,9 @@ void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords()
     QFETCH(int, state);
     QFETCH(QString, detail);
     JobInSteps system({state}, 0);
-    const ReceiptJobResult job = followPrintJob(submitPrintJob(
-        QStringLiteral("Ready"), QString(), QString(), {}, QStringLiteral("Receipt sent to the printer driver."),
-        QStringLiteral("Confirm paper output at the printer.")));
+    const ReceiptJobResult job = followPrintJob(submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                                                               QStringLiteral("Receipt sent to the printer driver."),
+                                                               QStringLiteral("Confirm paper output at the printer.")));
     QVERIFY(!job.ok);
     QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
     // The queue's message is about another job: never shown as ours.
@@ -1211,7 +1211,8 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
     const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
     QCOMPARE(shownAs(message), QStringLiteral("warning|Receipt may still print"));
-    QCOMPARE(withoutJobNumber(message.text), QStringLiteral("Print job Drowsy-N may still print when the print system is back."));
+    QCOMPARE(withoutJobNumber(message.text),
+             QStringLiteral("Print job Drowsy-N may still print when the print system is back."));
     // The tool kept the bound its help states, with the print system
     // still silent when it ended.
     QVERIFY(toolEnded);

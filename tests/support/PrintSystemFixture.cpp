@@ -444,9 +444,8 @@ bool PrintSystemFixture::restartSchedulerOnEmptySpool(int nextJobId, QString *er
         spool.remove(file);
     // Written after the spool changed, so the scheduler takes the number
     // from it rather than from the spool's files.
-    if (!writeFile(path(QStringLiteral("cache/job.cache")),
-                   "# Job cache file for CUPS\n# Written by cupsd\nNextJobId " + QByteArray::number(nextJobId)
-                       + "\n")) {
+    if (!writeFile(path(QStringLiteral("cache/job.cache")), "# Job cache file for CUPS\n# Written by cupsd\nNextJobId "
+                                                                + QByteArray::number(nextJobId) + "\n")) {
         *error = QStringLiteral("Could not write the job cache.");
         return false;
     }

@@ -211,11 +211,12 @@ void settleOwedCancel(const ReceiptJobResult &job)
     case PrintJobCanceller::Settled::Cancelled:
         // A device the print system had started on the job may finish it
         // whatever the print system did with the job since.
-        writeLine(stderr, settlement.startedPrinting
-                              ? QStringLiteral("Print job %1 was cancelled when the print system came back, but the "
-                                               "printer had started it: it may still print.")
-                                    .arg(name)
-                              : QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
+        writeLine(stderr,
+                  settlement.startedPrinting
+                      ? QStringLiteral("Print job %1 was cancelled when the print system came back, but the "
+                                       "printer had started it: it may still print.")
+                            .arg(name)
+                      : QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
         return;
     case PrintJobCanceller::Settled::NotOurs:
         writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system gives its number to another "
