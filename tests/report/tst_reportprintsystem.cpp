@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMutex>
@@ -1188,6 +1189,12 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QElapsedTimer paused;
     paused.start();
     probe.start();
+    // Before any job, the tool says the print system does not answer.
+    QProcess before;
+    before.setProcessEnvironment(environment);
+    QElapsedTimer beforeTime;
+    beforeTime.start();
+    before.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), toolQueue});
     // The window says it waits for the print system, with the means to stop.
     const bool toldWaiting = QTest::qWaitFor(
         [&dialog] {
@@ -1199,6 +1206,8 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     const bool windowTold = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs);
     const bool toolEnded = QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 120000);
     const qint64 toolMs = toolTime.elapsed();
+    const bool beforeEnded = QTest::qWaitFor([&before] { return before.state() == QProcess::NotRunning; }, 120000);
+    const qint64 beforeMs = beforeTime.elapsed();
     const qint64 pausedMs = paused.elapsed();
     probe.stop();
     // Both outcomes came with the print system still silent: it need not
@@ -1225,6 +1234,12 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QCOMPARE(withoutJobNumber(lines.value(2)),
              QStringLiteral("Print job Drowsier-N could not be cancelled: cancel it when the print system is back, or "
                             "it may print."));
+
+    QVERIFY(beforeEnded);
+    QVERIFY2(beforeMs < 90000, qPrintable(QString::number(beforeMs)));
+    QCOMPARE(before.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(before.readAllStandardError()),
+             QStringLiteral("The selected printer is unavailable.\nThe print system does not answer.\n"));
 
     // Back, the print system takes the window's owed cancel; the tool's job
     // is cancelled here, as its operator was told to.
@@ -1407,14 +1422,17 @@ void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
 
 void ReportPrintSystemTest::namesWithBlanksReachTheQueue()
 {
+    const int before = m_print.receivedJobs(QStringLiteral("CounterPrinter"));
     const auto result = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), QStringLiteral("  CounterPrinter ")},
         m_print.environment());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(QString::fromUtf8(result.standardOutput),
              QStringLiteral("Receipt sent to the printer driver.\nConfirm paper output at the printer.\n"));
-    const QStringList jobs = m_print.waitForJobs(QStringLiteral("CounterPrinter"), 2);
-    QCOMPARE(jobs.size(), 2);
+    // The print system's list of completed jobs may have been emptied by
+    // an earlier test; the listener's files are counted.
+    const QStringList jobs = m_print.waitForJobs(QStringLiteral("CounterPrinter"), 1);
+    QCOMPARE(jobs.size(), before + 1);
     QVERIFY(std::abs(pageWidthPoints(jobs.last()) - 226.772) <= 0.5);
 }
 
