@@ -1,7 +1,7 @@
 #include "report/PrintJobCanceller.h"
 
 #include "report/PrintJobs.h"
-#include "report/PrintSystem.h"
+#include "report/PrintRequest.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 
@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QThread>
 
-#include <algorithm>
+#include <memory>
 
 using namespace ReportConstants;
 
@@ -19,6 +19,14 @@ QPointer<PrintJobCanceller> g_instance;
 
 // A retry is logged at the first try and then this often, not every time.
 constexpr int kLoggedTryEvery = 40;
+
+// A cancel checks the job's record, then cancels: two requests.
+constexpr int kCancelBoundMs = 2 * kPrintRequestMs + 1000;
+
+QString keyOf(const QString &queue, int jobId)
+{
+    return printJobName(queue, jobId);
+}
 
 } // namespace
 
@@ -32,17 +40,28 @@ PrintJobCanceller::PrintJobCanceller()
 PrintJobCanceller::~PrintJobCanceller()
 {
     // The application is going: one last try, as the scheduler may be back
-    // by now; what is left is said in the log.
+    // by now; what is left is said in the log. Each try is bounded by its
+    // own connection's time limit.
     for (const Job &job : qAsConst(m_jobs)) {
+        const QString name = printJobName(job.identity.queue, job.identity.jobId);
         QString error;
-        if (PrintSystem::current().cancelJob(job.queue, job.jobId, &error)) {
-            qCInfo(lcReceipt).noquote()
-                << QStringLiteral("Print job %1 cancelled at exit.").arg(printJobName(job.queue, job.jobId));
-        } else {
+        switch (PrintSystem::current().cancelJob(job.identity, &error)) {
+        case PrintCancelResult::Cancelled:
+        case PrintCancelResult::Ended:
+            qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at exit.").arg(name);
+            break;
+        case PrintCancelResult::NotOurs:
+            qCWarning(lcReceipt).noquote()
+                << QStringLiteral("Print job %1 was not cancelled at exit: its number names another job now.")
+                       .arg(name);
+            break;
+        case PrintCancelResult::NoAnswer:
+        case PrintCancelResult::Refused:
             qCWarning(lcReceipt).noquote()
                 << QStringLiteral("Print job %1 could not be cancelled before exit (%2): it may print when the print "
                                   "system comes back.")
-                       .arg(printJobName(job.queue, job.jobId), error);
+                       .arg(name, error);
+            break;
         }
     }
 }
@@ -54,36 +73,42 @@ PrintJobCanceller *PrintJobCanceller::instance()
     return g_instance;
 }
 
-bool PrintJobCanceller::cancel(const QString &queue, int jobId)
+void PrintJobCanceller::owe(const PrintJobIdentity &job, bool startedPrinting, const QString &firstError)
 {
-    if (jobId <= 0)
-        return true;
-    // The retries run on the application's thread, one at a time.
+    if (job.jobId <= 0)
+        return;
+    // The tries run on the application's thread, one at a time per job.
     QCoreApplication *application = QCoreApplication::instance();
     if (application && QThread::currentThread() != application->thread()) {
         QMetaObject::invokeMethod(
-            application, [queue, jobId] { cancel(queue, jobId); }, Qt::QueuedConnection);
-        return false;
+            application, [job, startedPrinting, firstError] { owe(job, startedPrinting, firstError); },
+            Qt::QueuedConnection);
+        return;
     }
-    QString error;
-    if (PrintSystem::current().cancelJob(queue, jobId, &error))
-        return true;
+    const QString name = printJobName(job.queue, job.jobId);
     PrintJobCanceller *canceller = instance();
     if (!canceller) {
-        qCWarning(lcReceipt).noquote()
-            << QStringLiteral("Print job %1 could not be cancelled (%2).").arg(printJobName(queue, jobId), error);
-        return false;
+        // No event loop to try again on: one try, bounded by its connection.
+        QString error = firstError;
+        const PrintCancelResult result = PrintSystem::current().cancelJob(job, &error);
+        if (result == PrintCancelResult::NoAnswer || result == PrintCancelResult::Refused)
+            qCWarning(lcReceipt).noquote()
+                << QStringLiteral("Print job %1 could not be cancelled (%2).").arg(name, error);
+        return;
     }
-    qCWarning(lcReceipt).noquote()
-        << QStringLiteral("Print job %1 could not be cancelled (%2); trying again until the print system answers.")
-               .arg(printJobName(queue, jobId), error);
-    Job job;
-    job.queue = queue;
-    job.jobId = jobId;
-    job.tries = 1;
-    job.owedFor.start();
-    canceller->keep(job);
-    return false;
+    Job owed;
+    owed.identity = job;
+    owed.startedPrinting = startedPrinting;
+    owed.owedFor.start();
+    if (!firstError.isEmpty()) {
+        owed.tries = 1;
+        qCWarning(lcReceipt).noquote()
+            << QStringLiteral("Print job %1 could not be cancelled (%2); trying again until the print system answers.")
+                   .arg(name, firstError);
+    }
+    canceller->keep(owed);
+    if (firstError.isEmpty())
+        canceller->ask(keyOf(job.queue, job.jobId));
 }
 
 int PrintJobCanceller::owed()
@@ -93,50 +118,112 @@ int PrintJobCanceller::owed()
 
 bool PrintJobCanceller::owes(const QString &queue, int jobId)
 {
+    return g_instance && g_instance->m_jobs.contains(keyOf(queue, jobId));
+}
+
+PrintJobCanceller::Settlement PrintJobCanceller::settlement(const QString &queue, int jobId)
+{
     if (!g_instance)
-        return false;
-    const QList<Job> &jobs = g_instance->m_jobs;
-    return std::any_of(jobs.cbegin(), jobs.cend(),
-                       [&queue, jobId](const Job &job) { return job.jobId == jobId && job.queue == queue; });
+        return {};
+    const QString key = keyOf(queue, jobId);
+    if (g_instance->m_jobs.contains(key))
+        return {Settled::Owed, g_instance->m_jobs.value(key).startedPrinting};
+    return g_instance->m_settled.value(key);
 }
 
 void PrintJobCanceller::keep(const Job &job)
 {
-    for (const Job &kept : qAsConst(m_jobs)) {
-        if (kept.jobId == job.jobId && kept.queue == job.queue)
-            return;
+    const QString key = keyOf(job.identity.queue, job.identity.jobId);
+    if (m_jobs.contains(key)) {
+        m_jobs[key].startedPrinting = m_jobs[key].startedPrinting || job.startedPrinting;
+        return;
     }
-    m_jobs.append(job);
+    m_settled.remove(key);
+    m_jobs.insert(key, job);
     if (!m_timer.isActive())
         m_timer.start();
 }
 
 void PrintJobCanceller::retry()
 {
-    QList<Job> still;
-    for (Job job : qAsConst(m_jobs)) {
-        ++job.tries;
-        const QString name = printJobName(job.queue, job.jobId);
+    const QStringList keys = m_jobs.keys();
+    for (const QString &key : keys)
+        ask(key);
+    if (m_jobs.isEmpty())
+        m_timer.stop();
+}
+
+void PrintJobCanceller::ask(const QString &key)
+{
+    auto found = m_jobs.find(key);
+    if (found == m_jobs.end() || found->asking)
+        return;
+    found->asking = true;
+    ++found->tries;
+    PrintSystem *system = &PrintSystem::current();
+    const PrintJobIdentity identity = found->identity;
+    struct Answer
+    {
+        PrintCancelResult result = PrintCancelResult::NoAnswer;
         QString error;
-        if (PrintSystem::current().cancelJob(job.queue, job.jobId, &error)) {
-            qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at try %2.").arg(name).arg(job.tries);
-            continue;
-        }
+    };
+    auto answer = std::make_shared<Answer>();
+    startPrintRequest(
+        this, kCancelBoundMs,
+        [system, identity, answer] { answer->result = system->cancelJob(identity, &answer->error); },
+        [this, key, answer](bool inTime) {
+            if (inTime)
+                answered(key, answer->result, answer->error);
+            else
+                answered(key, PrintCancelResult::NoAnswer, QString::fromUtf8("The print system does not answer."));
+        });
+}
+
+void PrintJobCanceller::answered(const QString &key, PrintCancelResult result, const QString &error)
+{
+    auto found = m_jobs.find(key);
+    if (found == m_jobs.end())
+        return;
+    found->asking = false;
+    const Job job = *found;
+    switch (result) {
+    case PrintCancelResult::Cancelled:
+    case PrintCancelResult::Ended:
+        qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at try %2.").arg(key).arg(job.tries);
+        m_settled.insert(key, {Settled::Cancelled, job.startedPrinting});
+        m_jobs.remove(key);
+        break;
+    case PrintCancelResult::NotOurs:
+        qCWarning(lcReceipt).noquote()
+            << QStringLiteral("Print job %1 was not cancelled: the print system gives its number to another job now, "
+                              "which is left alone.")
+                   .arg(key);
+        m_settled.insert(key, {Settled::NotOurs, job.startedPrinting});
+        m_jobs.remove(key);
+        break;
+    case PrintCancelResult::NoAnswer:
+    case PrintCancelResult::Refused:
         if (job.owedFor.elapsed() >= kPrintCancelRetryForMs) {
             qCWarning(lcReceipt).noquote()
                 << QStringLiteral("Gave up cancelling print job %1 after %2 tries (%3): it may print when the print "
                                   "system comes back.")
-                       .arg(name)
+                       .arg(key)
                        .arg(job.tries)
                        .arg(error);
-            continue;
+            m_settled.insert(key, {Settled::GaveUp, job.startedPrinting});
+            m_jobs.remove(key);
+            break;
         }
-        if (job.tries % kLoggedTryEvery == 0)
+        if (job.tries == 1)
+            qCWarning(lcReceipt).noquote()
+                << QStringLiteral("Print job %1 could not be cancelled (%2); trying again until the print system "
+                                  "answers.")
+                       .arg(key, error);
+        else if (job.tries % kLoggedTryEvery == 0)
             qCInfo(lcReceipt).noquote()
-                << QStringLiteral("Print job %1 not cancelled yet, try %2 (%3).").arg(name).arg(job.tries).arg(error);
-        still.append(job);
+                << QStringLiteral("Print job %1 not cancelled yet, try %2 (%3).").arg(key).arg(job.tries).arg(error);
+        break;
     }
-    m_jobs = still;
     if (m_jobs.isEmpty())
         m_timer.stop();
 }

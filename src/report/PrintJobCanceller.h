@@ -1,6 +1,9 @@
 #pragma once
 
+#include "report/PrintSystem.h"
+
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,12 +13,15 @@
 // system cannot take the cancel: a scheduler that died mid-job (or does not
 // answer) reloads the job from its spool when it comes back and starts it
 // again at once, so a device that already had the job would print it twice.
-// A job whose cancel did not get through is tried again every
-// kPrintCancelRetryMs until the print system answers (the job cancelled, or
-// it says the job already ended or is unknown to it), for at most
-// kPrintCancelRetryForMs, and once more when the application goes. The
-// retries are logged; the operator has been told that the job may still
-// print.
+// A cancel goes only to our job: the print system's record of the number is
+// checked first (PrintSystem::cancelJob), and a number that now names
+// another job is left alone and the job given up. A job whose cancel did
+// not get through is tried again every kPrintCancelRetryMs, each try on a
+// thread of its own so that no window waits on it, until the print system
+// answers (the job cancelled, already ended, unknown to it, or not ours),
+// for at most kPrintCancelRetryForMs, and once more when the application
+// goes. The tries are logged; the operator has been told that the job may
+// still print.
 //
 // One per application, on its thread, owned by the application object.
 class PrintJobCanceller : public QObject
@@ -23,23 +29,40 @@ class PrintJobCanceller : public QObject
     Q_OBJECT
 
 public:
-    // Asks the print system to cancel the job now: true when it confirmed
-    // that the job will not print. Otherwise the job stays with the
-    // canceller. Safe from any thread; from another thread the cancel is
-    // passed to the application's and false is returned.
-    static bool cancel(const QString &queue, int jobId);
+    // What became of a job handed over.
+    enum class Settled {
+        None,      // never handed over
+        Owed,      // still tried
+        Cancelled, // the print system took the cancel, or said the job had ended
+        NotOurs,   // the number names another job now: nothing was cancelled
+        GaveUp     // tried for kPrintCancelRetryForMs without an answer
+    };
+    struct Settlement
+    {
+        Settled settled = Settled::None;
+        // The device had the job before the cancel was owed: what it took
+        // may print whatever the print system did with the cancel.
+        bool startedPrinting = false;
+    };
+
+    // Hands the job over and returns at once. firstError: the reason the
+    // caller's own try did not get through (the next try follows the retry
+    // interval), or empty to try at once. Safe from any thread.
+    static void owe(const PrintJobIdentity &job, bool startedPrinting = false, const QString &firstError = QString());
     // Jobs still waiting for their cancel to get through.
     static int owed();
     static bool owes(const QString &queue, int jobId);
+    static Settlement settlement(const QString &queue, int jobId);
 
     ~PrintJobCanceller() override;
 
 private:
     struct Job
     {
-        QString queue;
-        int jobId = 0;
+        PrintJobIdentity identity;
+        bool startedPrinting = false;
         int tries = 0;
+        bool asking = false;
         QElapsedTimer owedFor;
     };
 
@@ -47,7 +70,10 @@ private:
     static PrintJobCanceller *instance();
     void keep(const Job &job);
     void retry();
+    void ask(const QString &key);
+    void answered(const QString &key, PrintCancelResult result, const QString &error);
 
-    QList<Job> m_jobs;
+    QHash<QString, Job> m_jobs;
+    QHash<QString, Settlement> m_settled;
     QTimer m_timer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/PrintSystem.h"
 #include "report/ReceiptHtml.h"
 
 #include <QElapsedTimer>
@@ -7,27 +8,41 @@
 #include <QTimer>
 
 // Follows a job the print system took (submitPrintJob) to its end, with a
-// look at the job and its queue every 250 ms on the thread's event loop, so
-// the window that waits stays responsive:
+// look at the job and its queue every 250 ms. Each look runs on a thread of
+// its own and comes back to this object's thread (see PrintRequest.h), so
+// the window that waits keeps painting and answering whatever the print
+// system does. A job is ours only while the print system's record of its
+// number matches what was taken down at submission (submittedPrintJob):
 // - completed: {true, the message and detail success says};
+// - counted as printed (job-impressions-completed) and then stopped by a
+//   device error: the job is cancelled so it does not come out again, and
+//   the outcome is {true, the message success says, "The printer reported
+//   an error after printing 1 page; check the paper before printing
+//   again."};
 // - held, stopped, cancelled or aborted, or its queue stopped with the job
 //   unfinished: the job is cancelled and the outcome is {false, "The printer
-//   driver reported a failed or cancelled job.", the print system's reason},
-//   so nothing prints later by surprise;
+//   driver reported a failed or cancelled job.", the job's own reason};
 // - started and then put back to print again (a device that took part of
 //   the job and asked for a retry, or a queue that retries the current
 //   job): the job is cancelled and the outcome is {false, "The printer
 //   stopped during the job; check the paper before printing again.", the
 //   print system's reason}, so it does not come out again in pieces;
-// - the print system gone after it took the job, or a cancel that does not
-//   get through: the outcome is unknown, {false, "Print job <queue-id> may
-//   still print when the print system is back.", why}, and the cancel stays
-//   with PrintJobCanceller, which keeps trying;
+// - the number no longer held, or held by another job (a print system
+//   started again on an emptied spool): the outcome is unknown, {false,
+//   "Print job <queue-id> may still print: the print system no longer knows
+//   it.", why}, and nothing is cancelled;
+// - the print system gone or silent after it took the job, or a cancel that
+//   does not get through: the outcome is unknown, {false, "Print job
+//   <queue-id> may still print when the print system is back.", why}, and
+//   the cancel stays with PrintJobCanceller, which keeps trying;
 // - still unfinished on a working queue after waitMs: {false, "The job is
 //   waiting at the printer.", why}, the job left to the printer ("Nothing has
 //   printed yet" only when the job never started printing).
-// A result that is no job (a refusal before submission) is the outcome as it
-// is. A follower destroyed before the end cancels its job.
+// An answer that came late (the thread did not run for a while: the machine
+// slept, the process was stopped) is not decided on: the job is looked at
+// once more first. A result that is no job (a refusal before submission) is
+// the outcome as it is. A follower destroyed before the end hands its job
+// to the canceller.
 class PrintJobFollower : public QObject
 {
     Q_OBJECT
@@ -36,24 +51,38 @@ public:
     explicit PrintJobFollower(const ReceiptJobResult &submitted, QObject *parent = nullptr, int waitMs = -1);
     ~PrintJobFollower() override;
 
-    // Takes the first look at once: a result that is no job, or a job already
-    // decided, finishes before start returns.
+    // A result that is no job finishes before start returns; the first look
+    // at a job is asked for at once.
     void start();
     bool isFinished() const { return m_finished; }
     ReceiptJobResult outcome() const { return m_outcome; }
+    // A request to the print system has gone unanswered for a while.
+    bool isWaitingForPrintSystem() const { return m_waitingForPrintSystem; }
+    // The operator stops waiting: the outcome is unknown at once, and the
+    // job goes to the canceller so it does not print later by surprise.
+    void stopWaiting();
 
 Q_SIGNALS:
     void finished(const ReceiptJobResult &outcome);
+    // True once a request has gone unanswered for kPrintSlowAnswerMs, false
+    // when the answer came.
+    void waitingForPrintSystem(bool waiting);
 
 private:
-    void look();
-    void finish(const ReceiptJobResult &outcome);
+    struct Answer;
 
-    // Cancels the job: failed with the message and reason when the print
-    // system confirms, otherwise the outcome is unknown.
-    void cancelAndFinish(const QString &message, const QString &reason);
+    void look();
+    void decide(const Answer &answer);
+    void finish(const ReceiptJobResult &outcome);
+    void setWaiting(bool waiting);
+    // Ends without knowing: the job may still print.
+    void finishUnknown(const QString &message, const QString &detail);
+    // Cancels the job, then finishes with the outcome when the print system
+    // confirms; otherwise the outcome is unknown.
+    void cancelAndFinish(const ReceiptJobResult &cancelled);
 
     ReceiptJobResult m_job;
+    PrintJobIdentity m_identity;
     ReceiptJobResult m_outcome;
     // When the job was first seen printing (the print system's clock), and
     // the device's last word on it.
@@ -61,7 +90,19 @@ private:
     bool m_started = false;
     QString m_deviceSaid;
     QTimer m_timer;
+    QTimer m_slowAnswer;
     QElapsedTimer m_waited;
+    // When the last answer came, by the monotonic and the wall clock.
+    qint64 m_lastAnswerMs = 0;
+    qint64 m_lastAnswerWallMs = 0;
+    // When the poll timer last ticked; a late tick marks a stall.
+    qint64 m_lastTickMs = 0;
+    qint64 m_lastTickWallMs = 0;
+    bool m_stallSeen = false;
+    bool m_lookedAgain = false;
+    bool m_asking = false;
+    bool m_cancelling = false;
+    bool m_waitingForPrintSystem = false;
     int m_waitMs = 0;
     bool m_finished = false;
 };

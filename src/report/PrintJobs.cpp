@@ -1,10 +1,31 @@
 #include "report/PrintJobs.h"
 
+#include "report/PrintRequest.h"
 #include "report/ReportConstants.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
 
 using namespace ReportConstants;
 
 namespace {
+
+constexpr char kNoAnswer[] = "The print system does not answer.";
+
+// A submission sends the file and takes down the job's record: a few waits.
+constexpr int kSubmitBoundMs = 3 * kPrintRequestMs + 1000;
+
+// The jobs this process submitted, by queue and number.
+QMutex g_submittedLock;
+QHash<QString, PrintJobIdentity> g_submitted;
+
+QString submittedKey(const QString &queue, int jobId)
+{
+    return QStringLiteral("%1\n%2").arg(queue).arg(jobId);
+}
 
 ReceiptJobResult failure(const char *message, const QString &detail)
 {
@@ -24,9 +45,34 @@ QString printQueueRefusal(const PrintQueueStatus &status)
     return QString::fromUtf8(status.accepting ? kQueueStopped : "The printer is not accepting jobs.");
 }
 
+PrintQueueStatus askQueueStatus(const QString &queue)
+{
+    PrintSystem *system = &PrintSystem::current();
+    auto status = std::make_shared<PrintQueueStatus>();
+    if (waitForPrintRequest(kPrintRequestMs + 1000, [system, status, queue] { *status = system->queueStatus(queue); }))
+        return *status;
+    PrintQueueStatus silent;
+    silent.error = QString::fromUtf8(kNoAnswer);
+    return silent;
+}
+
+bool printSystemAnswers(QString *error)
+{
+    PrintSystem *system = &PrintSystem::current();
+    auto answer = std::make_shared<std::pair<bool, QString>>(false, QString());
+    if (!waitForPrintRequest(kPrintRequestMs + 1000,
+                             [system, answer] { answer->first = system->answers(&answer->second); })) {
+        answer->first = false;
+        answer->second = QString::fromUtf8(kNoAnswer);
+    }
+    if (!answer->first && error)
+        *error = answer->second;
+    return answer->first;
+}
+
 ReceiptJobResult checkPrintQueue(const QString &queue)
 {
-    const QString refusal = printQueueRefusal(PrintSystem::current().queueStatus(queue));
+    const QString refusal = printQueueRefusal(askQueueStatus(queue));
     if (refusal.isEmpty())
         return ReceiptJobResult{true, QString(), QString()};
     return failure(kReceiptPrinterUnavailable, refusal);
@@ -35,15 +81,41 @@ ReceiptJobResult checkPrintQueue(const QString &queue)
 ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, const QString &title,
                                 const PrintJobOptions &options, const QString &sentMessage, const QString &sentDetail)
 {
-    PrintSystem &system = PrintSystem::current();
-    QString error;
-    const int job = system.submitFile(queue, pdfPath, title, options, &error);
-    if (job > 0)
-        return ReceiptJobResult{false, sentMessage, sentDetail, job, queue};
+    PrintSystem *system = &PrintSystem::current();
+    auto submission = std::make_shared<PrintSubmission>();
+    const bool inTime = waitForPrintRequest(kSubmitBoundMs, [system, submission, queue, pdfPath, title, options] {
+        *submission = system->submitFile(queue, pdfPath, title, options);
+    });
+    if (!inTime || !submission->answered) {
+        // The request may sit with a print system that reads it later.
+        ReceiptJobResult unknown{false,
+                                 QString::fromUtf8("The print system did not answer when the job was sent: "
+                                                   "it may still print."),
+                                 QString::fromUtf8("Check the printer and its print queue before printing again.")};
+        unknown.fate = PrintJobFate::Unknown;
+        return unknown;
+    }
+    if (submission->jobId > 0) {
+        {
+            QMutexLocker locker(&g_submittedLock);
+            g_submitted.insert(submittedKey(queue, submission->jobId), submission->identity);
+        }
+        return ReceiptJobResult{false, sentMessage, sentDetail, submission->jobId, queue};
+    }
     // The library's error after a failed submission may be a socket's errno;
     // the print system's answer about the queue says what went wrong.
-    const QString refusal = printQueueRefusal(system.queueStatus(queue));
-    return failure(kReceiptJobFailed, refusal.isEmpty() ? error : refusal);
+    const QString refusal = printQueueRefusal(askQueueStatus(queue));
+    return failure(kReceiptJobFailed, refusal.isEmpty() ? submission->error : refusal);
+}
+
+PrintJobIdentity submittedPrintJob(const QString &queue, int jobId)
+{
+    QMutexLocker locker(&g_submittedLock);
+    PrintJobIdentity identity = g_submitted.value(submittedKey(queue, jobId));
+    identity.jobId = jobId;
+    if (identity.queue.isEmpty())
+        identity.queue = queue;
+    return identity;
 }
 
 QString printQueueName(const QString &printerName)

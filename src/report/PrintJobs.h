@@ -14,6 +14,14 @@
 // jobs." / "The printer is stopped." otherwise.
 QString printQueueRefusal(const PrintQueueStatus &status);
 
+// The queue's status as the print system gives it, asked on a thread of its
+// own and waited for while the event loop runs; not reached, with "The print
+// system does not answer.", when no answer comes in time.
+PrintQueueStatus askQueueStatus(const QString &queue);
+// Whether the print system answers at all, asked the same way; false with
+// the reason.
+bool printSystemAnswers(QString *error);
+
 // Asks the print system about the queue before anything is submitted: ok
 // (with empty texts) when it exists, accepts jobs and is not stopped;
 // otherwise {false, "The selected printer is unavailable.", the reason}.
@@ -24,9 +32,17 @@ ReceiptJobResult checkPrintQueue(const QString &queue);
 // print system about the queue again (it does not know the printer, it
 // cannot be reached, the queue's own reason). A job the print system took is
 // returned as {false, sentMessage, sentDetail, job id, queue}: not an
-// outcome yet, it is followed to its end by PrintJobFollower.
+// outcome yet, it is followed to its end by PrintJobFollower, which finds
+// what identifies the job with submittedPrintJob. A print system that took
+// the submission and did not answer may still create the job: the outcome
+// is unknown (fate Unknown, no job id).
 ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, const QString &title,
                                 const PrintJobOptions &options, const QString &sentMessage, const QString &sentDetail);
+
+// What identifies the job of that number this process last submitted to
+// the queue, as taken down at submission (just the number when nothing
+// more could be taken down).
+PrintJobIdentity submittedPrintJob(const QString &queue, int jobId);
 
 // The queue part of a printer name the toolkit reports ("queue/instance").
 QString printQueueName(const QString &printerName);

@@ -3,7 +3,7 @@
 #include "report/ReportConstants.h"
 
 #include <QFile>
-#include <QVector>
+#include <QUrl>
 
 #include <cups/cups.h>
 
@@ -12,6 +12,12 @@
 namespace {
 
 PrintSystem *g_current = nullptr;
+
+constexpr char kNotReached[] = "The print system cannot be reached.";
+constexpr char kNoAnswer[] = "The print system does not answer.";
+
+// IPP job states.
+constexpr int kJobCancelledState = 7;
 
 struct IppDeleter
 {
@@ -32,7 +38,105 @@ QByteArray printerUri(const QString &queue)
     return QByteArray(uri);
 }
 
+// A wait without an answer ends the request.
+int giveUp(http_t *, void *)
+{
+    return 0;
+}
+
+// One connection to the print system for one call: every wait on it (to
+// connect, to send, for the answer) is given up after kPrintRequestMs.
+class Connection
+{
+public:
+    Connection()
+        : m_http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              ReportConstants::kPrintRequestMs, nullptr))
+    {
+        if (m_http)
+            httpSetTimeout(m_http, ReportConstants::kPrintRequestMs / 1000.0, giveUp, nullptr);
+    }
+    ~Connection()
+    {
+        if (m_http)
+            httpClose(m_http);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool isOpen() const { return m_http != nullptr; }
+
+    // Sends the request (which it takes) with the file, if any, and returns
+    // the print system's answer, or null with why there is none. An answer
+    // may still be an error status (cupsLastError).
+    IppPointer ask(ipp_t *request, const QByteArray &resource, QString *why, const QString &file = QString())
+    {
+        if (!m_http) {
+            ippDelete(request);
+            if (why)
+                *why = QString::fromUtf8(kNotReached);
+            return nullptr;
+        }
+        IppPointer response(file.isEmpty() ? cupsDoRequest(m_http, request, resource.constData())
+                                           : cupsDoFileRequest(m_http, request, resource.constData(),
+                                                               QFile::encodeName(file).constData()));
+        if (!response && why) {
+            // Without an answer the library's text is a socket's errno or
+            // "Success", which tells the operator nothing.
+            *why = QString::fromUtf8(kNoAnswer);
+        }
+        return response;
+    }
+
+private:
+    http_t *m_http = nullptr;
+};
+
+bool answeredOk()
+{
+    return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Get-Job-Attributes for the number: the answer, or null with why.
+IppPointer askForJob(Connection &connection, int jobId, QString *why)
+{
+    static const char *const requested[] = {
+        "job-state",       "job-printer-state-message", "time-at-processing",       "job-uuid",
+        "job-printer-uri", "time-at-creation",          "job-impressions-completed"};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    return connection.ask(request, "/", why);
+}
+
+PrintJobIdentity identityIn(ipp_t *response, int jobId)
+{
+    PrintJobIdentity identity;
+    identity.jobId = jobId;
+    if (ipp_attribute_t *uuid = ippFindAttribute(response, "job-uuid", IPP_TAG_URI))
+        identity.uuid = QString::fromUtf8(ippGetString(uuid, 0, nullptr));
+    if (ipp_attribute_t *printer = ippFindAttribute(response, "job-printer-uri", IPP_TAG_URI))
+        identity.queue = QUrl::fromPercentEncoding(QByteArray(ippGetString(printer, 0, nullptr)).split('/').last());
+    if (ipp_attribute_t *created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
+        identity.createdAt = ippGetInteger(created, 0);
+    return identity;
+}
+
 } // namespace
+
+bool isSamePrintJob(const PrintJobIdentity &ours, const PrintJobIdentity &seen)
+{
+    if (!ours.isKnown() || ours.jobId != seen.jobId)
+        return false;
+    if (!ours.uuid.isEmpty() && !seen.uuid.isEmpty())
+        return ours.uuid == seen.uuid;
+    return ours.createdAt > 0 && ours.createdAt == seen.createdAt
+           && ours.queue.compare(seen.queue, Qt::CaseInsensitive) == 0;
+}
 
 PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
 {
@@ -41,15 +145,18 @@ PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, requested);
-    const IppPointer response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    const ipp_status_t code = cupsLastError();
-    if (!response || code > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    Connection connection;
+    QString why;
+    const IppPointer response = connection.ask(request, "/", &why);
+    if (!response) {
+        status.error = why;
+        return status;
+    }
+    if (!answeredOk()) {
         // An answer that names the queue as unknown is still an answer, and
-        // its text is the scheduler's. Without an answer the library's text
-        // is the socket's errno ("No such file or directory"), which tells
-        // the operator nothing.
-        status.reached = code == IPP_STATUS_ERROR_NOT_FOUND;
-        status.error = response || status.reached ? lastError() : QStringLiteral("The print system cannot be reached.");
+        // its text is the scheduler's.
+        status.reached = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        status.error = lastError();
         return status;
     }
     status.reached = true;
@@ -65,66 +172,142 @@ PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
     return status;
 }
 
-int PrintSystem::submitFile(const QString &queue, const QString &path, const QString &title,
-                            const PrintJobOptions &options, QString *error)
+bool PrintSystem::answers(QString *error) const
 {
+    // Any answer will do: "no default printer" is one.
+    Connection connection;
+    QString why;
+    if (connection.ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/", &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
+PrintSubmission PrintSystem::submitFile(const QString &queue, const QString &path, const QString &title,
+                                        const PrintJobOptions &options)
+{
+    PrintSubmission submission;
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
     cups_option_t *cupsOptions = nullptr;
     int count = 0;
     for (const auto &option : options)
         count = cupsAddOption(option.first.constData(), option.second.constData(), count, &cupsOptions);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), QFile::encodeName(path).constData(),
-                                   title.toUtf8().constData(), count, cupsOptions);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_JOB);
     cupsFreeOptions(count, cupsOptions);
-    if (job <= 0 && error)
-        *error = lastError();
-    return job > 0 ? job : 0;
+
+    Connection connection;
+    const bool connected = connection.isOpen();
+    const IppPointer response =
+        connection.ask(request, "/printers/" + QUrl::toPercentEncoding(queue), &submission.error, path);
+    if (!response) {
+        // Sent to a print system that took the connection: the request may
+        // be read and the job created once it answers again.
+        submission.answered = !connected;
+        return submission;
+    }
+    ipp_attribute_t *id = answeredOk() ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!id || ippGetInteger(id, 0) <= 0) {
+        submission.error = lastError();
+        return submission;
+    }
+    submission.jobId = ippGetInteger(id, 0);
+    // The job's record, taken down before anything else can happen to it.
+    QString why;
+    const IppPointer record = askForJob(connection, submission.jobId, &why);
+    if (record && answeredOk())
+        submission.identity = identityIn(record.get(), submission.jobId);
+    else
+        submission.identity.jobId = submission.jobId;
+    return submission;
 }
 
 PrintJobStatus PrintSystem::jobStatus(int jobId, QString *error) const
 {
-    static const char *const requested[] = {"job-state", "job-printer-state-message", "time-at-processing"};
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, requested);
-    const IppPointer response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    ipp_attribute_t *state = response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-                                 ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
-                                 : nullptr;
     PrintJobStatus status;
+    Connection connection;
+    QString why;
+    const IppPointer response = askForJob(connection, jobId, &why);
+    if (!response) {
+        if (error)
+            *error = why;
+        return status;
+    }
+    ipp_attribute_t *state = answeredOk() ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
     if (!state) {
+        status.notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         if (error)
             *error = lastError();
         return status;
     }
     status.state = ippGetInteger(state, 0);
+    status.identity = identityIn(response.get(), jobId);
     if (ipp_attribute_t *said = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
         status.message = QString::fromUtf8(ippGetString(said, 0, nullptr)).trimmed();
     // A job that never started has no value here.
     if (ipp_attribute_t *started = ippFindAttribute(response.get(), "time-at-processing", IPP_TAG_INTEGER))
         status.processingSince = ippGetInteger(started, 0);
+    if (ipp_attribute_t *pages = ippFindAttribute(response.get(), "job-impressions-completed", IPP_TAG_INTEGER))
+        status.impressionsCompleted = ippGetInteger(pages, 0);
     return status;
 }
 
-bool PrintSystem::cancelJob(const QString &queue, int jobId, QString *error)
+PrintCancelResult PrintSystem::cancelJob(const PrintJobIdentity &job, QString *error)
 {
-    const ipp_status_t status = cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), jobId, 0);
+    if (job.jobId <= 0)
+        return PrintCancelResult::Ended;
+    Connection connection;
+    QString why;
+    // The number is checked first: after a restart on an emptied spool it
+    // may name another job, which is left alone.
+    const IppPointer record = askForJob(connection, job.jobId, &why);
+    if (!record) {
+        if (error)
+            *error = why;
+        return PrintCancelResult::NoAnswer;
+    }
+    if (!answeredOk()) {
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            return PrintCancelResult::Ended;
+        if (error)
+            *error = lastError();
+        return PrintCancelResult::Refused;
+    }
+    const PrintJobIdentity seen = identityIn(record.get(), job.jobId);
+    if (!isSamePrintJob(job, seen))
+        return PrintCancelResult::NotOurs;
+    ipp_attribute_t *state = ippFindAttribute(record.get(), "job-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) >= kJobCancelledState)
+        return PrintCancelResult::Ended;
+
+    // On the job's own queue, by its number there.
+    ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printerUri(seen.queue.isEmpty() ? job.queue : seen.queue).constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const IppPointer response = connection.ask(request, "/jobs/", &why);
+    if (!response) {
+        if (error)
+            *error = why;
+        return PrintCancelResult::NoAnswer;
+    }
+    const ipp_status_t status = cupsLastError();
     // "Not possible" is the scheduler's answer for a job that already
     // completed, was cancelled or aborted; "not found" for one it no longer
-    // has (or a queue removed with its jobs).
-    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_POSSIBLE
-        || status == IPP_STATUS_ERROR_NOT_FOUND)
-        return true;
-    if (error) {
-        // Without an answer the library's text is a socket's errno; the
-        // queue's status says whether the print system can be reached.
-        const QString said = lastError();
-        const PrintQueueStatus queueNow = queueStatus(queue);
-        *error = queueNow.reached ? said : queueNow.error;
-    }
-    return false;
+    // has.
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return PrintCancelResult::Cancelled;
+    if (status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_NOT_FOUND)
+        return PrintCancelResult::Ended;
+    if (error)
+        *error = lastError();
+    return PrintCancelResult::Refused;
 }
 
 int PrintSystem::jobWaitMs() const

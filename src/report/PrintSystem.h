@@ -17,12 +17,54 @@ struct PrintQueueStatus
     QString error;           // the print system's error text when not reached or not known
 };
 
+// What tells a job of ours from any other: its number alone does not, as a
+// print system started again on an emptied spool hands the numbers out
+// again. Taken from the print system's record right after submission.
+struct PrintJobIdentity
+{
+    int jobId = 0;
+    QString uuid;         // job-uuid
+    QString queue;        // the queue of job-printer-uri
+    qint64 createdAt = 0; // time-at-creation
+    // Something beyond the number was taken down.
+    bool isKnown() const { return jobId > 0 && (!uuid.isEmpty() || createdAt > 0); }
+};
+
+// The record seen is the job taken down: the same unique id when both have
+// one, otherwise the same queue and creation time.
+bool isSamePrintJob(const PrintJobIdentity &ours, const PrintJobIdentity &seen);
+
 // What the print system says about a job.
 struct PrintJobStatus
 {
-    int state = 0;              // IPP job-state (3 pending .. 9 completed), 0 without an answer
-    QString message;            // the device's last word on it (job-printer-state-message), may be empty
-    qint64 processingSince = 0; // time-at-processing: when the job last started printing, 0 never
+    int state = 0;                // IPP job-state (3 pending .. 9 completed), 0 without an answer
+    QString message;              // the device's last word on it (job-printer-state-message), may be empty
+    qint64 processingSince = 0;   // time-at-processing: when the job last started printing, 0 never
+    int impressionsCompleted = 0; // job-impressions-completed: pages the print system counted
+    // The print system answered that it holds no job of this number.
+    bool notFound = false;
+    // The record of the job that holds the number now.
+    PrintJobIdentity identity;
+};
+
+// What became of a cancel.
+enum class PrintCancelResult {
+    Cancelled, // the print system took it: the job will not print
+    Ended,     // the job had already ended, or the print system holds it no more
+    NotOurs,   // the number belongs to another job now: nothing was cancelled
+    NoAnswer,  // the print system cannot be reached or does not answer
+    Refused    // it answered and refused
+};
+
+// What a submission came to.
+struct PrintSubmission
+{
+    int jobId = 0; // 0: no job was created, or none is known
+    PrintJobIdentity identity;
+    // False when the print system did not answer the submission: a job may
+    // have been created all the same.
+    bool answered = true;
+    QString error;
 };
 
 // IPP job options: name and value, as the print system takes them.
@@ -31,26 +73,29 @@ using PrintJobOptions = QList<QPair<QByteArray, QByteArray>>;
 // The system print system (CUPS, through libcups: the scheduler named by
 // CUPS_SERVER, or the system one). Every print path asks it about the queue
 // before submitting, submits a finished PDF itself and so knows the job it
-// created. The calls are virtual so a test can stand between the check and
-// the submission; setCurrent replaces the process-wide instance.
+// created. Each call opens a connection of its own whose every wait is given
+// up after kPrintRequestMs, so a call may run on any thread and ends even
+// when the print system takes the connection and never answers. The calls
+// are virtual so a test can stand between the check and the submission;
+// setCurrent replaces the process-wide instance.
 class PrintSystem
 {
 public:
     virtual ~PrintSystem() = default;
 
     virtual PrintQueueStatus queueStatus(const QString &queue) const;
-    // The new job's id, or 0 with the print system's error text.
-    virtual int submitFile(const QString &queue, const QString &path, const QString &title,
-                           const PrintJobOptions &options, QString *error);
-    // The job's state, the device's word on it and when it last started
-    // printing; state 0 with the error text when the print system does not
-    // answer for the job.
+    // Whether the print system answers at all; false with the reason.
+    virtual bool answers(QString *error) const;
+    // Submits the file as one job and takes down its identity at once.
+    virtual PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                                       const PrintJobOptions &options);
+    // The job that holds the number now: its state, the device's word on
+    // it, when it last started printing and its identity; state 0 with the
+    // error text when the print system does not answer for the job.
     virtual PrintJobStatus jobStatus(int jobId, QString *error) const;
-    // True when the job will not print: cancelled now, or the print system
-    // says it already ended or does not know it. False, with the error
-    // text, when the cancel did not get through (the print system cannot be
-    // reached, or refused for another reason).
-    virtual bool cancelJob(const QString &queue, int jobId, QString *error);
+    // Cancels the job only once its record says it is ours, by its own
+    // number on its own queue.
+    virtual PrintCancelResult cancelJob(const PrintJobIdentity &job, QString *error);
     // How long a job may wait at the printer before the operator is told
     // that it waits (kPrintJobWaitMs).
     virtual int jobWaitMs() const;

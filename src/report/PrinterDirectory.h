@@ -34,6 +34,9 @@ public:
     virtual QString defaultPrinterName() const = 0;
     // Exact (case-sensitive) look-up; false for an unknown name.
     virtual bool findPrinter(const QString &name, PrinterDetails *details) const = 0;
+    // Why the print system could not be asked for its printers the last
+    // time (it cannot be reached, or does not answer), or empty.
+    virtual QString unreachableReason() const { return QString(); }
 };
 
 // The installed printers' names, trimmed, without empty names and duplicates

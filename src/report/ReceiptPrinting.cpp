@@ -228,34 +228,43 @@ ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &out
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
                               const PrinterDirectory &directory)
 {
-    if (!isAvailablePrinter(directory, printerName))
+    if (!isAvailablePrinter(directory, printerName)) {
+        // A print system that cannot be asked lists nothing: that is what
+        // the operator needs to know, not that the printer is missing.
+        const QString unreachable = directory.unreachableReason();
+        if (!unreachable.isEmpty())
+            return result(false, kReceiptPrinterUnavailable, unreachable);
         return result(false, "Select an available receipt printer in Thermal Printer Setup.", printerName);
+    }
 
     const QString name = printerName.trimmed();
     const ReceiptJobResult ready = checkPrintQueue(name);
     if (!ready.ok)
         return logged(ready);
+    if (summaryText.trimmed().isEmpty())
+        return result(false, "There is no content to print.", QString());
 
-    // The receipt is rendered as the save path renders it and submitted by
-    // this process, so the job it creates is known and its outcome is the
-    // print system's.
+    // The receipt is rendered as the save path renders it (the toolkit's
+    // printer would ask the print system itself, without a time bound) and
+    // submitted by this process, so the job it creates is known and its
+    // outcome is the print system's.
     QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
     if (!temporary.open())
         return result(false, kReceiptPrepareFailed, temporary.errorString());
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
     const QString title = QString::fromUtf8(kReceiptDocumentName).arg(widthMm);
     QString media;
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporaryName);
-        printer.setDocName(title);
-        const ReceiptJobResult printed = printReceiptDocument(&printer, summaryText, widthMm);
-        if (!printed.ok)
-            return printed;
-        media = printer.pageLayout().pageSize().key();
+        QPdfWriter writer(&temporary);
+        writer.setTitle(title);
+        const ReceiptJobResult painted = paintReceipt(&writer, summaryText, widthMm);
+        if (!painted.ok)
+            return painted;
+        media = writer.pageLayout().pageSize().key();
     }
+    const QString temporaryName = temporary.fileName();
+    if (!temporary.flush())
+        return result(false, kReceiptPrepareFailed, temporary.errorString());
+    temporary.close();
     return logged(submitPrintJob(name, temporaryName, title, {{"media", media.toUtf8()}},
                                  QString::fromUtf8(kReceiptSent), QString::fromUtf8(kReceiptConfirmOutput)));
 }

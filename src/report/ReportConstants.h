@@ -163,6 +163,25 @@ inline constexpr int kPrintJobWaitMs = 20000; // ms a job may wait at the printe
 // cancel must reach it before the device does.
 inline constexpr int kPrintCancelRetryMs = 250;       // ms between two tries of a cancel that did not get through
 inline constexpr int kPrintCancelRetryForMs = 300000; // ms a cancel is tried again before it is given up
+// Every request to the print system has its own connection and is given up
+// when no answer came within this time: a print system that takes
+// connections and never answers costs the operator seconds.
+inline constexpr int kPrintRequestMs = 4000;
+// A request still unanswered after this long is shown as a wait for the
+// print system, with the means to stop waiting.
+inline constexpr int kPrintSlowAnswerMs = 1000;
+// A look whose answer came this much later than asked for, or after this
+// long without a look, is not decided on: the thread did not run (the
+// machine slept, the process was stopped) and the answer may be old.
+inline constexpr int kPrintStallMs = 2000;
+inline constexpr char kWaitingForPrintSystem[] = "Waiting for the print system\u2026";
+inline constexpr char kStopWaiting[] = "Stop waiting";
+// A job the print system no longer holds under its number, or now holds
+// another job under it: nobody can say whether ours printed.
+inline constexpr char kJobNoLongerKnown[] = "Print job %1 may still print: the print system no longer knows it.";
+// A job the print system counted pages of before the device failed.
+inline constexpr char kPrintedBeforeDeviceError[] =
+    "The printer reported an error after printing %1; check the paper before printing again.";
 
 // ---- The body report tool ---------------------------------------------------
 inline constexpr char kToolPdfSaved[] = "Body report PDF saved.";

@@ -234,6 +234,14 @@ void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, Q
         progress->setMinimumDuration(0);
         progress->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(follower, &QObject::destroyed, progress, &QWidget::close);
+        // A print system that is slow to answer is said to be waited for,
+        // and the operator may stop waiting: the job is then left with the
+        // canceller and told as one that may still print.
+        QObject::connect(follower, &PrintJobFollower::waitingForPrintSystem, progress, [progress](bool waiting) {
+            progress->setLabelText(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting));
+            progress->setCancelButtonText(waiting ? QString::fromUtf8(kStopWaiting) : QString());
+        });
+        QObject::connect(progress, &QProgressDialog::canceled, follower, &PrintJobFollower::stopWaiting);
         progress->show();
     }
     QObject::connect(follower, &PrintJobFollower::finished, follower,

@@ -1,5 +1,6 @@
 #include "report/SystemPrinterDirectory.h"
 
+#include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 
 #include <QPrinter>
@@ -20,19 +21,25 @@ PrinterState stateOf(QPrinter::PrinterState state)
 
 } // namespace
 
+bool SystemPrinterDirectory::answers() const
+{
+    m_unreachable.clear();
+    return printSystemAnswers(&m_unreachable);
+}
+
 QStringList SystemPrinterDirectory::printerNames() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    return answers() ? QPrinterInfo::availablePrinterNames() : QStringList();
 }
 
 QString SystemPrinterDirectory::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    return answers() ? QPrinterInfo::defaultPrinterName() : QString();
 }
 
 bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *details) const
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || !answers())
         return false;
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
@@ -46,7 +53,7 @@ bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *de
         details->isDefault = info.isDefault();
         // The toolkit reports a stopped queue as an error and cannot see one
         // that refuses jobs; the print system says both, with its reason.
-        const PrintQueueStatus status = PrintSystem::current().queueStatus(info.printerName());
+        const PrintQueueStatus status = askQueueStatus(info.printerName());
         if (status.known) {
             if (status.stopped)
                 details->state = PrinterState::Stopped;

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -264,6 +265,10 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
 
 void ThermalPrinterSetupDialog::printTestReceipt()
 {
+    if (m_follower) {
+        m_follower->stopWaiting();
+        return;
+    }
     const QString printer = m_printerBox->currentData().toString();
     const QString receipt =
         QString::fromUtf8("%1\nTHERMAL PRINTER TEST\n%2\nPrinter: %3\nDate: %4\nStatus: "
@@ -271,20 +276,33 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             .arg(m_clinicName, markSummaryRule(QStringLiteral("-----------------------------")), printer,
                  QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
     setStatus(QString::fromUtf8("Sending test receipt\u2026"), kKindWorking);
-    // Let the status show before printing blocks the event loop.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The print system is asked with the window still painting; the button
+    // is off meanwhile so the receipt is not sent twice.
+    m_test->setEnabled(false);
     const ReceiptJobResult submitted = printReceipt(printer, receipt, kWidePaperMm, m_printers);
     // The printer counts as verified only when the print system says the
     // receipt printed; meanwhile the dialog answers and says so.
     if (submitted.jobId > 0)
         setStatus(QString::fromUtf8(kPrinting), kKindWorking);
-    m_test->setEnabled(false);
     auto *follower = new PrintJobFollower(submitted, this);
+    m_follower = follower;
+    // A print system slow to answer is said to be waited for, and the test
+    // button stops waiting.
+    connect(follower, &PrintJobFollower::waitingForPrintSystem, this, [this](bool waiting) {
+        setStatus(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting), kKindWorking);
+        m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : "Print test receipt"));
+        m_test->setEnabled(waiting);
+    });
     connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &job) {
         follower->deleteLater();
+        m_follower = nullptr;
+        m_test->setText(QString::fromUtf8("Print test receipt"));
         m_test->setEnabled(true);
         if (job.ok)
-            setStatus(job.message, kKindSuccess);
+            setStatus(job.detail == QString::fromUtf8(kReceiptConfirmOutput)
+                          ? job.message
+                          : job.message + QLatin1Char(' ') + job.detail,
+                      kKindSuccess);
         else
             // A job that may still print is a warning, not an error: the
             // operator checks the printer before testing again.

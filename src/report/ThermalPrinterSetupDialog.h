@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
+class PrintJobFollower;
 class PrinterDirectory;
 class QComboBox;
 class QLabel;
@@ -46,6 +48,8 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_test = nullptr;
     QPushButton *m_save = nullptr;
+    // The test receipt's job while it is followed.
+    QPointer<PrintJobFollower> m_follower;
 };
 
 // Fills a receipt-printer selector: the placeholder "Select an installed 58

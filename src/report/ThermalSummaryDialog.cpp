@@ -130,8 +130,10 @@ void ThermalSummaryDialog::setExtended(bool extended)
 void ThermalSummaryDialog::printSummary()
 {
     const QString printer = m_printerBox->currentData().toString();
-    const ReceiptJobResult submitted = printReceipt(printer, m_summary, kNarrowPaperMm, m_printers);
+    // Disabled first: the print system is asked with the window still
+    // painting, and the job must not be sent twice.
     m_print->setEnabled(false);
+    const ReceiptJobResult submitted = printReceipt(printer, m_summary, kNarrowPaperMm, m_printers);
     // Like the A4 print: the operator reads what became of the job, and the
     // dialog closes only when it printed. Closing it while the job is
     // followed cancels the job.
@@ -142,10 +144,12 @@ void ThermalSummaryDialog::printSummary()
             accept();
             return;
         }
-        // A job that may still print is not "unavailable": the title says
-        // which it is, so the operator checks the printer before trying again.
+        // A job that may still print is not "unavailable", nor is one the
+        // printer took and failed: the title says which it is, so the
+        // operator checks the printer before trying again.
         const char *title = printJobStillWaiting(job)     ? kReceiptWaitingTitle
                             : printJobOutcomeUnknown(job) ? "Receipt may still print"
+                            : job.jobId > 0               ? kReceiptPrintingTitle
                                                           : "58 mm printing unavailable";
         m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(title), job.message,
                                                  job.detail, this);

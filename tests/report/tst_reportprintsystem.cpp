@@ -1,6 +1,7 @@
 // Receipts and A4 pages through a real print system: a private cupsd with
 // raw queues whose jobs land in files, read back as PDFs.
 
+#include "EventLoopGapProbe.h"
 #include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
@@ -12,6 +13,7 @@
 #include "report/BodyReportSummary.h"
 #include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
+#include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 #include "report/ReceiptPrinting.h"
 #include "report/SystemPrinterDirectory.h"
@@ -21,14 +23,21 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 using vornexa::test::RecordingContext;
@@ -83,7 +92,15 @@ enum class QueueKind {
     DeviceRetries,
     // The device takes part of the job and fails on a queue whose error
     // policy is retry-current-job.
-    RetryCurrentJobQueue
+    RetryCurrentJobQueue,
+    // The device prints the whole job, its page is counted, then it fails.
+    PrintsThenFails,
+    // The scheduler is killed while the device works on the job and is
+    // back a second later, the device still at work.
+    SchedulerKilledBackSoon,
+    // Right after the submission the scheduler is started again on an
+    // emptied spool, and a job on another queue takes our number.
+    SpoolEmptied
 };
 
 // What became of a row's job, as the operator is to be told.
@@ -116,10 +133,14 @@ bool isToolPath(PrintPath path)
     return path == PrintPath::A4Tool || path == PrintPath::ReceiptTool;
 }
 
-// How each path shows each fate.
-QString expectedShownAs(PrintPath path, Fate fate)
+// How each path shows each fate; jobTaken: the print system took the job
+// before it failed.
+QString expectedShownAs(PrintPath path, Fate fate, bool jobTaken = false)
 {
     const int column = int(fate);
+    // A failure after the printer took the job is not "unavailable".
+    if (path == PrintPath::SummaryDialog && fate == Fate::Failed && jobTaken)
+        return QStringLiteral("warning|Receipt printing");
     // Printed, failed, unknown, waiting.
     switch (path) {
     case PrintPath::Receipt58:
@@ -181,11 +202,11 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~SchedulerGoneAtSubmission() override { PrintSystem::setCurrent(nullptr); }
-    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
-                   QString *error) override
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
     {
         m_print.stopScheduler();
-        return PrintSystem::submitFile(queue, path, title, options, error);
+        return PrintSystem::submitFile(queue, path, title, options);
     }
 
 private:
@@ -203,15 +224,53 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~QueueRemovedAtSubmission() override { PrintSystem::setCurrent(nullptr); }
-    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
-                   QString *error) override
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
     {
         m_print.runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        return PrintSystem::submitFile(queue, path, title, options, error);
+        return PrintSystem::submitFile(queue, path, title, options);
     }
 
 private:
     vornexa::test::PrintSystemFixture &m_print;
+};
+
+// Stands right after the submission: the scheduler is started again on an
+// emptied spool and a job sent from outside to another queue takes our
+// number, before the first look at our job.
+class SpoolEmptiedAfterSubmission : public PrintSystem
+{
+public:
+    SpoolEmptiedAfterSubmission(vornexa::test::PrintSystemFixture &print, const QString &otherQueue,
+                                const QString &otherFile)
+        : m_print(print)
+        , m_otherQueue(otherQueue)
+        , m_otherFile(otherFile)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~SpoolEmptiedAfterSubmission() override { PrintSystem::setCurrent(nullptr); }
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
+    {
+        PrintSubmission submission = PrintSystem::submitFile(queue, path, title, options);
+        if (submission.jobId <= 0 || !m_print.restartSchedulerOnEmptySpool(submission.jobId, &problem))
+            return submission;
+        QString said;
+        m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), m_otherQueue, m_otherFile}, &said);
+        otherJob = said.section(QStringLiteral("request id is "), 1).section(QLatin1Char(' '), 0, 0);
+        ourJob = QStringLiteral("%1-%2").arg(queue).arg(submission.jobId);
+        return submission;
+    }
+    // The other job as the print system names it ("queue-id"), and ours.
+    QString otherJob;
+    QString ourJob;
+    QString problem;
+
+private:
+    vornexa::test::PrintSystemFixture &m_print;
+    QString m_otherQueue;
+    QString m_otherFile;
 };
 
 // A print system whose job stays pending on a working queue: it never
@@ -227,26 +286,103 @@ public:
         status.reached = status.known = status.accepting = true;
         return status;
     }
-    PrintJobStatus jobStatus(int, QString *) const override
+    PrintJobStatus jobStatus(int jobId, QString *) const override
     {
         PrintJobStatus status;
         status.state = state;
         status.processingSince = state == 5 ? 1797000000 : 0;
+        status.identity = identity(jobId);
         return status;
     }
-    bool cancelJob(const QString &, int jobId, QString *) override
+    PrintCancelResult cancelJob(const PrintJobIdentity &job, QString *) override
     {
-        cancelled << jobId;
-        return true;
+        QMutexLocker locker(&m_lock);
+        m_cancelled << job.jobId;
+        return PrintCancelResult::Cancelled;
     }
-    QList<int> cancelled;
+    // The cancels, which come from the threads that ask the print system.
+    QList<int> cancelled() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_cancelled;
+    }
     int state = 3; // IPP pending
     // The job is created here, never in the print system.
-    int submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &, QString *) override
+    PrintSubmission submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &) override
     {
-        return 42;
+        PrintSubmission submission;
+        submission.jobId = 42;
+        submission.identity = identity(42);
+        return submission;
+    }
+    static PrintJobIdentity identity(int jobId)
+    {
+        PrintJobIdentity identity;
+        identity.jobId = jobId;
+        identity.uuid = QStringLiteral("urn:uuid:0d3f6c1e-5b7a-4c52-9b1e-2f4a6d8c0e42");
+        identity.queue = QStringLiteral("Ready");
+        return identity;
     }
     int jobWaitMs() const override { return 300; }
+
+private:
+    mutable QMutex m_lock;
+    QList<int> m_cancelled;
+};
+
+// A job that the print system answers for in steps: each look gets the next
+// state of the list (the last one stays), the first answer may come late,
+// and the queue carries a message of its own about another job.
+class JobInSteps : public PrintSystem
+{
+public:
+    JobInSteps(QList<int> states, int firstAnswerDelayMs)
+        : m_states(std::move(states))
+        , m_delayMs(firstAnswerDelayMs)
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~JobInSteps() override { PrintSystem::setCurrent(nullptr); }
+    PrintQueueStatus queueStatus(const QString &) const override
+    {
+        PrintQueueStatus status;
+        status.reached = status.known = status.accepting = true;
+        status.processing = true;
+        status.reason = QStringLiteral("Printing slowly");
+        return status;
+    }
+    PrintJobStatus jobStatus(int jobId, QString *) const override
+    {
+        int state = 0;
+        int delayMs = 0;
+        {
+            QMutexLocker locker(&m_lock);
+            state = m_states.size() > 1 ? m_states.takeFirst() : m_states.first();
+            delayMs = m_delayMs;
+            m_delayMs = 0;
+        }
+        if (delayMs > 0)
+            QThread::msleep(ulong(delayMs));
+        PrintJobStatus status;
+        status.state = state;
+        status.processingSince = state >= 5 ? 1797000000 : 0;
+        status.identity = JobThatWaits::identity(jobId);
+        return status;
+    }
+    PrintCancelResult cancelJob(const PrintJobIdentity &, QString *) override { return PrintCancelResult::Ended; }
+    PrintSubmission submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &) override
+    {
+        PrintSubmission submission;
+        submission.jobId = 42;
+        submission.identity = JobThatWaits::identity(42);
+        return submission;
+    }
+    int jobWaitMs() const override { return 1000; }
+
+private:
+    mutable QMutex m_lock;
+    mutable QList<int> m_states;
+    mutable int m_delayMs = 0;
 };
 
 // Stands at the submission: the queue stops just before the job is created,
@@ -261,16 +397,18 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~JobThatCannotPrint() override { PrintSystem::setCurrent(nullptr); }
-    int submitFile(const QString &queue, const QString &path, const QString &title, const PrintJobOptions &options,
-                   QString *error) override
+    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
+                               const PrintJobOptions &options) override
     {
         PrintJobOptions submitted = options;
         if (m_hold)
             submitted.append(qMakePair(QByteArray("job-hold-until"), QByteArray("indefinite")));
-        else if (!m_print.stopQueue(queue, error, QStringLiteral("jam")))
-            return 0;
-        jobId = PrintSystem::submitFile(queue, path, title, submitted, error);
-        return jobId;
+        PrintSubmission refused;
+        if (!m_hold && !m_print.stopQueue(queue, &refused.error, QStringLiteral("jam")))
+            return refused;
+        const PrintSubmission submission = PrintSystem::submitFile(queue, path, title, submitted);
+        jobId = submission.jobId;
+        return submission;
     }
     int jobId = 0;
 
@@ -298,6 +436,12 @@ private Q_SLOTS:
     void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
     void everyWindowTitlesAJobLeftWaitingAsWaiting();
     void theToolSaysSoWhenItExitsOwingACancel();
+    void anAnswerAfterAStallIsLookedAtOnceMore_data();
+    void anAnswerAfterAStallIsLookedAtOnceMore();
+    void aJobEndedFromOutsideIsToldInItsOwnWords_data();
+    void aJobEndedFromOutsideIsToldInItsOwnWords();
+    void theToolNeverTakesAnotherJobForItsOwn();
+    void aSilentPrintSystemCostsSecondsNotMinutes();
     void theToolExitsWithFourForAJobLeftWaitingAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
@@ -550,7 +694,16 @@ QString ReportPrintSystemTest::queueFor(QueueKind kind, QString *error)
             return QString();
         return name;
     }
+    case QueueKind::PrintsThenFails: {
+        const QString name = QStringLiteral("RunsOut");
+        if (!m_sharedQueues.contains(name) && !m_print.addPrintsThenFailsQueue(name, error))
+            return QString();
+        m_sharedQueues.insert(name);
+        return name;
+    }
     case QueueKind::SchedulerKilled:
+    case QueueKind::SchedulerKilledBackSoon:
+    case QueueKind::SpoolEmptied:
     case QueueKind::SchedulerRestarted: {
         // One device for these rows, slow enough for the scheduler to go
         // while it works on the job.
@@ -646,6 +799,28 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
             << id << int(QueueKind::DeviceRetries) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
         QTest::newRow(name + " retry-current-job queue")
             << id << int(QueueKind::RetryCurrentJobQueue) << failedFate << stoppedDuringJob << startedAgain << 1 << 3;
+        // Printed, and told with the device's error so nobody prints it
+        // again; the held job is cancelled so it does not come out twice.
+        QTest::newRow(name + " device prints and exits 1")
+            << id << int(QueueKind::PrintsThenFails) << int(Fate::Printed) << sent
+            << QStringLiteral("The printer reported an error after printing 1 page; check the paper before printing "
+                              "again.")
+            << 1 << 1;
+        // The old device delivers while the scheduler that came back takes
+        // the owed cancel: it may still print, whatever the cancel did.
+        if (isToolPath(path.first) || path.first == PrintPath::SummaryDialog)
+            QTest::newRow(name + " scheduler killed and back at once")
+                << id << int(QueueKind::SchedulerKilledBackSoon) << int(Fate::Unknown) << mayStillPrint
+                << stoppedAnswering << 1 << 1;
+        // Our job is gone with the spool and its number is another's: that
+        // job's success is not ours, and it is not cancelled.
+        if (!isToolPath(path.first))
+            QTest::newRow(name + " spool emptied, number taken")
+                << id << int(QueueKind::SpoolEmptied) << int(Fate::Unknown)
+                << QStringLiteral("Print job Brief-N may still print: the print system no longer knows it.")
+                << QStringLiteral("The print system gives the job's number to another job now, which is left alone. "
+                                  "Check the printer before printing again.")
+                << 0 << 0;
     }
 }
 
@@ -667,20 +842,39 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
 
     // The scheduler goes while the device works on the job; the print path
     // waits for its outcome meanwhile.
-    const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted;
+    using Loss = vornexa::test::PrintSystemFixture::SchedulerLoss;
+    const bool schedulerGoes = queueKind == QueueKind::SchedulerKilled || queueKind == QueueKind::SchedulerRestarted
+                               || queueKind == QueueKind::SchedulerKilledBackSoon;
     if (schedulerGoes)
-        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled
-                                                      ? vornexa::test::PrintSystemFixture::SchedulerLoss::Killed
-                                                      : vornexa::test::PrintSystemFixture::SchedulerLoss::Restarted);
+        m_print.loseSchedulerWhilePrinting(queue, queueKind == QueueKind::SchedulerKilled ? Loss::Killed
+                                                  : queueKind == QueueKind::SchedulerRestarted
+                                                      ? Loss::Restarted
+                                                      : Loss::KilledAndBackSoon);
+    // The job that takes our number goes to another queue.
+    const QString otherQueue = QStringLiteral("Ready");
+    const int otherReceived = m_print.receivedJobs(otherQueue);
 
     Outcome outcome;
+    QString otherJob;
+    QString ourJob;
     {
         std::unique_ptr<PrintSystem> seam;
-        if (queueKind == QueueKind::SchedulerGone)
+        SpoolEmptiedAfterSubmission *emptied = nullptr;
+        if (queueKind == QueueKind::SchedulerGone) {
             seam = std::make_unique<SchedulerGoneAtSubmission>(m_print);
-        else if (queueKind == QueueKind::Removed)
+        } else if (queueKind == QueueKind::Removed) {
             seam = std::make_unique<QueueRemovedAtSubmission>(m_print);
+        } else if (queueKind == QueueKind::SpoolEmptied) {
+            auto made = std::make_unique<SpoolEmptiedAfterSubmission>(m_print, otherQueue, m_scanPath);
+            emptied = made.get();
+            seam = std::move(made);
+        }
         outcome = printThrough(PrintPath(path), queue);
+        if (emptied) {
+            QVERIFY2(emptied->problem.isEmpty(), qPrintable(emptied->problem));
+            otherJob = emptied->otherJob;
+            ourJob = emptied->ourJob;
+        }
     }
     if (schedulerGoes)
         QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
@@ -694,20 +888,38 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // Success is said once the print system finished the job: it is
         // already out.
         QCOMPARE(m_print.receivedJobs(queue), received + 1);
-    } else {
-        QCOMPARE(outcome.detail, detail);
     }
-    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate(fate)));
+    if (Fate(fate) != Fate::Printed || !detail.isEmpty())
+        QCOMPARE(outcome.detail, detail);
+    const bool jobTaken = queueKind == QueueKind::FailsAtOnce || queueKind == QueueKind::FailsAfterASecond
+                          || queueKind == QueueKind::DeviceRetries || queueKind == QueueKind::RetryCurrentJobQueue;
+    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate(fate), jobTaken));
     // The tool says what became of a cancel it owed; a window keeps it in
-    // the canceller, which writes to the log.
+    // the canceller, which writes to the log. The device had the job when
+    // the scheduler went: it may print whatever became of the cancel.
     QCOMPARE(withoutJobNumber(outcome.note),
              isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown
-                 ? QStringLiteral("Print job Brief-N was cancelled when the print system came back.")
+                 ? QStringLiteral("Print job Brief-N was cancelled when the print system came back, but the printer "
+                                  "had started it: it may still print.")
                  : QString());
+
+    if (queueKind == QueueKind::SpoolEmptied) {
+        // The other job is left to print, once, and its number was ours.
+        QVERIFY2(!otherJob.isEmpty(), "no job took the number");
+        QCOMPARE(otherJob.section(QLatin1Char('-'), -1), ourJob.section(QLatin1Char('-'), -1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(otherQueue), otherReceived + 1, kOutcomeMs);
+        QString completed;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (m_print.runTool(QStringLiteral("lpstat"),
+                             {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), otherQueue},
+                             &completed),
+             completed.contains(otherJob + QLatin1Char(' '))),
+            kOutcomeMs);
+    }
 
     // No job of ours is left to print later, on any queue: at once, or once
     // the print system that came back has taken the owed cancel.
-    if (schedulerGoes) {
+    if (schedulerGoes || queueKind == QueueKind::SpoolEmptied) {
         QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
         QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
     } else {
@@ -726,6 +938,10 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         QCOMPARE(m_print.receivedJobs(queue), 1);
         QCOMPARE(vornexa::test::readBytes(m_print.waitForJobs(queue, 1).first()), vornexa::test::readBytes(m_scanPath));
     } else {
+        // The device the dead scheduler started delivers what it had: the
+        // "may still print" was true.
+        if (queueKind == QueueKind::SchedulerKilledBackSoon)
+            QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + fewestCopies, kOutcomeMs);
         // Nothing of ours is queued any more, so nothing more can come out.
         const int copies = m_print.receivedJobs(queue) - received;
         QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
@@ -752,9 +968,10 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QFETCH(QString, detail);
     JobThatWaits system;
     system.state = state;
-    const ReceiptJobResult submitted{false, QStringLiteral("Receipt sent to the printer driver."),
-                                     QStringLiteral("Confirm paper output at the printer."), 42,
-                                     QStringLiteral("Ready")};
+    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                                                      QStringLiteral("Receipt sent to the printer driver."),
+                                                      QStringLiteral("Confirm paper output at the printer."));
+    QCOMPARE(submitted.jobId, 42);
     const ReceiptJobResult job = followPrintJob(submitted, 300);
     QVERIFY(!job.ok);
     QVERIFY(printJobStillWaiting(job));
@@ -762,7 +979,7 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QCOMPARE(job.message, QStringLiteral("The job is waiting at the printer."));
     QCOMPARE(job.detail, detail);
     // It is the printer's to print: told, not cancelled.
-    QCOMPARE(system.cancelled, QList<int>());
+    QCOMPARE(system.cancelled(), QList<int>());
 
     // A follower that goes before the end leaves nothing to print later.
     {
@@ -770,7 +987,7 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
         follower.start();
         QVERIFY(!follower.isFinished());
     }
-    QCOMPARE(system.cancelled, QList<int>{42});
+    QTRY_COMPARE_WITH_TIMEOUT(system.cancelled(), QList<int>{42}, kOutcomeMs);
 }
 
 void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
@@ -795,7 +1012,7 @@ void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
     // A warning titled as waiting, never as a failure or as unavailable.
     QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Waiting));
     // Left to the printer.
-    QCOMPARE(system.cancelled, QList<int>());
+    QCOMPARE(system.cancelled(), QList<int>());
 }
 
 void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
@@ -829,6 +1046,207 @@ void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
     QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {job}, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
     QCOMPARE(m_print.receivedJobs(queue), received + 1);
+}
+
+void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore_data()
+{
+    QTest::addColumn<int>("answerDelayMs");
+    QTest::addColumn<int>("threadStopMs");
+    // The first answer says "printing" and comes later than the job may
+    // wait; by then the job has printed.
+    QTest::newRow("answer came late") << 3000 << 0;
+    // The thread stops (a sleeping machine, a stopped process) with the
+    // first answer on its way.
+    QTest::newRow("thread stopped") << 0 << 3000;
+}
+
+void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
+{
+    QFETCH(int, answerDelayMs);
+    QFETCH(int, threadStopMs);
+    // Processing at the first look, completed at the next.
+    JobInSteps system({5, 9}, answerDelayMs);
+    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                                                      QStringLiteral("Receipt sent to the printer driver."),
+                                                      QStringLiteral("Confirm paper output at the printer."));
+    PrintJobFollower follower(submitted);
+    follower.start();
+    if (threadStopMs > 0)
+        QThread::msleep(ulong(threadStopMs));
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    // Decided on the fresh answer: printed, not "waiting at the printer".
+    QVERIFY2(follower.outcome().ok,
+             qPrintable(follower.outcome().message + QLatin1Char('|') + follower.outcome().detail));
+    QCOMPARE(follower.outcome().message, QStringLiteral("Receipt sent to the printer driver."));
+}
+
+void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("cancelled") << 7 << "The job was cancelled in the print system.";
+    QTest::newRow("aborted") << 8 << "The print system stopped or cancelled the job.";
+}
+
+void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords()
+{
+    QFETCH(int, state);
+    QFETCH(QString, detail);
+    JobInSteps system({state}, 0);
+    const ReceiptJobResult job = followPrintJob(submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+                                                               QStringLiteral("Receipt sent to the printer driver."),
+                                                               QStringLiteral("Confirm paper output at the printer.")));
+    QVERIFY(!job.ok);
+    QCOMPARE(job.message, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    // The queue's message is about another job: never shown as ours.
+    QCOMPARE(job.detail, detail);
+}
+
+void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
+{
+    QString error;
+    const QString queue = QStringLiteral("Sleepy");
+    const QString otherQueue = QStringLiteral("Ready");
+    // Long enough that our job is still at the device when the print
+    // system is started again without it.
+    QVERIFY2(m_print.addSlowQueue(queue, 30, &error), qPrintable(error));
+    const int otherReceived = m_print.receivedJobs(otherQueue);
+
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
+    tool.setProcessEnvironment(environment);
+    tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY(m_print.waitUntilPrinting(queue, kOutcomeMs));
+    QString held;
+    m_print.runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &held);
+    const QString ourJob = held.section(QLatin1Char(' '), 0, 0).trimmed();
+    const int ourNumber = ourJob.section(QLatin1Char('-'), -1).toInt();
+    QVERIFY2(ourNumber > 0, qPrintable(held));
+
+    // The workstation does not look (its process stopped, as a sleeping
+    // laptop) while the print system starts again on an emptied spool and
+    // a job from another program takes our number and completes.
+    ::kill(pid_t(tool.processId()), SIGSTOP);
+    const bool restarted = m_print.restartSchedulerOnEmptySpool(ourNumber, &error);
+    QString said;
+    m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), otherQueue, m_scanPath}, &said);
+    const QString otherJob = said.section(QStringLiteral("request id is "), 1).section(QLatin1Char(' '), 0, 0);
+    const bool otherPrinted =
+        QTest::qWaitFor([&] { return m_print.receivedJobs(otherQueue) == otherReceived + 1; }, kOutcomeMs);
+    ::kill(pid_t(tool.processId()), SIGCONT);
+    QVERIFY2(restarted, qPrintable(error));
+    QCOMPARE(otherJob, QStringLiteral("%1-%2").arg(otherQueue).arg(ourNumber));
+    QVERIFY(otherPrinted);
+
+    QVERIFY(tool.waitForFinished(kOutcomeMs));
+    // Not sent, not failed: unknown, and nothing was cancelled.
+    QCOMPARE(tool.exitCode(), 3);
+    QVERIFY(tool.readAllStandardOutput().isEmpty());
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+             QStringLiteral("Print job %1 may still print: the print system no longer knows it.\nThe print system "
+                            "gives the job's number to another job now, which is left alone. Check the printer "
+                            "before printing again.\n")
+                 .arg(ourJob));
+    QString completed;
+    m_print.runTool(QStringLiteral("lpstat"),
+                    {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), otherQueue}, &completed);
+    QVERIFY2(completed.contains(otherJob + QLatin1Char(' ')), qPrintable(completed));
+    QCOMPARE(m_print.receivedJobs(otherQueue), otherReceived + 1);
+    QCOMPARE(m_print.receivedJobs(queue), 0);
+}
+
+void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
+{
+    QString error;
+    const QString windowQueue = QStringLiteral("Drowsy");
+    const QString toolQueue = QStringLiteral("Drowsier");
+    for (const QString &queue : {windowQueue, toolQueue})
+        QVERIFY2(m_print.addSlowQueue(queue, 60, &error), qPrintable(error));
+
+    // A job each, at the device, from the 58 mm dialog and from the tool.
+    RecordingContext context;
+    const QString summary = buildConsultationSummaryText(completedScan());
+    ThermalSummaryDialog dialog(context, systemPrinterDirectory(), windowQueue, [summary](bool) { return summary; });
+    dialog.show();
+    child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+    QVERIFY(m_print.waitUntilPrinting(windowQueue, kOutcomeMs));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
+    tool.setProcessEnvironment(environment);
+    QElapsedTimer toolTime;
+    toolTime.start();
+    tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), toolQueue});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY(m_print.waitUntilPrinting(toolQueue, kOutcomeMs));
+
+    // The print system takes connections and answers nothing until both
+    // outcomes are in. No request to it from here on the test's own thread.
+    vornexa::test::EventLoopGapProbe probe;
+    m_print.pauseScheduler();
+    QElapsedTimer paused;
+    paused.start();
+    probe.start();
+    // Before any job, the tool says the print system does not answer.
+    QProcess before;
+    before.setProcessEnvironment(environment);
+    QElapsedTimer beforeTime;
+    beforeTime.start();
+    before.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), toolQueue});
+    // The window says it waits for the print system, with the means to stop.
+    const bool toldWaiting = QTest::qWaitFor(
+        [&dialog] {
+            auto *progress = dialog.findChild<QProgressDialog *>(QStringLiteral("printJobProgress"));
+            return progress && progress->labelText() == QStringLiteral("Waiting for the print system\u2026")
+                   && progress->findChild<QPushButton *>();
+        },
+        kOutcomeMs);
+    const bool windowTold = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs);
+    const bool toolEnded = QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 120000);
+    const qint64 toolMs = toolTime.elapsed();
+    const bool beforeEnded = QTest::qWaitFor([&before] { return before.state() == QProcess::NotRunning; }, 120000);
+    const qint64 beforeMs = beforeTime.elapsed();
+    const qint64 pausedMs = paused.elapsed();
+    probe.stop();
+    // Both outcomes came with the print system still silent: it need not
+    // come back for anyone to be told.
+    m_print.resumeScheduler();
+
+    QVERIFY(toldWaiting);
+    QVERIFY(windowTold);
+    // The window kept painting and answering all along.
+    QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
+    const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+    QCOMPARE(shownAs(message), QStringLiteral("warning|Receipt may still print"));
+    QCOMPARE(withoutJobNumber(message.text),
+             QStringLiteral("Print job Drowsy-N may still print when the print system is back."));
+    // The tool kept the bound its help states, with the print system
+    // still silent when it ended.
+    QVERIFY(toolEnded);
+    QVERIFY2(toolMs < 90000, qPrintable(QString::number(toolMs)));
+    QVERIFY2(pausedMs < 120000, qPrintable(QString::number(pausedMs)));
+    QCOMPARE(tool.exitCode(), 3);
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'));
+    QCOMPARE(withoutJobNumber(lines.value(0)),
+             QStringLiteral("Print job Drowsier-N may still print when the print system is back."));
+    QCOMPARE(withoutJobNumber(lines.value(2)),
+             QStringLiteral("Print job Drowsier-N could not be cancelled: cancel it when the print system is back, or "
+                            "it may print."));
+
+    QVERIFY(beforeEnded);
+    QVERIFY2(beforeMs < 90000, qPrintable(QString::number(beforeMs)));
+    QCOMPARE(before.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(before.readAllStandardError()),
+             QStringLiteral("The selected printer is unavailable.\nThe print system does not answer.\n"));
+
+    // Back, the print system takes the window's owed cancel; the tool's job
+    // is cancelled here, as its operator was told to.
+    QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+    QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), toolQueue}, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QCOMPARE(m_print.receivedJobs(windowQueue), 0);
 }
 
 void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()
@@ -1004,14 +1422,17 @@ void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
 
 void ReportPrintSystemTest::namesWithBlanksReachTheQueue()
 {
+    const int before = m_print.receivedJobs(QStringLiteral("CounterPrinter"));
     const auto result = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), QStringLiteral("  CounterPrinter ")},
         m_print.environment());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(QString::fromUtf8(result.standardOutput),
              QStringLiteral("Receipt sent to the printer driver.\nConfirm paper output at the printer.\n"));
-    const QStringList jobs = m_print.waitForJobs(QStringLiteral("CounterPrinter"), 2);
-    QCOMPARE(jobs.size(), 2);
+    // The print system's list of completed jobs may have been emptied by
+    // an earlier test; the listener's files are counted.
+    const QStringList jobs = m_print.waitForJobs(QStringLiteral("CounterPrinter"), 1);
+    QCOMPARE(jobs.size(), before + 1);
     QVERIFY(std::abs(pageWidthPoints(jobs.last()) - 226.772) <= 0.5);
 }
 
@@ -1024,8 +1445,17 @@ void ReportPrintSystemTest::aPrintSystemThatIsDownListsNoPrinters()
     const auto print = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Receipt58")},
         {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    // The print system cannot be reached: said as such, not as a printer
+    // to pick.
     QCOMPARE(print.exitCode, 1);
-    QVERIFY(QString::fromUtf8(print.standardError).contains(QStringLiteral("Select an available receipt printer")));
+    QCOMPARE(QString::fromUtf8(print.standardError),
+             QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached.\n"));
+    const auto a4 =
+        runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("7"), QStringLiteral("Receipt58")},
+                   {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
+    QCOMPARE(a4.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(a4.standardError),
+             QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached.\n"));
 }
 
 void ReportPrintSystemTest::badArgumentsAndBadJsonExitWithTwo_data()

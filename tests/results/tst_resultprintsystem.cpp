@@ -49,6 +49,7 @@ void ResultPrintSystemTest::initTestCase()
     QVERIFY2(m_print.addSlowQueue(QStringLiteral("Brief"), 3, &error), qPrintable(error));
     QVERIFY2(m_print.addPartialQueue(QStringLiteral("Retries"), 7, false, &error), qPrintable(error));
     QVERIFY2(m_print.addPartialQueue(QStringLiteral("RetryCurrent"), 1, true, &error), qPrintable(error));
+    QVERIFY2(m_print.addPrintsThenFailsQueue(QStringLiteral("RunsOut"), &error), qPrintable(error));
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
@@ -81,6 +82,17 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
                        "started the job again after the printer took part of it. The printer cut the receipt.");
     QTest::newRow("device takes part and exits 7") << "Retries" << -1 << false << stoppedDuringJob << 1 << 3;
     QTest::newRow("retry-current-job queue") << "RetryCurrent" << -1 << false << stoppedDuringJob << 1 << 3;
+    // Counted as printed before the device failed: told as printed, with
+    // the error, and not printed again.
+    QTest::newRow("device prints and exits 1")
+        << "RunsOut" << -1 << true
+        << "Report sent to the printer.\nThe printer reported an error after printing 1 page; check the paper before "
+           "printing again."
+        << 1 << 1;
+    // Back while the old device still works: it delivers whatever the new
+    // scheduler did with the cancel, so "may still print" holds.
+    QTest::newRow("scheduler killed and back at once")
+        << "Brief" << int(Loss::KilledAndBackSoon) << false << mayStillPrint << 1 << 1;
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
@@ -134,9 +146,11 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     }
     // Nothing of it is left to print later; a scheduler that came back has
     // taken the owed cancel.
-    if (loss >= 0)
+    if (loss >= 0) {
         QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), 90000);
-    else
+        // A device the scheduler left at work delivers in its own time.
+        QTRY_VERIFY_WITH_TIMEOUT(m_print.receivedJobs(queue) - received >= fewestCopies, 90000);
+    } else
         QCOMPARE(m_print.queuedJobs(), QStringList());
     const int copies = m_print.receivedJobs(queue) - received;
     QVERIFY2(copies >= fewestCopies && copies <= mostCopies,

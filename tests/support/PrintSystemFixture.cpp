@@ -187,6 +187,19 @@ bool PrintSystemFixture::configure(QString *error)
         return false;
     }
     ::chmod(QFile::encodeName(partial).constData(), 0700);
+    // A device that prints the whole job and then fails: its URI is
+    // printsfail:/<port>; the job reaches the listener on that port, its
+    // page is counted, and the device reports an error and exits 1.
+    const QString printsThenFails = serverBin + QStringLiteral("/backend/printsfail");
+    if (!writeFile(printsThenFails, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nport=${DEVICE_URI#printsfail:/}\n"
+                                    "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi"
+                                    " | socat -u - \"TCP:127.0.0.1:$port\"\n"
+                                    "echo 'PAGE: 1 1' >&2\necho 'ERROR: The printer ran out of paper.' >&2\n"
+                                    "exit 1\n")) {
+        *error = QStringLiteral("Could not write the printing and failing backend.");
+        return false;
+    }
+    ::chmod(QFile::encodeName(printsThenFails).constData(), 0700);
     for (const QString &folder : {serverBin, serverBin + QStringLiteral("/backend")})
         ::chmod(QFile::encodeName(folder).constData(), 0755);
 
@@ -347,6 +360,15 @@ bool PrintSystemFixture::addPartialQueue(const QString &name, int exitStatus, bo
     return false;
 }
 
+bool PrintSystemFixture::addPrintsThenFailsQueue(const QString &name, QString *error)
+{
+    const int port = startListener(name, error);
+    if (port == 0)
+        return false;
+    return createQueue(name, QStringLiteral("printsfail:/%1").arg(port), QStringLiteral("Thermal receipt 80 mm"),
+                       QStringLiteral("Counter"), error);
+}
+
 bool PrintSystemFixture::mendQueue(const QString &name, QString *error)
 {
     const int port = startListener(name, error);
@@ -402,6 +424,34 @@ void PrintSystemFixture::stopScheduler()
     m_cupsdPid = 0;
 }
 
+void PrintSystemFixture::pauseScheduler()
+{
+    if (m_cupsdPid > 0)
+        ::kill(pid_t(m_cupsdPid), SIGSTOP);
+}
+
+void PrintSystemFixture::resumeScheduler()
+{
+    if (m_cupsdPid > 0)
+        ::kill(pid_t(m_cupsdPid), SIGCONT);
+}
+
+bool PrintSystemFixture::restartSchedulerOnEmptySpool(int nextJobId, QString *error)
+{
+    stopScheduler();
+    QDir spool(path(QStringLiteral("spool")));
+    for (const QString &file : spool.entryList({QStringLiteral("c*"), QStringLiteral("d*")}, QDir::Files))
+        spool.remove(file);
+    // Written after the spool changed, so the scheduler takes the number
+    // from it rather than from the spool's files.
+    if (!writeFile(path(QStringLiteral("cache/job.cache")), "# Job cache file for CUPS\n# Written by cupsd\nNextJobId "
+                                                                + QByteArray::number(nextJobId) + "\n")) {
+        *error = QStringLiteral("Could not write the job cache.");
+        return false;
+    }
+    return restartScheduler(error);
+}
+
 void PrintSystemFixture::killScheduler()
 {
     if (m_cupsdPid <= 0)
@@ -446,6 +496,14 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
         }
         if (loss == SchedulerLoss::KilledAndLeftDown) {
             killScheduler();
+            return;
+        }
+        if (loss == SchedulerLoss::KilledAndBackSoon) {
+            // Down for a second, as a service manager restarts a crashed
+            // scheduler; the device has longer to go.
+            killScheduler();
+            QThread::msleep(1000);
+            restartScheduler(&m_schedulerLossError);
             return;
         }
         if (loss == SchedulerLoss::Killed) {

@@ -54,6 +54,10 @@ public:
     // policy to retry-current-job, which retries a failed job (status 1) at
     // once too.
     bool addPartialQueue(const QString &name, int exitStatus, bool retryCurrentJob, QString *error);
+    // A queue whose device prints the whole job, counts its page, then
+    // says "The printer ran out of paper." and exits 1 (the print system
+    // holds the job for a retry).
+    bool addPrintsThenFailsQueue(const QString &name, QString *error);
     // The printer is mended: the queue's device becomes a job listener that
     // takes jobs (the queue stays stopped until resumed).
     bool mendQueue(const QString &name, QString *error);
@@ -71,6 +75,15 @@ public:
     // with the same queues, states and reasons.
     void stopScheduler();
     bool restartScheduler(QString *error);
+    // The scheduler is started again on an emptied spool whose next job
+    // number is nextJobId, as a print system reinstalled or cleaned while
+    // nobody looked: the old jobs are gone and their numbers are handed out
+    // again.
+    bool restartSchedulerOnEmptySpool(int nextJobId, QString *error);
+    // SIGSTOP and SIGCONT: the scheduler keeps its connections and answers
+    // nothing until resumed.
+    void pauseScheduler();
+    void resumeScheduler();
     // Kills the scheduler outright (SIGKILL), as a crash does: a device
     // backend at work outlives it and finishes its job, and the scheduler
     // keeps the job in its spool.
@@ -89,7 +102,10 @@ public:
         Restarted,
         // Killed and left down: the test brings it back
         // (restartScheduler).
-        KilledAndLeftDown
+        KilledAndLeftDown,
+        // Killed and started again a second later on its spool, while the
+        // device it started still works on the job.
+        KilledAndBackSoon
     };
     // From a thread of its own, so that the print path waits for its
     // outcome meanwhile: once the queue prints a job, the scheduler goes as

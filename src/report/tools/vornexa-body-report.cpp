@@ -61,9 +61,14 @@ constexpr char kHelp[] = "\n\n"
                          "  3  outcome unknown: the print system went away after it took the job,\n"
                          "     which may still print when the print system is back; do not print\n"
                          "     again before checking the printer. The tool waits up to 15 s for the\n"
-                         "     print system to take the job's cancel and says whether it did.\n"
+                         "     print system to take the job's cancel and says whether it did; a job\n"
+                         "     the printer had started may still print even when it did.\n"
                          "  4  waiting at the printer: the job is left to the printer and may still\n"
-                         "     print; do not print again before checking the printer\n";
+                         "     print; do not print again before checking the printer\n"
+                         "\n"
+                         "Each request to the print system is given up after 4 s without an answer,\n"
+                         "so a print system that cannot be reached or does not answer is said as\n"
+                         "such, and a print ends within 90 s whatever the print system does.\n";
 
 // Exit statuses.
 constexpr int kExitDone = 0;
@@ -155,8 +160,13 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
         return refused(model.value(QStringLiteral("message")).toString());
     if (section < -1 || section > ReportConstants::kTopicCount)
         return refused(QString::fromUtf8(ReportConstants::kErrorInvalidSection));
-    if (!isAvailablePrinter(systemPrinterDirectory(), printerName))
+    const PrinterDirectory &directory = systemPrinterDirectory();
+    if (!isAvailablePrinter(directory, printerName)) {
+        if (!directory.unreachableReason().isEmpty())
+            return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable),
+                           directory.unreachableReason());
         return refused(QString::fromUtf8(ReportConstants::kSelectAvailablePrinter), printerName);
+    }
 
     const QString name = printerName.trimmed();
     QPrinter printer(QPrinter::HighResolution);
@@ -171,8 +181,10 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
     // The tool waits for the print system's last word on the job.
     const ReceiptJobResult job = followPrintJob(printReportDocument(record, &printer, section));
+    // A job printed before the device failed says so in place of the name.
     if (job.ok)
-        return done(QString::fromUtf8("Report sent to the printer driver."), name);
+        return done(QString::fromUtf8("Report sent to the printer driver."),
+                    job.detail == QString::fromUtf8(ReportConstants::kReceiptConfirmOutput) ? name : job.detail);
     return reportJob(job);
 }
 
@@ -194,12 +206,30 @@ void settleOwedCancel(const ReceiptJobResult &job)
     check.start(ReportConstants::kPrintJobPollMs);
     loop.exec();
     const QString name = printJobName(job.queue, job.jobId);
-    if (PrintJobCanceller::owes(job.queue, job.jobId))
-        writeLine(stderr, QStringLiteral("Print job %1 could not be cancelled: cancel it when the print system is "
-                                         "back, or it may print.")
+    const PrintJobCanceller::Settlement settlement = PrintJobCanceller::settlement(job.queue, job.jobId);
+    switch (settlement.settled) {
+    case PrintJobCanceller::Settled::Cancelled:
+        // A device the print system had started on the job may finish it
+        // whatever the print system did with the job since.
+        writeLine(stderr,
+                  settlement.startedPrinting
+                      ? QStringLiteral("Print job %1 was cancelled when the print system came back, but the "
+                                       "printer had started it: it may still print.")
+                            .arg(name)
+                      : QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
+        return;
+    case PrintJobCanceller::Settled::NotOurs:
+        writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system gives its number to another "
+                                         "job now.")
                               .arg(name));
-    else
-        writeLine(stderr, QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
+        return;
+    case PrintJobCanceller::Settled::None:
+    case PrintJobCanceller::Settled::Owed:
+    case PrintJobCanceller::Settled::GaveUp: break;
+    }
+    writeLine(stderr, QStringLiteral("Print job %1 could not be cancelled: cancel it when the print system is "
+                                     "back, or it may print.")
+                          .arg(name));
 }
 
 int reportJob(const ReceiptJobResult &job)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+// Requests to the print system run on a thread of their own, so the thread
+// that asked (the window's) never waits on a print system that takes a
+// connection and never answers.
+
+// Starts work on a thread of its own and returns at once. done runs on the
+// receiver's thread: with true once work returned, or with false when
+// boundMs passed first; work is then left to end alone (each request has
+// its own time bound) and whatever it writes is not read. Nothing runs when
+// the receiver goes first. work must own what it touches.
+void startPrintRequest(QObject *receiver, int boundMs, std::function<void()> work,
+                       std::function<void(bool answered)> done);
+
+// Runs work the same way and waits for it while this thread's event loop
+// goes on (windows paint, timers run; input waits until the answer): true
+// when work returned within boundMs.
+bool waitForPrintRequest(int boundMs, std::function<void()> work);
