@@ -6,13 +6,18 @@
 // stored data (a client list of 300 clients and a full history of 500 scan
 // records of real size, built by the rule engine from rich intakes, saved
 // eleven times so that its 10 backups are there too, as on any workstation
-// after a year of use); and the same with a large foreign file beside the
-// data. The two programs take turns, the first changing every round, on the
-// current DISPLAY, with a private home that the first (unmeasured) run
-// fills. Each side prints min, median and max and the ratio of medians;
-// then the workstation's first paint with stored data against its first
-// paint with an empty root, with the aim (1.3x), and its peak memory at the
-// first paint with and without the foreign file.
+// after a year of use); and the same data with a large foreign file beside
+// it. Each round runs the bare program and the workstation on each root
+// once, in turns (the order starts one side later each round), on the
+// current DISPLAY, with a private home that the first (unmeasured) runs
+// fill. Every ratio is taken within a round, between runs made close
+// together, so that a load that comes and goes between rounds moves both of
+// its sides alike; a verdict is the median of the rounds' ratios. Each side
+// prints min, median and max; each case its first paint and pictures
+// against the bare first paint of the same round; then the workstation's
+// first paint with stored data against its first paint with an empty root
+// of the same round, with the aim (1.3x), and its peak memory at the first
+// paint with and without the foreign file.
 //
 // Usage: bench_startup [rounds]   (15 by default)
 
@@ -112,6 +117,7 @@ void printSide(const char *name, const Side &side)
 
 constexpr int kHistoryBackups = 10; // as many as the store keeps
 constexpr double kStartupAim = 1.3; // stored data against an empty root, first paint
+constexpr double kMemoryNoiseMiB = 4.0;
 constexpr qint64 kForeignFileBytes = qint64(1) << 30;
 
 // Fills the data root with a client list and a full scan history of records
@@ -144,58 +150,37 @@ bool storeRealisticData(const QString &dataRoot)
     return QDir(dataRoot + QStringLiteral("/backups")).entryList(QDir::Files).size() == kHistoryBackups;
 }
 
-struct CaseResult
+// One data root the workstation starts on: its samples, one a round.
+struct Case
 {
-    Side firstPaint; // the workstation's
-    Side peakKb;     // the workstation's, at its first paint
+    const char *title;
+    QProcessEnvironment environment;
+    Side firstPaint;
+    Side pictures; // the panel's pictures loaded
+    Side peakKb;   // at the first paint
 };
 
-bool runCase(const char *title, const QProcessEnvironment &environment, int rounds, CaseResult *result)
+// Runs the workstation on the case's root once and adds its samples; false
+// when it did not print its probe lines.
+bool runWorkstation(Case &one)
 {
-    const QString workstation = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
-    const QString bare = QStringLiteral(VORNEXA_BENCH_DIR "/bench_startup_bare");
+    const Run run = runOnce(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), one.environment, true);
+    one.firstPaint.add(run.wallMs);
+    one.pictures.add(run.picturesWallMs);
+    one.peakKb.add(run.peakKb);
+    return run.ok;
+}
 
-    // Warm-up: the first workstation run creates its configuration and data
-    // folders; both programs get their libraries into the page cache.
-    if (!runOnce(workstation, environment, true).ok || !runOnce(bare, environment, false).ok) {
-        std::fprintf(stderr, "A program did not print its probe lines.\n");
-        return false;
-    }
-
-    Side ours, oursPictures, baseline;
-    bool failed = false;
-    for (int round = 0; round < rounds && !failed; ++round) {
-        vornexa::bench::takeTurns(
-            round,
-            [&] {
-                const Run b = runOnce(bare, environment, false);
-                failed = failed || !b.ok;
-                baseline.add(b.wallMs);
-            },
-            [&] {
-                const Run a = runOnce(workstation, environment, true);
-                if (!a.ok) {
-                    std::fprintf(stderr, "Round %d: the workstation did not print its probe lines.\n", round + 1);
-                    failed = true;
-                }
-                ours.add(a.wallMs);
-                oursPictures.add(a.picturesWallMs);
-                result->peakKb.add(a.peakKb);
-            });
-    }
-    if (failed)
-        return false;
-
-    std::printf("%s: start-up, %d runs each (DISPLAY=%s)\n", title, rounds, qgetenv("DISPLAY").constData());
-    printSide("bare full-screen widget, first paint", baseline);
-    printSide("workstation, first paint", ours);
-    printSide("workstation, panel pictures loaded", oursPictures);
-    std::printf("  ratio of medians: first paint %.2fx, pictures loaded %.2fx (against the bare first paint)\n",
-                vornexa::bench::ratioOfMedians(ours, baseline), vornexa::bench::ratioOfMedians(oursPictures, baseline));
-    vornexa::bench::printSide("workstation, peak memory at first paint", result->peakKb, "MiB", 1024.0, 44, 1);
-    std::fflush(stdout);
-    result->firstPaint = ours;
-    return true;
+void printCase(const Case &one, const Side &bare)
+{
+    std::printf("%s:\n", one.title);
+    printSide("workstation, first paint", one.firstPaint);
+    printSide("workstation, panel pictures loaded", one.pictures);
+    vornexa::bench::printRoundRatios("first paint against the bare first paint",
+                                     vornexa::bench::roundRatios(one.firstPaint, bare));
+    vornexa::bench::printRoundRatios("pictures loaded against the bare first paint",
+                                     vornexa::bench::roundRatios(one.pictures, bare));
+    vornexa::bench::printSide("workstation, peak memory at first paint", one.peakKb, "MiB", 1024.0, 44, 1);
 }
 
 } // namespace
@@ -224,41 +209,96 @@ int main(int argc, char **argv)
     for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, environment.value(QLatin1String(name)).toUtf8());
 
-    CaseResult empty, stored, foreign;
-    environment.insert("HALCYRENTIX_DATA_ROOT", home.filePath("empty-root"));
-    if (!runCase("empty data root", environment, rounds, &empty))
-        return 1;
-
+    // The stored and the foreign case hold the same data, each in a root of
+    // its own, since they run in the same rounds.
     const QString storedRoot = home.filePath("stored-root");
-    if (!storeRealisticData(storedRoot)) {
+    const QString foreignRoot = home.filePath("foreign-root");
+    if (!storeRealisticData(storedRoot) || !storeRealisticData(foreignRoot)) {
         std::fprintf(stderr, "Could not store the client list and history with its backups.\n");
         return 1;
     }
-    environment.insert("HALCYRENTIX_DATA_ROOT", storedRoot);
-    if (!runCase("300 clients and a 500-record scan history with its 10 backups stored", environment, rounds,
-                 &stored))
-        return 1;
-
     // A large file that is not the store's (sparse: it takes no disk).
-    QFile large(storedRoot + QStringLiteral("/foreign-export.bin"));
+    QFile large(foreignRoot + QStringLiteral("/foreign-export.bin"));
     if (!large.open(QIODevice::WriteOnly) || !large.resize(kForeignFileBytes)) {
         std::fprintf(stderr, "Could not make the foreign file.\n");
         return 1;
     }
     large.close();
-    if (!runCase("the same with a 1 GiB foreign file in the data root", environment, rounds, &foreign))
-        return 1;
 
-    const double ratio = vornexa::bench::ratioOfMedians(stored.firstPaint, empty.firstPaint);
+    const auto withRoot = [&environment](const QString &root) {
+        QProcessEnvironment rooted = environment;
+        rooted.insert("HALCYRENTIX_DATA_ROOT", root);
+        return rooted;
+    };
+    Case empty{"empty data root", withRoot(home.filePath("empty-root")), {}, {}, {}};
+    Case stored{
+        "300 clients and a 500-record scan history with its 10 backups stored", withRoot(storedRoot), {}, {}, {}};
+    Case foreign{"the same with a 1 GiB foreign file in the data root", withRoot(foreignRoot), {}, {}, {}};
+    const QString bareProgram = QStringLiteral(VORNEXA_BENCH_DIR "/bench_startup_bare");
+
+    // Warm-up: the first workstation run on each root creates its
+    // configuration and data folders; both programs get their libraries into
+    // the page cache.
+    for (Case *one : {&empty, &stored, &foreign}) {
+        Case warmUp{one->title, one->environment, {}, {}, {}};
+        if (!runWorkstation(warmUp)) {
+            std::fprintf(stderr, "%s: the workstation did not print its probe lines.\n", one->title);
+            return 1;
+        }
+    }
+    if (!runOnce(bareProgram, empty.environment, false).ok) {
+        std::fprintf(stderr, "The bare program did not print its probe line.\n");
+        return 1;
+    }
+
+    Side bare;
+    for (int round = 0; round < rounds; ++round) {
+        bool ok = true;
+        const auto workstationOn = [&ok](Case &one) {
+            return [&ok, &one] {
+                if (!runWorkstation(one)) {
+                    std::fprintf(stderr, "%s: the workstation did not print its probe lines.\n", one.title);
+                    ok = false;
+                }
+            };
+        };
+        vornexa::bench::takeRotatedTurns(round, {[&] {
+                                                     const Run run = runOnce(bareProgram, empty.environment, false);
+                                                     bare.add(run.wallMs);
+                                                     if (!run.ok) {
+                                                         std::fprintf(stderr, "The bare program did not print its "
+                                                                              "probe line.\n");
+                                                         ok = false;
+                                                     }
+                                                 },
+                                                 workstationOn(empty), workstationOn(stored), workstationOn(foreign)});
+        if (!ok) {
+            std::fprintf(stderr, "Round %d failed.\n", round + 1);
+            return 1;
+        }
+    }
+
+    std::printf("Start-up, %d rounds; each runs the bare program and the workstation on each data root once, in "
+                "turns (DISPLAY=%s)\n",
+                rounds, qgetenv("DISPLAY").constData());
+    printSide("bare full-screen widget, first paint", bare);
+    for (const Case *one : {&empty, &stored, &foreign})
+        printCase(*one, bare);
+
     std::printf("Stored data against an empty data root, workstation first paint:\n");
     vornexa::bench::printSide("empty data root", empty.firstPaint, "ms", 1.0, 44, 1);
     vornexa::bench::printSide("history with its 10 backups", stored.firstPaint, "ms", 1.0, 44, 1);
-    std::printf("  ratio of medians %.2fx, aim <= %.2fx: %s\n", ratio, kStartupAim,
-                ratio <= kStartupAim ? "met" : "NOT met");
-    const double extraMiB = (foreign.peakKb.median() - stored.peakKb.median()) / 1024.0;
-    std::printf("Peak memory at first paint with the 1 GiB foreign file: median %.1f MiB against %.1f MiB without "
-                "(%+.1f MiB); aim no more than without (within 4 MiB of noise): %s\n",
-                foreign.peakKb.median() / 1024.0, stored.peakKb.median() / 1024.0, extraMiB,
-                extraMiB <= 4.0 ? "met" : "NOT met");
+    vornexa::bench::printRoundRatios("stored against empty",
+                                     vornexa::bench::roundRatios(stored.firstPaint, empty.firstPaint), kStartupAim);
+
+    // The foreign file's cost in memory, round by round.
+    Side extraMiB;
+    for (std::size_t i = 0; i < foreign.peakKb.values.size(); ++i)
+        extraMiB.add((foreign.peakKb.values[i] - stored.peakKb.values[i]) / 1024.0);
+    std::printf("Peak memory at first paint with the 1 GiB foreign file: median %.1f MiB against %.1f MiB without; "
+                "within each round %+.1f MiB at the median (min %+.1f, max %+.1f); aim no more than without (within "
+                "%.0f MiB of noise): %s\n",
+                foreign.peakKb.median() / 1024.0, stored.peakKb.median() / 1024.0, extraMiB.median(), extraMiB.min(),
+                extraMiB.max(), kMemoryNoiseMiB, vornexa::bench::aimVerdict(extraMiB.median() <= kMemoryNoiseMiB));
     return 0;
 }

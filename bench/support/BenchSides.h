@@ -1,11 +1,11 @@
 #pragma once
 
 // What every benchmark shares: the samples of one side with their min,
-// median and max, the turn order of the two sides, the printed lines (each
-// side, then the ratio of medians against an aim, each aim with whether
-// the run met it), and a home of its own (HOME, the XDG folders and the
-// data root in a temporary folder) so that a run never reads or writes the
-// operator's files.
+// median and max, the turn order of two sides (or of several, rotated), the
+// printed lines (each side, then the ratio of medians against an aim, or the
+// ratios taken within each round, each aim with whether the run met it), and
+// a home of its own (HOME, the XDG folders and the data root in a temporary
+// folder) so that a run never reads or writes the operator's files.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace vornexa::bench {
@@ -48,6 +49,15 @@ template<typename Baseline, typename Ours> void takeTurns(int round, Baseline ba
     }
 }
 
+// Runs every side once in a round, in turns: the order starts one side later
+// each round, so that each side in turn runs first and last.
+inline void takeRotatedTurns(int round, const std::vector<std::function<void()>> &sides)
+{
+    const std::size_t count = sides.size();
+    for (std::size_t i = 0; i < count; ++i)
+        sides[(std::size_t(round) + i) % count]();
+}
+
 // Runs work and adds its wall time, in milliseconds, to side.
 template<typename Work> void addMs(Side &side, Work work)
 {
@@ -80,6 +90,19 @@ inline double ratioOfMedians(const Side &ours, const Side &baseline)
     return ours.median() / baseline.median();
 }
 
+// The ratio of ours to the baseline within each round, one value a round
+// (both sides hold one sample a round, in the same order): each compares two
+// runs made close together, so a load that changes between rounds moves both
+// sides of a ratio alike.
+inline Side roundRatios(const Side &ours, const Side &baseline)
+{
+    Side ratios;
+    const std::size_t rounds = std::min(ours.values.size(), baseline.values.size());
+    for (std::size_t i = 0; i < rounds; ++i)
+        ratios.add(ours.values[i] / baseline.values[i]);
+    return ratios;
+}
+
 // What every printed aim ends with: whether this run met it.
 inline const char *aimVerdict(bool met)
 {
@@ -95,6 +118,19 @@ inline void printRatio(const Side &ours, const Side &baseline, double aim = 0)
         std::printf("  ratio of medians %.2fx\n", ratio);
     else
         std::printf("  ratio of medians %.2fx (aim <= %.2fx): %s\n", ratio, aim, aimVerdict(ratio <= aim));
+}
+
+// "  <what>, within each round: min 0.91x  median 0.97x  max 1.10x (aim <= 1.30x):
+// met", judged by the median of the rounds' ratios; no aim (0) prints the
+// ratios alone.
+inline void printRoundRatios(const char *what, const Side &ratios, double aim = 0)
+{
+    std::printf("  %s, within each round: min %.2fx  median %.2fx  max %.2fx", what, ratios.min(), ratios.median(),
+                ratios.max());
+    if (aim <= 0)
+        std::printf("\n");
+    else
+        std::printf(" (aim <= %.2fx): %s\n", aim, aimVerdict(ratios.median() <= aim));
 }
 
 // "  ours at the median 3.210 ms (aim: under 4 ms): met"

@@ -7,6 +7,7 @@
 #include "charts/RoutineRing.h"
 #include "charts/WellnessSnapshot.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/PlatformConstants.h"
 #include "platform/TextCharacters.h"
 
 #include <QAbstractButton>
@@ -105,7 +106,7 @@ ConsultationCaseVisuals::ConsultationCaseVisuals(const QJsonObject &document, QW
     , m_bodySystems(document.value(QStringLiteral("body_systems")).toArray())
 {
     setObjectName(QStringLiteral("consultationCaseVisuals"));
-    setProperty("preserveLocalTheme", true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     setStyleSheet(QString::fromUtf8(kFrameStyle));
 
     auto *layout = new QVBoxLayout(this);

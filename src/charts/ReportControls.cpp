@@ -3,6 +3,7 @@
 #include "charts/ChartColors.h"
 #include "charts/ReportListDelegate.h"
 #include "charts/ReportPresentation.h"
+#include "platform/PlatformConstants.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -23,7 +24,6 @@ using namespace vornexa::charts;
 namespace {
 
 const char kPolished[] = "reportControlPolished";
-const char kPreserveLocalTheme[] = "preserveLocalTheme";
 
 const char kButtonStyle[] =
     "\nQPushButton{font-family:'%1';font-size:10.5pt;font-weight:600;padding:6px 11px;}"
@@ -186,7 +186,7 @@ void polishReportControls(QObject *root)
         if (!takeUnpolished(combo))
             continue;
         if (combo->view() && combo->view()->window())
-            combo->view()->window()->setProperty(kPreserveLocalTheme, true);
+            combo->view()->window()->setProperty(platform::kPreserveLocalThemeProperty, true);
         combo->setIconSize(QSize(20, 20));
         combo->setMinimumHeight(std::max(combo->minimumHeight(), 34));
         combo->setStyleSheet(combo->styleSheet() + QString::fromUtf8(kComboStyle).arg(family));
@@ -195,7 +195,7 @@ void polishReportControls(QObject *root)
     for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
         if (!takeUnpolished(edit))
             continue;
-        edit->setProperty(kPreserveLocalTheme, true);
+        edit->setProperty(platform::kPreserveLocalThemeProperty, true);
         edit->setMinimumHeight(36);
         edit->setStyleSheet(QString::fromUtf8(kLineEditStyle).arg(family));
         if (edit->accessibleName().isEmpty())
@@ -205,7 +205,7 @@ void polishReportControls(QObject *root)
     for (QListWidget *list : root->findChildren<QListWidget *>()) {
         if (!takeUnpolished(list))
             continue;
-        list->setProperty(kPreserveLocalTheme, true);
+        list->setProperty(platform::kPreserveLocalThemeProperty, true);
         list->setWordWrap(true);
         list->setUniformItemSizes(false);
         list->setResizeMode(QListView::Adjust);
@@ -218,7 +218,7 @@ void polishReportControls(QObject *root)
     for (QMenu *menu : root->findChildren<QMenu *>()) {
         if (!takeUnpolished(menu))
             continue;
-        menu->setProperty(kPreserveLocalTheme, true);
+        menu->setProperty(platform::kPreserveLocalThemeProperty, true);
         menu->setStyleSheet(QString::fromUtf8(kMenuStyle).arg(family));
         for (QAction *action : menu->actions()) {
             if (action->isSeparator())

@@ -1,6 +1,7 @@
 #include "charts/ReportPresentation.h"
 
 #include "charts/ChartConstants.h"
+#include "platform/PlatformConstants.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -24,7 +25,6 @@ using namespace vornexa::charts;
 namespace {
 
 const char kFillWhenStacked[] = "reportFillWhenStacked";
-const char kPreserveLocalTheme[] = "preserveLocalTheme";
 const char kBasePointSize[] = "reportBasePointSize";
 const char kBaseLocalStyle[] = "reportBaseLocalStyle";
 const char kCompactBaseSize[] = "reportCompactBaseSize";
@@ -495,7 +495,7 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
         if (!label->wordWrap() && text.size() >= 4 && label->maximumWidth() > 159) {
             if (!label->property(kCompactBaseSize).isValid()) {
                 label->ensurePolished();
-                label->setProperty(kPreserveLocalTheme, true);
+                label->setProperty(platform::kPreserveLocalThemeProperty, true);
                 label->setProperty(kCompactBaseSize, std::max(labelPointSize(label), 9.5));
                 label->setProperty(kCompactBaseStyle, label->styleSheet());
                 label->installEventFilter(this);
@@ -515,7 +515,7 @@ void ReportPresentation::typesetLabels(const QList<QLabel *> &labels, bool scale
         if (!label->property(kBasePointSize).isValid()) {
             label->installEventFilter(this);
             label->ensurePolished();
-            label->setProperty(kPreserveLocalTheme, true);
+            label->setProperty(platform::kPreserveLocalThemeProperty, true);
             label->setProperty(kBasePointSize, std::max(labelPointSize(label), caption ? 9.5 : 10.5));
             label->setProperty(kBaseLocalStyle, label->styleSheet());
         }

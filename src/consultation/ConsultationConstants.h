@@ -37,7 +37,6 @@ inline constexpr char kMindMapViewName[] = "healthMindMapView";
 inline constexpr char kMindMapBranchFilterName[] = "mindMapBranchFilter";
 inline constexpr char kMindMapSearchName[] = "mindMapSearch";
 inline constexpr char kMindMapDetailsName[] = "mindMapDetails";
-inline constexpr char kPropPreserveLocalTheme[] = "preserveLocalTheme";
 
 // ---- Mind map geometry (px in canvas units) -------------------------------
 inline constexpr int kSceneFontPixelSize = 16;

@@ -7,6 +7,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ConsultationBrief.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/PlatformConstants.h"
 #include "storage/JsonValues.h"
 
 #include <QCoreApplication>
@@ -238,7 +239,7 @@ ConsultationExplorer::ConsultationExplorer(const QJsonObject &intake, const QJso
     , m_document(document)
 {
     setObjectName(QLatin1String(C::kExplorerName));
-    setProperty(C::kPropPreserveLocalTheme, true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     setStyleSheet(QLatin1String(C::kExplorerStyleSheet));
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(16, 14, 16, 14);
@@ -354,7 +355,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             const QJsonObject confirmation = entry.toObject();
             const Card card = makeCard();
             card.frame->setObjectName(QLatin1String(C::kPreventionConfirmationName));
-            card.frame->setProperty(C::kPropPreserveLocalTheme, true);
+            card.frame->setProperty(platform::kPreserveLocalThemeProperty, true);
             card.frame->setStyleSheet(QLatin1String(C::kConfirmationStyleSheet));
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyTitle), true);
             addExplorerLabel(card.layout,

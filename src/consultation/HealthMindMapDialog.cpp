@@ -3,6 +3,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/HealthMindMapScene.h"
 #include "consultation/core/ReportTranslation.h"
+#include "platform/PlatformConstants.h"
 #include "storage/PrivateFiles.h"
 #include "storage/WorkstationContext.h"
 
@@ -219,7 +220,7 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
 
     QDialog dialog(parent);
     dialog.setObjectName(QLatin1String(C::kMindMapDialogName));
-    dialog.setProperty(C::kPropPreserveLocalTheme, true);
+    dialog.setProperty(platform::kPreserveLocalThemeProperty, true);
     dialog.setWindowTitle(tr(C::kMindMapTitle));
     dialog.setSizeGripEnabled(true);
     QFont dialogFont = dialog.font();

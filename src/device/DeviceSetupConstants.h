@@ -19,8 +19,6 @@ inline constexpr char kBannerConnectedStyle[] =
 inline constexpr char kBannerDisconnectedStyle[] =
     "QLabel { color:#9a3412; background:#fff4ed; border:1px solid #fdba8c; border-radius:7px; font-weight:700; }";
 
-// The theme leaves the local style sheet of a widget with this property set.
-inline constexpr char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
 inline constexpr char kLiveOnStyle[] =
     "QLabel { color:#176b3a; background:#eaf7ef; border:1px solid #a8d9ba; border-radius:7px; font-weight:700; }";
 inline constexpr char kLiveOffStyle[] =

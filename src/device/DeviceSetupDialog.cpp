@@ -6,6 +6,7 @@
 #include "device/core/DeviceConstants.h"
 #include "device/core/HexSignature.h"
 #include "device/core/PacketClassification.h"
+#include "platform/PlatformConstants.h"
 #include "platform/UsbDeviceList.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
@@ -235,7 +236,7 @@ void DeviceSetupDialog::buildLayout()
     m_banner->setMinimumHeight(36);
     // The banner and the live state show their state in their own colours,
     // which the theme's polisher would clear from a label on every show.
-    m_banner->setProperty(kPreserveLocalThemeProperty, true);
+    m_banner->setProperty(platform::kPreserveLocalThemeProperty, true);
     grid->addWidget(m_banner, 2, 0, 1, 3);
     m_bannerCaption =
         roleLabel("Select the VORN USB device, then choose Connect / refresh to verify the selected device connection.",
@@ -281,7 +282,7 @@ void DeviceSetupDialog::buildLayout()
     m_liveStateLabel->setAlignment(Qt::AlignCenter);
     m_liveStateLabel->setMinimumHeight(34);
     m_liveStateLabel->setProperty("role", QStringLiteral("statusInfo"));
-    m_liveStateLabel->setProperty(kPreserveLocalThemeProperty, true);
+    m_liveStateLabel->setProperty(platform::kPreserveLocalThemeProperty, true);
     grid->addWidget(m_liveStateLabel, 7, 0, 1, 3);
     pageLayout->addWidget(packets);
 

@@ -50,8 +50,6 @@ constexpr char kExplainerLanguage[] = "cebuano";
 
 // ---- Education videos --------------------------------------------------------------
 constexpr char kVideosFolder[] = "videos";
-// Widgets with this property keep their own style sheet under the theme.
-constexpr char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
 constexpr int kMinimumVideoScore = 35;
 constexpr int kMaxVideoButtons = 6;
 constexpr int kMaxKeywordScore = 30;

@@ -3,6 +3,7 @@
 #include "liveblood/LiveBloodColours.h"
 #include "liveblood/LiveBloodConstants.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "platform/PlatformConstants.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     m_note->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px; "
                                          "padding: 6px; }")
                               .arg(QLatin1String(K::note::kSurface), QLatin1String(K::note::kOutline)));
-    m_note->setProperty(C::kPreserveLocalThemeProperty, true);
+    m_note->setProperty(platform::kPreserveLocalThemeProperty, true);
     layout->addWidget(m_note);
 
     for (int i = 0; i < 3; ++i) {
@@ -49,7 +50,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
         m_cautions[i]->setTextFormat(Qt::PlainText);
         m_cautions[i]->setWordWrap(true);
         m_cautions[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(K::note::kWarning)));
-        m_cautions[i]->setProperty(C::kPreserveLocalThemeProperty, true);
+        m_cautions[i]->setProperty(platform::kPreserveLocalThemeProperty, true);
         layout->addWidget(m_cautions[i]);
     }
 

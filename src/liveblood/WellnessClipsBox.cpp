@@ -2,6 +2,7 @@
 
 #include "liveblood/LiveBloodColours.h"
 #include "liveblood/LiveBloodConstants.h"
+#include "platform/PlatformConstants.h"
 #include "storage/WorkstationSettings.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ WellnessClipsBox::WellnessClipsBox(QWidget *parent)
     : QGroupBox(QStringLiteral("  Client Wellness Clips  "), parent)
 {
     setObjectName(QStringLiteral("wellnessClipsBox"));
-    setProperty(C::kPreserveLocalThemeProperty, true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     setFixedHeight(C::kClipsBoxHeight);
     // The top padding keeps the title clear of the strip below it.
     setStyleSheet(QStringLiteral(
@@ -85,7 +86,7 @@ void WellnessClipsBox::addEmptyState(const QString &text)
     button->setEnabled(false);
     button->setMinimumHeight(C::kVideoButtonMinimumHeight);
     button->setStyleSheet(emptyButtonStyle());
-    button->setProperty(C::kPreserveLocalThemeProperty, true);
+    button->setProperty(platform::kPreserveLocalThemeProperty, true);
     m_strip->addWidget(button);
 }
 
@@ -111,7 +112,7 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
         button->setIcon(icon);
         button->setIconSize(QSize(C::kPlayIconSize, C::kPlayIconSize));
         button->setStyleSheet(playButtonStyle());
-        button->setProperty(C::kPreserveLocalThemeProperty, true);
+        button->setProperty(platform::kPreserveLocalThemeProperty, true);
         const QString fileName = video.fileName;
         connect(button, &QPushButton::clicked, this, [this, fileName] { Q_EMIT videoRequested(fileName); });
         m_strip->addWidget(button);

@@ -4,6 +4,7 @@
 #include "narration/NarrationSettings.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/ResultNarration.h"
+#include "platform/PlatformConstants.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,7 @@ OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, Q
     const bool valid = m_pack.valid;
 
     setObjectName(QStringLiteral("offlineNarrationSettings"));
-    setProperty("preserveLocalTheme", true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     setWindowTitle(tr("Offline Voice Guide"));
     setMinimumSize(540, 430);
     resize(610, 490);

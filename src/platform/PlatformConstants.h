@@ -1,7 +1,8 @@
 #pragma once
 
-// Names of the platform layer: its logging category and the place of the
-// data protection key. Its messages are written where they are said.
+// Names of the platform layer: its logging category, the place of the data
+// protection key and the theme's opt-out property. Its messages are written
+// where they are said.
 
 namespace platform {
 
@@ -9,6 +10,11 @@ inline constexpr char kLoggingCategory[] = "vornexa.platform";
 
 // Data protection key.
 inline constexpr char kKeyRelativePath[] = "/keys/data-protection.key";
+
+// The dynamic property by which a widget, or its window, keeps its own style
+// sheet, margins and minimum size from the theme's polisher. Every area that
+// sets it, and the polisher that reads it, takes this one spelling.
+inline constexpr char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
 
 } // namespace platform
 

@@ -5,6 +5,7 @@
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
+#include "storage/JsonValues.h"
 
 #include <QJsonValue>
 #include <QLocale>
@@ -16,11 +17,6 @@
 using namespace ReportConstants;
 
 namespace {
-
-QString text(const QJsonObject &object, const char *key)
-{
-    return reportHtmlEscape(reportStringMember(object, QString::fromLatin1(key)));
-}
 
 QString valueTextOr(const QJsonValue &value, const QString &fallback)
 {
@@ -37,10 +33,12 @@ QString colourBox(const char *colour, const QString &content)
 QString overviewCard(const QJsonObject &metric)
 {
     return QStringLiteral("<td width='50%' bgcolor='") + QLatin1String(ReportColors::kInfoSurface)
-           + QStringLiteral("' valign='top'><b>") + text(metric, "name")
+           + QStringLiteral("' valign='top'><b>") + reportHtmlEscape(stringMember(metric, "name"))
            + QStringLiteral("</b><p><font size='4' color='") + QLatin1String(ReportColors::kAccent)
-           + QStringLiteral("'>") + text(metric, "value") + QStringLiteral("</font></p><small>") + text(metric, "kind")
-           + QStringLiteral("</small><p>") + text(metric, "interpretation") + QStringLiteral("</p></td>");
+           + QStringLiteral("'>") + reportHtmlEscape(stringMember(metric, "value"))
+           + QStringLiteral("</font></p><small>") + reportHtmlEscape(stringMember(metric, "kind"))
+           + QStringLiteral("</small><p>") + reportHtmlEscape(stringMember(metric, "interpretation"))
+           + QStringLiteral("</p></td>");
 }
 
 QString indexHalf(const QJsonObject &model, int position, const QString &colour)
@@ -122,12 +120,13 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
     QString listLines;
     for (const QJsonValue &actionValue : consultation.value(QStringLiteral("actions")).toArray()) {
         const QJsonObject action = actionValue.toObject();
-        const QString id = reportStringMember(action, QStringLiteral("id"));
+        const QString id = stringMember(action, "id");
         if (id != QLatin1String("glucose-screening") && id != QLatin1String("existing-diabetes")
             && id != QLatin1String("reported-concerns"))
             continue;
-        listLines += QStringLiteral("<p><b>") + text(action, "title") + QStringLiteral(":</b> ")
-                     + text(action, "reason") + QLatin1Char(' ') + text(action, "action") + QStringLiteral("</p>");
+        listLines += QStringLiteral("<p><b>") + reportHtmlEscape(stringMember(action, "title"))
+                     + QStringLiteral(":</b> ") + reportHtmlEscape(stringMember(action, "reason")) + QLatin1Char(' ')
+                     + reportHtmlEscape(stringMember(action, "action")) + QStringLiteral("</p>");
     }
     if (!listLines.isEmpty())
         html += colourBox(ReportColors::kWarningSurface,
@@ -158,8 +157,9 @@ QString buildWellnessOverviewHtml(const QJsonObject &scanRecord, const QJsonObje
         html += QStringLiteral("<tr>") + indexHalf(model, row, colour) + indexHalf(model, row + 24, colour)
                 + QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><p>Global reference pack ") + text(assessment, "evidence_version")
-            + QStringLiteral(" | Calculation model ") + text(assessment, "model_version")
+    html += QStringLiteral("</table><p>Global reference pack ")
+            + reportHtmlEscape(stringMember(assessment, "evidence_version")) + QStringLiteral(" | Calculation model ")
+            + reportHtmlEscape(stringMember(assessment, "model_version"))
             + QStringLiteral(". All 47 category names follow the commercial guide, not validated organ tests.</p>");
     return html;
 }
@@ -168,13 +168,15 @@ QString buildMeasurementCardHtml(const QJsonObject &metric)
 {
     const QString content =
         QStringLiteral("<p style='color:") + QLatin1String(ReportColors::kEyebrowText) + QStringLiteral("'><b>")
-        + reportHtmlEscape(reportStringMember(metric, QStringLiteral("kind")).toUpper())
+        + reportHtmlEscape(stringMember(metric, "kind").toUpper())
         + QStringLiteral("</b></p><table width='100%' cellpadding='0' cellspacing='0'><tr><td width='65%'><h2>")
-        + text(metric, "name") + QStringLiteral("</h2></td><td width='35%' align='right'><font size='5' color='")
-        + QLatin1String(ReportColors::kAccent) + QStringLiteral("'><b>") + text(metric, "value")
-        + QStringLiteral("</b></font></td></tr></table>") + QStringLiteral("<p>") + text(metric, "interpretation")
-        + QStringLiteral("</p><p><b>How this is obtained:</b> ") + text(metric, "method") + QStringLiteral("</p>")
-        + QStringLiteral("<p><a href='") + text(metric, "source")
+        + reportHtmlEscape(stringMember(metric, "name"))
+        + QStringLiteral("</h2></td><td width='35%' align='right'><font size='5' color='")
+        + QLatin1String(ReportColors::kAccent) + QStringLiteral("'><b>")
+        + reportHtmlEscape(stringMember(metric, "value")) + QStringLiteral("</b></font></td></tr></table>")
+        + QStringLiteral("<p>") + reportHtmlEscape(stringMember(metric, "interpretation"))
+        + QStringLiteral("</p><p><b>How this is obtained:</b> ") + reportHtmlEscape(stringMember(metric, "method"))
+        + QStringLiteral("</p>") + QStringLiteral("<p><a href='") + reportHtmlEscape(stringMember(metric, "source"))
         + QStringLiteral("'>Calculation reference</a> <span style='color:") + QLatin1String(ReportColors::kMutedText)
         + QStringLiteral("'>(stored rules work offline; opening "
                          "the reference needs internet)</span></p>");
@@ -193,14 +195,16 @@ QString buildPopulationContextHtml(const QJsonObject &statistic)
         QStringLiteral("<p><b>GLOBAL POPULATION CONTEXT - NOT YOUR RESULT</b></p><p><font size='5' "
                        "color='")
         + QLatin1String(ReportColors::kWarningText) + QStringLiteral("'><b>")
-        + reportHtmlEscape(reportValueText(statistic.value(QStringLiteral("value")))) + text(statistic, "unit")
-        + QStringLiteral("</b></font> &nbsp; ") + text(statistic, "label") + QStringLiteral("</p>")
-        + QStringLiteral("<p>") + text(statistic, "population") + QStringLiteral(". Data year: ")
+        + reportHtmlEscape(reportValueText(statistic.value(QStringLiteral("value"))))
+        + reportHtmlEscape(stringMember(statistic, "unit")) + QStringLiteral("</b></font> &nbsp; ")
+        + reportHtmlEscape(stringMember(statistic, "label")) + QStringLiteral("</p>") + QStringLiteral("<p>")
+        + reportHtmlEscape(stringMember(statistic, "population")) + QStringLiteral(". Data year: ")
         + QString::number(statistic.value(QStringLiteral("year")).toInt(0)) + QStringLiteral(".</p>")
         + QStringLiteral("<p>") + reportHtmlEscape(ageSentence)
         + QStringLiteral(" It is not your chance of having the condition and is not used to invent a patient "
                          "value.</p>")
-        + QStringLiteral("<p><a href='") + text(statistic, "url") + QStringLiteral("'>") + text(statistic, "source")
+        + QStringLiteral("<p><a href='") + reportHtmlEscape(stringMember(statistic, "url")) + QStringLiteral("'>")
+        + reportHtmlEscape(stringMember(statistic, "source"))
         + QStringLiteral("</a> | Offline snapshot: 2026-09-22</p>");
     return colourBox(ReportColors::kWarningSurface, content) + QStringLiteral("<br/>");
 }
@@ -269,8 +273,8 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
     const QJsonObject assessment = model.value(QStringLiteral("intake_assessment")).toObject();
 
     QString html = buildClientHeaderHtml(scanRecord, formatCategoryTitle(topic));
-    html += QStringLiteral("<p><b>") + text(category, "focus") + QStringLiteral("</b> | ") + text(category, "status")
-            + QStringLiteral("</p>");
+    html += QStringLiteral("<p><b>") + reportHtmlEscape(stringMember(category, "focus")) + QStringLiteral("</b> | ")
+            + reportHtmlEscape(stringMember(category, "status")) + QStringLiteral("</p>");
     html += colourBox(ReportColors::kInfoSurface,
                       QStringLiteral("<b>Read this topic in three steps</b><p>1. Look at your recorded answers and any "
                                      "calculated number.<br/>2. Read what it means and what information is "
@@ -296,7 +300,7 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
             + QString::number(category.value(QStringLiteral("recorded_count")).toInt(0)) + QStringLiteral(" / ")
             + QString::number(category.value(QStringLiteral("field_count")).toInt(0))
             + QStringLiteral(" fields recorded (documentation only, not a health score). ")
-            + (applicable ? QString() : text(category, "applicability_note"))
+            + (applicable ? QString() : reportHtmlEscape(stringMember(category, "applicability_note")))
             + QStringLiteral("</p><table width='100%' cellspacing='1' cellpadding='7' bgcolor='")
             + QLatin1String(ReportColors::kAnswersRule) + QStringLiteral("'>");
     const QJsonArray context = category.value(QStringLiteral("context")).toArray();
@@ -307,8 +311,9 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
         for (const QJsonValue &entryValue : context) {
             const QJsonObject entry = entryValue.toObject();
             html += QStringLiteral("<tr bgcolor='") + QLatin1String(ReportColors::kRowSurface)
-                    + QStringLiteral("'><td width='38%'><b>") + text(entry, "label") + QStringLiteral("</b></td><td>")
-                    + text(entry, "value").replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
+                    + QStringLiteral("'><td width='38%'><b>") + reportHtmlEscape(stringMember(entry, "label"))
+                    + QStringLiteral("</b></td><td>")
+                    + reportHtmlEscape(stringMember(entry, "value")).replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }
     }
@@ -321,7 +326,8 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
         html += QStringLiteral("<p><b>Not recorded:</b> ") + reportHtmlEscape(missing.join(QStringLiteral(", ")))
                 + QStringLiteral(".</p>");
 
-    html += QStringLiteral("<h3>Discuss together</h3><p>") + text(category, "guidance") + QStringLiteral("</p>");
+    html += QStringLiteral("<h3>Discuss together</h3><p>") + reportHtmlEscape(stringMember(category, "guidance"))
+            + QStringLiteral("</p>");
 
     const QJsonArray population = category.value(QStringLiteral("population_context")).toArray();
     if (population.isEmpty()) {

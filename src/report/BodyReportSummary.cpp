@@ -5,6 +5,7 @@
 #include "report/BodyReportModel.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
+#include "storage/JsonValues.h"
 
 using namespace ReportConstants;
 
@@ -48,9 +49,9 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
     text += buildWellnessScoreText(assessment.value(QStringLiteral("wellness_score")).toObject());
     for (const char *key : {"bmi", "waist", "diabetes", "activity"}) {
         const QJsonObject metric = assessment.value(QString::fromLatin1(key)).toObject();
-        text += QStringLiteral("- ") + reportStringMember(metric, QStringLiteral("name")) + QStringLiteral(": ")
-                + reportStringMember(metric, QStringLiteral("value")) + QLatin1Char('\n')
-                + reportStringMember(metric, QStringLiteral("interpretation")) + QStringLiteral("\n\n");
+        text += QStringLiteral("- ") + stringMember(metric, "name") + QStringLiteral(": ")
+                + stringMember(metric, "value") + QLatin1Char('\n') + stringMember(metric, "interpretation")
+                + QStringLiteral("\n\n");
     }
     text += rule() + buildConsultationPlanText(assessment.value(QStringLiteral("consultation")).toObject());
     text += QString::fromUtf8(

@@ -10,28 +10,13 @@
 
 using namespace ReportConstants;
 
-namespace {
-
-QJsonObject objectMember(const QJsonObject &object, const char *name)
-{
-    return object.value(QLatin1String(name)).toObject();
-}
-
-// Non-numeric and missing members read 0.
-double memberNumber(const QJsonObject &object, const char *name)
-{
-    return object.value(QLatin1String(name)).toDouble(0.0);
-}
-
-} // namespace
-
 bool isCompletedUsbScanResult(const QJsonObject &record)
 {
     const QJsonObject acquisition = objectMember(record, kKeyAcquisition);
     const QJsonObject device = objectMember(record, kKeyDevice);
 
     if (acquisition.contains(QString::fromUtf8(kKeyElapsedMs))) {
-        const double elapsed = memberNumber(acquisition, kKeyElapsedMs);
+        const double elapsed = numberMember(acquisition, kKeyElapsedMs);
         if (!std::isfinite(elapsed) || elapsed < kMinElapsedMs)
             return false;
     }
@@ -60,9 +45,9 @@ bool isCompletedUsbScanResult(const QJsonObject &record)
         return false;
     if (memberText(acquisition, kKeyStatus).trimmed() != QLatin1String(kStatusComplete))
         return false;
-    if (!(memberNumber(acquisition, kKeyDurationSeconds) >= kMinDurationSeconds))
+    if (!(numberMember(acquisition, kKeyDurationSeconds) >= kMinDurationSeconds))
         return false;
-    if (!(memberNumber(acquisition, kKeyPacketCount) > 0.0))
+    if (!(numberMember(acquisition, kKeyPacketCount) > 0.0))
         return false;
 
     if (memberText(device, kKeyProgrammedState).trimmed() != QLatin1String(kStateOn))

@@ -19,12 +19,6 @@ QString reportValueText(const QJsonValue &value)
     return memberText(value).trimmed();
 }
 
-QString reportStringMember(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
 QString elideText(const QString &text, int maxLength)
 {
     const QString simplified = text.simplified();

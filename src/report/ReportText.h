@@ -16,10 +16,6 @@ QString reportHtmlEscape(const QString &text);
 // shortest decimal form, booleans as "true" or "false", anything else empty.
 QString reportValueText(const QJsonValue &value);
 
-// A member that is a JSON string; any other type, or a missing member, reads
-// as empty.
-QString reportStringMember(const QJsonObject &object, const QString &key);
-
 // The text simplified (ends trimmed, runs of white space one blank) and cut to
 // maxLength characters with a closing ellipsis; empty text reads "N/A".
 // Lengths count characters as a reader sees them (an emoji or a letter with

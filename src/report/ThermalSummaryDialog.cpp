@@ -3,6 +3,7 @@
 #include "charts/ReportControls.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/PdfFileName.h"
+#include "platform/PlatformConstants.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
 #include "report/PrintJobFollower.h"
@@ -39,7 +40,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     m_context.playGuidanceCue(QString::fromUtf8(kCueThermalReady));
 
     setObjectName(QStringLiteral("vornReceiptPreview"));
-    setProperty("preserveLocalTheme", true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     setWindowTitle(QString::fromUtf8("58 mm consultation summary"));
     setModal(true);
     // The preview scrolls inside, so on a short screen the dialog keeps its

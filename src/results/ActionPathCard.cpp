@@ -2,9 +2,9 @@
 
 #include "charts/ReportPresentation.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultFields.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -22,8 +22,6 @@ constexpr const char *kActionPathStages[] = {"1  RECORDED INTAKE SIGNAL", "2  PO
 constexpr int kMaxGroups = 3;
 constexpr int kMaxTopics = 3;
 constexpr int kStackWidth = 340;
-
-using ResultFields::str;
 
 } // namespace
 
@@ -52,7 +50,7 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
         QFrame *group = B::frame(QStringLiteral("vornActionPathGroup"));
         group->setProperty("continuationScenario", true);
         QVBoxLayout *groupColumn = B::vbox(group, 12, 10, 12, 12, 8);
-        groupColumn->addWidget(B::propertyLabel(str(item, "title"), "scenarioTitle", true));
+        groupColumn->addWidget(B::propertyLabel(stringMember(item, "title"), "scenarioTitle", true));
         QStringList topics;
         for (const QJsonValue &topic : item.value(QLatin1String("possible_topics")).toArray()) {
             const QString trimmed = topic.toString().trimmed();
@@ -60,11 +58,11 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
                 topics << trimmed;
         }
         QString texts[4];
-        texts[0] = str(item, "basis");
+        texts[0] = stringMember(item, "basis");
         texts[1] = topics.isEmpty()
-                       ? str(item, "title")
-                       : B::tr("%1\nTopics: %2").arg(str(item, "title"), topics.join(QStringLiteral(", ")));
-        texts[2] = str(item, "conversation_prompt").trimmed();
+                       ? stringMember(item, "title")
+                       : B::tr("%1\nTopics: %2").arg(stringMember(item, "title"), topics.join(QStringLiteral(", ")));
+        texts[2] = stringMember(item, "conversation_prompt").trimmed();
         if (texts[2].isEmpty())
             texts[2] = B::tr("Discuss one realistic lifestyle action connected to the recorded intake.");
         texts[3] = B::tr("Choose one simple daily observation and agree when to review it.");
@@ -76,7 +74,7 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
         auto *stages = new QGridLayout;
         stages->setObjectName(QStringLiteral("vornActionPathStages"));
         stages->setSpacing(8);
-        QString basisType = str(item, "evidence_basis_type");
+        QString basisType = stringMember(item, "evidence_basis_type");
         basisType.replace(QLatin1Char('_'), QLatin1Char(' '));
         for (int i = 0; i < 4; ++i) {
             QFrame *stage = B::frame();
@@ -84,8 +82,8 @@ QFrame *ActionPathCard::build(const WorkspaceBuild &build)
             QVBoxLayout *stageColumn = B::vbox(stage, 11, 9, 11, 10, 6);
             stageColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "scenarioCaption", true));
             if (i == 1) {
-                QLabel *level = B::propertyLabel(str(item, "level_label").toUpper(), "actionPathAssociation",
-                                                 str(item, "level"), false);
+                QLabel *level = B::propertyLabel(stringMember(item, "level_label").toUpper(), "actionPathAssociation",
+                                                 stringMember(item, "level"), false);
                 level->setToolTip(B::tr("Evidence basis: %1. Personal future outcome: not calculated.").arg(basisType));
                 stageColumn->addWidget(level, 0, Qt::AlignLeft);
             }

@@ -4,12 +4,12 @@
 #include "results/BodySystemPage.h"
 #include "results/ReportPositionLabel.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultFields.h"
 #include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
 #include "results/SmoothReportScrollArea.h"
 #include "results/StateIcons.h"
 #include "results/WorkspaceBuild.h"
+#include "storage/JsonValues.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,8 +44,6 @@ namespace {
 constexpr const char *kAttentionLabels[] = {"Baseline review", "Monitor", "Support focus", "Priority attention"};
 constexpr char kPositionFormat[] = "%1 of %2";
 constexpr char kNoMatches[] = "No matches";
-
-using ResultFields::str;
 
 QStyle::StandardPixmap statusIcon(const QString &status)
 {
@@ -113,7 +111,7 @@ int defaultAttentionLevel(const QString &status)
 
 int bodySystemAttentionLevel(const QJsonObject &system)
 {
-    const int fallback = defaultAttentionLevel(str(system, K::kKeyStatus));
+    const int fallback = defaultAttentionLevel(stringMember(system, K::kKeyStatus));
     const int level = system.value(QLatin1String(W::kKeyAttentionLevel)).toInt(fallback);
     return std::clamp(level, W::kMinimumLevel, W::kMaximumLevel);
 }
@@ -126,7 +124,7 @@ QString defaultAttentionLabel(int level)
 QString bodySystemAttentionLabel(const QJsonObject &system, int level)
 {
     // A blank label would leave the row with a name over an empty line.
-    const QString label = str(system, W::kKeyAttentionLabel);
+    const QString label = stringMember(system, W::kKeyAttentionLabel);
     return label.trimmed().isEmpty() ? defaultAttentionLabel(level) : label;
 }
 
@@ -337,13 +335,13 @@ bool BodySystemBrowser::buildNextSystem(const WorkspaceBuild &build)
     const QJsonObject system = m_systemsToBuild.at(m_built++).toObject();
     const int level = bodySystemAttentionLevel(system);
     const QString label = bodySystemAttentionLabel(system, level);
-    const QString status = str(system, K::kKeyStatus);
+    const QString status = stringMember(system, K::kKeyStatus);
     QStyle *st = QApplication::style();
-    auto *item =
-        new QListWidgetItem(st->standardIcon(statusIcon(status)), str(system, K::kKeyName) + QLatin1Char('\n') + label);
+    auto *item = new QListWidgetItem(st->standardIcon(statusIcon(status)),
+                                     stringMember(system, K::kKeyName) + QLatin1Char('\n') + label);
     item->setData(Qt::UserRole, status);
-    QWidget *page =
-        BodySystemPage::buildBodySystemPage(system, level, label, anatomyImagePath(str(system, W::kKeyId)), build);
+    QWidget *page = BodySystemPage::buildBodySystemPage(system, level, label,
+                                                        anatomyImagePath(stringMember(system, W::kKeyId)), build);
     const int row = m_list->count();
     {
         // The first row becomes current only once the browser is complete.

@@ -1,5 +1,6 @@
 #include "results/BodySystemImagePreview.h"
 
+#include "platform/PlatformConstants.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 
@@ -35,7 +36,7 @@ QDialog *BodySystemImagePreview::createBodySystemImagePreview(const QString &ima
     auto *dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QLatin1String(P::kPreviewName));
-    dialog->setProperty("preserveLocalTheme", true);
+    dialog->setProperty(platform::kPreserveLocalThemeProperty, true);
     dialog->setWindowTitle(B::tr("%1 visual guide").arg(systemName));
     dialog->setStyleSheet(QString::fromUtf8(P::kPreviewStyleSheet));
 

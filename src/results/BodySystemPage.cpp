@@ -3,13 +3,14 @@
 #include "charts/ReportPresentation.h"
 #include "knowledge/IntakeFieldLabel.h"
 #include "narration/ResultNarration.h"
+#include "platform/PlatformConstants.h"
 #include "results/BodySystemImagePreview.h"
 #include "results/DetailsToggles.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -63,16 +64,12 @@ constexpr EvidenceCaption kEvidenceCaptions[] = {
     {"bp_diastolic", "Recorded blood pressure"}, {"blood_sugar", "Recorded blood glucose"},
 };
 
-using ResultFields::arr;
-using ResultFields::num;
-using ResultFields::str;
-
 // The discussion points that hold words; a blank or non-text entry would
 // only give an empty question row.
 QStringList discussionPoints(const QJsonObject &system)
 {
     QStringList points;
-    for (const QJsonValue &entry : arr(system, "discussion_points")) {
+    for (const QJsonValue &entry : arrayMember(system, "discussion_points")) {
         const QString point = entry.toString().trimmed();
         if (!point.isEmpty())
             points << point;
@@ -103,9 +100,9 @@ QHBoxLayout *buildHeader(const QJsonObject &system, const QString &attentionLabe
     auto *row = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(
-        B::propertyLabel(BodySystemPage::eyebrowText(num(system, "priority_rank")), "bodySystemEyebrow", true));
-    titles->addWidget(B::propertyLabel(str(system, "name"), "bodySystemTitle", true));
+    titles->addWidget(B::propertyLabel(BodySystemPage::eyebrowText(integralOr(system, "priority_rank", 0)),
+                                       "bodySystemEyebrow", true));
+    titles->addWidget(B::propertyLabel(stringMember(system, "name"), "bodySystemTitle", true));
     row->addLayout(titles, 1);
 
     auto *play = new QPushButton(B::tr("Play This Result"));
@@ -120,8 +117,9 @@ QHBoxLayout *buildHeader(const QJsonObject &system, const QString &attentionLabe
     }
     row->addWidget(play, 0, Qt::AlignTop);
 
-    row->addWidget(B::propertyLabel(attentionLabel.toUpper(), "bodySystemStatus", str(system, "status"), false), 0,
-                   Qt::AlignTop);
+    row->addWidget(
+        B::propertyLabel(attentionLabel.toUpper(), "bodySystemStatus", stringMember(system, "status"), false), 0,
+        Qt::AlignTop);
     return row;
 }
 
@@ -134,7 +132,7 @@ QFrame *buildVisualCard(const QString &name, const QString &imagePath)
 
     auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("vornBodySystemImageButton"));
-    button->setProperty("preserveLocalTheme", true);
+    button->setProperty(platform::kPreserveLocalThemeProperty, true);
     button->setCursor(Qt::PointingHandCursor);
     const QPixmap picture(imagePath);
     if (!picture.isNull())
@@ -208,10 +206,10 @@ QFrame *buildEvidenceCard(const QJsonObject &item, int index)
     row->addWidget(numberLabel(QString::number(index + 1), "bodySystemEvidenceNumber", true, 25), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(B::propertyLabel(BodySystemPage::evidenceFieldCaption(str(item, "field")).toUpper(),
+    column->addWidget(B::propertyLabel(BodySystemPage::evidenceFieldCaption(stringMember(item, "field")).toUpper(),
                                        "bodySystemEvidenceField", true));
-    column->addWidget(B::propertyLabel(str(item, "reason"), "bodySystemEvidenceReason", true));
-    const QString excerpt = str(item, "recorded_excerpt");
+    column->addWidget(B::propertyLabel(stringMember(item, "reason"), "bodySystemEvidenceReason", true));
+    const QString excerpt = stringMember(item, "recorded_excerpt");
     column->addWidget(B::propertyLabel(excerpt.isEmpty() ? B::tr("Validated rule input")
                                                          : B::tr("Recorded: \u201c%1\u201d").arg(excerpt),
                                        "bodySystemEvidenceRecorded", true));
@@ -230,24 +228,26 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
     auto *quality = new QHBoxLayout;
     quality->setSpacing(8);
     quality->addWidget(B::makeBodySystemQualityCell(B::tr("RULE SUPPORT \u00b7 NOT ACCURACY"),
-                                                    str(system, "explanation_confidence_label").toUpper()),
+                                                    stringMember(system, "explanation_confidence_label").toUpper()),
                        1);
-    quality->addWidget(B::makeBodySystemQualityCell(B::tr("EVIDENCE STRENGTH"),
-                                                    B::tr("%1 \u00b7 %2 distinct signal(s)")
-                                                        .arg(str(system, "evidence_strength").toUpper(),
-                                                             QString::number(num(system, "distinct_field_count")))),
-                       1);
-    quality->addWidget(B::makeBodySystemQualityCell(B::tr("INTAKE COVERAGE"),
-                                                    B::tr("%1% \u00b7 %2 context")
-                                                        .arg(QString::number(num(system, "intake_coverage_percent")),
-                                                             str(system, "context_quality").toUpper())),
-                       1);
+    quality->addWidget(
+        B::makeBodySystemQualityCell(B::tr("EVIDENCE STRENGTH"),
+                                     B::tr("%1 \u00b7 %2 distinct signal(s)")
+                                         .arg(stringMember(system, "evidence_strength").toUpper(),
+                                              QString::number(integralOr(system, "distinct_field_count", 0)))),
+        1);
+    quality->addWidget(
+        B::makeBodySystemQualityCell(B::tr("INTAKE COVERAGE"),
+                                     B::tr("%1% \u00b7 %2 context")
+                                         .arg(QString::number(integralOr(system, "intake_coverage_percent", 0)),
+                                              stringMember(system, "context_quality").toUpper())),
+        1);
     column->addLayout(quality);
     if (build.presentation)
         build.presentation->adaptBoxLayout(quality, P::kDetailRowStackWidth);
 
     column->addWidget(B::propertyLabel(B::tr("ACCEPTED RESULT EVIDENCE"), "bodySystemEvidenceCaption", true));
-    const QJsonArray evidence = arr(system, "evidence");
+    const QJsonArray evidence = arrayMember(system, "evidence");
     if (evidence.isEmpty()) {
         column->addWidget(B::propertyLabel(B::tr("No positive rule signal was accepted for this area. It remains in "
                                                  "the all-body review for completeness."),
@@ -267,7 +267,7 @@ QFrame *buildDetailsPanel(const QJsonObject &system, const WorkspaceBuild &build
     }
 
     QStringList missing;
-    for (const QJsonValue &entry : arr(system, "missing_context_fields")) {
+    for (const QJsonValue &entry : arrayMember(system, "missing_context_fields")) {
         QString field = entry.toString().trimmed();
         if (!field.isEmpty())
             missing << BodySystemPage::evidenceFieldCaption(field);
@@ -291,10 +291,10 @@ QString BodySystemPage::eyebrowText(int priorityRank)
 
 QStringList BodySystemPage::narrationCues(const QJsonObject &system)
 {
-    const QString id = str(system, "id");
+    const QString id = stringMember(system, "id");
     if (id.isEmpty())
         return {QLatin1String(P::kNoFocusCue)};
-    return {QLatin1String(P::kSystemCuePrefix) + id, bodySystemStatusCue(str(system, "status"))};
+    return {QLatin1String(P::kSystemCuePrefix) + id, bodySystemStatusCue(stringMember(system, "status"))};
 }
 
 QString BodySystemPage::evidenceFieldCaption(const QString &field)
@@ -328,8 +328,8 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
     // The browser clamps the level; a caller that does not still gets a
     // page instead of a read past the attention table.
     level = qBound(1, level, 4);
-    const QString name = str(system, "name");
-    const QString status = str(system, "status");
+    const QString name = stringMember(system, "name");
+    const QString status = stringMember(system, "status");
     const QStringList points = discussionPoints(system);
 
     auto *page = new QWidget;
@@ -377,10 +377,10 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
                                               QStringLiteral("status")),
                        0, 0);
     summary->addWidget(makeInterpretationCard(QStringLiteral("2"), B::tr("WHAT THIS MEANS IN DAILY LIFE"),
-                                              str(system, "explanation"), QStringLiteral("meaning")),
+                                              stringMember(system, "explanation"), QStringLiteral("meaning")),
                        0, 1);
-    summary->addWidget(makeInterpretationCard(QStringLiteral("3"), B::tr("WHY THIS AREA APPEARS"), str(system, "basis"),
-                                              QStringLiteral("basis")),
+    summary->addWidget(makeInterpretationCard(QStringLiteral("3"), B::tr("WHY THIS AREA APPEARS"),
+                                              stringMember(system, "basis"), QStringLiteral("basis")),
                        1, 0);
     summary->addWidget(
         makeInterpretationCard(QStringLiteral("4"), B::tr("WHAT TO CHECK NEXT"),
@@ -406,13 +406,13 @@ QWidget *BodySystemPage::buildBodySystemPage(const QJsonObject &system, int leve
     layout->addWidget(B::propertyLabel(B::tr("SIMPLE WELLNESS SUPPORT"), "bodySystemCaption", true));
     auto *guidanceRow = new QHBoxLayout;
     guidanceRow->setSpacing(8);
-    for (const QJsonValue &entry : arr(system, "naturopathic_guidance")) {
+    for (const QJsonValue &entry : arrayMember(system, "naturopathic_guidance")) {
         const QJsonObject item = entry.toObject();
         QFrame *guidance = B::frame();
         guidance->setProperty("bodySystemGuidance", true);
         QVBoxLayout *column = B::vbox(guidance, 11, 9, 11, 10, 3);
-        column->addWidget(B::propertyLabel(str(item, "title").toUpper(), "bodySystemGuidanceTitle", true));
-        column->addWidget(B::propertyLabel(str(item, "guidance"), "bodySystemGuidanceText", true), 1);
+        column->addWidget(B::propertyLabel(stringMember(item, "title").toUpper(), "bodySystemGuidanceTitle", true));
+        column->addWidget(B::propertyLabel(stringMember(item, "guidance"), "bodySystemGuidanceText", true), 1);
         guidanceRow->addWidget(guidance, 1);
     }
     layout->addLayout(guidanceRow);

@@ -7,6 +7,7 @@
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 #include "storage/WorkstationContext.h"
 
 #include <QFrame>
@@ -17,17 +18,6 @@
 #include <QVBoxLayout>
 
 using B = ResultCardBuilders;
-
-namespace {
-
-// A string member, or the fallback when the key is absent or not a string.
-QString stringOr(const QJsonObject &object, const char *key, const QString &fallback)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : fallback;
-}
-
-} // namespace
 
 QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **transparencyCard)
 {
@@ -94,13 +84,13 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
     cards->setSpacing(8);
     QFrame *told = B::makeExplanationCard(
         QStringLiteral("1"), B::tr("WHAT YOU TOLD US"),
-        stringOr(voice, "primary_concern", B::tr("Main concern not yet recorded")),
-        stringOr(voice, "wellness_goal", B::tr("Confirm what a useful wellness outcome would look like.")),
+        stringMember(voice, "primary_concern", B::tr("Main concern not yet recorded")),
+        stringMember(voice, "wellness_goal", B::tr("Confirm what a useful wellness outcome would look like.")),
         QStringLiteral("listen"));
     // The client's words as answered; a fallback above is the program's.
     QStringList answers;
     for (const char *key : {"primary_concern", "wellness_goal"}) {
-        const QString answer = stringOr(voice, key, QString());
+        const QString answer = stringMember(voice, key);
         if (answer != QLatin1String(vornexa::results::kNotRecordedValue))
             answers << answer;
     }

@@ -3,10 +3,10 @@
 #include "charts/FlowLayout.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
-#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -25,8 +25,6 @@ namespace {
 constexpr int kHighlightsInFirstPart = 2;
 
 constexpr const char *kClientVoiceCaptions[] = {"MAIN CONCERN", "WELLNESS GOAL", "PREFERRED FOCUS", "READINESS"};
-
-using ResultFields::str;
 
 } // namespace
 
@@ -63,7 +61,7 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             tile->setProperty("discussionVoiceCard", true);
             QVBoxLayout *tileColumn = B::vbox(tile, 10, 7, 10, 8, 2);
             tileColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "discussionVoiceCaption", true));
-            QLabel *value = B::propertyLabel(str(voice, keys[i]), "discussionVoiceValue", true);
+            QLabel *value = B::propertyLabel(stringMember(voice, keys[i]), "discussionVoiceValue", true);
             // The client's answer as given is never translated; the
             // engine's "Not recorded" for a blank one is.
             if (value->text() != QLatin1String(vornexa::results::kNotRecordedValue))
@@ -83,15 +81,17 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             QFrame *tile = B::frame();
             tile->setProperty("discussionHighlight", true);
             QVBoxLayout *tileColumn = B::vbox(tile, 11, 9, 11, 10, 4);
-            tileColumn->addWidget(B::propertyLabel(
-                B::tr("POINT %1  \u00b7  %2").arg(QString::number(n), str(highlight, "attention_label").toUpper()),
-                "discussionHighlightNumber", true));
-            tileColumn->addWidget(B::propertyLabel(str(highlight, "title"), "discussionHighlightTitle", true));
             tileColumn->addWidget(
-                B::propertyLabel(str(highlight, "plain_explanation"), "discussionHighlightText", true));
+                B::propertyLabel(B::tr("POINT %1  \u00b7  %2")
+                                     .arg(QString::number(n), stringMember(highlight, "attention_label").toUpper()),
+                                 "discussionHighlightNumber", true));
+            tileColumn->addWidget(B::propertyLabel(stringMember(highlight, "title"), "discussionHighlightTitle", true));
+            tileColumn->addWidget(
+                B::propertyLabel(stringMember(highlight, "plain_explanation"), "discussionHighlightText", true));
             tileColumn->addStretch(1);
-            tileColumn->addWidget(B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(str(highlight, "why_shown")),
-                                                   "discussionHighlightBasis", true));
+            tileColumn->addWidget(
+                B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(stringMember(highlight, "why_shown")),
+                                 "discussionHighlightBasis", true));
             (*highlightGrid)->addWidget(tile, 0, n - 1);
             placed << tile;
         }
@@ -137,8 +137,8 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             QVBoxLayout *stepColumn = B::vbox(stepCard, 9, 7, 9, 8, 3);
             stepColumn->addWidget(B::propertyLabel(QString::number(step.value(QLatin1String("step")).toInt()),
                                                    "discussionStepNumber", true));
-            stepColumn->addWidget(B::propertyLabel(str(step, "title"), "discussionStepTitle", true));
-            stepColumn->addWidget(B::propertyLabel(str(step, "prompt"), "discussionStepPrompt", true));
+            stepColumn->addWidget(B::propertyLabel(stringMember(step, "title"), "discussionStepTitle", true));
+            stepColumn->addWidget(B::propertyLabel(stringMember(step, "prompt"), "discussionStepPrompt", true));
             stepColumn->addStretch(1);
             flow->addWidget(stepCard);
         }
@@ -157,7 +157,7 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
         const QJsonArray open = guide.value(QLatin1String("questions_to_clarify")).toArray();
         for (int i = 0; i < open.size() && i < 3; ++i) {
             questionColumn->addWidget(B::propertyLabel(
-                QStringLiteral("%1. %2").arg(QString::number(i + 1), str(open.at(i).toObject(), "question")),
+                QStringLiteral("%1. %2").arg(QString::number(i + 1), stringMember(open.at(i).toObject(), "question")),
                 "discussionQuestion", true));
         }
         if (open.isEmpty())
@@ -170,13 +170,14 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
         teach->setProperty("discussionCloseCard", QStringLiteral("teachback"));
         QVBoxLayout *teachColumn = B::vbox(teach, 12, 9, 12, 10, 4);
         teachColumn->addWidget(B::propertyLabel(B::tr("CLOSE WITH TEACH-BACK"), "discussionCloseTitle", true));
-        teachColumn->addWidget(B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(teachBack, "prompt")),
+        teachColumn->addWidget(B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(stringMember(teachBack, "prompt")),
                                                 "discussionTeachBackPrompt", true));
-        teachColumn->addWidget(B::propertyLabel(str(teachBack, "purpose"), "discussionTeachBackPurpose", true));
+        teachColumn->addWidget(
+            B::propertyLabel(stringMember(teachBack, "purpose"), "discussionTeachBackPurpose", true));
         teachColumn->addStretch(1);
         close->addWidget(teach, 2);
         column->addLayout(close);
-        QLabel *boundary = B::label(str(guide, "scope"), QStringLiteral("vornDiscussionGuideBoundary"));
+        QLabel *boundary = B::label(stringMember(guide, "scope"), QStringLiteral("vornDiscussionGuideBoundary"));
         column->addWidget(boundary);
         placed << questions << teach << boundary;
     });

@@ -4,10 +4,10 @@
 #include "charts/WellnessDriverChart.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultFields.h"
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -25,8 +25,6 @@
 using B = ResultCardBuilders;
 
 namespace {
-
-using ResultFields::str;
 
 // A string, or the strings of an array joined.
 QString joined(const QJsonValue &value, const QString &separator)
@@ -175,22 +173,22 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
     for (int i = 0; i < scenarios.size(); ++i) {
         const QJsonObject scenario = scenarios.at(i).toObject();
         QFrame *frame = B::frame(QStringLiteral("vornContinuationScenario"));
-        frame->setProperty("scenarioId", str(scenario, "id"));
+        frame->setProperty("scenarioId", stringMember(scenario, "id"));
         frame->setProperty("continuationScenario", true);
         QVBoxLayout *body = B::vbox(frame, 14, 12, 14, 12, 7);
-        addFlagLabel(body, str(scenario, "title"), "scenarioTitle");
+        addFlagLabel(body, stringMember(scenario, "title"), "scenarioTitle");
         addFlagLabel(body, B::tr("Recorded pattern"), "scenarioCaption");
-        addFlagLabel(body, str(scenario, "recorded_pattern"), "scenarioBody");
+        addFlagLabel(body, stringMember(scenario, "recorded_pattern"), "scenarioBody");
         addFlagLabel(body, B::tr("Associated topics \u00b7 not predicted outcomes"), "scenarioCaption");
         addFlagLabel(body, joined(scenario.value(QLatin1String("potential_topics")), QStringLiteral(" \u00b7 ")),
                      "scenarioBody");
         addFlagLabel(body, B::tr("A practical direction"), "scenarioCaption");
-        addFlagLabel(body, str(scenario, "protective_direction"), "scenarioBody");
+        addFlagLabel(body, stringMember(scenario, "protective_direction"), "scenarioBody");
         addFlagLabel(body,
                      B::tr("Population evidence \u00b7 %1")
                          .arg(joined(scenario.value(QLatin1String("source_ids")), QStringLiteral(", "))),
                      "scenarioCaption");
-        body->itemAt(body->count() - 1)->widget()->setToolTip(str(scenario, "population_association"));
+        body->itemAt(body->count() - 1)->widget()->setToolTip(stringMember(scenario, "population_association"));
         body->addStretch(1);
         grid->addWidget(frame, i / 2, i % 2);
     }

@@ -4,9 +4,9 @@
 #include "knowledge/IntakeFieldLabel.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
-#include "results/ResultFields.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -25,8 +25,6 @@ namespace {
 constexpr int kMaxConsiderations = 3;
 constexpr int kMaxReportedSymptoms = 5;
 constexpr int kMaxQuestions = 6;
-
-using ResultFields::str;
 
 QString orDefault(const QString &text, const QString &fallback)
 {
@@ -68,18 +66,18 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     valueRow->addWidget(B::label(unit, QStringLiteral("vornBmiUnit"), false), 0, Qt::AlignBottom);
     valueRow->addStretch(1);
     bmiColumn->addLayout(valueRow);
-    bmiColumn->addWidget(B::label(orDefault(str(bmi, "classification"), B::tr("Not calculated")).toUpper(),
+    bmiColumn->addWidget(B::label(orDefault(stringMember(bmi, "classification"), B::tr("Not calculated")).toUpper(),
                                   QStringLiteral("vornBmiClassification")));
     bmiColumn->addWidget(new BmiRangeWidget(available, available ? value : 0.0));
     // Without a BMI the section's display says why: a height or weight is
     // required, or the one reason the values give none. A scope that only
     // repeats it gives way to the general one.
-    const QString display = available ? QString() : str(bmi, "display");
-    bmiColumn->addWidget(B::label(orDefault(available ? str(bmi, "asia_pacific_context") : display,
+    const QString display = available ? QString() : stringMember(bmi, "display");
+    bmiColumn->addWidget(B::label(orDefault(available ? stringMember(bmi, "asia_pacific_context") : display,
                                             B::tr("Validated age, height, and weight are required.")),
                                   QStringLiteral("vornBmiLocalContext")));
     bmiColumn->addStretch(1);
-    const QString scope = str(bmi, "scope");
+    const QString scope = stringMember(bmi, "scope");
     bmiColumn->addWidget(B::label(orDefault(scope == display ? QString() : scope,
                                             B::tr("BMI is a screening index and does not diagnose a health problem.")),
                                   QStringLiteral("vornBmiScope")));
@@ -100,23 +98,23 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     const QJsonArray considerations = build.values.sectionArray("potential_health_considerations");
     for (int i = 0; i < considerations.size() && i < kMaxConsiderations; ++i) {
         const QJsonObject item = considerations.at(i).toObject();
-        const QString level = str(item, "level");
+        const QString level = stringMember(item, "level");
         QFrame *frame = B::frame();
         frame->setProperty("potentialHealthItem", level);
         QVBoxLayout *column = B::vbox(frame, 11, 9, 11, 10, 4);
-        QLabel *status = B::propertyLabel(str(item, "level_label").toUpper(), "potentialHealthStatus", level);
+        QLabel *status = B::propertyLabel(stringMember(item, "level_label").toUpper(), "potentialHealthStatus", level);
         status->setAlignment(Qt::AlignLeft);
         column->addWidget(status);
-        column->addWidget(B::propertyLabel(str(item, "title"), "potentialHealthTitle", true));
-        column->addWidget(
-            B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(str(item, "basis")), "potentialHealthBasis", true));
+        column->addWidget(B::propertyLabel(stringMember(item, "title"), "potentialHealthTitle", true));
+        column->addWidget(B::propertyLabel(B::tr("WHY SHOWN  \u00b7  %1").arg(stringMember(item, "basis")),
+                                           "potentialHealthBasis", true));
         const QString topics =
             joinedStrings(item.value(QLatin1String("possible_topics")).toArray(), QStringLiteral("  \u2022  "));
-        column->addWidget(B::propertyLabel(topics.isEmpty() ? str(item, "explanation")
+        column->addWidget(B::propertyLabel(topics.isEmpty() ? stringMember(item, "explanation")
                                                             : B::tr("POSSIBLE TOPICS  \u00b7  %1").arg(topics),
                                            "potentialHealthTopics", true));
         column->addStretch(1);
-        column->addWidget(B::propertyLabel(B::tr("ASK NEXT  \u00b7  %1").arg(str(item, "conversation_prompt")),
+        column->addWidget(B::propertyLabel(B::tr("ASK NEXT  \u00b7  %1").arg(stringMember(item, "conversation_prompt")),
                                            "potentialHealthPrompt", true));
         items->addWidget(frame, 1);
     }
@@ -175,11 +173,11 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             QFrame *item = B::frame();
             item->setProperty("reportedSymptomItem", true);
             QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
-            itemColumn->addWidget(B::propertyLabel(str(symptom, "label"), "reportedSymptomTitle", true));
+            itemColumn->addWidget(B::propertyLabel(stringMember(symptom, "label"), "reportedSymptomTitle", true));
             itemColumn->addWidget(
-                B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(str(symptom, "recorded_excerpt")),
+                B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(stringMember(symptom, "recorded_excerpt")),
                                  "reportedSymptomExcerpt", true));
-            const QString field = intakeFieldName(str(symptom, "source_field"));
+            const QString field = intakeFieldName(stringMember(symptom, "source_field"));
             itemColumn->addWidget(
                 B::propertyLabel(B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()),
                                  "reportedSymptomMeta", true));
@@ -201,11 +199,11 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             const QJsonObject question = asked.at(i).toObject();
             QFrame *item = B::frame();
             item->setProperty("symptomQuestionCard", true);
-            item->setToolTip(B::tr("Why this question is shown: %1").arg(str(question, "why_asked")));
+            item->setToolTip(B::tr("Why this question is shown: %1").arg(stringMember(question, "why_asked")));
             QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
             itemColumn->addWidget(
-                B::propertyLabel(str(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
-            itemColumn->addWidget(B::propertyLabel(str(question, "prompt"), "symptomQuestionPrompt", true));
+                B::propertyLabel(stringMember(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));
+            itemColumn->addWidget(B::propertyLabel(stringMember(question, "prompt"), "symptomQuestionPrompt", true));
             itemColumn->addWidget(
                 B::propertyLabel(B::tr("LISTEN FOR  \u00b7  %1")
                                      .arg(joinedStrings(question.value(QLatin1String("examples")).toArray(),
@@ -252,7 +250,8 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             (*grid)->addWidget(none, 0, 0, 1, 2);
             placed << none;
         }
-        QLabel *boundary = B::label(str(review, "urgent_symptom_boundary"), QStringLiteral("vornSymptomBoundary"));
+        QLabel *boundary =
+            B::label(stringMember(review, "urgent_symptom_boundary"), QStringLiteral("vornSymptomBoundary"));
         column->addWidget(boundary);
         placed << boundary;
     });

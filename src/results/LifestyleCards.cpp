@@ -3,11 +3,11 @@
 #include "charts/FlowLayout.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
-#include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -25,8 +25,6 @@ namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
 namespace {
-
-using ResultFields::str;
 
 // A panel of numbered items is built in two parts: the panel with its first
 // items, then the rest.
@@ -119,17 +117,18 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         QVBoxLayout *panel = nullptr;
         const QJsonObject hydration = plan.value(QLatin1String("hydration_plan")).toObject();
         QFrame *hydrationPanel =
-            B::makeLifestylePanel(B::tr("01  \u00b7  HYDRATION PLAN"), str(hydration, "recorded_pattern"),
+            B::makeLifestylePanel(B::tr("01  \u00b7  HYDRATION PLAN"), stringMember(hydration, "recorded_pattern"),
                                   QStringLiteral("hydration"), &panel);
-        panel->addWidget(B::propertyLabel(str(hydration, "daily_guide"), "lifestyleLead", true));
-        panel->addWidget(B::propertyLabel(B::tr("START HERE  \u00b7  %1").arg(str(hydration, "starting_step")),
+        panel->addWidget(B::propertyLabel(stringMember(hydration, "daily_guide"), "lifestyleLead", true));
+        panel->addWidget(B::propertyLabel(B::tr("START HERE  \u00b7  %1").arg(stringMember(hydration, "starting_step")),
                                           "lifestyleStart", true));
         const QJsonArray schedule = hydration.value(QLatin1String("schedule")).toArray();
         for (int i = 0; i < schedule.size() && i < 3; ++i) {
             const QJsonObject entry = schedule.at(i).toObject();
-            panel->addWidget(B::propertyLabel(
-                QStringLiteral("%1  \u00b7  %2").arg(str(entry, "time").toUpper(), str(entry, "action")),
-                "hydrationSchedule", true));
+            panel->addWidget(
+                B::propertyLabel(QStringLiteral("%1  \u00b7  %2")
+                                     .arg(stringMember(entry, "time").toUpper(), stringMember(entry, "action")),
+                                 "hydrationSchedule", true));
         }
         panel->addStretch(1);
         (*grid)->addWidget(hydrationPanel, 0, 0);
@@ -160,7 +159,8 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         plan.value(QLatin1String("foods_to_limit")).toArray(), 4,
         [](const QJsonObject &item) {
             // Exact comparison: only "avoid" is the stronger tone.
-            return str(item, "priority") == QLatin1String("avoid") ? QStringLiteral("avoid") : QStringLiteral("limit");
+            return stringMember(item, "priority") == QLatin1String("avoid") ? QStringLiteral("avoid")
+                                                                            : QStringLiteral("limit");
         });
     // The second row goes on the card with its first panel.
     auto second = std::make_shared<QHBoxLayout *>(nullptr);
@@ -168,8 +168,8 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
     addItemPanelParts(
         parts,
         [beverages](QVBoxLayout **panel) {
-            return B::makeLifestylePanel(B::tr("04  \u00b7  JUICE + BEVERAGE PLAN"), str(beverages, "strategy"),
-                                         QStringLiteral("beverage"), panel);
+            return B::makeLifestylePanel(B::tr("04  \u00b7  JUICE + BEVERAGE PLAN"),
+                                         stringMember(beverages, "strategy"), QStringLiteral("beverage"), panel);
         },
         [column, second](QFrame *panel) {
             *second = new QHBoxLayout;
@@ -189,8 +189,8 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         [second](QFrame *panel) { (*second)->addWidget(panel, 1); },
         plan.value(QLatin1String("natural_home_supports")).toArray(), 4,
         [](const QJsonObject &item) {
-            return str(item, "status") == QLatin1String("safety_hold") ? QStringLiteral("safety")
-                                                                       : QStringLiteral("natural");
+            return stringMember(item, "status") == QLatin1String("safety_hold") ? QStringLiteral("safety")
+                                                                                : QStringLiteral("natural");
         });
     // The starter days: the heading with the first days, then the rest with
     // the closing notes.
@@ -202,8 +202,9 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
             QFrame *dayCard = B::frame();
             dayCard->setProperty("lifestyleStarter", i + 1);
             QVBoxLayout *dayColumn = B::vbox(dayCard, 11, 8, 11, 9, 3);
-            dayColumn->addWidget(B::propertyLabel(str(day, "period").toUpper(), "lifestyleStarterPeriod", true));
-            dayColumn->addWidget(B::propertyLabel(str(day, "action"), "lifestyleStarterAction", true));
+            dayColumn->addWidget(
+                B::propertyLabel(stringMember(day, "period").toUpper(), "lifestyleStarterPeriod", true));
+            dayColumn->addWidget(B::propertyLabel(stringMember(day, "action"), "lifestyleStarterAction", true));
             (*starter)->addWidget(dayCard);
             placed << dayCard;
         }
@@ -221,10 +222,10 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
     parts.add([plan, column, days, addDays](QList<QWidget *> &placed) {
         addDays(kDaysInFirstPart, int(days.size()), placed);
         QLabel *safety = B::label(B::tr("SAFETY CHECK  \u00b7  ")
-                                      + str(plan.value(QLatin1String("safety_review")).toObject(), "message"),
+                                      + stringMember(plan.value(QLatin1String("safety_review")).toObject(), "message"),
                                   QStringLiteral("vornLifestyleSafety"));
         column->addWidget(safety);
-        QLabel *scope = B::label(str(plan, "scope"), QStringLiteral("vornLifestyleScope"));
+        QLabel *scope = B::label(stringMember(plan, "scope"), QStringLiteral("vornLifestyleScope"));
         column->addWidget(scope);
         placed << safety << scope;
     });
@@ -254,16 +255,17 @@ QFrame *LifestyleCards::buildProgramCard(const WorkspaceBuild &build, QWidget **
         phaseCard->setMinimumWidth(0);
         phaseCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         QVBoxLayout *phaseColumn = B::vbox(phaseCard, 12, 10, 12, 12, 5);
-        phaseColumn->addWidget(B::propertyLabel(str(phase, "period_label").toUpper(), "wellnessProgramPeriod", true));
-        phaseColumn->addWidget(B::propertyLabel(str(phase, "title"), "wellnessProgramTitle", true));
-        phaseColumn->addWidget(B::propertyLabel(str(phase, "objective"), "wellnessProgramObjective", true));
-        phaseColumn->addWidget(B::label(str(phase, "review_prompt")));
+        phaseColumn->addWidget(
+            B::propertyLabel(stringMember(phase, "period_label").toUpper(), "wellnessProgramPeriod", true));
+        phaseColumn->addWidget(B::propertyLabel(stringMember(phase, "title"), "wellnessProgramTitle", true));
+        phaseColumn->addWidget(B::propertyLabel(stringMember(phase, "objective"), "wellnessProgramObjective", true));
+        phaseColumn->addWidget(B::label(stringMember(phase, "review_prompt")));
         phaseColumn->addStretch(1);
         flow->addWidget(phaseCard);
     }
     column->addWidget(host);
     if (phaseHost)
         *phaseHost = host;
-    column->addWidget(B::label(str(program, "estimate_scope"), QStringLiteral("vornProgramScope")));
+    column->addWidget(B::label(stringMember(program, "estimate_scope"), QStringLiteral("vornProgramScope")));
     return card;
 }

@@ -4,13 +4,14 @@
 #include "charts/ReportPresentation.h"
 #include "charts/WellnessOverviewGauge.h"
 #include "consultation/ConsultationExplorer.h"
+#include "platform/PlatformConstants.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
-#include "results/ResultFields.h"
 #include "results/ResultNarrationButtons.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <memory>
 
@@ -61,8 +62,6 @@ int levelOf(const QString &status)
     }
     return 3;
 }
-
-using ResultFields::str;
 
 QFrame *cardFrame(const QString &name, int spacing)
 {
@@ -203,7 +202,7 @@ ResultCardParts OverviewCards::atGlanceParts(const WorkspaceBuild &build, Consul
                   "context, teal marks report sections, and amber asks for attention or clarification. A missing "
                   "answer is not a normal result."),
             QStringLiteral("vornReportReadingKey"));
-        key->setProperty("preserveLocalTheme", true);
+        key->setProperty(platform::kPreserveLocalThemeProperty, true);
         key->setStyleSheet(QStringLiteral("color:#20364D;background:#E8F1FC;border:1px solid #C9D8E4;"
                                           "border-radius:8px;padding:12px;font-size:10.5pt;"));
         column->addWidget(key);
@@ -265,10 +264,10 @@ ResultCardParts OverviewCards::atGlanceParts(const WorkspaceBuild &build, Consul
         const QJsonArray groups = v.brief.value(QLatin1String("coverage_groups")).toArray();
         for (const QJsonValue &entry : groups) {
             const QJsonObject group = entry.toObject();
-            QLabel *groupLabel =
-                B::label(B::tr("%1 \u00b7 %2 of %3 recorded")
-                             .arg(str(group, "label"), QString::number(group.value(QLatin1String("recorded")).toInt()),
-                                  QString::number(group.value(QLatin1String("total")).toInt())));
+            QLabel *groupLabel = B::label(B::tr("%1 \u00b7 %2 of %3 recorded")
+                                              .arg(stringMember(group, "label"),
+                                                   QString::number(group.value(QLatin1String("recorded")).toInt()),
+                                                   QString::number(group.value(QLatin1String("total")).toInt())));
             text->addWidget(groupLabel);
             auto *bar = new QProgressBar;
             bar->setRange(0, 100);
@@ -359,7 +358,7 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
     const QJsonArray rows = matrix.value(QLatin1String("rows")).toArray();
     for (const QJsonValue &entry : rows) {
         const QJsonObject row = entry.toObject();
-        const QString status = str(row, "status");
+        const QString status = stringMember(row, "status");
         QFrame *frame = B::frame();
         frame->setProperty("decisionBoardRow", status);
         auto *grid = new QGridLayout(frame);
@@ -373,17 +372,18 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
         rank->setFixedSize(29, 29);
         focusRow->addWidget(rank, 0, Qt::AlignTop);
         auto *focusColumn = new QVBoxLayout;
-        focusColumn->addWidget(B::propertyLabel(str(row, "focus"), "decisionBoardFocus", true));
+        focusColumn->addWidget(B::propertyLabel(stringMember(row, "focus"), "decisionBoardFocus", true));
         focusColumn->addWidget(
             B::propertyLabel(B::tr("%1 \u00b7 %2 EVIDENCE")
-                                 .arg(str(row, "attention_label").toUpper(),
+                                 .arg(stringMember(row, "attention_label").toUpper(),
                                       QString::number(row.value(QLatin1String("evidence_count")).toInt())),
                              "decisionBoardMeta", true));
         focusRow->addLayout(focusColumn, 1);
         grid->addLayout(focusRow, 0, 0);
         const char *valueKeys[] = {"why_now", "start_action", "track_next"};
         for (int i = 0; i < 3; ++i) {
-            QLabel *value = B::propertyLabel(str(row, valueKeys[i]), "decisionBoardValue", QStringLiteral("standard"));
+            QLabel *value =
+                B::propertyLabel(stringMember(row, valueKeys[i]), "decisionBoardValue", QStringLiteral("standard"));
             value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(value, 0, i + 1);
         }
@@ -397,7 +397,7 @@ QFrame *OverviewCards::buildDecisionBoard(const WorkspaceBuild &build)
                   "board."),
             QStringLiteral("vornDecisionBoardEmpty")));
     }
-    const QString scope = str(matrix, "scope");
+    const QString scope = stringMember(matrix, "scope");
     column->addWidget(B::label(
         scope.isEmpty()
             ? B::tr("This board organizes recorded intake into a consultation flow; it does not add a diagnosis or "
@@ -435,7 +435,7 @@ QFrame *OverviewCards::buildProfileCard(const WorkspaceBuild &build)
     QStringList names[4];
     for (const QJsonValue &entry : v.bodySystems) {
         const QJsonObject system = entry.toObject();
-        names[levelOf(str(system, K::kKeyStatus))] << str(system, K::kKeyName);
+        names[levelOf(stringMember(system, K::kKeyStatus))] << stringMember(system, K::kKeyName);
     }
     for (int i = 0; i < 4; ++i) {
         makeProfileGuideRow(guideColumn, i + 1, B::tr(kLevels[i].guide), summarizeSystemNames(names[i]),

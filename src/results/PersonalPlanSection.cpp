@@ -1,8 +1,8 @@
 #include "results/PersonalPlanSection.h"
 
 #include "results/ResultCardBuilders.h"
-#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
+#include "storage/JsonValues.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,9 +21,6 @@ namespace {
 constexpr char kShowConsultationConversationGuide[] = "Show consultation conversation guide";
 
 constexpr int kMaxGaps = 8;
-
-using ResultFields::arr;
-using ResultFields::str;
 
 QStringList strings(const QJsonArray &array)
 {
@@ -91,9 +88,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
     column->addWidget(B::label(B::tr("PERSONALIZED CONSULTATION PLAN"), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(B::label(B::tr("A practical conversation for %1").arg(str(client, "name")),
+    column->addWidget(B::label(B::tr("A practical conversation for %1").arg(stringMember(client, "name")),
                                QStringLiteral("vornPersonalTitle")));
-    column->addWidget(B::label(str(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
+    column->addWidget(B::label(stringMember(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
     const int score = prep.value(QLatin1String("score")).toInt();
     QFrame *banner = B::frame(QStringLiteral("vornPreparationBanner"));
@@ -105,9 +102,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     bannerRow->addWidget(scoreLabel);
     auto *stack = new QVBoxLayout;
     stack->setSpacing(2);
-    stack->addWidget(B::label(str(prep, "label"), QStringLiteral("vornPreparationTitle")));
-    stack->addWidget(B::label(str(prep, "explanation"), QStringLiteral("vornPreparationText")));
-    stack->addWidget(B::label(str(prep, "score_scope"), QStringLiteral("vornPreparationScope")));
+    stack->addWidget(B::label(stringMember(prep, "label"), QStringLiteral("vornPreparationTitle")));
+    stack->addWidget(B::label(stringMember(prep, "explanation"), QStringLiteral("vornPreparationText")));
+    stack->addWidget(B::label(stringMember(prep, "score_scope"), QStringLiteral("vornPreparationScope")));
     bannerRow->addLayout(stack, 1);
     column->addWidget(banner);
 
@@ -115,7 +112,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     auto *coverage = new QGridLayout;
     coverage->setHorizontalSpacing(8);
     coverage->setVerticalSpacing(7);
-    const QJsonArray completeness = arr(plan, "consultation_completeness");
+    const QJsonArray completeness = arrayMember(plan, "consultation_completeness");
     for (int i = 0; i < completeness.size(); ++i) {
         const QJsonObject entry = completeness.at(i).toObject();
         const int percent = entry.value(QLatin1String("percent")).toInt();
@@ -123,7 +120,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         cell->setProperty("coverageCard", true);
         cell->setProperty("coverageLevel", coverageLevel(percent));
         QVBoxLayout *cellColumn = B::vbox(cell, 10, 7, 10, 8, 2);
-        cellColumn->addWidget(B::propertyLabel(str(entry, "label"), "coverageName", true));
+        cellColumn->addWidget(B::propertyLabel(stringMember(entry, "label"), "coverageName", true));
         cellColumn->addWidget(B::propertyLabel(
             B::tr("%1%  \u00b7  %2/%3 recorded")
                 .arg(QString::number(percent), QString::number(entry.value(QLatin1String("completed")).toInt()),
@@ -135,8 +132,8 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
 
     const QJsonObject voice = plan.value(QLatin1String("client_voice")).toObject();
     QStringList voiceItems;
-    const QString concern = str(voice, "primary_concern");
-    const QString goal = str(voice, "wellness_goal");
+    const QString concern = stringMember(voice, "primary_concern");
+    const QString goal = stringMember(voice, "wellness_goal");
     if (concern != QLatin1String(vornexa::results::kNotRecordedValue))
         voiceItems << B::tr("Concern: %1").arg(concern);
     if (goal != QLatin1String(vornexa::results::kNotRecordedValue))
@@ -144,15 +141,15 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
     columns->addWidget(makePersonalColumn(B::tr("CLIENT'S VOICE"), voiceItems, QStringLiteral("voice")), 1);
-    columns->addWidget(makePersonalColumn(B::tr("TODAY'S PRACTICAL ACTIONS"), strings(arr(plan, "today_actions")),
-                                          QStringLiteral("action")),
+    columns->addWidget(makePersonalColumn(B::tr("TODAY'S PRACTICAL ACTIONS"),
+                                          strings(arrayMember(plan, "today_actions")), QStringLiteral("action")),
                        1);
-    columns->addWidget(makePersonalColumn(B::tr("SIMPLE FOLLOW-UP TRACKING"), strings(arr(plan, "tracking_prompts")),
-                                          QStringLiteral("tracking")),
+    columns->addWidget(makePersonalColumn(B::tr("SIMPLE FOLLOW-UP TRACKING"),
+                                          strings(arrayMember(plan, "tracking_prompts")), QStringLiteral("tracking")),
                        1);
     column->addLayout(columns);
 
-    const QJsonArray alignment = arr(plan, "goal_alignment");
+    const QJsonArray alignment = arrayMember(plan, "goal_alignment");
     if (!alignment.isEmpty()) {
         column->addWidget(caption(B::tr("HOW THE INTAKE CONNECTS TO THE PLAN")));
         auto *list = new QVBoxLayout;
@@ -163,11 +160,12 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             row->setProperty("goalAlignment", true);
             QHBoxLayout *rowLayout = B::hbox(row, 11, 8, 12, 8, 10);
             rowLayout->addWidget(indexLabel(i + 1, "alignmentIndex", 28));
-            rowLayout->addWidget(B::propertyLabel(B::tr("%1  \u00b7  %2\nNext step: %3")
-                                                      .arg(str(entry, "focus"), str(entry, "intake_basis"),
-                                                           str(entry, "proposed_action")),
-                                                  "alignmentText", true),
-                                 1);
+            rowLayout->addWidget(
+                B::propertyLabel(B::tr("%1  \u00b7  %2\nNext step: %3")
+                                     .arg(stringMember(entry, "focus"), stringMember(entry, "intake_basis"),
+                                          stringMember(entry, "proposed_action")),
+                                 "alignmentText", true),
+                1);
             list->addWidget(row);
         }
         column->addLayout(list);
@@ -176,19 +174,19 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     column->addWidget(caption(B::tr("PERSONALIZED ACTION TIMELINE")));
     auto *timeline = new QHBoxLayout;
     timeline->setSpacing(8);
-    for (const QJsonValue &value : arr(plan, "action_timeline")) {
+    for (const QJsonValue &value : arrayMember(plan, "action_timeline")) {
         const QJsonObject entry = value.toObject();
         QFrame *cell = B::frame();
         cell->setProperty("timelineCard", true);
         QVBoxLayout *cellColumn = B::vbox(cell, 11, 9, 11, 10, 3);
-        cellColumn->addWidget(B::propertyLabel(str(entry, "period").toUpper(), "timelinePeriod", true));
-        cellColumn->addWidget(B::propertyLabel(str(entry, "title"), "timelineTitle", true));
-        cellColumn->addWidget(B::propertyLabel(str(entry, "detail"), "timelineText", true), 1);
+        cellColumn->addWidget(B::propertyLabel(stringMember(entry, "period").toUpper(), "timelinePeriod", true));
+        cellColumn->addWidget(B::propertyLabel(stringMember(entry, "title"), "timelineTitle", true));
+        cellColumn->addWidget(B::propertyLabel(stringMember(entry, "detail"), "timelineText", true), 1);
         timeline->addWidget(cell);
     }
     column->addLayout(timeline);
 
-    const QJsonArray evidence = arr(plan, "action_evidence");
+    const QJsonArray evidence = arrayMember(plan, "action_evidence");
     if (!evidence.isEmpty()) {
         column->addWidget(caption(B::tr("ACTION TRACEABILITY  \u00b7  WHY EACH STEP IS HERE")));
         auto *list = new QVBoxLayout;
@@ -201,11 +199,12 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             rowLayout->addWidget(indexLabel(i + 1, "actionEvidenceIndex", 30));
             auto *stack2 = new QVBoxLayout;
             stack2->setSpacing(2);
-            stack2->addWidget(B::propertyLabel(str(entry, "action"), "actionEvidenceAction", true));
-            stack2->addWidget(B::propertyLabel(
-                B::tr("%1  \u00b7  Basis: %2  \u00b7  Evidence: %3")
-                    .arg(str(entry, "focus"), str(entry, "intake_basis"), str(entry, "evidence_strength").toUpper()),
-                "actionEvidenceBasis", true));
+            stack2->addWidget(B::propertyLabel(stringMember(entry, "action"), "actionEvidenceAction", true));
+            stack2->addWidget(
+                B::propertyLabel(B::tr("%1  \u00b7  Basis: %2  \u00b7  Evidence: %3")
+                                     .arg(stringMember(entry, "focus"), stringMember(entry, "intake_basis"),
+                                          stringMember(entry, "evidence_strength").toUpper()),
+                                 "actionEvidenceBasis", true));
             rowLayout->addLayout(stack2, 1);
             QLabel *badge =
                 B::propertyLabel(B::tr("INTAKE  \u2192  FOCUS  \u2192  ACTION"), "traceabilityBadge", true, false);
@@ -216,7 +215,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         column->addLayout(list);
     }
 
-    const QJsonArray tracker = arr(plan, "outcome_tracker");
+    const QJsonArray tracker = arrayMember(plan, "outcome_tracker");
     if (!tracker.isEmpty()) {
         column->addWidget(caption(B::tr("CLIENT-DEFINED OUTCOME TRACKER")));
         auto *list = new QVBoxLayout;
@@ -226,18 +225,19 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             QFrame *row = B::frame();
             row->setProperty("outcomeTracker", true);
             QHBoxLayout *rowLayout = B::hbox(row, 12, 10, 12, 11, 4);
-            rowLayout->addWidget(B::propertyLabel(str(entry, "focus").toUpper(), "trackerFocus", true));
+            rowLayout->addWidget(B::propertyLabel(stringMember(entry, "focus").toUpper(), "trackerFocus", true));
             rowLayout->addWidget(
-                B::propertyLabel(B::tr("Track  \u00b7  %1").arg(str(entry, "tracking_method")), "trackerText", true),
+                B::propertyLabel(B::tr("Track  \u00b7  %1").arg(stringMember(entry, "tracking_method")), "trackerText",
+                                 true),
                 1);
-            rowLayout->addWidget(
-                B::propertyLabel(B::tr("Review  \u00b7  %1").arg(str(entry, "review_window")), "trackerReview", true));
+            rowLayout->addWidget(B::propertyLabel(B::tr("Review  \u00b7  %1").arg(stringMember(entry, "review_window")),
+                                                  "trackerReview", true));
             list->addWidget(row);
         }
         column->addLayout(list);
     }
 
-    const QJsonArray script = arr(plan, "conversation_script");
+    const QJsonArray script = arrayMember(plan, "conversation_script");
     if (!script.isEmpty()) {
         auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                        B::tr(kShowConsultationConversationGuide));
@@ -254,9 +254,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
             QVBoxLayout *cellColumn = B::vbox(cell, 10, 8, 10, 9, 3);
             cellColumn->addWidget(B::propertyLabel(
                 QStringLiteral("%1  %2").arg(QString::number(step.value(QLatin1String("step")).toInt()),
-                                             str(step, "title").toUpper()),
+                                             stringMember(step, "title").toUpper()),
                 "scriptStepTitle", true));
-            cellColumn->addWidget(B::propertyLabel(str(step, "prompt"), "scriptStepPrompt", true), 1);
+            cellColumn->addWidget(B::propertyLabel(stringMember(step, "prompt"), "scriptStepPrompt", true), 1);
             grid->addWidget(cell, i / 3, i % 3);
         }
         panel->hide();
@@ -269,7 +269,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         column->addWidget(panel);
     }
 
-    const QJsonArray questions = arr(plan, "followup_questions");
+    const QJsonArray questions = arrayMember(plan, "followup_questions");
     if (!questions.isEmpty()) {
         const QString showText = B::tr("Show %1 consultation question(s)").arg(questions.size());
         auto *toggle = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion), showText);
@@ -291,16 +291,16 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         column->addWidget(panel);
     }
 
-    const QStringList gaps = strings(arr(plan, "intake_gap_labels")).mid(0, kMaxGaps);
+    const QStringList gaps = strings(arrayMember(plan, "intake_gap_labels")).mid(0, kMaxGaps);
     column->addWidget(B::label(
         gaps.isEmpty()
             ? B::tr("INTAKE STATUS  \u00b7  Personalized context is complete for this consultation.")
             : B::tr("PERSONALIZATION OPPORTUNITY  \u00b7  Add: %1").arg(gaps.join(QStringLiteral("  \u2022  "))),
         QStringLiteral("vornPersonalGaps")));
     QStringList safety;
-    for (const QJsonValue &value : arr(plan, "safety_context")) {
+    for (const QJsonValue &value : arrayMember(plan, "safety_context")) {
         const QJsonObject entry = value.toObject();
-        safety << QStringLiteral("%1: %2").arg(str(entry, "label"), str(entry, "value"));
+        safety << QStringLiteral("%1: %2").arg(stringMember(entry, "label"), stringMember(entry, "value"));
     }
     QLabel *safetyLabel =
         B::label(B::tr("CONSULTATION SAFETY CONTEXT  \u00b7  %1").arg(safety.join(QStringLiteral("  \u2022  "))),

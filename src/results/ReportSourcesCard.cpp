@@ -2,10 +2,10 @@
 
 #include "charts/ReportPresentation.h"
 #include "results/ResultCardBuilders.h"
-#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "storage/JsonValues.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,10 +21,6 @@ using B = ResultCardBuilders;
 namespace {
 
 constexpr char kShowChecksAndBoundaries[] = "Show checks and boundaries";
-
-using ResultFields::arr;
-using ResultFields::num;
-using ResultFields::str;
 
 } // namespace
 
@@ -54,11 +50,11 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     auto *metrics = new QWidget;
     metrics->setObjectName(QStringLiteral("vornTransparencyMetricsPanel"));
     QHBoxLayout *metricRow = B::hbox(metrics, 0, 0, 0, 0, 7);
-    const int integrityScore = num(integrity, "integrity_score");
-    const int coherence = num(decision, "plan_coherence_percent");
-    const int open = num(decision, "open_question_count");
-    const int denied = num(language, "suppressed_negated_signal_count");
-    const int family = num(language, "context_only_mention_count");
+    const int integrityScore = integralOr(integrity, "integrity_score", 0);
+    const int coherence = integralOr(decision, "plan_coherence_percent", 0);
+    const int open = integralOr(decision, "open_question_count", 0);
+    const int denied = integralOr(language, "suppressed_negated_signal_count", 0);
+    const int family = integralOr(language, "context_only_mention_count", 0);
     int focus = 0;
     for (const QJsonValue &entry : v.bodySystems) {
         const QString status = entry.toObject().value(QLatin1String(K::kKeyStatus)).toString();
@@ -66,8 +62,8 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
             ++focus;
     }
     metricRow->addWidget(B::makeTransparencyMetric(B::tr("CONTEXT INTEGRITY"),
-                                                   QStringLiteral("%1%").arg(integrityScore), str(integrity, "label"),
-                                                   B::metricLevel(integrityScore)),
+                                                   QStringLiteral("%1%").arg(integrityScore),
+                                                   stringMember(integrity, "label"), B::metricLevel(integrityScore)),
                          1);
     metricRow->addWidget(B::makeTransparencyMetric(B::tr("PLAN COHERENCE"), QStringLiteral("%1%").arg(coherence),
                                                    B::tr("Goal, action evidence, follow-up, and safety context"),
@@ -84,7 +80,7 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
                          1);
     metricRow->addWidget(
         B::makeTransparencyMetric(B::tr("LANGUAGE SAFETY"),
-                                  B::tr("%1 accepted").arg(num(language, "accepted_text_signal_count")),
+                                  B::tr("%1 accepted").arg(integralOr(language, "accepted_text_signal_count", 0)),
                                   B::tr("%1 denied \u00b7 %2 family-context signal(s) kept out of personal matching")
                                       .arg(QString::number(denied), QString::number(family)),
                                   denied + family < 1 ? QStringLiteral("info") : QStringLiteral("strong")),
@@ -105,19 +101,19 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
     auto *gates = new QGridLayout;
     gates->setHorizontalSpacing(7);
     gates->setVerticalSpacing(6);
-    const QJsonArray gateList = arr(decision, "quality_gates");
+    const QJsonArray gateList = arrayMember(decision, "quality_gates");
     for (int i = 0; i < gateList.size(); ++i) {
         const QJsonObject gate = gateList.at(i).toObject();
         const bool passed = gate.value(QLatin1String("passed")).toBool();
         gates->addWidget(
             B::propertyLabel(QStringLiteral("%1  %2").arg(passed ? QStringLiteral("\u2713") : QStringLiteral("\u25cb"),
-                                                          str(gate, "label")),
+                                                          stringMember(gate, "label")),
                              "qualityGate", passed ? QStringLiteral("passed") : QStringLiteral("pending")),
             i / 3, i % 3);
     }
     detailColumn->addLayout(gates);
-    const QJsonArray suppressed = arr(language, "suppressed_negated_signals");
-    const QJsonArray contextOnly = arr(language, "context_only_mentions");
+    const QJsonArray suppressed = arrayMember(language, "suppressed_negated_signals");
+    const QJsonArray contextOnly = arrayMember(language, "context_only_mentions");
     if (!suppressed.isEmpty() || !contextOnly.isEmpty()) {
         caption(B::tr("LANGUAGE INTERPRETATION CHECK"));
         for (const QJsonValue &entry : suppressed)
@@ -125,36 +121,38 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
         for (const QJsonValue &entry : contextOnly)
             B::addLanguageCheckLine(detailColumn, entry.toObject(), B::tr("Family context kept separate"));
     }
-    const QJsonArray prompts = arr(integrity, "clarification_prompts");
+    const QJsonArray prompts = arrayMember(integrity, "clarification_prompts");
     if (!prompts.isEmpty()) {
         caption(B::tr("CLARIFICATIONS TO CONFIRM"));
         for (const QJsonValue &entry : prompts) {
             const QJsonObject prompt = entry.toObject();
-            line(QStringLiteral("\u2022 %1 \u2014 %2").arg(str(prompt, "title"), str(prompt, "detail")));
+            line(QStringLiteral("\u2022 %1 \u2014 %2")
+                     .arg(stringMember(prompt, "title"), stringMember(prompt, "detail")));
         }
     }
-    const QJsonArray measurements = arr(integrity, "measurement_context");
+    const QJsonArray measurements = arrayMember(integrity, "measurement_context");
     if (!measurements.isEmpty()) {
         caption(B::tr("RECORDED MEASUREMENT CONTEXT TO CONFIRM"));
         for (const QJsonValue &entry : measurements) {
             const QJsonObject measurement = entry.toObject();
             QStringList confirm;
-            for (const QJsonValue &item : arr(measurement, "context_to_confirm"))
+            for (const QJsonValue &item : arrayMember(measurement, "context_to_confirm"))
                 confirm << item.toString();
             line(B::tr("\u2022 %1: %2 \u2014 confirm %3")
-                     .arg(str(measurement, "label"), str(measurement, "recorded_value"),
+                     .arg(stringMember(measurement, "label"), stringMember(measurement, "recorded_value"),
                           confirm.join(QStringLiteral(", "))));
         }
     }
     const QJsonObject boundary = decision.value(QLatin1String("wellness_safety_boundary")).toObject();
-    detailColumn->addWidget(B::label(
-        B::tr("WELLNESS SAFETY BOUNDARY  \u00b7  %1\n%2").arg(str(boundary, "label"), str(boundary, "operator_action")),
-        QStringLiteral("vornSafetyBoundary")));
+    detailColumn->addWidget(
+        B::label(B::tr("WELLNESS SAFETY BOUNDARY  \u00b7  %1\n%2")
+                     .arg(stringMember(boundary, "label"), stringMember(boundary, "operator_action")),
+                 QStringLiteral("vornSafetyBoundary")));
     caption(B::tr("ANALYSIS BOUNDARIES"));
     QStringList bullets;
-    for (const QJsonValue &entry : arr(integrity, "boundaries"))
+    for (const QJsonValue &entry : arrayMember(integrity, "boundaries"))
         bullets << QStringLiteral("\u2022 %1").arg(entry.toString());
-    for (const QJsonValue &entry : arr(decision, "non_claims"))
+    for (const QJsonValue &entry : arrayMember(decision, "non_claims"))
         bullets << QStringLiteral("\u2022 %1").arg(entry.toString());
     line(bullets.join(QLatin1Char('\n')));
     column->addWidget(details);
@@ -177,16 +175,17 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
             QFrame *frame = B::frame();
             frame->setProperty("wellnessConnection", true);
             QVBoxLayout *connectionColumn = B::vbox(frame, 12, 9, 12, 10, 3);
-            connectionColumn->addWidget(B::propertyLabel(str(connection, "title"), "connectionTitle", true));
-            connectionColumn->addWidget(B::propertyLabel(str(connection, "explanation"), "connectionText", true), 1);
+            connectionColumn->addWidget(B::propertyLabel(stringMember(connection, "title"), "connectionTitle", true));
+            connectionColumn->addWidget(
+                B::propertyLabel(stringMember(connection, "explanation"), "connectionText", true), 1);
             row->addWidget(frame);
         }
         overview->addLayout(row);
         if (build.presentation)
             build.presentation->adaptBoxLayout(row, 1050);
     }
-    if (arr(quality, "invalid_fields").size() + arr(quality, "missing_required").size() > 0) {
-        overview->addWidget(B::label(B::tr("INTAKE REVIEW  \u00b7  %1").arg(str(quality, "summary")),
+    if (arrayMember(quality, "invalid_fields").size() + arrayMember(quality, "missing_required").size() > 0) {
+        overview->addWidget(B::label(B::tr("INTAKE REVIEW  \u00b7  %1").arg(stringMember(quality, "summary")),
                                      QStringLiteral("vornQualityNotice")));
     }
     return card;

@@ -4,6 +4,7 @@
 #include "charts/ReportPresentation.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/VoiceDockStatus.h"
+#include "platform/PlatformConstants.h"
 #include "results/ReportPreferences.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -78,7 +79,7 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
     : m_guide(guide)
 {
     setObjectName(QStringLiteral("reportVoiceDock"));
-    setProperty("preserveLocalTheme", true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     const QString family = preferredUiFontFamily();
     setStyleSheet(QString::fromUtf8(K::kDockStyle).arg(family));
     QVBoxLayout *column = B::vbox(this, 20, 8, 20, 8, 7);
@@ -126,7 +127,7 @@ ReportVoiceDock::ReportVoiceDock(OfflineNarrationGuide *guide, QPushButton *play
 
     m_caption = new QTextEdit;
     m_caption->setObjectName(QStringLiteral("reportVoiceCaption"));
-    m_caption->setProperty("preserveLocalTheme", true);
+    m_caption->setProperty(platform::kPreserveLocalThemeProperty, true);
     m_caption->setReadOnly(true);
     m_caption->setAcceptRichText(false);
     m_caption->setFixedHeight(K::kDockCaptionHeight);

@@ -1,7 +1,7 @@
 #include "results/ResultCardBuilders.h"
 
-#include "results/ResultFields.h"
 #include "results/ResultsConstants.h"
+#include "storage/JsonValues.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -11,12 +11,6 @@
 #include <QVariant>
 
 namespace K = vornexa::results;
-
-namespace {
-
-using ResultFields::str;
-
-} // namespace
 
 QString ResultCardBuilders::tr(const char *text)
 {
@@ -102,11 +96,12 @@ QFrame *ResultCardBuilders::makeLifestyleItemCard(const QJsonObject &item, int n
     row->addWidget(numberLabel, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(propertyLabel(str(item, "title"), "lifestyleItemTitle", true));
-    const QString detail = str(item, "detail");
-    column->addWidget(propertyLabel(detail.isEmpty() ? str(item, "recipe") : detail, "lifestyleItemDetail", true));
-    const QString basis = str(item, "intake_basis");
-    const QString frequency = str(item, "frequency");
+    column->addWidget(propertyLabel(stringMember(item, "title"), "lifestyleItemTitle", true));
+    const QString detail = stringMember(item, "detail");
+    column->addWidget(
+        propertyLabel(detail.isEmpty() ? stringMember(item, "recipe") : detail, "lifestyleItemDetail", true));
+    const QString basis = stringMember(item, "intake_basis");
+    const QString frequency = stringMember(item, "frequency");
     if (!basis.isEmpty())
         column->addWidget(propertyLabel(tr("WHY  \u00b7  %1").arg(basis), "lifestyleItemMeta", true));
     else if (!frequency.isEmpty())
@@ -170,11 +165,12 @@ QFrame *ResultCardBuilders::makeTransparencyMetric(const QString &caption, const
 
 void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject &entry, const QString &label)
 {
-    QString field = str(entry, "field");
+    QString field = stringMember(entry, "field");
     field.replace(QLatin1Char('_'), QLatin1Char(' '));
-    layout->addWidget(propertyLabel(tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
-                                        .arg(label, str(entry, "term"), field, str(entry, "recorded_excerpt")),
-                                    "transparencyText", true));
+    layout->addWidget(
+        propertyLabel(tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
+                          .arg(label, stringMember(entry, "term"), field, stringMember(entry, "recorded_excerpt")),
+                      "transparencyText", true));
 }
 
 QFrame *ResultCardBuilders::makeBodySystemQualityCell(const QString &caption, const QString &value)

@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -148,24 +147,25 @@ void ResultPrintActions::previewA4Consultation()
                            QPageLayout::Millimeter);
     printer.setColorMode(QPrinter::Color);
     m_context.playGuidanceCue(QString::fromUtf8(K::kCuePrintPreview));
-    QPrintPreviewDialog preview(&printer, m_dialog);
-    preview.setWindowTitle(B::tr("A4 wellness consultation preview"));
-    preview.resize(DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
-                                               DialogScreenFit::availableArea(m_dialog)));
     // The preview paints pictures; a print goes to the print system as a job
     // of this process, and the operator reads what became of it.
     bool printed = false;
     ReceiptJobResult job;
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&result, &printed, &job](QPrinter *target) {
-        const WaitCursor pages;
-        if (isPrintPreview(target) || target->outputFormat() != QPrinter::NativeFormat) {
-            printTextDocumentPages(result, target);
-            return;
-        }
-        printed = true;
-        job = printOnPrintQueue(target, [&result](QPrinter *pdf) { return printTextDocumentPages(result, pdf); });
-    });
-    preview.exec();
+    m_context.previewPrint(
+        B::tr("A4 wellness consultation preview"),
+        DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
+                                    DialogScreenFit::availableArea(m_dialog)),
+        &printer,
+        [&result, &printed, &job](QPrinter *target) {
+            const WaitCursor pages;
+            if (isPrintPreview(target) || target->outputFormat() != QPrinter::NativeFormat) {
+                printTextDocumentPages(result, target);
+                return;
+            }
+            printed = true;
+            job = printOnPrintQueue(target, [&result](QPrinter *pdf) { return printTextDocumentPages(result, pdf); });
+        },
+        m_dialog);
     if (printed)
         followPrintJobOnScreen(job, this, m_dialog, [this](const ReceiptJobResult &outcome) {
             showReportPrintOutcome(m_context, outcome, m_dialog);

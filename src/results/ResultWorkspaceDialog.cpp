@@ -5,6 +5,7 @@
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "platform/PlatformConstants.h"
 #include "results/ReportPreferences.h"
 #include "results/ReportTextScale.h"
 #include "results/ReportVoiceDock.h"
@@ -241,7 +242,7 @@ QString ResultWorkspaceDialog::windowStyleSheet()
 void ResultWorkspaceDialog::buildFrame(const ResultWorkspaceContext &context)
 {
     setObjectName(QStringLiteral("vornResultWorkspace"));
-    setProperty("preserveLocalTheme", true);
+    setProperty(platform::kPreserveLocalThemeProperty, true);
     setProperty("presentationMode", QStringLiteral("client"));
     setWindowTitle(B::tr("VORNEXA \u00b7 Scan report"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

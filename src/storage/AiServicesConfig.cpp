@@ -11,9 +11,7 @@ using namespace storage;
 
 void takeString(const QJsonObject &object, const char *key, QString *target)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isString())
-        *target = value.toString();
+    *target = stringMember(object, key, *target);
 }
 
 void takeInt(const QJsonObject &object, const char *key, int *target)

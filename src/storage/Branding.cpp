@@ -22,12 +22,6 @@ constexpr char kDefaultProductName[] = "Wellness Consultation Workspace";
 constexpr char kDefaultClinicName[] = "VORNEXA Wellness Center";
 using namespace storage;
 
-QString textOr(const QJsonObject &object, const char *key, const QString &fallback)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : fallback;
-}
-
 void replaceExact(QString &text, const char *oldText, const char *newText)
 {
     if (text == QLatin1String(oldText))
@@ -80,16 +74,18 @@ Branding loadBranding()
     const QJsonObject config = readAppConfig();
     const QJsonObject branding = config.value(QLatin1String(kKeyBranding)).toObject();
 
-    b.clinicName = textOr(branding, kKeyClinicName, textOr(config, kKeyClinicName, defaults.clinicName)).trimmed();
-    b.footerText = textOr(branding, kKeyFooterText, textOr(config, kKeyFooterText, defaults.footerText)).trimmed();
-    b.productName = textOr(branding, kKeyProductName, defaults.productName).trimmed();
-    b.tagline = textOr(branding, kKeyTagline, defaults.tagline).trimmed();
-    b.address = textOr(branding, kKeyAddress, QString()).trimmed();
-    b.phone = textOr(branding, kKeyPhone, QString()).trimmed();
-    b.email = textOr(branding, kKeyEmail, QString()).trimmed();
-    b.website = textOr(branding, kKeyWebsite, QString()).trimmed();
-    b.primaryColor = normalizedColorName(textOr(branding, kKeyPrimaryColor, QString()), defaults.primaryColor);
-    b.accentColor = normalizedColorName(textOr(branding, kKeyAccentColor, QString()), defaults.accentColor);
+    b.clinicName =
+        stringMember(branding, kKeyClinicName, stringMember(config, kKeyClinicName, defaults.clinicName)).trimmed();
+    b.footerText =
+        stringMember(branding, kKeyFooterText, stringMember(config, kKeyFooterText, defaults.footerText)).trimmed();
+    b.productName = stringMember(branding, kKeyProductName, defaults.productName).trimmed();
+    b.tagline = stringMember(branding, kKeyTagline, defaults.tagline).trimmed();
+    b.address = stringMember(branding, kKeyAddress).trimmed();
+    b.phone = stringMember(branding, kKeyPhone).trimmed();
+    b.email = stringMember(branding, kKeyEmail).trimmed();
+    b.website = stringMember(branding, kKeyWebsite).trimmed();
+    b.primaryColor = normalizedColorName(stringMember(branding, kKeyPrimaryColor), defaults.primaryColor);
+    b.accentColor = normalizedColorName(stringMember(branding, kKeyAccentColor), defaults.accentColor);
 
     int fontSize = kDefaultFontSize;
     if (!integralValue(branding.value(QLatin1String(kKeyFontSize)), &fontSize)
@@ -97,7 +93,7 @@ Branding loadBranding()
         fontSize = kDefaultFontSize;
     b.fontSize = std::clamp(fontSize, kMinFontSize, kMaxFontSize);
 
-    b.logoPath = textOr(branding, kKeyLogoPath, QString());
+    b.logoPath = stringMember(branding, kKeyLogoPath);
 
     replaceExact(b.clinicName, "Halcyrentix Clinic", kDefaultClinicName);
     replaceExact(b.clinicName, "Halcyrentix Wellness Center", kDefaultClinicName);
@@ -106,7 +102,7 @@ Branding loadBranding()
     replaceExact(b.footerText, "AI-assisted wellness information. Clinical review is recommended.", kDefaultFooterText);
 
     if (!fileExists(b.logoPath))
-        b.logoPath = resolveLogoPath(textOr(config, kKeyLogoPath, QString()));
+        b.logoPath = resolveLogoPath(stringMember(config, kKeyLogoPath));
 
     if (b.clinicName.isEmpty())
         b.clinicName = defaults.clinicName;

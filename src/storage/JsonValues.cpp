@@ -23,6 +23,16 @@ int integralOr(const QJsonValue &value, int fallback)
     return integralValue(value, &number) ? number : fallback;
 }
 
+int integralOr(const QJsonObject &object, const char *key, int fallback)
+{
+    return integralOr(object.value(QLatin1String(key)), fallback);
+}
+
+double numberMember(const QJsonObject &object, const char *key, double fallback)
+{
+    return object.value(QLatin1String(key)).toDouble(fallback);
+}
+
 QString memberText(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -38,7 +48,17 @@ QString memberText(const QJsonObject &object, const char *key)
     return memberText(object.value(QLatin1String(key)));
 }
 
-QString stringMember(const QJsonObject &object, const char *key)
+QString stringMember(const QJsonObject &object, const char *key, const QString &fallback)
 {
-    return object.value(QLatin1String(key)).toString();
+    return object.value(QLatin1String(key)).toString(fallback);
+}
+
+QJsonObject objectMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toObject();
+}
+
+QJsonArray arrayMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toArray();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -10,6 +11,13 @@ bool integralValue(const QJsonValue &value, int *out);
 
 // The integral value, or fallback when value is not an integral number.
 int integralOr(const QJsonValue &value, int fallback);
+// The member named key read as above: fallback when it is missing or not an
+// integral number that fits an int.
+int integralOr(const QJsonObject &object, const char *key, int fallback);
+
+// The member named key when it is a JSON number; any other value, or none,
+// gives fallback (a number written as text is not read).
+double numberMember(const QJsonObject &object, const char *key, double fallback = 0.0);
 
 // A stored member converted to text: a string unchanged (not trimmed: the
 // callers that compare trimmed text trim it themselves, those that compare
@@ -22,5 +30,11 @@ QString memberText(const QJsonValue &value);
 QString memberText(const QJsonObject &object, const char *key);
 
 // The member named key when it is a JSON string; any other value, or none,
-// gives empty text (a number is not a name or a title). Not trimmed.
-QString stringMember(const QJsonObject &object, const char *key);
+// gives fallback, empty text unless one is given (a number is not a name or a
+// title). Not trimmed; an empty string is a string and is given as it is.
+QString stringMember(const QJsonObject &object, const char *key, const QString &fallback = QString());
+
+// The member named key when it is a JSON object (array); any other value, or
+// none, gives an empty one.
+QJsonObject objectMember(const QJsonObject &object, const char *key);
+QJsonArray arrayMember(const QJsonObject &object, const char *key);

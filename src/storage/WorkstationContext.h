@@ -5,14 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPrinter;
+class QSize;
 class QUrl;
 class QWidget;
 struct WorkstationSettings;
 
 // What a dialog needs of the workstation that opens it: whether a scan is
 // starting or running, the automatic guidance cue, messages to the operator,
-// a folder, file or list choice, opening a saved file or a link with the desktop
-// and the process-wide settings. Every dialog and every area tells the
+// a folder, file, list or printer choice, a print preview, opening a saved
+// file or a link with the desktop and the process-wide settings. Every dialog and every area tells the
 // operator through this one interface, never through boxes of its own.
 class WorkstationContext
 {
@@ -40,6 +44,16 @@ public:
     // say) that starts on items[current], or empty when cancelled.
     virtual QString chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
                                QWidget *parent) = 0;
+    // The print dialog on the caller's printer: true when the operator
+    // prints, the printer then set to the queue and options they chose; false
+    // when they cancel.
+    virtual bool choosePrinter(QPrinter *printer, QWidget *parent) = 0;
+    // A print preview titled title, of the given size, of the pages paint
+    // draws on the caller's printer. paint is called for the preview's pages
+    // and, when the operator prints from the preview, once more with the
+    // printer set to the queue they chose. Returns when the preview closes.
+    virtual void previewPrint(const QString &title, const QSize &size, QPrinter *printer,
+                              const std::function<void(QPrinter *)> &paint, QWidget *parent) = 0;
     virtual WorkstationSettings &settings() = 0;
 
     void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)

@@ -1,5 +1,6 @@
 #include "workspace/ClinicTheme.h"
 
+#include "platform/PlatformConstants.h"
 #include "storage/Branding.h"
 #include "storage/StorageColors.h"
 #include "workspace/WorkspaceColors.h"
@@ -81,8 +82,8 @@ constexpr char OwnMinimumSizeProperty[] = "_clinic_own_minimum_size";
 
 bool preservesLocalTheme(const QWidget *widget)
 {
-    return widget->property(C::kPropertyPreserveLocalTheme).toBool()
-           || widget->window()->property(C::kPropertyPreserveLocalTheme).toBool();
+    return widget->property(platform::kPreserveLocalThemeProperty).toBool()
+           || widget->window()->property(platform::kPreserveLocalThemeProperty).toBool();
 }
 
 // A sheet rule with a minimum height or width (a push button's, say) replaces

@@ -125,7 +125,6 @@ inline constexpr char kPropDemographic[] = "patientDemographic";
 inline constexpr char kPropConcern[] = "patientConcern";
 inline constexpr char kPropPlaceholderActive[] = "doctorPlaceholderActive";
 inline constexpr char kPropFullText[] = "fullText";
-inline constexpr char kPropPreserveLocalTheme[] = "preserveLocalTheme";
 
 // The light-green sheet of the client buttons and the device action button.
 inline constexpr char kClientButtonSheet[] =

@@ -2,6 +2,7 @@
 
 #include "charts/FlowLayout.h"
 #include "charts/VornFrequencyBars.h"
+#include "platform/PlatformConstants.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/ClientBannerLabel.h"
 #include "workspace/MainWindowConstants.h"
@@ -175,7 +176,7 @@ QFrame *ScannerWorkspace::buildTimerCard()
     m_countdownLabel = makeLabel(QStringLiteral("01:00"), QStringLiteral("vornCountdownLabel"), card);
     // Its size rule for long words (fitCountdownText) is a local sheet the
     // theme must keep.
-    m_countdownLabel->setProperty(C::kPropPreserveLocalTheme, true);
+    m_countdownLabel->setProperty(platform::kPreserveLocalThemeProperty, true);
     m_countdownLabel->setAlignment(Qt::AlignCenter);
     m_countdownLabel->setMinimumWidth(112);
     box->addWidget(m_countdownLabel);

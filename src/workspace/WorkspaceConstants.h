@@ -39,8 +39,8 @@ inline constexpr const char *kStyleSheetBlocks[] = {
     ":/workspace/theme/buttons.qss", ":/workspace/theme/families.qss", ":/workspace/theme/workspace.qss",
 };
 
-// Dynamic properties read by the polisher.
-inline constexpr char kPropertyPreserveLocalTheme[] = "preserveLocalTheme";
+// Dynamic properties read by the polisher (the opt-out property is
+// platform::kPreserveLocalThemeProperty).
 inline constexpr char kPropertyVariant[] = "variant";
 inline constexpr char kPropertyWorkflow[] = "workflow";
 inline constexpr char kPropertyCompactAction[] = "compactAction";

@@ -6,6 +6,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QUrl>
 
 WorkspaceContext::WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue)
@@ -57,6 +60,23 @@ QString WorkspaceContext::chooseItem(const QString &title, const QString &label,
     bool accepted = false;
     const QString chosen = QInputDialog::getItem(parent, title, label, items, current, false, &accepted);
     return accepted ? chosen : QString();
+}
+
+bool WorkspaceContext::choosePrinter(QPrinter *printer, QWidget *parent)
+{
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void WorkspaceContext::previewPrint(const QString &title, const QSize &size, QPrinter *printer,
+                                    const std::function<void(QPrinter *)> &paint, QWidget *parent)
+{
+    QPrintPreviewDialog preview(printer, parent);
+    preview.setWindowTitle(title);
+    preview.resize(size);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter *target) { paint(target); });
+    preview.exec();
 }
 
 bool WorkspaceContext::openWithDesktop(const QUrl &url)

@@ -10,8 +10,8 @@ class ScanSession;
 // The main window's side of the dialogs' context: the scan state comes from
 // the window's scan session, cues go through the window's guidance, and
 // messages through a presenter (message boxes unless a test puts its own
-// presenter in place); files are chosen with the platform's dialogs and
-// opened with the desktop's handler.
+// presenter in place); files are chosen with the platform's dialogs, printers
+// with the print dialog, and files are opened with the desktop's handler.
 class WorkspaceContext : public WorkstationContext
 {
 public:
@@ -31,6 +31,9 @@ public:
                                QWidget *parent) override;
     QString chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
                        QWidget *parent) override;
+    bool choosePrinter(QPrinter *printer, QWidget *parent) override;
+    void previewPrint(const QString &title, const QSize &size, QPrinter *printer,
+                      const std::function<void(QPrinter *)> &paint, QWidget *parent) override;
     WorkstationSettings &settings() override;
 
 protected:

@@ -417,10 +417,12 @@ void BodyReportWidgetTest::exportsNeedAChoiceAndFollowTheScope()
     QCOMPARE(context.presenter.shown.first().title, QStringLiteral("Select report"));
     QCOMPARE(context.presenter.shown.first().text, QStringLiteral("Choose a topic or the patient overview first."));
     QVERIFY(context.saveTitles.isEmpty());
-    // Print A4 explains the missing choice the same way.
+    // Print A4 explains the missing choice the same way, before any print
+    // dialog.
     page.printA4();
     QCOMPARE(context.presenter.shown.size(), 2);
     QCOMPARE(context.presenter.shown.last().title, QStringLiteral("Select report"));
+    QCOMPARE(context.printDialogs, 0);
 
     // "Overview + all 47 topics" exports everything whatever the row.
     child<QComboBox>(&page, "bodyReportExportScope")->setCurrentIndex(2);

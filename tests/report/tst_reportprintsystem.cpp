@@ -20,6 +20,7 @@
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "report/VornBodyReportWidget.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -636,17 +637,21 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
                 shownAs(message), QString()};
     }
     case PrintPath::A4Widget: {
-        RecordingContext context;
+        // The window's context, whose print dialog the operator answers; its
+        // messages are recorded.
+        WorkspaceContext context(nullptr, nullptr);
+        RecordingMessagePresenter presenter;
+        context.setMessagePresenter(&presenter);
         VornBodyReportWidget page(completedScan(), context);
         // The operator picks the queue in the print dialog and prints.
         vornexa::test::ModalScript script({vornexa::test::printOnQueue(queue)});
         page.printA4();
-        if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([&presenter] { return !presenter.shown.isEmpty(); }, kOutcomeMs))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
-        if (context.presenter.shown.size() != 1)
-            return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
+        if (presenter.shown.size() != 1)
+            return {false, QStringLiteral("%1 messages").arg(presenter.shown.size()),
                     script.seen.join(QLatin1Char(',')), QString(), QString()};
-        const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+        const RecordingMessagePresenter::Message &message = presenter.shown.first();
         return {message.text.startsWith(QLatin1String("Report sent to the printer.")),
                 message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
                 shownAs(message), QString()};

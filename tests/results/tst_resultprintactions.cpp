@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +69,8 @@ private slots:
     void a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns();
     void a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage();
     void recordWithoutSessionGivesA4UnavailableForPreviewAndSave();
+    void theA4PreviewIsAnsweredThroughTheWorkstationContext_data();
+    void theA4PreviewIsAnsweredThroughTheWorkstationContext();
     void completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath();
     void completeReportProposedInTheDocumentsFolder();
     void completeReportFailureKeepsTheOldFileAndWarns();
@@ -325,7 +329,8 @@ void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAnd
     const QJsonObject record{{QStringLiteral("schema"), QStringLiteral("not a session")}};
     ResultPrintActions actions(
         workstation, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
-    actions.previewA4Consultation(); // a preview dialog would block the test here
+    actions.previewA4Consultation();
+    QVERIFY(workstation.previewTitles.isEmpty());
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
     QCOMPARE(workstation.presenter.shown.size(), 2);
     for (const RecordingMessagePresenter::Message &message : qAsConst(workstation.presenter.shown)) {
@@ -334,6 +339,46 @@ void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAnd
     }
     QVERIFY(workstation.cues.isEmpty());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("summary.pdf"))));
+}
+
+void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext_data()
+{
+    QTest::addColumn<bool>("prints");
+    QTest::newRow("closed without printing") << false;
+    QTest::newRow("printed to a PDF file from the preview") << true;
+}
+
+void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext()
+{
+    QFETCH(bool, prints);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    RecordingContext workstation;
+    QList<QPageSize::PageSizeId> offeredPages;
+    if (prints) {
+        // The operator prints to a file from the preview's print dialog.
+        workstation.printAnswer = [&offeredPages, path](QPrinter *printer) {
+            offeredPages << printer->pageLayout().pageSize().id();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return true;
+        };
+    }
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
+
+    actions.previewA4Consultation();
+    QCOMPARE(workstation.previewTitles, QStringList(QStringLiteral("A4 wellness consultation preview")));
+    QCOMPARE(workstation.cues, QStringList(QStringLiteral("print_preview")));
+    // A file is no print job: there is no print system's outcome to tell.
+    QVERIFY(workstation.presenter.shown.isEmpty());
+    QCOMPARE(QFile::exists(path), prints);
+    if (prints) {
+        QCOMPARE(offeredPages, QList<QPageSize::PageSizeId>{QPageSize::A4});
+        QCOMPARE(pdfPageCount(path), 4);
+        QCOMPARE(pdfPageSize(path, 1), QStringLiteral("595x842"));
+    }
 }
 
 void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath()

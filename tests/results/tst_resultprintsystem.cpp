@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include "results/ResultPrintActions.h"
+#include "workspace/WorkspaceContext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +105,11 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     QFETCH(int, fewestCopies);
     QFETCH(int, mostCopies);
     const int received = m_print.receivedJobs(queue);
-    RecordingContext context;
+    // The window's context, whose preview and print dialog the operator
+    // answers; its messages are recorded.
+    WorkspaceContext context(nullptr, nullptr);
+    RecordingMessagePresenter presenter;
+    context.setMessagePresenter(&presenter);
     const QJsonObject record = resultFixture(QStringLiteral("full"));
     ResultPrintActions actions(
         context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
@@ -127,11 +132,11 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
 
     // Told once the print system has the last word on the job: success in
     // an information box, anything else in a warning.
-    QTRY_VERIFY_WITH_TIMEOUT(!context.presenter.shown.isEmpty(), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), 90000);
     QString error;
     QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
-    QCOMPARE(context.presenter.shown.size(), 1);
-    const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
+    QCOMPARE(presenter.shown.size(), 1);
+    const RecordingMessagePresenter::Message &message = presenter.shown.first();
     QCOMPARE(message.title, QStringLiteral("Report printing"));
     QCOMPARE(message.kind, printed ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning);
     QCOMPARE(QString(message.text)

@@ -1,6 +1,6 @@
-// The one reading of a stored member as text. The completed-scan test
-// trims what it reads and the scan request compares the client's name
-// untrimmed, so the reading itself keeps every blank.
+// The one reading of a stored member as text, and the typed member readers.
+// The completed-scan test trims what it reads and the scan request compares
+// the client's name untrimmed, so the reading itself keeps every blank.
 
 #include "TestSupport.h"
 
@@ -20,6 +20,8 @@ private Q_SLOTS:
     void memberTextConvertsEveryJsonType();
     void numberTextReadsBackToTheSameNumber_data();
     void numberTextReadsBackToTheSameNumber();
+    void eachMemberReaderTakesOnlyItsOwnType_data();
+    void eachMemberReaderTakesOnlyItsOwnType();
 };
 
 void JsonValuesTest::memberTextConvertsEveryJsonType_data()
@@ -79,6 +81,57 @@ void JsonValuesTest::numberTextReadsBackToTheSameNumber()
     bool ok = false;
     QCOMPARE(memberText(QJsonValue(number)).toDouble(&ok), number);
     QVERIFY(ok);
+}
+
+void JsonValuesTest::eachMemberReaderTakesOnlyItsOwnType_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("string"); // with the fallback "fallback"
+    QTest::addColumn<double>("number");  // with the fallback -1
+    QTest::addColumn<int>("integral");   // with the fallback -1
+    QTest::addColumn<int>("objectSize"); // members of the object read
+    QTest::addColumn<int>("arraySize");  // items of the array read
+
+    const QJsonObject object{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}};
+    const QJsonArray array{1, 2, 3};
+    QTest::newRow("string") << QJsonValue(QStringLiteral(" Ana ")) << QStringLiteral(" Ana ") << -1.0 << -1 << 0 << 0;
+    QTest::newRow("empty string is a string") << QJsonValue(QString()) << QString() << -1.0 << -1 << 0 << 0;
+    QTest::newRow("number written as text")
+        << QJsonValue(QStringLiteral("72")) << QStringLiteral("72") << -1.0 << -1 << 0 << 0;
+    QTest::newRow("whole number") << QJsonValue(72) << QStringLiteral("fallback") << 72.0 << 72 << 0 << 0;
+    QTest::newRow("fraction is no integral") << QJsonValue(72.5) << QStringLiteral("fallback") << 72.5 << -1 << 0 << 0;
+    QTest::newRow("whole number beyond int")
+        << QJsonValue(4294967296.0) << QStringLiteral("fallback") << 4294967296.0 << -1 << 0 << 0;
+    QTest::newRow("zero") << QJsonValue(0) << QStringLiteral("fallback") << 0.0 << 0 << 0 << 0;
+    QTest::newRow("boolean") << QJsonValue(true) << QStringLiteral("fallback") << -1.0 << -1 << 0 << 0;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QStringLiteral("fallback") << -1.0 << -1 << 0 << 0;
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QStringLiteral("fallback") << -1.0 << -1 << 0 << 0;
+    QTest::newRow("object") << QJsonValue(object) << QStringLiteral("fallback") << -1.0 << -1 << 2 << 0;
+    QTest::newRow("array") << QJsonValue(array) << QStringLiteral("fallback") << -1.0 << -1 << 0 << 3;
+}
+
+void JsonValuesTest::eachMemberReaderTakesOnlyItsOwnType()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, string);
+    QFETCH(double, number);
+    QFETCH(int, integral);
+    QFETCH(int, objectSize);
+    QFETCH(int, arraySize);
+
+    QJsonObject holder;
+    if (!value.isUndefined())
+        holder.insert(QStringLiteral("member"), value);
+    QCOMPARE(stringMember(holder, "member", QStringLiteral("fallback")), string);
+    // Without a fallback anything but a string reads as empty text.
+    QCOMPARE(stringMember(holder, "member"), value.isString() ? string : QString());
+    QCOMPARE(numberMember(holder, "member", -1.0), number);
+    QCOMPARE(numberMember(holder, "member"), value.isDouble() ? number : 0.0);
+    QCOMPARE(integralOr(holder, "member", -1), integral);
+    QCOMPARE(objectMember(holder, "member").size(), objectSize);
+    QCOMPARE(arrayMember(holder, "member").size(), arraySize);
+    // A member of another name is missing.
+    QCOMPARE(stringMember(holder, "other", QStringLiteral("fallback")), QStringLiteral("fallback"));
 }
 
 VORNEXA_TEST_MAIN_CORE(JsonValuesTest)

@@ -1,9 +1,10 @@
 #pragma once
 
 // A workstation context for dialog tests: it records every message, question,
-// cue, save dialog, list choice and opened file instead of showing boxes,
-// dialogs or programs, and answers scan state, demo mode, questions, folder,
-// file and list choices and whether a program opens a file as the test sets them.
+// cue, save dialog, list choice, print dialog, print preview and opened file
+// instead of showing boxes, dialogs or programs, and answers scan state, demo
+// mode, questions, folder, file, list and printer choices and whether a
+// program opens a file as the test sets them.
 
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
@@ -11,6 +12,8 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
+
+#include <functional>
 
 namespace vornexa::test {
 
@@ -105,6 +108,22 @@ public:
         offeredItems << items;
         return items.contains(itemAnswer) ? itemAnswer : QString();
     }
+    // Counts the print dialog; printAnswer answers it.
+    bool choosePrinter(QPrinter *printer, QWidget *) override
+    {
+        ++printDialogs;
+        return printAnswer && printAnswer(printer);
+    }
+    // Notes the preview's title; the operator prints from it when
+    // printAnswer says so (paint then draws on the printer as it set it), and
+    // else closes it. The preview's own pages are not drawn.
+    void previewPrint(const QString &title, const QSize &, QPrinter *printer,
+                      const std::function<void(QPrinter *)> &paint, QWidget *parent) override
+    {
+        previewTitles << title;
+        if (choosePrinter(printer, parent))
+            paint(printer);
+    }
     WorkstationSettings &settings() override { return workstationSettings(); }
 
     bool scanning = false;
@@ -119,6 +138,11 @@ public:
     QString itemAnswer; // not offered: the operator cancels the list choice
     QStringList itemQuestions;
     QList<QStringList> offeredItems;
+    // Answers a print dialog as the operator would: sets the printer up (its
+    // queue, say) and says whether they print. Unset: the operator cancels.
+    std::function<bool(QPrinter *)> printAnswer;
+    int printDialogs = 0;
+    QStringList previewTitles;
     QStringList cues;
     // Every file or link handed to the desktop; whether a program took it.
     QList<QUrl> opened;
