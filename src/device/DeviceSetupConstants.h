@@ -6,6 +6,10 @@ namespace DeviceSetupConstants {
 inline constexpr char kCueDeviceSetup[] = "device_setup_guide";
 inline constexpr char kWorkflowVorn[] = "vorn";
 inline constexpr char kConnectionUsbLive[] = "usb_live";
+// What the dialog stores for report import when the workstation had none
+// stored; any stored mode other than "usb_live" is import and kept as
+// written.
+inline constexpr char kConnectionReportImport[] = "report_import";
 inline constexpr char kTransportHid[] = "hid";
 inline constexpr char kTransportSerial[] = "serial";
 inline constexpr char kStateUnknown[] = "unknown";

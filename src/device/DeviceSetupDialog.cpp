@@ -1,5 +1,6 @@
 #include "device/DeviceSetupDialog.h"
 
+#include "device/DeviceLinkController.h"
 #include "device/DeviceSetupConstants.h"
 #include "device/DeviceSetupValidation.h"
 #include "device/VornConnection.h"
@@ -69,11 +70,24 @@ QString spacedSignature(const QString &compact)
     return formatHexBytes(QByteArray::fromHex(compact.toLatin1()));
 }
 
+// A button of the page: Enter presses the dialog's default (the save
+// button, drawn filled), never one of these; a focused one answers Space.
 QPushButton *variantButton(const QString &caption, const char *variant, QWidget *parent)
 {
     QPushButton *button = new QPushButton(caption, parent);
     button->setProperty("variant", QString::fromLatin1(variant));
+    button->setAutoDefault(false);
     return button;
+}
+
+bool isLiveMode(const QString &connectionMode)
+{
+    return connectionMode == QLatin1String(kConnectionUsbLive);
+}
+
+QString importReportCaption()
+{
+    return DeviceLinkController::deviceActionCaption(DeviceLinkController::DeviceAction::ImportReport);
 }
 
 } // namespace
@@ -87,6 +101,7 @@ DeviceSetupDialog::DeviceSetupDialog(VornConnection *connection, WorkstationCont
     , m_liveState(QString::fromUtf8(kStateUnknown))
 {
     m_initialDemoMode = demoModeActive();
+    m_initialConnectionMode = workstationSettings().connectionMode;
     setObjectName(QString::fromUtf8(kDialogObjectName));
     setWindowTitle(QString::fromUtf8("Wellness device setup"));
     setMinimumSize(640, 480);
@@ -168,11 +183,21 @@ void DeviceSetupDialog::buildLayout()
     m_modelEdit = new QLineEdit(settings.configuredDeviceModel, device);
     m_modelEdit->setObjectName(QStringLiteral("deviceModelEdit"));
     m_modelEdit->setPlaceholderText(tr("Enter the exact manufacturer and model"));
+    // The mode the workstation is in: live scanning, or report import
+    // (any other stored mode, kept as written). It changes only when the
+    // operator picks the other one.
     m_connectionCombo = new QComboBox(device);
     m_connectionCombo->setObjectName(QStringLiteral("connectionCombo"));
     m_connectionCombo->addItem(QStringLiteral("Live connection \u00B7 Connected / Disconnected"),
                                QString::fromUtf8(kConnectionUsbLive));
-    m_connectionCombo->setEnabled(false);
+    const bool storedLive = isLiveMode(m_initialConnectionMode);
+    m_connectionCombo->addItem(QStringLiteral("Report import \u00B7 Completed VORN report files"),
+                               storedLive ? QString::fromUtf8(kConnectionReportImport) : m_initialConnectionMode);
+    m_connectionCombo->setCurrentIndex(storedLive ? 0 : 1);
+    m_connectionCombo->setToolTip(
+        tr("Live connection scans with the connected VORN device. Report import loads completed VORN report "
+           "files with %1 in the main window.")
+            .arg(importReportCaption()));
     m_transportCombo = new QComboBox(device);
     m_transportCombo->setObjectName(QStringLiteral("transportCombo"));
     m_transportCombo->addItem(tr("USB HID"), QStringLiteral("hid"));
@@ -259,7 +284,8 @@ void DeviceSetupDialog::buildLayout()
     m_onEdit->setObjectName(QStringLiteral("onPacketEdit"));
     m_onEdit->setFont(fixed);
     m_onEdit->setPlaceholderText(tr("Capture or enter the ON packet"));
-    m_useOnButton = variantButton(tr("Use current as ON"), "success", packets);
+    // Green but not filled: only the save button looks like the default.
+    m_useOnButton = variantButton(tr("Use current as ON"), "tonal", packets);
     m_useOnButton->setObjectName(QStringLiteral("useAsOnButton"));
     m_useOnButton->setEnabled(false);
     grid->addWidget(new QLabel(tr("ON packet"), packets), 5, 0);
@@ -306,6 +332,10 @@ void DeviceSetupDialog::buildLayout()
         QDialogButtonBox::AcceptRole);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setProperty("variant", QStringLiteral("success"));
+    // Enter saves, wherever the focus is; the save button is the one drawn
+    // filled. Cancel answers Space when focused, and Escape.
+    m_saveButton->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
     // The save button runs the checks itself; the box must not accept.
     disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -636,6 +666,28 @@ void DeviceSetupDialog::saveDeviceSetup()
     accept();
 }
 
+QString DeviceSetupDialog::savedText() const
+{
+    const QString mode = workstationSettings().connectionMode;
+    const bool live = isLiveMode(mode);
+    const QString signatures = QString::fromUtf8("Future scan sessions will use these exact signatures and leave "
+                                                 "unmatched packets as UNKNOWN.");
+    // A change of mode is said, with what it changes in the main window.
+    if (mode != m_initialConnectionMode && live)
+        return QString::fromUtf8("The device setup has been saved. The workstation now scans with the live VORN "
+                                 "connection instead of importing reports: %1 leaves the main window. %2")
+            .arg(importReportCaption(), signatures);
+    if (mode != m_initialConnectionMode)
+        return QString::fromUtf8("The device setup has been saved. The workstation now imports completed VORN "
+                                 "report files with %1 in the main window instead of scanning live.")
+            .arg(importReportCaption());
+    if (!live)
+        return QString::fromUtf8("The device setup has been saved. The workstation keeps importing completed VORN "
+                                 "report files with %1.")
+            .arg(importReportCaption());
+    return QString::fromUtf8("The device connection and programmable ON / OFF packets have been saved. ") + signatures;
+}
+
 void DeviceSetupDialog::finishAfterClose()
 {
     const WorkstationSettings &settings = workstationSettings();
@@ -649,11 +701,8 @@ void DeviceSetupDialog::finishAfterClose()
         }
         if (m_connection && !stored.isEmpty())
             m_connection->openFromSettings(stored);
-        if (m_saved && settings.connectionMode == QLatin1String(kConnectionUsbLive))
-            showMessage(MessagePresenter::Kind::Information, QString::fromUtf8("VORN setup saved"),
-                        QString::fromUtf8("The device connection and programmable ON / OFF packets have been saved. "
-                                          "Future scan sessions will use "
-                                          "these exact signatures and leave unmatched packets as UNKNOWN."));
+        if (m_saved)
+            showMessage(MessagePresenter::Kind::Information, QString::fromUtf8("VORN setup saved"), savedText());
         return;
     }
 

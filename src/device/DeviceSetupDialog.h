@@ -85,11 +85,15 @@ private:
     bool demoModeActive() const;
     QString selectedTransport() const;
     QString storedTransport() const;
+    // What the closing box says after a save: the mode kept or changed.
+    QString savedText() const;
 
     QPointer<VornConnection> m_connection;
     WorkstationContext &m_context;
     bool m_demoMode = false;
     bool m_initialDemoMode = false;
+    // The connection mode stored when the dialog opened.
+    QString m_initialConnectionMode;
 
     bool m_connected = false;
     QByteArray m_currentPacket;

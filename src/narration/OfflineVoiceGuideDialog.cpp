@@ -140,12 +140,19 @@ OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, Q
     layout->addStretch(1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Close is the button Enter presses, wherever the focus is, and it is
+    // drawn as the default (the theme's filled look). Enter never starts
+    // the preview, so the preview button has the plain look; a focused
+    // preview button plays on Space.
+    QPushButton *close = buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("voiceGuideClose"));
+    close->setProperty("variant", QStringLiteral("primary"));
+    close->setDefault(true);
     m_previewButton = buttons->addButton(tr("Play Welcome Preview"), QDialogButtonBox::ActionRole);
     m_previewButton->setObjectName(QStringLiteral("voiceGuidePreview"));
     m_previewButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_previewButton->setProperty("variant", QStringLiteral("primary"));
+    m_previewButton->setProperty("variant", QStringLiteral("secondary"));
     m_previewButton->setEnabled(valid);
-    // Close is the only way out; Return must not start the preview.
     m_previewButton->setAutoDefault(false);
     layout->addWidget(buttons);
 

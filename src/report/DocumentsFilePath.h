@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// The file name in the operator's Documents folder (the home folder when
-// there is none): what a save dialog proposes, since the working directory
-// of a desktop start may be the program's folder.
+// The operator's Documents folder when it exists, else the home folder:
+// where a save dialog opens. Never the working directory, which after a
+// desktop start may be the program's folder.
+QString documentsFolder();
+
+// The file name in that folder: what a save dialog proposes.
 QString documentsFilePath(const QString &fileName);

@@ -3,6 +3,7 @@
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
 #include "report/DialogScreenFit.h"
+#include "report/DocumentsFilePath.h"
 #include "report/ReportPrinting.h"
 #include "report/ThermalSummaryDialog.h"
 #include "results/ResultCardBuilders.h"
@@ -67,18 +68,6 @@ QString consultationSummaryClipboardText(const QJsonObject &consultation)
         text += QStringLiteral("\n\nPREVENTION / SCREENING\n") + review;
     return text;
 }
-
-namespace {
-
-QString documentsFolder()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return folder;
-}
-
-} // namespace
 
 ResultPrintActions::ResultPrintActions(WorkstationContext &context, QWidget *dialog, RecordSource record,
                                        QJsonObject consultation, QString language, QObject *parent)

@@ -573,6 +573,12 @@ void ResultWorkspaceDialog::toggleWorkspaceFullScreen()
         const QRect area = screen ? screen->availableGeometry() : QRect();
         resize(windowedWorkspaceSize(screen ? &area : nullptr));
     } else {
+        // A window manager gives a full-screen window the screen; without
+        // one (the virtual display served over VNC) nothing does, and the
+        // window would keep its windowed size: it takes the screen first
+        // (a geometry set after the switch would end full screen again).
+        if (QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen())
+            setGeometry(screen->geometry());
         showFullScreen();
     }
     m_header->showFullScreenState(isFullScreen());

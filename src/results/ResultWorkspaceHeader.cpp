@@ -58,6 +58,9 @@ public:
         return ResultWorkspaceHeader::fitTitle(text(), m_kept, fontMetrics(), textArea().width());
     }
 
+    // The width the whole text needs on one line.
+    int wholeWidth() const { return fontMetrics().horizontalAdvance(text()) + width() - textArea().width(); }
+
     void setEliding(bool on)
     {
         m_eliding = on;
@@ -117,31 +120,24 @@ QString ResultWorkspaceHeader::fitTitle(const QString &title, const QString &kep
     const int at = kept.isEmpty() ? -1 : title.lastIndexOf(kept);
     if (at < 0)
         return metrics.elidedText(title, Qt::ElideRight, width);
-    // The title's own words take what the kept part leaves, down to an
-    // ellipsis each; then the kept part takes the rest, elided at its end
-    // only when even that is too little. So the name has the same room
-    // whatever the language makes of the words around it.
+    // The kept part (the client's name) has the room first, whatever the
+    // language makes of the words around it: those before it show whole or
+    // not at all (a cut there would read as a name missing its start), and
+    // those after it take what is left, cut at their end. A name that
+    // still does not fit is cut at its end, never at its start.
     const QString before = title.left(at);
     const QString after = title.mid(at + kept.size());
-    const QString ellipsis = QStringLiteral("\u2026");
     const int keptWidth = metrics.horizontalAdvance(kept);
-    const auto shortened = [&](const QString &words, int room) {
-        if (words.trimmed().isEmpty() || metrics.horizontalAdvance(words) <= room)
-            return words;
-        // A word cut short stays apart from the name.
-        const QString spaced = words.endsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString();
-        const QString cut =
-            metrics.elidedText(words.trimmed(), Qt::ElideRight, qMax(0, room - metrics.horizontalAdvance(spaced)));
-        return (cut.isEmpty() ? ellipsis : cut) + spaced;
-    };
-    const int wordsRoom = qMax(0, width - keptWidth);
-    const int afterWidth = metrics.horizontalAdvance(after);
-    QString shownAfter = after;
-    if (afterWidth > wordsRoom / 2 && metrics.horizontalAdvance(before) + afterWidth > wordsRoom)
-        shownAfter = shortened(after, wordsRoom / 2);
-    const QString shownBefore = shortened(before, wordsRoom - metrics.horizontalAdvance(shownAfter));
-    const int keptRoom = width - metrics.horizontalAdvance(shownBefore) - metrics.horizontalAdvance(shownAfter);
-    return shownBefore + metrics.elidedText(kept, Qt::ElideRight, qMax(0, keptRoom)) + shownAfter;
+    if (keptWidth > width)
+        return metrics.elidedText(kept, Qt::ElideRight, width);
+    const QString shownBefore = keptWidth + metrics.horizontalAdvance(before) <= width ? before : QString();
+    const int afterRoom = width - keptWidth - metrics.horizontalAdvance(shownBefore);
+    QString shownAfter = metrics.elidedText(after, Qt::ElideRight, afterRoom);
+    // Words after the name cut down to the ellipsis alone would read as
+    // the name cut short: they are left out.
+    if (shownAfter.trimmed().size() <= 1)
+        shownAfter.clear();
+    return shownBefore + kept + shownAfter;
 }
 
 QPushButton *ResultWorkspaceHeader::headerButton(QStyle::StandardPixmap icon, const QString &text, const QString &name,
@@ -232,11 +228,11 @@ void ResultWorkspaceHeader::setCompact(bool compact)
     static_cast<ElidingLabel *>(m_subtitle)->setEliding(compact);
     m_titles->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_titles->setSpacing(compact ? 18 : -1);
-    // On one line the title takes a fixed part of the header's width,
-    // whatever the words of the title, the session line and the buttons are
-    // in the shown language: the client's name has the same room in every
-    // language. The session line has the rest, elided when it needs more
-    // (whole in its tooltip).
+    // On one line the title takes what it needs up to a fixed part of the
+    // header's width, whatever the words of the session line and the
+    // buttons are in the shown language: the client's name has the same
+    // room in every language. The session line has the rest, elided when
+    // it needs more (whole in its tooltip).
     m_subtitle->setSizePolicy(compact ? QSizePolicy::Ignored : QSizePolicy::Preferred,
                               m_subtitle->sizePolicy().verticalPolicy());
     m_titles->setStretchFactor(m_subtitle, compact ? 1 : 0);
@@ -258,14 +254,32 @@ void ResultWorkspaceHeader::resizeEvent(QResizeEvent *event)
     fitCompactTitleWidth();
 }
 
+bool ResultWorkspaceHeader::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // A new title text (the language pass) or button text lays the header
+    // out again: the title's width follows.
+    if (event->type() == QEvent::LayoutRequest)
+        fitCompactTitleWidth();
+    return handled;
+}
+
 void ResultWorkspaceHeader::fitCompactTitleWidth()
 {
-    if (m_compact) {
-        m_title->setFixedWidth(int(width() * K::kCompactTitleShare));
-    } else {
+    if (!m_compact) {
         m_title->setMinimumWidth(0);
         m_title->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
     }
+    // On one line the title takes what its whole text needs, up to a fixed
+    // part of the header's width, the same whatever the language makes of
+    // the buttons; the session line beside it has the rest and shortens
+    // first. It keeps at least its own small minimum.
+    int most = int(width() * K::kCompactTitleShare);
+    if (const QRect row = m_titles->geometry(); row.width() > 0)
+        most = qMin(most, row.width() - m_titles->spacing() - m_subtitle->minimumSizeHint().width());
+    const int needed = static_cast<ElidingLabel *>(m_title)->wholeWidth();
+    m_title->setFixedWidth(qMax(0, qMin(needed, most)));
 }
 
 QString ResultWorkspaceHeader::shownTitle() const

@@ -14,8 +14,9 @@ struct WorkspaceValues;
 // session line, the Full screen and Close buttons, and the presentation
 // badges kept as hidden children (the full-screen badge still follows the
 // full-screen toggle). Compact (for a low window) it takes one line: the
-// title, elided with the whole title in its tooltip, and the session line
-// beside it, without the eyebrow.
+// title, then the session line beside it, each elided with the whole text in
+// its tooltip, without the eyebrow. The client's name has the room first:
+// the session line shortens before the name does.
 class ResultWorkspaceHeader : public QFrame
 {
     Q_OBJECT
@@ -34,9 +35,9 @@ public:
     // The title as drawn now (shortened on one line).
     QString shownTitle() const;
     // The title on one line of width pixels: whole when it fits; else the
-    // title's own words around the kept part (the client's name) shorten
-    // first, each down to "…", and the kept part is elided at its end only
-    // when what is left is still too narrow.
+    // kept part (the client's name) has the room first: the title's words
+    // before it show whole or are left out, those after it are cut at
+    // their end, and a kept part wider than the line is cut at its end.
     static QString fitTitle(const QString &title, const QString &kept, const QFontMetrics &metrics, int width);
 
     QPushButton *fullScreenButton() const { return m_fullScreenButton; }
@@ -51,9 +52,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    // On one line the title takes a fixed part of the header's width.
+    // On one line the title takes what its whole text needs, up to a fixed
+    // part of the header's width; the session line has the rest.
     void fitCompactTitleWidth();
 
     bool m_compact = false;

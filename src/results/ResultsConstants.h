@@ -87,8 +87,8 @@ inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;
 // A window this high or lower (a laptop screen) gets the one-line header.
 inline constexpr int kCompactHeaderWindowHeight = 800; // px
-// On one line the title takes this part of the header's width.
-inline constexpr double kCompactTitleShare = 0.45;
+// On one line the title takes up to this part of the header's width.
+inline constexpr double kCompactTitleShare = 0.57;
 inline constexpr char kPlayComplete[] = "Play Complete Result";
 inline constexpr char kCopy[] = "Copy";
 inline constexpr int kWindowedMaxWidth = 1280;

@@ -545,9 +545,14 @@ void applyActionIcons(QWidget *widget)
         if (!icon.isNull())
             action->setIcon(icon);
     }
+    // A menu draws an action's icon where its check mark goes: a checkable
+    // action shows its check there instead, so switching it shows.
     for (QAction *action : actions) {
-        if (!action->icon().isNull() && !action->isIconVisibleInMenu())
-            action->setIconVisibleInMenu(true);
+        if (action->icon().isNull())
+            continue;
+        const bool visible = !action->isCheckable();
+        if (action->isIconVisibleInMenu() != visible)
+            action->setIconVisibleInMenu(visible);
     }
 }
 

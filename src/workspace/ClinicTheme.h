@@ -67,7 +67,8 @@ void installClinicTheme(QApplication *app);
 void applyClinicTheme(QApplication *app);
 
 // Gives every non-separator action without an icon the icon of its caption,
-// and shows every action icon in menus.
+// and shows every action icon in menus but a checkable action's, whose
+// check takes the icon's place there.
 void applyActionIcons(QWidget *widget);
 QIcon actionIconForText(const QString &text);
 ActionIconKind actionIconKindForText(const QString &text);

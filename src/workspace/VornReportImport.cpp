@@ -1,5 +1,6 @@
 #include "workspace/VornReportImport.h"
 
+#include "report/DocumentsFilePath.h"
 #include "storage/AppConfigStore.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ClientList.h"
@@ -263,7 +264,7 @@ QString VornReportImport::startFolder()
     const QString folder = workstationSettings().reportImportFolder;
     if (!folder.isEmpty() && QDir(folder).exists())
         return folder;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documentsFolder();
 }
 
 void VornReportImport::recordLastImport(QJsonObject &configuration, const QString &path, const QByteArray &bytes)

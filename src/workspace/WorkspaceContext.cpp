@@ -1,10 +1,12 @@
 #include "workspace/WorkspaceContext.h"
 
+#include "report/DocumentsFilePath.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/session/ScanSession.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -45,7 +47,14 @@ QString WorkspaceContext::chooseFolder(const QString &title, const QString &star
 QString WorkspaceContext::chooseSaveFileName(const QString &title, const QString &proposed, const QString &filter,
                                              QWidget *parent)
 {
-    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+    // A name without a folder, or in a folder that is gone, would open the
+    // dialog in the working directory, which after a desktop start is the
+    // program's folder: it opens in the Documents folder (else the home
+    // folder) with the proposed name.
+    const QFileInfo proposal(proposed);
+    const bool placed = !proposed.isEmpty() && proposal.isAbsolute() && proposal.absoluteDir().exists();
+    return QFileDialog::getSaveFileName(parent, title, placed ? proposed : documentsFilePath(proposal.fileName()),
+                                        filter);
 }
 
 QString WorkspaceContext::chooseOpenFileName(const QString &title, const QString &startFolder, const QString &filter,

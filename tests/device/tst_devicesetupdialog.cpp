@@ -36,10 +36,11 @@ QString udpEndpoint(quint16 port)
 }
 
 // Writes config.json with the given wellness device and loads the settings.
-void storeDevice(const QString &name, const QString &endpoint, const QString &on, const QString &off)
+void storeDevice(const QString &name, const QString &endpoint, const QString &on, const QString &off,
+                 const QString &connectionMode = QStringLiteral("usb_live"))
 {
     QDir().mkpath(QFileInfo(appConfigFilePath()).absolutePath());
-    const QJsonObject vorn{{"device_name", name},       {"model", "Model X"},  {"connection_mode", "usb_live"},
+    const QJsonObject vorn{{"device_name", name},       {"model", "Model X"},  {"connection_mode", connectionMode},
                            {"usb_device_id", endpoint}, {"import_folder", ""}, {"on_packet_hex", on},
                            {"off_packet_hex", off}};
     QString error;
@@ -120,6 +121,12 @@ private Q_SLOTS:
     void reopenedOnAStreamingDeviceShowsItsLinkAndState_data();
     void reopenedOnAStreamingDeviceShowsItsLinkAndState();
     void refusedDuringScan();
+    void savedInImportModeKeepsImport_data();
+    void savedInImportModeKeepsImport();
+    void aChangeOfModeIsSaid_data();
+    void aChangeOfModeIsSaid();
+    void enterPressesTheSaveButtonDrawnAsTheDefault_data();
+    void enterPressesTheSaveButtonDrawnAsTheDefault();
 };
 
 void DeviceSetupDialogTest::validation_data()
@@ -536,6 +543,126 @@ void DeviceSetupDialogTest::refusedDuringScan()
     QCOMPARE(owner.messages,
              QStringList{"Scan in progress|Stop or finish the current scan before changing device settings."});
     QVERIFY(owner.cues.isEmpty());
+}
+
+void DeviceSetupDialogTest::savedInImportModeKeepsImport_data()
+{
+    QTest::addColumn<QString>("storedMode");
+    QTest::newRow("report import") << QStringLiteral("report_import");
+    // Any stored mode but the live one is import, and is kept as written.
+    QTest::newRow("a transport word") << QStringLiteral("serial");
+}
+
+void DeviceSetupDialogTest::savedInImportModeKeepsImport()
+{
+    QFETCH(QString, storedMode);
+    storeDevice("Import desk", "", "", "", storedMode);
+    Owner owner;
+    VornConnection connection;
+    DeviceSetupDialog dialog(&connection, owner.context);
+    owner.attach(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // The dialog shows import, and the live device's row is not in use.
+    auto *mode = child<QComboBox>(&dialog, "connectionCombo");
+    QCOMPARE(mode->currentData().toString(), storedMode);
+    QVERIFY2(mode->currentText().startsWith(QLatin1String("Report import")), qPrintable(mode->currentText()));
+    QVERIFY(!child<QComboBox>(&dialog, "endpointCombo")->isEnabled());
+
+    // One Enter in the name field saves it as it is.
+    auto *name = child<QLineEdit>(&dialog, "deviceNameEdit");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(owner.saved, 1);
+    QCOMPARE(storedVorn().value("connection_mode").toString(), storedMode);
+    QCOMPARE(workstationSettings().connectionMode, storedMode);
+    dialog.finishAfterClose();
+    QCOMPARE(owner.messages.size(), 1);
+    QVERIFY2(owner.messages.first().startsWith("VORN setup saved|")
+                 && owner.messages.first().contains("keeps importing")
+                 && owner.messages.first().contains("Import VORN Report"),
+             qPrintable(owner.messages.first()));
+}
+
+void DeviceSetupDialogTest::aChangeOfModeIsSaid_data()
+{
+    QTest::addColumn<QString>("storedMode");
+    QTest::addColumn<QString>("chosenMode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("live to import") << QStringLiteral("usb_live") << QStringLiteral("report_import")
+                                    << QStringLiteral("now imports completed VORN report files");
+    QTest::newRow("import to live") << QStringLiteral("report_import") << QStringLiteral("usb_live")
+                                    << QStringLiteral("now scans with the live VORN connection");
+}
+
+void DeviceSetupDialogTest::aChangeOfModeIsSaid()
+{
+    QFETCH(QString, storedMode);
+    QFETCH(QString, chosenMode);
+    QFETCH(QString, said);
+    storeDevice("Room", "USB\\VID_1111&PID_2222", "", "", storedMode);
+    Owner owner;
+    VornConnection connection;
+    DeviceSetupDialog dialog(&connection, owner.context);
+    owner.attach(dialog);
+    auto *mode = child<QComboBox>(&dialog, "connectionCombo");
+    QVERIFY(mode->isEnabled());
+    mode->setCurrentIndex(mode->findData(chosenMode));
+    QCOMPARE(child<QComboBox>(&dialog, "endpointCombo")->isEnabled(), chosenMode == QLatin1String("usb_live"));
+    child<QPushButton>(&dialog, "saveButton")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(storedVorn().value("connection_mode").toString(), chosenMode);
+    dialog.finishAfterClose();
+    QCOMPARE(owner.workspaceApplied, 1);
+    QCOMPARE(owner.messages.size(), 1);
+    QVERIFY2(owner.messages.first().startsWith("VORN setup saved|") && owner.messages.first().contains(said),
+             qPrintable(owner.messages.first()));
+}
+
+void DeviceSetupDialogTest::enterPressesTheSaveButtonDrawnAsTheDefault_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("on Connect / refresh") << QStringLiteral("connectButton");
+    QTest::newRow("on Browse") << QStringLiteral("browseButton");
+    QTest::newRow("on the model field") << QStringLiteral("deviceModelEdit");
+    QTest::newRow("on Use current as ON") << QStringLiteral("useAsOnButton");
+}
+
+void DeviceSetupDialogTest::enterPressesTheSaveButtonDrawnAsTheDefault()
+{
+    QFETCH(QString, focus);
+    storeDevice("Room", "USB\\VID_1111&PID_2222", "", "");
+    Owner owner;
+    VornConnection connection;
+    DeviceSetupDialog dialog(&connection, owner.context);
+    owner.attach(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    // The save button alone is drawn filled (the default look).
+    auto *save = child<QPushButton>(&dialog, "saveButton");
+    QVERIFY(save->isDefault());
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        const QString variant = button->property("variant").toString();
+        const bool filled = variant == QLatin1String("primary") || variant == QLatin1String("success")
+                            || variant == QLatin1String("danger");
+        QVERIFY2(filled == (button == save), qPrintable(button->text() + QLatin1Char(' ') + variant));
+    }
+
+    QWidget *focused = child<QWidget>(&dialog, qPrintable(focus));
+    focused->setEnabled(true);
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    int browsed = 0;
+    connect(child<QPushButton>(&dialog, "browseButton"), &QPushButton::clicked, this, [&browsed] { ++browsed; });
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(owner.saved, 1);
+    QCOMPARE(browsed, 0);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(DeviceSetupDialogTest)

@@ -71,6 +71,9 @@ private Q_SLOTS:
     void automaticBoxWritesItsSetting();
     void languageAndVolumeChangeTheGuide();
     void welcomePreviewSwitchesGuidanceOn();
+    void enterPressesTheButtonDrawnAsTheDefault_data();
+    void enterPressesTheButtonDrawnAsTheDefault();
+    void spaceOnTheFocusedPreviewPlaysIt();
     void runPlaysTheAutomaticCue_data();
     void runPlaysTheAutomaticCue();
 };
@@ -139,7 +142,8 @@ void TestVoiceGuideDialog::textsAndLayout()
     auto *preview = child<QPushButton>(&dialog, "voiceGuidePreview");
     QCOMPARE(preview->text(), QStringLiteral("Play Welcome Preview"));
     QCOMPARE(buttons->buttonRole(preview), QDialogButtonBox::ActionRole);
-    QCOMPARE(preview->property("variant").toString(), QStringLiteral("primary"));
+    // Enter never starts the preview: it is not drawn as the default.
+    QCOMPARE(preview->property("variant").toString(), QStringLiteral("secondary"));
     QVERIFY(!preview->icon().isNull());
 
     // Escape closes it.
@@ -325,6 +329,66 @@ void TestVoiceGuideDialog::welcomePreviewSwitchesGuidanceOn()
     QVERIFY(child<QCheckBox>(&dialog, "voiceGuideAutomatic")->isEnabled());
     QCOMPARE(rig.guide->currentCue(), QStringLiteral("app_ready"));
     QCOMPARE(rig.player->sources.size(), 2);
+}
+
+void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("on the preview button") << QStringLiteral("voiceGuidePreview");
+    QTest::newRow("on Close") << QStringLiteral("voiceGuideClose");
+    QTest::newRow("on the spoken guidance box") << QStringLiteral("voiceGuideEnabled");
+    QTest::newRow("on the volume slider") << QStringLiteral("voiceGuideVolume");
+}
+
+void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault()
+{
+    QFETCH(QString, focus);
+    Rig rig;
+    QVERIFY(rig.build());
+    OfflineVoiceGuideDialog dialog(rig.guide.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    // One button is drawn as the default (the filled look), and it is the
+    // dialog's default: Close.
+    auto *close = child<QPushButton>(&dialog, "voiceGuideClose");
+    QStringList drawnAsDefault;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        const QString variant = button->property("variant").toString();
+        if (variant.isEmpty() || variant == QLatin1String("primary"))
+            drawnAsDefault << button->objectName();
+    }
+    QCOMPARE(drawnAsDefault, QStringList{close->objectName()});
+
+    QWidget *focused = child<QWidget>(&dialog, qPrintable(focus));
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(close->isDefault());
+    const int played = rig.player->sources.size();
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(rig.player->sources.size(), played);
+    QVERIFY(rig.guide->currentCue().isEmpty());
+}
+
+void TestVoiceGuideDialog::spaceOnTheFocusedPreviewPlaysIt()
+{
+    Rig rig;
+    QVERIFY(rig.build());
+    OfflineVoiceGuideDialog dialog(rig.guide.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *preview = child<QPushButton>(&dialog, "voiceGuidePreview");
+    preview->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(preview));
+    QTest::keyClick(preview, Qt::Key_Space);
+    QTRY_COMPARE(rig.guide->currentCue(), QStringLiteral("app_ready"));
+    QVERIFY(dialog.isVisible());
 }
 
 void TestVoiceGuideDialog::runPlaysTheAutomaticCue_data()

@@ -87,6 +87,9 @@ private:
 
 void BodyReportWidgetTest::initTestCase()
 {
+    // The operator's home holds a Documents folder: the save dialogs propose
+    // it.
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     m_record = completedScan();
     m_model = buildBodyReportModel(m_record);
     QVERIFY(m_model.value(QStringLiteral("ready")).toBool());

@@ -91,6 +91,8 @@ void PrinterDialogsTest::init()
     workstationSettings().defaultPrinterName.clear();
     QFile::remove(appConfigFilePath());
     QDir(appConfigFilePath()).removeRecursively();
+    // The operator's home holds a Documents folder: a save dialog proposes it.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 void PrinterDialogsTest::setupOpensOnTheConfiguredPrinterWhenInstalled()

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
@@ -67,11 +68,13 @@ private slots:
     void a4SaveThatCannotOpenThePdfTellsWhereItIs();
     void aWorkspaceReceiptThatNoViewerOpensIsNamedInAWarning();
     void a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns();
+    void a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage_data();
     void a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage();
     void recordWithoutSessionGivesA4UnavailableForPreviewAndSave();
     void theA4PreviewIsAnsweredThroughTheWorkstationContext_data();
     void theA4PreviewIsAnsweredThroughTheWorkstationContext();
     void completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath();
+    void completeReportProposedInTheDocumentsFolder_data();
     void completeReportProposedInTheDocumentsFolder();
     void completeReportFailureKeepsTheOldFileAndWarns();
     void cancelledSaveDialogsDoNothing();
@@ -302,8 +305,41 @@ void ResultPrintActionsTest::a4SaveIntoAnUnwritableFolderKeepsTheOldFileAndWarns
     QVERIFY(workstation.cues.isEmpty());
 }
 
+namespace {
+
+// Whether the home holds a Documents folder, and the folder a save dialog
+// should then open in: Documents, else the home folder; never the working
+// directory, which may be the program's folder.
+void savePlaceRows()
+{
+    QTest::addColumn<bool>("documentsExists");
+    QTest::newRow("with a Documents folder") << true;
+    QTest::newRow("without a Documents folder") << false;
+}
+
+QString expectedSaveFolder(bool documentsExists)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentsExists)
+        QDir().mkpath(documents);
+    else
+        QDir(documents).removeRecursively();
+    return documentsExists ? documents : QDir::homePath();
+}
+
+} // namespace
+
+void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage_data()
+{
+    savePlaceRows();
+}
+
 void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLanguage()
 {
+    QFETCH(bool, documentsExists);
+    const QString documents = expectedSaveFolder(documentsExists);
+    QVERIFY(QFileInfo(documents).isDir());
+    QVERIFY(documents != QDir::currentPath());
     QJsonObject record = resultFixture(QStringLiteral("full"));
     QJsonObject client = record.value(QStringLiteral("client")).toObject();
     client.insert(QStringLiteral("name"), QStringLiteral("Ana/Cruz: Jr"));
@@ -311,7 +347,6 @@ void ResultPrintActionsTest::a4ProposedPathIsInDocumentsWithTheCleanedNameAndLan
     RecordingContext workstation;
     ResultPrintActions actions(
         workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("tl"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(actions.proposedA4Path(), documents + QStringLiteral("/Wellness-Consultation-Ana-Cruz- Jr-tl.pdf"));
 
     client.remove(QStringLiteral("name"));
@@ -414,11 +449,16 @@ void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSays
         QVERIFY2(text.contains(formatCategoryTitle(topic).simplified()), qPrintable(formatCategoryTitle(topic)));
 }
 
+void ResultPrintActionsTest::completeReportProposedInTheDocumentsFolder_data()
+{
+    savePlaceRows();
+}
+
 void ResultPrintActionsTest::completeReportProposedInTheDocumentsFolder()
 {
-    QCOMPARE(ResultPrintActions::proposedCompletePath(),
-             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                 + QStringLiteral("/VORNEXA-complete-scan-report.pdf"));
+    QFETCH(bool, documentsExists);
+    const QString folder = expectedSaveFolder(documentsExists);
+    QCOMPARE(ResultPrintActions::proposedCompletePath(), folder + QStringLiteral("/VORNEXA-complete-scan-report.pdf"));
 }
 
 void ResultPrintActionsTest::completeReportFailureKeepsTheOldFileAndWarns()

@@ -1,18 +1,21 @@
 // The result workspace's keys on a real display without a window manager:
-// F11 switches to windowed and back to full screen, and Alt+1-8 jump to
-// their sections after each switch, wherever the focus is in the window: on
-// a control of the page, on the window itself, or nowhere.
+// F11 switches to windowed and back to full screen, the window taking the
+// windowed size and the whole screen each time, and Alt+1-8 jump to their
+// sections after each switch, wherever the focus is in the window: on a
+// control of the page, on the window itself, or nowhere.
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "results/ReportTextScale.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QWindow>
 
@@ -86,13 +89,24 @@ void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs()
     for (QPushButton *button : dialog->sectionButtons())
         connect(button, &QPushButton::clicked, this, [&clicked, button] { clicked << button->text(); });
 
-    // Full screen, windowed, full screen again, windowed again.
-    for (int press = 1; press <= 3; ++press) {
+    // The window on the display (as the X server placed it): the whole
+    // screen in full screen, the windowed size otherwise, every time.
+    QScreen *screen = dialog->windowHandle()->screen();
+    const QRect available = screen->availableGeometry();
+    const QSize windowed = windowedWorkspaceSize(&available);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry(), screen->geometry(), 10000);
+
+    // Windowed, full screen again, windowed again, full screen again.
+    for (int press = 1; press <= 4; ++press) {
         placeFocus(dialog.get(), where);
         QVERIFY(focusIsAsPlaced(dialog.get(), where));
         QTest::keyClick(dialog->windowHandle(), Qt::Key_F11);
         const bool fullScreen = press % 2 == 0;
         QTRY_COMPARE_WITH_TIMEOUT(dialog->isFullScreen(), fullScreen, 10000);
+        if (fullScreen)
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry(), screen->geometry(), 10000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry().size(), windowed, 10000);
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
 
         for (int section = 0; section < sections.size(); ++section) {

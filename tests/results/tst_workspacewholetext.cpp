@@ -120,6 +120,8 @@ private Q_SLOTS:
     void titleAndTextSizeSelectorKeepEveryLetterWhole();
     void theTitleGivesTheNameTheSameRoomInEveryLanguage_data();
     void theTitleGivesTheNameTheSameRoomInEveryLanguage();
+    void theNameHasTheRoomBeforeTheSessionLine_data();
+    void theNameHasTheRoomBeforeTheSessionLine();
 };
 
 void WorkspaceWholeTextTest::initTestCase()
@@ -232,6 +234,67 @@ void WorkspaceWholeTextTest::theTitleGivesTheNameTheSameRoomInEveryLanguage()
                                      .arg(QTest::currentDataTag(), QLatin1String(language))
                                      .replace(QLatin1Char(' '), QLatin1Char('-')));
     }
+}
+
+void WorkspaceWholeTextTest::theNameHasTheRoomBeforeTheSessionLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    // Wider than the session line leaves beside a whole title, narrower
+    // than the title's room once the session line shortens.
+    QTest::newRow("whole once the session line shortens")
+        << QString::fromUtf8("NGUYỄN HUỲNH THỊ NGỌC QUỲNH DELA PEÑA") << true;
+    QTest::newRow("longer than the title's room")
+        << QString::fromUtf8("NGUYỄN HUỲNH THỊ NGỌC QUỲNH DELA PEÑA-ÑAÑEZ TRƯƠNG VĨNH KHANG BẠCH HOÀNG LONG") << false;
+}
+
+void WorkspaceWholeTextTest::theNameHasTheRoomBeforeTheSessionLine()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = openFullScreen(&workstation, QStringLiteral("en"), 1.12, name);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    ResultWorkspaceHeader *header = dialog->header();
+    QTRY_VERIFY(header->isCompact());
+    QLabel *title = header->titleLabel();
+    QLabel *session = header->subtitleLabel();
+    const QString firstWord = name.section(QLatin1Char(' '), 0, 0);
+    QString shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown = header->shownTitle()).contains(firstWord), 20000);
+    saveShot(header->grab(), QStringLiteral("workspace-title-room-%1")
+                                 .arg(QTest::currentDataTag())
+                                 .replace(QLatin1Char(' '), QLatin1Char('-')));
+    const QString ellipsis = QStringLiteral("\u2026");
+    const QString context = QStringLiteral("\"%1\": title %2 px, session line %3 px of %4 px")
+                                .arg(shown)
+                                .arg(title->width())
+                                .arg(session->width())
+                                .arg(session->fontMetrics().horizontalAdvance(session->text()));
+
+    // Never cut at its start: the title's own words show whole or not at
+    // all, and the name follows from its first letter.
+    QVERIFY2(!shown.startsWith(ellipsis), qPrintable(context));
+    QString shownName = shown;
+    if (shownName.startsWith(QLatin1String("Scan report for ")))
+        shownName.remove(0, int(qstrlen("Scan report for ")));
+    QVERIFY2(shownName.startsWith(firstWord), qPrintable(context));
+    if (whole) {
+        QVERIFY2(shownName == name, qPrintable(context));
+    } else {
+        // Cut at its end, with the "…" there.
+        QVERIFY2(shownName.endsWith(ellipsis) && name.startsWith(shownName.chopped(1)), qPrintable(context));
+        QVERIFY2(shownName.size() > firstWord.size(), qPrintable(context));
+    }
+    // The session line shortens first: beside a name cut short it has less
+    // room than the title, and less than its own words need.
+    if (shownName != name) {
+        QVERIFY2(session->width() < title->width(), qPrintable(context));
+        QVERIFY2(session->width() < session->fontMetrics().horizontalAdvance(session->text()), qPrintable(context));
+    }
+    QString why;
+    QVERIFY2((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceWholeTextTest)

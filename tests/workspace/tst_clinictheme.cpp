@@ -7,6 +7,7 @@
 #include "RecordingContext.h"
 #include "TestSupport.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void iconForCaption();
     void everyIconKindHasAStandardIcon();
     void menuActionsGetIcons();
+    void aCheckableMenuItemShowsItsState_data();
+    void aCheckableMenuItemShowsItsState();
 
     void buttonPolish_data();
     void buttonPolish();
@@ -279,6 +282,63 @@ void TestClinicTheme::menuActionsGetIcons()
     QAction *later = menu.addAction(QStringLiteral("Print receipt"));
     QVERIFY(!later->icon().isNull());
     QVERIFY(later->isIconVisibleInMenu());
+}
+
+void TestClinicTheme::aCheckableMenuItemShowsItsState_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("ownIcon");
+    QTest::addColumn<bool>("exclusive");
+    // The reading menu's switch, with the icon the workspace gives it.
+    QTest::newRow("smooth scrolling, its own icon") << QStringLiteral("Smooth scrolling") << true << false;
+    // An icon the theme finds for the caption ("voice").
+    QTest::newRow("an icon from its caption") << QStringLiteral("Voice captions") << false << false;
+    QTest::newRow("one of a group, its own icon") << QStringLiteral("Standard text \u00b7 100%") << true << true;
+}
+
+void TestClinicTheme::aCheckableMenuItemShowsItsState()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, ownIcon);
+    QFETCH(bool, exclusive);
+    QMenu menu;
+    QAction *plain = menu.addAction(QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton),
+                                    QStringLiteral("Keyboard shortcuts"));
+    QAction *action = ownIcon ? menu.addAction(QApplication::style()->standardIcon(QStyle::SP_BrowserReload), caption)
+                              : menu.addAction(caption);
+    action->setCheckable(true);
+    QActionGroup group(&menu);
+    if (exclusive) {
+        group.addAction(action);
+        group.addAction(menu.addAction(QStringLiteral("Large text \u00b7 124%")))->setCheckable(true);
+    }
+    // The theme polishes the menu as it opens.
+    menu.popup(QPoint(40, 40));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(!action->icon().isNull());
+    QVERIFY(plain->isIconVisibleInMenu());
+
+    // The row's check column as the menu draws it, on and off.
+    const QRect row = menu.actionGeometry(action);
+    const auto checkColumn = [&menu, row] {
+        return menu.grab(QRect(row.left(), row.top(), row.height() + 8, row.height())).toImage();
+    };
+    action->setChecked(true);
+    const QImage on = checkColumn();
+    if (exclusive)
+        group.actions().last()->setChecked(true);
+    else
+        action->setChecked(false);
+    QVERIFY(!action->isChecked());
+    const QImage off = checkColumn();
+    QVERIFY2(on != off, "the item looks the same checked and unchecked");
+    // Opened again, the menu still shows the check.
+    menu.close();
+    action->setChecked(true);
+    menu.popup(QPoint(40, 40));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QCOMPARE(checkColumn(), on);
+    menu.close();
 }
 
 void TestClinicTheme::buttonPolish_data()

@@ -1,7 +1,9 @@
 // The main window's workstation context: its message boxes show texts from
 // outside (the AI service's errors) as written, and opening a saved file or
 // a link that no program opens (none does on the offscreen platform) tells
-// the operator, through the window's presenter, which one did not open.
+// the operator, through the window's presenter, which one did not open. A
+// save dialog opens in a folder that exists: the proposed one, else
+// Documents, else the home folder, never the working directory.
 
 #include "RecordingContext.h"
 #include "TestSupport.h"
@@ -9,7 +11,12 @@
 #include "workspace/WorkspaceContext.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -23,6 +30,8 @@ private Q_SLOTS:
     void messageBoxesShowServiceTextAsWritten();
     void aFileOrLinkNoProgramOpensIsNamedInAWarning_data();
     void aFileOrLinkNoProgramOpensIsNamedInAWarning();
+    void aSaveDialogOpensInAFolderThatExists_data();
+    void aSaveDialogOpensInAFolderThatExists();
 };
 
 void WorkspaceContextTest::messageBoxesShowServiceTextAsWritten()
@@ -82,6 +91,69 @@ void WorkspaceContextTest::aFileOrLinkNoProgramOpensIsNamedInAWarning()
     QVERIFY(!context.openExternally(url, failedTitle, failedText, nullptr));
     QCOMPARE(presenter.messages, QStringList{shown});
     QCOMPARE(presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
+}
+
+void WorkspaceContextTest::aSaveDialogOpensInAFolderThatExists_data()
+{
+    // The proposal ("<kept>" for a folder that exists, "<gone>" for one that
+    // does not), whether the home holds a Documents folder, and the folder
+    // the dialog opens in ("documents", "home" or "kept").
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<bool>("documentsExists");
+    QTest::addColumn<QString>("opensIn");
+    QTest::newRow("a bare name, with Documents") << "Health-mind-map.pdf" << true << "documents";
+    QTest::newRow("a bare name, without Documents") << "Health-mind-map.pdf" << false << "home";
+    QTest::newRow("in Documents, which is not there") << "<documents>/Summary.pdf" << false << "home";
+    QTest::newRow("in a folder that is gone") << "<gone>/Summary.pdf" << true << "documents";
+    QTest::newRow("in a folder that exists") << "<kept>/Summary.pdf" << false << "kept";
+}
+
+void WorkspaceContextTest::aSaveDialogOpensInAFolderThatExists()
+{
+    QFETCH(QString, proposed);
+    QFETCH(bool, documentsExists);
+    QFETCH(QString, opensIn);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentsExists)
+        QVERIFY(QDir().mkpath(documents));
+    else
+        QVERIFY(QDir(documents).removeRecursively());
+    // The program's folder is the working directory, as after a desktop
+    // start.
+    QTemporaryDir program;
+    QTemporaryDir kept;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(program.path()));
+    proposed.replace(QStringLiteral("<documents>"), documents)
+        .replace(QStringLiteral("<gone>"), kept.filePath(QStringLiteral("gone")))
+        .replace(QStringLiteral("<kept>"), kept.path());
+    const QString expected = opensIn == QLatin1String("documents") ? documents
+                             : opensIn == QLatin1String("home")    ? QDir::homePath()
+                                                                   : kept.path();
+
+    WorkspaceContext context(nullptr, nullptr);
+    QString openedIn = QStringLiteral("no dialog");
+    QString name;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        openedIn = dialog->directory().absolutePath();
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name = edit->text();
+        dialog->reject();
+    });
+    poll.start(20);
+    const QString chosen =
+        context.chooseSaveFileName(QStringLiteral("Save"), proposed, QStringLiteral("PDF (*.pdf)"), nullptr);
+    QDir::setCurrent(previous);
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(openedIn, QDir(expected).absolutePath());
+    QVERIFY(openedIn != QDir(program.path()).absolutePath());
+    // The proposed name is kept.
+    QCOMPARE(name, QFileInfo(proposed).fileName());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceContextTest)
