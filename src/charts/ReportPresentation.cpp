@@ -1,6 +1,7 @@
 #include "charts/ReportPresentation.h"
 
 #include "charts/ChartConstants.h"
+#include "charts/LabelWordBreaks.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -205,6 +206,22 @@ int ReportPresentation::gridColumns(const QGridLayout *layout) const
 
 bool ReportPresentation::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint) {
+        // A label with a word wider than itself breaks that word rather than
+        // cut it off at its edge.
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && label->wordWrap()) {
+            const auto fit = m_labelFits.constFind(label);
+            const bool measured = fit != m_labelFits.constEnd() && fit->width == label->width()
+                                  && fit->text == label->text()
+                                  && qFuzzyCompare(fit->points, label->font().pointSizeF());
+            if (measured ? fit->breaksWords : labelNeedsWordBreaks(label)) {
+                paintLabelWithWordBreaks(label);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         if (auto *label = qobject_cast<QLabel *>(watched)) {
             // A label of its own: only it is checked again.
@@ -397,8 +414,13 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         // item, which keeps the heights the layout has just measured (a
         // label's own answer lays its text out again, twice when its text
         // is selectable).
+        // A word wider than the label is broken between characters, in as
+        // many lines as that takes.
+        const bool breaksWords = labelNeedsWordBreaks(label);
         QLayoutItem *item = label->minimumHeight() <= 0 ? layoutItemOf(label) : nullptr;
-        const int needed = item ? item->heightForWidth(label->width()) : label->heightForWidth(label->width());
+        const int needed = breaksWords ? labelHeightWithWordBreaks(label, label->width())
+                           : item      ? item->heightForWidth(label->width())
+                                       : label->heightForWidth(label->width());
         if (needed > 0 && !(label->height() == needed && label->minimumHeight() <= needed)
             && needed != label->minimumHeight())
             label->setMinimumHeight(needed);
@@ -407,6 +429,7 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         fit.minimumHeight = label->minimumHeight();
         fit.points = points;
         fit.text = text;
+        fit.breaksWords = breaksWords;
     }
 }
 

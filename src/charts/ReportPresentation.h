@@ -97,6 +97,7 @@ private:
         int minimumHeight = -1;
         double points = 0;
         QString text;
+        bool breaksWords = false; // painted with its over-wide words broken
     };
 
     void adaptStackedReportLayout();
