@@ -181,6 +181,9 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
         addFlagLabel(body, str(scenario, "title"), "scenarioTitle");
         addFlagLabel(body, B::tr("Recorded pattern"), "scenarioCaption");
         addFlagLabel(body, str(scenario, "recorded_pattern"), "scenarioBody");
+        // A pattern that is the client's answer as typed stays so.
+        if (v.clientStrings.contains(str(scenario, "recorded_pattern")))
+            B::keepClientWords(frame, {str(scenario, "recorded_pattern")});
         addFlagLabel(body, B::tr("Associated topics \u00b7 not predicted outcomes"), "scenarioCaption");
         addFlagLabel(body, joined(scenario.value(QLatin1String("potential_topics")), QStringLiteral(" \u00b7 ")),
                      "scenarioBody");

@@ -112,7 +112,8 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         column->addWidget(B::label(B::tr("PERSONALIZED FOCUS  \u00b7  %1").arg(tags.join(QStringLiteral("  \u2022  "))),
                                    QStringLiteral("vornLifestyleFocus")));
     });
-    parts.add([plan, column, grid](QList<QWidget *> &placed) {
+    const QStringList answers = build.values.clientStrings;
+    parts.add([plan, column, grid, answers](QList<QWidget *> &placed) {
         *grid = new QGridLayout;
         (*grid)->setSpacing(9);
         column->addLayout(*grid);
@@ -121,6 +122,9 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         QFrame *hydrationPanel =
             B::makeLifestylePanel(B::tr("01  \u00b7  HYDRATION PLAN"), str(hydration, "recorded_pattern"),
                                   QStringLiteral("hydration"), &panel);
+        // A pattern that is the client's answer as typed stays so.
+        if (answers.contains(str(hydration, "recorded_pattern")))
+            B::keepClientWords(hydrationPanel, {str(hydration, "recorded_pattern")});
         panel->addWidget(B::propertyLabel(str(hydration, "daily_guide"), "lifestyleLead", true));
         panel->addWidget(B::propertyLabel(B::tr("START HERE  \u00b7  %1").arg(str(hydration, "starting_step")),
                                           "lifestyleStart", true));
