@@ -410,12 +410,11 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         if (fit.width == label->width() && fit.height == label->height() && fit.minimumHeight == label->minimumHeight()
             && qFuzzyCompare(fit.points, points) && fit.text == text)
             continue;
-        // A label no minimum height holds yet is asked through its layout's
-        // item, which keeps the heights the layout has just measured (a
-        // label's own answer lays its text out again, twice when its text
-        // is selectable).
         // A word wider than the label is broken between characters, in as
-        // many lines as that takes.
+        // many lines as that takes. A label no minimum height holds yet is
+        // asked through its layout's item, which keeps the heights the
+        // layout has just measured (a label's own answer lays its text out
+        // again, twice when its text is selectable).
         const bool breaksWords = labelNeedsWordBreaks(label);
         QLayoutItem *item = label->minimumHeight() <= 0 ? layoutItemOf(label) : nullptr;
         const int needed = breaksWords ? labelHeightWithWordBreaks(label, label->width())

@@ -302,7 +302,7 @@ void WorkspaceWholeTextTest::aWordWiderThanItsCardWrapsInsideTheWord_data()
                                         "sleepandhydrationdiaryweektwelveramondelacruzfinalversion.pdf");
     // Accented letters written with combining marks: each stays whole where
     // the word breaks.
-    const QString accents = QString::fromUtf8("\u0259\u0301").repeated(60);
+    const QString accents = QString::fromUtf8("\u0259\u0301").repeated(150);
     for (const char *language : {"en", "tl", "cb"}) {
         QTest::addRow("%s a 300-letter word", language) << QString::fromLatin1(language) << letters;
         QTest::addRow("%s a link", language) << QString::fromLatin1(language) << link;
