@@ -30,6 +30,9 @@ const char kBasePointSize[] = "reportBasePointSize";
 const char kBaseLocalStyle[] = "reportBaseLocalStyle";
 const char kCompactBaseSize[] = "reportCompactBaseSize";
 const char kCompactBaseStyle[] = "reportCompactBaseStyle";
+// Set on a wrapped label whose text, at the width it was last fitted to,
+// has a word wider than the label: it paints that word broken.
+const char kBreaksWords[] = "reportBreaksWords";
 
 QWidget *parentWidgetOf(const QLayout *layout)
 {
@@ -215,7 +218,7 @@ bool ReportPresentation::eventFilter(QObject *watched, QEvent *event)
             const bool measured = fit != m_labelFits.constEnd() && fit->width == label->width()
                                   && fit->text == label->text()
                                   && qFuzzyCompare(fit->points, label->font().pointSizeF());
-            if (measured ? fit->breaksWords : labelNeedsWordBreaks(label)) {
+            if (measured ? label->property(kBreaksWords).toBool() : labelNeedsWordBreaks(label)) {
                 paintLabelWithWordBreaks(label);
                 return true;
             }
@@ -428,7 +431,8 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         fit.minimumHeight = label->minimumHeight();
         fit.points = points;
         fit.text = text;
-        fit.breaksWords = breaksWords;
+        if (label->property(kBreaksWords).toBool() != breaksWords)
+            label->setProperty(kBreaksWords, breaksWords);
     }
 }
 

@@ -97,7 +97,6 @@ private:
         int minimumHeight = -1;
         double points = 0;
         QString text;
-        bool breaksWords = false; // painted with its over-wide words broken
     };
 
     void adaptStackedReportLayout();
