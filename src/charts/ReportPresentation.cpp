@@ -1,6 +1,7 @@
 #include "charts/ReportPresentation.h"
 
 #include "charts/ChartConstants.h"
+#include "charts/LabelWordBreaks.h"
 #include "platform/PlatformConstants.h"
 
 #include <QBoxLayout>
@@ -29,6 +30,9 @@ const char kBasePointSize[] = "reportBasePointSize";
 const char kBaseLocalStyle[] = "reportBaseLocalStyle";
 const char kCompactBaseSize[] = "reportCompactBaseSize";
 const char kCompactBaseStyle[] = "reportCompactBaseStyle";
+// Set on a wrapped label whose text, at the width it was last fitted to,
+// has a word wider than the label: it paints that word broken.
+const char kBreaksWords[] = "reportBreaksWords";
 
 QWidget *parentWidgetOf(const QLayout *layout)
 {
@@ -205,6 +209,22 @@ int ReportPresentation::gridColumns(const QGridLayout *layout) const
 
 bool ReportPresentation::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint) {
+        // A label with a word wider than itself breaks that word rather than
+        // cut it off at its edge.
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && label->wordWrap()) {
+            const auto fit = m_labelFits.constFind(label);
+            const bool measured = fit != m_labelFits.constEnd() && fit->width == label->width()
+                                  && fit->text == label->text()
+                                  && qFuzzyCompare(fit->points, label->font().pointSizeF());
+            if (measured ? label->property(kBreaksWords).toBool() : labelNeedsWordBreaks(label)) {
+                paintLabelWithWordBreaks(label);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         if (auto *label = qobject_cast<QLabel *>(watched)) {
             // A label of its own: only it is checked again.
@@ -393,12 +413,16 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         if (fit.width == label->width() && fit.height == label->height() && fit.minimumHeight == label->minimumHeight()
             && qFuzzyCompare(fit.points, points) && fit.text == text)
             continue;
-        // A label no minimum height holds yet is asked through its layout's
-        // item, which keeps the heights the layout has just measured (a
-        // label's own answer lays its text out again, twice when its text
-        // is selectable).
+        // A word wider than the label is broken between characters, in as
+        // many lines as that takes. A label no minimum height holds yet is
+        // asked through its layout's item, which keeps the heights the
+        // layout has just measured (a label's own answer lays its text out
+        // again, twice when its text is selectable).
+        const bool breaksWords = labelNeedsWordBreaks(label);
         QLayoutItem *item = label->minimumHeight() <= 0 ? layoutItemOf(label) : nullptr;
-        const int needed = item ? item->heightForWidth(label->width()) : label->heightForWidth(label->width());
+        const int needed = breaksWords ? labelHeightWithWordBreaks(label, label->width())
+                           : item      ? item->heightForWidth(label->width())
+                                       : label->heightForWidth(label->width());
         if (needed > 0 && !(label->height() == needed && label->minimumHeight() <= needed)
             && needed != label->minimumHeight())
             label->setMinimumHeight(needed);
@@ -407,6 +431,8 @@ void ReportPresentation::fitWrappedLabels(QWidget *root)
         fit.minimumHeight = label->minimumHeight();
         fit.points = points;
         fit.text = text;
+        if (label->property(kBreaksWords).toBool() != breaksWords)
+            label->setProperty(kBreaksWords, breaksWords);
     }
 }
 

@@ -11,52 +11,113 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// Decimal places kept from each input. A typed height or weight has a few;
-// a value with more came from a calculation, and four places keep every
-// product below in range for the inputs bodyMassIndex takes exactly.
-constexpr int kInputPlaces = 4;
-constexpr double kInputScale = 10000.0; // 10^kInputPlaces
+// Whole numbers wide enough for the BMI of two typed decimals: a height of
+// up to 17 significant digits squared, or a weight times a power of ten.
+using Wide = unsigned __int128;
+
 // Largest height or weight (cm, kg) computed on the decimal values.
 constexpr double kExactInputLimit = 10000.0;
 
-// The value in units of 10^-kInputPlaces, from its shortest decimal text.
-qint64 scaledDecimal(double value)
+// A positive decimal as digits and the number of them after the point.
+struct TypedDecimal
 {
-    return qint64(std::llround(QString::number(value, 'f', kInputPlaces).toDouble() * kInputScale));
+    Wide digits = 0;
+    int places = 0;
+};
+
+// The decimal a typed value stands for: the shortest text that reads back
+// as the same double ("28.03382", not 28.033819999...), every place kept.
+bool typedDecimal(double value, TypedDecimal *decimal)
+{
+    const QByteArray text = QString::number(value, 'f', QLocale::FloatingPointShortest).toLatin1();
+    Wide digits = 0;
+    int places = 0;
+    bool afterPoint = false;
+    for (const char c : text) {
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || __builtin_mul_overflow(digits, Wide(10), &digits)
+            || __builtin_add_overflow(digits, Wide(c - '0'), &digits))
+            return false;
+        if (afterPoint)
+            ++places;
+    }
+    decimal->digits = digits;
+    decimal->places = places;
+    return digits > 0;
+}
+
+// value x 10^exponent, false when it does not fit.
+bool timesPowerOfTen(Wide value, int exponent, Wide *result)
+{
+    for (int i = 0; i < exponent; ++i) {
+        if (__builtin_mul_overflow(value, Wide(10), &value))
+            return false;
+    }
+    *result = value;
+    return true;
+}
+
+// Tenths of the BMI as an exact fraction numerator / denominator of whole
+// numbers, from the decimal inputs as typed; false when a product does not
+// fit (more digits than any typed value has).
+bool bmiTenthsFraction(double heightCm, double weightKg, Wide *numerator, Wide *denominator)
+{
+    TypedDecimal height;
+    TypedDecimal weight;
+    if (!typedDecimal(heightCm, &height) || !typedDecimal(weightKg, &weight))
+        return false;
+    // Tenths of W x 10^4 / H^2 with W = w x 10^-wp and H = h x 10^-hp:
+    // w x 10^(5 + 2 hp - wp) / h^2.
+    Wide squared = 0;
+    if (__builtin_mul_overflow(height.digits, height.digits, &squared))
+        return false;
+    const int exponent = 5 + 2 * height.places - weight.places;
+    if (exponent >= 0) {
+        *denominator = squared;
+        return timesPowerOfTen(weight.digits, exponent, numerator);
+    }
+    *numerator = weight.digits;
+    return timesPowerOfTen(squared, -exponent, denominator);
 }
 
 } // namespace
 
 double bodyMassIndex(double heightCm, double weightKg)
 {
+    const double plain = weightKg * 10000.0 / (heightCm * heightCm);
     if (!std::isfinite(heightCm) || !std::isfinite(weightKg) || !(heightCm > 0) || !(weightKg > 0)
         || heightCm > kExactInputLimit || weightKg > kExactInputLimit)
-        return weightKg * 10000.0 / (heightCm * heightCm);
+        return plain;
 
-    // BMI = W x 10^8 / H^2 with W and H in ten-thousandths; tenths of it are
-    // W x 10^9 / H^2, an exact integer quotient (W <= 10^8, H^2 <= 10^16).
-    const qint64 weight = scaledDecimal(weightKg);
-    const qint64 height = scaledDecimal(heightCm);
-    if (weight <= 0 || height <= 0)
-        return weightKg * 10000.0 / (heightCm * heightCm);
-    const quint64 numerator = quint64(weight) * 1000000000ULL;
-    const quint64 denominator = quint64(height) * quint64(height);
-    const quint64 wholeTenths = numerator / denominator;
-    const quint64 remainder = numerator % denominator;
+    Wide numerator = 0;
+    Wide denominator = 0;
+    // The long division below multiplies a remainder by ten.
+    if (!bmiTenthsFraction(heightCm, weightKg, &numerator, &denominator)
+        || denominator > std::numeric_limits<Wide>::max() / 10)
+        return plain;
+    const Wide wholeTenths = numerator / denominator;
+    const Wide remainder = numerator % denominator;
+    if (wholeTenths >= Wide(std::numeric_limits<qint64>::max()))
+        return plain;
     // Half up on the exact value: twice the remainder against the divisor.
     const bool roundUp = remainder >= denominator - remainder;
-    const double exactTenth = double(wholeTenths + (roundUp ? 1 : 0)) / 10.0;
+    const quint64 tenths = quint64(wholeTenths);
+    const double exactTenth = double(tenths + (roundUp ? 1 : 0)) / 10.0;
 
     // The nearest double to the exact quotient, from its digits: the whole
     // tenths, then further digits of the remainder by long division.
-    QString digits = QString::number(wholeTenths / 10) + QLatin1Char('.') + QString::number(wholeTenths % 10);
-    quint64 rest = remainder;
+    QString digits = QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+    Wide rest = remainder;
     for (int place = 0; place < 17 && rest != 0; ++place) {
         rest *= 10;
-        digits += QLatin1Char(char('0' + rest / denominator));
+        digits += QLatin1Char(char('0' + int(rest / denominator)));
         rest %= denominator;
     }
     double bmi = digits.toDouble();
@@ -129,9 +190,10 @@ bool isAdultBmiMeasurementInRange(double heightCm, double weightKg, QString *rea
             *reason = adultBmiRangeText();
         return false;
     }
-    // The bound reads the unrounded value: exactly 100 is no BMI.
-    const double bmi = bodyMassIndex(heightCm, weightKg);
-    if (!(bmi > KnowledgeConstants::kBmiLowerExclusive && bmi < KnowledgeConstants::kBmiUpperExclusive)) {
+    // The bound reads the value every output prints, one decimal rounded
+    // half up: 99.95 prints as 100.0 and 5.04 as 5.0, so neither is a BMI.
+    const double shown = roundBmiToTenth(bodyMassIndex(heightCm, weightKg));
+    if (!(shown > KnowledgeConstants::kBmiLowerExclusive && shown < KnowledgeConstants::kBmiUpperExclusive)) {
         if (reason)
             *reason = adultBmiImplausibleText();
         return false;

@@ -8,10 +8,11 @@
 
 // The one BMI formula of the system: weight x 10000 / (height x height),
 // with height in centimetres and weight in kilograms. (160 cm and 64 kg give
-// exactly 25.) It works on the decimal values as typed, not on a binary
-// quotient that has already lost a half: 180 cm and 80.838 kg are exactly
-// 24.95, and the result is the double roundBmiToTenth takes up to 25.0, as it
-// does for 200 cm and 99.8 kg. Callers check their own input ranges first.
+// exactly 25.) It works on the decimal values as typed, every decimal kept,
+// not on a binary quotient that has already lost a half: 180 cm and
+// 80.838 kg are exactly 24.95, as are 106 cm and 28.03382 kg, and the result
+// is the double roundBmiToTenth takes up to 25.0, as it does for 200 cm and
+// 99.8 kg. Callers check their own input ranges first.
 double bodyMassIndex(double heightCm, double weightKg);
 
 // The one rounding of a BMI to one decimal, shared by the consultation
@@ -41,7 +42,10 @@ QString adultBmiRequirementText();
 // weight lie in 100-250 cm and 20-500 kg, both ends included, and the BMI
 // they give is one a body can have: above 5 and below 100 kg/m², both
 // bounds excluded (pounds typed as kilograms give 101.6 from 160 cm and
-// 260 kg; 250 cm and 20 kg give 3.2). On false, reason (when given) holds the
+// 260 kg; 250 cm and 20 kg give 3.2). The bound reads the BMI as every
+// output prints it, roundBmiToTenth of bodyMassIndex: 200 cm and 399.8 kg
+// (exactly 99.95) print 100.0 and 250 cm and 31.5 kg (5.04) print 5.0, so
+// neither gives one. On false, reason (when given) holds the
 // one text every output shows for it: adultBmiRangeText or
 // adultBmiImplausibleText. Eligibility is decided by isAdultBmiEligible.
 bool isAdultBmiMeasurementInRange(double heightCm, double weightKg, QString *reason = nullptr);

@@ -179,6 +179,9 @@ QFrame *DriverCards::buildPreventionCard(const WorkspaceBuild &build)
         addFlagLabel(body, stringMember(scenario, "title"), "scenarioTitle");
         addFlagLabel(body, B::tr("Recorded pattern"), "scenarioCaption");
         addFlagLabel(body, stringMember(scenario, "recorded_pattern"), "scenarioBody");
+        // A pattern that is the client's answer as typed stays so.
+        if (v.clientStrings.contains(stringMember(scenario, "recorded_pattern")))
+            B::keepClientWords(frame, {stringMember(scenario, "recorded_pattern")});
         addFlagLabel(body, B::tr("Associated topics \u00b7 not predicted outcomes"), "scenarioCaption");
         addFlagLabel(body, joined(scenario.value(QLatin1String("potential_topics")), QStringLiteral(" \u00b7 ")),
                      "scenarioBody");

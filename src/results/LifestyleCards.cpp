@@ -110,7 +110,8 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         column->addWidget(B::label(B::tr("PERSONALIZED FOCUS  \u00b7  %1").arg(tags.join(QStringLiteral("  \u2022  "))),
                                    QStringLiteral("vornLifestyleFocus")));
     });
-    parts.add([plan, column, grid](QList<QWidget *> &placed) {
+    const QStringList answers = build.values.clientStrings;
+    parts.add([plan, column, grid, answers](QList<QWidget *> &placed) {
         *grid = new QGridLayout;
         (*grid)->setSpacing(9);
         column->addLayout(*grid);
@@ -119,6 +120,9 @@ ResultCardParts LifestyleCards::lifestylePlanParts(const WorkspaceBuild &build)
         QFrame *hydrationPanel =
             B::makeLifestylePanel(B::tr("01  \u00b7  HYDRATION PLAN"), stringMember(hydration, "recorded_pattern"),
                                   QStringLiteral("hydration"), &panel);
+        // A pattern that is the client's answer as typed stays so.
+        if (answers.contains(stringMember(hydration, "recorded_pattern")))
+            B::keepClientWords(hydrationPanel, {stringMember(hydration, "recorded_pattern")});
         panel->addWidget(B::propertyLabel(stringMember(hydration, "daily_guide"), "lifestyleLead", true));
         panel->addWidget(B::propertyLabel(B::tr("START HERE  \u00b7  %1").arg(stringMember(hydration, "starting_step")),
                                           "lifestyleStart", true));

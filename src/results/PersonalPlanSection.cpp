@@ -1,5 +1,6 @@
 #include "results/PersonalPlanSection.h"
 
+#include "consultation/core/ReportTranslation.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
@@ -230,8 +231,13 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
                 B::propertyLabel(B::tr("Track  \u00b7  %1").arg(stringMember(entry, "tracking_method")), "trackerText",
                                  true),
                 1);
-            rowLayout->addWidget(B::propertyLabel(B::tr("Review  \u00b7  %1").arg(stringMember(entry, "review_window")),
-                                                  "trackerReview", true));
+            // The review time is the client's follow-up answer as typed (or
+            // the program's own prompt when there is none): set off as the
+            // client's, so no translation reads it as a caption.
+            QString window = stringMember(entry, "review_window");
+            if (!window.trimmed().isEmpty() && window.trimmed() == stringMember(client, "followup_preference").trimmed())
+                window = markClientText(window);
+            rowLayout->addWidget(B::propertyLabel(B::tr("Review  \u00b7  %1").arg(window), "trackerReview", true));
             list->addWidget(row);
         }
         column->addLayout(list);

@@ -1,5 +1,6 @@
 #include "results/WorkspaceLanguagePass.h"
 
+#include "consultation/core/ConsultationCoreConstants.h"
 #include "consultation/core/ReportLanguageUi.h"
 #include "consultation/core/ReportTranslation.h"
 #include "results/ResultsConstants.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 
+namespace C = ConsultationCoreConstants;
 namespace K = vornexa::results;
 
 namespace {
@@ -31,6 +33,11 @@ bool insideVoiceDock(const QWidget *widget, const QWidget *root)
             break;
     }
     return false;
+}
+
+bool isMarked(const QString &text)
+{
+    return text.contains(QChar(C::kClientMarkOpen));
 }
 
 bool isRichLabel(const QLabel *label, const QString &text)
@@ -74,17 +81,49 @@ void WorkspaceLanguagePass::setShown(QHash<const QObject *, Shown> &table, const
 
 QString WorkspaceLanguagePass::translated(const QString &source)
 {
-    if (source.isEmpty() || m_code == QLatin1String(K::kDefaultReportLanguage))
+    if (source.isEmpty())
         return source;
+    // A client's value the program set off inside its text loses its marks
+    // in English too, as every output shows it.
+    if (m_code == QLatin1String(K::kDefaultReportLanguage))
+        return isMarked(source) ? translateText(source, m_code, m_terms, 0) : source;
     // The same texts come back card after card ("View findings", "Show
     // review details"); each is translated once per language.
     auto known = m_done.constFind(source);
     if (known == m_done.constEnd()) {
-        const QString text = translateText(source, m_code, m_terms, 0);
+        const QString text = translateText(source, m_code, clientWordsInside(source, m_terms), 0);
         known = m_done.insert(source, text);
         noteTranslation(source, text);
     }
     return known.value();
+}
+
+QStringList WorkspaceLanguagePass::clientWordsInside(const QString &source, const QStringList &terms)
+{
+    // What reaches the pass is the program's: a label that shows an answer
+    // by itself is marked as the client's where it is built and left alone.
+    // An answer inside a program text stays as typed, but an answer that
+    // reads the same as the whole text or one of its lines ("Overview", a
+    // condition typed as "Next step: Clarify sleep and wake times") protects
+    // nothing there: that line is the program's own and follows the language.
+    QStringList lines = source.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.trimmed();
+    // A line of an answer typed over several lines is the client's still.
+    const auto lineOfAnAnswer = [&terms](const QString &term) {
+        for (const QString &other : terms) {
+            if (other.size() > term.size() && other.contains(QLatin1Char('\n')) && other.contains(term))
+                return true;
+        }
+        return false;
+    };
+    QStringList inside;
+    inside.reserve(terms.size());
+    for (const QString &term : terms) {
+        if (term != source && (!lines.contains(term.trimmed()) || lineOfAnAnswer(term)))
+            inside << term;
+    }
+    return inside;
 }
 
 QString WorkspaceLanguagePass::translatedTip(const QString &source)

@@ -56,6 +56,9 @@ public:
     // Notes that translated stands for source, so a text set from it is
     // traced back to its English.
     void noteTranslation(const QString &source, const QString &translated);
+    // Of the client's words (terms), those to keep as typed inside this
+    // program text: not one that is the whole text or one of its lines.
+    static QStringList clientWordsInside(const QString &source, const QStringList &terms);
 
 private:
     struct Shown

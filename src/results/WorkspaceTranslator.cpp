@@ -1,5 +1,6 @@
 #include "results/WorkspaceTranslator.h"
 
+#include "consultation/core/ReportTranslation.h"
 #include "results/WorkspaceLanguagePass.h"
 
 WorkspaceTranslator::WorkspaceTranslator(const QString &languageCode, const QStringList &protectedTerms,
@@ -8,12 +9,18 @@ WorkspaceTranslator::WorkspaceTranslator(const QString &languageCode, const QStr
     , m_pass(pass)
 { }
 
-QString WorkspaceTranslator::translate(const char *context, const char *sourceText, const char *disambiguation,
-                                       int n) const
+QString WorkspaceTranslator::translate(const char *, const char *sourceText, const char *, int) const
 {
     if (m_held)
         return QString();
-    const QString result = ReportLanguageUi::translate(context, sourceText, disambiguation, n);
+    // A source text is the program's: an answer that reads the same as it
+    // does not keep it English.
+    if (isEmpty() || !sourceText)
+        return QString();
+    const QString source = QString::fromUtf8(sourceText);
+    const QString translated =
+        translateText(source, languageCode(), WorkspaceLanguagePass::clientWordsInside(source, protectedTerms()), 0);
+    const QString result = translated == source ? QString() : translated;
     if (m_pass && !result.isEmpty())
         m_pass->noteTranslation(QString::fromUtf8(sourceText), result);
     return result;

@@ -9,7 +9,9 @@ class WorkspaceLanguagePass;
 // sources that the language pass then translates (and can translate again
 // into another language); otherwise it translates like the report-language
 // translator and tells the pass each translation it gives out, so a text
-// the program sets from it later is traced back to its English.
+// the program sets from it later is traced back to its English. A source
+// text is the program's own: an answer of the client's that reads the same
+// as it, or as one of its lines, does not keep it English.
 class WorkspaceTranslator : public ReportLanguageUi
 {
 public:

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using vornexa::test::contextFor;
 using vornexa::test::RecordingContext;
 using vornexa::test::resultFixture;
@@ -118,6 +120,8 @@ private Q_SLOTS:
     void theClientsWordsStayAsTypedAndTheProgramsFollowTheLanguage();
     void thePlanCardsNameEveryLabelInTheLanguage_data();
     void thePlanCardsNameEveryLabelInTheLanguage();
+    void aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame_data();
+    void aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
     void escapeLeavesFullScreenFirstAndThenCloses();
@@ -423,6 +427,90 @@ void ResultWorkspaceDialogTest::thePlanCardsNameEveryLabelInTheLanguage()
                 .toArray()
                 .isEmpty())
         QVERIFY(nextSteps > 0);
+}
+
+void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    // Answers that read as the program's own words: a condition that is the
+    // whole of a plan line, a goal and a follow-up that are table rows.
+    QJsonObject condition = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
+    condition.insert(QStringLiteral("conditions"),
+                     QJsonArray{QStringLiteral("Next step: Clarify sleep and wake times")});
+    QJsonObject goal = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
+    goal.insert(QStringLiteral("wellness_goals"), QStringLiteral("Your goal"));
+    goal.insert(QStringLiteral("followup_preference"), QStringLiteral("Overview"));
+    for (const char *language : {"tl", "cb"}) {
+        QTest::addRow("%s a condition equal to a plan line", language) << QString::fromLatin1(language) << condition;
+        QTest::addRow("%s a goal and a follow-up equal to captions", language) << QString::fromLatin1(language) << goal;
+    }
+}
+
+void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const auto clearPreferences = qScopeGuard(clearReportPreferences);
+    RecordingContext workstation;
+    const LanguageWorkspace workspace = workspaceInLanguage(client, language, &workstation);
+    QVERIFY(workspace.dialog);
+    const QList<QLabel *> labels = workspace.dialog->findChildren<QLabel *>();
+
+    // The plan card's next step follows the language, even where it reads
+    // as an answer does; the answer itself is shown as typed.
+    int planLines = 0;
+    for (QLabel *label : labels) {
+        if (!label->property("alignmentText").isValid())
+            continue;
+        for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QStringLiteral("Next step: ")))
+                continue;
+            ++planLines;
+            const QString action = line.mid(11);
+            QVERIFY2(translateText(action, language) == action, qPrintable(line));
+        }
+    }
+    QVERIFY(planLines > 0);
+    for (const QJsonValue &condition : client.value(QStringLiteral("conditions")).toArray()) {
+        bool shown = false;
+        for (QLabel *label : labels)
+            shown = shown || label->text().contains(condition.toString());
+        QVERIFY2(shown, qPrintable(condition.toString()));
+    }
+
+    // The same page for answers no table knows: every program text reads
+    // the same, and each answer stands where the other stood, as typed.
+    QJsonObject neutral = client;
+    QVector<QPair<QString, QString>> swaps;
+    for (const char *key : {"wellness_goals", "followup_preference"}) {
+        const QString answer = client.value(QLatin1String(key)).toString();
+        if (answer.isEmpty())
+            continue;
+        // As long as the answer, so no text crosses a length the
+        // translation reads differently.
+        QString stand = QStringLiteral("Z%1").arg(swaps.size() + 1);
+        stand += QString(std::max(0, int(answer.size() - stand.size())), QLatin1Char('q'));
+        neutral.insert(QLatin1String(key), stand);
+        swaps.append({stand, answer});
+    }
+    if (swaps.isEmpty())
+        return;
+    RecordingContext neutralWorkstation;
+    const LanguageWorkspace other = workspaceInLanguage(neutral, language, &neutralWorkstation);
+    QVERIFY(other.dialog);
+    const QList<QLabel *> otherLabels = other.dialog->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), otherLabels.size());
+    int answersShown = 0;
+    for (int i = 0; i < labels.size(); ++i) {
+        QString expected = otherLabels.at(i)->text();
+        for (const auto &swap : qAsConst(swaps)) {
+            answersShown += expected.count(swap.first);
+            expected.replace(swap.first, swap.second);
+        }
+        QCOMPARE(labels.at(i)->text(), expected);
+    }
+    QVERIFY(answersShown > 0);
 }
 
 void ResultWorkspaceDialogTest::withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint()

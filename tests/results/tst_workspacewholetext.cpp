@@ -6,14 +6,17 @@
 // keep each text inside the room it is given (the real height of the fonts
 // that draw it and the ink of its accents), and the title gives the
 // client's name the same room in every language, its own words shortening
-// first. A shot of the header and of the selector row is saved beside the
-// tests.
+// first. A word wider than its card (300 letters typed without a space, a
+// pasted link) wraps inside the word in every card that shows the client's
+// answer, painted to its last letter. A shot of the header, of the selector
+// row and of such a card is saved beside the tests.
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 #include "TextRoom.h"
 
+#include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
 #include "report/VornBodyReportWidget.h"
 #include "results/ReportPreferences.h"
@@ -22,6 +25,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
@@ -107,6 +111,58 @@ QString titleOutsideItsRoom(ResultWorkspaceHeader *header)
     return {};
 }
 
+// The full record for a client with this concern and goal, its document
+// made from them as a scan makes it.
+QJsonObject recordWithAnswers(const QString &concern, const QString &goal)
+{
+    QJsonObject record = recordFor(QStringLiteral("Ramon Dela Cruz"));
+    QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    client.insert(QStringLiteral("concerns"), concern);
+    client.insert(QStringLiteral("wellness_goals"), goal);
+    record.insert(QStringLiteral("client"), client);
+    const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+    if (engine.ok)
+        record.insert(QStringLiteral("wellness_consultation"), engine.document);
+    QJsonObject assessment = record.value(QStringLiteral("intake_assessment_47")).toObject();
+    assessment.insert(QStringLiteral("input_fingerprint"), assessmentInputFingerprint(client));
+    record.insert(QStringLiteral("intake_assessment_47"), assessment);
+    return record;
+}
+
+// Empty when the label paints its text to the end: the lowest row of ink
+// lies in the last line the text needs at the label's width. A word the
+// label did not break would paint one line and leave the rest empty.
+QString lastLineUnpainted(QLabel *label)
+{
+    // Drawn on white, as a card shows it.
+    const qreal ratio = label->devicePixelRatioF();
+    QImage shot(label->size() * ratio, QImage::Format_ARGB32);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::white);
+    label->render(&shot);
+    const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+    int lowest = -1;
+    for (int y = shot.height() - 1; y >= 0 && lowest < 0; --y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qAbs(qGray(pixel) - qGray(background)) > 60) {
+                lowest = y;
+                break;
+            }
+        }
+    }
+    const qreal scale = ratio;
+    const QRect room = label->contentsRect();
+    const vornexa::test::TextBlock block = vornexa::test::layOutText(label->text(), label->font(), room.width());
+    const qreal lastLineTop = room.top() + block.lines.height() - label->fontMetrics().lineSpacing() * 1.5;
+    if (lowest / scale < lastLineTop)
+        return QStringLiteral("ink ends at y %1, the last of its %2 px of lines starts near %3")
+            .arg(lowest / scale)
+            .arg(block.lines.height())
+            .arg(lastLineTop);
+    return {};
+}
+
 } // namespace
 
 class WorkspaceWholeTextTest : public QObject
@@ -122,6 +178,8 @@ private Q_SLOTS:
     void theTitleGivesTheNameTheSameRoomInEveryLanguage();
     void theNameHasTheRoomBeforeTheSessionLine_data();
     void theNameHasTheRoomBeforeTheSessionLine();
+    void aWordWiderThanItsCardWrapsInsideTheWord_data();
+    void aWordWiderThanItsCardWrapsInsideTheWord();
 };
 
 void WorkspaceWholeTextTest::initTestCase()
@@ -295,6 +353,76 @@ void WorkspaceWholeTextTest::theNameHasTheRoomBeforeTheSessionLine()
     }
     QString why;
     QVERIFY2((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why));
+}
+
+void WorkspaceWholeTextTest::aWordWiderThanItsCardWrapsInsideTheWord_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("word");
+    const QString letters = QStringLiteral("Abcdefghijklmnopqrstuvwxyz").repeated(12).left(300);
+    // A link whose last part has no hyphen or stop to wrap at.
+    const QString link = QStringLiteral("https://records.example.ph/intake/2026/"
+                                        "sleepandhydrationdiaryweektwelveramondelacruzfinalversion.pdf");
+    // Accented letters written with combining marks: each stays whole where
+    // the word breaks.
+    const QString accents = QString::fromUtf8("\u0259\u0301").repeated(150);
+    for (const char *language : {"en", "tl", "cb"}) {
+        QTest::addRow("%s a 300-letter word", language) << QString::fromLatin1(language) << letters;
+        QTest::addRow("%s a link", language) << QString::fromLatin1(language) << link;
+    }
+    QTest::addRow("en accented letters") << QStringLiteral("en") << accents;
+}
+
+void WorkspaceWholeTextTest::aWordWiderThanItsCardWrapsInsideTheWord()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, word);
+    ReportPreferences preferences(kOrganisation);
+    preferences.setReportLanguage(language);
+    preferences.setResultTextScale(1.0);
+    preferences.setSmoothScrolling(false);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(
+        contextFor(recordWithAnswers(QStringLiteral("Tired after ") + word, word), &workstation));
+    QVERIFY(dialog);
+    dialog->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->ensureAllSections();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+
+    // The cards that show the answer: the explorer's context cards, the
+    // client context card and the overview's first explanation card.
+    int checked = 0;
+    bool contextCard = false;
+    bool explanation = false;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->wordWrap() || !label->text().contains(word) || !label->isVisibleTo(dialog.get()))
+            continue;
+        bool named = false;
+        for (const char *property :
+             {"keepOriginalLanguage", "resultBodyText", "explanationTitle", "explanationBody", "actionPathText"})
+            named = named || label->property(property).isValid();
+        if (!named)
+            continue;
+        contextCard = contextCard || label->property("resultBodyText").isValid();
+        explanation = explanation || label->property("explanationTitle").isValid();
+        dialog->scrollArea()->ensureWidgetVisible(label, 0, 0);
+        QTRY_VERIFY(label->isVisible());
+        QString why;
+        QTRY_VERIFY2_WITH_TIMEOUT((why = vornexa::test::labelTextOutsideItsRoom(label)).isEmpty(),
+                                  qPrintable(label->text().left(40) + QStringLiteral(": ") + why), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT((why = lastLineUnpainted(label)).isEmpty(),
+                                  qPrintable(label->text().left(40) + QStringLiteral(": ") + why), 20000);
+        if (checked == 0)
+            saveShot(label->parentWidget()->grab(), QStringLiteral("long-word-%1")
+                                                        .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                        .replace(QLatin1Char(' '), QLatin1Char('-')));
+        ++checked;
+    }
+    QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
+    QVERIFY(contextCard);
+    QVERIFY(explanation);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceWholeTextTest)

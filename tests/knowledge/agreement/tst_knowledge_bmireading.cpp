@@ -209,6 +209,8 @@ void BmiReadingTest::roundsHalvesUpOnTheDecimalValue_data()
     QTest::newRow("180 cm and 80.838 kg, exactly 24.95") << bodyMassIndex(180, 80.838) << 25.0;
     QTest::newRow("200 cm and 99.8 kg, exactly 24.95") << bodyMassIndex(200, 99.8) << 25.0;
     QTest::newRow("160 cm and 72.32 kg, exactly 28.25") << bodyMassIndex(160, 72.32) << 28.3;
+    QTest::newRow("106 cm and 28.03382 kg, five places, exactly 24.95") << bodyMassIndex(106, 28.03382) << 25.0;
+    QTest::newRow("150.123456 cm and 60.5 kg") << bodyMassIndex(150.123456, 60.5) << 26.8;
     QTest::newRow("180 cm and 80.837 kg, below the half") << bodyMassIndex(180, 80.837) << 24.9;
     QTest::newRow("160 cm and 64 kg, exactly 25") << bodyMassIndex(160, 64) << 25.0;
     QTest::newRow("200 cm and 91.8 kg") << bodyMassIndex(200, 91.8) << 23.0;
@@ -561,6 +563,27 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput_data()
     QTest::newRow("250 cm and 31.25 kg, exactly 5") << QJsonValue(250) << QJsonValue(31.25) << -1.0 << implausible;
     QTest::newRow("as typed text, 160 and 260")
         << QJsonValue(QStringLiteral("160")) << QJsonValue(QStringLiteral("260")) << -1.0 << implausible;
+    // The bound reads the value as printed: one that rounds to 100.0 or 5.0
+    // is none, whatever lies behind the decimal.
+    QTest::newRow("200 cm and 399.8 kg, exactly 99.95 prints 100.0")
+        << QJsonValue(200) << QJsonValue(399.8) << -1.0 << implausible;
+    QTest::newRow("200 cm and 400 kg, exactly 100.00") << QJsonValue(200) << QJsonValue(400) << -1.0 << implausible;
+    QTest::newRow("250 cm and 31.5 kg, 5.04 prints 5.0")
+        << QJsonValue(250) << QJsonValue(31.5) << -1.0 << implausible;
+    QTest::newRow("250 cm and 31.1875 kg, exactly 4.99")
+        << QJsonValue(250) << QJsonValue(31.1875) << -1.0 << implausible;
+    QTest::newRow("200 cm and 399.79 kg, 99.9475 prints 99.9")
+        << QJsonValue(200) << QJsonValue(399.79) << 99.9 << QString();
+    QTest::newRow("250 cm and 31.5625 kg, exactly 5.05 prints 5.1")
+        << QJsonValue(250) << QJsonValue(31.5625) << 5.1 << QString();
+    // Every typed decimal counts: five places after the point still give
+    // the exact half.
+    QTest::newRow("106 cm and 28.03382 kg, exactly 24.95")
+        << QJsonValue(106) << QJsonValue(28.03382) << 25.0 << QString();
+    QTest::newRow("as typed text, 106 and 28.03382")
+        << QJsonValue(QStringLiteral("106")) << QJsonValue(QStringLiteral("28.03382")) << 25.0 << QString();
+    QTest::newRow("106 cm and 28.033819 kg, just below the half")
+        << QJsonValue(106) << QJsonValue(28.033819) << 24.9 << QString();
     QTest::newRow("160 cm and 255 kg, 99.6") << QJsonValue(160) << QJsonValue(255) << 99.6 << QString();
     QTest::newRow("250 cm and 32 kg, 5.1") << QJsonValue(250) << QJsonValue(32) << 5.1 << QString();
     QTest::newRow("170 cm and 65 kg") << QJsonValue(170) << QJsonValue(65) << 22.5 << QString();
