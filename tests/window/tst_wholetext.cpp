@@ -19,8 +19,10 @@
 #include "WindowTestSupport.h"
 
 #include "storage/ClientIntakeRecord.h"
+#include "storage/WorkstationSettings.h"
 #include "charts/VornFrequencyBars.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/CameraView.h"
 #include "workspace/ClinicTheme.h"
 #include "workspace/session/ScanSession.h"
 
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void windowFitsItsScreen();
     void welcomeHeadlineKeepsItsContrast_data();
     void welcomeHeadlineKeepsItsContrast();
+    void microscopePageKeepsItsNoteOnTheWindow();
 };
 
 void TestWholeText::initTestCase()
@@ -368,6 +371,38 @@ void TestWholeText::welcomeHeadlineKeepsItsContrast()
              qPrintable(QStringLiteral("only %1 of %2 columns are ground").arg(groundColumns).arg(box.width())));
     const double ratio = 1.05 / (lightestGround + 0.05);
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1:1").arg(ratio, 0, 'f', 2)));
+}
+
+void TestWholeText::microscopePageKeepsItsNoteOnTheWindow()
+{
+    // The microscope workspace: the live view with its welcome picture and
+    // the morphology note beside it share the right pane's square.
+    workstationSettings().deviceMode = QStringLiteral("microscope");
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    QVERIFY(waitUntilSettled(window));
+    window.applyWorkspaceMode();
+    auto *note = window.findChild<QWidget *>(QStringLiteral("morphologyNotePanel"));
+    auto *view = window.findChild<CameraView *>(QStringLiteral("cameraViewLabel"));
+    QVERIFY(note && view);
+    QTRY_VERIFY(note->isVisible() && view->welcomePictureShown());
+    const auto inWindow = [&window](const QWidget *widget) {
+        return window.rect().contains(QRect(widget->mapTo(&window, QPoint()), widget->size()));
+    };
+    // The note's buttons and the view lie in the window, and the welcome
+    // picture is painted for the view's present size.
+    QTRY_VERIFY(inWindow(note));
+    for (const char *name : {"explainSessionButton", "clearMarkersButton"}) {
+        auto *button = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(button && button->isVisible() && inWindow(button), name);
+    }
+    QVERIFY(inWindow(view));
+    QTRY_COMPARE(view->pixmap(Qt::ReturnByValue).size(), view->contentsRect().size());
+    QStringList problems;
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = overlappingTexts(&window)).isEmpty(),
+                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+    window.grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-microscope.png").arg(screenName()));
+    workstationSettings().deviceMode = QStringLiteral("vorn");
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWholeText)
