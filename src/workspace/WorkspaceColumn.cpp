@@ -92,8 +92,17 @@ void WorkspaceColumn::fitToPane()
     // pane scrolls.
     const QSize room = m_pane->viewport()->size();
     const int width = std::max(room.width(), minimumWidth());
-    const int needed =
+    int needed =
         layout()->hasHeightForWidth() ? layout()->minimumHeightForWidth(width) : layout()->minimumSize().height();
+    // When the pane scrolls anyway, the activity log keeps several events
+    // in view rather than the one its least height shows.
+    const int base = needed - (m_console->minimumHeight() - C::kActivityConsoleMinimumHeight);
+    const int console = base > room.height() ? m_console->heightForLogLines(C::kActivityLogLinesInView)
+                                             : C::kActivityConsoleMinimumHeight;
+    if (m_console->minimumHeight() != console) {
+        needed = base + console - C::kActivityConsoleMinimumHeight;
+        m_console->setMinimumHeight(console);
+    }
     const QSize fitted(width, std::max({room.height(), needed, minimumHeight()}));
     if (size() != fitted)
         resize(fitted);
