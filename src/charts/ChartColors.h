@@ -244,6 +244,8 @@ inline constexpr QRgb kShadeBottom = qRgba(3, 18, 11, 242);
 inline constexpr QRgb kCaptionShadeTop = qRgba(3, 18, 11, 150);
 inline constexpr QRgb kCaptionShadeMiddle = qRgba(3, 18, 11, 130);
 inline constexpr QRgb kCaptionShadeEnd = qRgba(3, 18, 11, 0);
+// The least shade under the headline and the description.
+inline constexpr QRgb kTextShade = qRgba(3, 18, 11, 165);
 inline constexpr QRgb kCaption = 0xFFD8FFE3;
 inline constexpr QRgb kAccentCaption = 0xFF9EEAB4;
 inline constexpr QRgb kTitle = 0xFFECFFF1;

@@ -31,6 +31,8 @@ inline constexpr int kPanelMinimumHeight = 170;
 inline constexpr int kWelcomeDescriptionMinCardHeight = 225;
 // The darker band behind the welcome card's two top captions (px).
 inline constexpr int kWelcomeCaptionBandHeight = 56;
+// The deeper shade under the welcome headline fades in over this height.
+inline constexpr int kWelcomeTextShadeFade = 18;
 
 // Live activity chart.
 inline constexpr int kActivitySampleIntervalMs = 160;

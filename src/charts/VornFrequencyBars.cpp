@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 using namespace vornexa::charts;
 namespace scanner = vornexa::charts::colors::scanner;
@@ -211,6 +213,32 @@ CurvePoints bandCurvePoints(const QVector<double> &levels, const QRectF &band)
         points.append(QPointF(x, y));
     }
     return points;
+}
+
+// The welcome card's headline box: low in the card, as high as its text.
+QRectF welcomeTitleBox(const QRectF &card)
+{
+    const double top = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
+    return QRectF(card.left() + 24, top, card.width() - 48, 34);
+}
+
+// The opacity of the card's shade at a fraction of its height, as its
+// gradient paints it.
+double welcomeShadeOpacityAt(double fraction)
+{
+    const std::pair<double, QRgb> stops[] = {{0.0, scanner::welcome::kShadeTop},
+                                             {0.18, scanner::welcome::kShadeUpper},
+                                             {0.48, scanner::welcome::kShadeMiddle},
+                                             {0.7, scanner::welcome::kShadeLower},
+                                             {1.0, scanner::welcome::kShadeBottom}};
+    const double at = std::clamp(fraction, 0.0, 1.0);
+    for (std::size_t i = 1; i < std::size(stops); ++i) {
+        if (at <= stops[i].first) {
+            const double t = (at - stops[i - 1].first) / (stops[i].first - stops[i - 1].first);
+            return (qAlpha(stops[i - 1].second) * (1 - t) + qAlpha(stops[i].second) * t) / 255.0;
+        }
+    }
+    return qAlpha(stops[std::size(stops) - 1].second) / 255.0;
 }
 
 } // namespace
@@ -493,6 +521,11 @@ void VornFrequencyBars::tickFrequencyBars()
         m_levels[i] += (m_targets.at(i) - m_levels.at(i)) * kPanelLevelEase;
 
     update(movingRect());
+}
+
+QRectF VornFrequencyBars::welcomeHeadlineBox() const
+{
+    return welcomeTitleBox(layout().card);
 }
 
 VornFrequencyBars::Layout VornFrequencyBars::layout() const
@@ -869,12 +902,36 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     painter.setPen(ink(scanner::welcome::kAccentCaption));
     painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, ready);
 
+    // The headline and the description are light text low on the card;
+    // on a low card the shade there is still thin, so from just above the
+    // headline down the picture is shaded at least as deep as light text
+    // needs over the brightest photograph.
+    const QRectF titleBox = welcomeTitleBox(card);
+    const double have = welcomeShadeOpacityAt((titleBox.top() - card.top()) / std::max(card.height(), 1.0));
+    const double needed = qAlpha(scanner::welcome::kTextShade) / 255.0;
+    if (have < needed) {
+        const double extra = 1.0 - (1.0 - needed) / (1.0 - have);
+        QColor under = ink(scanner::welcome::kTextShade);
+        under.setAlphaF(extra);
+        QColor clear = under;
+        clear.setAlpha(0);
+        const double fadeTop = std::max(card.top(), titleBox.top() - kWelcomeTextShadeFade);
+        QLinearGradient deeper(QPointF(0, fadeTop), QPointF(0, titleBox.top()));
+        deeper.setColorAt(0.0, clear);
+        deeper.setColorAt(1.0, under);
+        painter.save();
+        QPainterPath clip;
+        clip.addRoundedRect(inset, 17, 17);
+        painter.setClipPath(clip);
+        painter.fillRect(QRectF(card.left(), fadeTop, card.width(), titleBox.top() - fadeTop), deeper);
+        painter.fillRect(QRectF(card.left(), titleBox.top(), card.width(), card.bottom() - titleBox.top()), under);
+        painter.restore();
+    }
+
     QFont title = sizedFont(base, std::max(std::min(w / 34.0, 21.0), 14.0), true);
     title.setLetterSpacing(QFont::PercentageSpacing, 98);
     painter.setFont(title);
     painter.setPen(ink(scanner::welcome::kTitle));
-    const double titleTop = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
-    const QRectF titleBox(card.left() + 24, titleTop, card.width() - 48, 34);
     painter.drawText(
         titleBox, Qt::AlignLeft | Qt::AlignTop,
         fitted(painter, QStringLiteral("Welcome to your wellness consultation"), Qt::ElideRight, titleBox.width()));

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,8 @@ public:
     // State, for the main window and for checks.
     QString imageFolder() const { return m_imageFolder; }
     bool hasWelcomeImage() const { return !m_welcomePicture.isEmpty(); }
+    // Where the welcome card's headline is drawn at the present size.
+    QRectF welcomeHeadlineBox() const;
     bool isAnimating() const { return m_timer.isActive(); }
     int catalogueSize() const
     {

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
 
@@ -95,6 +98,24 @@ ActivityConsole::ActivityConsole(QWidget *parent)
                         QStringLiteral("vornActivityScope"), this);
     m_scope->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(m_scope);
+}
+
+int ActivityConsole::heightForLogLines(int lines) const
+{
+    if (!m_log || !layout())
+        return minimumHeight();
+    // The header row, the log's frame and text, and the caption line under
+    // the log (it shows at that height), with the box's margins between.
+    const QMargins margins = layout()->contentsMargins();
+    int header = 0;
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label != m_scope)
+            header = std::max(header, label->sizeHint().height());
+    }
+    const int text = lines * m_log->fontMetrics().lineSpacing()
+                     + 2 * int(std::ceil(m_log->document()->documentMargin())) + 2 * m_log->frameWidth();
+    const int scope = m_scope ? m_scope->sizeHint().height() + layout()->spacing() : 0;
+    return margins.top() + header + layout()->spacing() + text + scope + margins.bottom();
 }
 
 void ActivityConsole::resizeEvent(QResizeEvent *event)

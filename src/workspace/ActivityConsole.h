@@ -30,6 +30,9 @@ public:
     // "not_configured".
     void reportStatus(bool connected, bool mappingConfigured, const QString &stateText, const QString &clientName,
                       const QString &clientSex, const QString &phase);
+    // The console's height at which its log shows that many whole lines
+    // (with the caption line under the log).
+    int heightForLogLines(int lines) const;
     // Keeps the newest event in view after the console changed size.
     void scrollToNewest();
 

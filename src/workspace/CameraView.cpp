@@ -30,6 +30,7 @@ bool CameraView::welcomePictureShown() const
 bool CameraView::showWelcomePicture(const QString &gender)
 {
     const QSize size = WelcomePicture::pictureSize(contentsRect().size());
+    m_gender = gender;
     if (welcomePictureShown() && size == m_pictureSize)
         return false;
     // The photograph is chosen once and kept for the window's lifetime.
@@ -43,6 +44,13 @@ bool CameraView::showWelcomePicture(const QString &gender)
     m_pictureSize = size;
     update();
     return true;
+}
+
+void CameraView::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (welcomePictureShown())
+        showWelcomePicture(m_gender);
 }
 
 void CameraView::showLiveFrame(const QImage &picture)

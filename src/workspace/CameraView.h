@@ -27,7 +27,13 @@ public:
     // The sensor workspace's notice in place of any picture.
     void showReportWorkspaceNotice();
 
+protected:
+    // The welcome picture follows the view's size, also when only the view
+    // changes (the note beside it shown or hidden).
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QString m_gender;
     QString m_picturePath;
     QSize m_pictureSize;
 };

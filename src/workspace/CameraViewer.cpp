@@ -160,6 +160,7 @@ QWidget *CameraViewer::buildLeftColumn()
     m_stepper->setStepActivatedHandler([this](int step) { m_flows->onWorkflowStepActivated(step); });
     auto *column = new WorkspaceColumn(m_activeClient, m_stepper, this);
     m_leftColumn = column;
+    m_leftPane = column->makeScrollPane(this);
     m_brandBar = column->brandBar();
     m_menuButton = m_brandBar->menuButton();
     m_exitButton = m_brandBar->exitButton();
@@ -172,7 +173,7 @@ QWidget *CameraViewer::buildLeftColumn()
     m_clientCard = column->clientCard();
     m_console = column->console();
     m_activityChart = column->activityChart();
-    return column;
+    return m_leftPane;
 }
 
 QWidget *CameraViewer::buildCameraCard()
@@ -467,8 +468,8 @@ bool CameraViewer::eventFilter(QObject *watched, QEvent *event)
 
 void CameraViewer::fitScannerColumnToSquare()
 {
-    if (m_splitter && m_scannerFrame && m_leftColumn)
-        LayoutRules::fitScannerToSquare(m_splitter, m_scannerFrame, m_leftColumn->minimumWidth());
+    if (m_splitter && m_scannerFrame && m_leftPane)
+        LayoutRules::fitScannerToSquare(m_splitter, m_scannerFrame, m_leftPane->minimumWidth());
 }
 
 void CameraViewer::keyPressEvent(QKeyEvent *event)

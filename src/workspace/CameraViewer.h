@@ -27,6 +27,7 @@ class QAction;
 class QComboBox;
 class QNetworkAccessManager;
 class QPushButton;
+class QScrollArea;
 class QSize;
 class QSplitter;
 class QToolButton;
@@ -234,6 +235,9 @@ private:
     // ---- Widgets -----------------------------------------------------------------------------
     QSplitter *m_splitter = nullptr;
     WorkspaceColumn *m_leftColumn = nullptr;
+    // The left column's pane in the splitter: the column scrolls there when
+    // the screen is lower than the column needs.
+    QScrollArea *m_leftPane = nullptr;
     BrandBar *m_brandBar = nullptr;
     HeaderClockStrip *m_clockStrip = nullptr;
     SessionActionsCard *m_actionsCard = nullptr;

@@ -57,7 +57,7 @@ QSize ClientBannerLabel::minimumSizeHint() const
     const QFontMetrics metrics(font());
     const QString words = m_hasClient ? QString::fromUtf8(kClientPrefix) + QString::fromUtf8(kEllipsis)
                                             + QString::fromUtf8(kProfileSeparator) + m_profileWord
-                                      : text();
+                                      : QStringLiteral("NO CLIENT SELECTED · %1").arg(m_profileWord);
     const QMargins margins = contentsMargins();
     return QSize(metrics.horizontalAdvance(words) + margins.left() + margins.right() + 2 * margin(),
                  QLabel::minimumSizeHint().height());
@@ -79,8 +79,15 @@ void ClientBannerLabel::showEvent(QShowEvent *event)
 void ClientBannerLabel::refit()
 {
     if (!m_hasClient) {
-        setText(QStringLiteral("NO CLIENT SELECTED · %1").arg(m_profileWord));
-        setToolTip(QString());
+        // A line narrower than the words ends in "…", the whole line in its
+        // tooltip.
+        const QString whole = QStringLiteral("NO CLIENT SELECTED · %1").arg(m_profileWord);
+        QString shown = whole;
+        if (isVisible())
+            shown = QFontMetrics(font()).elidedText(whole, Qt::ElideRight,
+                                                    std::max(contentsRect().width() - 2 * margin(), 0));
+        setText(shown.isEmpty() ? QString::fromUtf8(kEllipsis) : shown);
+        setToolTip(shown != whole ? whole : QString());
         return;
     }
     const QString cut = ClientSummaryCard::elideText(m_name, C::kClientBannerNameCut);

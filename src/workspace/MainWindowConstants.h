@@ -48,6 +48,8 @@ inline constexpr int kActivityLogMaximumLines = 80;
 // its caption line under the log.
 inline constexpr int kActivityConsoleMinimumHeight = 64; // px
 inline constexpr int kActivityConsoleFullHeight = 88;    // px
+// The events the activity log keeps in view when the left column scrolls.
+inline constexpr int kActivityLogLinesInView = 4;
 // A left column lower than this (a 720 px screen) sets its cards closer.
 inline constexpr int kColumnCompactBelowHeight = 720; // px
 inline constexpr int kColumnSpacing = 6;              // px

@@ -20,7 +20,15 @@ public:
     // The note shows in the microscope workspace only.
     void setNoteShown(bool shown);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The live view yields width to the note on a narrow page.
+    void fitLiveView();
+
     CameraView *m_liveView = nullptr;
     MorphologyNotePanel *m_notePanel = nullptr;
+    // The view's own least size.
+    QSize m_viewMinimum;
 };

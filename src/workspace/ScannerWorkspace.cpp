@@ -41,10 +41,13 @@ struct WidthRule
 };
 
 // The voice card's language selector is not among them: the narration
-// language is seen and changed on the main window at every size.
+// language is seen and changed on the main window at every size. The
+// anatomy profile card stays as long as the sound button does (a laptop
+// screen at 125 % gives the page about 590 px); the buttons beside it wrap
+// onto a second row instead.
 constexpr WidthRule ScannerRules[] = {
     {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469}, {"vornWorkspaceEyebrow", 429},
-    {"vornTimerCaption", 429},         {"vornGenderProfileCard", 619},  {"vornSoundButton", 539},
+    {"vornTimerCaption", 429},         {"vornGenderProfileCard", 539},  {"vornSoundButton", 539},
     {"vornNarrationStatusLabel", 649},
 };
 constexpr int LandmarkLimit = 469;

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The headline's least size on a narrow view (points).
+constexpr int kLeastTitlePointSize = 9;
+
 int bounded(int value, int low, int high)
 {
     return std::clamp(value, low, high);
@@ -203,10 +206,17 @@ QImage WelcomePicture::paint(const QSize &size, const QString &photoPath, const 
         painter.fillRect(QRect(0, top, w, textArea.top() - top), deeper);
         painter.fillRect(QRect(0, textArea.top(), w, h - textArea.top()), under);
     }
+    // On a narrow view the headline takes a smaller size, down to a least
+    // one, and past that ends in "…", never cut at the picture's edges.
+    const QString headline = QStringLiteral("Welcome to your wellness session");
+    for (int points = layout.titlePointSize;
+         points > kLeastTitlePointSize && QFontMetrics(title).horizontalAdvance(headline) > layout.titleBox.width();
+         --points)
+        title.setPointSize(points - 1);
     painter.setFont(title);
     painter.setPen(QColor(WorkspaceColors::kWelcomeTitle));
     painter.drawText(layout.titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Welcome to your wellness session"));
+                     QFontMetrics(title).elidedText(headline, Qt::ElideRight, layout.titleBox.width()));
 
     if (layout.subtitleShown) {
         QFont subtitle(baseFont.family());

@@ -12,10 +12,15 @@
 #include "workspace/WorkflowStepper.h"
 #include "workspace/WorkspaceWidgets.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace C = MainWindowConstants;
 using namespace WorkspaceWidgets;
@@ -52,6 +57,72 @@ WorkspaceColumn::WorkspaceColumn(const ActiveClient &client, WorkflowStepper *st
     auto *telemetry = new LiveTelemetryCard(this);
     m_activityChart = telemetry->chart();
     column->addWidget(telemetry, 0);
+}
+
+QScrollArea *WorkspaceColumn::makeScrollPane(QWidget *parent)
+{
+    auto *pane = new QScrollArea(parent);
+    pane->setObjectName(QStringLiteral("leftWorkspacePane"));
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The column is sized here (fitToPane), not by the pane: a resizable
+    // pane would give it the height it prefers, not the least it needs.
+    pane->setWidgetResizable(false);
+    pane->setSizePolicy(sizePolicy());
+    pane->setWidget(this);
+    // The window's ground shows through the pane and the column, as it did
+    // behind the column alone.
+    pane->viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    // Room for the column's least width beside the scroll bar.
+    pane->setMinimumWidth(minimumWidth() + pane->verticalScrollBar()->sizeHint().width());
+    pane->viewport()->installEventFilter(this);
+    m_pane = pane;
+    fitToPane();
+    return pane;
+}
+
+void WorkspaceColumn::fitToPane()
+{
+    if (!m_pane || !layout())
+        return;
+    // The pane's whole width, and its whole height unless the panels need
+    // more at that width: then the column is as tall as they need and the
+    // pane scrolls.
+    const QSize room = m_pane->viewport()->size();
+    const int width = std::max(room.width(), minimumWidth());
+    int needed =
+        layout()->hasHeightForWidth() ? layout()->minimumHeightForWidth(width) : layout()->minimumSize().height();
+    // When the pane scrolls anyway, the activity log keeps several events
+    // in view rather than the one its least height shows.
+    const int base = needed - (m_console->minimumHeight() - C::kActivityConsoleMinimumHeight);
+    const int console = base > room.height() ? m_console->heightForLogLines(C::kActivityLogLinesInView)
+                                             : C::kActivityConsoleMinimumHeight;
+    if (m_console->minimumHeight() != console) {
+        needed = base + console - C::kActivityConsoleMinimumHeight;
+        m_console->setMinimumHeight(console);
+    }
+    const QSize fitted(width, std::max({room.height(), needed, minimumHeight()}));
+    if (size() != fitted)
+        resize(fitted);
+}
+
+bool WorkspaceColumn::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // A panel that now needs another height (a new client, a wrapped text)
+    // asks the column to lay out again; the column's own height follows.
+    if (event->type() == QEvent::LayoutRequest)
+        fitToPane();
+    return done;
+}
+
+bool WorkspaceColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pane && watched == m_pane->viewport() && event->type() == QEvent::Resize)
+        fitToPane();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WorkspaceColumn::resizeEvent(QResizeEvent *event)

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -157,6 +158,89 @@ inline QStringList cutOffTexts(const QWidget *root)
         const QString problem = clippedButton(button);
         if (!problem.isEmpty())
             problems << QStringLiteral("%1 \"%2\": %3").arg(button->objectName(), button->text(), problem);
+    }
+    return problems;
+}
+
+// The visible texts under root (labels with text, buttons with text), each
+// with its box in root's coordinates cut to what its parents show (up to
+// root). A widget inside a scroll area counts as shown whole: the operator
+// scrolls to it.
+struct TextBox
+{
+    const QWidget *widget;
+    QString name;
+    QRect box;
+    bool cut; // a parent other than a scroll area shows only part of it
+};
+
+inline QVector<TextBox> visibleTexts(const QWidget *root)
+{
+    QVector<TextBox> boxes;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (!label->pixmap(Qt::ReturnByValue).isNull())
+                continue;
+            text = label->text();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            text = button->text();
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        const QRect whole(widget->mapTo(root, QPoint()), widget->size());
+        QRect shown = whole;
+        bool scrolled = false;
+        for (const QWidget *parent = widget->parentWidget(); parent && parent != root && !scrolled;
+             parent = parent->parentWidget()) {
+            if (qobject_cast<const QScrollArea *>(parent->parentWidget()))
+                scrolled = true; // the viewport of a scroll area
+            else
+                shown &= QRect(parent->mapTo(root, QPoint()), parent->size());
+        }
+        const QString name = widget->objectName().isEmpty()
+                                 ? QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), text)
+                                 : QStringLiteral("%1 \"%2\"").arg(widget->objectName(), text);
+        boxes << TextBox{widget, name, shown, shown != whole};
+    }
+    return boxes;
+}
+
+// Texts drawn over one another (their boxes share more than a pixel's
+// edge) and texts their parents cut, under root.
+inline QStringList overlappingTexts(const QWidget *root)
+{
+    QStringList problems;
+    const QVector<TextBox> boxes = visibleTexts(root);
+    for (int i = 0; i < boxes.size(); ++i) {
+        const TextBox &one = boxes.at(i);
+        if (one.cut)
+            problems << QStringLiteral("%1 is cut by its parents to %2 x %3 of %4 x %5")
+                            .arg(one.name)
+                            .arg(one.box.width())
+                            .arg(one.box.height())
+                            .arg(one.widget->width())
+                            .arg(one.widget->height());
+        for (int j = i + 1; j < boxes.size(); ++j) {
+            const TextBox &other = boxes.at(j);
+            if (one.widget->isAncestorOf(other.widget) || other.widget->isAncestorOf(one.widget))
+                continue;
+            const QRect common = one.box.intersected(other.box);
+            if (common.width() > 1 && common.height() > 1)
+                problems << QStringLiteral("%1 at (%2, %3, %4 x %5) overlaps %6 at (%7, %8, %9 x %10)")
+                                .arg(one.name)
+                                .arg(one.box.x())
+                                .arg(one.box.y())
+                                .arg(one.box.width())
+                                .arg(one.box.height())
+                                .arg(other.name)
+                                .arg(other.box.x())
+                                .arg(other.box.y())
+                                .arg(other.box.width())
+                                .arg(other.box.height());
+        }
     }
     return problems;
 }

@@ -1381,12 +1381,14 @@ void TestCameraViewer::scannerWidthLimits_data()
     QTest::addColumn<bool>("profileCardShown");
     QTest::addColumn<bool>("soundShown");
     QTest::addColumn<bool>("languageShown");
-    // The voice language selector stays at every width.
+    // The voice language selector stays at every width; the anatomy profile
+    // card as long as the sound button (a 1366 x 768 screen at 125 % gives
+    // the page about 590 px).
     QTest::newRow("720") << 720 << false << true << true << true << true;
     QTest::newRow("620") << 620 << false << true << true << true << true;
-    QTest::newRow("610 is not compact") << 610 << false << true << false << true << true;
-    QTest::newRow("609 is compact") << 609 << true << false << false << true << true;
-    QTest::newRow("540") << 540 << true << false << false << true << true;
+    QTest::newRow("610 is not compact") << 610 << false << true << true << true << true;
+    QTest::newRow("609 is compact") << 609 << true << false << true << true << true;
+    QTest::newRow("540") << 540 << true << false << true << true << true;
     QTest::newRow("539") << 539 << true << false << false << false << true;
 }
 

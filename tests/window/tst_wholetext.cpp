@@ -1,6 +1,7 @@
-// Every letter whole on the main window's cards, on the two screens the
-// clinics use: 1366 x 768 at scale 1 and 1920 x 1080 at scale 1.5 (the
-// program registered twice, with VORNEXA_TEST_SCREEN and QT_SCALE_FACTOR).
+// Every letter whole on the main window's cards, on the screens the clinics
+// use: 1280 x 720 and 1366 x 768 at scale 1, 1366 x 768 at scale 1.25 and
+// 1920 x 1080 at scale 1.5 (the program registered for each, with
+// VORNEXA_TEST_SCREEN and QT_SCALE_FACTOR).
 // During a scan for a client whose name stacks accents above and below
 // ("NGUYỄN THỊ BÍCH NGỌC"), in each voice language, the Client profile card
 // and the voice card keep every text inside the room it is given, measured
@@ -8,13 +9,20 @@
 // accents; a shortened text ends in "…"; the voice language selector is
 // there and wide enough for each language. A shot of each card is saved
 // beside the tests.
+// On each of them the whole window lies on the screen: its least size fits
+// the screen, no text is drawn over another, every panel of the left column
+// can be scrolled to, and the scanner page's controls are in the window; the
+// welcome headline keeps the contrast of normal text over its picture.
 
 #include "TestSupport.h"
 #include "TextRoom.h"
 #include "WindowTestSupport.h"
 
 #include "storage/ClientIntakeRecord.h"
+#include "storage/WorkstationSettings.h"
+#include "charts/VornFrequencyBars.h"
 #include "workspace/CameraViewer.h"
+#include "workspace/CameraView.h"
 #include "workspace/ClinicTheme.h"
 #include "workspace/session/ScanSession.h"
 
@@ -23,10 +31,39 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <cmath>
 
 namespace {
 
 const QString kName = QString::fromUtf8("NGUYỄN THỊ BÍCH NGỌC");
+// A name longer than the card's line, and a concern of three lines.
+const QString kLongName = QString::fromUtf8("NGUYỄN HUỲNH THỊ NGỌC QUỲNH DELA PEÑA-ÑAÑEZ TRƯƠNG");
+const QString kLongConcern = QString::fromUtf8("Mệt mỏi vào buổi chiều và khó ngủ sau ca đêm.\n"
+                                               "Đầy bụng sau bữa tối muộn, nhất là trong tuần bận rộn.\n"
+                                               "Đau lưng nhẹ khi ngồi lâu ở văn phòng.");
+
+// The window full screen as start-up leaves it; the bare X display has no
+// window manager to size it, so it gets the screen's geometry itself.
+bool showFullScreen(CameraViewer &window)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    window.setGeometry(screen->geometry());
+    window.setWindowState(Qt::WindowFullScreen);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window)
+           && QTest::qWaitFor([&] { return window.size() == screen->geometry().size(); }, 20000);
+}
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
 
 QString screenName()
 {
@@ -52,6 +89,11 @@ private Q_SLOTS:
     void initTestCase();
     void cardsKeepEveryLetterWholeDuringAScan_data();
     void cardsKeepEveryLetterWholeDuringAScan();
+    void windowFitsItsScreen_data();
+    void windowFitsItsScreen();
+    void welcomeHeadlineKeepsItsContrast_data();
+    void welcomeHeadlineKeepsItsContrast();
+    void microscopePageKeepsItsNoteOnTheWindow();
 };
 
 void TestWholeText::initTestCase()
@@ -73,13 +115,8 @@ void TestWholeText::cardsKeepEveryLetterWholeDuringAScan_data()
 void TestWholeText::cardsKeepEveryLetterWholeDuringAScan()
 {
     QFETCH(QString, language);
-    QScreen *screen = QGuiApplication::primaryScreen();
     CameraViewer window;
-    window.setGeometry(screen->geometry());
-    window.setWindowState(Qt::WindowFullScreen);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.size(), screen->geometry().size());
+    QVERIFY(showFullScreen(window));
 
     ClientIntakeAnswers answers;
     answers.setValue("name", kName);
@@ -164,8 +201,208 @@ void TestWholeText::cardsKeepEveryLetterWholeDuringAScan()
     }
     auto *telemetry = window.findChild<QWidget *>(QStringLiteral("vornLiveTelemetry"));
     QVERIFY(telemetry && telemetry->isVisible());
-    QVERIFY(window.rect().contains(QRect(left->mapTo(&window, QPoint()), left->size())));
     QVERIFY(left->rect().contains(QRect(telemetry->mapTo(left, QPoint()), telemetry->size())));
+    // The column lies inside the window; on a screen lower than it needs,
+    // its pane does and the column scrolls there.
+    auto *pane = window.findChild<QScrollArea *>(QStringLiteral("leftWorkspacePane"));
+    QVERIFY(pane);
+    QVERIFY(window.rect().contains(QRect(pane->mapTo(&window, QPoint()), pane->size())));
+    if (!pane->verticalScrollBar()->isVisible())
+        QVERIFY(window.rect().contains(QRect(left->mapTo(&window, QPoint()), left->size())));
+}
+
+void TestWholeText::windowFitsItsScreen_data()
+{
+    QTest::addColumn<bool>("withClient");
+    QTest::newRow("no client") << false;
+    QTest::newRow("long name, three-line concern") << true;
+}
+
+void TestWholeText::windowFitsItsScreen()
+{
+    QFETCH(bool, withClient);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    if (withClient) {
+        ClientIntakeAnswers answers;
+        answers.setValue("name", kLongName);
+        answers.setValue("age", QStringLiteral("38"));
+        answers.male = false;
+        answers.concerns = kLongConcern;
+        answers.goal = QString::fromUtf8("Ngủ đủ giấc và giữ năng lượng ổn định suốt cả ngày làm việc");
+        applyActiveClient(answers, window.activeClient());
+        window.showClientSummary();
+        window.updateWorkflowStatus();
+    }
+    QVERIFY(waitUntilSettled(window));
+    window.grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-fit-%2.png")
+                           .arg(screenName(), withClient ? QStringLiteral("client") : QStringLiteral("empty")));
+
+    // The least size the window asks for fits the screen it is shown on.
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const QSize available = screen->availableGeometry().size();
+    QVERIFY2(least.width() <= available.width() && least.height() <= available.height(),
+             qPrintable(QStringLiteral("the window needs %1 x %2, the screen has %3 x %4")
+                            .arg(least.width())
+                            .arg(least.height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    QCOMPARE(window.size(), screen->geometry().size());
+
+    // No text lies over another or is cut by the panel around it, and the
+    // profile card's letters are whole (a label takes its room at the next
+    // layout pass, which a busy machine may deliver late).
+    auto *profile = window.findChild<QFrame *>(QStringLiteral("patientSummaryCard"));
+    QVERIFY(profile);
+    QStringList problems;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (problems = overlappingTexts(&window) + vornexa::test::textsOutsideTheirRoom(profile)).isEmpty(),
+        qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+
+    // A text cut for room ends in "…" and shows the whole text on hover:
+    // the long name and the three-line concern are cut.
+    if (withClient) {
+        QLabel *concern = nullptr;
+        for (QLabel *label : profile->findChildren<QLabel *>()) {
+            const QString full = label->property("fullText").toString();
+            if (label->toolTip().contains(QString::fromUtf8("Đau lưng")))
+                concern = label;
+            if (full.isEmpty() || QString(label->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == full)
+                continue;
+            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+            QVERIFY(!label->toolTip().isEmpty());
+        }
+        QVERIFY(concern && concern->isVisible());
+        QVERIFY2(concern->text().endsWith(QChar(0x2026)), qPrintable(concern->text()));
+        auto *name = window.findChild<QLabel *>(QStringLiteral("patientPrimaryName"));
+        QVERIFY(name && name->isVisible());
+        QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
+        QVERIFY(name->toolTip().contains(kLongName));
+    }
+
+    // Every panel of the left column can be brought into view in its pane,
+    // which lies inside the window.
+    auto *pane = window.findChild<QScrollArea *>(QStringLiteral("leftWorkspacePane"));
+    auto *left = window.findChild<QWidget *>(QStringLiteral("leftWorkspaceColumn"));
+    QVERIFY(pane && left);
+    QVERIFY(window.rect().contains(QRect(pane->mapTo(&window, QPoint()), pane->size())));
+    for (QWidget *panel : left->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!panel->isVisible())
+            continue;
+        pane->ensureWidgetVisible(panel, 0, 0);
+        QTRY_VERIFY2(pane->viewport()->rect().contains(
+                         QRect(panel->mapTo(pane->viewport(), QPoint()), panel->size())),
+                     qPrintable(QStringLiteral("%1 (%2 px high) cannot be scrolled into the %3 px pane")
+                                    .arg(panel->objectName())
+                                    .arg(panel->height())
+                                    .arg(pane->viewport()->height())));
+    }
+
+    // The scanner page's controls are shown, inside the window.
+    for (const char *name : {"vornStartScanButton", "vornShowResultButton", "vornSoundButton",
+                             "vornGenderProfileCard", "vornFrequencyBars", "vornNarrationLanguageCombo"}) {
+        auto *control = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control && control->isVisible(), name);
+        QVERIFY2(window.rect().contains(QRect(control->mapTo(&window, QPoint()), control->size())), name);
+    }
+}
+
+void TestWholeText::welcomeHeadlineKeepsItsContrast_data()
+{
+    QTest::addColumn<bool>("white");
+    QTest::newRow("installed picture") << false;
+    QTest::newRow("white photograph") << true;
+}
+
+void TestWholeText::welcomeHeadlineKeepsItsContrast()
+{
+    QFETCH(bool, white);
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    QVERIFY(waitUntilSettled(window));
+    auto *shown = window.findChild<VornFrequencyBars *>(QStringLiteral("vornFrequencyBars"));
+    QVERIFY(shown && shown->isVisible() && !shown->isScanning());
+    // The scanner panel at the size the window gives it on this screen,
+    // with the installed welcome picture (light walls and all), or with a
+    // photograph as bright as there can be.
+    QTemporaryDir folder;
+    QString pictures = QStringLiteral(VORNEXA_BIN_DIR "/assets/images/scan-anatomy/");
+    if (white) {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        QVERIFY(photo.save(folder.filePath(QStringLiteral("wellness-welcome-v1.png"))));
+        pictures = folder.path() + QLatin1Char('/');
+    }
+    VornFrequencyBars chart(pictures);
+    QVERIFY(chart.hasWelcomeImage());
+    chart.resize(shown->size());
+    const QImage image = chart.grab().toImage();
+    image.save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-welcome-%2.png")
+                   .arg(screenName(), white ? QStringLiteral("white") : QStringLiteral("installed")));
+    const QRectF headline = chart.welcomeHeadlineBox();
+    const qreal scale = image.devicePixelRatio();
+    const QRect box =
+        QRectF(headline.topLeft() * scale, headline.size() * scale).toAlignedRect().intersected(image.rect());
+    QVERIFY(!box.isEmpty());
+
+    // The headline's letters are the light columns of its box, their
+    // smoothed edges the columns next to them; every other column is the
+    // picture beside them, which keeps the contrast of normal text (4.5:1)
+    // against the light headline.
+    QVector<double> lightest(box.width(), 0.0);
+    for (int x = box.left(); x <= box.right(); ++x) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            lightest[x - box.left()] = qMax(lightest[x - box.left()], luminance(image.pixelColor(x, y)));
+    }
+    const int edge = qCeil(3 * scale);
+    int groundColumns = 0;
+    double lightestGround = 0;
+    for (int i = 0; i < lightest.size(); ++i) {
+        bool nearLetter = false;
+        for (int j = qMax(0, i - edge); j <= qMin(int(lightest.size()) - 1, i + edge); ++j)
+            nearLetter = nearLetter || lightest.at(j) > 0.8;
+        if (nearLetter)
+            continue;
+        ++groundColumns;
+        lightestGround = qMax(lightestGround, lightest.at(i));
+    }
+    QVERIFY2(groundColumns > box.width() / 10,
+             qPrintable(QStringLiteral("only %1 of %2 columns are ground").arg(groundColumns).arg(box.width())));
+    const double ratio = 1.05 / (lightestGround + 0.05);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1:1").arg(ratio, 0, 'f', 2)));
+}
+
+void TestWholeText::microscopePageKeepsItsNoteOnTheWindow()
+{
+    // The microscope workspace: the live view with its welcome picture and
+    // the morphology note beside it share the right pane's square.
+    workstationSettings().deviceMode = QStringLiteral("microscope");
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    QVERIFY(waitUntilSettled(window));
+    window.applyWorkspaceMode();
+    auto *note = window.findChild<QWidget *>(QStringLiteral("morphologyNotePanel"));
+    auto *view = window.findChild<CameraView *>(QStringLiteral("cameraViewLabel"));
+    QVERIFY(note && view);
+    QTRY_VERIFY(note->isVisible() && view->welcomePictureShown());
+    const auto inWindow = [&window](const QWidget *widget) {
+        return window.rect().contains(QRect(widget->mapTo(&window, QPoint()), widget->size()));
+    };
+    // The note's buttons and the view lie in the window, and the welcome
+    // picture is painted for the view's present size.
+    QTRY_VERIFY(inWindow(note));
+    for (const char *name : {"explainSessionButton", "clearMarkersButton"}) {
+        auto *button = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(button && button->isVisible() && inWindow(button), name);
+    }
+    QVERIFY(inWindow(view));
+    QTRY_COMPARE(view->pixmap(Qt::ReturnByValue).size(), view->contentsRect().size());
+    QStringList problems;
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = overlappingTexts(&window)).isEmpty(),
+                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+    window.grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-microscope.png").arg(screenName()));
+    workstationSettings().deviceMode = QStringLiteral("vorn");
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWholeText)

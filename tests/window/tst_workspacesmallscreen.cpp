@@ -1,6 +1,7 @@
 // The main window full screen on a 1366 x 768 display, the smallest the
-// clinics use: the activity log still shows several events at once while
-// every panel of the left column keeps its texts whole.
+// clinics use, at scale 1 and 1.25 (the program registered for each): the
+// activity log still shows several events at once while every panel of the
+// left column keeps its texts whole; at 1.25 the column scrolls in its pane.
 
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -71,7 +73,7 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
     QFETCH(int, demoSeconds);
     QScreen *screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
-    if (screen->geometry().size() != QSize(1366, 768))
+    if (screen->geometry().size() * screen->devicePixelRatio() != QSize(1366, 768))
         QSKIP("Runs on a display of 1366 x 768 (VORNEXA_TEST_SCREEN=1366x768x24).");
 
     // Full screen as start-up leaves it; the bare X display has no window
@@ -81,7 +83,7 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
     window.setWindowState(Qt::WindowFullScreen);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.size(), QSize(1366, 768));
+    QTRY_COMPARE(window.size(), screen->geometry().size());
     if (withClient) {
         ClientIntakeAnswers answers;
         answers.setValue("name", QStringLiteral("Maria Lourdes Santos-Villanueva"));
@@ -133,11 +135,21 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
     QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
                               20000);
 
-    // The whole column lies inside the window, the chart at its foot included.
+    // The whole column lies inside the window, the chart at its foot
+    // included; at 125 % the column's pane does, and the chart is scrolled
+    // to there.
     auto *telemetry = window.findChild<QWidget *>(QStringLiteral("vornLiveTelemetry"));
-    QVERIFY(telemetry && telemetry->isVisible());
-    QVERIFY(window.rect().contains(QRect(left->mapTo(&window, QPoint()), left->size())));
+    auto *pane = window.findChild<QScrollArea *>(QStringLiteral("leftWorkspacePane"));
+    QVERIFY(telemetry && telemetry->isVisible() && pane);
     QVERIFY(left->rect().contains(QRect(telemetry->mapTo(left, QPoint()), telemetry->size())));
+    QVERIFY(window.rect().contains(QRect(pane->mapTo(&window, QPoint()), pane->size())));
+    if (screen->devicePixelRatio() == 1.0) {
+        QVERIFY(window.rect().contains(QRect(left->mapTo(&window, QPoint()), left->size())));
+    } else {
+        pane->ensureWidgetVisible(telemetry, 0, 0);
+        QTRY_VERIFY(pane->viewport()->rect().contains(
+            QRect(telemetry->mapTo(pane->viewport(), QPoint()), telemetry->size())));
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWorkspaceSmallScreen)

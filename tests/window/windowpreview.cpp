@@ -38,6 +38,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("delay"), QStringLiteral("Milliseconds before the picture."), QStringLiteral("ms"),
                       QStringLiteral("1500")});
     parser.addOption({QStringLiteral("client"), QStringLiteral("Show a sample active client.")});
+    parser.addOption(
+        {QStringLiteral("client-name"), QStringLiteral("With --client: the client's name."), QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("concern"), QStringLiteral("With --client: the client's concern."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px")});
     parser.addOption(
@@ -110,12 +114,16 @@ int main(int argc, char **argv)
 
     if (parser.isSet(QStringLiteral("client"))) {
         ClientIntakeAnswers answers;
-        answers.setValue("name", QStringLiteral("Maria Lourdes Santos"));
+        answers.setValue("name", parser.isSet(QStringLiteral("client-name"))
+                                     ? parser.value(QStringLiteral("client-name"))
+                                     : QStringLiteral("Maria Lourdes Santos"));
         answers.setValue("age", QStringLiteral("47"));
         answers.setValue("height", QStringLiteral("158"));
         answers.setValue("weight", QStringLiteral("61"));
         answers.male = false;
-        answers.concerns = QStringLiteral("Low energy in the afternoons and interrupted sleep after late meals");
+        answers.concerns = parser.isSet(QStringLiteral("concern"))
+                               ? parser.value(QStringLiteral("concern"))
+                               : QStringLiteral("Low energy in the afternoons and interrupted sleep after late meals");
         answers.goal = QStringLiteral("Steadier energy through the day and a regular bedtime");
         applyActiveClient(answers, window.activeClient());
         window.showClientSummary();
@@ -169,6 +177,30 @@ int main(int argc, char **argv)
         QTimer::singleShot(parser.value(QStringLiteral("delay")).toInt(), &app, [&] {
             QScreen *screen = QGuiApplication::primaryScreen();
             const QPixmap picture = screen ? screen->grabWindow(0) : window.grab();
+            const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+            QTextStream(stdout) << "window " << window.width() << " x " << window.height() << ", least "
+                                << least.width() << " x " << least.height() << ", screen "
+                                << (screen ? screen->availableGeometry().width() : 0) << " x "
+                                << (screen ? screen->availableGeometry().height() : 0) << "\n";
+            // Each panel of the left column and the scanner page: its height
+            // and the least it asks for.
+            for (const char *name : {"leftWorkspaceColumn", "vornMainWorkspace"}) {
+                const auto *pane = window.findChild<QWidget *>(QLatin1String(name));
+                if (!pane)
+                    continue;
+                QList<const QWidget *> parts{pane};
+                for (const QWidget *panel : pane->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                    parts << panel;
+                for (const QWidget *part : parts) {
+                    if (!part->isVisible())
+                        continue;
+                    QTextStream(stdout) << "  "
+                                        << (part->objectName().isEmpty() ? part->metaObject()->className()
+                                                                         : part->objectName())
+                                        << " " << part->width() << " x " << part->height() << ", least "
+                                        << part->minimumSizeHint().height() << "\n";
+                }
+            }
             picture.save(shot);
             app.quit();
         });
