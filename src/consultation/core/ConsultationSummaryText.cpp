@@ -12,6 +12,7 @@
 #include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
+#include "storage/JsonValues.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -59,11 +60,6 @@ QString wrap(const QString &text)
 
 // The value when it is a string, else the fallback (an empty string stays
 // empty).
-QString textOr(const QJsonValue &value, const QString &fallback)
-{
-    return value.isString() ? value.toString() : fallback;
-}
-
 QString numberText(double number)
 {
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
@@ -167,9 +163,8 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
                                  clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client")),
                                  K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8("Session ref: ")
-                             + leftCharacters(
-                                 textOr(record.value(QStringLiteral("session_id")), QString::fromUtf8(kSumNotRecorded)),
-                                 K::kSessionRefLength));
+                             + leftCharacters(stringMember(record, "session_id", QString::fromUtf8(kSumNotRecorded)),
+                                              K::kSessionRefLength));
     appendWrapped(lines,
                   QString::fromUtf8("Age / sex: ")
                       + markClientText(singleLineText(clampedClientText(
@@ -198,12 +193,12 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
         answerOr(client.value(QStringLiteral("wellness_goals")), "Confirm together", K::kNormalBudgets.general));
     // Without a BMI, the one reason for none when there is one.
     const QString withheld = bmiProfileShown(bmi, client) ? QString() : bmiProfileWithheldReason(bmi, client);
-    const QString bmiText = bmiProfileShown(bmi, client)
-                                ? QString::fromUtf8("%1 kg/m2 - %2. Adult intake reference only.")
-                                      .arg(oneDecimal(bmi.value(QStringLiteral("value"))),
-                                           textOr(bmi.value(QStringLiteral("classification")), QString()))
-                                : QString::fromUtf8("Not calculated from this intake.")
-                                      + (withheld.isEmpty() ? QString() : QLatin1Char(' ') + withheld);
+    const QString bmiText =
+        bmiProfileShown(bmi, client)
+            ? QString::fromUtf8("%1 kg/m2 - %2. Adult intake reference only.")
+                  .arg(oneDecimal(bmi.value(QStringLiteral("value"))), stringMember(bmi, "classification"))
+            : QString::fromUtf8("Not calculated from this intake.")
+                  + (withheld.isEmpty() ? QString() : QLatin1Char(' ') + withheld);
     appendSummarySection(lines, QString::fromUtf8("BMI CONTEXT"), bmiText);
 
     QStringList priorities;
@@ -212,14 +207,11 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendSummarySection(lines, QString::fromUtf8("DISCUSS TOGETHER"),
                          priorities.isEmpty() ? QString::fromUtf8("Clarify the recorded concerns first.")
                                               : priorities.join(QStringLiteral("; ")));
-    appendSummarySection(lines, QString::fromUtf8("ONE STEP TO CHOOSE"),
-                         textOr(brief.value(QStringLiteral("first_action")), QString()));
+    appendSummarySection(lines, QString::fromUtf8("ONE STEP TO CHOOSE"), stringMember(brief, "first_action"));
     appendSummarySection(lines, QString::fromUtf8(kSumPreventionHeading),
                          formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject()));
-    appendSummarySection(
-        lines, QString::fromUtf8("HYDRATION"),
-        textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
-               QString()));
+    appendSummarySection(lines, QString::fromUtf8("HYDRATION"),
+                         stringMember(plan.value(QStringLiteral("hydration_plan")).toObject(), "starting_step"));
     appendSummarySection(lines, QString::fromUtf8("FOOD TO PRIORITIZE"),
                          firstItemSummary(plan.value(QStringLiteral("foods_to_prioritize")).toArray()));
     appendSummarySection(lines, QString::fromUtf8("FOOD TO LIMIT"),
@@ -282,7 +274,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << heading("BMI SCREENING");
     if (bmiProfileShown(bmi, client)) {
         lines << QString::fromUtf8("BMI: %1 KG/M2").arg(oneDecimal(bmi.value(QStringLiteral("value"))));
-        appendWrapped(lines, textOr(bmi.value(QStringLiteral("classification")), QString()).toUpper());
+        appendWrapped(lines, stringMember(bmi, "classification").toUpper());
     } else {
         // "Required" only when a height or weight is missing or was not
         // accepted; otherwise the reason the engine gives for no adult BMI.
@@ -368,9 +360,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
 
     lines << heading("PH LIFESTYLE STARTER");
     lines << heading("HYDRATION");
-    appendWrapped(lines,
-                  textOr(plan.value(QStringLiteral("hydration_plan")).toObject().value(QStringLiteral("starting_step")),
-                         QString::fromUtf8("Record the usual water routine.")));
+    appendWrapped(lines, stringMember(plan.value(QStringLiteral("hydration_plan")).toObject(), "starting_step",
+                                      QString::fromUtf8("Record the usual water routine.")));
     const QJsonArray prioritize = plan.value(QStringLiteral("foods_to_prioritize")).toArray();
     if (!prioritize.isEmpty()) {
         lines << heading("PRIORITIZE");
@@ -382,18 +373,15 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
         appendWrapped(lines, itemDisplayTitle(limit.first().toObject(), QString()));
     }
     lines << heading("DRINK PLAN");
-    appendWrapped(
-        lines,
-        textOr(plan.value(QStringLiteral("juice_and_beverage_plan")).toObject().value(QStringLiteral("strategy")),
-               QString::fromUtf8("Water first; keep drinks unsweetened.")));
+    appendWrapped(lines, stringMember(plan.value(QStringLiteral("juice_and_beverage_plan")).toObject(), "strategy",
+                                      QString::fromUtf8("Water first; keep drinks unsweetened.")));
     lines << QString::fromUtf8("Client chooses 1-2 changes.") << sep;
 
     lines << heading("CONSULTATION PREPARATION");
     const QJsonObject preparation = pc.value(QStringLiteral("consultation_preparation")).toObject();
     lines << QString::number(integerOf(preparation.value(QStringLiteral("score"))))
                  + QString::fromUtf8("% CONTEXT READY");
-    appendWrapped(
-        lines, textOr(preparation.value(QStringLiteral("label")), QString::fromUtf8("Complete more intake context")));
+    appendWrapped(lines, stringMember(preparation, "label", QString::fromUtf8("Complete more intake context")));
     const QJsonObject decision = document.value(QStringLiteral("decision_support")).toObject();
     lines << QString::fromUtf8("INTEGRITY: %1%  PLAN: %2%")
                  .arg(integerOf(document.value(QStringLiteral("context_integrity"))
