@@ -1395,7 +1395,9 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     // print it: the cancel that could not get through gets through now.
     QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
-    QVERIFY(!PrintJobCanceller::owes(queue, submitted.jobId));
+    // The canceller hears the print system's answer on its own thread: the
+    // job may show cancelled a moment before the debt is settled.
+    QTRY_VERIFY_WITH_TIMEOUT(!PrintJobCanceller::owes(queue, submitted.jobId), kOutcomeMs);
     QCOMPARE(m_print.queuedJobs(), QStringList());
     QCOMPARE(m_print.receivedJobs(queue), 0);
     // The log tells the cancel that did not get through and the try that
