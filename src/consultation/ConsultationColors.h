@@ -40,6 +40,8 @@ inline constexpr char kTitle[] = "#194D31";
 inline constexpr char kRule[] = "#B9CEC1";
 inline constexpr char kCaption[] = "#45634F";
 inline constexpr const char *kLogoSurface = kWhite;
+// The paper of a sheet shown in the print preview.
+inline constexpr const char *kSheet = kWhite;
 } // namespace report
 
 } // namespace ConsultationColors

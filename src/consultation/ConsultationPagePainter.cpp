@@ -7,6 +7,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -31,45 +33,98 @@ struct SheetSelection
     bool lastPageFirst = false;
 };
 
+// The four pages laid out on a device: each page's document and the scale
+// that fits it on its sheet.
+struct LaidOutPages
+{
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    std::vector<qreal> scales;
+    qreal width = 0;
+    qreal body = 0;
+    QString family;
+};
+
+// Lays out all four first: a page that cannot fit must stop the job before
+// the first sheet is painted. page: the printable area in device pixels.
+bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, const QRectF &page, LaidOutPages *out)
+{
+    out->width = page.width();
+    if (out->width < K::kMinimumPageExtent)
+        return false;
+    out->body = page.height() - K::kFooterHeight;
+    if (out->body < K::kMinimumPageExtent)
+        return false;
+
+    out->family = chooseReportFontFamily();
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &html : result.pages) {
+        auto document = std::make_unique<QTextDocument>();
+        document->setDocumentMargin(0);
+        document->setDefaultFont(QFont(out->family, K::kBodyFontPoints));
+        document->setDefaultTextOption(wrapping);
+        document->documentLayout()->setPaintDevice(device);
+        for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
+            document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+        document->setHtml(html);
+        document->setTextWidth(out->width);
+        const QSizeF size = document->size();
+        const qreal scale = qMin<qreal>(1.0, out->body / qMax<qreal>(size.height(), 1.0));
+        if (scale < K::kMinimumPageScale || size.width() > out->width + 1)
+            return false;
+        out->documents.push_back(std::move(document));
+        out->scales.push_back(scale);
+    }
+    return true;
+}
+
+// One sheet (number 1..4) on a painter whose origin is the printable area's
+// corner.
+void paintSheet(QPainter &painter, QPaintDevice *device, const LaidOutPages &pages, int number,
+                const QString &language, const QString &footerTitle)
+{
+    const QFont footerFont(pages.family, K::kFooterFontPoints);
+    const QFontMetricsF footerMetrics(footerFont, device);
+    const qreal width = pages.width;
+    const qreal body = pages.body;
+    const qreal scale = pages.scales.at(size_t(number - 1));
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, width, body));
+    painter.translate(width * (1 - scale) * 0.5, 0);
+    painter.scale(scale, scale);
+    pages.documents.at(size_t(number - 1))->drawContents(&painter, QRectF(0, 0, width, body / scale));
+    painter.restore();
+
+    painter.save();
+    painter.setPen(QPen(QColor(QLatin1String(Colors::report::kRule)), K::kFooterRuleWidth));
+    painter.drawLine(QPointF(0, body + K::kFooterRuleOffset), QPointF(width, body + K::kFooterRuleOffset));
+    painter.setFont(footerFont);
+    painter.setPen(QColor(QLatin1String(Colors::report::kCaption)));
+    const QString title = footerMetrics.elidedText(footerTitle, Qt::ElideRight, int(width * K::kFooterTitleElide));
+    painter.drawText(QRectF(0, body + K::kFooterTextOffset, width * K::kFooterTitleShare, K::kFooterTextHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.drawText(QRectF(width * K::kFooterTitleShare, body + K::kFooterTextOffset,
+                            width * (1 - K::kFooterTitleShare), K::kFooterTextHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, pageFooterText(number, K::kReportPageCount, language));
+    painter.restore();
+}
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm),
+                       QPageLayout::Millimeter);
+}
+
 // The device is set to the report's resolution beforehand.
 bool paintPages(const ConsultationReportResult &result, QPagedPaintDevice *device, const SheetSelection &selection)
 {
     device->setPageSize(QPageSize(QPageSize::A4));
     device->setPageMargins(QMarginsF(K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm, K::kPageMarginMm),
                            QPageLayout::Millimeter);
-    const QRectF page = device->pageLayout().paintRectPixels(device->logicalDpiX());
-    const qreal width = page.width();
-    if (width < K::kMinimumPageExtent)
+    LaidOutPages pages;
+    if (!layOutPages(result, device, device->pageLayout().paintRectPixels(device->logicalDpiX()), &pages))
         return false;
-    const qreal body = page.height() - K::kFooterHeight;
-    if (body < K::kMinimumPageExtent)
-        return false;
-
-    const QString family = chooseReportFontFamily();
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-
-    // Lay out all four first: a page that cannot fit must stop the job
-    // before the first sheet is painted.
-    std::vector<std::unique_ptr<QTextDocument>> documents;
-    std::vector<qreal> scales;
-    for (const QString &html : result.pages) {
-        auto document = std::make_unique<QTextDocument>();
-        document->setDocumentMargin(0);
-        document->setDefaultFont(QFont(family, K::kBodyFontPoints));
-        document->setDefaultTextOption(wrapping);
-        document->documentLayout()->setPaintDevice(device);
-        for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
-            document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
-        document->setHtml(html);
-        document->setTextWidth(width);
-        const QSizeF size = document->size();
-        const qreal scale = qMin<qreal>(1.0, body / qMax<qreal>(size.height(), 1.0));
-        if (scale < K::kMinimumPageScale || size.width() > width + 1)
-            return false;
-        documents.push_back(std::move(document));
-        scales.push_back(scale);
-    }
 
     const int first = selection.fromPage >= 1 ? qBound(1, selection.fromPage, K::kReportPageCount) : 1;
     const int last =
@@ -83,8 +138,6 @@ bool paintPages(const ConsultationReportResult &result, QPagedPaintDevice *devic
     QPainter painter;
     if (!painter.begin(device))
         return false;
-    const QFont footerFont(family, K::kFooterFontPoints);
-    const QFontMetricsF footerMetrics(footerFont, device);
     const QString language = normalizeReportLanguage(result.reportLanguage);
     bool firstSheet = true;
     for (int number : sheets) {
@@ -93,27 +146,7 @@ bool paintPages(const ConsultationReportResult &result, QPagedPaintDevice *devic
             return false;
         }
         firstSheet = false;
-        const qreal scale = scales.at(size_t(number - 1));
-        painter.save();
-        painter.setClipRect(QRectF(0, 0, width, body));
-        painter.translate(width * (1 - scale) * 0.5, 0);
-        painter.scale(scale, scale);
-        documents.at(size_t(number - 1))->drawContents(&painter, QRectF(0, 0, width, body / scale));
-        painter.restore();
-
-        painter.save();
-        painter.setPen(QPen(QColor(QLatin1String(Colors::report::kRule)), K::kFooterRuleWidth));
-        painter.drawLine(QPointF(0, body + K::kFooterRuleOffset), QPointF(width, body + K::kFooterRuleOffset));
-        painter.setFont(footerFont);
-        painter.setPen(QColor(QLatin1String(Colors::report::kCaption)));
-        const QString title =
-            footerMetrics.elidedText(result.footerTitle, Qt::ElideRight, int(width * K::kFooterTitleElide));
-        painter.drawText(QRectF(0, body + K::kFooterTextOffset, width * K::kFooterTitleShare, K::kFooterTextHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-        painter.drawText(QRectF(width * K::kFooterTitleShare, body + K::kFooterTextOffset,
-                                width * (1 - K::kFooterTitleShare), K::kFooterTextHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, pageFooterText(number, K::kReportPageCount, language));
-        painter.restore();
+        paintSheet(painter, device, pages, number, language, result.footerTitle);
     }
     return painter.end();
 }
@@ -133,12 +166,41 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
     return printer->printerState() != QPrinter::Aborted && printer->printerState() != QPrinter::Error;
 }
 
-bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer)
+bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer, int fromPage, int toPage)
 {
     if (!writer || result.pages.size() != K::kReportPageCount)
         return false;
     writer->setResolution(K::kReportDpi);
-    return paintPages(result, writer, SheetSelection());
+    return paintPages(result, writer, SheetSelection{fromPage, toPage, false});
+}
+
+QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch)
+{
+    if (result.pages.size() != K::kReportPageCount || dotsPerInch <= 0)
+        return {};
+    const QPageLayout layout = reportPageLayout();
+    QImage sheet(layout.fullRectPixels(dotsPerInch).size(), QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+    sheet.setDotsPerMeterX(dotsPerMetre);
+    sheet.setDotsPerMeterY(dotsPerMetre);
+    LaidOutPages pages;
+    if (!layOutPages(result, &sheet, layout.paintRectPixels(dotsPerInch), &pages))
+        return {};
+    const QString language = normalizeReportLanguage(result.reportLanguage);
+    const QPointF corner = layout.paintRectPixels(dotsPerInch).topLeft();
+    QVector<QImage> images;
+    for (int number = 1; number <= K::kReportPageCount; ++number) {
+        QImage image = sheet.copy();
+        image.fill(QColor(QLatin1String(Colors::report::kSheet)));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(corner);
+        paintSheet(painter, &image, pages, number, language, result.footerTitle);
+        painter.end();
+        images.append(image);
+    }
+    return images;
 }
 
 QString pageFooterText(int page, int total, const QString &language)

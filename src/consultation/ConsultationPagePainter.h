@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+class QImage;
 class QPdfWriter;
 class QPrinter;
 
@@ -20,8 +22,15 @@ class QPrinter;
 bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer);
 
 // The same four sheets, in order, on a PDF writer (which may write into
-// memory); true when every sheet was painted.
-bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer);
+// memory); true when every sheet was painted. fromPage and toPage (1-based,
+// 0: from the first, to the last) keep a range of them.
+bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer, int fromPage = 0,
+                            int toPage = 0);
+
+// The four sheets as pictures at the given resolution, for a preview drawn
+// by the program itself (no printer involved); empty when the result does
+// not hold four pages or a page cannot fit.
+QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch);
 
 // "Page 2 of 4", "Pahina 2 sa 4" (tl), "Panid 2 sa 4" (cb).
 QString pageFooterText(int page, int total, const QString &language);

@@ -102,10 +102,13 @@ ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, co
         }
         return ReceiptJobResult{false, sentMessage, sentDetail, submission->jobId, queue};
     }
-    // The library's error after a failed submission may be a socket's errno;
-    // the print system's answer about the queue says what went wrong.
+    // No job was made, so no printer driver had a say: the print system's
+    // answer about the queue says what went wrong (the library's error after
+    // a failed submission may be a socket's errno).
     const QString refusal = printQueueRefusal(askQueueStatus(queue));
-    return failure(kReceiptJobFailed, refusal.isEmpty() ? submission->error : refusal);
+    if (!refusal.isEmpty())
+        return failure(kReceiptPrinterUnavailable, refusal);
+    return failure("The print system did not take the job.", submission->error);
 }
 
 PrintJobIdentity submittedPrintJob(const QString &queue, int jobId)

@@ -27,10 +27,12 @@ bool printSystemAnswers(QString *error);
 // otherwise {false, "The selected printer is unavailable.", the reason}.
 ReceiptJobResult checkPrintQueue(const QString &queue);
 
-// Submits the PDF to the queue. No job id is {false, "The printer driver
-// reported a failed or cancelled job.", why}, where why comes from asking the
-// print system about the queue again (it does not know the printer, it
-// cannot be reached, the queue's own reason). A job the print system took is
+// Submits the PDF to the queue. No job id is never told as the printer
+// driver's: the print system is asked about the queue again and the result
+// is {false, "The selected printer is unavailable.", why} (it does not know
+// the printer, it cannot be reached or does not answer, the queue's own
+// reason), or {false, "The print system did not take the job.", the
+// library's error} when the queue is fine. A job the print system took is
 // returned as {false, sentMessage, sentDetail, job id, queue}: not an
 // outcome yet, it is followed to its end by PrintJobFollower, which finds
 // what identifies the job with submittedPrintJob. A print system that took

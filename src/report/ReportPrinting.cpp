@@ -16,11 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryFile>
@@ -35,10 +33,6 @@ namespace {
 constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";
 constexpr char kErrorWritePdf[] = "Could not write the PDF. The previous file was retained.";
 constexpr char kErrorSavePdf[] = "Could not save the PDF safely.";
-
-// The print engine property under which the print dialog leaves its
-// print-system options (name, value, name, value ...).
-constexpr QPrintEngine::PrintEnginePropertyKey kDialogJobOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 bool fail(QString *error, const QString &message)
 {
@@ -56,33 +50,29 @@ ReceiptJobResult logged(const ReceiptJobResult &job)
     return job;
 }
 
-// The job options a print dialog chose for the printer.
-PrintJobOptions reportJobOptions(QPrinter &printer)
+// The options the operator chose, as the print system takes them.
+PrintJobOptions printJobOptions(const PrintChoice &choice, const QPageLayout &layout)
 {
     PrintJobOptions options;
     const auto add = [&options](const QByteArray &name, const QByteArray &value) { options.append({name, value}); };
-    add("media", printer.pageLayout().pageSize().key().toUtf8());
-    if (printer.copyCount() > 1) {
-        add("copies", QByteArray::number(printer.copyCount()));
-        if (printer.collateCopies())
-            add("Collate", "True");
+    add("media", layout.pageSize().key().toUtf8());
+    if (choice.copies > 1) {
+        add("copies", QByteArray::number(choice.copies));
+        add("Collate", "True");
     }
-    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
-    case QPrinter::DuplexAuto: add("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge"); break;
-    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
-    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
-    }
-    // The print dialog keeps its server-side choices (a page list, pages per
-    // sheet, banners) as name and value pairs on the print engine. A hold
-    // is left out: a held job is cancelled as not printed.
-    const QStringList dialogOptions = printer.printEngine()->property(kDialogJobOptionsKey).toStringList();
-    for (int index = 0; index + 1 < dialogOptions.size(); index += 2) {
-        if (dialogOptions.at(index) != QLatin1String("job-hold-until"))
-            add(dialogOptions.at(index).toUtf8(), dialogOptions.at(index + 1).toUtf8());
+    switch (choice.sides) {
+    case PrintChoice::Sides::OneSided: add("sides", "one-sided"); break;
+    case PrintChoice::Sides::TwoSidedLongEdge: add("sides", "two-sided-long-edge"); break;
+    case PrintChoice::Sides::TwoSidedShortEdge: add("sides", "two-sided-short-edge"); break;
     }
     return options;
+}
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+                       QPageLayout::Millimeter);
 }
 
 // The pages a printer asks for: its range (0: from the first, to the last)
@@ -167,54 +157,60 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
 
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section)
 {
-    if (!printer)
+    if (!printer || printer->outputFormat() != QPrinter::PdfFormat)
         return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
     const QJsonObject model = buildBodyReportModel(scanRecord);
     if (!model.value(QStringLiteral("ready")).toBool(false))
         return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
-
-    if (printer->outputFormat() == QPrinter::PdfFormat) {
-        if (!paintReportDocument(scanRecord, model, printer, pageSelectionOf(*printer), section))
-            return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()});
-        return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
-    }
-
-    return printOnPrintQueue(printer, [&scanRecord, &model, section](QPrinter *pdf) {
-        return paintReportDocument(scanRecord, model, pdf, pageSelectionOf(*pdf), section);
-    });
+    if (!paintReportDocument(scanRecord, model, printer, pageSelectionOf(*printer), section))
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()});
+    return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
 }
 
-ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(QPrinter *)> &paint)
+ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section)
 {
-    const QString queue = printer ? printQueueName(printer->printerName()) : QString();
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false))
+        return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
+    if (section < -1 || section > kTopicCount)
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()});
+    return printOnPrintQueue(choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
+                             [&scanRecord, &model, &choice, section](QPdfWriter *pdf) {
+                                 return paintReportDocument(scanRecord, model, pdf,
+                                                            PageSelection{choice.fromPage, choice.toPage, false},
+                                                            section);
+                             });
+}
+
+ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                                   const std::function<bool(QPdfWriter *)> &paint)
+{
+    const QString queue = printQueueName(choice.printer);
     if (queue.isEmpty())
         return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
     const ReceiptJobResult ready = checkPrintQueue(queue);
     if (!ready.ok)
         return logged(ready);
 
-    // Rendered to a PDF as the export does, with the printer's page layout,
-    // range and order, and submitted by this process so that the job it
-    // creates is known; copies, duplex and the print dialog's own options
-    // travel with the job.
+    // Drawn by the program's own PDF writer, which never asks the print
+    // system anything (the toolkit's printer would, without a time bound),
+    // and submitted by this process so that the job it creates is known;
+    // copies and sides travel with the job.
     QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
     if (!temporary.open())
         return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), temporary.errorString()});
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-    const QString title = printer->docName().isEmpty() ? QString::fromUtf8(kReportDocumentName) : printer->docName();
     {
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(temporaryName);
-        pdf.setPageLayout(printer->pageLayout());
-        pdf.setFromTo(printer->fromPage(), printer->toPage());
-        pdf.setPageOrder(printer->pageOrder());
-        pdf.setDocName(title);
-        if (!paint(&pdf))
+        QPdfWriter writer(&temporary);
+        writer.setTitle(title);
+        writer.setPageLayout(layout);
+        if (!paint(&writer))
             return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
     }
-    return logged(submitPrintJob(queue, temporaryName, title, reportJobOptions(*printer),
+    if (!temporary.flush())
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), temporary.errorString()});
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+    return logged(submitPrintJob(queue, temporaryName, title, printJobOptions(choice, layout),
                                  QString::fromUtf8("Report sent to the printer."),
                                  QString::fromUtf8(kReceiptConfirmOutput)));
 }
@@ -252,13 +248,6 @@ void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, Q
                          done(outcome);
                      });
     follower->start();
-}
-
-bool isPrintPreview(const QPrinter *printer)
-{
-    // A preview lets the pages be painted into pictures on the same printer.
-    QPaintEngine *engine = printer ? printer->paintEngine() : nullptr;
-    return engine && engine->type() == QPaintEngine::Picture;
 }
 
 MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)
@@ -302,9 +291,7 @@ bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, Q
     {
         QPdfWriter writer(&pdf);
         writer.setTitle(QString::fromUtf8(kReportDocumentName));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(reportPageLayout());
         painted = paintReportDocument(scanRecord, model, &writer, PageSelection(), section);
     }
     const QByteArray bytes = pdf.data();

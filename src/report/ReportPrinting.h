@@ -2,6 +2,7 @@
 
 #include "report/ReceiptHtml.h"
 #include "storage/MessagePresenter.h"
+#include "storage/PrintChoice.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -9,29 +10,36 @@
 #include <functional>
 
 class QObject;
+class QPageLayout;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 class WorkstationContext;
 
 // Paints the body report document of a section (-1 overview, 0 everything,
-// 1..47 one topic) on a configured printer, PDF or physical: laid out at 96
-// dots per inch, scaled to the printer, one running footer per page with the
-// session reference and "k / n" counting the whole document. The printer's
-// page range and page order are honoured. Without a printer or a ready
-// report nothing is printed and the result says why. A PDF printer is
-// painted on directly; a print queue gets the document as a job of this
-// process (see PrintJobs.h): the job to follow to its end (success says
-// "Report sent to the printer.", "Confirm paper output at the printer."), or
-// the print system's refusal.
+// 1..47 one topic) on a PDF printer: laid out at 96 dots per inch, scaled to
+// the printer, one running footer per page with the session reference and
+// "k / n" counting the whole document. The printer's page range and page
+// order are honoured. Without a PDF printer or a ready report nothing is
+// printed and the result says why.
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
 
-// Prints on the printer's print queue as a job of this process: the queue is
-// checked first (no job when it is missing, refuses jobs or is stopped),
-// paint renders the pages into a temporary PDF set up like the printer (page
-// layout, range and order; false: nothing is submitted), and the PDF is
-// submitted with the printer's copies, duplex and the print dialog's options.
-// The job the print system took, to follow to its end (see PrintJobs.h).
-ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(QPrinter *)> &paint);
+// Prints the section's document on the chosen print queue as a job of this
+// process (printOnPrintQueue): A4 with 12 mm margins, the chosen page range
+// drawn (its pages keep their numbers of the whole document). The job to
+// follow to its end (success says "Report sent to the printer.", "Confirm
+// paper output at the printer."), or why there is none.
+ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section);
+
+// Prints on the chosen print queue as a job of this process: the queue is
+// checked first (no job when it is missing, refuses jobs or is stopped, or
+// the print system does not answer), paint draws the pages into a temporary
+// PDF with the given layout (false: nothing is submitted), and the PDF is
+// submitted with the choice's copies and sides. No toolkit printer is made:
+// nothing here asks the print system without a time bound. The job the
+// print system took, to follow to its end (see PrintJobs.h).
+ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                                   const std::function<bool(QPdfWriter *)> &paint);
 
 // Follows a submitted job to its end (PrintJobFollower) while a small
 // "Printing…" window over parent leaves the window working, then hands the
@@ -40,9 +48,6 @@ ReceiptJobResult printOnPrintQueue(QPrinter *printer, const std::function<bool(Q
 // done is never called.
 void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,
                             const std::function<void(const ReceiptJobResult &)> &done);
-
-// The printer paints a print preview's pictures, not pages for a queue.
-bool isPrintPreview(const QPrinter *printer);
 
 // The outcome of an A4 print for the operator: the message, a line break and
 // the detail, in an information box "Report printing" when it printed, and

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -385,15 +384,12 @@ void VornBodyReportWidget::printA4()
                               QString::fromUtf8(kSelectReportText), this);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
-                           QPageLayout::Millimeter);
-    if (!m_context.choosePrinter(&printer, this))
+    PrintChoice choice;
+    if (!m_context.choosePrinter(QString::fromUtf8("Print A4 report"), 0, &choice, this))
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not.
-    followPrintJobOnScreen(printReportDocument(m_scanRecord, &printer, section), this, this,
+    followPrintJobOnScreen(printReportDocument(m_scanRecord, choice, section), this, this,
                            [this](const ReceiptJobResult &job) { showReportPrintOutcome(m_context, job, this); });
 }
 

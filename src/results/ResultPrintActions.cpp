@@ -4,6 +4,7 @@
 #include "consultation/ConsultationReportPdf.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
+#include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
 #include "report/ThermalSummaryDialog.h"
 #include "results/ResultCardBuilders.h"
@@ -22,7 +23,8 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QImage>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
@@ -130,35 +132,30 @@ void ResultPrintActions::previewA4Consultation()
         m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage, m_dialog);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
-                           QPageLayout::Millimeter);
-    printer.setColorMode(QPrinter::Color);
+    // The preview is the program's own: the pages drawn as pictures. Its
+    // print goes to the print system as a job of this process, and the
+    // operator reads what became of it.
+    WaitCursor pages;
+    const QVector<QImage> images = textDocumentPageImages(result, K::kA4PreviewDpi);
+    pages.release();
     m_context.playGuidanceCue(QString::fromUtf8(K::kCuePrintPreview));
-    // The preview paints pictures; a print goes to the print system as a job
-    // of this process, and the operator reads what became of it.
-    bool printed = false;
-    ReceiptJobResult job;
-    m_context.previewPrint(
-        B::tr("A4 wellness consultation preview"),
-        DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
-                                    DialogScreenFit::availableArea(m_dialog)),
-        &printer,
-        [&result, &printed, &job](QPrinter *target) {
-            const WaitCursor pages;
-            if (isPrintPreview(target) || target->outputFormat() != QPrinter::NativeFormat) {
-                printTextDocumentPages(result, target);
-                return;
-            }
-            printed = true;
-            job = printOnPrintQueue(target, [&result](QPrinter *pdf) { return printTextDocumentPages(result, pdf); });
-        },
-        m_dialog);
-    if (printed)
-        followPrintJobOnScreen(job, this, m_dialog, [this](const ReceiptJobResult &outcome) {
-            showReportPrintOutcome(m_context, outcome, m_dialog);
+    PrintChoice choice;
+    if (!m_context.previewPrint(B::tr("A4 wellness consultation preview"),
+                                DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
+                                                            DialogScreenFit::availableArea(m_dialog)),
+                                images, &choice, m_dialog))
+        return;
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                             QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
+                             QPageLayout::Millimeter);
+    const ReceiptJobResult job =
+        printOnPrintQueue(choice, QString::fromUtf8(ReportConstants::kReportDocumentName), layout,
+                          [&result, &choice](QPdfWriter *pdf) {
+            return paintTextDocumentPages(result, pdf, choice.fromPage, choice.toPage);
         });
+    followPrintJobOnScreen(job, this, m_dialog, [this](const ReceiptJobResult &outcome) {
+        showReportPrintOutcome(m_context, outcome, m_dialog);
+    });
 }
 
 QString ResultPrintActions::proposedA4Path() const

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "storage/MessagePresenter.h"
+#include "storage/PrintChoice.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
-#include <functional>
-
-class QPrinter;
+class QImage;
 class QSize;
 class QUrl;
 class QWidget;
@@ -44,16 +44,19 @@ public:
     // say) that starts on items[current], or empty when cancelled.
     virtual QString chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
                                QWidget *parent) = 0;
-    // The print dialog on the caller's printer: true when the operator
-    // prints, the printer then set to the queue and options they chose; false
-    // when they cancel.
-    virtual bool choosePrinter(QPrinter *printer, QWidget *parent) = 0;
-    // A print preview titled title, of the given size, of the pages paint
-    // draws on the caller's printer. paint is called for the preview's pages
-    // and, when the operator prints from the preview, once more with the
-    // printer set to the queue they chose. Returns when the preview closes.
-    virtual void previewPrint(const QString &title, const QSize &size, QPrinter *printer,
-                              const std::function<void(QPrinter *)> &paint, QWidget *parent) = 0;
+    // The program's print dialog: the operator picks one of the installed
+    // printers and the copies, pages (of pageCount) and sides. The printers
+    // are read off the window's thread; while the print system is slow the
+    // dialog says it waits and lets the operator stop waiting, and a list
+    // that cannot be read says why. True when the operator prints, choice
+    // then holding what they chose; false when they cancel.
+    virtual bool choosePrinter(const QString &title, int pageCount, PrintChoice *choice, QWidget *parent) = 0;
+    // A print preview titled title, of the given size, showing the pages
+    // (one picture each, first page first). Its Print asks choosePrinter;
+    // true when the operator prints, choice then holding what they chose.
+    // Returns when the preview closes.
+    virtual bool previewPrint(const QString &title, const QSize &size, const QVector<QImage> &pages,
+                              PrintChoice *choice, QWidget *parent) = 0;
     virtual WorkstationSettings &settings() = 0;
 
     void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)

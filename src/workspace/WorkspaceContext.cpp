@@ -1,6 +1,9 @@
 #include "workspace/WorkspaceContext.h"
 
+#include "report/A4PrintDialog.h"
 #include "report/DocumentsFilePath.h"
+#include "report/PagePreviewDialog.h"
+#include "report/SystemPrinterDirectory.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/session/ScanSession.h"
 
@@ -8,9 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QImage>
+#include <QSize>
 #include <QUrl>
 
 WorkspaceContext::WorkspaceContext(ScanSession *session, std::function<void(const QString &cue)> playCue)
@@ -71,21 +73,29 @@ QString WorkspaceContext::chooseItem(const QString &title, const QString &label,
     return accepted ? chosen : QString();
 }
 
-bool WorkspaceContext::choosePrinter(QPrinter *printer, QWidget *parent)
+bool WorkspaceContext::choosePrinter(const QString &title, int pageCount, PrintChoice *choice, QWidget *parent)
 {
-    QPrintDialog dialog(printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    // The program's own dialog: the toolkit's print dialog would ask the
+    // print system on this thread without a time bound.
+    A4PrintDialog dialog(systemPrinterDirectory(), title, pageCount, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (choice)
+        *choice = dialog.choice();
+    return true;
 }
 
-void WorkspaceContext::previewPrint(const QString &title, const QSize &size, QPrinter *printer,
-                                    const std::function<void(QPrinter *)> &paint, QWidget *parent)
+bool WorkspaceContext::previewPrint(const QString &title, const QSize &size, const QVector<QImage> &pages,
+                                    PrintChoice *choice, QWidget *parent)
 {
-    QPrintPreviewDialog preview(printer, parent);
-    preview.setWindowTitle(title);
+    PagePreviewDialog preview(
+        title, pages,
+        [this, &pages, choice](QWidget *over) {
+            return choosePrinter(QString::fromUtf8("Print"), pages.size(), choice, over);
+        },
+        parent);
     preview.resize(size);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&paint](QPrinter *target) { paint(target); });
-    preview.exec();
+    return preview.exec() == QDialog::Accepted;
 }
 
 bool WorkspaceContext::openWithDesktop(const QUrl &url)

@@ -11,7 +11,9 @@ class ScanSession;
 // the window's scan session, cues go through the window's guidance, and
 // messages through a presenter (message boxes unless a test puts its own
 // presenter in place); files are chosen with the platform's dialogs, printers
-// with the print dialog, and files are opened with the desktop's handler.
+// with the program's own print dialog and preview (never the toolkit's,
+// which wait on the print system), and files are opened with the desktop's
+// handler.
 class WorkspaceContext : public WorkstationContext
 {
 public:
@@ -31,9 +33,9 @@ public:
                                QWidget *parent) override;
     QString chooseItem(const QString &title, const QString &label, const QStringList &items, int current,
                        QWidget *parent) override;
-    bool choosePrinter(QPrinter *printer, QWidget *parent) override;
-    void previewPrint(const QString &title, const QSize &size, QPrinter *printer,
-                      const std::function<void(QPrinter *)> &paint, QWidget *parent) override;
+    bool choosePrinter(const QString &title, int pageCount, PrintChoice *choice, QWidget *parent) override;
+    bool previewPrint(const QString &title, const QSize &size, const QVector<QImage> &pages, PrintChoice *choice,
+                      QWidget *parent) override;
     WorkstationSettings &settings() override;
 
 protected:

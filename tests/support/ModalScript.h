@@ -2,7 +2,7 @@
 
 // Answers the modal windows a test's action brings up, one handler each, in
 // the order they appear, as an operator would; windows beyond the script are
-// closed. chooseFile answers a file dialog, printOnQueue a print dialog.
+// closed. chooseFile answers a file dialog, printOnQueue the A4 print dialog.
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,17 +67,25 @@ inline ModalScript::Handler chooseFile(const QString &path)
     };
 }
 
-// Picks the queue in the print dialog's printer list and prints, as the
-// operator does. Found by class name, so a test without the print module's
-// widgets can still include this header.
+// Picks the queue in the program's print dialog once its printer list is
+// read, and prints, as the operator does. Found by object name, so a test
+// without the report area's widgets can still include this header.
 inline ModalScript::Handler printOnQueue(const QString &queue)
 {
     return [queue](QWidget *modal) {
-        QVERIFY(modal->inherits("QPrintDialog"));
-        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        QCOMPARE(modal->objectName(), QStringLiteral("a4PrintDialog"));
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("a4PrintPrinter"));
         QVERIFY(printers);
-        printers->setCurrentIndex(printers->findText(queue));
-        QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        auto *poll = new QTimer(modal);
+        QObject::connect(poll, &QTimer::timeout, modal, [modal, printers, poll, queue] {
+            const int index = printers->findText(queue);
+            if (index < 0)
+                return;
+            poll->stop();
+            printers->setCurrentIndex(index);
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        });
+        poll->start(20);
     };
 }
 

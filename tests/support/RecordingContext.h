@@ -9,6 +9,7 @@
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QUrl>
@@ -108,21 +109,23 @@ public:
         offeredItems << items;
         return items.contains(itemAnswer) ? itemAnswer : QString();
     }
-    // Counts the print dialog; printAnswer answers it.
-    bool choosePrinter(QPrinter *printer, QWidget *) override
+    // Counts the print dialog and notes its title and page count;
+    // printAnswer answers it.
+    bool choosePrinter(const QString &title, int pageCount, PrintChoice *choice, QWidget *) override
     {
         ++printDialogs;
-        return printAnswer && printAnswer(printer);
+        printTitles << title;
+        printPageCounts << pageCount;
+        return printAnswer && printAnswer(choice);
     }
-    // Notes the preview's title; the operator prints from it when
-    // printAnswer says so (paint then draws on the printer as it set it), and
-    // else closes it. The preview's own pages are not drawn.
-    void previewPrint(const QString &title, const QSize &, QPrinter *printer,
-                      const std::function<void(QPrinter *)> &paint, QWidget *parent) override
+    // Notes the preview's title and pages; the operator prints from it when
+    // printAnswer says so, and else closes it.
+    bool previewPrint(const QString &title, const QSize &, const QVector<QImage> &pages, PrintChoice *choice,
+                      QWidget *parent) override
     {
         previewTitles << title;
-        if (choosePrinter(printer, parent))
-            paint(printer);
+        previewPages = pages;
+        return choosePrinter(QStringLiteral("Print"), pages.size(), choice, parent);
     }
     WorkstationSettings &settings() override { return workstationSettings(); }
 
@@ -138,11 +141,14 @@ public:
     QString itemAnswer; // not offered: the operator cancels the list choice
     QStringList itemQuestions;
     QList<QStringList> offeredItems;
-    // Answers a print dialog as the operator would: sets the printer up (its
+    // Answers a print dialog as the operator would: fills the choice in (its
     // queue, say) and says whether they print. Unset: the operator cancels.
-    std::function<bool(QPrinter *)> printAnswer;
+    std::function<bool(PrintChoice *)> printAnswer;
     int printDialogs = 0;
+    QStringList printTitles;
+    QList<int> printPageCounts;
     QStringList previewTitles;
+    QVector<QImage> previewPages;
     QStringList cues;
     // Every file or link handed to the desktop; whether a program took it.
     QList<QUrl> opened;

@@ -21,6 +21,7 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrinterDirectory.h"
+#include "report/PrinterListRequest.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
@@ -33,7 +34,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QPrinter>
 #include <QTimer>
 
 #include <cstdio>
@@ -160,27 +160,19 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
         return refused(model.value(QStringLiteral("message")).toString());
     if (section < -1 || section > ReportConstants::kTopicCount)
         return refused(QString::fromUtf8(ReportConstants::kErrorInvalidSection));
-    const PrinterDirectory &directory = systemPrinterDirectory();
-    if (!isAvailablePrinter(directory, printerName)) {
-        if (!directory.unreachableReason().isEmpty())
-            return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable),
-                           directory.unreachableReason());
-        return refused(QString::fromUtf8(ReportConstants::kSelectAvailablePrinter), printerName);
-    }
-
+    // The printers are read with a bound, on a thread of their own: the
+    // toolkit's printer would ask the print system itself, without one.
+    const PrinterList printers = waitForPrinterList(systemPrinterDirectory());
+    if (!printers.answered)
+        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printers.reason);
     const QString name = printerName.trimmed();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(name);
-    // The toolkit takes the default printer for a name it does not know;
-    // the report must reach the named one or none.
-    if (printer.printerName() != name)
-        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printerName);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const double margin = ReportConstants::kReportMarginMm;
-    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
-    printer.setDocName(QString::fromUtf8(ReportConstants::kReportDocumentName));
+    if (!printers.names.contains(name, Qt::CaseInsensitive))
+        return refused(QString::fromUtf8(ReportConstants::kSelectAvailablePrinter), printerName);
+
+    PrintChoice choice;
+    choice.printer = name;
     // The tool waits for the print system's last word on the job.
-    const ReceiptJobResult job = followPrintJob(printReportDocument(record, &printer, section));
+    const ReceiptJobResult job = followPrintJob(printReportDocument(record, choice, section));
     // A job printed before the device failed says so in place of the name.
     if (job.ok)
         return done(QString::fromUtf8("Report sent to the printer driver."),

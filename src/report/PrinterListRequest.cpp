@@ -1,0 +1,61 @@
+#include "report/PrinterListRequest.h"
+
+#include "report/PrintRequest.h"
+#include "report/PrinterDirectory.h"
+#include "report/ReportConstants.h"
+
+#include <QEventLoop>
+
+#include <memory>
+
+using namespace ReportConstants;
+
+namespace {
+
+constexpr char kNoAnswer[] = "The print system does not answer.";
+
+PrinterList readList(const PrinterDirectory &directory)
+{
+    PrinterList list;
+    list.names = availablePrinterNames(directory);
+    list.reason = directory.unreachableReason();
+    if (list.reason.isEmpty())
+        list.defaultName = directory.defaultPrinterName().trimmed();
+    list.answered = list.reason.isEmpty();
+    return list;
+}
+
+} // namespace
+
+void startPrinterListRequest(QObject *receiver, const PrinterDirectory &directory,
+                             std::function<void(const PrinterList &list)> done)
+{
+    auto list = std::make_shared<PrinterList>();
+    const PrinterDirectory *source = &directory;
+    startPrintRequest(
+        receiver, kPrinterListMs, [list, source] { *list = readList(*source); },
+        [list, done](bool answered) {
+            if (answered) {
+                done(*list);
+                return;
+            }
+            PrinterList silent;
+            silent.reason = QString::fromUtf8(kNoAnswer);
+            done(silent);
+        });
+}
+
+PrinterList waitForPrinterList(const PrinterDirectory &directory)
+{
+    QEventLoop loop;
+    PrinterList result;
+    bool over = false;
+    startPrinterListRequest(&loop, directory, [&loop, &result, &over](const PrinterList &list) {
+        result = list;
+        over = true;
+        loop.quit();
+    });
+    if (!over)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace vornexa::test {
+
+// A print system that misbehaves, for the print paths' tests: a listener on
+// 127.0.0.1 that the print paths reach through CUPS_SERVER (environment()
+// for a child, or exported into this process), standing in front of a real
+// scheduler (PrintSystemFixture::socketPath()). It runs on a thread of its
+// own, so the test's window thread never waits on it.
+//  - Silent: takes every connection and answers nothing.
+//  - LosesEverySecondRequest: passes the requests on, but of every two HTTP
+//    requests (counted over all connections) the second is swallowed: it
+//    never reaches the scheduler and its connection stays silent.
+//  - AnswersLate: passes everything on and holds each answer delayMs before
+//    it is passed back.
+class PrintSystemRelay
+{
+public:
+    enum class Mode { Silent, LosesEverySecondRequest, AnswersLate };
+
+    PrintSystemRelay() = default;
+    ~PrintSystemRelay();
+    PrintSystemRelay(const PrintSystemRelay &) = delete;
+    PrintSystemRelay &operator=(const PrintSystemRelay &) = delete;
+
+    // upstream: the scheduler's Unix socket (unused when Silent).
+    bool start(Mode mode, const QString &upstream, QString *error, int delayMs = 0);
+    void stop();
+
+    // "127.0.0.1:<port>".
+    QString address() const;
+    // "CUPS_SERVER=127.0.0.1:<port>" for child processes.
+    QStringList environment() const;
+    // HTTP requests seen so far, swallowed ones included.
+    int requests() const { return m_requests.load(); }
+
+private:
+    void run();
+
+    Mode m_mode = Mode::Silent;
+    QString m_upstream;
+    int m_delayMs = 0;
+    int m_listener = -1;
+    int m_port = 0;
+    int m_wake[2] = {-1, -1};
+    std::atomic<int> m_requests{0};
+    std::unique_ptr<std::thread> m_thread;
+};
+
+} // namespace vornexa::test
