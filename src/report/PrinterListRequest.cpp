@@ -4,8 +4,6 @@
 #include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
 
-#include <QEventLoop>
-
 #include <memory>
 
 using namespace ReportConstants;
@@ -43,19 +41,4 @@ void startPrinterListRequest(QObject *receiver, const PrinterDirectory &director
             silent.reason = QString::fromUtf8(kNoAnswer);
             done(silent);
         });
-}
-
-PrinterList waitForPrinterList(const PrinterDirectory &directory)
-{
-    QEventLoop loop;
-    PrinterList result;
-    bool over = false;
-    startPrinterListRequest(&loop, directory, [&loop, &result, &over](const PrinterList &list) {
-        result = list;
-        over = true;
-        loop.quit();
-    });
-    if (!over)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return result;
 }

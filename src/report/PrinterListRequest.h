@@ -29,7 +29,3 @@ struct PrinterList
 // first. The directory must outlive the request (the system one does).
 void startPrinterListRequest(QObject *receiver, const PrinterDirectory &directory,
                              std::function<void(const PrinterList &list)> done);
-
-// The same, waited for while this thread's event loop goes on: for
-// command-line tools, never for a window.
-PrinterList waitForPrinterList(const PrinterDirectory &directory);

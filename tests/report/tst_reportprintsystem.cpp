@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
+#include "PrintSystemRelay.h"
 #include "RecordingContext.h"
 #include "ReportFixtures.h"
 #include "TestSupport.h"
@@ -443,6 +444,8 @@ private Q_SLOTS:
     void aJobEndedFromOutsideIsToldInItsOwnWords();
     void theToolNeverTakesAnotherJobForItsOwn();
     void aSilentPrintSystemCostsSecondsNotMinutes();
+    void theToolsA4PrintKeepsTheBoundItsHelpStates_data();
+    void theToolsA4PrintKeepsTheBoundItsHelpStates();
     void theToolExitsWithFourForAJobLeftWaitingAtThePrinter();
     void setupShowsARefusingQueueWithTheReasonAndRefreshesTheCurrentPrinter();
     void aCreatedJobThatCannotPrintIsCancelledAndNeverComesOut_data();
@@ -781,12 +784,14 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
         QTest::newRow(name + " stopped") << id << int(QueueKind::Stopped) << failedFate << unavailable
                                          << QStringLiteral("cover open") << 0 << 0;
         // A child process has no seam between its check and its submission.
+        // No job was made: no printer driver had a say, so the failure is
+        // never told as the driver's.
         if (!isToolPath(path.first)) {
             QTest::newRow(name + " removed at submission")
-                << id << int(QueueKind::Removed) << failedFate << failed
+                << id << int(QueueKind::Removed) << failedFate << unavailable
                 << QStringLiteral("The printer or class does not exist.") << 0 << 0;
             QTest::newRow(name + " scheduler gone at submission")
-                << id << int(QueueKind::SchedulerGone) << failedFate << failed
+                << id << int(QueueKind::SchedulerGone) << failedFate << unavailable
                 << QStringLiteral("The print system cannot be reached.") << 0 << 0;
         }
         // The device delivers the job it had when the scheduler died; the
@@ -1252,6 +1257,61 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), toolQueue}, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
     QCOMPARE(m_print.receivedJobs(windowQueue), 0);
+}
+
+void ReportPrintSystemTest::theToolsA4PrintKeepsTheBoundItsHelpStates_data()
+{
+    using Mode = vornexa::test::PrintSystemRelay::Mode;
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("answers after 3.5 s") << int(Mode::AnswersLate) << 3500;
+    QTest::newRow("loses every second answer") << int(Mode::LosesEverySecondRequest) << 0;
+}
+
+void ReportPrintSystemTest::theToolsA4PrintKeepsTheBoundItsHelpStates()
+{
+    QFETCH(int, mode);
+    QFETCH(int, delayMs);
+    // The bound the help states.
+    const auto help = runProcess(kTool, {QStringLiteral("help")});
+    const QRegularExpressionMatch bound = QRegularExpression(QStringLiteral("a print ends within (\\d+) s"))
+                                              .match(QString::fromUtf8(help.standardOutput).simplified());
+    QVERIFY2(bound.hasMatch(), help.standardOutput.constData());
+    const qint64 boundMs = bound.captured(1).toLongLong() * 1000;
+
+    QString error;
+    vornexa::test::PrintSystemRelay relay;
+    QVERIFY2(relay.start(vornexa::test::PrintSystemRelay::Mode(mode), m_print.socketPath(), &error, delayMs),
+             qPrintable(error));
+    // A queue of these rows' own: other tests count the jobs of theirs.
+    const QString queue = QStringLiteral("BoundDesk");
+    if (!m_sharedQueues.contains(queue))
+        QVERIFY2(m_print.addQueue(queue, QStringLiteral("Office laser"), QString(), &error), qPrintable(error));
+    m_sharedQueues.insert(queue);
+    QElapsedTimer took;
+    took.start();
+    // Given twice the bound: a tool that breaks it is seen to.
+    const auto result =
+        runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue}, relay.environment(),
+                   int(2 * boundMs));
+    const qint64 tookMs = took.elapsed();
+    const QString said = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError);
+    QVERIFY2(tookMs < boundMs, qPrintable(QStringLiteral("%1 ms: %2").arg(tookMs).arg(said)));
+    // One of the tool's own statuses, with its message and detail as plain
+    // lines.
+    QVERIFY2(QList<int>({0, 1, 3, 4}).contains(result.exitCode), qPrintable(QString::number(result.exitCode)));
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 3 && lines.last().isEmpty(), qPrintable(said));
+    if (mode == int(vornexa::test::PrintSystemRelay::Mode::AnswersLate)) {
+        // Slow but answering: it prints.
+        QVERIFY2(result.exitCode == 0, qPrintable(said));
+        QCOMPARE(said, QStringLiteral("Report sent to the printer driver.\nBoundDesk\n"));
+    } else if (result.exitCode == 1) {
+        // Nothing printed: told as the print system not answering, never as
+        // a missing printer or the driver's failure.
+        QVERIFY2(said.contains(QLatin1String("does not answer")), qPrintable(said));
+    }
+    qInfo() << QTest::currentDataTag() << "took" << tookMs << "ms, exit" << result.exitCode;
 }
 
 void ReportPrintSystemTest::theToolExitsWithFourForAJobLeftWaitingAtThePrinter()

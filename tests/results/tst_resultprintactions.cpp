@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -380,22 +381,20 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext_
 {
     QTest::addColumn<bool>("prints");
     QTest::newRow("closed without printing") << false;
-    QTest::newRow("printed to a PDF file from the preview") << true;
+    QTest::newRow("printed from the preview with no print system") << true;
 }
 
 void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext()
 {
     QFETCH(bool, prints);
+    // No print system here: the print is told as one that cannot be reached.
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    qputenv("CUPS_SERVER", folder.filePath(QStringLiteral("no-such.sock")).toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
     RecordingContext workstation;
-    QList<QPageSize::PageSizeId> offeredPages;
     if (prints) {
-        // The operator prints to a file from the preview's print dialog.
-        workstation.printAnswer = [&offeredPages, path](QPrinter *printer) {
-            offeredPages << printer->pageLayout().pageSize().id();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
+        workstation.printAnswer = [](PrintChoice *choice) {
+            choice->printer = QStringLiteral("Office");
             return true;
         };
     }
@@ -406,14 +405,24 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext(
     actions.previewA4Consultation();
     QCOMPARE(workstation.previewTitles, QStringList(QStringLiteral("A4 wellness consultation preview")));
     QCOMPARE(workstation.cues, QStringList(QStringLiteral("print_preview")));
-    // A file is no print job: there is no print system's outcome to tell.
-    QVERIFY(workstation.presenter.shown.isEmpty());
-    QCOMPARE(QFile::exists(path), prints);
-    if (prints) {
-        QCOMPARE(offeredPages, QList<QPageSize::PageSizeId>{QPageSize::A4});
-        QCOMPARE(pdfPageCount(path), 4);
-        QCOMPARE(pdfPageSize(path, 1), QStringLiteral("595x842"));
+    // The preview shows the four A4 sheets, drawn by the program.
+    QCOMPARE(workstation.previewPages.size(), 4);
+    for (const QImage &sheet : qAsConst(workstation.previewPages))
+        QVERIFY2(std::abs(double(sheet.height()) / sheet.width() - 297.0 / 210.0) < 0.01,
+                 qPrintable(QStringLiteral("%1x%2").arg(sheet.width()).arg(sheet.height())));
+    // Its Print asks for the printer with the document's four pages.
+    QCOMPARE(workstation.printPageCounts, QList<int>{4});
+    if (!prints) {
+        QVERIFY(workstation.presenter.shown.isEmpty());
+        return;
     }
+    // No job was made: said as the print system's, never as the driver's.
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.presenter.shown.size(), 1, 30000);
+    const RecordingMessagePresenter::Message &message = workstation.presenter.shown.first();
+    QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
+    QCOMPARE(message.title, QStringLiteral("Report printing"));
+    QCOMPARE(message.text,
+             QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached."));
 }
 
 void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath()

@@ -1,21 +1,32 @@
-// The result workspace's A4 print through a real print system: a private
-// cupsd whose raw queues write every job they receive to a file. The preview
-// is scripted as an operator would use it: Print, pick the queue, print.
+// The A4 prints through a real print system: a private cupsd whose raw
+// queues write every job they receive to a file. The preview and the print
+// dialog are scripted as an operator would use them: Print, pick the queue,
+// print. A relay in front of the print system stands for one that takes
+// connections and never answers, or answers only every second request.
 
+#include "EventLoopGapProbe.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "PrintSystemFixture.h"
+#include "PrintSystemRelay.h"
 #include "RecordingContext.h"
+#include "ReportFixtures.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "report/VornBodyReportWidget.h"
 #include "results/ResultPrintActions.h"
 #include "workspace/WorkspaceContext.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QPrintPreviewDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <memory>
 
 using namespace vornexa::test;
 
@@ -27,6 +38,8 @@ private Q_SLOTS:
     void initTestCase();
     void theA4PrintTellsWhatThePrintSystemDid_data();
     void theA4PrintTellsWhatThePrintSystemDid();
+    void noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem_data();
+    void noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem();
 
 private:
     PrintSystemFixture m_print;
@@ -118,14 +131,9 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
         m_print.loseSchedulerWhilePrinting(queue, PrintSystemFixture::SchedulerLoss(loss));
 
     ModalScript script({[](QWidget *modal) {
-                            QVERIFY(qobject_cast<QPrintPreviewDialog *>(modal));
-                            for (QAction *action : modal->findChildren<QAction *>()) {
-                                if (action->text() == QLatin1String("Print")) {
-                                    QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
-                                    return;
-                                }
-                            }
-                            QFAIL("No Print action in the preview");
+                            QCOMPARE(modal->objectName(), QStringLiteral("pagePreviewDialog"));
+                            QMetaObject::invokeMethod(child<QPushButton>(modal, "pagePreviewPrint"), "click",
+                                                      Qt::QueuedConnection);
                         },
                         vornexa::test::printOnQueue(queue)});
     actions.previewA4Consultation();
@@ -160,6 +168,147 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     const int copies = m_print.receivedJobs(queue) - received;
     QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
              qPrintable(QStringLiteral("%1 copies reached the device").arg(copies)));
+}
+
+namespace {
+
+// The A4 paths an operator has.
+enum class A4Path { BodyReportPrint, ConsultationPrint, ConsultationPreview };
+
+// What the operator saw of the print dialog and the preview.
+struct Seen
+{
+    bool waitingShown = false;
+    QString dialogSaid;
+    bool previewShown = false;
+    int sheets = 0;
+};
+
+// Answers the program's print dialog as an operator would: prints on the
+// queue once the list holds it, or reads why the list could not be read and
+// cancels. Notes whether the dialog said it waits, with the means to stop.
+ModalScript::Handler answerPrintDialog(Seen *seen, const QString &queue)
+{
+    return [seen, queue](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("a4PrintDialog"));
+        auto *printers = child<QComboBox>(modal, "a4PrintPrinter");
+        auto *status = child<QLabel>(modal, "a4PrintStatus");
+        auto *stop = child<QPushButton>(modal, "a4PrintStopWaiting");
+        auto *poll = new QTimer(modal);
+        QObject::connect(poll, &QTimer::timeout, modal, [seen, queue, modal, printers, status, stop, poll] {
+            if (status->text() == QStringLiteral("Waiting for the print system\u2026") && stop->isVisible())
+                seen->waitingShown = true;
+            const int index = printers->findText(queue);
+            if (index >= 0) {
+                poll->stop();
+                printers->setCurrentIndex(index);
+                QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+            } else if (status->text().startsWith(QLatin1String("The printers could not be read."))) {
+                poll->stop();
+                seen->dialogSaid = status->text();
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            }
+        });
+        poll->start(20);
+    };
+}
+
+} // namespace
+
+void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<int>("mode");
+    const std::pair<A4Path, const char *> paths[] = {{A4Path::BodyReportPrint, "A4 body report"},
+                                                     {A4Path::ConsultationPrint, "A4 consultation print"},
+                                                     {A4Path::ConsultationPreview, "A4 consultation preview"}};
+    for (const auto &path : paths) {
+        QTest::addRow("%s, accepts and never answers", path.second)
+            << int(path.first) << int(PrintSystemRelay::Mode::Silent);
+        QTest::addRow("%s, answers every second request", path.second)
+            << int(path.first) << int(PrintSystemRelay::Mode::LosesEverySecondRequest);
+    }
+}
+
+void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
+{
+    QFETCH(int, path);
+    QFETCH(int, mode);
+    const A4Path a4Path = A4Path(path);
+    QString error;
+    PrintSystemRelay relay;
+    QVERIFY2(relay.start(PrintSystemRelay::Mode(mode), m_print.socketPath(), &error), qPrintable(error));
+    const QByteArray scheduler = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", relay.address().toUtf8());
+    const auto restore = qScopeGuard([scheduler] { qputenv("CUPS_SERVER", scheduler); });
+
+    WorkspaceContext context(nullptr, nullptr);
+    RecordingMessagePresenter presenter;
+    context.setMessagePresenter(&presenter);
+    Seen seen;
+    const auto preview = [&seen, a4Path](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("pagePreviewDialog"));
+        seen.previewShown = true;
+        for (QLabel *sheet : modal->findChildren<QLabel *>()) {
+            if (sheet->objectName().startsWith(QLatin1String("pagePreviewSheet"))
+                && !sheet->pixmap(Qt::ReturnByValue).isNull())
+                ++seen.sheets;
+        }
+        if (a4Path == A4Path::ConsultationPreview)
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(child<QPushButton>(modal, "pagePreviewPrint"), "click", Qt::QueuedConnection);
+    };
+    const QString queue = QStringLiteral("Office");
+    QList<ModalScript::Handler> handlers;
+    if (a4Path != A4Path::BodyReportPrint)
+        handlers << preview;
+    if (a4Path != A4Path::ConsultationPreview)
+        handlers << answerPrintDialog(&seen, queue);
+    ModalScript script(handlers);
+
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(
+        context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
+        QStringLiteral("en"));
+    std::unique_ptr<VornBodyReportWidget> page;
+    vornexa::test::EventLoopGapProbe probe;
+    probe.start();
+    if (a4Path == A4Path::BodyReportPrint) {
+        page = std::make_unique<VornBodyReportWidget>(reportfixtures::completedScan(), context);
+        page->show();
+        probe.mark();
+        page->printA4();
+    } else {
+        actions.previewA4Consultation();
+    }
+    // Told in the print dialog when the printers could not be read, else in
+    // a message once the print system had its last word.
+    if (a4Path != A4Path::ConsultationPreview)
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.dialogSaid.isEmpty() || !presenter.shown.isEmpty(), 90000);
+    probe.stop();
+
+    // The window kept painting and answering all along.
+    QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
+    if (a4Path == A4Path::ConsultationPreview) {
+        // The preview is the program's own pictures: nothing to wait for.
+        QVERIFY(seen.previewShown);
+        QCOMPARE(seen.sheets, 4);
+        QVERIFY(presenter.shown.isEmpty());
+        return;
+    }
+    // The wait was shown, with the means to stop it, and the outcome is
+    // told as the print system not answering, never as a missing printer or
+    // the driver's failure.
+    QVERIFY(seen.waitingShown);
+    const QString told = !seen.dialogSaid.isEmpty()
+                             ? seen.dialogSaid
+                             : presenter.shown.first().text + QLatin1Char('\n') + presenter.shown.first().informativeText;
+    QVERIFY2(told.contains(QRegularExpression(QStringLiteral("print system (does not|did not|stopped) answer"))),
+             qPrintable(told));
+    QVERIFY2(!told.contains(QLatin1String("driver")), qPrintable(told));
+    if (mode == int(PrintSystemRelay::Mode::Silent))
+        QCOMPARE(told, QStringLiteral("The printers could not be read. The print system does not answer."));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultPrintSystemTest)

@@ -21,7 +21,6 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrinterDirectory.h"
-#include "report/PrinterListRequest.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
@@ -160,13 +159,14 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
         return refused(model.value(QStringLiteral("message")).toString());
     if (section < -1 || section > ReportConstants::kTopicCount)
         return refused(QString::fromUtf8(ReportConstants::kErrorInvalidSection));
-    // The printers are read with a bound, on a thread of their own: the
-    // toolkit's printer would ask the print system itself, without one.
-    const PrinterList printers = waitForPrinterList(systemPrinterDirectory());
-    if (!printers.answered)
-        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printers.reason);
+    // The print system is asked about the queue alone, with a bound, on a
+    // thread of its own: the toolkit's printer and printer list would ask it
+    // themselves, many times over and without one.
     const QString name = printerName.trimmed();
-    if (!printers.names.contains(name, Qt::CaseInsensitive))
+    const PrintQueueStatus queue = askQueueStatus(name);
+    if (!queue.reached)
+        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), queue.error);
+    if (!queue.known)
         return refused(QString::fromUtf8(ReportConstants::kSelectAvailablePrinter), printerName);
 
     PrintChoice choice;
