@@ -246,8 +246,13 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     RecordingMessagePresenter presenter;
     context.setMessagePresenter(&presenter);
     Seen seen;
-    const auto preview = [&seen, a4Path](QWidget *modal) {
+    vornexa::test::EventLoopGapProbe probe;
+    const auto preview = [&seen, &probe, a4Path](QWidget *modal) {
         QCOMPARE(modal->objectName(), QStringLiteral("pagePreviewDialog"));
+        // Building the document and drawing its pages is the program's own
+        // work, not a wait on the print system: measured from here on, with
+        // the preview up.
+        probe.start();
         seen.previewShown = true;
         for (QLabel *sheet : modal->findChildren<QLabel *>()) {
             if (sheet->objectName().startsWith(QLatin1String("pagePreviewSheet"))
@@ -271,13 +276,15 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     ResultPrintActions actions(
         context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
         QStringLiteral("en"));
+    // The page is built and shown first: only the print is measured.
     std::unique_ptr<VornBodyReportWidget> page;
-    vornexa::test::EventLoopGapProbe probe;
-    probe.start();
     if (a4Path == A4Path::BodyReportPrint) {
         page = std::make_unique<VornBodyReportWidget>(reportfixtures::completedScan(), context);
         page->show();
-        probe.mark();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+    probe.start();
+    if (page) {
         page->printA4();
     } else {
         actions.previewA4Consultation();
