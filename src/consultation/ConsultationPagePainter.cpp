@@ -80,8 +80,8 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
 
 // One sheet (number 1..4) on a painter whose origin is the printable area's
 // corner.
-void paintSheet(QPainter &painter, QPaintDevice *device, const LaidOutPages &pages, int number,
-                const QString &language, const QString &footerTitle)
+void paintSheet(QPainter &painter, QPaintDevice *device, const LaidOutPages &pages, int number, const QString &language,
+                const QString &footerTitle)
 {
     const QFont footerFont(pages.family, K::kFooterFontPoints);
     const QFontMetricsF footerMetrics(footerFont, device);

@@ -104,8 +104,7 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     const auto rangeChosen = [this] { m_range->setChecked(true); };
     connect(m_fromPage, QOverload<int>::of(&QSpinBox::valueChanged), this, rangeChosen);
     connect(m_toPage, QOverload<int>::of(&QSpinBox::valueChanged), this, rangeChosen);
-    connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { updatePrintButton(); });
+    connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updatePrintButton(); });
     connect(m_refresh, &QPushButton::clicked, this, &A4PrintDialog::refresh);
     connect(m_stopWaiting, &QPushButton::clicked, this, &A4PrintDialog::stopWaiting);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

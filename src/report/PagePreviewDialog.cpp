@@ -68,14 +68,14 @@ void PagePreviewDialog::resizeEvent(QResizeEvent *event)
 void PagePreviewDialog::fitPages()
 {
     // Each page as wide as the view leaves room for, never wider than drawn.
-    const int room = m_scroll->viewport()->width() - 2 * kSheetMargin - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int room =
+        m_scroll->viewport()->width() - 2 * kSheetMargin - m_scroll->verticalScrollBar()->sizeHint().width();
     if (room <= 0 || room == m_fittedWidth)
         return;
     m_fittedWidth = room;
     for (int index = 0; index < m_pages.size(); ++index) {
         const QImage &page = m_pages.at(index);
         const int width = std::min(room, page.width());
-        m_sheets.at(index)->setPixmap(
-            QPixmap::fromImage(page.scaledToWidth(width, Qt::SmoothTransformation)));
+        m_sheets.at(index)->setPixmap(QPixmap::fromImage(page.scaledToWidth(width, Qt::SmoothTransformation)));
     }
 }

@@ -20,10 +20,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QImage>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -148,9 +148,8 @@ void ResultPrintActions::previewA4Consultation()
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                              QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
                              QPageLayout::Millimeter);
-    const ReceiptJobResult job =
-        printOnPrintQueue(choice, QString::fromUtf8(ReportConstants::kReportDocumentName), layout,
-                          [&result, &choice](QPdfWriter *pdf) {
+    const ReceiptJobResult job = printOnPrintQueue(
+        choice, QString::fromUtf8(ReportConstants::kReportDocumentName), layout, [&result, &choice](QPdfWriter *pdf) {
             return paintTextDocumentPages(result, pdf, choice.fromPage, choice.toPage);
         });
     followPrintJobOnScreen(job, this, m_dialog, [this](const ReceiptJobResult &outcome) {

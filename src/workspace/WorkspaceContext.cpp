@@ -10,8 +10,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QSize>
 #include <QUrl>
 

@@ -1291,9 +1291,8 @@ void ReportPrintSystemTest::theToolsA4PrintKeepsTheBoundItsHelpStates()
     QElapsedTimer took;
     took.start();
     // Given twice the bound: a tool that breaks it is seen to.
-    const auto result =
-        runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue}, relay.environment(),
-                   int(2 * boundMs));
+    const auto result = runProcess(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue},
+                                   relay.environment(), int(2 * boundMs));
     const qint64 tookMs = took.elapsed();
     const QString said = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError);
     QVERIFY2(tookMs < boundMs, qPrintable(QStringLiteral("%1 ms: %2").arg(tookMs).arg(said)));

@@ -26,8 +26,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -421,8 +421,7 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext(
     const RecordingMessagePresenter::Message &message = workstation.presenter.shown.first();
     QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
     QCOMPARE(message.title, QStringLiteral("Report printing"));
-    QCOMPARE(message.text,
-             QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached."));
+    QCOMPARE(message.text, QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached."));
 }
 
 void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath()

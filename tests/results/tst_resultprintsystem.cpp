@@ -308,9 +308,9 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     // told as the print system not answering, never as a missing printer or
     // the driver's failure.
     QVERIFY(seen.waitingShown);
-    const QString told = !seen.dialogSaid.isEmpty()
-                             ? seen.dialogSaid
-                             : presenter.shown.first().text + QLatin1Char('\n') + presenter.shown.first().informativeText;
+    const QString told = !seen.dialogSaid.isEmpty() ? seen.dialogSaid
+                                                    : presenter.shown.first().text + QLatin1Char('\n')
+                                                          + presenter.shown.first().informativeText;
     QVERIFY2(told.contains(QRegularExpression(QStringLiteral("print system (does not|did not|stopped) answer"))),
              qPrintable(told));
     QVERIFY2(!told.contains(QLatin1String("driver")), qPrintable(told));

@@ -217,9 +217,8 @@ void PrintSystemRelay::run()
         const Clock::time_point now = Clock::now();
         for (const Connection &connection : connections) {
             if (!connection.answers.empty()) {
-                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      connection.answers.front().due - now)
-                                      .count();
+                const auto wait =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(connection.answers.front().due - now).count();
                 const int due = int(std::max<long long>(0, wait));
                 timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
             }
