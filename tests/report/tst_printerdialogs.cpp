@@ -81,6 +81,10 @@ private Q_SLOTS:
     void aSavedReceiptThatNoViewerOpensIsNamedInAWarning();
     void summaryPrintButtonNeedsAPrinter();
     void summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen();
+    void enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing_data();
+    void enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing();
+    void summaryDialogWordsFollowTheReportLanguage_data();
+    void summaryDialogWordsFollowTheReportLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -397,6 +401,81 @@ void PrinterDialogsTest::summaryPrintFailureWarnsWithThePrintSystemsReasonAndSta
     QCOMPARE(context.presenter.shown.first().title, QStringLiteral("58 mm printing unavailable"));
     QCOMPARE(context.presenter.shown.first().text, QStringLiteral("The selected printer is unavailable."));
     QVERIFY(!context.presenter.shown.first().informativeText.trimmed().isEmpty());
+}
+
+void PrinterDialogsTest::enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("content selector") << QStringLiteral("vornReceiptContent");
+    QTest::newRow("printer selector") << QStringLiteral("vornReceiptPrinter");
+    QTest::newRow("preview") << QStringLiteral("vornReceiptText");
+}
+
+// The dialog has no default button: Enter on a selector or the preview sends
+// nothing to the printer and closes nothing, and no button is drawn as the
+// default (the style draws the default from isDefault()).
+void PrinterDialogsTest::enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing()
+{
+    QFETCH(QString, control);
+    RecordingContext context;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog dialog(context, printers, QStringLiteral("POS-58"),
+                                [](bool) { return QStringLiteral("Text"); });
+    QStringList pressed;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        connect(button, &QPushButton::clicked, this, [&pressed, button] { pressed << button->text(); });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->text()));
+
+    auto *focused = child<QWidget>(&dialog, qPrintable(control));
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTest::keyClick(focused, Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QVERIFY(pressed.isEmpty());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(context.presenter.shown.isEmpty());
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->text()));
+
+    // A focused button still answers Enter: Cancel closes.
+    auto *cancel = child<QPushButton>(&dialog, "vornReceiptCancel");
+    cancel->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cancel));
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("save");
+    QTest::newRow("en") << "en" << "Print 58 mm Summary" << "Save PDF";
+    QTest::newRow("tl") << "tl" << "I-print ang 58 mm na Buod" << "I-save ang PDF";
+    QTest::newRow("cb") << "cb" << "I-print ang 58 mm nga Sumaryo" << "I-save ang PDF";
+}
+
+// The dialog's words that the report text table has rows for come out in the
+// report's language; the others stay as written.
+void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, print);
+    QFETCH(QString, save);
+    RecordingContext context;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog dialog(
+        context, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); }, nullptr, language);
+    QCOMPARE(child<QPushButton>(&dialog, "vornReceiptPrint")->text(), print);
+    QCOMPARE(child<QPushButton>(&dialog, "vornReceiptSave")->text(), save);
+    QCOMPARE(child<QComboBox>(&dialog, "vornReceiptContent")->count(), 2);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)
