@@ -455,27 +455,52 @@ void PrinterDialogsTest::enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing(
 void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("eyebrow");
+    QTest::addColumn<QString>("concise");
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("save");
-    QTest::newRow("en") << "en" << "Print 58 mm Summary" << "Save PDF";
-    QTest::newRow("tl") << "tl" << "I-print ang 58 mm na Buod" << "I-save ang PDF";
-    QTest::newRow("cb") << "cb" << "I-print ang 58 mm nga Sumaryo" << "I-save ang PDF";
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("en") << "en" << "58 mm consultation summary" << "58 MM THERMAL SUMMARY"
+                        << "Concise take-home summary" << "Print 58 mm Summary" << "Save PDF"
+                        << "58 mm printing unavailable";
+    QTest::newRow("tl") << "tl" << "58 mm na buod ng konsultasyon" << "58 MM NA THERMAL NA BUOD"
+                        << "Maikling buod na maiuuwi" << "I-print ang 58 mm na Buod" << "I-save ang PDF"
+                        << "Hindi magamit ang 58 mm na pag-print";
+    QTest::newRow("cb") << "cb" << "58 mm nga sumaryo sa konsultasyon" << "58 MM NGA THERMAL NGA SUMARYO"
+                        << "Mubo nga sumaryo nga madala sa balay" << "I-print ang 58 mm nga Sumaryo" << "I-save ang PDF"
+                        << "Dili magamit ang 58 mm nga pag-print";
 }
 
-// The dialog's words that the report text table has rows for come out in the
-// report's language; the others stay as written.
+// The dialog's own words and its message box titles come out in the report's
+// language (the text table has rows for them); the receipt text itself is the
+// composer's, in that language already.
 void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage()
 {
     QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, eyebrow);
+    QFETCH(QString, concise);
     QFETCH(QString, print);
     QFETCH(QString, save);
+    QFETCH(QString, failure);
     RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
     ThermalSummaryDialog dialog(
         context, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); }, nullptr, language);
+    QCOMPARE(dialog.windowTitle(), title);
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    QVERIFY2(labels.contains(eyebrow), qPrintable(labels.join(" | ")));
+    QCOMPARE(child<QComboBox>(&dialog, "vornReceiptContent")->itemText(0), concise);
     QCOMPARE(child<QPushButton>(&dialog, "vornReceiptPrint")->text(), print);
     QCOMPARE(child<QPushButton>(&dialog, "vornReceiptSave")->text(), save);
-    QCOMPARE(child<QComboBox>(&dialog, "vornReceiptContent")->count(), 2);
+
+    dialog.show();
+    child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+    QTRY_COMPARE(context.presenter.shown.size(), 1);
+    QCOMPARE(context.presenter.shown.first().title, failure);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)
