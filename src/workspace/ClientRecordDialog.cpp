@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -325,6 +327,24 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     footer->addWidget(m_cancelButton);
     footer->addWidget(m_confirmButton);
     outer->addLayout(footer);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+PageDown and Ctrl+PageUp) turn
+    // the page wherever the focus is: a choice box would otherwise take them
+    // as a search and keep the page, and a text area as typing.
+    const std::pair<QKeySequence, int> pageKeys[] = {
+        {QKeySequence(QKeySequence::NextChild), 1},
+        {QKeySequence(Qt::CTRL + Qt::Key_PageDown), 1},
+        {QKeySequence(QKeySequence::PreviousChild), -1},
+        {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL + Qt::Key_PageUp), -1},
+    };
+    for (const auto &[keys, step] : pageKeys) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = m_tabWidget->count();
+            m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + step + count) % count);
+        });
+    }
 
     // Connections.
     connect(m_confirmButton, &QPushButton::clicked, this, &ClientRecordDialog::saveClientIntake);

@@ -954,6 +954,54 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
     }
 
+    void ctrlTabTurnsThePageFromEveryKindOfField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("step");
+        const QStringList fields = {"name", "male", "diet", "screening:screen_active", "consultation_notes",
+                                    "wellness_goals", "condition:3"};
+        for (const QString &field : fields) {
+            QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+Tab")))
+                << field << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;
+            QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+Shift+Tab")))
+                << field << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << -1;
+            QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+PageDown")))
+                << field << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 1;
+        }
+    }
+
+    // The operator turns the page by keyboard from any field, a choice box
+    // or a text area too, and types nothing into it.
+    void ctrlTabTurnsThePageFromEveryKindOfField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, step);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        dialog.goalField()->setPlainText(QStringLiteral("Mas daghang kusog"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *start = journeyField(dialog, field);
+        QVERIFY(start);
+        int page = 0;
+        while (!dialog.tabs()->widget(page)->isAncestorOf(start))
+            ++page;
+        dialog.tabs()->setCurrentIndex(page);
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        const QMap<const QObject *, QString> before = answerTexts(dialog);
+
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const int count = dialog.tabs()->count();
+        QTRY_COMPARE(dialog.tabs()->currentIndex(), (page + step + count) % count);
+        QCOMPARE(answerTexts(dialog), before);
+    }
+
     void aPastedTabStaysInTheClientsWords_data()
     {
         QTest::addColumn<QString>("field");
