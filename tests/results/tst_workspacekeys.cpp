@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
@@ -176,6 +177,21 @@ void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen()
         QVERIFY2(pressed.isEmpty(), qPrintable(name + QStringLiteral(": pressed ") + pressed.join(", ")));
         QVERIFY2(dialog->isFullScreen(), qPrintable(name));
         QVERIFY2(dialog->isVisible() && finished == 0, qPrintable(name));
+    }
+    // A selector's open list closed with Escape or chosen with Enter: the
+    // list takes the key, the window stays full screen and open.
+    for (int closing : {int(Qt::Key_Escape), key}) {
+        QComboBox *selector = dialog->sectionSelector();
+        selector->setFocus(Qt::TabFocusReason);
+        selector->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(static_cast<QWidget *>(selector->view()), Qt::Key(closing));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCoreApplication::processEvents();
+        // (Enter on the list picks the section: its hidden section button.)
+        QVERIFY2(pressed.filter(QStringLiteral("vornResult")).isEmpty(), qPrintable(pressed.join(", ")));
+        QVERIFY2(dialog->isFullScreen(), closing == Qt::Key_Escape ? "Escape" : "Enter");
+        QVERIFY(dialog->isVisible() && finished == 0);
     }
     // The full-screen button itself still answers Enter when it has the focus.
     QPushButton *fullScreen = dialog->fullScreenButton();
