@@ -186,25 +186,23 @@ void ThermalSummaryDialog::printSummary()
                             : printJobOutcomeUnknown(job) ? "Receipt may still print"
                             : job.jobId > 0               ? kReceiptPrintingTitle
                                                           : "58 mm printing unavailable";
-        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, text(title), job.message,
-                                                 job.detail, this);
+        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, text(title), job.message, job.detail,
+                                                 this);
     });
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen = m_context.chooseSaveFileName(text("Save 58 mm receipt"),
-                                                        documentsFilePath(QString::fromUtf8(kSave58Name)),
-                                                        QString::fromUtf8("PDF files (*.pdf)"), this);
+    const QString chosen =
+        m_context.chooseSaveFileName(text("Save 58 mm receipt"), documentsFilePath(QString::fromUtf8(kSave58Name)),
+                                     QString::fromUtf8("PDF files (*.pdf)"), this);
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
     if (job.ok)
-        m_context.openExternally(QUrl::fromLocalFile(job.detail), text(kOpenFailedTitle), text(kOpenFailedText),
-                                 this);
+        m_context.openExternally(QUrl::fromLocalFile(job.detail), text(kOpenFailedTitle), text(kOpenFailedText), this);
     else
-        m_context.showMessage(MessagePresenter::Kind::Warning, text("Receipt could not be saved"),
-                              job.message, this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, text("Receipt could not be saved"), job.message, this);
 }
 
 void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,

@@ -332,10 +332,8 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     // the page wherever the focus is: a choice box would otherwise take them
     // as a search and keep the page, and a text area as typing.
     const std::pair<QKeySequence, int> pageKeys[] = {
-        {QKeySequence(QKeySequence::NextChild), 1},
-        {QKeySequence(Qt::CTRL + Qt::Key_PageDown), 1},
-        {QKeySequence(QKeySequence::PreviousChild), -1},
-        {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Tab), -1},
+        {QKeySequence(QKeySequence::NextChild), 1},      {QKeySequence(Qt::CTRL + Qt::Key_PageDown), 1},
+        {QKeySequence(QKeySequence::PreviousChild), -1}, {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Tab), -1},
         {QKeySequence(Qt::CTRL + Qt::Key_PageUp), -1},
     };
     for (const auto &[keys, step] : pageKeys) {
@@ -536,7 +534,8 @@ QWidget *ClientRecordDialog::buildConcernsTab()
     layout->setContentsMargins(12, 11, 12, 11);
     layout->setSpacing(6);
     layout->addWidget(roleLabel(QString::fromUtf8("Primary Wellness Goal:"), "sectionTitle"));
-    m_goalEdit = answerArea(tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
+    m_goalEdit =
+        answerArea(tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
     m_goalEdit->setMinimumHeight(75);
     layout->addWidget(m_goalEdit);
     layout->addWidget(

@@ -960,8 +960,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("step");
-        const QStringList fields = {"name", "male", "diet", "screening:screen_active", "consultation_notes",
-                                    "wellness_goals", "condition:3"};
+        const QStringList fields = {
+            "name", "male", "diet", "screening:screen_active", "consultation_notes", "wellness_goals", "condition:3"};
         for (const QString &field : fields) {
             QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+Tab")))
                 << field << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;

@@ -335,13 +335,14 @@ void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("pressed");
-    QTest::newRow("on the preview button") << QStringLiteral("voiceGuidePreview") << QStringLiteral("voiceGuidePreview");
+    QTest::newRow("on the preview button")
+        << QStringLiteral("voiceGuidePreview") << QStringLiteral("voiceGuidePreview");
     QTest::newRow("on Close") << QStringLiteral("voiceGuideClose") << QStringLiteral("voiceGuideClose");
-    QTest::newRow("on the spoken guidance box") << QStringLiteral("voiceGuideEnabled")
-                                                << QStringLiteral("voiceGuideClose");
+    QTest::newRow("on the spoken guidance box")
+        << QStringLiteral("voiceGuideEnabled") << QStringLiteral("voiceGuideClose");
     QTest::newRow("on the volume slider") << QStringLiteral("voiceGuideVolume") << QStringLiteral("voiceGuideClose");
-    QTest::newRow("on the language selector") << QStringLiteral("voiceGuideLanguage")
-                                              << QStringLiteral("voiceGuideClose");
+    QTest::newRow("on the language selector")
+        << QStringLiteral("voiceGuideLanguage") << QStringLiteral("voiceGuideClose");
 }
 
 void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault()

@@ -461,14 +461,26 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("en") << "en" << "58 mm consultation summary" << "58 MM THERMAL SUMMARY"
-                        << "Concise take-home summary" << "Print 58 mm Summary" << "Save PDF"
+    QTest::newRow("en") << "en"
+                        << "58 mm consultation summary"
+                        << "58 MM THERMAL SUMMARY"
+                        << "Concise take-home summary"
+                        << "Print 58 mm Summary"
+                        << "Save PDF"
                         << "58 mm printing unavailable";
-    QTest::newRow("tl") << "tl" << "58 mm na buod ng konsultasyon" << "58 MM NA THERMAL NA BUOD"
-                        << "Maikling buod na maiuuwi" << "I-print ang 58 mm na Buod" << "I-save ang PDF"
+    QTest::newRow("tl") << "tl"
+                        << "58 mm na buod ng konsultasyon"
+                        << "58 MM NA THERMAL NA BUOD"
+                        << "Maikling buod na maiuuwi"
+                        << "I-print ang 58 mm na Buod"
+                        << "I-save ang PDF"
                         << "Hindi magamit ang 58 mm na pag-print";
-    QTest::newRow("cb") << "cb" << "58 mm nga sumaryo sa konsultasyon" << "58 MM NGA THERMAL NGA SUMARYO"
-                        << "Mubo nga sumaryo nga madala sa balay" << "I-print ang 58 mm nga Sumaryo" << "I-save ang PDF"
+    QTest::newRow("cb") << "cb"
+                        << "58 mm nga sumaryo sa konsultasyon"
+                        << "58 MM NGA THERMAL NGA SUMARYO"
+                        << "Mubo nga sumaryo nga madala sa balay"
+                        << "I-print ang 58 mm nga Sumaryo"
+                        << "I-save ang PDF"
                         << "Dili magamit ang 58 mm nga pag-print";
 }
 

@@ -13,8 +13,8 @@
 #include "results/ResultWorkspaceDialog.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
@@ -151,8 +151,8 @@ void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen()
         auto *part = dialog->findChild<QWidget *>(QLatin1String(area));
         QVERIFY2(part, area);
         for (QWidget *control : part->findChildren<QWidget *>()) {
-            if ((control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->isVisible()
-                && control->isEnabled() && !qobject_cast<QAbstractButton *>(control))
+            if ((control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->isVisible() && control->isEnabled()
+                && !qobject_cast<QAbstractButton *>(control))
                 controls << control;
         }
     }
@@ -168,8 +168,8 @@ void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen()
     connect(dialog.get(), &QDialog::finished, this, [&finished] { ++finished; });
 
     for (QWidget *control : qAsConst(controls)) {
-        const QString name = QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ')
-                             + control->objectName();
+        const QString name =
+            QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') + control->objectName();
         control->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), control->focusProxy() ? control->focusProxy() : control);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));

@@ -120,23 +120,21 @@ void DefaultButtonLookTest::onlyTheButtonEnterPressesIsDrawnAsTheDefault_data()
         return new ClientRecordDialog(ClientRecordDialog::Mode::NewRecord, &m_active, &m_context, parent);
     }) << "QLineEdit"
                                    << "Start session";
-    QTest::newRow("consent checklist")
-        << DialogMaker([](QWidget *parent) -> QDialog * { return new DisclaimerDialog(parent); }) << "QCheckBox"
-        << QString();
+    QTest::newRow("consent checklist") << DialogMaker([](QWidget *parent) -> QDialog * {
+        return new DisclaimerDialog(parent);
+    }) << "QCheckBox" << QString();
     QTest::newRow("voice guide") << DialogMaker([this](QWidget *parent) -> QDialog * {
         return new OfflineVoiceGuideDialog(m_guide.get(), parent);
     }) << "QComboBox"
                                  << "Close";
-    QTest::newRow("voice guide, the preview focused")
-        << DialogMaker(
-               [this](QWidget *parent) -> QDialog * { return new OfflineVoiceGuideDialog(m_guide.get(), parent); })
-        << "#voiceGuidePreview"
-        << "Play Welcome Preview";
+    QTest::newRow("voice guide, the preview focused") << DialogMaker([this](QWidget *parent) -> QDialog * {
+        return new OfflineVoiceGuideDialog(m_guide.get(), parent);
+    }) << "#voiceGuidePreview"
+                                                      << "Play Welcome Preview";
     QTest::newRow("58 mm summary") << DialogMaker([this](QWidget *parent) -> QDialog * {
         return new ThermalSummaryDialog(
             m_context, m_printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); }, parent);
-    }) << "QComboBox"
-                                   << QString();
+    }) << "QComboBox" << QString();
     QTest::newRow("receipt printer setup") << DialogMaker([this](QWidget *parent) -> QDialog * {
         return new ThermalPrinterSetupDialog(m_context, m_printers, QStringLiteral("Test Clinic"),
                                              QStringLiteral("POS-58"), parent);
@@ -160,7 +158,8 @@ void DefaultButtonLookTest::onlyTheButtonEnterPressesIsDrawnAsTheDefault()
     for (QWidget *widget : dialog->findChildren<QWidget *>()) {
         const bool named = focus.startsWith(QLatin1Char('#')) && widget->objectName() == focus.mid(1);
         if ((named || widget->inherits(qPrintable(focus))) && widget->isVisible() && widget->isEnabled()
-            && !qobject_cast<QLineEdit *>(widget->parentWidget()) && !qobject_cast<QComboBox *>(widget->parentWidget())) {
+            && !qobject_cast<QLineEdit *>(widget->parentWidget())
+            && !qobject_cast<QComboBox *>(widget->parentWidget())) {
             field = widget;
             break;
         }
