@@ -19,6 +19,7 @@
 #include "workspace/DisclaimerDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -120,9 +121,18 @@ void DefaultButtonLookTest::onlyTheButtonEnterPressesIsDrawnAsTheDefault_data()
         return new ClientRecordDialog(ClientRecordDialog::Mode::NewRecord, &m_active, &m_context, parent);
     }) << "QLineEdit"
                                    << "Start session";
-    QTest::newRow("consent checklist") << DialogMaker([](QWidget *parent) -> QDialog * {
+    // Until every item is confirmed the default is disabled: nothing is
+    // drawn as the default; once confirmed, it is.
+    QTest::newRow("consent checklist, unconfirmed") << DialogMaker([](QWidget *parent) -> QDialog * {
         return new DisclaimerDialog(parent);
     }) << "QCheckBox" << QString();
+    QTest::newRow("consent checklist, confirmed") << DialogMaker([](QWidget *parent) -> QDialog * {
+        auto *dialog = new DisclaimerDialog(parent);
+        for (QCheckBox *item : dialog->findChildren<QCheckBox *>())
+            item->setChecked(true);
+        return dialog;
+    }) << "QCheckBox"
+                                                  << "Confirm and Continue";
     QTest::newRow("voice guide") << DialogMaker([this](QWidget *parent) -> QDialog * {
         return new OfflineVoiceGuideDialog(m_guide.get(), parent);
     }) << "QComboBox"
