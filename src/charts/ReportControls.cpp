@@ -5,9 +5,12 @@
 #include "charts/ReportPresentation.h"
 #include "platform/PlatformConstants.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -162,6 +166,19 @@ QIcon reportActionIcon(const QString &kind)
         icon.addPixmap(pixmap, disabled ? QIcon::Disabled : QIcon::Normal, QIcon::Off);
     }
     return icon;
+}
+
+bool pressFocusedButtonOnEnter(QWidget *window, QKeyEvent *event)
+{
+    if (!window || !event || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    event->accept();
+    QWidget *focused = QApplication::focusWidget();
+    auto *button = qobject_cast<QAbstractButton *>(focused);
+    if (button && (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused))
+        && window->isAncestorOf(button) && button->isEnabled())
+        button->animateClick();
+    return true;
 }
 
 void polishReportControls(QObject *root)

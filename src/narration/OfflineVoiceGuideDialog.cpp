@@ -140,20 +140,21 @@ OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, Q
     layout->addStretch(1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    // Close is the button Enter presses, wherever the focus is, and it is
-    // drawn as the default (the theme's filled look). Enter never starts
-    // the preview, so the preview button has the plain look; a focused
-    // preview button plays on Space.
+    // Close is the dialog's default: Enter on a box, the selector or the
+    // slider closes, and Close is drawn as the default (the theme's ring).
+    // A focused preview button takes Enter itself and is drawn as the
+    // default while it has the focus; it has the plain look otherwise.
     QPushButton *close = buttons->button(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("voiceGuideClose"));
     close->setProperty("variant", QStringLiteral("primary"));
     close->setDefault(true);
-    m_previewButton = buttons->addButton(tr("Play Welcome Preview"), QDialogButtonBox::ActionRole);
+    // The variant is set before the button box takes the button: a property
+    // set on a button the style has already polished does not change its look.
+    m_previewButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Play Welcome Preview"), this);
     m_previewButton->setObjectName(QStringLiteral("voiceGuidePreview"));
-    m_previewButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     m_previewButton->setProperty("variant", QStringLiteral("secondary"));
     m_previewButton->setEnabled(valid);
-    m_previewButton->setAutoDefault(false);
+    buttons->addButton(m_previewButton, QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
 
     // Reactions are connected only now, so opening the dialog writes nothing.

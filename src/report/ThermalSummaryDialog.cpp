@@ -3,6 +3,8 @@
 #include "charts/ReportControls.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/PdfFileName.h"
+#include "consultation/core/ReportTextTable.h"
+#include "consultation/core/ReportTranslation.h"
 #include "platform/PlatformConstants.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -29,19 +32,21 @@
 using namespace ReportConstants;
 
 ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers,
-                                           const QString &configuredPrinter, Composer composer, QWidget *parent)
+                                           const QString &configuredPrinter, Composer composer, QWidget *parent,
+                                           const QString &languageCode)
     : QDialog(parent)
     , m_context(context)
     , m_printers(printers)
     , m_configuredPrinter(configuredPrinter)
     , m_composer(std::move(composer))
+    , m_language(normalizeReportLanguage(languageCode))
 {
     m_summary = m_composer ? m_composer(false) : QString();
     m_context.playGuidanceCue(QString::fromUtf8(kCueThermalReady));
 
     setObjectName(QStringLiteral("vornReceiptPreview"));
     setProperty(platform::kPreserveLocalThemeProperty, true);
-    setWindowTitle(QString::fromUtf8("58 mm consultation summary"));
+    setWindowTitle(text("58 mm consultation summary"));
     setModal(true);
     // The preview scrolls inside, so on a short screen the dialog keeps its
     // buttons on screen rather than its preferred height.
@@ -58,7 +63,7 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
          "summary; full details remain in the scan report.",
          "subtitle"}};
     for (const auto &head : heads) {
-        auto *label = new QLabel(QString::fromUtf8(head.first), this);
+        auto *label = new QLabel(text(head.first), this);
         label->setProperty("role", QString::fromLatin1(head.second));
         label->setWordWrap(true);
         layout->addWidget(label);
@@ -66,22 +71,22 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
 
     m_content = new QComboBox(this);
     m_content->setObjectName(QStringLiteral("vornReceiptContent"));
-    m_content->addItem(QString::fromUtf8("Concise take-home summary"), false);
-    m_content->addItem(QString::fromUtf8("Extended consultation summary \u00b7 more paper"), true);
-    m_content->setAccessibleName(QString::fromUtf8("Receipt content"));
-    m_content->setToolTip(QString::fromUtf8(
-        "Choose a short client handout or a longer discussion summary. Use A4 for the four-page summary."));
+    m_content->addItem(text("Concise take-home summary"), false);
+    m_content->addItem(text("Extended consultation summary \u00b7 more paper"), true);
+    m_content->setAccessibleName(text("Receipt content"));
+    m_content->setToolTip(
+        text("Choose a short client handout or a longer discussion summary. Use A4 for the four-page summary."));
     layout->addWidget(m_content);
 
     auto *printerRow = new QHBoxLayout;
-    auto *printerLabel = new QLabel(QString::fromUtf8("Printer"), this);
+    auto *printerLabel = new QLabel(text("Printer"), this);
     m_printerBox = new QComboBox(this);
     m_printerBox->setObjectName(QStringLiteral("vornReceiptPrinter"));
-    m_printerBox->setAccessibleName(QString::fromUtf8("58 mm receipt printer"));
+    m_printerBox->setAccessibleName(text("58 mm receipt printer"));
     m_printerBox->setMinimumContentsLength(20);
     m_printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     printerLabel->setBuddy(m_printerBox);
-    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), this);
+    auto *refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), text(kRefresh), this);
     refresh->setObjectName(QStringLiteral("vornReceiptRefresh"));
     printerRow->addWidget(printerLabel);
     printerRow->addWidget(m_printerBox, 1);
@@ -96,13 +101,21 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     layout->addWidget(m_preview, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_print = buttons->addButton(QString::fromUtf8("Print 58 mm Summary"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("vornReceiptCancel"));
+    cancel->setText(text("Cancel"));
+    m_print = buttons->addButton(text("Print 58 mm Summary"), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("vornReceiptPrint"));
     m_print->setIcon(loadScaledIcon(QString::fromUtf8(kPrinterIcon), 24));
     m_print->setProperty("variant", QStringLiteral("success"));
-    QPushButton *save = buttons->addButton(QString::fromUtf8(kSavePdf), QDialogButtonBox::ActionRole);
+    QPushButton *save = buttons->addButton(text(kSavePdf), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("vornReceiptSave"));
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    // Printing is the main step, drawn as such; none of the three is the
+    // default (Enter on a selector prints nothing), so the other two are
+    // drawn plain.
+    for (QPushButton *quiet : {cancel, save})
+        quiet->setProperty("variant", QStringLiteral("secondary"));
     layout->addWidget(buttons);
 
     connect(m_content, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -120,6 +133,27 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter);
     setStyleSheet(QString::fromUtf8(kSummarySheet));
     polishReportControls(this);
+}
+
+QString ThermalSummaryDialog::text(const char *english) const
+{
+    const QString source = QString::fromUtf8(english);
+    return m_language == QLatin1String("en") ? source : translateText(source, m_language);
+}
+
+void ThermalSummaryDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButtonOnEnter(this, event))
+        QDialog::keyPressEvent(event);
+}
+
+void ThermalSummaryDialog::showEvent(QShowEvent *event)
+{
+    // The button box makes its first accept button the default as it is
+    // shown; the dialog has none, so no button is drawn as one.
+    QDialog::showEvent(event);
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setDefault(false);
 }
 
 void ThermalSummaryDialog::setExtended(bool extended)
@@ -152,25 +186,23 @@ void ThermalSummaryDialog::printSummary()
                             : printJobOutcomeUnknown(job) ? "Receipt may still print"
                             : job.jobId > 0               ? kReceiptPrintingTitle
                                                           : "58 mm printing unavailable";
-        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QString::fromUtf8(title), job.message,
-                                                 job.detail, this);
+        m_context.messages().showDetailedMessage(MessagePresenter::Kind::Warning, text(title), job.message, job.detail,
+                                                 this);
     });
 }
 
 void ThermalSummaryDialog::saveThermalSummaryPdf()
 {
-    const QString chosen = m_context.chooseSaveFileName(QString::fromUtf8("Save 58 mm receipt"),
-                                                        documentsFilePath(QString::fromUtf8(kSave58Name)),
-                                                        QString::fromUtf8("PDF files (*.pdf)"), this);
+    const QString chosen =
+        m_context.chooseSaveFileName(text("Save 58 mm receipt"), documentsFilePath(QString::fromUtf8(kSave58Name)),
+                                     QString::fromUtf8("PDF files (*.pdf)"), this);
     if (chosen.isEmpty())
         return;
     const ReceiptJobResult job = saveReceiptPdf58(m_summary, withPdfSuffix(chosen));
     if (job.ok)
-        m_context.openExternally(QUrl::fromLocalFile(job.detail), QString::fromUtf8(kOpenFailedTitle),
-                                 QString::fromUtf8(kOpenFailedText), this);
+        m_context.openExternally(QUrl::fromLocalFile(job.detail), text(kOpenFailedTitle), text(kOpenFailedText), this);
     else
-        m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("Receipt could not be saved"),
-                              job.message, this);
+        m_context.showMessage(MessagePresenter::Kind::Warning, text("Receipt could not be saved"), job.message, this);
 }
 
 void showThermalSummaryDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &scanRecord,
@@ -188,6 +220,6 @@ void showThermalSummaryDialog(WorkstationContext &context, const PrinterDirector
         [scanRecord, consultation, languageCode](bool extended) {
             return composeConsultationSummaryText(scanRecord, consultation, extended, languageCode);
         },
-        parent);
+        parent, languageCode);
     dialog.exec();
 }

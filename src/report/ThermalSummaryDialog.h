@@ -23,8 +23,11 @@ class ThermalSummaryDialog : public QDialog
 public:
     using Composer = std::function<QString(bool extended)>;
 
+    // languageCode is the report's language: the dialog's own words and its
+    // message boxes follow it where the report text table has a row.
     ThermalSummaryDialog(WorkstationContext &context, const PrinterDirectory &printers,
-                         const QString &configuredPrinter, Composer composer, QWidget *parent = nullptr);
+                         const QString &configuredPrinter, Composer composer, QWidget *parent = nullptr,
+                         const QString &languageCode = QString());
 
     // The text the preview, printing and saving use now.
     QString summaryText() const { return m_summary; }
@@ -33,14 +36,23 @@ public:
     void printSummary();
     void saveThermalSummaryPdf();
 
+protected:
+    // Enter presses the focused button and no other: on the content or the
+    // printer selector it sends nothing to the printer.
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void setExtended(bool extended);
+    // An English text of the dialog in the report language.
+    QString text(const char *english) const;
 
     WorkstationContext &m_context;
     const PrinterDirectory &m_printers;
     QString m_configuredPrinter;
     Composer m_composer;
     QString m_summary;
+    QString m_language;
     QComboBox *m_content = nullptr;
     QComboBox *m_printerBox = nullptr;
     QTextBrowser *m_preview = nullptr;

@@ -1,6 +1,7 @@
 #include "results/ResultWorkspaceDialog.h"
 
 #include "charts/FlowLayout.h"
+#include "charts/ReportControls.h"
 #include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportTextTable.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
@@ -103,6 +105,15 @@ void ResultWorkspaceDialog::holdWaitCursorUntilPainted()
 {
     if (!m_painted && !m_untilPainted)
         m_untilPainted = std::make_unique<WaitCursor>();
+}
+
+void ResultWorkspaceDialog::keyPressEvent(QKeyEvent *event)
+{
+    // The workspace has no default button: Enter that no control took (on a
+    // selector, the page, a label) would otherwise fall to the first push
+    // button, "Exit Full Screen". A focused button still answers Enter.
+    if (!pressFocusedButtonOnEnter(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void ResultWorkspaceDialog::paintEvent(QPaintEvent *event)

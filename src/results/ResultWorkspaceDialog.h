@@ -167,6 +167,7 @@ Q_SIGNALS:
     void firstPainted();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

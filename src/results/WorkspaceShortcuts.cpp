@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QShortcut>
@@ -51,6 +53,11 @@ void WorkspaceShortcuts::install(const Targets &targets)
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     QObject::connect(escape, &QShortcut::activated, window, [window, fullScreen] {
+        // Escape on a selector closes its list: the list is gone by the
+        // time this key is matched, and the window must not leave full
+        // screen (or close) under it.
+        if (QApplication::activePopupWidget() || qobject_cast<QComboBox *>(QApplication::focusWidget()))
+            return;
         if (window->isFullScreen())
             fullScreen->click();
         else

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -167,6 +169,17 @@ QIntValidator *wholeValidator(int bottom, int top, QObject *parent)
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     validator->setLocale(locale);
     return validator;
+}
+
+// A text area of the intake: Tab and Shift+Tab move to the next or previous
+// field like every other field, so the key the operator moves with never
+// types into the client's words (a tab the text needs can still be pasted).
+QPlainTextEdit *answerArea(const QString &placeholder)
+{
+    auto *area = new QPlainTextEdit;
+    area->setPlaceholderText(placeholder);
+    area->setTabChangesFocus(true);
+    return area;
 }
 
 // A scroll area without a frame whose content follows its width.
@@ -314,6 +327,22 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     footer->addWidget(m_cancelButton);
     footer->addWidget(m_confirmButton);
     outer->addLayout(footer);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+PageDown and Ctrl+PageUp) turn
+    // the page wherever the focus is: a choice box would otherwise take them
+    // as a search and keep the page, and a text area as typing.
+    const std::pair<QKeySequence, int> pageKeys[] = {
+        {QKeySequence(QKeySequence::NextChild), 1},      {QKeySequence(Qt::CTRL + Qt::Key_PageDown), 1},
+        {QKeySequence(QKeySequence::PreviousChild), -1}, {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL + Qt::Key_PageUp), -1},
+    };
+    for (const auto &[keys, step] : pageKeys) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = m_tabWidget->count();
+            m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + step + count) % count);
+        });
+    }
 
     // Connections.
     connect(m_confirmButton, &QPushButton::clicked, this, &ClientRecordDialog::saveClientIntake);
@@ -492,9 +521,7 @@ QWidget *ClientRecordDialog::buildPersonalizeTab()
     form->addRow(tr("Allergies / sensitivities"),
                  addLineEdit(K::kKeyAllergies, tr("Ingredients, foods, sensitivities, or 'None reported'")));
     form->addRow(tr("Pregnancy / breastfeeding"), CHOICE(K::kKeyPregnancy, kPregnancyItems));
-    m_notesEdit = new QPlainTextEdit;
-    m_notesEdit->setPlaceholderText(
-        tr("Schedule, preferences, barriers, or other context that can personalize the plan."));
+    m_notesEdit = answerArea(tr("Schedule, preferences, barriers, or other context that can personalize the plan."));
     m_notesEdit->setMaximumHeight(72);
     form->addRow(tr("Other useful context"), m_notesEdit);
     return scrollPage(content, 4);
@@ -507,16 +534,14 @@ QWidget *ClientRecordDialog::buildConcernsTab()
     layout->setContentsMargins(12, 11, 12, 11);
     layout->setSpacing(6);
     layout->addWidget(roleLabel(QString::fromUtf8("Primary Wellness Goal:"), "sectionTitle"));
-    m_goalEdit = new QPlainTextEdit;
-    m_goalEdit->setPlaceholderText(
-        tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
+    m_goalEdit =
+        answerArea(tr("Example: improve sleep routine, daily energy, hydration habits, or stress management."));
     m_goalEdit->setMinimumHeight(75);
     layout->addWidget(m_goalEdit);
     layout->addWidget(
         roleLabel(QString::fromUtf8("Client's Wellness Concerns or Current Experiences:"), "sectionTitle"));
-    m_concernsEdit = new QPlainTextEdit;
-    m_concernsEdit->setPlaceholderText(tr("Describe the client's wellness concerns, duration, and relevant "
-                                          "context. Urgent concerns require licensed care."));
+    m_concernsEdit = answerArea(tr("Describe the client's wellness concerns, duration, and relevant "
+                                   "context. Urgent concerns require licensed care."));
     m_concernsEdit->setMinimumHeight(105);
     layout->addWidget(m_concernsEdit);
     return page;

@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly274Rows()
+    void tableHoldsExactly289Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 274);
-        QVERIFY(!table.english(273).isEmpty());
-        QVERIFY(!table.tagalog(273).isEmpty());
-        QVERIFY(!table.cebuano(273).isEmpty());
-        QVERIFY(table.english(274).isNull());
+        QCOMPARE(table.rowCount(), 289);
+        QVERIFY(!table.english(288).isEmpty());
+        QVERIFY(!table.tagalog(288).isEmpty());
+        QVERIFY(!table.cebuano(288).isEmpty());
+        QVERIFY(table.english(289).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 

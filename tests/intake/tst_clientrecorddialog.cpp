@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +112,72 @@ QJsonObject storedRecord()
     QString error;
     const QJsonDocument document = loadProtectedJson(kFile, &error);
     return document.object();
+}
+
+// The intake's fields page by page, in the order the operator fills them
+// with Tab: "key" for a line, choice or text area, "screening:key", "male"
+// (Tab stops on the checked sex alone, the arrow keys move to the other),
+// "weight chart", "condition:n". The footer's Cancel and confirm buttons
+// follow the last field of every page.
+QList<QStringList> keyboardJourney()
+{
+    QStringList conditions;
+    for (int i = 0; i < 20; ++i)
+        conditions << QStringLiteral("condition:%1").arg(i);
+    return {{"name", "age", "height", "weight", "male"},
+            {"blood_pressure", "blood_sugar", "pulse", "temperature", "oxygen_saturation", "waist_cm"},
+            {"diet", "sleep", "stress", "activity", "smoking", "alcohol", "activity_minutes_week"},
+            {"screening:screen_known_diabetes", "screening:screen_family_diabetes", "screening:screen_hypertension",
+             "screening:screen_active", "screening:screen_gestational", "screening:screen_weight_points",
+             "weight chart"},
+            {"hydration", "meals", "sleep_hours", "caffeine", "work_pattern", "concern_duration", "readiness",
+             "preferred_focus", "food_preferences", "movement_context", "daily_barriers", "followup_preference",
+             "medications", "supplements", "allergies", "pregnancy_status", "consultation_notes"},
+            {"wellness_goals", "concerns"},
+            conditions};
+}
+
+QWidget *journeyField(const ClientRecordDialog &dialog, const QString &id)
+{
+    if (id == QLatin1String("male"))
+        return dialog.maleChoice();
+    if (id == QLatin1String("female"))
+        return dialog.femaleChoice();
+    if (id == QLatin1String("weight chart"))
+        return dialog.weightChartButton();
+    if (id == QLatin1String("cancel"))
+        return dialog.cancelButton();
+    if (id == QLatin1String("confirm"))
+        return dialog.confirmButton();
+    if (id == QLatin1String("wellness_goals"))
+        return dialog.goalField();
+    if (id == QLatin1String("concerns"))
+        return dialog.concernsField();
+    if (id == QLatin1String("consultation_notes"))
+        return dialog.notesField();
+    if (id.startsWith(QLatin1String("screening:")))
+        return dialog.screeningChoice(id.section(QLatin1Char(':'), 1));
+    if (id.startsWith(QLatin1String("condition:")))
+        return dialog.conditionBoxes().value(id.section(QLatin1Char(':'), 1).toInt());
+    if (QLineEdit *line = dialog.lineField(id))
+        return line;
+    return dialog.choiceField(id);
+}
+
+// Every answer as it stands, by its control, to see that moving typed
+// nothing.
+QMap<const QObject *, QString> answerTexts(const ClientRecordDialog &dialog)
+{
+    QMap<const QObject *, QString> texts;
+    for (const QLineEdit *line : dialog.findChildren<QLineEdit *>())
+        texts.insert(line, line->text());
+    for (const QPlainTextEdit *area : dialog.findChildren<QPlainTextEdit *>())
+        texts.insert(area, area->toPlainText());
+    for (const QComboBox *box : dialog.findChildren<QComboBox *>())
+        texts.insert(box, box->currentText());
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        texts.insert(button, QString::number(button->isChecked()));
+    return texts;
 }
 
 } // namespace
@@ -830,6 +898,138 @@ private Q_SLOTS:
         QFETCH(QSize, available);
         QFETCH(QSize, size);
         QCOMPARE(ClientRecordDialog::openingSize(available), size);
+    }
+
+    void tabMovesFromEveryFieldToTheNextAndShiftTabBack_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        for (QStringList page : keyboardJourney()) {
+            page << QStringLiteral("cancel") << QStringLiteral("confirm");
+            for (int i = 0; i + 1 < page.size(); ++i) {
+                if (page.at(i) != QLatin1String("cancel"))
+                    QTest::newRow(qPrintable(page.at(i) + QStringLiteral(" → ") + page.at(i + 1)))
+                        << page.at(i) << page.at(i + 1);
+            }
+        }
+    }
+
+    void tabMovesFromEveryFieldToTheNextAndShiftTabBack()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        dialog.resize(ClientRecordDialog::openingSize(QSize(1366, 728)));
+        // Words already typed in every answer: a Tab typed into one would
+        // show, and a field left empty would hide nothing either way.
+        typeRequired(dialog);
+        dialog.goalField()->setPlainText(QStringLiteral("Mas daghang kusog sa hapon"));
+        dialog.concernsField()->setPlainText(QStringLiteral("Kapoy sa hapon"));
+        dialog.notesField()->setPlainText(QStringLiteral("Trabaho sa gabii"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        QWidget *start = journeyField(dialog, from);
+        QWidget *next = journeyField(dialog, to);
+        QVERIFY(start && next);
+        for (int page = 0; page < dialog.tabs()->count(); ++page) {
+            if (dialog.tabs()->widget(page)->isAncestorOf(start))
+                dialog.tabs()->setCurrentIndex(page);
+        }
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        const QMap<const QObject *, QString> before = answerTexts(dialog);
+
+        QTest::keyClick(start, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+        QVERIFY(next->isVisible());
+        QCOMPARE(answerTexts(dialog), before);
+
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QVERIFY(start->isVisible());
+        QCOMPARE(answerTexts(dialog), before);
+        QVERIFY(dialog.isVisible());
+    }
+
+    void ctrlTabTurnsThePageFromEveryKindOfField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("step");
+        const QStringList fields = {
+            "name", "male", "diet", "screening:screen_active", "consultation_notes", "wellness_goals", "condition:3"};
+        for (const QString &field : fields) {
+            QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+Tab")))
+                << field << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;
+            QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+Shift+Tab")))
+                << field << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << -1;
+            QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+PageDown")))
+                << field << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 1;
+        }
+    }
+
+    // The operator turns the page by keyboard from any field, a choice box
+    // or a text area too, and types nothing into it.
+    void ctrlTabTurnsThePageFromEveryKindOfField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, step);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        dialog.goalField()->setPlainText(QStringLiteral("Mas daghang kusog"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *start = journeyField(dialog, field);
+        QVERIFY(start);
+        int page = 0;
+        while (!dialog.tabs()->widget(page)->isAncestorOf(start))
+            ++page;
+        dialog.tabs()->setCurrentIndex(page);
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        const QMap<const QObject *, QString> before = answerTexts(dialog);
+
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const int count = dialog.tabs()->count();
+        QTRY_COMPARE(dialog.tabs()->currentIndex(), (page + step + count) % count);
+        QCOMPARE(answerTexts(dialog), before);
+    }
+
+    void aPastedTabStaysInTheClientsWords_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("goal") << QStringLiteral("wellness_goals");
+        QTest::newRow("concerns") << QStringLiteral("concerns");
+        QTest::newRow("other useful context") << QStringLiteral("consultation_notes");
+    }
+
+    void aPastedTabStaysInTheClientsWords()
+    {
+        QFETCH(QString, field);
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *area = qobject_cast<QPlainTextEdit *>(journeyField(dialog, field));
+        QVERIFY(area);
+        for (int page = 0; page < dialog.tabs()->count(); ++page) {
+            if (dialog.tabs()->widget(page)->isAncestorOf(area))
+                dialog.tabs()->setCurrentIndex(page);
+        }
+        area->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(area));
+        QApplication::clipboard()->setText(QStringLiteral("Tulog\t7 oras"));
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(area->toPlainText(), QStringLiteral("Tulog\t7 oras"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(area));
     }
 
     void showRefusedWhileScanning()

@@ -334,10 +334,15 @@ void TestVoiceGuideDialog::welcomePreviewSwitchesGuidanceOn()
 void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault_data()
 {
     QTest::addColumn<QString>("focus");
-    QTest::newRow("on the preview button") << QStringLiteral("voiceGuidePreview");
-    QTest::newRow("on Close") << QStringLiteral("voiceGuideClose");
-    QTest::newRow("on the spoken guidance box") << QStringLiteral("voiceGuideEnabled");
-    QTest::newRow("on the volume slider") << QStringLiteral("voiceGuideVolume");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("on the preview button")
+        << QStringLiteral("voiceGuidePreview") << QStringLiteral("voiceGuidePreview");
+    QTest::newRow("on Close") << QStringLiteral("voiceGuideClose") << QStringLiteral("voiceGuideClose");
+    QTest::newRow("on the spoken guidance box")
+        << QStringLiteral("voiceGuideEnabled") << QStringLiteral("voiceGuideClose");
+    QTest::newRow("on the volume slider") << QStringLiteral("voiceGuideVolume") << QStringLiteral("voiceGuideClose");
+    QTest::newRow("on the language selector")
+        << QStringLiteral("voiceGuideLanguage") << QStringLiteral("voiceGuideClose");
 }
 
 void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault()
@@ -351,8 +356,7 @@ void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault()
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
-    // One button is drawn as the default (the filled look), and it is the
-    // dialog's default: Close.
+    // One button has the filled look, the dialog's default: Close.
     auto *close = child<QPushButton>(&dialog, "voiceGuideClose");
     QStringList drawnAsDefault;
     for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
@@ -362,12 +366,21 @@ void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault()
     }
     QCOMPARE(drawnAsDefault, QStringList{close->objectName()});
 
+    QFETCH(QString, pressed);
     QWidget *focused = child<QWidget>(&dialog, qPrintable(focus));
     focused->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), focused);
-    QVERIFY(close->isDefault());
+    // The button Enter presses is the default while the focus is here (a
+    // focused button is the default while it has the focus), and no other.
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        QCOMPARE(button->isDefault(), button->objectName() == pressed);
     const int played = rig.player->sources.size();
     QTest::keyClick(focused, Qt::Key_Return);
+    if (pressed == QLatin1String("voiceGuidePreview")) {
+        QTRY_COMPARE(rig.guide->currentCue(), QStringLiteral("app_ready"));
+        QVERIFY(dialog.isVisible());
+        return;
+    }
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(rig.player->sources.size(), played);

@@ -81,6 +81,10 @@ private Q_SLOTS:
     void aSavedReceiptThatNoViewerOpensIsNamedInAWarning();
     void summaryPrintButtonNeedsAPrinter();
     void summaryPrintFailureWarnsWithThePrintSystemsReasonAndStaysOpen();
+    void enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing_data();
+    void enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing();
+    void summaryDialogWordsFollowTheReportLanguage_data();
+    void summaryDialogWordsFollowTheReportLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -397,6 +401,118 @@ void PrinterDialogsTest::summaryPrintFailureWarnsWithThePrintSystemsReasonAndSta
     QCOMPARE(context.presenter.shown.first().title, QStringLiteral("58 mm printing unavailable"));
     QCOMPARE(context.presenter.shown.first().text, QStringLiteral("The selected printer is unavailable."));
     QVERIFY(!context.presenter.shown.first().informativeText.trimmed().isEmpty());
+}
+
+void PrinterDialogsTest::enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("content selector") << QStringLiteral("vornReceiptContent");
+    QTest::newRow("printer selector") << QStringLiteral("vornReceiptPrinter");
+    QTest::newRow("preview") << QStringLiteral("vornReceiptText");
+}
+
+// The dialog has no default button: Enter on a selector or the preview sends
+// nothing to the printer and closes nothing, and no button is drawn as the
+// default (the style draws the default from isDefault()).
+void PrinterDialogsTest::enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing()
+{
+    QFETCH(QString, control);
+    RecordingContext context;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog dialog(context, printers, QStringLiteral("POS-58"),
+                                [](bool) { return QStringLiteral("Text"); });
+    QStringList pressed;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        connect(button, &QPushButton::clicked, this, [&pressed, button] { pressed << button->text(); });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->text()));
+
+    auto *focused = child<QWidget>(&dialog, qPrintable(control));
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTest::keyClick(focused, Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QVERIFY(pressed.isEmpty());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(context.presenter.shown.isEmpty());
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->text()));
+
+    // A focused button still answers Enter: Cancel closes.
+    auto *cancel = child<QPushButton>(&dialog, "vornReceiptCancel");
+    cancel->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cancel));
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("eyebrow");
+    QTest::addColumn<QString>("concise");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("en") << "en"
+                        << "58 mm consultation summary"
+                        << "58 MM THERMAL SUMMARY"
+                        << "Concise take-home summary"
+                        << "Print 58 mm Summary"
+                        << "Save PDF"
+                        << "58 mm printing unavailable";
+    QTest::newRow("tl") << "tl"
+                        << "58 mm na buod ng konsultasyon"
+                        << "58 MM NA THERMAL NA BUOD"
+                        << "Maikling buod na maiuuwi"
+                        << "I-print ang 58 mm na Buod"
+                        << "I-save ang PDF"
+                        << "Hindi magamit ang 58 mm na pag-print";
+    QTest::newRow("cb") << "cb"
+                        << "58 mm nga sumaryo sa konsultasyon"
+                        << "58 MM NGA THERMAL NGA SUMARYO"
+                        << "Mubo nga sumaryo nga madala sa balay"
+                        << "I-print ang 58 mm nga Sumaryo"
+                        << "I-save ang PDF"
+                        << "Dili magamit ang 58 mm nga pag-print";
+}
+
+// The dialog's own words and its message box titles come out in the report's
+// language (the text table has rows for them); the receipt text itself is the
+// composer's, in that language already.
+void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, eyebrow);
+    QFETCH(QString, concise);
+    QFETCH(QString, print);
+    QFETCH(QString, save);
+    QFETCH(QString, failure);
+    RecordingContext context;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalSummaryDialog dialog(
+        context, printers, QStringLiteral("POS-58"), [](bool) { return QStringLiteral("Text"); }, nullptr, language);
+    QCOMPARE(dialog.windowTitle(), title);
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    QVERIFY2(labels.contains(eyebrow), qPrintable(labels.join(" | ")));
+    QCOMPARE(child<QComboBox>(&dialog, "vornReceiptContent")->itemText(0), concise);
+    QCOMPARE(child<QPushButton>(&dialog, "vornReceiptPrint")->text(), print);
+    QCOMPARE(child<QPushButton>(&dialog, "vornReceiptSave")->text(), save);
+
+    dialog.show();
+    child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+    QTRY_COMPARE(context.presenter.shown.size(), 1);
+    QCOMPARE(context.presenter.shown.first().title, failure);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)

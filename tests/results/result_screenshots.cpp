@@ -8,6 +8,10 @@
 // section selector, then once more when everything is built, at a text
 // scale, in a report language and with another client name:
 //   result_screenshots <folder> <full|empty|edge> <width>x<height> opening <scale> <en|tl|cb> [name]
+// or, to be driven from outside (the keyboard of the X display) like the
+// workstation's own: full screen and modal until closed, reopened in the new
+// language when the language changes:
+//   result_screenshots <folder> <full|empty|edge> <width>x<height> live <en|tl|cb>
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
@@ -100,7 +104,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("HalcyrentixScreens"));
     const QStringList arguments = app.arguments();
     const bool opening = arguments.value(4) == QLatin1String("opening");
-    if (arguments.size() != 4 && !(opening && arguments.size() >= 7))
+    const bool live = arguments.value(4) == QLatin1String("live");
+    if (arguments.size() != 4 && !(opening && arguments.size() >= 7) && !(live && arguments.size() == 6))
         return 2;
     const QString folder = arguments.at(1);
     const QStringList size = arguments.at(3).split(QLatin1Char('x'));
@@ -131,6 +136,17 @@ int main(int argc, char **argv)
     context.preferencesOrganisation = QStringLiteral("Screens Clinic");
     if (opening)
         return shootOpening(folder, context, arguments);
+    if (live) {
+        ReportPreferences(context.preferencesOrganisation).setReportLanguage(arguments.at(5));
+        for (;;) {
+            std::unique_ptr<ResultWorkspaceDialog> shown = ResultWorkspaceDialog::build(context);
+            if (!shown)
+                return 1;
+            shown->showOnViewerScreen(nullptr);
+            if (shown->exec() != vornexa::results::kReopenCode)
+                return 0;
+        }
+    }
     std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(context);
     if (!dialog)
         return 1;

@@ -12,6 +12,8 @@
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void cleanup() { QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear(); }
     void keysAnswerAfterEverySwitchWhereverTheFocusIs_data();
     void keysAnswerAfterEverySwitchWhereverTheFocusIs();
+    void enterOnAControlThatIsNoButtonKeepsFullScreen_data();
+    void enterOnAControlThatIsNoButtonKeepsFullScreen();
 };
 
 void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs_data()
@@ -117,6 +121,84 @@ void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs()
             QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{sections.at(section)}, 10000);
         }
     }
+}
+
+void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+}
+
+// Every control of the header and the toolbar that takes the focus and is no
+// button (the report language and section selectors among them), the page
+// and the window itself: Enter there presses no button, so the workspace
+// stays full screen and open.
+void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen()
+{
+    QFETCH(int, key);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->showOnViewerScreen(nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QTRY_VERIFY(dialog->isFullScreen());
+
+    QList<QWidget *> controls;
+    for (const char *area : {"vornResultHeader", "vornNavigationDock"}) {
+        auto *part = dialog->findChild<QWidget *>(QLatin1String(area));
+        QVERIFY2(part, area);
+        for (QWidget *control : part->findChildren<QWidget *>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->isVisible() && control->isEnabled()
+                && !qobject_cast<QAbstractButton *>(control))
+                controls << control;
+        }
+    }
+    QVERIFY(controls.contains(dialog->languageSelector()));
+    QVERIFY(controls.contains(dialog->sectionSelector()));
+    controls << dialog->scrollArea() << dialog.get();
+
+    QStringList pressed;
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::clicked, this,
+                [&pressed, button] { pressed << button->objectName() + QLatin1Char(' ') + button->text(); });
+    int finished = 0;
+    connect(dialog.get(), &QDialog::finished, this, [&finished] { ++finished; });
+
+    for (QWidget *control : qAsConst(controls)) {
+        const QString name =
+            QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') + control->objectName();
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control->focusProxy() ? control->focusProxy() : control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        QVERIFY2(pressed.isEmpty(), qPrintable(name + QStringLiteral(": pressed ") + pressed.join(", ")));
+        QVERIFY2(dialog->isFullScreen(), qPrintable(name));
+        QVERIFY2(dialog->isVisible() && finished == 0, qPrintable(name));
+    }
+    // A selector's open list closed with Escape or chosen with Enter: the
+    // list takes the key, the window stays full screen and open.
+    for (int closing : {int(Qt::Key_Escape), key}) {
+        QComboBox *selector = dialog->sectionSelector();
+        selector->setFocus(Qt::TabFocusReason);
+        selector->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(static_cast<QWidget *>(selector->view()), Qt::Key(closing));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCoreApplication::processEvents();
+        // (Enter on the list picks the section: its hidden section button.)
+        QVERIFY2(pressed.filter(QStringLiteral("vornResult")).isEmpty(), qPrintable(pressed.join(", ")));
+        QVERIFY2(dialog->isFullScreen(), closing == Qt::Key_Escape ? "Escape" : "Enter");
+        QVERIFY(dialog->isVisible() && finished == 0);
+    }
+    // The full-screen button itself still answers Enter when it has the focus.
+    QPushButton *fullScreen = dialog->fullScreenButton();
+    fullScreen->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fullScreen));
+    QTest::keyClick(fullScreen, Qt::Key(key));
+    QTRY_VERIFY(!dialog->isFullScreen());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceKeysTest)
