@@ -1,6 +1,8 @@
 #include "charts/SmoothCurve.h"
 
+#include <QBrush>
 #include <QLineF>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -50,6 +52,23 @@ QPainterPath smoothCurve(const CurvePoints &points)
     QPainterPath curve(points.first());
     appendCurveSegments(curve, points, 1, points.size());
     return curve;
+}
+
+QPainterPath areaUnderCurve(const QPainterPath &curve, const QRectF &box)
+{
+    QPainterPath area = curve;
+    area.lineTo(box.bottomRight());
+    area.lineTo(box.bottomLeft());
+    area.closeSubpath();
+    return area;
+}
+
+QBrush verticalGradient(const QRectF &box, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+    gradient.setColorAt(0.0, top);
+    gradient.setColorAt(1.0, bottom);
+    return QBrush(gradient);
 }
 
 void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPen &glowPen, const QPen &linePen,

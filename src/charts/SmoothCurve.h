@@ -7,9 +7,12 @@
 #include <QPointF>
 #include <QVarLengthArray>
 
+class QBrush;
+class QColor;
 class QPainter;
 class QPainterPath;
 class QPen;
+class QRectF;
 
 namespace vornexa::charts {
 
@@ -21,6 +24,12 @@ void appendCurveSegments(QPainterPath &path, const CurvePoints &points, int firs
 
 // The whole curve through every point.
 QPainterPath smoothCurve(const CurvePoints &points);
+
+// The closed area between a curve drawn across box and box's bottom edge.
+QPainterPath areaUnderCurve(const QPainterPath &curve, const QRectF &box);
+
+// The fill of such an area: top at box's upper edge, bottom at its lower one.
+QBrush verticalGradient(const QRectF &box, const QColor &top, const QColor &bottom);
 
 // Strokes the curve through points with glowPen and then with linePen, as
 // two whole strokes with these pens would draw it, much faster: each pen

@@ -303,15 +303,10 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
                               plot.bottom() - 2 - (plot.height() - 4) * m_samples.at(i)));
     if (n > 0) {
         const QPainterPath curve = smoothCurve(points);
-        QPainterPath area = curve;
-        area.lineTo(plot.bottomRight());
-        area.lineTo(plot.bottomLeft());
-        area.closeSubpath();
-        QLinearGradient areaFill(plot.topLeft(), plot.bottomLeft());
-        areaFill.setColorAt(0.0, QColor::fromRgba(colors::activity::kSeriesFillTop));
-        areaFill.setColorAt(1.0, QColor::fromRgba(colors::activity::kSeriesFillBottom));
+        const QPainterPath area = areaUnderCurve(curve, plot);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(areaFill);
+        painter.setBrush(verticalGradient(plot, QColor::fromRgba(colors::activity::kSeriesFillTop),
+                                          QColor::fromRgba(colors::activity::kSeriesFillBottom)));
         const QPen glowPen(QColor::fromRgba(colors::activity::kSeriesGlow), 5.0, Qt::SolidLine, Qt::RoundCap,
                            Qt::RoundJoin);
         const QPen linePen(QColor(m_linked ? colors::activity::kSeries : colors::activity::kSeriesIdle), 1.5,

@@ -1169,15 +1169,9 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
     if (points.size() < 2)
         return;
     const QPainterPath curve = smoothCurve(points);
-    QPainterPath area = curve;
-    area.lineTo(band.bottomRight());
-    area.lineTo(band.bottomLeft());
-    area.closeSubpath();
-    QLinearGradient areaFill(band.topLeft(), band.bottomLeft());
-    areaFill.setColorAt(0.0, ink(scanner::band::kSeriesFillTop));
-    areaFill.setColorAt(1.0, ink(scanner::band::kSeriesFillBottom));
+    const QPainterPath area = areaUnderCurve(curve, band);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(areaFill);
+    painter.setBrush(verticalGradient(band, ink(scanner::band::kSeriesFillTop), ink(scanner::band::kSeriesFillBottom)));
     const QPen glowPen(ink(scanner::band::kSeriesGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen linePen(ink(scanner::band::kSeries), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (!m_layerCaching) {

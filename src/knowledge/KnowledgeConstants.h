@@ -55,6 +55,13 @@ constexpr char16_t kSummaryLanguageMarker = 0x1a;
 // The mark in front of a blank the reader writes on (the end of medium
 // control character; see SummaryHeading.h).
 constexpr char16_t kSummaryBlankMarker = 0x19;
+// The title line of every summary text that becomes a receipt: the lines
+// above it are the brand block the receipt centres.
+constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
+// The language tag line the tl/cb translation inserts below the title; the
+// receipt takes its captions' language from it.
+constexpr char kSummaryLanguageTagPrefix[] = "[report-language:";
+constexpr char kSummaryLanguageTagEnd[] = "]";
 
 // A very high blood pressure (mmHg, either figure at or above its limit) and
 // what the prevention review and the consultation plan both say about it.

@@ -87,9 +87,27 @@ bool isSummaryRule(const QString &line)
     return endsInMark(line, KnowledgeConstants::kSummaryRuleMarker);
 }
 
+QString summaryLanguageTag(const QString &code)
+{
+    return QString::fromUtf8(KnowledgeConstants::kSummaryLanguageTagPrefix) + code
+           + QString::fromUtf8(KnowledgeConstants::kSummaryLanguageTagEnd);
+}
+
 QString markSummaryLanguageTag(const QString &tag)
 {
     return withoutSummaryMarks(tag) + QChar(KnowledgeConstants::kSummaryLanguageMarker);
+}
+
+QString summaryLanguageTagCode(const QString &line)
+{
+    if (!isSummaryLanguageTag(line))
+        return QString();
+    const QString tag = withoutSummaryMarks(line).trimmed();
+    const QString prefix = QString::fromUtf8(KnowledgeConstants::kSummaryLanguageTagPrefix);
+    const QString end = QString::fromUtf8(KnowledgeConstants::kSummaryLanguageTagEnd);
+    if (!tag.startsWith(prefix) || !tag.endsWith(end))
+        return QString();
+    return tag.mid(prefix.size(), tag.size() - prefix.size() - end.size()).trimmed().toLower();
 }
 
 bool isSummaryLanguageTag(const QString &line)

@@ -54,8 +54,15 @@ QString markSummaryRule(const QString &rule);
 // True when the line (trailing blanks allowed) is a rule its writer marked.
 bool isSummaryRule(const QString &line);
 
+// The language tag line for a language code ("[report-language:tl]").
+QString summaryLanguageTag(const QString &code);
+
 // The writer's language tag line with its mark.
 QString markSummaryLanguageTag(const QString &tag);
+
+// The language code of a marked tag line, lower-cased, or empty when the
+// line is no tag its writer marked.
+QString summaryLanguageTagCode(const QString &line);
 
 // True when the line (trailing blanks allowed) is a language tag its writer
 // marked.

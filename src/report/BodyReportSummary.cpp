@@ -1,6 +1,7 @@
 #include "report/BodyReportSummary.h"
 
 #include "knowledge/AssessmentRenderers.h"
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportConstants.h"
@@ -36,16 +37,16 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
     const QJsonObject client = scanRecord.value(QStringLiteral("client")).toObject();
     const QJsonObject assessment = model.value(QStringLiteral("intake_assessment")).toObject();
 
-    QString text = QStringLiteral("VORNEXA\nWELLNESS CONSULTATION SUMMARY\nClient: ")
-                   + valueOrNotRecorded(client.value(QStringLiteral("name"))) + QStringLiteral("\nAge / sex: ")
-                   + valueOrNotRecorded(client.value(QStringLiteral("age"))) + QStringLiteral(" / ")
-                   + valueOrNotRecorded(client.value(QStringLiteral("gender"))) + QStringLiteral("\nReview date: ")
-                   + valueOrNotRecorded(scanRecord.value(QStringLiteral("created_at")))
-                   + QStringLiteral("\nSession ref: ")
-                   + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
-                   + QStringLiteral("\nUSB session completed. Results below are intake-based, not USB organ "
-                                    "measurements.\n\n")
-                   + rule() + markSummaryHeading(QStringLiteral("RECORDED AND CALCULATED VALUES")) + QLatin1Char('\n');
+    QString text =
+        QStringLiteral("VORNEXA\n") + QString::fromUtf8(KnowledgeConstants::kSummaryTitle)
+        + QStringLiteral("\nClient: ") + valueOrNotRecorded(client.value(QStringLiteral("name")))
+        + QStringLiteral("\nAge / sex: ") + valueOrNotRecorded(client.value(QStringLiteral("age")))
+        + QStringLiteral(" / ") + valueOrNotRecorded(client.value(QStringLiteral("gender")))
+        + QStringLiteral("\nReview date: ") + valueOrNotRecorded(scanRecord.value(QStringLiteral("created_at")))
+        + QStringLiteral("\nSession ref: ") + valueOrNotRecorded(scanRecord.value(QStringLiteral("session_id")))
+        + QStringLiteral("\nUSB session completed. Results below are intake-based, not USB organ "
+                         "measurements.\n\n")
+        + rule() + markSummaryHeading(QStringLiteral("RECORDED AND CALCULATED VALUES")) + QLatin1Char('\n');
     text += buildWellnessScoreText(assessment.value(QStringLiteral("wellness_score")).toObject());
     for (const char *key : {"bmi", "waist", "diabetes", "activity"}) {
         const QJsonObject metric = assessment.value(QString::fromLatin1(key)).toObject();

@@ -1,6 +1,7 @@
 #include "report/ReceiptHtml.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
@@ -87,7 +88,6 @@ double receiptPageHeightMm(double contentHeightMm)
 
 QString buildReceiptHtml(const QString &summaryText)
 {
-    const QString tagPrefix = QString::fromUtf8(kLanguageTagPrefix);
     QStringList lines = summaryText.split(QLatin1Char('\n'));
 
     // Only the writer's marked tag sets the language; walking upwards, the
@@ -97,8 +97,7 @@ QString buildReceiptHtml(const QString &summaryText)
     for (int index = lines.size() - 1; index >= 0; --index) {
         if (!isSummaryLanguageTag(lines.at(index)))
             continue;
-        const QString tag = withoutSummaryMarks(lines.at(index)).trimmed();
-        const QString code = tag.startsWith(tagPrefix) ? tag.mid(tagPrefix.size(), 2).trimmed().toLower() : QString();
+        const QString code = summaryLanguageTagCode(lines.at(index));
         language = code == QLatin1String("tl") || code == QLatin1String("cb") ? code : QStringLiteral("en");
         lines.removeAt(index);
     }
@@ -109,7 +108,7 @@ QString buildReceiptHtml(const QString &summaryText)
     QString html = receiptStyleSheet();
     bool headerFound = false;
     bool titleDue = true;
-    const int headerIndex = lines.indexOf(QString::fromUtf8("WELLNESS CONSULTATION SUMMARY"));
+    const int headerIndex = lines.indexOf(QString::fromUtf8(KnowledgeConstants::kSummaryTitle));
     if (headerIndex >= 1) {
         const QString brand = joinedEntry(lines.mid(0, headerIndex)).simplified();
         html += QStringLiteral("<p align='center' style='font-size:12pt;font-weight:600;margin:0 0 6px;'>")

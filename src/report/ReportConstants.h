@@ -120,7 +120,6 @@ inline constexpr char kPdfEnd[] = "%%EOF";
 inline constexpr char kReportDocumentName[] = "VORNEXA Wellness Report";
 inline constexpr char kErrorInvalidSection[] = "Select a valid report section.";
 
-inline constexpr char kLanguageTagPrefix[] = "[report-language:";
 // The rich-text layout's own marks for the start and the end of a frame: a
 // character of a text it lays out that is one of these starts a paragraph.
 inline constexpr char16_t kLayoutFrameStart = 0xFDD0;

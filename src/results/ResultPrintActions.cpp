@@ -11,6 +11,7 @@
 #include "results/ResultsConstants.h"
 #include "results/WaitCursor.h"
 #include "sections/PreventionReviewText.h"
+#include "sections/SectionsConstants.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
@@ -63,7 +64,7 @@ QString cleanReportFileName(const QString &name)
 QString consultationSummaryClipboardText(const QJsonObject &consultation)
 {
     const QJsonObject personalized = consultation.value(QLatin1String(K::kKeyPersonalized)).toObject();
-    QString text = personalized.value(QLatin1String(K::kKeySummaryText)).toString();
+    QString text = personalized.value(QLatin1String(SectionsConstants::Personalized::kKeySummaryText)).toString();
     const QString review =
         formatPreventionReview(consultation.value(QLatin1String(K::kKeyPreventionReview)).toObject());
     if (!review.isEmpty())

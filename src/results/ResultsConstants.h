@@ -178,7 +178,6 @@ inline constexpr int kIntakeDialogMinHeight = 520;
 // ---- Copy and Print / Export -------------------------------------------------------
 inline constexpr int kCopiedMs = 1400;
 inline constexpr char kKeyPersonalized[] = "personalized_consultation";
-inline constexpr char kKeySummaryText[] = "consultation_summary_text";
 inline constexpr char kKeyPreventionReview[] = "prevention_review";
 inline constexpr char kCompleteReportAction[] = "vornSaveCompleteReport";
 inline constexpr int kA4PreviewWidth = 1100;

@@ -2,6 +2,7 @@
 
 #include "sections/SectionsConstants.h"
 
+#include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
 
 #include <QStringList>
@@ -20,11 +21,6 @@ constexpr const char *kOperatorTips[] = {u8"Lead with the client\u2019s concern 
                                          "Ask open questions and record the answer before treating it as current.",
                                          "Offer practical options and let the client choose the starting step.",
                                          "Close with teach-back and a specific follow-up observation."};
-
-QString trimmedText(const QJsonObject &intake, const char *key)
-{
-    return jsonValueToText(intake.value(QLatin1String(key))).trimmed();
-}
 
 QString orFallback(const QString &text, const char *fallback)
 {
@@ -57,14 +53,15 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
                                        const QJsonObject &symptomReview, const QJsonObject &continuationScenarios,
                                        const QJsonObject &personalizedConsultation)
 {
-    const QString concern = trimmedText(intake, "concerns");
-    const QString goal = trimmedText(intake, "wellness_goals");
+    const QString concern = intakeText(intake, QStringLiteral("concerns"), QString());
+    const QString goal = intakeText(intake, QStringLiteral("wellness_goals"), QString());
     QJsonObject clientVoice;
     clientVoice.insert(QStringLiteral("concern"), orFallback(concern, C::kNotRecorded));
     clientVoice.insert(QStringLiteral("goal"), orFallback(goal, C::kNotRecorded));
     clientVoice.insert(QStringLiteral("preferred_focus"),
-                       orFallback(trimmedText(intake, "preferred_focus"), C::kNotRecorded));
-    clientVoice.insert(QStringLiteral("readiness"), orFallback(trimmedText(intake, "readiness"), C::kNotRecorded));
+                       intakeText(intake, QStringLiteral("preferred_focus"), QString::fromUtf8(C::kNotRecorded)));
+    clientVoice.insert(QStringLiteral("readiness"),
+                       intakeText(intake, QStringLiteral("readiness"), QString::fromUtf8(C::kNotRecorded)));
 
     QJsonArray highlights;
     QStringList focusNames;

@@ -3,6 +3,7 @@
 #include "sections/SectionsConstants.h"
 
 #include "knowledge/BodyMassIndex.h"
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
 
@@ -490,18 +491,19 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     const QStringList focusTexts = texts(focusAreas);
     const QStringList trackingTexts = texts(trackingPrompts);
     const QString summaryText =
-        QStringLiteral("WELLNESS CONSULTATION SUMMARY\n"
-                       "Client: %1\n"
-                       "Primary concern: %2\n"
-                       "Wellness goal: %3\n"
-                       "Consultation preparation: %4% \u2014 %5\n"
-                       "Priority discussion areas: %6\n"
-                       "Agreed starting actions: %7\n"
-                       "Follow-up tracking: %8\n"
-                       "Review timing: %9\n"
-                       "\n"
-                       "Scope: Intake-based wellness consultation support only. This summary is not a "
-                       "diagnosis, health score, risk prediction, or VORN measurement.")
+        (QString::fromUtf8(KnowledgeConstants::kSummaryTitle)
+         + QStringLiteral("\n"
+                          "Client: %1\n"
+                          "Primary concern: %2\n"
+                          "Wellness goal: %3\n"
+                          "Consultation preparation: %4% \u2014 %5\n"
+                          "Priority discussion areas: %6\n"
+                          "Agreed starting actions: %7\n"
+                          "Follow-up tracking: %8\n"
+                          "Review timing: %9\n"
+                          "\n"
+                          "Scope: Intake-based wellness consultation support only. This summary is not a "
+                          "diagnosis, health score, risk prediction, or VORN measurement."))
             .arg(intakeText(intake, QStringLiteral("name"), notRecorded),
                  intakeText(intake, QStringLiteral("concerns"), notRecorded),
                  intakeText(intake, QStringLiteral("wellness_goals"), notRecorded), QString::number(score), scoreLabel,
@@ -530,7 +532,7 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     section.insert(QStringLiteral("action_evidence"), actionEvidence);
     section.insert(QStringLiteral("outcome_tracker"), outcomeTracker);
     section.insert(QStringLiteral("conversation_script"), script);
-    section.insert(QStringLiteral("consultation_summary_text"), summaryText);
+    section.insert(QLatin1String(P::kKeySummaryText), summaryText);
     section.insert(QStringLiteral("followup_questions"), followupQuestions);
     section.insert(QStringLiteral("action_timeline"), timeline);
     section.insert(QStringLiteral("readiness"), readiness);

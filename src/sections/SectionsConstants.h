@@ -20,6 +20,9 @@ namespace Personalized {
 
 constexpr char kPersonalizationSource[] = "validated_client_intake_v9";
 
+// The section's plain-text summary, which the workspace prints as a receipt.
+constexpr char kKeySummaryText[] = "consultation_summary_text";
+
 constexpr char kConsidering[] = "considering";
 
 // The group counted with the recorded-answer test, like the safety items.

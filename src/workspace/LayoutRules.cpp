@@ -26,11 +26,8 @@ struct WidthRule
 constexpr char BlankCaptionMaximumProperty[] = "blankCaptionMaximumHeight";
 
 constexpr WidthRule ColumnRules[] = {
-    {"workspaceBrandTagline", 449}, {"workspaceBrandAddress", 489},
-    {"workspaceBrandContact", 579}, {"workspaceSubtitle", 619},
-    {"sessionBadge", 459},          {"networkBadge", 619},
-    {"catalogBadge", 619},          {"workspaceDateTimeCaption", 519},
-    {"primaryActionsHint", 539},    {"patientSummarySubtitle", 599},
+    {"workspaceBrandTagline", 449},    {"workspaceBrandAddress", 489}, {"workspaceBrandContact", 579},
+    {"workspaceDateTimeCaption", 519}, {"primaryActionsHint", 539},    {"patientSummarySubtitle", 599},
 };
 
 } // namespace

@@ -128,25 +128,7 @@ inline constexpr char kPropConcern[] = "patientConcern";
 inline constexpr char kPropPlaceholderActive[] = "doctorPlaceholderActive";
 inline constexpr char kPropFullText[] = "fullText";
 
-// The light-green sheet of the client buttons and the device action button.
-inline constexpr char kClientButtonSheet[] =
-    "QPushButton { background: #e8f5e9; border: 1px solid #4caf50; border-radius: 6px;"
-    " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
-    "QPushButton:hover { background: #c8e6c9; }"
-    "QPushButton:pressed { background: #81c784; }";
-inline constexpr char kDeviceButtonSheet[] =
-    "QPushButton { background: #e8f5e9; border: 1px solid #81c784; border-radius: 6px;"
-    " padding: 4px 12px; font-weight: bold; font-size: 10pt; color: #1b5e20; }"
-    "QPushButton:hover { background: #c8e6c9; }";
-// The tools menu.
-inline constexpr char kToolsMenuSheet[] =
-    "QMenu { background: white; border: 1px solid #C7D9CA; border-radius: 11px; color: #233D2C;"
-    " font-family: 'Inter', 'Segoe UI Variable Text', 'Segoe UI', sans-serif; font-size: 9.5pt; font-weight: 550;"
-    " padding: 7px; }"
-    "QMenu::item { min-width: 250px; padding: 9px 18px 9px 12px; margin: 1px 0; border-radius: 7px; }"
-    "QMenu::item:selected { background: #E7F3E9; color: #185E34; }"
-    "QMenu::separator { height: 1px; background: #DCE7DE; margin: 6px 10px; }";
-
+// The camera view's frame on its dark ground.
 inline constexpr char kCameraLabelSheet[] =
     "QLabel { border: 1px solid #c9d8de; border-radius: 12px; padding: 3px; background: #07171f; }";
 

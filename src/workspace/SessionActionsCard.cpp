@@ -53,7 +53,6 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     prepare(m_newClient, QStringLiteral("primary"));
     m_newClient->setMinimumWidth(112);
     m_newClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_newClient->setStyleSheet(QLatin1String(C::kClientButtonSheet));
     m_newClient->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     // A disabled button ignores its shortcut; this one stands in for it while
     // a scan refuses New Client, and is off otherwise so the two never clash.
@@ -79,7 +78,6 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     m_deviceAction->setIcon(loadScaledIcon(QLatin1String(C::kIconEyeScan), 20));
     m_deviceAction->setIconSize(QSize(20, 20));
     prepare(m_deviceAction, QStringLiteral("tonal"));
-    m_deviceAction->setStyleSheet(QLatin1String(C::kDeviceButtonSheet));
     m_deviceAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
     row->addWidget(m_deviceAction);
 
@@ -88,7 +86,6 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     prepare(m_editClient, QStringLiteral("ghost"));
     m_editClient->setMinimumWidth(112);
     m_editClient->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_editClient->setStyleSheet(QLatin1String(C::kClientButtonSheet));
     m_editClient->setEnabled(false);
     m_editClient->setToolTip(QStringLiteral("Review or update the active client's details"));
     row->addWidget(m_editClient);
@@ -100,7 +97,6 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     prepare(m_wellnessResult, QStringLiteral("ghost"));
     m_wellnessResult->setMinimumWidth(112);
     m_wellnessResult->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_wellnessResult->setStyleSheet(QLatin1String(C::kClientButtonSheet));
     m_wellnessResult->setEnabled(false);
     m_wellnessResult->setToolTip(QStringLiteral("Offline wellness consultation from the active client's intake"));
     row->addWidget(m_wellnessResult);

@@ -25,7 +25,6 @@ void ToolsMenu::popup(const QPoint &globalPosition)
     auto *menu = new QMenu(m_owner);
     menu->setObjectName(QStringLiteral("workspaceToolsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QString::fromLatin1(C::kToolsMenuSheet));
 
     const auto icon = [](const char *path) { return loadScaledIcon(QLatin1String(path), 24); };
     QAction *printer = menu->addAction(icon(C::kIconPrinter), QStringLiteral("Thermal Printer Setup\tP"));

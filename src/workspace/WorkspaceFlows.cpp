@@ -251,10 +251,6 @@ void WorkspaceFlows::applyWorkspaceMode()
     CameraViewer *window = m_parts.window;
     const WorkstationSettings &settings = workstationSettings();
     const bool vorn = settings.deviceMode == QLatin1String(C::kDeviceModeVorn);
-    if (QLabel *subtitle = window->findChild<QLabel *>(QStringLiteral("workspaceSubtitle"))) {
-        subtitle->setText(vorn ? QStringLiteral("VORN scanning · Client context · Offline wellness reporting")
-                               : QStringLiteral("Client context · Wellness education and reporting"));
-    }
     placeDeviceActionButton();
     if (!vorn) {
         m_parts.cameraCard->showMicroscope(settings.deviceMode == QLatin1String(C::kDeviceModeMicroscope));

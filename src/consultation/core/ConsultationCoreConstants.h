@@ -145,7 +145,6 @@ inline constexpr char kRecordedMeasuresKey[] = "recorded_measures";
 // ---- Consultation summary text (58 mm receipt) -------------------------
 inline constexpr int kSummaryWidth = 32;
 inline constexpr int kSessionRefLength = 18;
-inline constexpr char kLanguageTag[] = "[report-language:%1]";
 inline constexpr int kExtFocusLimit = 3;
 inline constexpr int kExtTodayLimit = 3;
 inline constexpr int kExtTrackingLimit = 2;

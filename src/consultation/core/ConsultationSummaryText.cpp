@@ -8,6 +8,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
+#include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
 #include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
@@ -34,7 +35,6 @@ constexpr char kExtBasisScope[] = "Not a diagnosis or risk prediction, organ sco
 // The blank the client writes the review date on.
 constexpr char kWriteInBlank[] = "______________";
 
-constexpr char kSummaryTitle[] = "WELLNESS CONSULTATION SUMMARY";
 constexpr char kSummaryExtendedDateFormat[] = "MMM dd yyyy  hh:mm AP";
 constexpr char kSumNotRecorded[] = "Not recorded";
 constexpr char kSumPreventionHeading[] = "PREVENTION / SCREENING";
@@ -49,8 +49,9 @@ QString separator()
 // write on (the lines are the program's own wording).
 QString withMarkedBlank(const QString &wrapped)
 {
-    const int at = wrapped.lastIndexOf(QString::fromUtf8(kWriteInBlank));
-    return at < 0 ? wrapped : wrapped.left(at) + summaryBlankMark() + wrapped.mid(at);
+    const QString blank = QString::fromUtf8(kWriteInBlank);
+    const int at = wrapped.lastIndexOf(blank);
+    return at < 0 ? wrapped : wrapped.left(at) + markSummaryBlank(blank) + wrapped.mid(at + blank.size());
 }
 
 QString wrap(const QString &text)
@@ -157,7 +158,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
-    lines << QString::fromUtf8(kSummaryTitle);
+    lines << QString::fromUtf8(KnowledgeConstants::kSummaryTitle);
     appendWrapped(lines, QString::fromUtf8("Client: ")
                              + markClientText(singleLineText(clampedClientText(
                                  clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client")),
@@ -255,7 +256,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
 
     QStringList lines;
     appendWrapped(lines, branding.clinicName.toUpper());
-    lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
+    lines << QString::fromUtf8(KnowledgeConstants::kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
     lines << heading("CLIENT");
     const QJsonValue name = client.value(QStringLiteral("name"));
     appendWrapped(lines, name.isString() ? markClientText(
@@ -497,8 +498,8 @@ QString translateSummaryLines(const QString &english, const QString &code, const
     bool titleSeen = false;
     for (; index < lines.size() && !titleSeen; ++index) {
         output << lines.at(index);
-        if (lines.at(index) == QString::fromUtf8(kSummaryTitle)) {
-            output << markSummaryLanguageTag(QString::fromUtf8(K::kLanguageTag).arg(code));
+        if (lines.at(index) == QString::fromUtf8(KnowledgeConstants::kSummaryTitle)) {
+            output << markSummaryLanguageTag(summaryLanguageTag(code));
             titleSeen = true;
         }
     }
