@@ -263,9 +263,8 @@ bool VornSessionStore::readCsvHeader(const QStringList &cells, int line, CsvColu
         return true;
 
     // The fields the header names; empty cells after the last name name
-    // nothing. The first column holds the readings' names; every other
-    // column is read by what its header cell names, and one that names
-    // nothing is not read.
+    // nothing. The first column holds the readings' names; the others are
+    // known by what their header cells name.
     const int fields = std::max(filledFields(cells), 1);
     int named[3] = {-1, -1, -1}; // value, unit, reference
     int twice[3] = {-1, -1, -1}; // the second column of a kind named twice
@@ -315,11 +314,17 @@ bool VornSessionStore::readCsvHeader(const QStringList &cells, int line, CsvColu
         *error = QString::fromUtf8(kMsgCsvHeaderNamesNoValue).arg(line);
         return false;
     }
+    // A header laid out as the device's own, with the value in the second
+    // column and a named unit or reference, if any, in the third or fourth,
+    // is read by position as it always was: its third and fourth columns
+    // are unit and reference whatever they are called ("Ref.", "UOM").
+    // Any other header is read by its names alone.
+    const bool deviceLayout = named[0] == 1 && (named[1] < 0 || named[1] == 2) && (named[2] < 0 || named[2] == 3);
     columns->header = true;
     columns->fields = fields;
     columns->value = named[0];
-    columns->unit = named[1];
-    columns->reference = named[2];
+    columns->unit = deviceLayout ? 2 : named[1];
+    columns->reference = deviceLayout ? 3 : named[2];
     return true;
 }
 

@@ -181,8 +181,8 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
                                                  << "A=1"
                                                  << "";
     // A header is read by its names: the value, unit and reference columns
-    // may stand in any order, and a column that names none of them is not
-    // read.
+    // may stand in any order. Only a header laid out as the device's own
+    // (value second) keeps reading its third and fourth columns by position.
     QTest::newRow("csv header names its columns in another order")
         << QByteArray("Parameter,Unit,Value,Reference\nGlucose,mmol/L,5.4,3.9-5.6\n") << "csv"
         << "Glucose=5.4|mmol/L|3.9-5.6"
@@ -194,6 +194,14 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
     QTest::newRow("csv header starting with Analyte, a cell naming two kinds read as reference, unit, then value")
         << QByteArray("Analyte name,Reference value,Result unit,Flag,Result\nGlucose,3.9-5.6,mmol/L,N,5.4\n") << "csv"
         << "Glucose=5.4|mmol/L|3.9-5.6"
+        << "";
+    QTest::newRow("csv header in the device's layout reads its third and fourth columns by position")
+        << QByteArray("Parameter,Value,UOM,Ref.\nGlucose,5.4,mmol/L,3.9-5.6\n") << "csv"
+        << "Glucose=5.4|mmol/L|3.9-5.6"
+        << "";
+    QTest::newRow("csv header naming its unit elsewhere reads only what it names")
+        << QByteArray("Parameter,Value,Flag,Unit\nGlucose,5.4,H,mmol/L\n") << "csv"
+        << "Glucose=5.4|mmol/L|"
         << "";
     QTest::newRow("csv Test header with a decimal-comma row")
         << QByteArray("Test,Result,Unit,Range\nGlucose,5,4,mmol/L,3.9-5.6\n") << "csv"
